@@ -1,0 +1,128 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace plexon::ui {
+
+namespace {
+
+DialogHandler& handler()
+{
+    static DialogHandler h;
+    return h;
+}
+
+QMessageBox::StandardButtons toQt(int buttons)
+{
+    QMessageBox::StandardButtons b;
+    if (buttons & Ok) b |= QMessageBox::Ok;
+    if (buttons & Cancel) b |= QMessageBox::Cancel;
+    if (buttons & Yes) b |= QMessageBox::Yes;
+    if (buttons & No) b |= QMessageBox::No;
+    return b;
+}
+
+Button fromQt(int b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return Ok;
+    case QMessageBox::Cancel: return Cancel;
+    case QMessageBox::Yes: return Yes;
+    case QMessageBox::No: return No;
+    default: return NoButton;
+    }
+}
+
+Button firstButton(int buttons)
+{
+    for (Button b : {Ok, Yes, No, Cancel})
+        if (buttons & b) return b;
+    return NoButton;
+}
+
+QString defaultTitle(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Information: return QStringLiteral("Informação");
+    case MsgKind::Warning: return QStringLiteral("Aviso");
+    case MsgKind::Error: return QStringLiteral("Erro");
+    case MsgKind::Confirmation: return QStringLiteral("Confirmação");
+    case MsgKind::Plain: break;
+    }
+    return QApplication::applicationName();
+}
+
+}  // namespace
+
+Button showMessage(const MessageRequest& request)
+{
+    if (handler().message) return handler().message(request);
+    if (handler().input || handler().modal) return firstButton(request.buttons);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(request.title.isEmpty() ? defaultTitle(request.kind) : request.title);
+    box.setText(request.text);
+    switch (request.kind) {
+    case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case MsgKind::Plain: break;
+    }
+    box.setStandardButtons(toQt(request.buttons));
+    return fromQt(box.exec());
+}
+
+Button message(const QString& text, MsgKind kind, int buttons, const QString& title)
+{
+    return showMessage({text, title, kind, buttons});
+}
+
+void information(const QString& text) { message(text, MsgKind::Information); }
+void warning(const QString& text) { message(text, MsgKind::Warning); }
+void error(const QString& text) { message(text, MsgKind::Error); }
+
+bool confirm(const QString& text)
+{
+    return message(text, MsgKind::Confirmation, Yes | No) == Yes;
+}
+
+InputAnswer inputBox(const QString& title, const QString& prompt, const QString& defaultValue,
+                     bool password)
+{
+    InputRequest request{title, prompt, defaultValue, password};
+    if (handler().input) return handler().input(request);
+    if (handler().message || handler().modal) return {true, defaultValue};
+
+    bool ok = false;
+    QString value = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                          password ? QLineEdit::Password : QLineEdit::Normal,
+                                          defaultValue, &ok);
+    return {ok, value};
+}
+
+int execModal(QDialog& dialog)
+{
+    if (handler().modal) return handler().modal(dialog);
+    if (handler().message || handler().input) return QDialog::Rejected;
+    return dialog.exec();
+}
+
+DialogHandler setDialogHandler(DialogHandler h)
+{
+    DialogHandler previous = handler();
+    handler() = std::move(h);
+    return previous;
+}
+
+bool hasDialogHandler()
+{
+    const DialogHandler& h = handler();
+    return h.message || h.input || h.modal;
+}
+
+}  // namespace plexon::ui

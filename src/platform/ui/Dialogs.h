@@ -1,0 +1,74 @@
+#pragma once
+// The one seam through which every message box, input box and modal form is shown.
+// Production shows real Qt dialogs; a test installs a handler that reads what would be
+// shown and gives the answer.
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace plexon::ui {
+
+enum class MsgKind { Plain, Information, Warning, Error, Confirmation };
+
+// Buttons of a message box, combinable.
+enum Button : int {
+    NoButton = 0,
+    Ok = 1 << 0,
+    Cancel = 1 << 1,
+    Yes = 1 << 2,
+    No = 1 << 3,
+};
+
+// What a message box asks: its text, title (empty = the application's title), kind and buttons.
+struct MessageRequest {
+    QString text;
+    QString title;
+    MsgKind kind = MsgKind::Plain;
+    int buttons = Ok;
+};
+
+struct InputRequest {
+    QString title;
+    QString prompt;
+    QString defaultValue;
+    bool password = false;  // echo nothing
+};
+
+struct InputAnswer {
+    bool accepted = false;
+    QString value;
+};
+
+// A test-installed responder. Each member may be empty; an empty one falls back to the
+// default answer (the first button offered / the default value / Rejected).
+struct DialogHandler {
+    std::function<Button(const MessageRequest&)> message;
+    std::function<InputAnswer(const InputRequest&)> input;
+    std::function<int(QDialog&)> modal;
+};
+
+// Shows a message box and returns the button pressed.
+Button showMessage(const MessageRequest& request);
+
+// Shortcuts matching the texts' usual shape.
+Button message(const QString& text, MsgKind kind = MsgKind::Plain, int buttons = Ok,
+               const QString& title = {});
+void information(const QString& text);
+void warning(const QString& text);
+void error(const QString& text);
+bool confirm(const QString& text);  // Yes/No confirmation; true for Yes
+
+// Input box; accepted=false when the user cancels.
+InputAnswer inputBox(const QString& title, const QString& prompt, const QString& defaultValue = {},
+                     bool password = false);
+
+// Runs a dialog modally through the seam and returns its result code.
+int execModal(QDialog& dialog);
+
+// Installs a handler for tests; returns the previous one. Pass {} to restore real dialogs.
+DialogHandler setDialogHandler(DialogHandler handler);
+bool hasDialogHandler();
+
+}  // namespace plexon::ui
