@@ -1,0 +1,133 @@
+#include "platform/db/TableDef.h"
+
+#include <QHash>
+#include <stdexcept>
+
+namespace plexon::db {
+
+namespace {
+FieldDef makeField(const QString& name, FieldType type, int size = 0, QVariant def = {})
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    f.defaultValue = std::move(def);
+    return f;
+}
+}  // namespace
+
+TableDef& TableDef::field(FieldDef def)
+{
+    if (findField(def.name))
+        throw std::logic_error(("duplicate field " + def.name + " in " + name).toStdString());
+    fields.append(std::move(def));
+    return *this;
+}
+
+TableDef& TableDef::text(const QString& f, int size, QVariant def) { return field(makeField(f, FieldType::Text, size, std::move(def))); }
+TableDef& TableDef::shortInt(const QString& f, QVariant def) { return field(makeField(f, FieldType::Short, 0, std::move(def))); }
+TableDef& TableDef::longInt(const QString& f, QVariant def) { return field(makeField(f, FieldType::Long, 0, std::move(def))); }
+TableDef& TableDef::number(const QString& f, QVariant def) { return field(makeField(f, FieldType::Number, 0, std::move(def))); }
+TableDef& TableDef::date(const QString& f) { return field(makeField(f, FieldType::Date)); }
+TableDef& TableDef::time(const QString& f) { return field(makeField(f, FieldType::Time)); }
+TableDef& TableDef::dateTime(const QString& f) { return field(makeField(f, FieldType::DateTime)); }
+TableDef& TableDef::logical(const QString& f, QVariant def) { return field(makeField(f, FieldType::Logical, 0, std::move(def))); }
+TableDef& TableDef::memo(const QString& f) { return field(makeField(f, FieldType::Memo)); }
+TableDef& TableDef::blob(const QString& f) { return field(makeField(f, FieldType::Blob)); }
+TableDef& TableDef::autoInc(const QString& f) { return field(makeField(f, FieldType::AutoInc)); }
+
+TableDef& TableDef::required(const QString& f)
+{
+    for (FieldDef& d : fields)
+        if (d.name.compare(f, Qt::CaseInsensitive) == 0) {
+            d.required = true;
+            return *this;
+        }
+    throw std::logic_error(("unknown field " + f + " in " + name).toStdString());
+}
+
+TableDef& TableDef::key(const QStringList& keyFields)
+{
+    for (const QString& f : keyFields)
+        if (!findField(f))
+            throw std::logic_error(("key field " + f + " missing in " + name).toStdString());
+    primaryKey = keyFields;
+    return *this;
+}
+
+TableDef& TableDef::index(const QString& indexName, const QStringList& indexFields, bool caseInsensitive,
+                          bool unique)
+{
+    for (const IndexDef& i : indexes)
+        if (i.name == indexName)
+            throw std::logic_error(("duplicate index " + indexName + " in " + name).toStdString());
+    for (const QString& f : indexFields)
+        if (!findField(f))
+            throw std::logic_error(("index field " + f + " missing in " + name).toStdString());
+    IndexDef idx;
+    idx.name = indexName;
+    idx.fields = indexFields;
+    idx.caseInsensitive = caseInsensitive;
+    idx.unique = unique;
+    indexes.append(idx);
+    return *this;
+}
+
+const FieldDef* TableDef::findField(const QString& f) const
+{
+    for (const FieldDef& d : fields)
+        if (d.name.compare(f, Qt::CaseInsensitive) == 0) return &d;
+    return nullptr;
+}
+
+const IndexDef* TableDef::findIndex(const QString& indexName) const
+{
+    for (const IndexDef& i : indexes)
+        if (i.name == indexName) return &i;
+    for (const IndexDef& i : indexes)
+        if (i.name.compare(indexName, Qt::CaseInsensitive) == 0) return &i;
+    return nullptr;
+}
+
+bool TableDef::isKeyField(const QString& f) const
+{
+    return primaryKey.contains(f, Qt::CaseInsensitive);
+}
+
+namespace {
+QHash<QString, TableDef>& catalogue()
+{
+    static QHash<QString, TableDef> c;
+    return c;
+}
+}  // namespace
+
+QString bareTableName(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) n.chop(3);
+    return n;
+}
+
+void registerTable(const TableDef& def)
+{
+    catalogue().insert(bareTableName(def.name).toUpper(), def);
+}
+
+const TableDef* findTableDef(const QString& name)
+{
+    auto& c = catalogue();
+    auto it = c.constFind(bareTableName(name).toUpper());
+    return it == c.constEnd() ? nullptr : &it.value();
+}
+
+QStringList registeredTables()
+{
+    QStringList names;
+    for (const TableDef& d : catalogue()) names << d.name;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+}  // namespace plexon::db

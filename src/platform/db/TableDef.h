@@ -1,0 +1,82 @@
+#pragma once
+// Table definitions as data: each module describes the tables it owns and registers them;
+// the engine creates a table when it is missing and adds missing columns (Schema.cpp).
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace plexon::db {
+
+// Column types of the stored tables (letters of the old layouts in brackets).
+enum class FieldType {
+    Text,      // A n: text of n characters, longer values are cut to n
+    Short,     // S: 16-bit integer
+    Long,      // I: 32-bit integer
+    Number,    // N / $: double precision number
+    Date,      // D
+    Time,      // T
+    DateTime,  // TS / @: time stamp
+    Logical,   // L: true, false or NULL (NULL stays distinct from false)
+    Memo,      // M: long text
+    Blob,      // B / graphic
+    AutoInc,   // +: numbered by the engine at insert (MAX + 1), need not be the key
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;           // characters of a Text field
+    bool required = false;  // a post without a value fails
+    QVariant defaultValue;  // value a new record starts with (null = none)
+};
+
+struct IndexDef {
+    QString name;               // as the forms name it ("Nome", "Tipo/Cgc"); unique per table
+    QStringList fields;         // in index order
+    bool caseInsensitive = false;  // also folds accents (Á = á) and sorts as pt-BR expects
+    bool unique = false;
+    bool descending = false;
+};
+
+struct TableDef {
+    QString name;              // stored name, without ".DB"
+    QList<FieldDef> fields;    // in stored order
+    QStringList primaryKey;    // in the key's own order (may differ from the column order)
+    QList<IndexDef> indexes;   // secondary indexes
+
+    explicit TableDef(QString tableName = {}) : name(std::move(tableName)) {}
+
+    // Builder helpers, so definitions read like the layouts they transcribe.
+    TableDef& text(const QString& field, int size, QVariant def = {});
+    TableDef& shortInt(const QString& field, QVariant def = {});
+    TableDef& longInt(const QString& field, QVariant def = {});
+    TableDef& number(const QString& field, QVariant def = {});
+    TableDef& date(const QString& field);
+    TableDef& time(const QString& field);
+    TableDef& dateTime(const QString& field);
+    TableDef& logical(const QString& field, QVariant def = {});
+    TableDef& memo(const QString& field);
+    TableDef& blob(const QString& field);
+    TableDef& autoInc(const QString& field);
+    TableDef& field(FieldDef def);
+    TableDef& required(const QString& field);  // marks an already added field as required
+    TableDef& key(const QStringList& fields);
+    TableDef& index(const QString& indexName, const QStringList& fields, bool caseInsensitive = false,
+                    bool unique = false);
+
+    const FieldDef* findField(const QString& field) const;  // case-insensitive
+    const IndexDef* findIndex(const QString& indexName) const;  // exact name, then case-insensitive
+    bool isKeyField(const QString& field) const;
+};
+
+// Process-wide catalogue of the known tables. Modules register theirs at start-up
+// (each owns a register...Tables() function); a table opened by name is created from it.
+void registerTable(const TableDef& def);
+const TableDef* findTableDef(const QString& name);  // case-insensitive, with or without ".DB"
+QStringList registeredTables();
+
+// "Clifor.DB", "clifor.db", "CLIFOR" -> "CLIFOR" is the same table; returns the bare name.
+QString bareTableName(const QString& name);
+
+}  // namespace plexon::db
