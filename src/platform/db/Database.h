@@ -1,0 +1,78 @@
+#pragma once
+// A data folder: one database file holding all of the folder's tables, opened by folder
+// path, one connection per folder and thread. Aliases name folders ("Brixel" is the chosen
+// company's folder) and are re-pointed in memory only.
+#include "platform/db/Statement.h"
+#include "platform/db/TableDef.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+
+namespace plexon::db {
+
+class Database {
+public:
+    // Name of the database file inside a data folder.
+    static constexpr const char* kFileName = "plexon.sqlite";
+    static constexpr const char* kLockFileName = "plexon.locks";
+
+    // The database of a data folder or alias (created with its folder when missing).
+    static Database& at(const QString& aliasOrFolder);
+    // Closes every cached connection of this thread (a test's folder going away).
+    static void closeAll();
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& folder() const { return folder_; }
+    QString lockFilePath() const;
+    sqlite3* handle() const { return db_; }
+
+    // A prepared statement kept for reuse; reset and ready to bind.
+    Statement& prepare(const QString& sql);
+    // Runs a statement to its end; returns the number of rows it changed.
+    int exec(const QString& sql, const QVariantList& params = {});
+
+    // Write transactions: BEGIN IMMEDIATE takes the write lock at once, so a numbering read
+    // inside it cannot race another process. Nested calls join the outer transaction.
+    void beginWrite();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return depth_ > 0; }
+
+    // The table's definition after making sure it is stored: the registered definition plus
+    // stored columns it does not know, or the stored columns of an unregistered table.
+    // Throws DbError when the table neither is registered nor exists.
+    const TableDef& table(const QString& name);
+    // Creates or upgrades a table from a definition given at run time (monthly tables,
+    // work tables).
+    void ensureTable(const TableDef& def);
+    bool tableExists(const QString& name);
+    void dropTable(const QString& name);
+    // Makes sure every registered table that an SQL text names exists.
+    void ensureTablesOf(const QString& sql);
+
+private:
+    explicit Database(const QString& folder);
+    QString folder_;
+    QString connectionName_;
+    sqlite3* db_ = nullptr;
+    int depth_ = 0;
+    QHash<QString, std::shared_ptr<Statement>> statements_;
+    QHash<QString, TableDef> tables_;  // by upper-case name
+};
+
+// Process-wide names of data folders.
+namespace aliases {
+void set(const QString& alias, const QString& folder);
+// The folder an alias names, or the argument itself (a folder path, Windows paths mapped).
+QString resolve(const QString& aliasOrFolder);
+}  // namespace aliases
+
+}  // namespace plexon::db

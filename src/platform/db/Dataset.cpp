@@ -1,0 +1,335 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/Values.h"
+
+namespace plexon::db {
+
+Dataset::Dataset(QObject* parent) : QObject(parent) {}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setState(DatasetState s)
+{
+    if (state_ == s) return;
+    state_ = s;
+    emit stateChanged();
+}
+
+void Dataset::requireBrowse(const char* operation)
+{
+    if (state_ == DatasetState::Inactive)
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset (%2)")
+                          .arg(name(), QLatin1String(operation)), DbError::Kind::State);
+}
+
+void Dataset::checkBrowseMode()
+{
+    requireBrowse("navigation");
+    if (state_ == DatasetState::Insert || state_ == DatasetState::Edit) {
+        if (modified_) post();
+        else cancel();
+    }
+}
+
+void Dataset::addCalculatedField(const FieldDef& def)
+{
+    if (active()) throw DbError(QStringLiteral("%1: Cannot add a field to an open dataset").arg(name()));
+    calculatedDefs_.push_back(def);
+}
+
+void Dataset::open()
+{
+    if (active()) return;
+    run(beforeOpen);
+    std::vector<FieldDef> stored = doOpen();
+    fields_.clear();
+    storedCount_ = int(stored.size());
+    int i = 0;
+    for (const FieldDef& f : stored) fields_.push_back(std::make_unique<Field>(this, i++, f, false));
+    for (const FieldDef& f : calculatedDefs_) fields_.push_back(std::make_unique<Field>(this, i++, f, true));
+    calcValues_ = QVector<QVariant>(int(calculatedDefs_.size()));
+    state_ = DatasetState::Browse;
+    emit stateChanged();
+    first();
+    run(afterOpen);
+    emit dataChanged();
+}
+
+void Dataset::close()
+{
+    if (!active()) return;
+    if (state_ == DatasetState::Insert || state_ == DatasetState::Edit) cancel();
+    run(beforeClose);
+    doClose();
+    setEmpty();
+    setState(DatasetState::Inactive);
+    run(afterClose);
+    emit dataChanged();
+}
+
+void Dataset::applyRow(const Row& row)
+{
+    current_ = row;
+    hasRow_ = true;
+    calculate();
+}
+
+void Dataset::setEmpty()
+{
+    current_ = Row();
+    current_.values = QVector<QVariant>(storedCount_);
+    hasRow_ = false;
+    bof_ = eof_ = true;
+    calculate();
+}
+
+void Dataset::setCurrent(const Row& row)
+{
+    applyRow(row);
+    bof_ = eof_ = false;
+    run(afterScroll);
+    emit scrolled();
+}
+
+void Dataset::calculate()
+{
+    if (calculatedDefs_.empty()) return;
+    calcValues_.fill(QVariant());
+    if (!onCalcFields || !hasRow_) return;
+    calculating_ = true;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        calculating_ = false;
+        throw;
+    }
+    calculating_ = false;
+}
+
+void Dataset::first()
+{
+    checkBrowseMode();
+    Row r;
+    if (fetchFirst(r)) {
+        applyRow(r);
+        bof_ = true;
+        eof_ = false;
+    } else {
+        setEmpty();
+    }
+    run(afterScroll);
+    emit scrolled();
+}
+
+void Dataset::last()
+{
+    checkBrowseMode();
+    Row r;
+    if (fetchLast(r)) {
+        applyRow(r);
+        bof_ = false;
+        eof_ = true;
+    } else {
+        setEmpty();
+    }
+    run(afterScroll);
+    emit scrolled();
+}
+
+void Dataset::next()
+{
+    checkBrowseMode();
+    if (!hasRow_) {
+        eof_ = true;
+        return;
+    }
+    Row r;
+    if (fetchNext(r)) {
+        applyRow(r);
+        bof_ = false;
+        eof_ = false;
+        run(afterScroll);
+        emit scrolled();
+    } else {
+        eof_ = true;
+    }
+}
+
+void Dataset::prior()
+{
+    checkBrowseMode();
+    if (!hasRow_) {
+        bof_ = true;
+        return;
+    }
+    Row r;
+    if (fetchPrior(r)) {
+        applyRow(r);
+        bof_ = false;
+        eof_ = false;
+        run(afterScroll);
+        emit scrolled();
+    } else {
+        bof_ = true;
+    }
+}
+
+void Dataset::refresh()
+{
+    checkBrowseMode();
+    Row r;
+    if (hasRow_ && fetchById(current_.id, r)) {
+        doPositionOn(r);
+        applyRow(r);
+    } else {
+        first();
+    }
+    emit dataChanged();
+}
+
+bool Dataset::gotoBookmark(qint64 mark)
+{
+    checkBrowseMode();
+    Row r;
+    if (!fetchById(mark, r)) return false;
+    doPositionOn(r);
+    setCurrent(r);
+    return true;
+}
+
+void Dataset::insert()
+{
+    checkBrowseMode();
+    run(beforeInsert);
+    saved_ = current_;
+    savedHadRow_ = hasRow_;
+    Row fresh;
+    fresh.values = QVector<QVariant>(storedCount_);
+    for (int i = 0; i < storedCount_; ++i) {
+        const FieldDef& def = fields_[i]->def();
+        fresh.values[i] = def.defaultValue.isValid() ? toFieldValue(def.defaultValue, def)
+                                                     : fromStored(QVariant(), def.type);
+    }
+    doInitRecord(fresh);
+    current_ = fresh;
+    hasRow_ = true;
+    changed_ = QVector<bool>(storedCount_, false);
+    modified_ = false;
+    setState(DatasetState::Insert);
+    run(onNewRecord);
+    calculate();
+    run(afterInsert);
+}
+
+void Dataset::edit()
+{
+    requireBrowse("edit");
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return;
+    if (!hasRow_) {
+        insert();
+        return;
+    }
+    run(beforeEdit);
+    Row fresh = current_;
+    doEdit(fresh);
+    saved_ = fresh;
+    savedHadRow_ = true;
+    current_ = fresh;
+    changed_ = QVector<bool>(storedCount_, false);
+    modified_ = false;
+    setState(DatasetState::Edit);
+    calculate();
+    run(afterEdit);
+}
+
+void Dataset::post()
+{
+    requireBrowse("post");
+    if (state_ != DatasetState::Insert && state_ != DatasetState::Edit) return;
+    run(beforePost);
+    const bool inserting = state_ == DatasetState::Insert;
+    Row stored = doPost(inserting, saved_, current_, changed_);
+    setState(DatasetState::Browse);
+    modified_ = false;
+    doPositionOn(stored);
+    applyRow(stored);
+    bof_ = eof_ = false;
+    run(afterPost);
+    emit dataChanged();
+}
+
+void Dataset::cancel()
+{
+    if (state_ != DatasetState::Insert && state_ != DatasetState::Edit) return;
+    run(beforeCancel);
+    if (state_ == DatasetState::Edit) doCancelEdit();
+    current_ = saved_;
+    hasRow_ = savedHadRow_;
+    if (!hasRow_) setEmpty();
+    modified_ = false;
+    setState(DatasetState::Browse);
+    calculate();
+    run(afterCancel);
+    emit dataChanged();
+}
+
+void Dataset::deleteRecord()
+{
+    requireBrowse("delete");
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == DatasetState::Edit) cancel();
+    if (!hasRow_)
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()),
+                      DbError::Kind::State);
+    run(beforeDelete);
+    Row next;
+    if (doDelete(current_, next)) {
+        applyRow(next);
+        bof_ = eof_ = false;
+    } else {
+        setEmpty();
+    }
+    run(afterDelete);
+    run(afterScroll);
+    emit dataChanged();
+}
+
+Field* Dataset::findField(const QString& fieldName)
+{
+    for (auto& f : fields_)
+        if (f->name().compare(fieldName, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+Field& Dataset::fieldByName(const QString& fieldName)
+{
+    if (Field* f = findField(fieldName)) return *f;
+    throw DbError(QStringLiteral("%1: Field '%2' not found").arg(name(), fieldName), DbError::Kind::NotFound);
+}
+
+QVariant Dataset::fieldValue(int index) const
+{
+    if (index >= storedCount_) return calcValues_.value(index - storedCount_);
+    if (!hasRow_ && state_ != DatasetState::Insert) return fromStored(QVariant(), fields_[index]->type());
+    return current_.values.value(index);
+}
+
+void Dataset::writeField(int index, const QVariant& v)
+{
+    Field& f = *fields_[index];
+    if (index >= storedCount_) {
+        calcValues_[index - storedCount_] = toFieldValue(v, f.def());
+        return;
+    }
+    if (state_ != DatasetState::Insert && state_ != DatasetState::Edit)
+        throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name()), DbError::Kind::State);
+    current_.values[index] = toFieldValue(v, f.def());
+    changed_[index] = true;
+    modified_ = true;
+}
+
+}  // namespace plexon::db

@@ -1,0 +1,140 @@
+#pragma once
+// What tables and queries have in common: a current record, navigation with bof/eof, the
+// states browse, insert and edit, fields by name, hooks around edit, post and delete, and
+// calculated fields. Tables and queries supply the rows.
+#include "platform/db/Field.h"
+
+#include <QObject>
+#include <QVector>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace plexon::db {
+
+enum class DatasetState { Inactive, Browse, Insert, Edit };
+
+// One record as read: an identity (row id, or position for in-memory results) and the
+// typed values of the stored fields.
+struct Row {
+    qint64 id = 0;
+    QVector<QVariant> values;
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    using Hook = std::function<void(Dataset&)>;
+
+    explicit Dataset(QObject* parent = nullptr);
+    ~Dataset() override;
+
+    void open();
+    void close();
+    bool active() const { return state_ != DatasetState::Inactive; }
+    DatasetState state() const { return state_; }
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const { return !hasRow_; }
+    virtual int recordCount() = 0;
+    // Reads the current record and its neighbours again (other workstations' changes).
+    void refresh();
+
+    void insert();
+    void append() { insert(); }
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    bool modified() const { return modified_; }
+
+    // An opaque mark of the current record; gotoBookmark returns to it (false when gone).
+    qint64 bookmark() const { return current_.id; }
+    bool gotoBookmark(qint64 mark);
+
+    int fieldCount() const { return int(fields_.size()); }
+    Field& field(int index) { return *fields_[index]; }
+    Field* findField(const QString& name);
+    Field& fieldByName(const QString& name);  // throws "Field 'X' not found"
+    QVariant value(const QString& name) { return fieldByName(name).value(); }
+    void setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
+
+    // A field computed by onCalcFields for every record shown; define before open.
+    void addCalculatedField(const FieldDef& def);
+
+    // Hooks. An exception thrown from a before-hook stops the operation.
+    Hook beforeOpen, afterOpen, beforeClose, afterClose;
+    Hook beforeInsert, afterInsert, onNewRecord;
+    Hook beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
+    Hook beforeDelete, afterDelete, afterScroll, onCalcFields;
+
+    QString name() const { return objectName(); }
+
+signals:
+    void scrolled();       // another record became current
+    void dataChanged();    // rows changed (post, delete, refresh, open, close)
+    void stateChanged();
+
+protected:
+    // Supplied by tables and queries. The fetch functions fill `row` and return false when
+    // there is no such row; "next" and "prior" are relative to the current record.
+    virtual std::vector<FieldDef> doOpen() = 0;  // returns the stored fields
+    virtual void doClose() = 0;
+    virtual bool fetchFirst(Row& row) = 0;
+    virtual bool fetchLast(Row& row) = 0;
+    virtual bool fetchNext(Row& row) = 0;
+    virtual bool fetchPrior(Row& row) = 0;
+    virtual bool fetchById(qint64 id, Row& row) = 0;  // for refresh and bookmarks
+    virtual void doEdit(Row& current) = 0;   // lock and read the record again
+    virtual void doCancelEdit() = 0;          // release what doEdit took
+    virtual Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) = 0;
+    // Deletes the record; fills `next` with the record that becomes current (the following
+    // one, else the preceding one) and returns false when none is left.
+    virtual bool doDelete(const Row& row, Row& next) = 0;
+    // After post or delete, or when a record became current by a search: position the
+    // provider on this record (or on the nearest one when it is gone).
+    virtual void doPositionOn(const Row& row) = 0;
+    // Fills values a new record takes from its context (a detail's link to its master).
+    virtual void doInitRecord(Row&) {}
+
+    // For the providers: make a fetched record current (runs calculated fields and the
+    // scroll hooks). Used by searches such as findKey and locate.
+    void setCurrent(const Row& row);
+    void setEmpty();
+    void requireBrowse(const char* operation);
+    void checkBrowseMode();  // posts a pending insert or edit before moving
+    const Row& currentRow() const { return current_; }
+    int storedFieldCount() const { return storedCount_; }
+
+private:
+    friend class Field;
+    QVariant fieldValue(int index) const;
+    void writeField(int index, const QVariant& v);
+    void applyRow(const Row& row);
+    void calculate();
+    void run(const Hook& hook) { if (hook) hook(*this); }
+    void setState(DatasetState s);
+
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<FieldDef> calculatedDefs_;
+    int storedCount_ = 0;
+    DatasetState state_ = DatasetState::Inactive;
+    Row current_;          // record shown (in insert/edit: the record being written)
+    Row saved_;            // record before insert/edit began, restored by cancel
+    bool savedHadRow_ = false;
+    QVector<QVariant> calcValues_;
+    QVector<bool> changed_;
+    bool hasRow_ = false;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool modified_ = false;
+    bool calculating_ = false;
+};
+
+}  // namespace plexon::db

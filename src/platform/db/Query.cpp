@@ -1,0 +1,258 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Values.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace plexon::db {
+
+Query::Query(QObject* parent) : Dataset(parent) {}
+
+Query::Query(const QString& databaseName, const QString& sql, QObject* parent)
+    : Dataset(parent), databaseName_(databaseName)
+{
+    setSql(sql);
+}
+
+void Query::setDatabaseName(const QString& aliasOrFolder)
+{
+    if (active()) close();
+    databaseName_ = aliasOrFolder;
+}
+
+Database& Query::database() const { return Database::at(databaseName_); }
+
+void Query::setSql(const QString& sql)
+{
+    if (active()) close();
+    lines_ = QStringList{sql};
+}
+
+void Query::addSql(const QString& line)
+{
+    if (active()) close();
+    lines_ << line;
+}
+
+void Query::clearSql()
+{
+    if (active()) close();
+    lines_.clear();
+    clearBindings();
+}
+
+void Query::bindValue(const QString& name, const QVariant& value)
+{
+    const QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    for (auto& p : named_)
+        if (p.first.compare(key, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    named_.append({key, value});
+}
+
+void Query::addBindValue(const QVariant& value) { positional_ << value; }
+
+void Query::clearBindings()
+{
+    named_.clear();
+    positional_.clear();
+}
+
+QString Query::normalizedSql(const QString& sql)
+{
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\\.[Dd][Bb]\""));
+    static const QRegularExpression bare(QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_]*)\\.[Dd][Bb]\\b"));
+    QString s = sql;
+    s.replace(quoted, QStringLiteral("\"\\1\""));
+    s.replace(bare, QStringLiteral("\\1"));
+    return s;
+}
+
+void Query::bindInto(Statement& st) const
+{
+    int next = 0;
+    for (int i = 1; i <= st.parameterCount(); ++i) {
+        const QString name = st.parameterName(i);
+        if (name.isEmpty() || name.at(0).isDigit()) {
+            if (next >= positional_.size()) throw DbError(QStringLiteral("Parameter %1 has no value").arg(i));
+            st.bind(i, positional_[next++]);
+            continue;
+        }
+        bool found = false;
+        for (const auto& p : named_)
+            if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+                st.bind(i, p.second);
+                found = true;
+                break;
+            }
+        if (!found) throw DbError(QStringLiteral("Parameter '%1' has no value").arg(name));
+    }
+}
+
+int Query::execSql()
+{
+    if (active()) close();
+    Database& db = database();
+    const QString text = normalizedSql(sql());
+    db.ensureTablesOf(text);
+    Statement st(db.handle(), text);
+    bindInto(st);
+    while (st.step()) {}
+    return sqlite3_changes(db.handle());
+}
+
+std::vector<FieldDef> Query::doOpen()
+{
+    Database& db = database();
+    const QString text = normalizedSql(sql());
+    db.ensureTablesOf(text);
+    Statement st(db.handle(), text);
+    bindInto(st);
+    const int n = st.columnCount();
+    std::vector<FieldDef> fields(n);
+    std::vector<bool> typed(n, false);
+    for (int c = 0; c < n; ++c) {
+        const QString declared = st.declaredType(c);
+        if (!declared.isEmpty()) {
+            fields[c] = fieldFromDeclared(st.columnName(c), declared);
+            typed[c] = true;
+        } else {
+            fields[c].name = st.columnName(c);
+        }
+    }
+    std::vector<std::vector<QVariant>> raw;
+    while (st.step()) {
+        std::vector<QVariant> r(n);
+        for (int c = 0; c < n; ++c) {
+            r[c] = st.value(c);
+            if (!typed[c] && !r[c].isNull()) {
+                switch (r[c].typeId()) {
+                case QMetaType::LongLong: fields[c].type = FieldType::Long; break;
+                case QMetaType::Double: fields[c].type = FieldType::Number; break;
+                case QMetaType::QByteArray: fields[c].type = FieldType::Blob; break;
+                default: fields[c].type = FieldType::Text; break;
+                }
+                typed[c] = true;
+            }
+        }
+        raw.push_back(std::move(r));
+    }
+    rows_.clear();
+    rows_.reserve(raw.size());
+    nextId_ = 1;
+    for (const auto& r : raw) {
+        Row row;
+        row.id = nextId_++;
+        row.values.resize(n);
+        for (int c = 0; c < n; ++c) row.values[c] = fromStored(r[c], fields[c].type);
+        rows_.push_back(std::move(row));
+    }
+    pos_ = -1;
+    return fields;
+}
+
+void Query::doClose()
+{
+    rows_.clear();
+    pos_ = -1;
+}
+
+int Query::recordCount() { return int(rows_.size()); }
+
+bool Query::fetchFirst(Row& row)
+{
+    if (rows_.empty()) return false;
+    pos_ = 0;
+    row = rows_[0];
+    return true;
+}
+
+bool Query::fetchLast(Row& row)
+{
+    if (rows_.empty()) return false;
+    pos_ = int(rows_.size()) - 1;
+    row = rows_[pos_];
+    return true;
+}
+
+bool Query::fetchNext(Row& row)
+{
+    if (pos_ + 1 >= int(rows_.size())) return false;
+    row = rows_[++pos_];
+    return true;
+}
+
+bool Query::fetchPrior(Row& row)
+{
+    if (pos_ <= 0) return false;
+    row = rows_[--pos_];
+    return true;
+}
+
+int Query::indexOf(qint64 id) const
+{
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[i].id == id) return i;
+    return -1;
+}
+
+bool Query::fetchById(qint64 id, Row& row)
+{
+    const int i = indexOf(id);
+    if (i < 0) return false;
+    row = rows_[i];
+    return true;
+}
+
+void Query::doPositionOn(const Row& row)
+{
+    const int i = indexOf(row.id);
+    if (i >= 0) pos_ = i;
+}
+
+void Query::requireCached() const
+{
+    if (!cachedUpdates_) throw DbError(QStringLiteral("Cannot modify a read-only dataset."), DbError::Kind::State);
+}
+
+void Query::doEdit(Row&) { requireCached(); }
+
+Row Query::doPost(bool inserting, const Row&, const Row& after, const QVector<bool>&)
+{
+    requireCached();
+    Row r = after;
+    if (inserting) {
+        r.id = nextId_++;
+        const int at = pos_ < 0 ? int(rows_.size()) : pos_;
+        rows_.insert(rows_.begin() + at, r);
+        pos_ = at;
+    } else {
+        const int i = indexOf(r.id);
+        if (i < 0) throw DbError::recordDeleted();
+        rows_[i] = r;
+    }
+    return r;
+}
+
+bool Query::doDelete(const Row& row, Row& next)
+{
+    requireCached();
+    const int i = indexOf(row.id);
+    if (i < 0) throw DbError::recordDeleted();
+    rows_.erase(rows_.begin() + i);
+    if (rows_.empty()) {
+        pos_ = -1;
+        return false;
+    }
+    pos_ = qMin(i, int(rows_.size()) - 1);
+    next = rows_[pos_];
+    return true;
+}
+
+}  // namespace plexon::db

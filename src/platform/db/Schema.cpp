@@ -1,0 +1,146 @@
+#include "platform/db/Schema.h"
+
+#include "platform/db/Collation.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Values.h"
+
+#include <QSet>
+#include <sqlite3.h>
+
+namespace plexon::db {
+
+QString quoteName(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString physicalIndexName(const QString& table, const QString& index)
+{
+    return quoteName(table.toUpper() + QLatin1Char('.') + index);
+}
+
+QString orderExpression(const FieldDef& f, bool caseInsensitive, bool inPrimaryKey)
+{
+    const QString col = quoteName(f.name);
+    switch (f.type) {
+    case FieldType::Text: case FieldType::Memo:
+        return caseInsensitive ? col + QLatin1String(" COLLATE ") + QLatin1String(kFoldCollation) : col;
+    case FieldType::Date: case FieldType::Time: case FieldType::DateTime:
+        return inPrimaryKey ? col : QStringLiteral("IFNULL(%1,'')").arg(col);
+    case FieldType::Blob:
+        return col;
+    default:
+        return inPrimaryKey ? col : QStringLiteral("IFNULL(%1,-9.0e307)").arg(col);
+    }
+}
+
+namespace {
+
+void exec(sqlite3* db, const QString& sql)
+{
+    Statement st(db, sql);
+    while (st.step()) {}
+}
+
+QString literal(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: return v.toString();
+    default: {
+        QString s = v.toString();
+        s.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    }
+    }
+}
+
+QString columnSql(const FieldDef& f, bool inKey)
+{
+    QString sql = quoteName(f.name) + QLatin1Char(' ') + declaredTypeName(f);
+    if (inKey) sql += QLatin1String(" NOT NULL");
+    if (f.defaultValue.isValid() && !f.defaultValue.isNull())
+        sql += QLatin1String(" DEFAULT ") + literal(f.defaultValue);
+    else if (isTextType(f.type))
+        sql += QLatin1String(" DEFAULT ''");
+    return sql;
+}
+
+QSet<QString> storedColumns(sqlite3* db, const QString& table)
+{
+    QSet<QString> names;
+    Statement st(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)));
+    while (st.step()) names.insert(st.value(1).toString().toUpper());
+    return names;
+}
+
+QString indexSql(const TableDef& def, const IndexDef& idx)
+{
+    QStringList parts;
+    for (const QString& name : idx.fields) {
+        QString e = orderExpression(*def.findField(name), idx.caseInsensitive, false);
+        if (idx.descending) e += QLatin1String(" DESC");
+        parts << e;
+    }
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), physicalIndexName(def.name, idx.name),
+             quoteName(def.name), parts.join(QLatin1String(", ")));
+}
+
+}  // namespace
+
+bool storedTableExists(sqlite3* db, const QString& table)
+{
+    Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
+    st.bind(1, table);
+    return st.step();
+}
+
+TableDef storedTableDef(sqlite3* db, const QString& table)
+{
+    Statement names(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
+    names.bind(1, table);
+    if (!names.step()) return TableDef();
+    TableDef def(names.value(0).toString());
+    Statement st(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(def.name)));
+    QList<QPair<int, QString>> key;
+    while (st.step()) {
+        def.fields.append(fieldFromDeclared(st.value(1).toString(), st.value(2).toString()));
+        if (int pk = st.value(5).toInt(); pk > 0) key.append({pk, st.value(1).toString()});
+    }
+    std::sort(key.begin(), key.end());
+    for (const auto& k : key) def.primaryKey << k.second;
+    return def;
+}
+
+void ensureTableSchema(sqlite3* db, const TableDef& def)
+{
+    exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (!storedTableExists(db, def.name)) {
+            QStringList cols;
+            for (const FieldDef& f : def.fields) cols << columnSql(f, def.isKeyField(f.name));
+            if (!def.primaryKey.isEmpty()) {
+                QStringList key;
+                for (const QString& k : def.primaryKey) key << quoteName(def.findField(k)->name);
+                cols << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QLatin1String(", ")));
+            }
+            exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(def.name), cols.join(QLatin1String(", "))));
+        } else {
+            const QSet<QString> have = storedColumns(db, def.name);
+            for (const FieldDef& f : def.fields)
+                if (!have.contains(f.name.toUpper()))
+                    exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), columnSql(f, false)));
+        }
+        for (const IndexDef& idx : def.indexes) exec(db, indexSql(def, idx));
+        exec(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+}  // namespace plexon::db

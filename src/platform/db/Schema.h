@@ -1,0 +1,30 @@
+#pragma once
+// Creation and upgrade of stored tables from their definitions, in one place.
+#include "platform/db/TableDef.h"
+
+struct sqlite3;
+
+namespace plexon::db {
+
+// SQL expression by which a field of an index orders rows. Texts use the folding collation on
+// case-insensitive indexes; nullable non-text fields sort NULL first through a sentinel, so
+// that keyset navigation needs no NULL comparisons.
+QString orderExpression(const FieldDef& field, bool caseInsensitive, bool inPrimaryKey);
+
+// Quoted identifier.
+QString quoteName(const QString& name);
+
+// Physical name of an index: unique per database, built from table and index name.
+QString physicalIndexName(const QString& table, const QString& index);
+
+// Creates the table when missing, adds missing columns and indexes; columns the definition
+// does not know are kept. Runs in one write transaction, so several processes may do it at once.
+void ensureTableSchema(sqlite3* db, const TableDef& def);
+
+// Definition read back from a stored table (columns and their declared types); the primary
+// key and indexes are not recovered. Empty name when the table does not exist.
+TableDef storedTableDef(sqlite3* db, const QString& table);
+
+bool storedTableExists(sqlite3* db, const QString& table);
+
+}  // namespace plexon::db

@@ -1,0 +1,613 @@
+#include "platform/db/Table.h"
+
+#include "platform/db/Collation.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Values.h"
+
+#include <sqlite3.h>
+
+namespace plexon::db {
+
+namespace {
+constexpr int kMaxChunk = 512;
+constexpr size_t kMaxBuffer = 4096;
+
+QStringList splitFields(const QString& list)
+{
+    QStringList out;
+    for (const QString& f : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << f.trimmed();
+    return out;
+}
+
+QString rowValue(const QStringList& items)
+{
+    return items.size() == 1 ? items.first() : QLatin1Char('(') + items.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+QString placeholders(int n)
+{
+    QStringList q;
+    for (int i = 0; i < n; ++i) q << QStringLiteral("?");
+    return rowValue(q);
+}
+
+QString escapeLike(QString s)
+{
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    s.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return s;
+}
+}  // namespace
+
+Table::Table(QObject* parent) : Dataset(parent) {}
+
+Table::Table(const QString& databaseName, const QString& tableName, QObject* parent)
+    : Dataset(parent), databaseName_(databaseName), tableName_(tableName)
+{
+}
+
+Table::~Table()
+{
+    lock_.release();
+}
+
+void Table::requireOpen() const
+{
+    if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(tableName_),
+                                 DbError::Kind::State);
+}
+
+void Table::setDatabaseName(const QString& aliasOrFolder)
+{
+    if (active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(tableName_));
+    databaseName_ = aliasOrFolder;
+}
+
+void Table::setTableName(const QString& name)
+{
+    if (active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(tableName_));
+    tableName_ = name;
+}
+
+Database& Table::database() const { return db_ ? *db_ : Database::at(databaseName_); }
+
+bool Table::exists() const { return database().tableExists(tableName_); }
+
+void Table::createTable()
+{
+    if (active()) close();
+    TableDef def = definition_;
+    def.name = bareTableName(tableName_);
+    Database& db = database();
+    db.dropTable(def.name);
+    db.ensureTable(def);
+}
+
+void Table::deleteTable()
+{
+    if (active()) close();
+    database().dropTable(tableName_);
+}
+
+void Table::emptyTable()
+{
+    Database& db = database();
+    db.table(tableName_);
+    db.exec(QStringLiteral("DELETE FROM %1").arg(quoteName(bareTableName(tableName_))));
+    if (active()) first();
+}
+
+QStringList Table::indexFields() const
+{
+    QStringList out;
+    for (int i : orderFields_) out << definition_.fields[i].name;
+    return out;
+}
+
+void Table::setIndexName(const QString& indexName)
+{
+    indexName_ = indexName;
+    indexFieldNames_.clear();
+    if (active()) {
+        resolveOrder();
+        if (!isEmpty()) positionAndShow(currentRow());
+    }
+}
+
+void Table::setIndexFieldNames(const QString& fields)
+{
+    indexFieldNames_ = fields;
+    indexName_.clear();
+    if (active()) {
+        resolveOrder();
+        if (!isEmpty()) positionAndShow(currentRow());
+    }
+}
+
+void Table::resolveOrder()
+{
+    orderFields_.clear();
+    orderExprs_.clear();
+    auto add = [this](const QString& field, bool ci, bool inKey) {
+        int i = 0;
+        for (; i < definition_.fields.size(); ++i)
+            if (definition_.fields[i].name.compare(field, Qt::CaseInsensitive) == 0) break;
+        if (i == definition_.fields.size())
+            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, field), DbError::Kind::NotFound);
+        orderFields_ << i;
+        orderExprs_ << orderExpression(definition_.fields[i], ci, inKey);
+    };
+    if (!indexFieldNames_.isEmpty()) {
+        const QStringList fields = splitFields(indexFieldNames_);
+        bool ci = false;
+        for (const IndexDef& idx : definition_.indexes)
+            if (idx.fields.size() >= fields.size() && idx.caseInsensitive) {
+                bool same = true;
+                for (int k = 0; k < fields.size(); ++k)
+                    same = same && idx.fields[k].compare(fields[k], Qt::CaseInsensitive) == 0;
+                if (same) ci = true;
+            }
+        for (const QString& f : fields) add(f, ci, false);
+    } else if (indexName_.isEmpty()) {
+        for (const QString& f : definition_.primaryKey) add(f, false, true);
+    } else {
+        const IndexDef* idx = definition_.findIndex(indexName_);
+        if (!idx)
+            throw DbError(QStringLiteral("%1: Index does not exist. Index: %2").arg(tableName_, indexName_),
+                          DbError::Kind::NotFound);
+        for (const QString& f : idx->fields) add(f, idx->caseInsensitive, false);
+    }
+}
+
+std::vector<FieldDef> Table::doOpen()
+{
+    if (tableName_.isEmpty()) throw DbError(QStringLiteral("Table name is missing"));
+    db_ = &Database::at(databaseName_);
+    definition_ = db_->table(tableName_);
+    resolveOrder();
+    QStringList cols;
+    for (const FieldDef& f : definition_.fields) cols << quoteName(f.name);
+    selectSql_ = QStringLiteral("SELECT rowid, %1 FROM %2").arg(cols.join(QLatin1String(", ")), quoteName(definition_.name));
+    buf_.clear();
+    pos_ = 0;
+    chunk_ = 16;
+    return std::vector<FieldDef>(definition_.fields.begin(), definition_.fields.end());
+}
+
+void Table::doClose()
+{
+    lock_.release();
+    buf_.clear();
+    pos_ = 0;
+    db_ = nullptr;
+}
+
+QVariant Table::keyValue(int part, const QVariant& typed) const
+{
+    const FieldDef& f = definition_.fields[orderFields_[part]];
+    QVariant stored = toStored(typed, f);
+    if (stored.isNull()) {
+        switch (f.type) {
+        case FieldType::Date: case FieldType::Time: case FieldType::DateTime: return QString(QLatin1String(""));
+        case FieldType::Blob: return stored;
+        default: return -9.0e307;
+        }
+    }
+    return stored;
+}
+
+QVariantList Table::orderKey(const Row& row) const
+{
+    QVariantList key;
+    for (int i = 0; i < orderFields_.size(); ++i) key << keyValue(i, row.values[orderFields_[i]]);
+    key << row.id;
+    return key;
+}
+
+Table::Where Table::baseWhere() const
+{
+    Where w;
+    if (hasRange_) {
+        const int n = int(qMin(rangeStart_.size(), qsizetype(orderFields_.size())));
+        const int m = int(qMin(rangeEnd_.size(), qsizetype(orderFields_.size())));
+        if (n > 0) {
+            w.conditions << rowValue(orderExprs_.mid(0, n)) + QLatin1String(" >= ") + placeholders(n);
+            for (int i = 0; i < n; ++i)
+                w.params << keyValue(i, toFieldValue(rangeStart_[i], definition_.fields[orderFields_[i]]));
+        }
+        if (m > 0) {
+            w.conditions << rowValue(orderExprs_.mid(0, m)) + QLatin1String(" <= ") + placeholders(m);
+            for (int i = 0; i < m; ++i)
+                w.params << keyValue(i, toFieldValue(rangeEnd_[i], definition_.fields[orderFields_[i]]));
+        }
+    }
+    if (filtered_ && !filter_.trimmed().isEmpty()) {
+        w.conditions << QLatin1Char('(') + filter_ + QLatin1Char(')');
+        w.params << filterParams_;
+    }
+    if (master_) {
+        for (int i = 0; i < detailFields_.size(); ++i) {
+            const FieldDef* df = definition_.findField(detailFields_[i]);
+            if (!df) throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, detailFields_[i]));
+            w.conditions << quoteName(df->name) + QLatin1String(" = ?");
+            QVariant mv;
+            if (master_->active() && !master_->isEmpty()) mv = master_->fieldByName(masterFields_[i]).value();
+            w.params << (mv.isNull() && !isTextType(df->type) ? QVariant() : toStored(toFieldValue(mv, *df), *df));
+        }
+    }
+    return w;
+}
+
+Row Table::readRow(Statement& st) const
+{
+    Row r;
+    r.id = st.value(0).toLongLong();
+    r.values.resize(definition_.fields.size());
+    for (int i = 0; i < definition_.fields.size(); ++i)
+        r.values[i] = fromStored(st.value(i + 1), definition_.fields[i].type);
+    return r;
+}
+
+std::vector<Row> Table::fetch(bool ascending, const Row* from, bool inclusive, int limit, const Where* extra)
+{
+    Where w = baseWhere();
+    if (extra) {
+        w.conditions << extra->conditions;
+        w.params << extra->params;
+    }
+    QStringList order = orderExprs_;
+    order << QStringLiteral("rowid");
+    if (from) {
+        const QString op = ascending ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
+        w.conditions << rowValue(order) + QLatin1Char(' ') + op + QLatin1Char(' ') + placeholders(int(order.size()));
+        w.params << orderKey(*from);
+    }
+    QStringList orderBy;
+    for (const QString& e : order) orderBy << (ascending ? e : e + QLatin1String(" DESC"));
+    QString sql = selectSql_;
+    if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
+    sql += QLatin1String(" ORDER BY ") + orderBy.join(QLatin1String(", "));
+    sql += QStringLiteral(" LIMIT %1").arg(limit);
+    Statement& st = db_->prepare(sql);
+    st.bindAll(w.params);
+    std::vector<Row> rows;
+    while (st.step()) rows.push_back(readRow(st));
+    st.reset();
+    return rows;
+}
+
+bool Table::fetchFirst(Row& row)
+{
+    chunk_ = 16;
+    std::vector<Row> rows = fetch(true, nullptr, false, chunk_);
+    buf_.assign(rows.begin(), rows.end());
+    pos_ = 0;
+    if (buf_.empty()) return false;
+    row = buf_.front();
+    return true;
+}
+
+bool Table::fetchLast(Row& row)
+{
+    chunk_ = 16;
+    std::vector<Row> rows = fetch(false, nullptr, false, chunk_);
+    buf_.assign(rows.rbegin(), rows.rend());
+    if (buf_.empty()) return false;
+    pos_ = buf_.size() - 1;
+    row = buf_.back();
+    return true;
+}
+
+bool Table::fetchNext(Row& row)
+{
+    if (buf_.empty()) return false;
+    if (pos_ + 1 >= buf_.size()) {
+        chunk_ = qMin(chunk_ * 2, kMaxChunk);
+        std::vector<Row> rows = fetch(true, &buf_.back(), false, chunk_);
+        if (rows.empty()) return false;
+        buf_.insert(buf_.end(), rows.begin(), rows.end());
+        if (buf_.size() > kMaxBuffer) {
+            const size_t drop = buf_.size() - kMaxBuffer / 2;
+            buf_.erase(buf_.begin(), buf_.begin() + qMin(drop, pos_));
+            pos_ -= qMin(drop, pos_);
+        }
+    }
+    row = buf_[++pos_];
+    return true;
+}
+
+bool Table::fetchPrior(Row& row)
+{
+    if (buf_.empty()) return false;
+    if (pos_ == 0) {
+        chunk_ = qMin(chunk_ * 2, kMaxChunk);
+        std::vector<Row> rows = fetch(false, &buf_.front(), false, chunk_);
+        if (rows.empty()) return false;
+        for (const Row& r : rows) buf_.push_front(r);
+        pos_ += rows.size();
+        if (buf_.size() > kMaxBuffer) buf_.resize(qMax(pos_ + 1, kMaxBuffer / 2));
+    }
+    row = buf_[--pos_];
+    return true;
+}
+
+bool Table::fetchById(qint64 id, Row& row)
+{
+    Statement& st = db_->prepare(selectSql_ + QLatin1String(" WHERE rowid = ?"));
+    st.bind(1, id);
+    const bool found = st.step();
+    if (found) row = readRow(st);
+    st.reset();
+    return found;
+}
+
+void Table::doPositionOn(const Row& row)
+{
+    buf_.assign(1, row);
+    pos_ = 0;
+    chunk_ = 16;
+}
+
+void Table::positionAndShow(const Row& row)
+{
+    doPositionOn(row);
+    setCurrent(row);
+}
+
+QVariantList Table::lockKey(const Row& row) const
+{
+    if (definition_.primaryKey.isEmpty()) return {row.id};
+    QVariantList key;
+    for (const QString& k : definition_.primaryKey)
+        for (int i = 0; i < definition_.fields.size(); ++i)
+            if (definition_.fields[i].name.compare(k, Qt::CaseInsensitive) == 0) key << toStored(row.values[i], definition_.fields[i]);
+    return key;
+}
+
+void Table::doEdit(Row& current)
+{
+    RecordLock lock = RecordLock::acquire(db_->lockFilePath(), definition_.name, lockKey(current));
+    Row fresh;
+    if (!fetchById(current.id, fresh)) throw DbError::recordDeleted();
+    current = fresh;
+    lock_ = std::move(lock);
+}
+
+void Table::doCancelEdit() { lock_.release(); }
+
+Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bool>& changed)
+{
+    Row toWrite = after;
+    for (int i = 0; i < definition_.fields.size(); ++i) {
+        const FieldDef& f = definition_.fields[i];
+        if (f.required && (toWrite.values[i].isNull() || (isTextType(f.type) && toWrite.values[i].toString().isEmpty())))
+            throw DbError(QStringLiteral("Field '%1' must have a value.").arg(f.name));
+    }
+    const QString table = quoteName(definition_.name);
+    qint64 id = after.id;
+    db_->beginWrite();
+    try {
+        if (inserting) {
+            QStringList cols;
+            QVariantList params;
+            for (int i = 0; i < definition_.fields.size(); ++i) {
+                const FieldDef& f = definition_.fields[i];
+                if (f.type == FieldType::AutoInc && toWrite.values[i].isNull()) {
+                    Statement& st = db_->prepare(QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM %2").arg(quoteName(f.name), table));
+                    st.step();
+                    toWrite.values[i] = st.value(0).toInt();
+                    st.reset();
+                }
+                cols << quoteName(f.name);
+                params << toStored(toWrite.values[i], f);
+            }
+            Statement& st = db_->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(table, cols.join(QLatin1String(", ")),
+                                                  QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", "))));
+            st.bindAll(params);
+            st.step();
+            id = sqlite3_last_insert_rowid(db_->handle());
+        } else {
+            QStringList sets;
+            QVariantList params;
+            for (int i = 0; i < definition_.fields.size(); ++i)
+                if (changed.value(i)) {
+                    sets << quoteName(definition_.fields[i].name) + QLatin1String(" = ?");
+                    params << toStored(toWrite.values[i], definition_.fields[i]);
+                }
+            if (!sets.isEmpty()) {
+                params << id;
+                Statement& st = db_->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1String(", "))));
+                st.bindAll(params);
+                st.step();
+                if (sqlite3_changes(db_->handle()) == 0) throw DbError::recordDeleted();
+            }
+        }
+        db_->commit();
+    } catch (...) {
+        db_->rollback();
+        throw;
+    }
+    lock_.release();
+    Row stored;
+    if (!fetchById(id, stored)) throw DbError::recordDeleted();
+    return stored;
+}
+
+bool Table::doDelete(const Row& row, Row& next)
+{
+    {
+        RecordLock lock = RecordLock::acquire(db_->lockFilePath(), definition_.name, lockKey(row));
+        db_->beginWrite();
+        try {
+            Statement& st = db_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(definition_.name)));
+            st.bind(1, row.id);
+            st.step();
+            db_->commit();
+        } catch (...) {
+            db_->rollback();
+            throw;
+        }
+    }
+    std::vector<Row> after = fetch(true, &row, false, 16);
+    if (!after.empty()) {
+        buf_.assign(after.begin(), after.end());
+        pos_ = 0;
+        next = buf_.front();
+        return true;
+    }
+    std::vector<Row> before = fetch(false, &row, false, 16);
+    if (!before.empty()) {
+        buf_.assign(before.rbegin(), before.rend());
+        pos_ = buf_.size() - 1;
+        next = buf_.back();
+        return true;
+    }
+    buf_.clear();
+    pos_ = 0;
+    return false;
+}
+
+void Table::doInitRecord(Row& row)
+{
+    if (!master_ || !master_->active() || master_->isEmpty()) return;
+    for (int i = 0; i < detailFields_.size(); ++i)
+        for (int k = 0; k < definition_.fields.size(); ++k)
+            if (definition_.fields[k].name.compare(detailFields_[i], Qt::CaseInsensitive) == 0)
+                row.values[k] = toFieldValue(master_->fieldByName(masterFields_[i]).value(), definition_.fields[k]);
+}
+
+int Table::recordCount()
+{
+    requireOpen();
+    Where w = baseWhere();
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoteName(definition_.name));
+    if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
+    Statement& st = db_->prepare(sql);
+    st.bindAll(w.params);
+    st.step();
+    const int n = st.value(0).toInt();
+    st.reset();
+    return n;
+}
+
+void Table::setRange(const QVariantList& start, const QVariantList& end)
+{
+    rangeStart_ = start;
+    rangeEnd_ = end;
+    hasRange_ = true;
+    if (active()) first();
+}
+
+void Table::cancelRange()
+{
+    hasRange_ = false;
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    if (active()) first();
+}
+
+bool Table::findKey(const QVariantList& values)
+{
+    requireOpen();
+    checkBrowseMode();
+    const int n = int(qMin(values.size(), qsizetype(orderFields_.size())));
+    if (n == 0) return false;
+    Where eq;
+    eq.conditions << rowValue(orderExprs_.mid(0, n)) + QLatin1String(" = ") + placeholders(n);
+    for (int i = 0; i < n; ++i) eq.params << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
+    std::vector<Row> rows = fetch(true, nullptr, false, 1, &eq);
+    if (rows.empty()) return false;
+    positionAndShow(rows.front());
+    return true;
+}
+
+void Table::findNearest(const QVariantList& values)
+{
+    requireOpen();
+    checkBrowseMode();
+    const int n = int(qMin(values.size(), qsizetype(orderFields_.size())));
+    Where ge;
+    if (n > 0) {
+        ge.conditions << rowValue(orderExprs_.mid(0, n)) + QLatin1String(" >= ") + placeholders(n);
+        for (int i = 0; i < n; ++i) ge.params << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
+    }
+    std::vector<Row> rows = fetch(true, nullptr, false, 1, &ge);
+    if (rows.empty()) last();
+    else positionAndShow(rows.front());
+}
+
+bool Table::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
+{
+    requireOpen();
+    checkBrowseMode();
+    Where w;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef* f = definition_.findField(fields[i]);
+        if (!f) throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, fields[i]), DbError::Kind::NotFound);
+        const QString col = quoteName(f->name);
+        const QVariant typed = toFieldValue(values.value(i), *f);
+        if (typed.isNull() && !isTextType(f->type)) {
+            w.conditions << col + QLatin1String(" IS NULL");
+        } else if (isTextType(f->type) && (options.caseInsensitive || options.partialKey)) {
+            const QString text = typed.toString();
+            const QString lhs = options.caseInsensitive ? QStringLiteral("%1(%2)").arg(QLatin1String(kFoldFunction), col) : col;
+            const QString value = options.caseInsensitive ? foldText(text) : text;
+            if (options.partialKey) {
+                if (options.caseInsensitive) {
+                    w.conditions << lhs + QLatin1String(" LIKE ? ESCAPE '\\'");
+                    w.params << escapeLike(value) + QLatin1Char('%');
+                } else {
+                    w.conditions << QStringLiteral("substr(%1, 1, ?) = ?").arg(col);
+                    w.params << int(value.size()) << value;
+                }
+            } else {
+                w.conditions << lhs + QLatin1String(" = ?");
+                w.params << value;
+            }
+        } else {
+            w.conditions << col + QLatin1String(" = ?");
+            w.params << toStored(typed, *f);
+        }
+    }
+    std::vector<Row> rows = fetch(true, nullptr, false, 1, &w);
+    if (rows.empty()) return false;
+    positionAndShow(rows.front());
+    return true;
+}
+
+void Table::setFilter(const QString& condition, const QVariantList& params)
+{
+    filter_ = condition;
+    filterParams_ = params;
+    if (active() && filtered_) first();
+}
+
+void Table::setFiltered(bool on)
+{
+    filtered_ = on;
+    if (active()) first();
+}
+
+void Table::setMasterSource(Dataset* master, const QString& masterFields, const QString& detailFields)
+{
+    if (master_) disconnect(master_, nullptr, this, nullptr);
+    master_ = master;
+    masterFields_ = splitFields(masterFields);
+    detailFields_ = splitFields(detailFields.isEmpty() ? masterFields : detailFields);
+    if (master_) {
+        connect(master_, &Dataset::scrolled, this, &Table::masterMoved);
+        connect(master_, &Dataset::dataChanged, this, &Table::masterMoved);
+    }
+    if (active()) first();
+}
+
+void Table::masterMoved()
+{
+    if (active() && state() == DatasetState::Browse) first();
+}
+
+}  // namespace plexon::db

@@ -1,0 +1,135 @@
+#pragma once
+// A navigational cursor over one stored table: open on an index, ranges on the index's
+// leading fields, find by key, locate, filters with bound values, master-detail links and
+// record locks while editing. Rows are read in small windows along the index, so a large
+// table opens at once and other workstations' posts show up as the cursor moves.
+#include "platform/db/Dataset.h"
+#include "platform/db/RecordLock.h"
+
+#include <QPointer>
+
+namespace plexon::db {
+
+class Database;
+
+struct LocateOptions {
+    bool caseInsensitive = false;  // also ignores accents
+    bool partialKey = false;       // the field starts with the value
+};
+
+class Table : public Dataset {
+    Q_OBJECT
+public:
+    explicit Table(QObject* parent = nullptr);
+    Table(const QString& databaseName, const QString& tableName, QObject* parent = nullptr);
+    ~Table() override;
+
+    // Alias ("Brixel") or folder path; the default is the alias "Brixel".
+    void setDatabaseName(const QString& aliasOrFolder);
+    const QString& databaseName() const { return databaseName_; }
+    // Table name as the forms write it ("Clifor", "clifor.DB").
+    void setTableName(const QString& name);
+    const QString& tableName() const { return tableName_; }
+    Database& database() const;
+
+    // Active index by name; empty is the primary key. Changing it on an open table keeps the
+    // current record.
+    void setIndexName(const QString& indexName);
+    const QString& indexName() const { return indexName_; }
+    // Orders by the given fields ("Filial;NOME"); uses a case-insensitive index with those
+    // fields when the table has one.
+    void setIndexFieldNames(const QString& fields);
+    QStringList indexFields() const;
+
+    // Range on the leading fields of the active index, both ends included.
+    void setRange(const QVariantList& start, const QVariantList& end);
+    void setRange(const QVariantList& values) { setRange(values, values); }
+    void cancelRange();
+
+    // Exact search on the leading fields of the active index; false leaves the position.
+    bool findKey(const QVariantList& values);
+    // The first record at or after the values; the last record when none.
+    void findNearest(const QVariantList& values);
+    // First record, in index order, whose fields match.
+    bool locate(const QStringList& fields, const QVariantList& values, LocateOptions options = {});
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = {})
+    {
+        return locate(QStringList{field}, QVariantList{value}, options);
+    }
+
+    // Filter: an SQL condition whose values are given as "?" parameters, never pasted.
+    void setFilter(const QString& condition, const QVariantList& params = {});
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+
+    // Shows only the records whose detail fields equal the master's current fields
+    // ("Filial" / "Filial;Tipo"); follows the master as it moves.
+    void setMasterSource(Dataset* master, const QString& masterFields, const QString& detailFields);
+
+    int recordCount() override;
+
+    // Definition for createTable (work tables); an open table reports its stored definition.
+    void setDefinition(const TableDef& def) { definition_ = def; }
+    const TableDef& definition() const { return definition_; }
+    bool exists() const;
+    void createTable();  // replaces an existing table of that name
+    void deleteTable();
+    void emptyTable();
+    // Posts are on disk when they return; kept for the callers that flush after posting.
+    void flushBuffers() {}
+
+protected:
+    std::vector<FieldDef> doOpen() override;
+    void doClose() override;
+    bool fetchFirst(Row& row) override;
+    bool fetchLast(Row& row) override;
+    bool fetchNext(Row& row) override;
+    bool fetchPrior(Row& row) override;
+    bool fetchById(qint64 id, Row& row) override;
+    void doEdit(Row& current) override;
+    void doCancelEdit() override;
+    Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) override;
+    bool doDelete(const Row& row, Row& next) override;
+    void doPositionOn(const Row& row) override;
+    void doInitRecord(Row& row) override;
+
+private:
+    struct Where {
+        QStringList conditions;
+        QVariantList params;
+    };
+    void requireOpen() const;
+    void resolveOrder();
+    Where baseWhere() const;
+    QVariantList orderKey(const Row& row) const;
+    QVariant keyValue(int orderPart, const QVariant& typed) const;
+    std::vector<Row> fetch(bool ascending, const Row* from, bool inclusive, int limit, const Where* extra = nullptr);
+    Row readRow(class Statement& st) const;
+    QVariantList lockKey(const Row& row) const;
+    void positionAndShow(const Row& row);
+    void masterMoved();
+
+    QString databaseName_ = QStringLiteral("Brixel");
+    QString tableName_;
+    QString indexName_;
+    QString indexFieldNames_;
+    TableDef definition_;
+    // Ordering of the active index: field positions, expressions, and the SQL pieces.
+    QVector<int> orderFields_;
+    QStringList orderExprs_;
+    QString selectSql_;
+    QVariantList rangeStart_, rangeEnd_;
+    bool hasRange_ = false;
+    QString filter_;
+    QVariantList filterParams_;
+    bool filtered_ = false;
+    QPointer<Dataset> master_;
+    QStringList masterFields_, detailFields_;
+    std::deque<Row> buf_;
+    size_t pos_ = 0;
+    int chunk_ = 16;
+    RecordLock lock_;
+    Database* db_ = nullptr;
+};
+
+}  // namespace plexon::db

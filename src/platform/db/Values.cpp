@@ -1,0 +1,242 @@
+#include "platform/db/Values.h"
+
+#include "platform/db/Errors.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+#include <charconv>
+
+namespace plexon::db {
+
+bool isTextType(FieldType type) { return type == FieldType::Text || type == FieldType::Memo; }
+
+QString declaredTypeName(const FieldDef& f)
+{
+    switch (f.type) {
+    case FieldType::Text: return QStringLiteral("VARCHAR(%1)").arg(f.size);
+    case FieldType::Short: return QStringLiteral("SMALLINT");
+    case FieldType::Long: return QStringLiteral("INTEGER");
+    case FieldType::Number: return QStringLiteral("DOUBLE");
+    case FieldType::Date: return QStringLiteral("TEXT DATE");
+    case FieldType::Time: return QStringLiteral("TEXT TIME");
+    case FieldType::DateTime: return QStringLiteral("TEXT TIMESTAMP");
+    case FieldType::Logical: return QStringLiteral("INTEGER LOGICAL");
+    case FieldType::Memo: return QStringLiteral("TEXT MEMO");
+    case FieldType::Blob: return QStringLiteral("BLOB");
+    case FieldType::AutoInc: return QStringLiteral("INTEGER AUTOINC");
+    }
+    return QStringLiteral("TEXT");
+}
+
+FieldDef fieldFromDeclared(const QString& name, const QString& declared)
+{
+    FieldDef f;
+    f.name = name;
+    const QString t = declared.trimmed().toUpper();
+    static const QRegularExpression sized(QStringLiteral("^(VAR)?CHAR\\s*\\((\\d+)\\)"));
+    if (auto m = sized.match(t); m.hasMatch()) {
+        f.type = FieldType::Text;
+        f.size = m.captured(2).toInt();
+    } else if (t == "SMALLINT") f.type = FieldType::Short;
+    else if (t == "INTEGER AUTOINC") f.type = FieldType::AutoInc;
+    else if (t == "INTEGER LOGICAL" || t == "BOOLEAN") f.type = FieldType::Logical;
+    else if (t.contains("INT")) f.type = FieldType::Long;
+    else if (t == "DOUBLE" || t == "REAL" || t.startsWith("NUMERIC") || t.startsWith("FLOAT")) f.type = FieldType::Number;
+    else if (t == "TEXT DATE" || t == "DATE") f.type = FieldType::Date;
+    else if (t == "TEXT TIME" || t == "TIME") f.type = FieldType::Time;
+    else if (t == "TEXT TIMESTAMP" || t == "TIMESTAMP" || t == "DATETIME") f.type = FieldType::DateTime;
+    else if (t == "BLOB") f.type = FieldType::Blob;
+    else f.type = FieldType::Memo;
+    return f;
+}
+
+namespace {
+
+[[noreturn]] void badValue(const QVariant& v, const FieldDef& f, const char* kind)
+{
+    throw DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                      .arg(v.toString(), QLatin1String(kind), f.name));
+}
+
+QDate parseDateText(const QString& s)
+{
+    const QString t = s.trimmed();
+    for (const char* fmt : {"yyyy-MM-dd", "dd/MM/yyyy", "d/M/yyyy"}) {
+        QDate d = QDate::fromString(t, QLatin1String(fmt));
+        if (d.isValid()) return d;
+    }
+    QDate two = QDate::fromString(t, QStringLiteral("d/M/yy"));
+    if (two.isValid()) {
+        int y = two.year() % 100;
+        return QDate(y < 50 ? 2000 + y : 1900 + y, two.month(), two.day());
+    }
+    return {};
+}
+
+QTime parseTimeText(const QString& s)
+{
+    const QString t = s.trimmed();
+    for (const char* fmt : {"HH:mm:ss.zzz", "HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
+        QTime v = QTime::fromString(t, QLatin1String(fmt));
+        if (v.isValid()) return v;
+    }
+    return {};
+}
+
+QDateTime parseDateTimeText(const QString& s)
+{
+    const QString t = s.trimmed();
+    int sp = t.indexOf(QLatin1Char(' '));
+    if (sp < 0) sp = t.indexOf(QLatin1Char('T'));
+    if (sp < 0) {
+        QDate d = parseDateText(t);
+        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    }
+    QDate d = parseDateText(t.left(sp));
+    QTime tm = parseTimeText(t.mid(sp + 1));
+    return d.isValid() && tm.isValid() ? QDateTime(d, tm) : QDateTime();
+}
+
+bool parseNumberText(const QString& s, double& out)
+{
+    QString t = s.trimmed();
+    bool ok = false;
+    out = QLocale().toDouble(t, &ok);
+    if (ok) return true;
+    out = QLocale::c().toDouble(t, &ok);
+    return ok;
+}
+
+}  // namespace
+
+QVariant toFieldValue(const QVariant& v, const FieldDef& f)
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const bool isText = v.typeId() == QMetaType::QString;
+    switch (f.type) {
+    case FieldType::Text: {
+        QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString("dd/MM/yyyy") : v.toString();
+        if (f.size > 0 && s.size() > f.size) s.truncate(f.size);
+        return s;
+    }
+    case FieldType::Memo: return v.toString();
+    case FieldType::Short: case FieldType::Long: case FieldType::AutoInc: {
+        if (isText && v.toString().trimmed().isEmpty()) return QVariant();
+        bool ok = false;
+        qlonglong n = v.toLongLong(&ok);
+        if (!ok && v.typeId() == QMetaType::Double) { n = qRound64(v.toDouble()); ok = true; }
+        if (!ok) badValue(v, f, "integer");
+        const qlonglong lo = f.type == FieldType::Short ? -32768 : -2147483648LL;
+        const qlonglong hi = f.type == FieldType::Short ? 32767 : 2147483647LL;
+        if (n < lo || n > hi) badValue(v, f, "integer");
+        return QVariant(static_cast<int>(n));
+    }
+    case FieldType::Number: {
+        if (isText) {
+            if (v.toString().trimmed().isEmpty()) return QVariant();
+            double d = 0;
+            if (!parseNumberText(v.toString(), d)) badValue(v, f, "floating point");
+            return d;
+        }
+        bool ok = false;
+        double d = v.toDouble(&ok);
+        if (!ok) badValue(v, f, "floating point");
+        return d;
+    }
+    case FieldType::Date: {
+        if (v.typeId() == QMetaType::QDate) return v;
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+        if (isText && v.toString().trimmed().isEmpty()) return QVariant();
+        QDate d = parseDateText(v.toString());
+        if (!d.isValid()) badValue(v, f, "date");
+        return d;
+    }
+    case FieldType::Time: {
+        if (v.typeId() == QMetaType::QTime) return v;
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
+        if (isText && v.toString().trimmed().isEmpty()) return QVariant();
+        QTime t = parseTimeText(v.toString());
+        if (!t.isValid()) badValue(v, f, "time");
+        return t;
+    }
+    case FieldType::DateTime: {
+        if (v.typeId() == QMetaType::QDateTime) return v;
+        if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+        if (isText && v.toString().trimmed().isEmpty()) return QVariant();
+        QDateTime d = parseDateTimeText(v.toString());
+        if (!d.isValid()) badValue(v, f, "date and time");
+        return d;
+    }
+    case FieldType::Logical: {
+        if (v.typeId() == QMetaType::Bool) return v;
+        if (isText) {
+            const QString s = v.toString().trimmed().toUpper();
+            if (s.isEmpty()) return QVariant();
+            if (s == "TRUE" || s == "T" || s == "S" || s == "SIM" || s == "1") return true;
+            if (s == "FALSE" || s == "F" || s == "N" || s == "NAO" || s == "NÃO" || s == "0") return false;
+            badValue(v, f, "boolean");
+        }
+        return v.toLongLong() != 0;
+    }
+    case FieldType::Blob: return v.toByteArray();
+    }
+    return v;
+}
+
+QVariant fromStored(const QVariant& raw, FieldType type)
+{
+    if (!raw.isValid() || raw.isNull()) return isTextType(type) ? QVariant(QString()) : QVariant();
+    switch (type) {
+    case FieldType::Text: case FieldType::Memo: return raw.toString();
+    case FieldType::Short: case FieldType::Long: case FieldType::AutoInc:
+        return raw.typeId() == QMetaType::Double ? QVariant(static_cast<int>(qRound64(raw.toDouble())))
+                                                 : QVariant(raw.toInt());
+    case FieldType::Number: return raw.toDouble();
+    case FieldType::Date: {
+        QDate d = raw.typeId() == QMetaType::QString ? parseDateText(raw.toString()) : QDate();
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        QTime t = parseTimeText(raw.toString());
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::DateTime: {
+        QDateTime d = parseDateTimeText(raw.toString());
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Logical: return raw.toLongLong() != 0;
+    case FieldType::Blob: return raw.toByteArray();
+    }
+    return raw;
+}
+
+QVariant toStored(const QVariant& typed, const FieldDef& f)
+{
+    if (!typed.isValid() || typed.isNull())
+        return isTextType(f.type) ? QVariant(QString(QLatin1String(""))) : QVariant();
+    return typed;
+}
+
+QString displayText(const QVariant& v, FieldType type)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    switch (type) {
+    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Number: {
+        // shortest text that reads back as the same number, with the locale's decimal mark
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, v.toDouble());
+        QString s = QString::fromLatin1(buf, int(res.ptr - buf));
+        return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    }
+    default: return v.toString();
+    }
+}
+
+}  // namespace plexon::db

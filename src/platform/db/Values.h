@@ -1,0 +1,31 @@
+#pragma once
+// How field values are typed in memory and stored in the database.
+#include "platform/db/TableDef.h"
+
+#include <QVariant>
+
+namespace plexon::db {
+
+// Declared column type that records the field type in the stored schema
+// ("VARCHAR(40)", "SMALLINT", "TEXT DATE", ...), and the way back.
+QString declaredTypeName(const FieldDef& field);
+FieldDef fieldFromDeclared(const QString& name, const QString& declared);
+
+// Converts a value given by a program (any QVariant, or text typed by a user in the
+// program's formats) to the field's type. Texts are cut to the field size. Throws DbError
+// with a clear text when the value does not convert.
+QVariant toFieldValue(const QVariant& value, const FieldDef& field);
+
+// Converts a raw stored value (null, integer, double, text, bytes) to the field's type.
+QVariant fromStored(const QVariant& raw, FieldType type);
+
+// Value to bind when writing a typed value: texts are never NULL (empty is ''), so that a
+// text key stays unique.
+QVariant toStored(const QVariant& typed, const FieldDef& field);
+
+// Text of a typed value as the forms show it (dates dd/MM/yyyy, decimal comma).
+QString displayText(const QVariant& typed, FieldType type);
+
+bool isTextType(FieldType type);
+
+}  // namespace plexon::db
