@@ -99,8 +99,7 @@ int compareFolded(const char* a, int lenA, const char* b, int lenB)
 {
     const auto* ua = reinterpret_cast<const unsigned char*>(a);
     const auto* ub = reinterpret_cast<const unsigned char*>(b);
-    if (int r = compareLevel<baseLetter>(ua, lenA, ub, lenB)) return r;
-    return compareLevel<lowerOnly>(ua, lenA, ub, lenB);
+    return compareLevel<baseLetter>(ua, lenA, ub, lenB);
 }
 
 void registerFolding(sqlite3* db)

@@ -15,8 +15,8 @@ inline constexpr const char* kFoldFunction = "plx_fold";
 // Folds case and accents: "São José" -> "sao jose".
 QString foldText(const QString& text);
 
-// Compares two UTF-8 texts: first ignoring case and accents, then (for a stable order)
-// ignoring case only. Returns <0, 0 or >0.
+// Compares two UTF-8 texts ignoring case and accents ("JOSE" = "José"); equal names keep
+// their stored order. Returns <0, 0 or >0.
 int compareFolded(const char* a, int lenA, const char* b, int lenB);
 
 // Registers the collation and the fold function on a connection.

@@ -1,0 +1,92 @@
+// A second workstation for the multi-process tests: works on a data folder given on the
+// command line until it finishes or is killed.
+//   db_worker number <folder> <count>   numbers <count> documents by MAX + 1, retrying on
+//                                       "Key violation."
+//   db_worker hold <folder> <code>      edits document <code>, says "locked", waits forever
+//   db_worker churn <folder>            posts large rows without end, says "started" first
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "WorkerTables.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QThread>
+#include <cstdio>
+
+using namespace plexon::db;
+
+namespace {
+
+int number(const QString& folder, int count)
+{
+    Table t(folder, "Numerado");
+    t.open();
+    for (int i = 0; i < count; ++i) {
+        for (;;) {
+            Query q(folder, "SELECT MAX(Codigo) AS M FROM Numerado WHERE Filial = 1");
+            q.open();
+            const int next = q.fieldByName("M").asInteger() + 1;
+            t.insert();
+            t.setValue("Filial", 1);
+            t.setValue("Codigo", next);
+            t.setValue("Origem", QString::number(QCoreApplication::applicationPid()));
+            try {
+                t.post();
+                break;
+            } catch (const DbError& e) {
+                t.cancel();
+                if (!e.isKeyViolation()) throw;
+            }
+        }
+    }
+    return 0;
+}
+
+int hold(const QString& folder, int code)
+{
+    Table t(folder, "Numerado");
+    t.open();
+    if (!t.findKey({1, code})) return 2;
+    t.edit();
+    std::printf("locked\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
+int churn(const QString& folder)
+{
+    Table t(folder, "Carga");
+    t.open();
+    std::printf("started\n");
+    std::fflush(stdout);
+    for (int n = 1;; ++n) {
+        const QByteArray payload = QByteArray(200000 + (n % 7) * 1000, char('a' + n % 26));
+        t.insert();
+        t.setValue("Numero", n);
+        t.setValue("Tamanho", payload.size());
+        t.setValue("Resumo", QString::fromLatin1(QCryptographicHash::hash(payload, QCryptographicHash::Sha1).toHex()));
+        t.setValue("Conteudo", QString::fromLatin1(payload));
+        t.post();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    registerWorkerTables();
+    const QStringList args = app.arguments();
+    if (args.size() < 3) return 64;
+    try {
+        if (args[1] == "number") return number(args[2], args.value(3).toInt());
+        if (args[1] == "hold") return hold(args[2], args.value(3).toInt());
+        if (args[1] == "churn") return churn(args[2]);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 64;
+}

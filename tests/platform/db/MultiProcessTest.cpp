@@ -1,0 +1,132 @@
+// Several workstations on one company folder: numbering, record locks across processes, and
+// a process killed in the middle of a post.
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "support/TempDir.h"
+#include "WorkerTables.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace plexon::db;
+
+namespace {
+
+class MultiProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override { registerWorkerTables(); }
+    void TearDown() override { Database::closeAll(); }
+
+    std::unique_ptr<QProcess> start(const QStringList& args)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(DB_WORKER_PATH), args);
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+
+    static void waitForLine(QProcess& p, const QByteArray& line)
+    {
+        QByteArray out;
+        while (!out.contains(line) && p.waitForReadyRead(20000)) out += p.readAllStandardOutput();
+        ASSERT_TRUE(out.contains(line)) << out.toStdString() << p.readAllStandardError().toStdString();
+    }
+
+    static void kill(QProcess& p)
+    {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+
+    plexon::test::TempDir dir;
+};
+
+TEST_F(MultiProcessTest, NumberingFromSeveralProcessesGivesDistinctNumbersAndLosesNothing)
+{
+    const int processes = 4, each = 40;
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < processes; ++i) workers.push_back(start({"number", dir.path(), QString::number(each)}));
+    for (auto& w : workers) {
+        ASSERT_TRUE(w->waitForFinished(120000));
+        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+    }
+    Query q(dir.path(), "SELECT COUNT(*) AS N, COUNT(DISTINCT Codigo) AS D, MIN(Codigo) AS A, MAX(Codigo) AS B, "
+                        "COUNT(DISTINCT Origem) AS P FROM Numerado");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), processes * each);
+    EXPECT_EQ(q.fieldByName("D").asInteger(), processes * each);
+    EXPECT_EQ(q.fieldByName("A").asInteger(), 1);
+    EXPECT_EQ(q.fieldByName("B").asInteger(), processes * each);
+    EXPECT_EQ(q.fieldByName("P").asInteger(), processes);
+}
+
+TEST_F(MultiProcessTest, ARecordHeldByAnotherProcessIsLockedUntilThatProcessDies)
+{
+    Table t(dir.path(), "Numerado");
+    t.open();
+    for (int c : {1, 2}) {
+        t.insert();
+        t.setValue("Filial", 1);
+        t.setValue("Codigo", c);
+        t.post();
+    }
+    auto holder = start({"hold", dir.path(), "1"});
+    waitForLine(*holder, "locked");
+
+    ASSERT_TRUE(t.findKey({1, 1}));
+    try {
+        t.edit();
+        FAIL() << "edited a record held by another process";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "Record locked by another user.");
+    }
+    ASSERT_TRUE(t.findKey({1, 2}));
+    EXPECT_NO_THROW(t.edit());
+    t.cancel();
+
+    kill(*holder);  // a crashed workstation leaves no stale lock
+    ASSERT_TRUE(t.findKey({1, 1}));
+    EXPECT_NO_THROW(t.edit());
+    t.setValue("Origem", "depois");
+    t.post();
+    EXPECT_EQ(t.fieldByName("Origem").asString(), "depois");
+}
+
+TEST_F(MultiProcessTest, AProcessKilledInTheMiddleOfPostingLeavesTheDatabaseIntact)
+{
+    for (int round = 0; round < 4; ++round) {
+        auto worker = start({"churn", dir.path()});
+        waitForLine(*worker, "started");
+        QThread::msleep(100 + QRandomGenerator::global()->bounded(300));
+        kill(*worker);
+
+        Database& db = Database::at(dir.path());
+        Statement check(db.handle(), "PRAGMA integrity_check");
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.value(0).toString(), "ok");
+
+        Table t(dir.path(), "Carga");
+        t.open();
+        int rows = 0;
+        for (t.first(); !t.eof(); t.next(), ++rows) {
+            const QByteArray content = t.fieldByName("Conteudo").asString().toLatin1();
+            ASSERT_EQ(content.size(), t.fieldByName("Tamanho").asInteger()) << "row " << rows;
+            ASSERT_EQ(QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex()),
+                      t.fieldByName("Resumo").asString());
+        }
+        EXPECT_GT(rows, 0);
+        t.close();
+        t.emptyTable();
+        Database::closeAll();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Queries: bound parameters, typed result fields, ".DB" table names, cached updates.
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace plexon::db;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerTable(TableDef("Pedido")
+                          .shortInt("Filial")
+                          .longInt("Numero")
+                          .text("Cliente", 30)
+                          .date("Entrega")
+                          .number("Valor")
+                          .text("Situacao", 1)
+                          .key({"Filial", "Numero"}));
+        Table t(dir.path(), "Pedido");
+        t.open();
+        const QList<QVariantList> rows{{1, 1, "Ana", QDate(2026, 1, 10), 10.5, "A"},
+                                       {1, 2, "O'Neil", QDate(2026, 1, 5), 20.25, "E"},
+                                       {1, 3, "Bia", QVariant(), 1.0, ""},
+                                       {2, 1, "Caio", QDate(2026, 2, 1), 7.0, "A"}};
+        for (const QVariantList& r : rows) {
+            t.insert();
+            const char* names[] = {"Filial", "Numero", "Cliente", "Entrega", "Valor", "Situacao"};
+            for (int i = 0; i < 6; ++i) t.setValue(names[i], r[i]);
+            t.post();
+        }
+    }
+    void TearDown() override { Database::closeAll(); }
+    plexon::test::TempDir dir;
+};
+
+TEST_F(QueryTest, NamedAndPositionalParametersAreBound)
+{
+    Query q(dir.path(), "SELECT Numero, Cliente FROM \"Pedido.DB\" p WHERE Filial = :Filial AND Cliente = :Nome");
+    q.bindValue("Filial", 1);
+    q.bindValue(":Nome", "O'Neil");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("Numero").asInteger(), 2);
+
+    Query p(dir.path(), "SELECT COUNT(*) AS N, SUM(Valor) AS Total FROM pedido.db WHERE Filial = ?");
+    p.addBindValue(1);
+    p.open();
+    EXPECT_EQ(p.fieldByName("N").asInteger(), 3);
+    EXPECT_DOUBLE_EQ(p.fieldByName("Total").asFloat(), 31.75);
+}
+
+TEST_F(QueryTest, ResultFieldsKeepTheirColumnTypes)
+{
+    Query q(dir.path(), "SELECT Entrega, Valor FROM Pedido WHERE Filial = 1 ORDER BY Entrega");
+    q.open();
+    EXPECT_TRUE(q.fieldByName("Entrega").isNull()) << "a missing date sorts first";
+    q.next();
+    EXPECT_EQ(q.fieldByName("Entrega").asDate(), QDate(2026, 1, 5));
+    EXPECT_EQ(q.fieldByName("Entrega").asString(), "05/01/2026");
+    EXPECT_EQ(q.fieldByName("Entrega").type(), FieldType::Date);
+}
+
+TEST_F(QueryTest, DateParametersCompareWithStoredDates)
+{
+    Query q(dir.path(), "SELECT Numero FROM Pedido WHERE Entrega >= :d ORDER BY Filial, Numero");
+    q.bindValue("d", QDate(2026, 1, 10));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+}
+
+TEST_F(QueryTest, NotEqualDropsNullsButEmptyTextIsNotNull)
+{
+    // Texts are stored blank, never NULL, so "Situacao <> 'E'" keeps a document whose status
+    // was never set.
+    Query q(dir.path(), "SELECT Numero FROM Pedido WHERE Filial = 1 AND Situacao <> 'E' ORDER BY Numero");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+}
+
+TEST_F(QueryTest, CachedUpdatesNeverWriteToTheTable)
+{
+    Query q(dir.path(), "SELECT * FROM Pedido WHERE Filial = 1 ORDER BY Numero");
+    q.open();
+    EXPECT_THROW(q.edit(), DbError) << "a plain result is read-only";
+    q.close();
+    q.setCachedUpdates(true);
+    q.open();
+    q.edit();
+    q.setValue("Cliente", "Mudado");
+    q.post();
+    q.next();
+    q.deleteRecord();
+    EXPECT_EQ(q.recordCount(), 2);
+    q.first();
+    EXPECT_EQ(q.fieldByName("Cliente").asString(), "Mudado");
+
+    Query check(dir.path(), "SELECT Cliente FROM Pedido WHERE Filial = 1 ORDER BY Numero");
+    check.open();
+    EXPECT_EQ(check.recordCount(), 3);
+    EXPECT_EQ(check.fieldByName("Cliente").asString(), "Ana");
+}
+
+TEST_F(QueryTest, ExecSqlChangesRowsAndEngineErrorsCarryTheirText)
+{
+    Query u(dir.path(), "UPDATE Pedido SET Situacao = 'E' WHERE Filial = :f");
+    u.bindValue("f", 2);
+    EXPECT_EQ(u.execSql(), 1);
+    Query bad(dir.path(), "SELECT Nada FROM Pedido");
+    try {
+        bad.open();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("Nada")) << e.message().toStdString();
+    }
+    Query dup(dir.path(), "INSERT INTO Pedido (Filial, Numero) VALUES (1, 1)");
+    try {
+        dup.execSql();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "Key violation.");
+    }
+}
+
+TEST_F(QueryTest, ARegisteredTableIsCreatedWhenAQueryNamesIt)
+{
+    registerTable(TableDef("Vazia").longInt("Codigo").key({"Codigo"}));
+    Query q(dir.path(), "SELECT COUNT(*) AS N FROM Vazia");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,454 @@
+// The table cursor: creation from definitions, typed fields, keys, indexes, navigation,
+// ranges, searches, filters, master-detail, hooks and the states.
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace plexon::db;
+
+namespace {
+
+TableDef customerDef()
+{
+    return TableDef("Cliente")
+        .shortInt("Filial")
+        .longInt("Codigo")
+        .text("Nome", 10)
+        .text("Cidade", 20)
+        .number("Limite")
+        .date("Cadastro")
+        .time("Hora")
+        .dateTime("Alterado")
+        .logical("Ativo")
+        .memo("Obs")
+        .blob("Foto")
+        .key({"Filial", "Codigo"})
+        .index("Nome", {"Filial", "Nome"}, true)
+        .index("Cidade", {"Cidade", "Nome"}, false);
+}
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override { registerTable(customerDef()); }
+    void TearDown() override { Database::closeAll(); }
+
+    void add(Table& t, int filial, int codigo, const QString& nome, const QString& cidade = {})
+    {
+        t.insert();
+        t.setValue("Filial", filial);
+        t.setValue("Codigo", codigo);
+        t.setValue("Nome", nome);
+        t.setValue("Cidade", cidade);
+        t.post();
+    }
+
+    QStringList names(Table& t, const char* field = "Nome")
+    {
+        QStringList out;
+        for (t.first(); !t.eof(); t.next()) out << t.fieldByName(field).asString();
+        return out;
+    }
+
+    plexon::test::TempDir dir;
+};
+
+TEST_F(TableTest, RowWithEveryFieldTypeReadsBack)
+{
+    Table t(dir.path(), "cliente.DB");
+    t.open();
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Codigo", 7);
+    t.setValue("Nome", "Conceição&Cia");  // 13 characters: cut to 10
+    t.setValue("Limite", 1234.56);
+    t.setValue("Cadastro", "14/12/2026");
+    t.setValue("Hora", QTime(8, 30, 15));
+    t.setValue("Alterado", QDateTime(QDate(2026, 12, 14), QTime(23, 59, 58)));
+    t.setValue("Obs", QString("linha 1\nlinha 2 com acentuação"));
+    t.setValue("Foto", QByteArray("\x00\x01\xff", 3));
+    t.post();
+
+    Table r(dir.path(), "CLIENTE");
+    r.open();
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.fieldByName("Nome").asString(), "Conceição&");
+    EXPECT_DOUBLE_EQ(r.fieldByName("Limite").asFloat(), 1234.56);
+    EXPECT_EQ(r.fieldByName("Cadastro").asDate(), QDate(2026, 12, 14));
+    EXPECT_EQ(r.fieldByName("Cadastro").asString(), "14/12/2026");
+    EXPECT_EQ(r.fieldByName("Hora").asTime(), QTime(8, 30, 15));
+    EXPECT_EQ(r.fieldByName("Alterado").asDateTime(), QDateTime(QDate(2026, 12, 14), QTime(23, 59, 58)));
+    EXPECT_EQ(r.fieldByName("Obs").asString(), "linha 1\nlinha 2 com acentuação");
+    EXPECT_EQ(r.fieldByName("Foto").asBytes(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_TRUE(r.fieldByName("Ativo").isNull()) << "a logical never set stays NULL, not false";
+    EXPECT_TRUE(r.fieldByName("Cidade").isNull());
+
+    r.edit();
+    r.setValue("Ativo", false);
+    r.post();
+    EXPECT_FALSE(r.fieldByName("Ativo").isNull());
+    EXPECT_FALSE(r.fieldByName("Ativo").asBoolean());
+}
+
+TEST_F(TableTest, DuplicateKeyIsKeyViolationAndRecordStaysInInsert)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 1, "A");
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Codigo", 1);
+    try {
+        t.post();
+        FAIL() << "duplicate key posted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "Key violation.");
+        EXPECT_TRUE(e.isKeyViolation());
+    }
+    EXPECT_EQ(t.state(), DatasetState::Insert);
+    t.setValue("Codigo", 2);
+    t.post();
+    EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST_F(TableTest, EmptyTextKeyPartStaysUnique)
+{
+    TableDef def("Tamanhos");
+    def.shortInt("Filial").text("Produto", 10).text("Tamanho", 4).number("Qtd").key({"Filial", "Produto", "Tamanho"});
+    registerTable(def);
+    Table t(dir.path(), "Tamanhos");
+    t.open();
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Produto", "P1");
+    t.post();  // Tamanho never set: stored as ''
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Produto", "P1");
+    t.setValue("Tamanho", "");
+    EXPECT_THROW(t.post(), DbError);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 1);
+}
+
+TEST_F(TableTest, CaseInsensitiveIndexFoldsAccentsAndSortsAsBrazilianUsersExpect)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    const QStringList input{"Zélia", "álvaro", "Beatriz", "Álvaro", "Ângela", "alice", "Érico", "eva", "Zuleica"};
+    for (int i = 0; i < input.size(); ++i) add(t, 1, i + 1, input[i]);
+    t.setIndexName("Nome");
+    // Á = á = A (equal names keep their insertion order); accented names sit beside their
+    // plain letters, never after "z".
+    EXPECT_EQ(names(t), (QStringList{"alice", "álvaro", "Álvaro", "Ângela", "Beatriz", "Érico", "eva", "Zélia",
+                                     "Zuleica"}));
+    EXPECT_TRUE(t.findKey({1, "ALVARO"})) << "the case-insensitive index finds in any case";
+    EXPECT_EQ(t.fieldByName("Nome").asString().toLower(), "álvaro");
+}
+
+TEST_F(TableTest, IndexNamesAreUniquePerTableNotPerDatabase)
+{
+    TableDef other("Fornecedor");
+    other.longInt("Codigo").text("Nome", 30).key({"Codigo"}).index("Nome", {"Nome"}, true);
+    registerTable(other);
+    Table a(dir.path(), "Cliente");
+    a.setIndexName("Nome");
+    a.open();
+    Table b(dir.path(), "Fornecedor");
+    b.setIndexName("Nome");
+    EXPECT_NO_THROW(b.open());
+    Table c(dir.path(), "Fornecedor");
+    c.setIndexName("Inexistente");
+    try {
+        c.open();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("Inexistente"));
+    }
+}
+
+TEST_F(TableTest, NavigationBofEofAcrossManyWindows)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    EXPECT_TRUE(t.bof());
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.isEmpty());
+    for (int i = 1; i <= 1500; ++i) add(t, 1, i, QString("N%1").arg(i, 4, 10, QChar('0')));
+    int count = 0, last = 0;
+    bool ordered = true;
+    for (t.first(); !t.eof(); t.next()) {
+        const int c = t.fieldByName("Codigo").asInteger();
+        ordered = ordered && c > last;
+        last = c;
+        ++count;
+    }
+    EXPECT_EQ(count, 1500);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 1500) << "eof stays on the last record";
+    count = 0;
+    for (t.last(); !t.bof(); t.prior()) ++count;
+    EXPECT_EQ(count, 1500);
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 1);
+    EXPECT_EQ(t.recordCount(), 1500);
+}
+
+TEST_F(TableTest, RangeFindNearestAndLocate)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 10, "Maria", "Santos");
+    add(t, 1, 20, "José", "Campinas");
+    add(t, 2, 10, "Ana", "Santos");
+    add(t, 2, 30, "João", "Santos");
+    add(t, 3, 5, "Pedro", "Recife");
+
+    t.setRange({2}, {2});
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(names(t), (QStringList{"Ana", "João"}));
+    t.cancelRange();
+    EXPECT_EQ(t.recordCount(), 5);
+
+    t.findNearest({2, 15});
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 30);
+    t.findNearest({9, 0});
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "Pedro") << "past the end goes to the last record";
+
+    EXPECT_FALSE(t.findKey({1, 11}));
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "Pedro") << "a failed search keeps the position";
+
+    EXPECT_TRUE(t.locate("Nome", "jo", {true, true}));
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "José");
+    EXPECT_TRUE(t.locate("Nome", "JOAO", {true, false}));
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 30);
+    EXPECT_FALSE(t.locate("Nome", "jo", {false, false}));
+    EXPECT_TRUE(t.locate(QStringList{"Cidade", "Nome"}, QVariantList{"Santos", "Ana"}));
+    EXPECT_FALSE(t.locate("Nome", "%", {true, true})) << "wildcards in the value are taken literally";
+}
+
+TEST_F(TableTest, FilterValuesAreBoundNeverPasted)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 1, "A", "Santos");
+    add(t, 1, 2, "B", "O'Higgins");
+    t.setFilter("Cidade = ?", {"O'Higgins"});
+    t.setFiltered(true);
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "B");
+    t.setFilter("Cidade = ?", {"x' OR '1'='1"});
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_TRUE(t.isEmpty());
+    t.setFiltered(false);
+    EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST_F(TableTest, MasterDetailFollowsTheMaster)
+{
+    TableDef doc("Doc");
+    doc.shortInt("Filial").longInt("Numero").key({"Filial", "Numero"});
+    TableDef item("DocItem");
+    item.shortInt("Filial").longInt("Numero").shortInt("Item").text("Descr", 20).key({"Filial", "Numero", "Item"});
+    registerTable(doc);
+    registerTable(item);
+    Table m(dir.path(), "Doc");
+    m.open();
+    for (int n : {1, 2}) {
+        m.insert();
+        m.setValue("Filial", 1);
+        m.setValue("Numero", n);
+        m.post();
+    }
+    Table d(dir.path(), "DocItem");
+    d.setMasterSource(&m, "Filial;Numero", "Filial;Numero");
+    d.open();
+    m.first();
+    for (int i = 1; i <= 3; ++i) {
+        d.insert();  // takes Filial and Numero from the master
+        d.setValue("Item", i);
+        d.post();
+    }
+    m.next();
+    EXPECT_TRUE(d.isEmpty());
+    d.insert();
+    d.setValue("Item", 1);
+    d.post();
+    EXPECT_EQ(d.fieldByName("Numero").asInteger(), 2);
+    m.first();
+    EXPECT_EQ(d.recordCount(), 3);
+}
+
+TEST_F(TableTest, HooksRunAroundOperationsAndBeforeHookCanStop)
+{
+    Table t(dir.path(), "Cliente");
+    QStringList calls;
+    t.beforePost = [&](Dataset& ds) {
+        calls << "beforePost";
+        if (ds.fieldByName("Nome").asString() == "Proibido") throw DbError("Nome proibido");
+    };
+    t.afterPost = [&](Dataset&) { calls << "afterPost"; };
+    t.beforeDelete = [&](Dataset&) { calls << "beforeDelete"; };
+    t.afterDelete = [&](Dataset&) { calls << "afterDelete"; };
+    t.onNewRecord = [&](Dataset& ds) { ds.setValue("Cidade", "Padrão"); };
+    t.addCalculatedField(FieldDef{"NomeCidade", FieldType::Text, 40});
+    t.onCalcFields = [](Dataset& ds) {
+        ds.setValue("NomeCidade", ds.fieldByName("Nome").asString() + "/" + ds.fieldByName("Cidade").asString());
+    };
+    t.open();
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Codigo", 1);
+    t.setValue("Nome", "Proibido");
+    EXPECT_THROW(t.post(), DbError);
+    EXPECT_EQ(t.state(), DatasetState::Insert);
+    t.setValue("Nome", "Ok");
+    t.post();
+    EXPECT_EQ(t.fieldByName("NomeCidade").asString(), "Ok/Padrão");
+    t.deleteRecord();
+    EXPECT_EQ(calls, (QStringList{"beforePost", "beforePost", "afterPost", "beforeDelete", "afterDelete"}));
+    EXPECT_TRUE(t.isEmpty());
+}
+
+TEST_F(TableTest, WritesOutsideEditStateAreRefused)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 1, "A");
+    EXPECT_THROW(t.setValue("Nome", "B"), DbError);
+    t.edit();
+    t.setValue("Nome", "B");
+    t.cancel();
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "A");
+    EXPECT_THROW(t.setValue("Codigo", "abc"), DbError) << "not in edit mode";
+    t.edit();
+    EXPECT_THROW(t.setValue("Codigo", "abc"), DbError) << "text that is not a number";
+    t.cancel();
+}
+
+TEST_F(TableTest, DeleteMovesToTheFollowingRecord)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    for (int i = 1; i <= 3; ++i) add(t, 1, i, QString::number(i));
+    t.findKey({1, 2});
+    t.deleteRecord();
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 3);
+    t.deleteRecord();
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 1) << "no following record: the preceding one";
+    t.deleteRecord();
+    EXPECT_TRUE(t.isEmpty());
+}
+
+TEST_F(TableTest, EditingTakesARecordLockThatAnotherCursorSees)
+{
+    Table a(dir.path(), "Cliente");
+    a.open();
+    add(a, 1, 1, "A");
+    add(a, 1, 2, "B");
+    Table b(dir.path(), "Cliente");
+    b.open();
+    a.first();
+    a.edit();
+    b.first();
+    try {
+        b.edit();
+        FAIL() << "second editor got the record";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isRecordLocked());
+        EXPECT_EQ(e.message(), "Record locked by another user.");
+    }
+    EXPECT_EQ(b.state(), DatasetState::Browse);
+    EXPECT_THROW(b.deleteRecord(), DbError) << "a held record cannot be deleted either";
+    b.next();
+    EXPECT_NO_THROW(b.edit()) << "another record is free";
+    b.cancel();
+    a.setValue("Nome", "A2");
+    a.post();
+    b.first();
+    b.edit();
+    EXPECT_EQ(b.fieldByName("Nome").asString(), "A2") << "edit reads the record again";
+    b.cancel();
+}
+
+TEST_F(TableTest, EditOfARecordDeletedMeanwhileFailsClearly)
+{
+    Table a(dir.path(), "Cliente");
+    a.open();
+    add(a, 1, 1, "A");
+    Table b(dir.path(), "Cliente");
+    b.open();
+    a.deleteRecord();
+    try {
+        b.edit();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::RecordDeleted);
+    }
+}
+
+TEST_F(TableTest, MissingColumnsAreAddedAndUnknownColumnsKept)
+{
+    Database& db = Database::at(dir.path());
+    db.exec("CREATE TABLE \"Cliente\" (\"Filial\" SMALLINT NOT NULL, \"Codigo\" INTEGER NOT NULL, "
+            "\"Nome\" VARCHAR(10) DEFAULT '', \"Extra\" VARCHAR(5) DEFAULT '', PRIMARY KEY (\"Filial\", \"Codigo\"))");
+    db.exec("INSERT INTO \"Cliente\" (\"Filial\", \"Codigo\", \"Nome\", \"Extra\") VALUES (1, 1, 'A', 'keep')");
+    Table t(dir.path(), "Cliente");
+    t.open();
+    ASSERT_NE(t.findField("Cidade"), nullptr);
+    ASSERT_NE(t.findField("Extra"), nullptr);
+    t.edit();
+    t.setValue("Cidade", "Santos");
+    t.post();
+    EXPECT_EQ(t.fieldByName("Extra").asString(), "keep");
+}
+
+TEST_F(TableTest, AutoIncrementOnAColumnThatIsNotTheKey)
+{
+    TableDef log("Registro");
+    log.text("Tabela", 10).autoInc("Numero").text("Texto", 20).key({"Tabela", "Numero"});
+    registerTable(log);
+    Table t(dir.path(), "Registro");
+    t.open();
+    for (const char* tab : {"A", "A", "B"}) {
+        t.insert();
+        t.setValue("Tabela", tab);
+        t.post();
+    }
+    QList<int> numbers;
+    for (t.first(); !t.eof(); t.next()) numbers << t.fieldByName("Numero").asInteger();
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
+}
+
+TEST_F(TableTest, WorkTableCreationStartsEmpty)
+{
+    Table t(dir.path(), "Tmp220.db");
+    t.setDefinition(TableDef().longInt("Codigo").text("Nome", 20).key({"Codigo"}));
+    t.createTable();
+    t.open();
+    t.insert();
+    t.setValue("Codigo", 1);
+    t.post();
+    t.createTable();
+    t.open();
+    EXPECT_TRUE(t.isEmpty());
+}
+
+TEST_F(TableTest, ChangingTheIndexKeepsTheCurrentRecord)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 1, "Carlos", "B");
+    add(t, 1, 2, "Ana", "A");
+    add(t, 1, 3, "Bruno", "C");
+    t.findKey({1, 3});
+    t.setIndexName("Nome");
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "Bruno");
+    t.next();
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "Carlos");
+    t.setIndexName("");
+    EXPECT_EQ(t.indexFields(), (QStringList{"Filial", "Codigo"}));
+}
+
+}  // namespace
