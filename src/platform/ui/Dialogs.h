@@ -44,9 +44,9 @@ struct InputAnswer {
 // A test-installed responder. Each member may be empty; an empty one falls back to the
 // default answer (the first button offered / the default value / Rejected).
 struct DialogHandler {
-    std::function<Button(const MessageRequest&)> message;
-    std::function<InputAnswer(const InputRequest&)> input;
-    std::function<int(QDialog&)> modal;
+    std::function<Button(const MessageRequest&)> message{};
+    std::function<InputAnswer(const InputRequest&)> input{};
+    std::function<int(QDialog&)> modal{};
 };
 
 // Shows a message box and returns the button pressed.

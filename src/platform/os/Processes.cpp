@@ -1,0 +1,45 @@
+#include "platform/os/Processes.h"
+
+#include "platform/os/Paths.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace plexon::os {
+
+bool startProgram(const QString& program, const QStringList& arguments, const QString& workingDir)
+{
+    return QProcess::startDetached(program, arguments, workingDir);
+}
+
+int runProgram(const QString& program, const QStringList& arguments, const QString& workingDir,
+               int timeoutMs)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDir);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted()) return -1;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QUrl shellUrl(const QString& fileOrUrl)
+{
+    // Two letters at least before the colon, so that "C:\..." stays a path.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (scheme.match(fileOrUrl).hasMatch()) return QUrl(fileOrUrl);
+    return QUrl::fromLocalFile(Paths::localPath(fileOrUrl));
+}
+
+bool shellOpen(const QString& fileOrUrl)
+{
+    return QDesktopServices::openUrl(shellUrl(fileOrUrl));
+}
+
+}  // namespace plexon::os
