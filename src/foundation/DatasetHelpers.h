@@ -1,0 +1,38 @@
+#pragma once
+// The small routines every module uses on the shared tables: entering edit mode while another
+// workstation may hold the record, posting with the "already exists" report, switching the
+// active index, and creating a work table.
+#include <QString>
+
+namespace plexon::db {
+class Dataset;
+class Table;
+}  // namespace plexon::db
+
+namespace plexon::foundation {
+
+// Puts the dataset in edit mode. While another user holds the record, asks
+// "Existe outro usuário alterando este registro" (OK retries, Cancel gives up). Any other
+// failure (the record was deleted, the table is broken) is shown with its text and gives
+// up at once. True when the dataset is in edit (or insert) mode on return.
+bool EditaRegistro(db::Dataset& dataSet);
+
+// Posts the record (on disk and visible to every workstation when it returns). A duplicate
+// key is reported as "Registro ja existe - Key violation." with the table's name; any other
+// error with its text. On failure the record stays in insert or edit mode and false returns.
+bool GravaRegistroChave(db::Dataset& tabela);
+
+// Makes `nomeIndice` (empty: the primary key) the table's active index, closing and
+// reopening it; asks whether to try again after every third failure.
+bool TrocaIndice(db::Table& tabela, const QString& nomeIndice);
+
+// Creates an empty work table `nomeTabela` ("Tmp220.db") from the table component's
+// definition in this process's work folder (TmpDb under the program folder, one folder per
+// running program so that two programs started from one folder never share work tables).
+// The table is left closed.
+void CriaTabelaTemporaria(const QString& nomeTabela, db::Table& tabela);
+
+// Folder of this process's work tables.
+QString PastaTabelasTemporarias();
+
+}  // namespace plexon::foundation

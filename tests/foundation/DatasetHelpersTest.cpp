@@ -1,0 +1,173 @@
+// Edit with lock retry, post with the "already exists" report, index switching, work tables.
+#include "foundation/DatasetHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace plexon;
+using namespace plexon::db;
+using foundation::CriaTabelaTemporaria;
+using foundation::EditaRegistro;
+using foundation::GravaRegistroChave;
+using foundation::TrocaIndice;
+
+namespace {
+
+class DatasetHelpersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerTable(TableDef("Cadastro").shortInt("Filial").longInt("Codigo").text("Nome", 20).key({"Filial", "Codigo"})
+                          .index("Nome", {"Filial", "Nome"}, true));
+        registerTable(TableDef("Obrigatorio").longInt("Codigo").text("Nome", 20).required("Nome").key({"Codigo"}));
+        table.setDatabaseName(dir.path());
+        table.setTableName("Cadastro.DB");
+        table.open();
+        for (int c : {1, 2}) {
+            table.insert();
+            table.setValue("Filial", 1);
+            table.setValue("Codigo", c);
+            table.setValue("Nome", QString("Nome %1").arg(c));
+            table.post();
+        }
+        table.first();
+        ui::DialogHandler h;
+        h.message = [this](const ui::MessageRequest& r) {
+            shown << r;
+            return answers.isEmpty() ? ui::Ok : answers.takeFirst()(r);
+        };
+        previous = ui::setDialogHandler(h);
+    }
+    void TearDown() override
+    {
+        ui::setDialogHandler(previous);
+        table.close();
+        Database::closeAll();
+    }
+
+    test::TempDir dir;
+    Table table;
+    QList<ui::MessageRequest> shown;
+    QList<std::function<ui::Button(const ui::MessageRequest&)>> answers;
+    ui::DialogHandler previous;
+};
+
+TEST_F(DatasetHelpersTest, EditaRegistroAsksWhileAnotherUserHoldsTheRecordAndRetriesOnOk)
+{
+    Table other(dir.path(), "Cadastro");
+    other.open();
+    other.edit();
+    other.setValue("Nome", "Alterado");
+    answers << [&](const ui::MessageRequest&) {
+        other.post();  // the other workstation finishes meanwhile
+        return ui::Ok;
+    };
+    ASSERT_TRUE(EditaRegistro(table));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Existe outro usuário alterando este registro");
+    EXPECT_EQ(shown[0].title, "Registro bloqueado");
+    EXPECT_EQ(shown[0].buttons, ui::Ok | ui::Cancel);
+    EXPECT_EQ(table.state(), DatasetState::Edit);
+    EXPECT_EQ(table.fieldByName("Nome").asString(), "Alterado");
+    EXPECT_TRUE(EditaRegistro(table)) << "already in edit mode";
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(DatasetHelpersTest, EditaRegistroCancelGivesUpInBrowseMode)
+{
+    Table other(dir.path(), "Cadastro");
+    other.open();
+    other.edit();
+    answers << [](const ui::MessageRequest&) { return ui::Ok; } << [](const ui::MessageRequest&) { return ui::Cancel; };
+    EXPECT_FALSE(EditaRegistro(table));
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(table.state(), DatasetState::Browse);
+}
+
+TEST_F(DatasetHelpersTest, EditaRegistroDoesNotAskAboutAnotherUserForADeletedRecord)
+{
+    Table other(dir.path(), "Cadastro");
+    other.open();
+    other.deleteRecord();
+    EXPECT_FALSE(EditaRegistro(table));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_NE(shown[0].text, "Existe outro usuário alterando este registro");
+    EXPECT_EQ(shown[0].kind, ui::MsgKind::Error);
+}
+
+TEST_F(DatasetHelpersTest, GravaRegistroChaveReportsADuplicateKeyWithTheTableName)
+{
+    table.insert();
+    table.setValue("Filial", 1);
+    table.setValue("Codigo", 1);
+    EXPECT_FALSE(GravaRegistroChave(table));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, "Registro ja existe - Key violation.\nTabela : Cadastro.DB");
+    EXPECT_EQ(shown[0].kind, ui::MsgKind::Information);
+    EXPECT_EQ(table.state(), DatasetState::Insert) << "nothing is cancelled";
+    table.setValue("Codigo", 3);
+    EXPECT_TRUE(GravaRegistroChave(table));
+    Table check(dir.path(), "Cadastro");
+    check.open();
+    EXPECT_EQ(check.recordCount(), 3);
+}
+
+TEST_F(DatasetHelpersTest, GravaRegistroChaveShowsOtherErrorsAlone)
+{
+    Table t(dir.path(), "Obrigatorio");
+    t.open();
+    t.insert();
+    t.setValue("Codigo", 1);
+    EXPECT_FALSE(GravaRegistroChave(t));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, ui::MsgKind::Error);
+    EXPECT_EQ(shown[0].text, "Field 'Nome' must have a value.");
+}
+
+TEST_F(DatasetHelpersTest, TrocaIndiceKeepsAnActiveIndexAndSwitchesOtherwise)
+{
+    table.setIndexName("Nome");
+    table.last();
+    EXPECT_TRUE(TrocaIndice(table, "Nome"));
+    EXPECT_EQ(table.fieldByName("Codigo").asInteger(), 2) << "the table was not touched";
+    EXPECT_TRUE(TrocaIndice(table, ""));
+    EXPECT_EQ(table.indexFields(), (QStringList{"Filial", "Codigo"}));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(DatasetHelpersTest, TrocaIndiceAsksAfterEveryThirdFailure)
+{
+    answers << [](const ui::MessageRequest&) { return ui::Yes; } << [](const ui::MessageRequest&) { return ui::No; };
+    EXPECT_FALSE(TrocaIndice(table, "Inexistente"));
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].text, "Impossivel mudar chave:Inexistente do arquivo:Cadastro.DB,tentar novamente");
+    EXPECT_EQ(shown[0].buttons, ui::Yes | ui::No);
+    EXPECT_EQ(shown[2].text, "Sair do programa e entrar novamente");
+    EXPECT_FALSE(table.active());
+}
+
+TEST_F(DatasetHelpersTest, WorkTablesStartEmptyInThisProcesssFolder)
+{
+    os::ScopedPaths paths({dir.path(), {}, {}, dir.file("programa"), {}});
+    Table work;
+    work.setDefinition(TableDef().longInt("Codigo").text("Nome", 10).key({"Codigo"}));
+    CriaTabelaTemporaria("Tmp220.db", work);
+    EXPECT_FALSE(work.active());
+    const QString folder = dir.file("programa/TmpDb/" + QString::number(QCoreApplication::applicationPid()));
+    EXPECT_TRUE(QDir(folder).exists());
+    work.open();
+    work.insert();
+    work.setValue("Codigo", 1);
+    work.post();
+    CriaTabelaTemporaria("Tmp220.db", work);
+    work.open();
+    EXPECT_TRUE(work.isEmpty());
+}
+
+}  // namespace
