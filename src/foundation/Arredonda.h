@@ -1,0 +1,24 @@
+#pragma once
+// The system's rounding of stored amounts: the value is first rounded to `casas` + 4
+// decimals (four guard digits, which absorb the binary error of a double such as 2.345),
+// then the first guard digit decides, half up. Money, prices and totals keep 2 decimals,
+// stock quantities and costs 4.
+//
+// `casas` runs from 0 to 6; any other number rounds to whole units.
+// Negative values are cut toward zero after the guard-digit step: -2.345 with 2 decimals
+// gives -2.34, -2.349 gives -2.34, -2.3499999 gives -2.35.
+// A value whose scaled form leaves the 64-bit range (about 9.2e14 / 10^casas and more), and
+// NaN, throw std::overflow_error ("Valor fora do limite").
+#include "foundation/Currency.h"
+
+namespace plexon::foundation {
+
+inline constexpr int CasasValor = 2;       // money, prices, totals
+inline constexpr int CasasQuantidade = 4;  // stock quantities and costs
+
+double Arredonda(double valor, int casas);
+
+// The same rule on a fixed-point value, computed exactly (no guard-digit scaling error).
+Currency Arredonda(Currency valor, int casas);
+
+}  // namespace plexon::foundation

@@ -1,0 +1,27 @@
+#pragma once
+// Small text filters used by registers, reports and the print set-up.
+// Comparisons are exact and case-sensitive.
+#include <QChar>
+#include <QString>
+
+namespace plexon::foundation {
+
+// `texto` without every occurrence of `caractere`.
+QString RetiraCaractere(const QString& texto, QChar caractere);
+
+// 1-based position of the first occurrence of `procurado` in `texto`; 0 when there is none
+// or `procurado` is longer. An empty `procurado` is found at position 1.
+int PosicaoTexto(const QString& texto, const QString& procurado);
+
+// The characters "0" to "9" of `texto`, in their order.
+QString SomenteDigitos(const QString& texto);
+
+// Accented letters (ç and Ç included) to their plain letter, ª to a, ° to o; comma, "<",
+// ">" and apostrophe to a blank; then leading and trailing blanks and control characters
+// removed.
+QString RetiraAcentos(const QString& texto);
+
+// Removes / ( ) * # $ & § ~ ^ ´ ` º and the apostrophe, then applies RetiraAcentos.
+QString RetiraCaracteresEspeciais(const QString& texto);
+
+}  // namespace plexon::foundation
