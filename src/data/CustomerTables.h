@@ -1,0 +1,10 @@
+#pragma once
+// Customers and suppliers and the small reference tables around them.
+
+namespace plexon::data {
+
+// Registers `Clifor`, `Clifor2`, `FILHOS`, `Sped_AlteraClifor`, `LIMITCOD`, `VENDEDOR`,
+// `CLPRVEND`, `Transpor`, `Regiao`, `Praca`, `MUNIC`, `PAISES`, `Conniv1` to `Conniv8`, `ESTNIV2`.
+void registerCustomerTables();
+
+}  // namespace plexon::data

@@ -1,0 +1,21 @@
+#include "data/DataTables.h"
+
+#include "data/CustomerTables.h"
+#include "data/FilialTables.h"
+#include "data/ProductTables.h"
+
+#include <mutex>
+
+namespace plexon::data {
+
+void registerDataTables()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerFilialTables();
+        registerCustomerTables();
+        registerProductTables();
+    });
+}
+
+}  // namespace plexon::data

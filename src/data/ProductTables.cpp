@@ -1,0 +1,240 @@
+#include "data/ProductTables.h"
+
+#include "platform/db/TableDef.h"
+
+namespace plexon::data {
+
+using db::TableDef;
+
+namespace {
+
+TableDef estproma()
+{
+    return TableDef("Estproma")
+        .shortInt("Filial")
+        .longInt("Cod_Reduz")
+        .text("NOME2", 35)
+        .text("NOME3", 35)
+        .text("UNID_PAD", 3)
+        .text("UNID_DIPI", 3)
+        .number("CONVERSAO")
+        .number("PESO")
+        .text("SIT_TRIBUT", 1)
+        .number("QTD_FIS")
+        .number("QTD_MIN")
+        .number("QTD_PTOENC")
+        .number("QTD_ENC")
+        .number("QTD_PED")
+        .number("QTD_EMP1")
+        .number("QTD_EMP2")
+        .number("QTD_EMB")
+        .number("PER_IPI_E")
+        .number("RED_IPI_E")
+        .number("PER_ICM_E")
+        .number("RED_ICM_E")
+        .date("DATA_ORDC")
+        .date("DATA_ENTR")
+        .number("QTD_ENTR")
+        .number("PRECO_ENTR")
+        .number("ULTIMOCUST")
+        .text("COMPRADOR", 6)
+        .number("PER_IPI_S")
+        .number("RED_IPI_S")
+        .number("PER_ICM_S")
+        .number("RED_ICM_S")
+        .number("QTD_VEND")
+        .number("PRECO_VEND")
+        .date("DATA_VEND")
+        .date("DATA_PED")
+        .date("DATA_L1")
+        .date("DATA_L2")
+        .date("DATA_L3")
+        .date("DATA_L4")
+        .date("DATA_L5")
+        .date("DATA_L6")
+        .number("LISTA1")
+        .number("LISTA2")
+        .number("LISTA3")
+        .number("LISTA4")
+        .number("LISTA5")
+        .number("LISTA6")
+        .number("PER_COMIS1")
+        .number("PER_COMIS2")
+        .number("PER_COMIS3")
+        .number("PER_COMIS4")
+        .number("PER_COMIS5")
+        .number("PER_COMIS6")
+        .text("GRADE", 1)
+        .text("PRECO_S_PC", 1)
+        .text("SITUACAO", 1)
+        .text("SUBST_TRIB", 1)
+        .text("REFERENCIA", 16)
+        .text("GRAU", 1)
+        .number("TRANSF_ICM")
+        .number("PESOBRUTO")
+        .number("VALORDIPI")
+        .text("TIPO", 1)
+        .text("LOCALIZA", 20)
+        .text("MARCA", 20)
+        .text("CONTRCOMOD", 12)
+        .text("OBSERV1", 65)
+        .text("OBSERV2", 65)
+        .text("LISTAPRECO", 1)
+        .longInt("Cod_For1")
+        .longInt("Cod_For2")
+        .longInt("Cod_For3")
+        .longInt("Cod_For4")
+        .longInt("Cod_For5")
+        .longInt("Cod_For6")
+        .longInt("Cod_Ult_Fo")
+        .longInt("Cod_Ult_Cl")
+        .longInt("Nr_Ult_Nf")
+        .text("NOME1", 45)
+        .text("Nivel1", 2)
+        .text("Nivel2", 3)
+        .text("Nivel3", 4)
+        .text("Nivel4", 3)
+        .text("Nivel5", 6)
+        .text("Nivel6", 6)
+        .text("CLAS_FISC", 8)
+        .number("Multiplicador")
+        .number("CT")
+        .text("Classe", 2)
+        .text("Cod_Onu", 4)
+        .date("DATA_L7")
+        .date("DATA_L8")
+        .date("DATA_L9")
+        .date("DATA_L10")
+        .number("LISTA7")
+        .number("LISTA8")
+        .number("LISTA9")
+        .number("LISTA10")
+        .number("PER_COMIS7")
+        .number("PER_COMIS8")
+        .number("PER_COMIS9")
+        .number("PER_COMIS10")
+        .number("Comprimento")
+        .text("Producao", 1)
+        .text("Lote", 10)
+        .date("DataLote")
+        .text("Proporcao", 8)
+        .text("RefFornec", 16)
+        .number("Densidade")
+        .text("Origem", 1)
+        .number("Margem")
+        .text("Din", 5)
+        .text("Formula", 10)
+        .number("CustoIntermediario")
+        .number("TempoOperacao")
+        .shortInt("CodCT")
+        .number("CustoMedio")
+        .number("Largura")
+        .text("Pr_cus_zun", 13)
+        .text("RegistroMS", 13)
+        .text("CodigoDCB", 5)
+        .logical("ProdutoControlado")
+        .longInt("TipoComplementoNfe")
+        .text("Unid_Consumo", 3)
+        .number("Qtd_Conv")
+        .text("CodServico", 4)
+        .longInt("Validade")
+        .text("TipoValidade", 1)
+        .date("DataCadastro")
+        .longInt("Codigo_Markup")
+        .text("ClasseDeRisco", 6)
+        .text("GrupoEmbalagem", 6)
+        .shortInt("Cod_Ferramenta")
+        .number("PercPis")
+        .number("PercCofins")
+        .text("CListServ", 5)
+        .text("IssqnRetido", 1)
+        .text("TipoItemSped", 2)
+        .text("GTIN_cEAN", 14)
+        .text("PisAliqQtd", 1)
+        .text("CofinsAliqQtd", 1)
+        .number("Altura")
+        .text("CodOutroSistema", 30)
+        .text("CodANP", 9)
+        .number("PercConteudoImportado")
+        .text("CodAliqZeroPisCofins", 10)
+        .number("PercCalcAproxImp")
+        .number("VlrParcelaImpFCI")
+        .number("VlrMedVendaItImp")
+        .key({"Filial", "Cod_Reduz"})
+        .index("Nome", {"Filial", "NOME1"}, true);
+}
+
+// Monthly stock balance: one row per branch, month ("YYYYMM"), product, size and deposit.
+TableDef sldpr()
+{
+    return TableDef("SLDPR")
+        .longInt("Filial")
+        .text("Ano_Mes", 6)
+        .longInt("Cod_Reduz")
+        .text("Tamanho", 4)
+        .longInt("Cod_Deposi")
+        .number("Fisico")
+        .number("Fisico2")
+        .number("Medio")
+        .number("Financeiro", 0.0)
+        .number("Dolar", 0.0)
+        .key({"Filial", "Ano_Mes", "Cod_Reduz", "Tamanho", "Cod_Deposi"});
+}
+
+TableDef histest()
+{
+    return TableDef("HISTEST")
+        .shortInt("Est_Hist")
+        .text("DESCR_HIST", 30)
+        .text("ATUCADPROD", 1)
+        .number("CONVERSAO")
+        .shortInt("Param_Hist")
+        .shortInt("Hist_Trans")
+        .text("Tipo_EDI", 2)
+        .key({"Est_Hist"});
+}
+
+TableDef nomLista()
+{
+    return TableDef("NOMLISTA").shortInt("Filial").text("Lista", 1).text("Descricao", 20).key({"Filial", "Lista"});
+}
+
+TableDef estpromaFci()
+{
+    return TableDef("estproma_FCI")
+        .longInt("Filial")
+        .longInt("Cod_Reduz")
+        .number("PercConteudoImportado")
+        .number("PrecoUnit")
+        .date("DataFCI")
+        .text("NumeroProt", 60)
+        .text("NumeroFCI", 60)
+        .key({"Filial", "Cod_Reduz"});
+}
+
+TableDef aliqBaseImportacao()
+{
+    return TableDef("ALIQBASE_Importacao")
+        .longInt("Filial")
+        .longInt("Cod_Reduz")
+        .text("CodPais", 4)
+        .text("Operacao", 1)
+        .number("PercImpImportacao")
+        .key({"Filial", "Cod_Reduz", "CodPais", "Operacao"});
+}
+
+TableDef codListaServicos()
+{
+    return TableDef("CodListaServicos").text("CListServ", 5).text("Descricao", 255).key({"CListServ"});
+}
+
+}  // namespace
+
+void registerProductTables()
+{
+    for (const TableDef& t :
+         {estproma(), sldpr(), histest(), nomLista(), estpromaFci(), aliqBaseImportacao(), codListaServicos()})
+        db::registerTable(t);
+}
+
+}  // namespace plexon::data

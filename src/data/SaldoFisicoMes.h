@@ -1,0 +1,16 @@
+#pragma once
+// Physical stock of a product at the end of a month, from the monthly balances (`SLDPR`).
+#include "foundation/Currency.h"
+
+#include <QString>
+
+namespace plexon::data {
+
+// Sum of `Fisico` over the `SLDPR` rows of (`filial`, `anoMes` "YYYYMM", `codReduz`),
+// restricted to `tamanho` when it is not empty and to `codDeposito` when it is not 0.
+// Each balance is brought to four decimals (halves to even) before it is added; a month
+// without rows gives 0. `databaseName` is an alias or data folder (normally "Brixel").
+foundation::Currency SaldoFisicoMes(const QString& databaseName, int filial, const QString& anoMes, int codReduz,
+                                    const QString& tamanho, int codDeposito);
+
+}  // namespace plexon::data
