@@ -284,7 +284,8 @@ TableDef vendedor()
         .text("CALC_IRPF", 1)
         .longInt("UltiPedido")
         .text("NivelUsuario", 10)
-        .key({"Filial", "Cod_Vende"});
+        .key({"Filial", "Cod_Vende"})
+        .index("Nome", {"Filial", "NOME_VENDE"}, true);
 }
 
 TableDef clprvend()

@@ -161,7 +161,8 @@ TableDef estproma()
         .number("VlrParcelaImpFCI")
         .number("VlrMedVendaItImp")
         .key({"Filial", "Cod_Reduz"})
-        .index("Nome", {"Filial", "NOME1"}, true);
+        .index("Nome", {"Filial", "NOME1"}, true)
+        .index("referencia do produto", {"Filial", "REFERENCIA"});
 }
 
 // Monthly stock balance: one row per branch, month ("YYYYMM"), product, size and deposit.

@@ -54,26 +54,38 @@ protected:
 
 }  // namespace
 
-TEST_F(NameOrder, CustomersByNameIgnoreCaseAndAccentsWithinTheBranch)
+TEST_F(NameOrder, NamesOfABranchIgnoreCaseAndAccents)
 {
-    db::Table clifor(dir.path(), "Clifor");
-    clifor.open();
-    int code = 0;
-    for (const auto& [filial, nome] : std::initializer_list<std::pair<int, QString>>{
-             {1, "Zé Oficina"}, {1, "ângela"}, {2, "Aaron"}, {1, "Álvaro"}, {1, "bruno"}, {1, "ÉDSON"},
-             {1, "alberto"}, {1, "Ana"}, {1, "Édson"}}) {
-        clifor.insert();
-        clifor.setValue("Filial", filial);
-        clifor.setValue("Cod_Clifor", ++code);
-        clifor.setValue("NOME", nome);
-        clifor.post();
+    // Customers, sellers and products list by name within the branch, as the forms show them.
+    const struct {
+        const char* table;
+        const char* codeField;
+        const char* nameField;
+        const char* index;
+    } lists[] = {{"Clifor", "Cod_Clifor", "NOME", "Nome do Cliente/Fornecedo"},
+                 {"VENDEDOR", "Cod_Vende", "NOME_VENDE", "Nome"},
+                 {"Estproma", "Cod_Reduz", "NOME1", "Nome"}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.table);
+        db::Table t(dir.path(), l.table);
+        t.open();
+        int code = 0;
+        for (const auto& [filial, nome] : std::initializer_list<std::pair<int, QString>>{
+                 {1, "Zé Oficina"}, {1, "ângela"}, {2, "Aaron"}, {1, "Álvaro"}, {1, "bruno"}, {1, "ÉDSON"},
+                 {1, "alberto"}, {1, "Ana"}, {1, "Édson"}}) {
+            t.insert();
+            t.setValue("Filial", filial);
+            t.setValue(l.codeField, ++code);
+            t.setValue(l.nameField, nome);
+            t.post();
+        }
+        t.close();
+        const QStringList names = namesInOrder(l.table, l.index, l.nameField, {1});
+        ASSERT_EQ(names.size(), 8);
+        EXPECT_EQ(names.mid(0, 5), (QStringList{"alberto", "Álvaro", "Ana", "ângela", "bruno"}));
+        EXPECT_EQ(names.mid(5, 2).join('|').toLower(), QStringLiteral("édson|édson"));  // same name, either case
+        EXPECT_EQ(names.last(), QStringLiteral("Zé Oficina"));
     }
-    clifor.close();
-    const QStringList names = namesInOrder("Clifor", "Nome do Cliente/Fornecedo", "NOME", {1});
-    ASSERT_EQ(names.size(), 8);
-    EXPECT_EQ(names.mid(0, 5), (QStringList{"alberto", "Álvaro", "Ana", "ângela", "bruno"}));
-    EXPECT_EQ(names.mid(5, 2).join('|').toLower(), QStringLiteral("édson|édson"));  // same name, either case
-    EXPECT_EQ(names.last(), QStringLiteral("Zé Oficina"));
 }
 
 TEST_F(NameOrder, CountriesByName)
