@@ -1,0 +1,29 @@
+#include "foundation/Contexto.h"
+
+namespace plexon::foundation {
+
+namespace {
+QStringList& linhaComando()
+{
+    static QStringList argumentos;
+    return argumentos;
+}
+}  // namespace
+
+Contexto& contexto()
+{
+    static Contexto c;
+    return c;
+}
+
+void GuardaLinhaComando(const QStringList& argumentos) { linhaComando() = argumentos; }
+
+QString ArgumentoLinhaComando(int n)
+{
+    const QStringList& a = linhaComando();
+    return n >= 1 && n <= a.size() ? a[n - 1].trimmed() : QString();
+}
+
+bool IniciadoPeloOsExec() { return ArgumentoLinhaComando(1) == kOsExec; }
+
+}  // namespace plexon::foundation

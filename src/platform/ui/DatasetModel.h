@@ -1,0 +1,62 @@
+#pragma once
+// A read-only table model over a dataset's rows, for the list grids of the forms. It reads the
+// rows when the dataset opens, closes or changes (meant for short lists: every row is read)
+// and keeps each row's bookmark, so that selecting a grid row moves the dataset there and a
+// dataset moved by code selects its row in the grid.
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QTableView;
+
+namespace plexon::db {
+class Dataset;
+}
+
+namespace plexon::ui {
+
+struct GridColumn {
+    QString field;
+    int width = 0;   // pixels; 0 leaves the view's default
+    QString title{};  // empty: the field name
+};
+
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DatasetModel(db::Dataset* dataset, QList<GridColumn> columns, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const QList<GridColumn>& columns() const { return columns_; }
+    // Reads the rows again, leaving the dataset on the record it was on.
+    void reload();
+    // Row of the dataset's current record; -1 when closed or empty.
+    int currentRow() const;
+    // Moves the dataset to the record of the row.
+    void moveTo(int row);
+
+signals:
+    // The dataset's current record is now shown at this row (-1: none).
+    void currentRowChanged(int row);
+
+private:
+    void datasetScrolled();
+
+    QPointer<db::Dataset> dataset_;
+    QList<GridColumn> columns_;
+    QList<qint64> bookmarks_;
+    QList<QStringList> texts_;
+    QList<bool> numeric_;  // per column: right-aligned
+    bool reading_ = false;
+};
+
+// Shows the model in the view with its column widths and whole-row selection, and keeps the
+// view's current row and the dataset's current record together.
+void bindTableView(QTableView* view, DatasetModel* model);
+
+}  // namespace plexon::ui

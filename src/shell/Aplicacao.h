@@ -1,0 +1,29 @@
+#pragma once
+// What the shell's forms share: ending the program, closing the module forms when a form
+// that owns them closes, and the point where the main menu plugs in.
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace plexon::shell {
+
+// Ends the program: every event loop is left. A test replaces the action.
+void EncerraPrograma();
+// True once EncerraPrograma ran: forms being destroyed then show nothing more.
+bool ProgramaEncerrando();
+// Replaces what EncerraPrograma does and clears the flag; returns the previous action
+// ({} is the real one).
+std::function<void()> DefineEncerramento(std::function<void()> acao);
+
+// Closes every visible top-level window whose object name is not among `excecoes`.
+void FechaOutrosFormularios(const QStringList& excecoes);
+
+// The main menu: shown when a branch is accepted. The action creates the menu when needed,
+// shows it and returns its window, which releases itself when closed; the branch form waits
+// hidden until then. Without an installed menu nullptr comes back.
+using AbreMenu = std::function<QWidget*()>;
+void InstalaMenuPrincipal(AbreMenu abre);
+QWidget* AbreMenuPrincipal();
+
+}  // namespace plexon::shell

@@ -1,0 +1,16 @@
+#pragma once
+// The demonstration install: one company with one branch, so that a first start of the program
+// on an empty install folder goes straight to the branch form.
+#include <QString>
+
+namespace plexon::shell {
+
+inline const QString kDiretorioDemo = QStringLiteral("Plexon\\Demo");
+
+// When the install folder's company table has no rows: adds the demonstration company (code 1,
+// folder kDiretorioDemo below the alias drive) and fills its company folder with branch 1 and
+// its module settings. Returns true when it created them; an install with companies is left
+// alone. Throws db::DbError when the folders cannot be written.
+bool CriaInstalacaoDemo();
+
+}  // namespace plexon::shell

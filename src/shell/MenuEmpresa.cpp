@@ -1,0 +1,403 @@
+#include "shell/MenuEmpresa.h"
+
+#include "data/DMFilial.h"
+#include "foundation/Contexto.h"
+#include "foundation/ContextoEventos.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EnterMovesFocus.h"
+#include "shell/Aplicacao.h"
+#include "shell/MenuFilial.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace plexon::shell {
+
+using foundation::contexto;
+using foundation::IniciadoPeloOsExec;
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("Empresa");
+
+// The company table is there: the install folder's database holds `Empresa`. Checked without
+// creating anything.
+bool empresasExistem()
+{
+    const QString pasta = os::Paths::installDir();
+    if (!QFileInfo::exists(QDir(pasta).filePath(QLatin1String(db::Database::kFileName)))) return false;
+    try {
+        return db::Database::at(pasta).tableExists(kEmpresa);
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+QString textoSemCadastro()
+{
+    return QStringLiteral("Cadastro de empresas não encontrado: %1Empresa").arg(os::Paths::windowsInstallDir());
+}
+
+QString semSeparadorFinal(QString pasta)
+{
+    while (pasta.endsWith(QLatin1Char('\\')) || pasta.endsWith(QLatin1Char('/'))) pasta.chop(1);
+    return pasta;
+}
+
+}  // namespace
+
+QString CodigoGrupoDigitado(const QString& resposta)
+{
+    if (resposta < QLatin1String("0") || resposta > QLatin1String("9")) return QStringLiteral("-1");
+    return resposta;
+}
+
+std::optional<QString> PastaLocalDaEmpresa(const QString& diretorio)
+{
+    return os::Paths::childPath(os::Paths::aliasDrive(), semSeparadorFinal(diretorio));
+}
+
+TfoMenuEmpresa::TfoMenuEmpresa(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("foMenuEmpresa"));
+    setWindowTitle(QStringLiteral("Seleção da Empresa"));
+    setFixedSize(443, 318);
+
+    Table1 = new db::Table(this);
+    Table1->setObjectName(QStringLiteral("Table1"));
+    Table1->setTableName(kEmpresa);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    modelo_ = new ui::DatasetModel(Table1, {{QStringLiteral("Codigo"), 42}, {QStringLiteral("Nome"), 343}}, this);
+    ui::bindTableView(DBGrid1, modelo_);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* localiza = new QAction(QStringLiteral("Localiza Empresa"), DBGrid1);
+    localiza->setObjectName(QStringLiteral("LocalizaEmpresa1"));
+    DBGrid1->addAction(localiza);
+    connect(localiza, &QAction::triggered, this, &TfoMenuEmpresa::LocalizaEmpresa1Click);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TfoMenuEmpresa::Button1Click);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Sair"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    for (QPushButton* b : {Button1, Button2}) b->setMinimumWidth(88);
+    connect(Button1, &QPushButton::clicked, this, &TfoMenuEmpresa::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfoMenuEmpresa::Button2Click);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(Button1);
+    botoes->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1);
+    layout->addLayout(botoes);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kIntervaloTimer1);
+    connect(Timer1, &QTimer::timeout, this, &TfoMenuEmpresa::Timer1Timer);
+
+    ui::EnterMovesFocus::install(this);
+}
+
+TfoMenuEmpresa::~TfoMenuEmpresa()
+{
+    if (foMenuEmpresa == this) foMenuEmpresa = nullptr;
+}
+
+void TfoMenuEmpresa::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // After the show has completed: the sequence may open the branch form modally or close
+    // this form.
+    QMetaObject::invokeMethod(this, &TfoMenuEmpresa::FormShow, Qt::QueuedConnection);
+}
+
+void TfoMenuEmpresa::FormShow()
+{
+    setWindowState(Qt::WindowNoState);
+    // The date format is the program's own (dd/MM/yyyy, pt-BR locale): nothing is written to
+    // the user's settings.
+    const bool existe = empresasExistem();
+    if (existe) atualizaTabelaEmpresas();
+    move(-1000, y());
+
+    auto& c = contexto();
+    c.EmpresaDbAberta = false;
+    ofertadas_ = 0;
+    if (existe) {
+        try {
+            if (Table1->active()) {
+                Table1->refresh();
+            } else {
+                Table1->setDatabaseName(os::Paths::installDir());
+                Table1->open();
+            }
+            c.EmpresaDbAberta = true;
+            ofertadas_ = Table1->recordCount();
+        } catch (const db::DbError&) {
+            Table1->close();
+        }
+    }
+    Timer1->start();
+    if (IniciadoPeloOsExec()) iniciaPeloOsExec();
+}
+
+// Columns added since the first installations, and the store number of the rows that lack it.
+// Errors are ignored: another workstation may be doing the same.
+void TfoMenuEmpresa::atualizaTabelaEmpresas()
+{
+    const QString pasta = os::Paths::installDir();
+    try {
+        if (const db::TableDef* def = db::findTableDef(kEmpresa)) db::Database::at(pasta).ensureTable(*def);
+        db::Query qrAux(pasta, QStringLiteral("UPDATE Empresa SET LOJA = CODIGO WHERE LOJA IS NULL"));
+        qrAux.execSql();
+    } catch (const db::DbError&) {
+    }
+}
+
+// Started by the parent program: the company of argument 2, the user of arguments 4 and 5.
+void TfoMenuEmpresa::iniciaPeloOsExec()
+{
+    Timer1->stop();
+    const QString codigo = foundation::ArgumentoLinhaComando(2);
+    if (!contexto().EmpresaDbAberta) {
+        recusaEscolha(textoSemCadastro());
+        return;
+    }
+    // A code that names no company ends the start: choosing some other company would run the
+    // parent's user on the wrong data.
+    bool numero = false;
+    const int cod = codigo.toInt(&numero);
+    bool achou = false;
+    try {
+        achou = numero && Table1->locate(QStringLiteral("Codigo"), cod);
+    } catch (const db::DbError&) {
+    }
+    if (!achou) {
+        recusaEscolha(QStringLiteral("Empresa não cadastrada: %1").arg(codigo));
+        return;
+    }
+
+    auto& c = contexto();
+    c.ExecutadoPorOsExec = true;
+    QString base = os::IniFile(os::Paths::installFile(QStringLiteral("newlogin.ini")))
+                       .readString(QStringLiteral("BaseLogin"), QStringLiteral("Base"));
+    if (!base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('\\');
+    c.DirBaseLogin = base;
+    c.CodUsuario = foundation::ArgumentoLinhaComando(4);
+    c.NivelUsuario = foundation::ArgumentoLinhaComando(5);
+    c.ControlaPermissoes = true;
+    foundation::AvisaContexto(foundation::EventoContexto::UsuarioDefinido);
+    Button1Click();
+}
+
+void TfoMenuEmpresa::Timer1Timer()
+{
+    Timer1->stop();
+    if (Tag == 0) {
+        if (ofertadas_ < 2) {
+            Button1Click();
+        } else {
+            bool ok = true;
+            try {
+                Table1->first();
+                const QString grupo = Table1->fieldByName(QStringLiteral("Grupo")).asString();
+                bool difere = false;
+                for (; !Table1->eof() && !difere; Table1->next())
+                    difere = Table1->fieldByName(QStringLiteral("Grupo")).asString() != grupo;
+                if (!difere) {
+                    Table1->first();
+                } else {
+                    const QString codigo = CodigoGrupoDigitado(
+                        ui::inputBox(QStringLiteral("Grupo"), QStringLiteral("Codigo")).value.trimmed());
+                    // The typed code is a value of the filter, never part of its text.
+                    bool inteiro = false;
+                    const int numero = codigo.toInt(&inteiro);
+                    Table1->close();
+                    Table1->setFilter(QStringLiteral("Grupo = ?"), {inteiro ? QVariant(numero) : QVariant(codigo)});
+                    Table1->setFiltered(true);
+                    Table1->open();
+                    ofertadas_ = Table1->recordCount();
+                    if (ofertadas_ == 0) {
+                        ui::message(QStringLiteral("Grupo não cadastrado"));
+                        ok = false;
+                    }
+                }
+            } catch (const db::DbError&) {
+                ok = false;
+            }
+            if (!ok) {
+                QCoreApplication::processEvents();
+                ui::message(QStringLiteral("Acesso negado"));
+                close();
+                return;
+            }
+            if (ofertadas_ < 2)
+                Button1Click();
+            else
+                mostraNaTela();
+        }
+    } else if (ofertadas_ < 2) {
+        close();
+        return;
+    } else {
+        mostraNaTela();
+    }
+    preselecionaUltimaEmpresa();
+}
+
+// The company last used, as "Login.ini" of the program folder names it.
+void TfoMenuEmpresa::preselecionaUltimaEmpresa()
+{
+    const QString nome = os::IniFile(os::Paths::programFile(QStringLiteral("Login.ini")))
+                             .readString(QStringLiteral("BaseDadosUltLogin"), QStringLiteral("Base"));
+    if (nome.isEmpty() || !Table1->active()) return;
+    try {
+        Table1->locate(QStringLiteral("Nome"), nome);
+    } catch (const db::DbError&) {
+    }
+}
+
+void TfoMenuEmpresa::Button1Click()
+{
+    auto& c = contexto();
+    if (!c.EmpresaDbAberta) {
+        recusaEscolha(textoSemCadastro());
+        return;
+    }
+    if (ofertadas_ == 0 || Table1->isEmpty()) {
+        recusaEscolha(QStringLiteral("Nenhuma empresa cadastrada."));
+        return;
+    }
+    const QString diretorio = Table1->fieldByName(QStringLiteral("Diretorio")).asString().trimmed();
+    const std::optional<QString> pasta = PastaLocalDaEmpresa(diretorio);
+    if (!pasta) {
+        recusaEscolha(QStringLiteral("Pasta da empresa inválida: %1").arg(diretorio));
+        return;
+    }
+    const QString dirEmpresa = os::Paths::aliasDrive() + semSeparadorFinal(diretorio);
+    if (!QFileInfo(*pasta).isDir()) {
+        recusaEscolha(QStringLiteral("Pasta da empresa não encontrada: %1").arg(dirEmpresa));
+        return;
+    }
+
+    if (ofertadas_ < 2) Tag = 1;
+    preencheContextoEmpresa();
+    c.DirEmpresa = dirEmpresa;
+    c.EmpresaMatriz = c.DirEmpresa.toUpper().contains(QLatin1String("MATRIZ"));
+
+    // Every table and query naming the alias reaches the chosen folder once (re)opened; the
+    // change lives in this process only.
+    if (data::DMFilial) data::DMFilial->FechaTabelas();
+    db::aliases::set(QStringLiteral("Brixel"), *pasta);
+    foundation::AvisaContexto(foundation::EventoContexto::EmpresaEscolhida);
+
+    if (!MenuFilial) MenuFilial = new TMenuFilial;
+    if (!IniciadoPeloOsExec()) hide();
+    ui::execModal(*MenuFilial);
+}
+
+// Company context from the current row and the list of offered companies.
+void TfoMenuEmpresa::preencheContextoEmpresa()
+{
+    auto& c = contexto();
+    c.TabelaEmpresas.fill({});
+    c.MultiEmpresas = c.ClienteUnico = c.ProdutoUnico = false;
+    auto campo = [this](const char* nome) -> db::Field& { return Table1->fieldByName(QLatin1String(nome)); };
+    c.LojaAtual = campo("LOJA").asInteger();
+    c.NomeEmpresa = campo("Nome").asString().toUpper();
+    c.QtdEmpresas = ofertadas_;
+    c.MultiEmpresas = campo("MULTIEMPRESAS").asBoolean();
+    c.ClienteUnico = campo("CLIENTEUNICO").asBoolean();
+    c.ProdutoUnico = campo("PRODUTOUNICO").asBoolean();
+
+    const qint64 atual = Table1->bookmark();
+    int slot = 0;
+    for (Table1->first(); !Table1->eof(); Table1->next()) {
+        if (campo("LOJA").asInteger() == 0) c.DirMatriz = campo("Diretorio").asString();
+        if (slot < foundation::kMaxEmpresas)
+            c.TabelaEmpresas[slot++] = {QStringLiteral("%1").arg(campo("LOJA").asInteger(), 2, 10, QLatin1Char('0')),
+                                        campo("Diretorio").asString(), campo("Nome").asString()};
+    }
+    Table1->gotoBookmark(atual);
+}
+
+// A choice that cannot be made. Started by the parent program, or with nothing to offer, the
+// program ends; otherwise the list stays for another choice.
+void TfoMenuEmpresa::recusaEscolha(const QString& texto)
+{
+    ui::error(texto);
+    if (IniciadoPeloOsExec() || ofertadas_ == 0)
+        close();
+    else
+        mostraNaTela();
+}
+
+void TfoMenuEmpresa::mostraNaTela()
+{
+    const QRect tela = screen() ? screen()->availableGeometry() : QRect(0, 0, 800, 600);
+    move(tela.x() + (tela.width() - frameGeometry().width()) / 2,
+         tela.y() + (tela.height() - frameGeometry().height()) / 2);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfoMenuEmpresa::Button2Click() { close(); }
+
+void TfoMenuEmpresa::reject() { close(); }
+
+void TfoMenuEmpresa::LocalizaEmpresa1Click()
+{
+    const ui::InputAnswer resposta = ui::inputBox(QStringLiteral("Nome Empresa"), QStringLiteral("Nome"));
+    if (!resposta.accepted || !Table1->active()) return;
+    try {
+        Table1->locate(QStringLiteral("Nome"), resposta.value, {.caseInsensitive = true, .partialKey = true});
+    } catch (const db::DbError&) {
+    }
+}
+
+void TfoMenuEmpresa::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+    EncerraPrograma();
+}
+
+void TfoMenuEmpresa::FormClose()
+{
+    Timer1->stop();
+    FechaOutrosFormularios({objectName(), QStringLiteral("MenuFilial")});
+    if (data::TDMFilial* dm = data::DMFilial) {
+        for (db::Table* t : {dm->TAcesso, dm->TCreCfg, dm->TEscriCfg, dm->TLimitCod, dm->TEstoqCfg, dm->TFaturCfg, dm->TFilial})
+            t->close();
+    }
+    if (contexto().EmpresaDbAberta) Table1->close();
+}
+
+}  // namespace plexon::shell

@@ -1,0 +1,154 @@
+#pragma once
+// A temporary install with the start-up forms and the branch data module, dialogs answered
+// by the test and the program's end recorded instead of leaving the event loop.
+#include "data/DMFilial.h"
+#include "data/DataTables.h"
+#include "foundation/Contexto.h"
+#include "foundation/ContextoEventos.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Aplicacao.h"
+#include "shell/MenuEmpresa.h"
+#include "shell/MenuFilial.h"
+#include "support/TestInstall.h"
+#include "platform/os/QtPrint.h"  // readable texts in failures
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QDir>
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+namespace plexon::test {
+
+struct Empresa {
+    int codigo;
+    QString nome;
+    QString diretorio;
+    QVariant grupo = 1;
+    QVariant loja = {};  // empty: the code
+    bool criaPasta = true;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data::registerDataTables();
+        foundation::contexto() = {};
+        foundation::GuardaLinhaComando({});
+        shell::DefineEncerramento([this] { ++encerramentos; });
+        ui::setDialogHandler({
+            .message = [this](const ui::MessageRequest& r) {
+                mensagens << r.text;
+                return r.kind == ui::MsgKind::Confirmation ? respostaConfirmacao : ui::Ok;
+            },
+            .input = [this](const ui::InputRequest& r) {
+                perguntas << r.title + "/" + r.prompt;
+                return respostas.isEmpty() ? ui::InputAnswer{false, {}} : ui::InputAnswer{true, respostas.takeFirst()};
+            },
+            .modal = [this](QDialog& d) {
+                ++formsModais;
+                if (d.objectName() == "MenuFilial") {
+                    d.show();
+                    if (aoMostrarFilial) aoMostrarFilial(static_cast<shell::TMenuFilial&>(d));
+                }
+                return int(QDialog::Rejected);
+            },
+        });
+        data::DMFilial = new data::TDMFilial;
+        shell::foMenuEmpresa = new shell::TfoMenuEmpresa;
+    }
+
+    void TearDown() override
+    {
+        shell::EncerraPrograma();  // the forms' release shows nothing more
+        delete shell::MenuFilial;
+        delete shell::foMenuEmpresa;
+        delete data::DMFilial;
+        data::DMFilial = nullptr;
+        for (int id : ganchos) foundation::RemoveAcaoContexto(id);
+        ui::setDialogHandler({});
+        shell::DefineEncerramento({});
+        foundation::GuardaLinhaComando({});
+    }
+
+    static void insere(const QString& pasta, const QString& tabela, const QVariantMap& valores)
+    {
+        db::Table t(pasta, tabela);
+        t.open();
+        t.insert();
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it) t.setValue(it.key(), it.value());
+        t.post();
+    }
+
+    void empresa(const Empresa& e)
+    {
+        insere(install.installDir(), "Empresa",
+               {{"Codigo", e.codigo}, {"Nome", e.nome}, {"Diretorio", e.diretorio}, {"Grupo", e.grupo},
+                {"LOJA", e.loja.isValid() ? e.loja : QVariant(e.codigo)}});
+        if (e.criaPasta) install.companyFolder(e.diretorio);
+    }
+
+    void filial(const QString& diretorio, int codigo, const QString& nome, QVariantMap outros = {})
+    {
+        outros.insert("Filial", codigo);
+        outros.insert("NOME", nome);
+        insere(install.companyFolder(diretorio), "Filial", outros);
+    }
+
+    // The company form shown; its show sequence has run.
+    shell::TfoMenuEmpresa& mostraEmpresas()
+    {
+        shell::foMenuEmpresa->show();
+        QCoreApplication::processEvents();
+        return *shell::foMenuEmpresa;
+    }
+
+    // Show and the timer's turn.
+    shell::TfoMenuEmpresa& iniciaEmpresas()
+    {
+        mostraEmpresas().Timer1Timer();
+        return *shell::foMenuEmpresa;
+    }
+
+    void gancho(foundation::EventoContexto evento, std::function<void()> acao)
+    {
+        ganchos << foundation::AoMudarContexto(evento, std::move(acao));
+    }
+
+    QStringList itensFilial() const
+    {
+        QStringList out;
+        if (shell::MenuFilial)
+            for (int i = 0; i < shell::MenuFilial->ComboBox1->count(); ++i) out << shell::MenuFilial->ComboBox1->itemText(i);
+        return out;
+    }
+
+    QString nomeAtual() const { return shell::foMenuEmpresa->Table1->fieldByName("Nome").asString(); }
+
+    // Closes the branch form and lets its release run.
+    static void fechaFilial()
+    {
+        shell::MenuFilial->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    TestInstall install;
+    QStringList mensagens;
+    QStringList perguntas;
+    QStringList respostas;
+    ui::Button respostaConfirmacao = ui::Yes;
+    int formsModais = 0;
+    int encerramentos = 0;
+    std::function<void(shell::TMenuFilial&)> aoMostrarFilial;
+    QList<int> ganchos;
+};
+
+}  // namespace plexon::test
