@@ -1,0 +1,67 @@
+#include "foundation/Parametros.h"
+
+#include "foundation/ConfigFiles.h"
+#include "foundation/Contexto.h"
+#include "foundation/ContextoEventos.h"
+#include "foundation/ParametrosEmpresa.h"
+#include "platform/os/Paths.h"
+
+namespace plexon::foundation {
+
+namespace {
+
+const QString kBanco = QStringLiteral("Brixel");
+const QString kArquivoCfg = QStringLiteral("BrixelCfg.cfg");
+const QString kSecaoCfg = QStringLiteral("BrixelIntegrado");
+const QString kMarcaPar46 = QStringLiteral("MarcouPar_46");
+
+// Gives the branch "TransportaObsItensPedidoParaNf" once per company folder. The marker is
+// written only after the parameter, so a failed write is tried again at the next acceptance.
+void CorrigeParametro46(const Contexto& c)
+{
+    const auto arquivo = os::Paths::childPath(c.DirEmpresa, kArquivoCfg);
+    if (!arquivo || LeIni(*arquivo, kSecaoCfg, kMarcaPar46) == QLatin1String("True")) return;
+    if (GravaParametro(kBanco, c.FilialAtual, QStringLiteral("TransportaObsItensPedidoParaNf"), 46, true, 0, {}))
+        GravaIni(QStringLiteral("True"), kSecaoCfg, kMarcaPar46, c.DirEmpresa, kArquivoCfg);
+}
+
+}  // namespace
+
+Parametros& parametros()
+{
+    static Parametros p;
+    return p;
+}
+
+void CarregaParametros()
+{
+    const Contexto& c = contexto();
+    FechaCacheParametros();
+    CorrigeParametro46(c);
+
+    const int filial = c.FilialAtual;
+    auto texto = [&](const char* nome) { return LeParametroTexto(kBanco, filial, QLatin1String(nome)); };
+    auto logico = [&](const char* nome) { return LeParametroLogico(kBanco, filial, QLatin1String(nome)); };
+    Parametros& p = parametros();
+    p.GravacaoItensOS = texto("GravacaoItensOS");
+    p.CodigoVendedorPadraoClifor = texto("CodigoVendedorPadraoClifor");
+    p.LinkConsCnpjSitCadFinanc = texto("LinkConsCnpjSitCadFinanc");
+    if (p.LinkConsCnpjSitCadFinanc.isEmpty())
+        p.LinkConsCnpjSitCadFinanc = LeIni(os::Paths::programFile(kConfigBrixelIni), kSecaoLinkConsulta, kChaveLinkConsulta);
+    p.IntegrarTecVivaVido = logico("IntegrarTecVivaVido");
+    p.NaoLancaCliforContaContabil = logico("NaoLancaCliforContaContabil");
+    p.PermSelListaPrecoPorCliente1a10 = logico("PermSelListaPrecoPorCliente1a10");
+    p.CadCliforMarcaRevendaAutomaticamente = logico("CadCliforMarcaRevendaAutomaticamente");
+}
+
+void LigaParametrosAoContexto()
+{
+    static const bool ligado = [] {
+        AoMudarContexto(EventoContexto::EmpresaEscolhida, FechaCacheParametros);
+        AoMudarContexto(EventoContexto::FilialAceita, CarregaParametros);
+        return true;
+    }();
+    Q_UNUSED(ligado);
+}
+
+}  // namespace plexon::foundation
