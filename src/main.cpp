@@ -3,6 +3,7 @@
 #include "data/DMFilial.h"
 #include "data/DataTables.h"
 #include "foundation/Contexto.h"
+#include "foundation/Parametros.h"
 #include "platform/db/Errors.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     foundation::GuardaLinhaComando(argumentos);
 
     data::registerDataTables();
+    foundation::LigaParametrosAoContexto();
     if (demo) {
         try {
             shell::CriaInstalacaoDemo();

@@ -3,6 +3,7 @@
 #include "data/CustomerTables.h"
 #include "data/FilialTables.h"
 #include "data/ProductTables.h"
+#include "data/QuoteTables.h"
 
 #include <mutex>
 
@@ -15,6 +16,7 @@ void registerDataTables()
         registerFilialTables();
         registerCustomerTables();
         registerProductTables();
+        registerQuoteTables();
     });
 }
 

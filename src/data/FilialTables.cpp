@@ -194,7 +194,7 @@ TableDef pedidCfg()
 
 TableDef contCfg()
 {
-    return TableDef("CONTCFG").shortInt("Filial").key({"Filial"});
+    return TableDef("CONTCFG").shortInt("Filial").date("Data").key({"Filial"});
 }
 
 TableDef acesso()

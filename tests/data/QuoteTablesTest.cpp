@@ -3,7 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
-#include "quotes/QuoteTables.h"
+#include "data/QuoteTables.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 class QuoteTables : public ::testing::Test {
 protected:
-    void SetUp() override { quotes::registerQuoteTables(); }
+    void SetUp() override { data::registerQuoteTables(); }
     void TearDown() override { db::Database::closeAll(); }
     test::TempDir dir;
 };
@@ -35,7 +35,7 @@ using QuoteTableDefinition = test::TableDefinitionTest;
 TEST_P(QuoteTableDefinition, CreatesStoresAndKeepsItsKeyUnique) { checkParamTable(); }
 
 INSTANTIATE_TEST_SUITE_P(AllTables, QuoteTableDefinition,
-                         ::testing::ValuesIn(test::registeredTableNames(quotes::registerQuoteTables)),
+                         ::testing::ValuesIn(test::registeredTableNames(data::registerQuoteTables)),
                          test::tableParamName);
 
 TEST_F(QuoteTables, AQuoteAndAServiceOrderMayShareANumber)

@@ -1,10 +1,10 @@
-#include "quotes/QuoteTables.h"
+#include "data/QuoteTables.h"
 
 #include "platform/db/TableDef.h"
 
 #include <mutex>
 
-namespace plexon::quotes {
+namespace plexon::data {
 
 using db::TableDef;
 
@@ -377,4 +377,4 @@ void registerQuoteTables()
     });
 }
 
-}  // namespace plexon::quotes
+}  // namespace plexon::data

@@ -1,0 +1,11 @@
+#pragma once
+// Quote and service-order tables.
+
+namespace plexon::data {
+
+// Registers `OrcaOfic`, `OrcaOfic_2`, `OrcaOfii`, `OperMeca`, `OrcaDesloc`, `Resptec`,
+// `TipoServ` and `OrcaOfic_StatusOS` (also done by registerDataTables). Safe to call more
+// than once.
+void registerQuoteTables();
+
+}  // namespace plexon::data
