@@ -1,0 +1,95 @@
+#include "foundation/LogSistema.h"
+
+#include "foundation/TabelasAcesso.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QHash>
+
+namespace plexon::foundation {
+
+namespace {
+
+const QString kBanco = QStringLiteral("Brixel");
+
+// Adds (tipo, campo) unless some row already holds campo; campo is compared as stored.
+void cataloga(const db::TableDef& catalogo, const QString& tipo, const QString& nome)
+{
+    const QString campo = nome.left(catalogo.findField(QStringLiteral("Campo"))->size);
+    if (campo.isEmpty()) return;
+    db::Query existe(kBanco, QStringLiteral("SELECT COUNT(*) AS Qtd FROM LogSys_Tipos WHERE Campo = :Campo"));
+    existe.bindValue(QStringLiteral("Campo"), campo);
+    existe.open();
+    if (existe.fieldByName(QStringLiteral("Qtd")).asInteger() > 0) return;
+    db::Query insere(kBanco, QStringLiteral("INSERT INTO LogSys_Tipos (Tipo, Campo) VALUES (:Tipo, :Campo)"));
+    insere.bindValue(QStringLiteral("Tipo"), tipo);
+    insere.bindValue(QStringLiteral("Campo"), campo);
+    insere.execSql();
+}
+
+}  // namespace
+
+QString DescricaoAcaoLog(const QString& Acao)
+{
+    static const QHash<QString, QString> descricoes{
+        {QStringLiteral("L"), QStringLiteral("Login")},    {QStringLiteral("A"), QStringLiteral("Acesso")},
+        {QStringLiteral("C"), QStringLiteral("Consulta")}, {QStringLiteral("E"), QStringLiteral("Editar")},
+        {QStringLiteral("X"), QStringLiteral("Excluir")},  {QStringLiteral("I"), QStringLiteral("Inserir")},
+        {QStringLiteral("S"), QStringLiteral("Autentica Senha")}, {QStringLiteral("R"), QStringLiteral("Relatorio")},
+    };
+    return descricoes.value(Acao);
+}
+
+void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, const QString& Usuario,
+                     const QString& Tabela, const QString& Log)
+{
+    const QString descricao = DescricaoAcaoLog(Acao);
+    const QString usuario = Usuario.trimmed().isEmpty() ? QStringLiteral("Nenhum") : Usuario;
+    const QDateTime agora = os::Clock::now();
+    try {
+        db::Database& banco = db::Database::at(kBanco);
+        const db::TableDef catalogo = tabelaLogSysTipos();
+        const db::TableDef mes = tabelaLogSistema(agora.date());
+        banco.ensureTable(catalogo);
+        banco.ensureTable(mes);
+
+        db::Table log(kBanco, mes.name);
+        log.open();
+        log.insert();
+        log.setValue(QStringLiteral("Filial"), Filial);
+        log.setValue(QStringLiteral("Data"), agora.date());
+        log.setValue(QStringLiteral("Hora"), agora.time());
+        log.setValue(QStringLiteral("Janela"), Janela);
+        log.setValue(QStringLiteral("Acao"), Acao);
+        log.setValue(QStringLiteral("Usuario"), usuario);
+        log.setValue(QStringLiteral("Tabela"), Tabela);
+        log.setValue(QStringLiteral("Log"), Log);
+        try {
+            log.post();
+        } catch (...) {
+            log.cancel();
+            throw;
+        }
+        log.close();
+
+        // One write transaction, so that two workstations never add the same name twice.
+        banco.beginWrite();
+        try {
+            cataloga(catalogo, QStringLiteral("J"), Janela);
+            cataloga(catalogo, QStringLiteral("A"), descricao);
+            cataloga(catalogo, QStringLiteral("T"), Tabela);
+            banco.commit();
+        } catch (...) {
+            banco.rollback();
+            throw;
+        }
+    } catch (const db::DbError& e) {
+        ui::message(QStringLiteral("Erro ao gravar log de sistema : \n") + e.message() + QLatin1Char('\n'));
+    }
+}
+
+}  // namespace plexon::foundation
