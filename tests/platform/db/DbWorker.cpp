@@ -3,7 +3,8 @@
 //   db_worker number <folder> <count>   numbers <count> documents by MAX + 1, retrying on
 //                                       "Key violation."
 //   db_worker hold <folder> <code>      edits document <code>, says "locked", waits forever
-//   db_worker churn <folder>            posts large rows without end, says "started" first
+//   db_worker churn <folder>            posts large rows without end, says "started" after
+//                                       the first
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -59,8 +60,6 @@ int churn(const QString& folder)
 {
     Table t(folder, "Carga");
     t.open();
-    std::printf("started\n");
-    std::fflush(stdout);
     for (int n = 1;; ++n) {
         const QByteArray payload = QByteArray(200000 + (n % 7) * 1000, char('a' + n % 26));
         t.insert();
@@ -69,6 +68,10 @@ int churn(const QString& folder)
         t.setValue("Resumo", QString::fromLatin1(QCryptographicHash::hash(payload, QCryptographicHash::Sha1).toHex()));
         t.setValue("Conteudo", QString::fromLatin1(payload));
         t.post();
+        if (n == 1) {  // one row is on disk before the test starts its clock
+            std::printf("started\n");
+            std::fflush(stdout);
+        }
     }
 }
 
