@@ -315,7 +315,7 @@ QVariant Dataset::fieldValue(int index) const
 {
     if (index >= storedCount_) return calcValues_.value(index - storedCount_);
     if (!hasRow_ && state_ != DatasetState::Insert) return fromStored(QVariant(), fields_[index]->type());
-    return current_.values.value(index);
+    return index < current_.values.size() ? current_.values.at(index) : QVariant();
 }
 
 void Dataset::writeField(int index, const QVariant& v)

@@ -1,6 +1,7 @@
 #include "platform/db/Statement.h"
 
 #include "platform/db/Errors.h"
+#include "platform/db/Values.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -137,6 +138,32 @@ QVariant Statement::value(int column) const
                                    sqlite3_column_bytes(stmt_, column)));
     default: return QVariant();
     }
+}
+
+QVariant Statement::value(int column, FieldType type) const
+{
+    // One column access, then the value's own accessors, which unlike sqlite3_column_*() take
+    // no connection lock each.
+    sqlite3_value* v = sqlite3_column_value(stmt_, column);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return fromStored(QVariant(), type);
+    case SQLITE_TEXT:
+        return fromStoredText(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), type);
+    case SQLITE_INTEGER:
+        switch (type) {
+        case FieldType::Short: case FieldType::Long: case FieldType::AutoInc:
+            return static_cast<int>(sqlite3_value_int64(v));
+        case FieldType::Number: return static_cast<double>(sqlite3_value_int64(v));
+        case FieldType::Logical: return sqlite3_value_int64(v) != 0;
+        default: break;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (type == FieldType::Number) return sqlite3_value_double(v);
+        break;
+    default: break;
+    }
+    return fromStored(value(column), type);
 }
 
 }  // namespace plexon::db

@@ -1,5 +1,7 @@
 #pragma once
 // A prepared SQL statement on a connection, with values always bound, never pasted.
+#include "platform/db/TableDef.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -32,6 +34,8 @@ public:
     QString columnName(int column) const;
     QString declaredType(int column) const;  // of the column a result comes from, if any
     QVariant value(int column) const;        // null, qint64, double, QString or QByteArray
+    // Typed for a field: the same as fromStored(value(column), type), read directly.
+    QVariant value(int column, FieldType type) const;
 
     sqlite3_stmt* handle() const { return stmt_; }
 

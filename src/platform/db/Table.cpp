@@ -12,7 +12,7 @@ namespace plexon::db {
 
 namespace {
 constexpr int kMaxChunk = 512;
-constexpr size_t kMaxBuffer = 4096;
+constexpr size_t kMaxBuffer = 1024;
 
 QStringList splitFields(const QString& list)
 {
@@ -26,11 +26,34 @@ QString rowValue(const QStringList& items)
     return items.size() == 1 ? items.first() : QLatin1Char('(') + items.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
-QString placeholders(int n)
+// SQLite seeks an index on "column op value" only when the left side is the bare indexed column
+// or indexed expression: a collation written there ("NOME" COLLATE X) hides the column, so it goes
+// on the value instead ("NOME" >= ? COLLATE X), with the same meaning. Returns both sides; a
+// unary plus keeps a comparison that only filters from being taken for the seek.
+std::pair<QString, QString> comparisonSides(const QString& orderExpr, bool seek = true)
 {
-    QStringList q;
-    for (int i = 0; i < n; ++i) q << QStringLiteral("?");
-    return rowValue(q);
+    static const QString collate = QLatin1String(" COLLATE ") + QLatin1String(kFoldCollation);
+    const QString plus = seek ? QString() : QStringLiteral("+");
+    if (orderExpr.endsWith(collate)) return {plus + orderExpr.chopped(collate.size()), QLatin1Char('?') + collate};
+    return {plus + orderExpr, QStringLiteral("?")};
+}
+
+QString compareItem(const QString& orderExpr, const char* op, bool seek = true)
+{
+    const auto [left, right] = comparisonSides(orderExpr, seek);
+    return left + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + right;
+}
+
+// The same on a row value, as a filter only: "(+a, b) >= (?, ? COLLATE X)".
+QString compareKey(const QStringList& orderExprs, const char* op)
+{
+    QStringList left, right;
+    for (const QString& e : orderExprs) {
+        const auto [l, r] = comparisonSides(e, !left.isEmpty());
+        left << l;
+        right << r;
+    }
+    return rowValue(left) + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + rowValue(right);
 }
 
 QString escapeLike(QString s)
@@ -207,21 +230,38 @@ QVariantList Table::orderKey(const Row& row) const
     return key;
 }
 
-Table::Where Table::baseWhere() const
+Table::Where Table::baseWhere(int keyPart, bool ascending) const
 {
     Where w;
     if (hasRange_) {
-        const int n = int(qMin(rangeStart_.size(), qsizetype(orderFields_.size())));
-        const int m = int(qMin(rangeEnd_.size(), qsizetype(orderFields_.size())));
-        if (n > 0) {
-            w.conditions << rowValue(orderExprs_.mid(0, n)) + QLatin1String(" >= ") + placeholders(n);
-            for (int i = 0; i < n; ++i)
-                w.params << keyValue(i, toFieldValue(rangeStart_[i], definition_.fields[orderFields_[i]]));
+        QVariantList low, high;
+        for (int i = 0; i < qMin(rangeStart_.size(), qsizetype(orderFields_.size())); ++i)
+            low << keyValue(i, toFieldValue(rangeStart_[i], definition_.fields[orderFields_[i]]));
+        for (int i = 0; i < qMin(rangeEnd_.size(), qsizetype(orderFields_.size())); ++i)
+            high << keyValue(i, toFieldValue(rangeEnd_[i], definition_.fields[orderFields_[i]]));
+        // Leading parts equal at both ends, then the first part that differs, bound the index
+        // seek; row values over the remaining parts filter at the ends.
+        int j = 0;
+        for (; j < low.size() && j < high.size() && low[j] == high[j]; ++j) {
+            w.conditions << compareItem(orderExprs_[j], "=", j >= keyPart);
+            w.params << low[j];
         }
-        if (m > 0) {
-            w.conditions << rowValue(orderExprs_.mid(0, m)) + QLatin1String(" <= ") + placeholders(m);
-            for (int i = 0; i < m; ++i)
-                w.params << keyValue(i, toFieldValue(rangeEnd_[i], definition_.fields[orderFields_[i]]));
+        w.fixed = low.mid(0, j);
+        if (j < low.size()) {
+            w.conditions << compareItem(orderExprs_[j], ">=", j > keyPart || (j == keyPart && !ascending));
+            w.params << low[j];
+        }
+        if (j < high.size()) {
+            w.conditions << compareItem(orderExprs_[j], "<=", j > keyPart || (j == keyPart && ascending));
+            w.params << high[j];
+        }
+        if (low.size() > j + 1) {
+            w.conditions << compareKey(orderExprs_.mid(0, low.size()), ">=");
+            w.params << low;
+        }
+        if (high.size() > j + 1) {
+            w.conditions << compareKey(orderExprs_.mid(0, high.size()), "<=");
+            w.params << high;
         }
     }
     if (filtered_ && !filter_.trimmed().isEmpty()) {
@@ -244,46 +284,74 @@ Table::Where Table::baseWhere() const
 Row Table::readRow(Statement& st) const
 {
     Row r;
-    r.id = st.value(0).toLongLong();
-    r.values.resize(definition_.fields.size());
-    for (int i = 0; i < definition_.fields.size(); ++i)
-        r.values[i] = fromStored(st.value(i + 1), definition_.fields[i].type);
+    r.id = sqlite3_column_int64(st.handle(), 0);
+    r.values.reserve(definition_.fields.size());
+    for (int i = 0; i < definition_.fields.size(); ++i) r.values.append(st.value(i + 1, definition_.fields[i].type));
     return r;
 }
 
-std::vector<Row> Table::fetch(bool ascending, const Row* from, bool inclusive, int limit, const Where* extra)
+std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool inclusive, int limit, const Where* extra)
 {
-    Where w = baseWhere();
-    if (extra) {
-        w.conditions << extra->conditions;
-        w.params << extra->params;
+    auto conditions = [&](int keyPart) {
+        Where w = baseWhere(keyPart, ascending);
+        if (extra) {
+            w.conditions << extra->conditions;
+            w.params << extra->params;
+            if (extra->fixed.size() > w.fixed.size()) w.fixed = extra->fixed;
+        }
+        return w;
+    };
+    std::vector<Row> rows;
+    if (!after) {
+        readWindow(conditions(-1), ascending, limit, rows, 0);
+        return rows;
     }
-    QStringList order = orderExprs_;
-    order << QStringLiteral("rowid");
-    if (from) {
-        const QString op = ascending ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
-        w.conditions << rowValue(order) + QLatin1Char(' ') + op + QLatin1Char(' ') + placeholders(int(order.size()));
-        w.params << orderKey(*from);
+    // The rows beyond a key (k0, ..., kn) are those equal to it on parts 0..j-1 and beyond it on
+    // part j, for j from n down to 0: one index seek each, read in turn in index order. A single
+    // row value "(p0, ..., pn) > (...)" would scan instead when p0 is an expression.
+    const int n = int(after->size());
+    for (int j = n - 1; j >= 0 && int(rows.size()) < limit; --j) {
+        Where w = conditions(j);
+        const bool orEqual = inclusive && j == n - 1;
+        if (!orEqual && j < w.fixed.size() && w.fixed[j] == after->at(j)) continue;  // nothing beyond
+        for (int i = 0; i < j; ++i) {
+            w.conditions << compareItem(keyExpression(i), "=");
+            w.params << after->at(i);
+        }
+        w.conditions << compareItem(keyExpression(j), ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
+        w.params << after->at(j);
+        readWindow(w, ascending, limit - int(rows.size()), rows, j);
     }
-    QStringList orderBy;
-    for (const QString& e : order) orderBy << (ascending ? e : e + QLatin1String(" DESC"));
+    return rows;
+}
+
+QString Table::keyExpression(int part) const
+{
+    return part < orderExprs_.size() ? orderExprs_[part] : QStringLiteral("rowid");
+}
+
+void Table::readWindow(const Where& w, bool ascending, int limit, std::vector<Row>& rows, int fixedParts)
+{
+    fixedParts = qMax(fixedParts, int(w.fixed.size()));
     QString sql = selectSql_;
     if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
-    sql += QLatin1String(" ORDER BY ") + orderBy.join(QLatin1String(", "));
-    sql += QStringLiteral(" LIMIT %1").arg(limit);
+    sql += QLatin1String(" ORDER BY ");
+    for (int i = fixedParts; i < orderExprs_.size(); ++i)
+        sql += orderExprs_[i] + (ascending ? QLatin1String(", ") : QLatin1String(" DESC, "));
+    sql += ascending ? QLatin1String("rowid LIMIT ?") : QLatin1String("rowid DESC LIMIT ?");
     Statement& st = db_->prepare(sql);
     st.bindAll(w.params);
-    std::vector<Row> rows;
+    st.bind(st.parameterCount(), limit);
+    rows.reserve(rows.size() + size_t(limit));
     while (st.step()) rows.push_back(readRow(st));
     st.reset();
-    return rows;
 }
 
 bool Table::fetchFirst(Row& row)
 {
     chunk_ = 16;
     std::vector<Row> rows = fetch(true, nullptr, false, chunk_);
-    buf_.assign(rows.begin(), rows.end());
+    buf_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     pos_ = 0;
     if (buf_.empty()) return false;
     row = buf_.front();
@@ -294,7 +362,7 @@ bool Table::fetchLast(Row& row)
 {
     chunk_ = 16;
     std::vector<Row> rows = fetch(false, nullptr, false, chunk_);
-    buf_.assign(rows.rbegin(), rows.rend());
+    buf_.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
     if (buf_.empty()) return false;
     pos_ = buf_.size() - 1;
     row = buf_.back();
@@ -306,9 +374,10 @@ bool Table::fetchNext(Row& row)
     if (buf_.empty()) return false;
     if (pos_ + 1 >= buf_.size()) {
         chunk_ = qMin(chunk_ * 2, kMaxChunk);
-        std::vector<Row> rows = fetch(true, &buf_.back(), false, chunk_);
+        const QVariantList key = orderKey(buf_.back());
+        std::vector<Row> rows = fetch(true, &key, false, chunk_);
         if (rows.empty()) return false;
-        buf_.insert(buf_.end(), rows.begin(), rows.end());
+        buf_.insert(buf_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         if (buf_.size() > kMaxBuffer) {
             const size_t drop = buf_.size() - kMaxBuffer / 2;
             buf_.erase(buf_.begin(), buf_.begin() + qMin(drop, pos_));
@@ -324,9 +393,10 @@ bool Table::fetchPrior(Row& row)
     if (buf_.empty()) return false;
     if (pos_ == 0) {
         chunk_ = qMin(chunk_ * 2, kMaxChunk);
-        std::vector<Row> rows = fetch(false, &buf_.front(), false, chunk_);
+        const QVariantList key = orderKey(buf_.front());
+        std::vector<Row> rows = fetch(false, &key, false, chunk_);
         if (rows.empty()) return false;
-        for (const Row& r : rows) buf_.push_front(r);
+        for (Row& r : rows) buf_.push_front(std::move(r));
         pos_ += rows.size();
         if (buf_.size() > kMaxBuffer) buf_.resize(qMax(pos_ + 1, kMaxBuffer / 2));
     }
@@ -452,14 +522,15 @@ bool Table::doDelete(const Row& row, Row& next)
             throw;
         }
     }
-    std::vector<Row> after = fetch(true, &row, false, 16);
+    const QVariantList key = orderKey(row);
+    std::vector<Row> after = fetch(true, &key, false, 16);
     if (!after.empty()) {
         buf_.assign(after.begin(), after.end());
         pos_ = 0;
         next = buf_.front();
         return true;
     }
-    std::vector<Row> before = fetch(false, &row, false, 16);
+    std::vector<Row> before = fetch(false, &key, false, 16);
     if (!before.empty()) {
         buf_.assign(before.rbegin(), before.rend());
         pos_ = buf_.size() - 1;
@@ -517,8 +588,11 @@ bool Table::findKey(const QVariantList& values)
     const int n = int(qMin(values.size(), qsizetype(orderFields_.size())));
     if (n == 0) return false;
     Where eq;
-    eq.conditions << rowValue(orderExprs_.mid(0, n)) + QLatin1String(" = ") + placeholders(n);
-    for (int i = 0; i < n; ++i) eq.params << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
+    for (int i = 0; i < n; ++i) {
+        eq.conditions << compareItem(orderExprs_[i], "=");
+        eq.params << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
+    }
+    eq.fixed = eq.params;
     std::vector<Row> rows = fetch(true, nullptr, false, 1, &eq);
     if (rows.empty()) return false;
     positionAndShow(rows.front());
@@ -530,12 +604,9 @@ void Table::findNearest(const QVariantList& values)
     requireOpen();
     checkBrowseMode();
     const int n = int(qMin(values.size(), qsizetype(orderFields_.size())));
-    Where ge;
-    if (n > 0) {
-        ge.conditions << rowValue(orderExprs_.mid(0, n)) + QLatin1String(" >= ") + placeholders(n);
-        for (int i = 0; i < n; ++i) ge.params << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
-    }
-    std::vector<Row> rows = fetch(true, nullptr, false, 1, &ge);
+    QVariantList key;
+    for (int i = 0; i < n; ++i) key << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
+    std::vector<Row> rows = fetch(true, n > 0 ? &key : nullptr, true, 1);
     if (rows.empty()) last();
     else positionAndShow(rows.front());
 }

@@ -97,13 +97,24 @@ private:
     struct Where {
         QStringList conditions;
         QVariantList params;
+        // Values of the leading order parts that the conditions fix: those parts are left out of
+        // the ORDER BY, where SQLite would sort to honour them when they are expressions.
+        QVariantList fixed;
     };
     void requireOpen() const;
     void resolveOrder();
-    Where baseWhere() const;
+    // Range, filter and master conditions. Range bounds that a seek beyond a key makes
+    // redundant (on the key's leading parts, see fetch) only filter, so that SQLite seeks by the
+    // key.
+    Where baseWhere(int keyPart = -1, bool ascending = true) const;
     QVariantList orderKey(const Row& row) const;
     QVariant keyValue(int orderPart, const QVariant& typed) const;
-    std::vector<Row> fetch(bool ascending, const Row* from, bool inclusive, int limit, const Where* extra = nullptr);
+    // Rows in index order (descending when not ascending), beyond a key of leading order parts
+    // (the row id as the last part when whole) or from the start when `after` is null.
+    std::vector<Row> fetch(bool ascending, const QVariantList* after, bool inclusive, int limit, const Where* extra = nullptr);
+    // Appends up to `limit` rows; the first `fixedParts` order parts are equal in all of them.
+    void readWindow(const Where& w, bool ascending, int limit, std::vector<Row>& rows, int fixedParts);
+    QString keyExpression(int part) const;
     Row readRow(class Statement& st) const;
     QVariantList lockKey(const Row& row) const;
     void positionAndShow(const Row& row);

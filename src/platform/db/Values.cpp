@@ -61,8 +61,53 @@ namespace {
                       .arg(v.toString(), QLatin1String(kind), f.name));
 }
 
+// Fixed-width digits at s[from, from + n); -1 when one is not a digit. Views of QString text
+// or of stored UTF-8 bytes (read as Latin-1: the forms below are ASCII).
+template <typename View>
+int digitsAt(View s, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The stored forms "yyyy-MM-dd", "HH:mm:ss[.zzz]" and the two joined by ' ' or 'T', read
+// directly (the general parsers cost microseconds a value); anything else is left to them.
+template <typename View>
+QDate isoDate(View s)
+{
+    if (s.size() != 10 || s.at(4).unicode() != u'-' || s.at(7).unicode() != u'-') return {};
+    const int y = digitsAt(s, 0, 4), m = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
+    return y < 1 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+template <typename View>
+QTime isoTime(View s)
+{
+    if ((s.size() != 8 && (s.size() != 12 || s.at(8).unicode() != u'.')) || s.at(2).unicode() != u':'
+        || s.at(5).unicode() != u':')
+        return {};
+    const int h = digitsAt(s, 0, 2), m = digitsAt(s, 3, 2), sec = digitsAt(s, 6, 2);
+    const int ms = s.size() == 12 ? digitsAt(s, 9, 3) : 0;
+    return h < 0 || m < 0 || sec < 0 || ms < 0 ? QTime() : QTime(h, m, sec, ms);
+}
+
+template <typename View>
+QDateTime isoDateTime(View s)
+{
+    if (s.size() <= 10 || (s.at(10).unicode() != u' ' && s.at(10).unicode() != u'T')) return {};
+    const QDate d = isoDate(s.first(10));
+    const QTime t = isoTime(s.sliced(11));
+    return d.isValid() && t.isValid() ? QDateTime(d, t) : QDateTime();
+}
+
 QDate parseDateText(const QString& s)
 {
+    if (QDate d = isoDate(QStringView(s)); d.isValid()) return d;
     const QString t = s.trimmed();
     for (const char* fmt : {"yyyy-MM-dd", "dd/MM/yyyy", "d/M/yyyy"}) {
         QDate d = QDate::fromString(t, QLatin1String(fmt));
@@ -78,6 +123,7 @@ QDate parseDateText(const QString& s)
 
 QTime parseTimeText(const QString& s)
 {
+    if (QTime v = isoTime(QStringView(s)); v.isValid()) return v;
     const QString t = s.trimmed();
     for (const char* fmt : {"HH:mm:ss.zzz", "HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
         QTime v = QTime::fromString(t, QLatin1String(fmt));
@@ -88,6 +134,7 @@ QTime parseTimeText(const QString& s)
 
 QDateTime parseDateTimeText(const QString& s)
 {
+    if (QDateTime d = isoDateTime(QStringView(s)); d.isValid()) return d;
     const QString t = s.trimmed();
     int sp = t.indexOf(QLatin1Char(' '));
     if (sp < 0) sp = t.indexOf(QLatin1Char('T'));
@@ -211,6 +258,25 @@ QVariant fromStored(const QVariant& raw, FieldType type)
     case FieldType::Blob: return raw.toByteArray();
     }
     return raw;
+}
+
+QVariant fromStoredText(const char* utf8, int size, FieldType type)
+{
+    const QLatin1StringView bytes(utf8, size);
+    switch (type) {
+    case FieldType::Text: case FieldType::Memo: return QString::fromUtf8(utf8, size);
+    case FieldType::Date:
+        if (QDate d = isoDate(bytes); d.isValid()) return d;
+        break;
+    case FieldType::Time:
+        if (QTime t = isoTime(bytes); t.isValid()) return t;
+        break;
+    case FieldType::DateTime:
+        if (QDateTime d = isoDateTime(bytes); d.isValid()) return d;
+        break;
+    default: break;
+    }
+    return fromStored(QString::fromUtf8(utf8, size), type);
 }
 
 QVariant toStored(const QVariant& typed, const FieldDef& f)

@@ -18,6 +18,9 @@ QVariant toFieldValue(const QVariant& value, const FieldDef& field);
 
 // Converts a raw stored value (null, integer, double, text, bytes) to the field's type.
 QVariant fromStored(const QVariant& raw, FieldType type);
+// The same for a stored text given as UTF-8 bytes (dates in their stored forms are read from
+// the bytes directly).
+QVariant fromStoredText(const char* utf8, int size, FieldType type);
 
 // Value to bind when writing a typed value: texts are never NULL (empty is ''), so that a
 // text key stays unique.

@@ -1,11 +1,14 @@
 // The table cursor: creation from definitions, typed fields, keys, indexes, navigation,
 // ranges, searches, filters, master-detail, hooks and the states.
+#include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace plexon::db;
 
@@ -193,6 +196,84 @@ TEST_F(TableTest, NavigationBofEofAcrossManyWindows)
     EXPECT_EQ(count, 1500);
     EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 1);
     EXPECT_EQ(t.recordCount(), 1500);
+}
+
+TEST_F(TableTest, WindowsOnTheCaseInsensitiveIndexKeepOrderAcrossTiesRangesAndSearches)
+{
+    // Many names equal once folded, so that ties straddle every window boundary; the expected
+    // order is (Filial, folded name, insertion order).
+    const QStringList spellings{"José", "JOSE", "jose", "Álvaro", "alvaro", "Zé", "ZE", "Maria", "MARIA", "mária"};
+    struct Expected {
+        int filial;
+        QString folded;
+        int codigo;
+    };
+    std::vector<Expected> all;
+    Table t(dir.path(), "Cliente");
+    t.open();
+    Database& db = Database::at(dir.path());
+    db.beginWrite();
+    for (int i = 0; i < 1200; ++i) {
+        const int filial = 1 + (i * 7) % 3;
+        const QString nome = spellings[(i * 13) % spellings.size()];
+        add(t, filial, i + 1, nome);
+        all.push_back({filial, foldText(nome), i + 1});
+    }
+    db.commit();
+    std::stable_sort(all.begin(), all.end(), [](const Expected& a, const Expected& b) {
+        return a.filial != b.filial ? a.filial < b.filial : a.folded < b.folded;
+    });
+    auto codes = [&](auto keep) {
+        QList<int> out;
+        for (const Expected& e : all)
+            if (keep(e)) out << e.codigo;
+        return out;
+    };
+    auto forward = [&] {
+        QList<int> out;
+        for (t.first(); !t.eof(); t.next()) out << t.fieldByName("Codigo").asInteger();
+        return out;
+    };
+    auto backward = [&] {
+        QList<int> out;
+        for (t.last(); !t.bof(); t.prior()) out.prepend(t.fieldByName("Codigo").asInteger());
+        return out;
+    };
+    t.setIndexName("Nome");
+
+    const QList<int> whole = codes([](const Expected&) { return true; });
+    EXPECT_EQ(forward(), whole);
+    EXPECT_EQ(backward(), whole);
+
+    t.setRange({2});
+    const QList<int> filial2 = codes([](const Expected& e) { return e.filial == 2; });
+    EXPECT_EQ(forward(), filial2);
+    EXPECT_EQ(backward(), filial2);
+    t.last();
+    t.findNearest({2});
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), filial2.first()) << "nearest to the range's own key";
+
+    // Ends equal once folded but spelt differently.
+    t.setRange({2, "jose"}, {2, "JOSÉ"});
+    const QList<int> jose2 = codes([](const Expected& e) { return e.filial == 2 && e.folded == "jose"; });
+    EXPECT_EQ(forward(), jose2);
+    EXPECT_EQ(backward(), jose2);
+    t.cancelRange();
+
+    // Nearest: within a filial, then on into the next one; the walk goes on from there.
+    t.findNearest({2, "K"});
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(),
+              codes([](const Expected& e) { return e.filial == 2 && e.folded >= "k"; }).first());
+    t.findNearest({1, "zz"});
+    const QList<int> from2 = codes([](const Expected& e) { return e.filial >= 2; });
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), from2.first());
+    QList<int> walked;
+    for (int i = 0; i < 600 && !t.eof(); ++i, t.next()) walked << t.fieldByName("Codigo").asInteger();
+    EXPECT_EQ(walked, from2.mid(0, walked.size()));
+    EXPECT_EQ(walked.size(), 600);
+    EXPECT_TRUE(t.findKey({3, "MARIA"}));
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(),
+              codes([](const Expected& e) { return e.filial == 3 && e.folded == "maria"; }).first());
 }
 
 TEST_F(TableTest, RangeFindNearestAndLocate)
