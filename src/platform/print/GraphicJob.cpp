@@ -1,0 +1,112 @@
+#include "platform/print/GraphicJob.h"
+
+#include "platform/os/Paths.h"
+#include "platform/print/PrintError.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace plexon::print {
+
+namespace {
+
+bool isControlCell(const QString& cell) { return !cell.isEmpty() && cell.at(0).unicode() < 0x20; }
+
+}  // namespace
+
+GraphicJob::GraphicJob(GraphicPrinter printer, GraphicPageFormat format)
+    : printer_(std::move(printer)), format_(std::move(format))
+{
+}
+
+GraphicJob::~GraphicJob()
+{
+    if (painter_ && painter_->isActive()) painter_->end();
+}
+
+void GraphicJob::begin()
+{
+    qprinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& p = *qprinter_;
+    QString name;
+    if (!printer_.outputFile.isEmpty()) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(os::Paths::localPath(printer_.outputFile));
+        name = printer_.outputFile;
+    } else {
+        name = printer_.printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : printer_.printerName;
+        if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull())
+            throw PrintError(name.isEmpty() ? QStringLiteral("Nenhuma impressora instalada.")
+                                            : QStringLiteral("Impressora %1 não encontrada.").arg(name));
+        p.setPrinterName(name);
+    }
+    p.setPageOrientation(format_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    p.setDocName(format_.title);
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(&p)) {
+        painter_.reset();
+        throw PrintError(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(name));
+    }
+    QFont font(kGraphicFontFamily);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(format_.pointSize);
+    painter_->setFont(font);
+}
+
+void GraphicJob::end()
+{
+    if (painter_ && painter_->isActive() && !painter_->end())
+        throw PrintError(QStringLiteral("Erro ao concluir a impressão."));
+    painter_.reset();
+    qprinter_.reset();
+}
+
+void GraphicJob::printPage(const QList<QStringList>& lines)
+{
+    const bool toFile = !printer_.outputFile.isEmpty();
+    if (!painter_) begin();
+    else if (toFile) qprinter_->newPage();
+
+    QPainter& painter = *painter_;
+    const QFontMetricsF metrics = painter.fontMetrics();
+    const qreal column = metrics.horizontalAdvance(QLatin1Char('M'));
+    qreal y = 0;
+    for (const QStringList& cells : lines) {
+        // Runs of plain cells are drawn as one text; with a fixed pitch every character
+        // lands on its column.
+        qreal x = 0;
+        qreal runStart = 0;
+        QString run;
+        auto flush = [&] {
+            if (!run.trimmed().isEmpty()) painter.drawText(QPointF(runStart, y + metrics.ascent()), run);
+            run.clear();
+        };
+        for (const QString& cell : cells) {
+            if (isControlCell(cell) || cell.size() != 1) {
+                flush();
+                if (!isControlCell(cell)) painter.drawText(QPointF(x, y + metrics.ascent()), cell);
+                x += column * cell.size();
+                runStart = x;
+                continue;
+            }
+            if (run.isEmpty()) runStart = x;
+            run += cell;
+            x += column;
+        }
+        flush();
+        y += metrics.height();
+    }
+    if (!toFile) end();
+}
+
+void GraphicJob::finish()
+{
+    if (painter_) end();
+}
+
+}  // namespace plexon::print

@@ -1,0 +1,54 @@
+#pragma once
+// Pages of character cells drawn on a printer in a fixed-pitch font. On a printer queue each
+// page is a print job of its own; printing to a PDF file (the system print dialog's "print to
+// file") puts the pages of one job into one document, finished by finish().
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace plexon::print {
+
+// The printer that drawn pages go to: a queue name (empty: the system's default printer),
+// or a PDF file when outputFile is set (a local or Windows path).
+struct GraphicPrinter {
+    QString printerName;
+    QString outputFile;
+};
+
+struct GraphicPageFormat {
+    bool landscape = false;
+    qreal pointSize = 12;
+    QString title;  // the job's name in the queue
+};
+
+inline const QString kGraphicFontFamily = QStringLiteral("Courier New");
+
+class GraphicJob {
+public:
+    GraphicJob(GraphicPrinter printer, GraphicPageFormat format);
+    ~GraphicJob();
+    GraphicJob(const GraphicJob&) = delete;
+    GraphicJob& operator=(const GraphicJob&) = delete;
+
+    // One page: line by line from the top left corner, each cell's text at its column, the
+    // columns as wide as an "M". Cells holding printer control characters take their width
+    // but draw nothing. Throws PrintError when the printer cannot be started.
+    void printPage(const QList<QStringList>& lines);
+    // Ends the document of a PDF file; nothing for a queue.
+    void finish();
+
+private:
+    void begin();
+    void end();
+
+    GraphicPrinter printer_;
+    GraphicPageFormat format_;
+    std::unique_ptr<QPrinter> qprinter_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+}  // namespace plexon::print
