@@ -283,6 +283,12 @@ Table::Where Table::baseWhere(int keyPart, bool ascending) const
 
 Row Table::readRow(Statement& st) const
 {
+    // The connection's lock held once for the row: each column read then re-enters it cheaply.
+    struct Hold {
+        sqlite3_mutex* m;
+        explicit Hold(sqlite3_mutex* mutex) : m(mutex) { sqlite3_mutex_enter(m); }
+        ~Hold() { sqlite3_mutex_leave(m); }
+    } hold(sqlite3_db_mutex(db_->handle()));
     Row r;
     r.id = sqlite3_column_int64(st.handle(), 0);
     r.values.reserve(definition_.fields.size());
