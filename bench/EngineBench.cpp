@@ -32,7 +32,7 @@ constexpr int kRepetitions = 5;
 // with IFNULL(Filial, ...) (nullable numbers sort first through a sentinel), so the plainer
 // "ORDER BY Filial, NOME COLLATE PTBR_CI" would sort every row instead.
 struct PlainSql {
-    std::string walk, nearestSameFilial, nearestLaterFilial, filial, prefix;
+    std::string walk, nearestSameFilial, nearestLaterFilial, lastRow, filial, prefix;
 };
 
 PlainSql plainSql(const std::string& columns)
@@ -47,6 +47,7 @@ PlainSql plainSql(const std::string& columns)
         // (?, ?)" would scan the index from its start, its first item being an expression.
         select + "WHERE " + filial + " = ? AND NOME >= ? COLLATE PTBR_CI ORDER BY NOME COLLATE PTBR_CI LIMIT 1",
         select + "WHERE " + filial + " > ?" + order + " LIMIT 1",
+        select + "ORDER BY " + filial + " DESC, NOME COLLATE PTBR_CI DESC LIMIT 1",  // none after: the last
         select + "WHERE " + filial + " = ? ORDER BY NOME COLLATE PTBR_CI",
         select + "WHERE " + filial + " = ? AND NOME COLLATE PTBR_CI BETWEEN ? AND ? ORDER BY NOME COLLATE PTBR_CI",
     };
@@ -166,18 +167,18 @@ void nearestPlainBench(benchmark::State& state)
 {
     sqlite3_stmt* same = fx->plain->prepare(fx->sql.nearestSameFilial);
     sqlite3_stmt* later = fx->plain->prepare(fx->sql.nearestLaterFilial);
+    sqlite3_stmt* last = fx->plain->prepare(fx->sql.lastRow);
     for (auto _ : state)
         for (const auto& [filial, name] : fx->probes) {
             sqlite3_bind_int(same, 1, filial);
             bindText(same, 2, name);
-            if (sqlite3_step(same) == SQLITE_ROW) {
-                readPlainRow(same);
-            } else {
-                sqlite3_bind_int(later, 1, filial);
-                if (sqlite3_step(later) == SQLITE_ROW) readPlainRow(later);
-                sqlite3_reset(later);
+            sqlite3_bind_int(later, 1, filial);
+            for (sqlite3_stmt* st : {same, later, last}) {
+                const bool found = sqlite3_step(st) == SQLITE_ROW;
+                if (found) readPlainRow(st);
+                sqlite3_reset(st);
+                if (found) break;
             }
-            sqlite3_reset(same);
         }
 }
 
@@ -330,7 +331,7 @@ bool checkEnginePlans()
         if (sql.rfind("SELECT", 0) == 0 && sql.find("ORDER BY") != std::string::npos) ok = printPlan(handle, sql) && ok;
     std::printf("Plain queries:\n");
     const PlainSql& p = fx->sql;
-    for (const std::string* sql : {&p.walk, &p.nearestSameFilial, &p.nearestLaterFilial, &p.filial, &p.prefix})
+    for (const std::string* sql : {&p.walk, &p.nearestSameFilial, &p.nearestLaterFilial, &p.lastRow, &p.filial, &p.prefix})
         printPlan(fx->plain->handle(), *sql);
     std::printf("Engine window queries %s\n\n", ok ? "seek the index and do not sort." : "SORT OR SCAN: see above.");
     return ok;
