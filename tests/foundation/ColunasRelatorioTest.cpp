@@ -1,0 +1,308 @@
+// Standardised text reports: the column choice kept in RelCfg, its three answers, and the text
+// printed in the chosen columns at positions taken from their widths.
+#include "foundation/ColunasRelatorio.h"
+#include "foundation/Contexto.h"
+#include "foundation/ImpressaoTexto.h"
+#include "foundation/LayoutGrid.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/TableDef.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/Paths.h"
+#include "platform/os/QtPrint.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "support/TestInstall.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+namespace plexon::test {
+namespace {
+
+using foundation::contexto;
+using foundation::impressao;
+using foundation::TFoColunasRelatorio;
+
+class ColunasRelatorioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db::registerTable(db::TableDef("Itens").longInt("Cod").text("Nome", 40).text("Cidade", 30).key({"Cod"}));
+        db::Database& banco = db::Database::at(install.companyFolder("Plexon\\Teste"));
+        banco.table("Itens");
+        for (int i = 1; i <= 7; ++i)
+            banco.exec("INSERT INTO Itens (Cod, Nome, Cidade) VALUES (?, ?, ?)",
+                       {i, QStringLiteral("Cliente número %1").arg(i), i % 2 ? "CAMPINAS" : "SÃO PAULO"});
+        query = std::make_unique<db::Query>(install.companyFolder("Plexon\\Teste"), "SELECT Cod, Nome, Cidade FROM Itens ORDER BY Cod");
+        query->open();
+        grade = std::make_unique<QTableView>();
+        grade->setObjectName("DBGridItens");
+        ui::bindTableView(grade.get(), new ui::DatasetModel(query.get(),
+                                                            {{"Cod", 60, "Código"}, {"Nome", 120, "Nome"}, {"Cidade", 90, "Cidade"}},
+                                                            grade.get()));
+        contexto().CodSistema = "OS";
+        contexto().NomeFilial = "LOJA CENTRO";
+        estadoAnterior = std::make_unique<foundation::EstadoImpressao>(impressao());
+
+        ui::DialogHandler h;
+        h.message = [this](const ui::MessageRequest& r) {
+            mensagens << r;
+            return r.kind == ui::MsgKind::Confirmation ? (confirma ? ui::Yes : ui::No) : ui::Ok;
+        };
+        h.modal = [this](QDialog& d) {
+            if (d.objectName() == "foTipoImpr") {
+                // What the print set-up leaves: here a text job into a file of the program folder.
+                compressaoPedida = impressao().ComandoCompressao;
+                modoPedido = impressao().ModoImpressao;
+                auto& e = impressao();
+                e.ModoImpressao = u'T';
+                e.DestinoImpressao = foundation::kDestinoImpressora;
+                e.OrientacaoImpressao = orientacao;
+                e.LinhasPorPagina = linhasPorPagina;
+                e.PortaImpressora = porta;
+                return int(QDialog::Accepted);
+            }
+            auto& janela = static_cast<TFoColunasRelatorio&>(d);
+            ++escolhas;
+            colunasDaJanela = foundation::ColunasDoGrid(janela.grade());
+            arquivoAoAbrir = QFile::exists(cfg());
+            if (escolha) escolha(janela);
+            return d.result();
+        };
+        anterior = ui::setDialogHandler(h);
+    }
+
+    void TearDown() override
+    {
+        ui::setDialogHandler(anterior);
+        impressao() = *estadoAnterior;
+        grade.reset();
+        query.reset();
+        db::Database::closeAll();
+        contexto().CodSistema.clear();
+        contexto().NomeFilial.clear();
+    }
+
+    QString cfg() const { return install.programFile("RelCfg/RelItens.cfg"); }
+    void emite(std::function<void(TFoColunasRelatorio&)> acao)
+    {
+        escolha = std::move(acao);
+        foundation::ConfiguraColunasRelatorio("Relação de Itens", grade.get(), "RelItens");
+    }
+    static void clica(TFoColunasRelatorio& j, const char* nome) { j.findChild<QPushButton*>(nome)->click(); }
+    static void alterna(TFoColunasRelatorio& j, const QString& titulo)
+    {
+        for (QAction* a : j.findChild<QMenu*>("MenuColunas")->actions())
+            if (a->text() == titulo) a->trigger();
+    }
+    // The printed lines, without the pitch and spacing commands in front of each page.
+    QStringList impresso() const
+    {
+        QFile f(install.programFile("relatorio.txt"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QString texto = os::fromWindows1252(f.readAll());
+        texto.remove(QString(QChar(15)) + QChar(27) + QLatin1Char('2'));
+        QStringList linhas = texto.split("\r\n");
+        if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+        return linhas;
+    }
+    static QStringList campos(const QList<foundation::ColunaGrid>& colunas, bool soVisiveis = true)
+    {
+        QStringList c;
+        for (const auto& col : colunas)
+            if (col.Visivel || !soVisiveis) c << col.Campo;
+        return c;
+    }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const auto& m : mensagens) t << m.text;
+        return t;
+    }
+
+    TestInstall install;
+    std::unique_ptr<db::Query> query;
+    std::unique_ptr<QTableView> grade;
+    std::unique_ptr<foundation::EstadoImpressao> estadoAnterior;
+    ui::DialogHandler anterior;
+    QList<ui::MessageRequest> mensagens;
+    std::function<void(TFoColunasRelatorio&)> escolha;
+    bool confirma = true;
+    QChar orientacao = u'R';
+    int linhasPorPagina = 66;
+    QString porta = "relatorio.txt";
+    int escolhas = 0;
+    bool arquivoAoAbrir = false;
+    QList<foundation::ColunaGrid> colunasDaJanela;
+    QString compressaoPedida;
+    QChar modoPedido;
+};
+
+TEST_F(ColunasRelatorioTest, FirstCallKeepsTheGridsColumnsAndPrintsThemAtTheirWidths)
+{
+    orientacao = u'P';  // landscape text is still 100 wide
+    emite([](TFoColunasRelatorio& j) {
+        EXPECT_EQ(j.windowTitle(), "Aguarde o procedimento...");
+        EXPECT_EQ(j.size(), QSize(850, 235));
+        EXPECT_EQ(j.findChild<QLabel*>("Label1")->text(),
+                  "Escolha as colunas presentes no relatório, e configure o posicionamento e tamanho através do grid :");
+        EXPECT_EQ(j.findChild<QPushButton*>("BtnRestaurar")->toolTip(),
+                  "Clique para sair sem salvar e restaurar o layout original do relatório e em seguida imprimir...");
+        EXPECT_EQ(j.grade()->model()->rowCount(), 7) << "the report grid's rows";
+        clica(j, "BtnCancelar");
+    });
+    EXPECT_TRUE(arquivoAoAbrir) << "the layout file is made from the grid before the window opens";
+    EXPECT_EQ(campos(colunasDaJanela), (QStringList{"Cod", "Nome", "Cidade"}));
+    EXPECT_EQ(compressaoPedida, QString(QChar(15)));
+    EXPECT_EQ(modoPedido, u'T');
+    ASSERT_EQ(textos(), QStringList{"Confirma Emissao"});
+
+    const QStringList l = impresso();
+    ASSERT_EQ(l.size(), 66);
+    EXPECT_EQ(l[0].left(15), "OS:LOJA CENTRO ");
+    EXPECT_EQ(l[0].mid(84, 6), "DATA.:");
+    EXPECT_EQ(l[2].left(16), "Relação de Itens");
+    EXPECT_EQ(l[2].mid(84), "PAG..:0000000001");
+    EXPECT_EQ(l[3], QString(100, '-'));
+    // Cod 60 px -> Nome at 1 + 10; Nome 120 px -> Cidade 20 further on.
+    EXPECT_EQ(l[4], QString("CÓDIGO    NOME                CIDADE").leftJustified(100));
+    EXPECT_EQ(l[5], " ");
+    EXPECT_EQ(l[6].trimmed(), "1         Cliente número 1    CAMPINAS");
+    EXPECT_EQ(l[12].trimmed(), "7         Cliente número 7    CAMPINAS");
+    EXPECT_EQ(l[7].mid(30, 9), "SÃO PAULO");
+    EXPECT_EQ(l[13], " ");
+}
+
+TEST_F(ColunasRelatorioTest, ColumnRemovedAndCancelledPrintsWithoutItButComesBack)
+{
+    emite([](TFoColunasRelatorio& j) {
+        alterna(j, "Nome");
+        clica(j, "BtnCancelar");
+    });
+    const QStringList l = impresso();
+    ASSERT_GE(l.size(), 7);
+    EXPECT_EQ(l[4].trimmed(), "CÓDIGO    CIDADE");
+    EXPECT_EQ(l[6].trimmed(), "1         CAMPINAS");
+    EXPECT_EQ(campos(*foundation::LeColunas(cfg())), (QStringList{"Cod", "Nome", "Cidade"}));
+
+    emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
+    EXPECT_EQ(campos(colunasDaJanela), (QStringList{"Cod", "Nome", "Cidade"}));
+}
+
+TEST_F(ColunasRelatorioTest, ConfirmarKeepsTheChoiceForTheNextReport)
+{
+    emite([](TFoColunasRelatorio& j) {
+        QHeaderView* h = j.grade()->horizontalHeader();
+        h->moveSection(2, 0);        // Cidade first
+        h->resizeSection(2, 150);    // 25 characters
+        alterna(j, "Código");
+        clica(j, "BtnConfirmar");
+    });
+    const QStringList l = impresso();
+    ASSERT_GE(l.size(), 7);
+    EXPECT_EQ(l[4].trimmed(), "CIDADE                   NOME");
+    EXPECT_EQ(l[6].trimmed(), "CAMPINAS                 Cliente número 1");
+
+    emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
+    EXPECT_EQ(campos(colunasDaJanela, false), (QStringList{"Cidade", "Cod", "Nome"}));
+    EXPECT_EQ(campos(colunasDaJanela), (QStringList{"Cidade", "Nome"}));
+    EXPECT_EQ(colunasDaJanela[0].Largura, 150);
+    // The report grid itself is untouched.
+    EXPECT_EQ(campos(foundation::ColunasDoGrid(grade.get())), (QStringList{"Cod", "Nome", "Cidade"}));
+}
+
+TEST_F(ColunasRelatorioTest, RestaurarDeletesTheChoiceButPrintsWhatTheWindowShows)
+{
+    emite([](TFoColunasRelatorio& j) {
+        alterna(j, "Cidade");
+        clica(j, "BtnConfirmar");
+    });
+    emite([](TFoColunasRelatorio& j) { clica(j, "BtnRestaurar"); });
+    EXPECT_EQ(campos(colunasDaJanela), (QStringList{"Cod", "Nome"}));
+    EXPECT_FALSE(QFile::exists(cfg()));
+    EXPECT_EQ(impresso()[4].trimmed(), "CÓDIGO    NOME");
+
+    emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
+    EXPECT_EQ(campos(colunasDaJanela), (QStringList{"Cod", "Nome", "Cidade"}));
+}
+
+TEST_F(ColunasRelatorioTest, TheLastVisibleColumnCannotBeHidden)
+{
+    emite([](TFoColunasRelatorio& j) {
+        alterna(j, "Código");
+        alterna(j, "Nome");
+        alterna(j, "Cidade");
+        const QHeaderView* h = j.grade()->horizontalHeader();
+        EXPECT_EQ(h->count() - h->hiddenSectionCount(), 1);
+        for (QAction* a : j.findChild<QMenu*>("MenuColunas")->actions())
+            EXPECT_EQ(a->isChecked(), a->text() == "Cidade") << a->text().toStdString();
+        clica(j, "BtnCancelar");
+    });
+}
+
+TEST_F(ColunasRelatorioTest, AnsweringNoPrintsNothing)
+{
+    confirma = false;
+    emite([](TFoColunasRelatorio& j) { clica(j, "BtnConfirmar"); });
+    EXPECT_EQ(textos(), QStringList{"Confirma Emissao"});
+    EXPECT_FALSE(QFile::exists(install.programFile("relatorio.txt")));
+    EXPECT_TRUE(QFile::exists(cfg())) << "the choice is kept all the same";
+}
+
+TEST_F(ColunasRelatorioTest, EveryPageStartsWithTheHeaderAndTheColumnTitles)
+{
+    linhasPorPagina = 14;  // a header when the line passes 9: three rows per page
+    emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
+    const QStringList l = impresso();
+    ASSERT_EQ(l.size(), 3 * 14);
+    for (int pagina = 0; pagina < 3; ++pagina) {
+        const int base = pagina * 14;
+        EXPECT_EQ(l[base + 2].mid(84), QString("PAG..:%1").arg(pagina + 1, 10, 10, QChar('0')));
+        EXPECT_TRUE(l[base + 4].startsWith("CÓDIGO"));
+        EXPECT_EQ(l[base + 6].left(2).trimmed(), QString::number(pagina * 3 + 1));
+    }
+    EXPECT_EQ(l[2 * 14 + 7], " ") << "the last page holds one row";
+}
+
+TEST_F(ColunasRelatorioTest, PrintErrorIsShownWithItsText)
+{
+    porta = "../fora.txt";
+    emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_EQ(mensagens[1].kind, ui::MsgKind::Error);
+    EXPECT_TRUE(mensagens[1].text.startsWith("Erro ao gerar relatório padronizado :\n\n")) << mensagens[1].text.toStdString();
+    EXPECT_GT(mensagens[1].text.size(), QString("Erro ao gerar relatório padronizado :\n\n").size());
+    EXPECT_FALSE(QFile::exists(QDir(install.programDir()).absoluteFilePath("../fora.txt")));
+    EXPECT_FALSE(foundation::ImpressaoEmAndamento());
+}
+
+TEST_F(ColunasRelatorioTest, ReportNameThatLeavesTheFolderIsRefused)
+{
+    for (const QString nome : {"../RelItens", "..", "", "a\\b"}) {
+        EXPECT_THROW(foundation::ConfiguraColunasRelatorio("X", grade.get(), nome), std::runtime_error) << nome.toStdString();
+    }
+    EXPECT_EQ(escolhas, 0);
+    EXPECT_FALSE(QFile::exists(install.programFile("RelItens.cfg")));
+}
+
+TEST(LarguraRelatorioPadronizadoTest, OnlyDrawnLandscapeJobsAre160Wide)
+{
+    EXPECT_EQ(foundation::LarguraRelatorioPadronizado(u'G', u'P'), 160);
+    EXPECT_EQ(foundation::LarguraRelatorioPadronizado(u'G', u'R'), 100);
+    EXPECT_EQ(foundation::LarguraRelatorioPadronizado(u'T', u'P'), 100);
+    EXPECT_EQ(foundation::LarguraRelatorioPadronizado(u'T', u'R'), 100);
+}
+
+}  // namespace
+}  // namespace plexon::test
