@@ -194,6 +194,9 @@ std::vector<FieldDef> Table::doOpen()
     QStringList cols;
     for (const FieldDef& f : definition_.fields) cols << quoteName(f.name);
     selectSql_ = QStringLiteral("SELECT rowid, %1 FROM %2").arg(cols.join(QLatin1String(", ")), quoteName(definition_.name));
+    insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(quoteName(definition_.name), cols.join(QLatin1String(", ")),
+                          QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", ")));
     buf_.clear();
     pos_ = 0;
     chunk_ = 16;
@@ -464,10 +467,10 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
     }
     const QString table = quoteName(definition_.name);
     qint64 id = after.id;
+    Row stored;
     db_->beginWrite();
     try {
         if (inserting) {
-            QStringList cols;
             QVariantList params;
             for (int i = 0; i < definition_.fields.size(); ++i) {
                 const FieldDef& f = definition_.fields[i];
@@ -477,12 +480,9 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
                     toWrite.values[i] = st.value(0).toInt();
                     st.reset();
                 }
-                cols << quoteName(f.name);
                 params << toStored(toWrite.values[i], f);
             }
-            Statement& st = db_->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(table, cols.join(QLatin1String(", ")),
-                                                  QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", "))));
+            Statement& st = db_->prepare(insertSql_);
             st.bindAll(params);
             st.step();
             id = sqlite3_last_insert_rowid(db_->handle());
@@ -502,14 +502,14 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
                 if (sqlite3_changes(db_->handle()) == 0) throw DbError::recordDeleted();
             }
         }
+        // Read back before the commit: the same row, without a read transaction after it.
+        if (!fetchById(id, stored)) throw DbError::recordDeleted();
         db_->commit();
     } catch (...) {
         db_->rollback();
         throw;
     }
     lock_.release();
-    Row stored;
-    if (!fetchById(id, stored)) throw DbError::recordDeleted();
     return stored;
 }
 

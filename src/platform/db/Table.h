@@ -129,6 +129,7 @@ private:
     QVector<int> orderFields_;
     QStringList orderExprs_;
     QString selectSql_;
+    QString insertSql_;
     QVariantList rangeStart_, rangeEnd_;
     bool hasRange_ = false;
     QString filter_;
