@@ -25,7 +25,8 @@ namespace {
 const int kRows = qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 100000;
 constexpr int kProbes = 2000;
 constexpr int kPrefixRanges = 40;
-constexpr int kPosts = 10000;
+constexpr int kPostBatches = 10;  // of 1,000 posts, engine and plain alternating, added up
+constexpr int kPostsPerBatch = 1000;
 constexpr int kRepetitions = 5;
 
 // Plain SQL in the shape that walks the same index without sorting. The engine's index leads
@@ -357,6 +358,8 @@ void checkSameOrder()
 
 // ---- ratios ------------------------------------------------------------------------------
 
+// Collects the runs: reads count their fastest repetition (the least disturbed by whatever else
+// the machine runs), posts the sum of their batches.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -366,17 +369,18 @@ public:
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             const std::string& name = r.run_name.function_name;
             const size_t slash = name.rfind('/');
+            const std::string pair = name.substr(0, slash);
             const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            // the fastest repetition: the least disturbed by whatever else the machine runs
-            auto& best = (name.substr(slash + 1) == "engine" ? engine_ : plain_)[name.substr(0, slash)];
-            best = best > 0 ? std::min(best, ms) : ms;
+            double& total = (name.substr(slash + 1) == "engine" ? engine_ : plain_)[pair];
+            if (pair.rfind("posts", 0) == 0) total += ms;
+            else total = total > 0 ? std::min(total, ms) : ms;
         }
     }
 
     void printRatios() const
     {
-        std::printf("\n%-22s %12s %12s %8s   (fastest repetition of each)\n", "engine / plain SQL", "engine ms",
-                    "plain ms", "ratio");
+        std::printf("\n%-22s %12s %12s %8s   (reads: fastest of %d; posts: all batches)\n", "engine / plain SQL",
+                    "engine ms", "plain ms", "ratio", kRepetitions);
         for (const auto& [name, plainMs] : plain_) {
             auto it = engine_.find(name);
             if (it == engine_.end()) continue;
@@ -401,7 +405,7 @@ void buildFixture()
     CustomerGenerator gen(77);
     for (int i = 0; i < kProbes; ++i) fx->probes.emplace_back(1 + gen.pick(4), gen.namePrefix());
     for (int i = 0; i < kPrefixRanges; ++i) fx->prefixes.emplace_back(1 + gen.pick(4), gen.namePrefix());
-    for (int i = 0; i < kPosts; ++i) {
+    for (int i = 0; i < kPostsPerBatch; ++i) {
         fx->postRows.push_back(gen.row(0, 0));
         fx->postPlainRows.push_back(toPlain(fx->def, fx->postRows.back()));
     }
@@ -419,11 +423,13 @@ void registerBenchmarks()
     for (int rep = 0; rep < kRepetitions; ++rep)
         for (const auto& [name, fn] : reads)
             benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
-    // Posts add rows: one pass of 10,000 each, after the reads.
-    benchmark::RegisterBenchmark("posts_10000/engine", postsEngineBench)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-    benchmark::RegisterBenchmark("posts_10000/plain", postsPlainBench)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    // Posts add rows, after the reads; batches alternate so that both sides meet the same disk.
+    for (int batch = 0; batch < kPostBatches; ++batch) {
+        benchmark::RegisterBenchmark("posts_10000/engine", postsEngineBench)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+        benchmark::RegisterBenchmark("posts_10000/plain", postsPlainBench)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    }
 }
 
 }  // namespace
