@@ -353,7 +353,12 @@ void TFoSelecaoMultipla::BtnLocalizaClick()
 void TFoSelecaoMultipla::DbgListaTitleClick(int coluna)
 {
     if (coluna < 0 || coluna >= colunas_.size()) return;
-    p_.Ordem = QStringLiteral("Order by ") + colunas_[coluna].campo;
+    // Texts sort with case and accents folded, so "Ávila" stands beside "Avila", not after "z".
+    const QString campo = colunas_[coluna].campo;
+    const db::Field* f = QLista->active() ? QLista->findField(campo) : nullptr;
+    const bool texto = f && (f->type() == db::FieldType::Text || f->type() == db::FieldType::Memo);
+    p_.Ordem = QStringLiteral("Order by ") +
+               (texto ? QStringLiteral("%1(%2)").arg(QLatin1String(db::kFoldFunction), campo) : campo);
     modeloLista_->destaque = coluna;
     emit modeloLista_->headerDataChanged(Qt::Horizontal, 0, int(colunas_.size()) - 1);
     BtnLocalizaClick();

@@ -437,7 +437,8 @@ TEST_F(SelecaoMultiplaTest, TitleClickOrdersByThatColumnAndPaintsItsTitle)
         QTableView* g = grade(d, "DbgLista");
         QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(g->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
-        EXPECT_EQ(coluna(g, 1).mid(0, 3), (QStringList{"ANTONIO SOUZA", "JOSÉ DA SILVA", "MARIA SILVEIRA"}));
+        // Accented names sort beside their plain letters, not after "z".
+        EXPECT_EQ(coluna(g, 1), (QStringList{"Álvaro Silva", "ANTONIO SOUZA", "JOSÉ DA SILVA", "MARIA SILVEIRA"}));
         EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
         EXPECT_FALSE(g->model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
         g->horizontalHeader()->sectionClicked(0);
