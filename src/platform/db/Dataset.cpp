@@ -137,42 +137,23 @@ void Dataset::last()
     emit scrolled();
 }
 
-void Dataset::next()
-{
-    checkBrowseMode();
-    if (!hasRow_) {
-        eof_ = true;
-        return;
-    }
-    Row r;
-    if (fetchNext(r)) {
-        applyRow(r);
-        bof_ = false;
-        eof_ = false;
-        run(afterScroll);
-        emit scrolled();
-    } else {
-        eof_ = true;
-    }
-}
+void Dataset::next() { step(true); }
 
-void Dataset::prior()
+void Dataset::prior() { step(false); }
+
+void Dataset::step(bool forward)
 {
     checkBrowseMode();
-    if (!hasRow_) {
-        bof_ = true;
+    bool& edge = forward ? eof_ : bof_;
+    Row r;
+    if (!hasRow_ || !(forward ? fetchNext(r) : fetchPrior(r))) {
+        edge = true;
         return;
     }
-    Row r;
-    if (fetchPrior(r)) {
-        applyRow(r);
-        bof_ = false;
-        eof_ = false;
-        run(afterScroll);
-        emit scrolled();
-    } else {
-        bof_ = true;
-    }
+    applyRow(r);
+    bof_ = eof_ = false;
+    run(afterScroll);
+    emit scrolled();
 }
 
 void Dataset::refresh()

@@ -119,6 +119,7 @@ private:
     void applyRow(const Row& row);
     void calculate();
     void run(const Hook& hook) { if (hook) hook(*this); }
+    void step(bool forward);  // next or prior
     void setState(DatasetState s);
 
     std::vector<std::unique_ptr<Field>> fields_;
