@@ -3,6 +3,7 @@
 #include "data/DMFilial.h"
 #include "data/DataTables.h"
 #include "foundation/Contexto.h"
+#include "foundation/LimiteCodigo.h"
 #include "foundation/Parametros.h"
 #include "platform/db/Errors.h"
 #include "platform/os/SingleInstance.h"
@@ -11,6 +12,7 @@
 #include "shell/DemoInstall.h"
 #include "shell/MenuEmpresa.h"
 #include "shell/MenuFilial.h"
+#include "shell/MenuOS.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -65,6 +67,8 @@ int main(int argc, char* argv[])
     shell::foMenuEmpresa = new shell::TfoMenuEmpresa;
     shell::MenuFilial = new shell::TMenuFilial;
     data::DMFilial = new data::TDMFilial;
+    foundation::LimiteCodigo = new foundation::TLimiteCodigo;
+    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);  // shown when a branch is accepted
 
     shell::foMenuEmpresa->show();
     return app.exec();

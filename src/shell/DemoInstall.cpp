@@ -1,5 +1,6 @@
 #include "shell/DemoInstall.h"
 
+#include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
@@ -7,21 +8,55 @@
 #include "platform/os/Paths.h"
 
 #include <QDate>
+#include <QList>
+#include <QTime>
 #include <QVariantMap>
 
 namespace plexon::shell {
 
 namespace {
 
-// Adds the row to a table that is still empty.
-void insere(const QString& pasta, const QString& tabela, const QVariantMap& valores)
+// Adds the rows to a table that is still empty.
+void insere(const QString& pasta, const QString& tabela, const QList<QVariantMap>& linhas)
 {
     db::Table t(pasta, tabela);
     t.open();
     if (t.recordCount() > 0) return;
-    t.insert();
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) t.setValue(it.key(), it.value());
-    t.post();
+    for (const QVariantMap& valores : linhas) {
+        t.insert();
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it) t.setValue(it.key(), it.value());
+        t.post();
+    }
+}
+
+void insere(const QString& pasta, const QString& tabela, const QVariantMap& valores)
+{
+    insere(pasta, tabela, QList<QVariantMap>{valores});
+}
+
+QVariantMap cliente(int codigo, const QString& nome, const QString& bairro, const QString& fone, const QString& email)
+{
+    return {{"Filial", 1},           {"Cod_Clifor", codigo}, {"Sistema", QStringLiteral("0")},
+            {"Tipo", 1},             {"NOME", nome},         {"CIDADE", QStringLiteral("CAMPINAS")},
+            {"ESTADO", QStringLiteral("SP")}, {"BAIRRO", bairro}, {"TELEFONE1", fone},
+            {"E_Mail", email}};
+}
+
+// A quote ("Orc") or service order ("Osv") entered `entrada` days ago; `previsao` days from
+// today (negative: past), or no forecast date when null.
+QVariantMap documento(const QString& tipo, int codigo, int cliente, int entrada, const QVariant& previsao,
+                      const QString& situacao)
+{
+    const QDate hoje = os::Clock::today();
+    QVariantMap d{{"Filial", 1},          {"Tipo", tipo},
+                  {"Codigo", codigo},     {"Cod_Clifor", cliente},
+                  {"DataEntrada", hoje.addDays(-entrada)}, {"HoraEntrada", QTime(8, 30)},
+                  {"Situacao", situacao}};
+    if (previsao.isValid()) {
+        d.insert("DataPrevSai", hoje.addDays(previsao.toInt()));
+        d.insert("HoraPrevSai", QTime(17, 0));
+    }
+    return d;
 }
 
 }  // namespace
@@ -61,6 +96,24 @@ bool CriaInstalacaoDemo()
             {"Cod_IniTra", 80000}, {"Cod_FimTra", 80999},
             {"Cod_IniBan", 81000}, {"Cod_FimBan", 81999},
             {"Cod_IniDiv", 82000}, {"Cod_FimDiv", 89999}});
+
+    // A few customers with open and closed documents, and the open-orders panel on at start.
+    insere(pasta, QStringLiteral("Clifor"),
+           {cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("CENTRO"), QStringLiteral("1932311111"),
+                    QStringLiteral("compras@saojorge.com.br")),
+            cliente(2, QStringLiteral("MARIA APARECIDA SILVA"), QStringLiteral("TAQUARAL"), QStringLiteral("19991234567"), {}),
+            cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("JARDIM CHAPADÃO"),
+                    QStringLiteral("1932422222"), QStringLiteral("frota@rodovale.com.br"))});
+    insere(pasta, QStringLiteral("OrcaOfic"),
+           {documento(QStringLiteral("Orc"), 1, 1, 2, 5, QStringLiteral("A")),
+            documento(QStringLiteral("Osv"), 1, 2, 30, -20, QStringLiteral("A")),
+            documento(QStringLiteral("Osv"), 2, 3, 4, {}, QStringLiteral("A")),
+            documento(QStringLiteral("Osv"), 3, 1, 10, -3, QString()),
+            documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E"))});
+    foundation::registraTabelaParametrosEmpresa();
+    insere(pasta, QStringLiteral("ParametrosEmpresa"),
+           {{"Filial", 1}, {"CodParametro", 1}, {"NomeParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
+            {"DescParametro", QStringLiteral("ExibeOsAbertoInicializacao")}, {"ValorBoolean", true}});
 
     // The company row last: a half-made install is created again at the next start.
     insere(instalacao, QStringLiteral("Empresa"),

@@ -1,6 +1,7 @@
 #pragma once
 // The demonstration install: one company with one branch, so that a first start of the program
-// on an empty install folder goes straight to the branch form.
+// on an empty install folder goes straight to the branch form, and a few customers with open
+// quotes and service orders for the menu's open-orders panel.
 #include <QString>
 
 namespace plexon::shell {
@@ -8,9 +9,10 @@ namespace plexon::shell {
 inline const QString kDiretorioDemo = QStringLiteral("Plexon\\Demo");
 
 // When the install folder's company table has no rows: adds the demonstration company (code 1,
-// folder kDiretorioDemo below the alias drive) and fills its company folder with branch 1 and
-// its module settings. Returns true when it created them; an install with companies is left
-// alone. Throws db::DbError when the folders cannot be written.
+// folder kDiretorioDemo below the alias drive) and fills its company folder with branch 1, its
+// module settings, three customers, their documents (four open, one closed, dated from today)
+// and the parameter that shows the open-orders panel. Returns true when it created them; an
+// install with companies is left alone. Throws db::DbError when the folders cannot be written.
 bool CriaInstalacaoDemo();
 
 }  // namespace plexon::shell

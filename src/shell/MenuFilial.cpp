@@ -157,7 +157,7 @@ void TMenuFilial::BotaoOKClick()
             connect(menu, &QObject::destroyed, this, [eu] {
                 if (eu && !ProgramaEncerrando()) eu->show();
             });
-            hide();
+            QWidget::setVisible(false);  // hidden: QDialog::hide would end the modal loop
         }
     }
     // The parameters of the current branch, also when its record had vanished meanwhile.

@@ -1,0 +1,16 @@
+#include "foundation/InteiroDigitado.h"
+
+#include "platform/ui/Dialogs.h"
+
+namespace plexon::foundation {
+
+std::optional<qint64> InteiroDigitado(const QString& texto)
+{
+    bool ok = false;
+    const qint64 numero = texto.trimmed().toLongLong(&ok);
+    if (ok) return numero;
+    ui::error(QStringLiteral("'%1' não é um número inteiro válido.").arg(texto));
+    return std::nullopt;
+}
+
+}  // namespace plexon::foundation

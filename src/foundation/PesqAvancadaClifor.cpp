@@ -1,0 +1,82 @@
+#include "foundation/PesqAvancadaClifor.h"
+
+#include "foundation/Contexto.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace plexon::foundation {
+
+TfoPesqAvancadaClifor::TfoPesqAvancadaClifor(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("foPesqAvancadaClifor"));
+    setWindowTitle(QStringLiteral("Pesquisa Avançada de Clientes"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(520, 380);
+
+    qrPesq = new db::Query(this);
+    qrPesq->setObjectName(QStringLiteral("qrPesq"));
+    qrPesq->setDatabaseName(QStringLiteral("Brixel"));
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    modelo_ = new ui::DatasetModel(
+        qrPesq, {{QStringLiteral("COD_CLIFOR"), 70, QStringLiteral("Código")}, {QStringLiteral("NOME"), 360, QStringLiteral("Razão Social")}},
+        this);
+    ui::bindTableView(DBGrid1, modelo_);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TfoPesqAvancadaClifor::DBGrid1DblClick);
+
+    Button1 = new QPushButton(QStringLiteral("Fechar"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &TfoPesqAvancadaClifor::Button1Click);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(Button1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(botoes);
+}
+
+TfoPesqAvancadaClifor::~TfoPesqAvancadaClifor()
+{
+    if (foPesqAvancadaClifor == this) foPesqAvancadaClifor = nullptr;
+}
+
+void TfoPesqAvancadaClifor::DBGrid1DblClick()
+{
+    if (!qrPesq->active() || qrPesq->isEmpty()) return;
+    auto& c = contexto();
+    c.CodCliforPesquisado = qrPesq->fieldByName(QStringLiteral("COD_CLIFOR")).asInteger();
+    c.NomeCliforPesquisado = qrPesq->fieldByName(QStringLiteral("NOME")).asString();
+    CodCliforPesquisaAvancada = c.CodCliforPesquisado;
+    accept();
+}
+
+void TfoPesqAvancadaClifor::Button1Click() { reject(); }
+
+void TfoPesqAvancadaClifor::done(int resultado)
+{
+    qrPesq->close();
+    QDialog::done(resultado);
+}
+
+bool PesquisaAvancadaClifor(const QString& sql, const ValoresPesquisa& valores)
+{
+    // Owned here until it shows: a failing query leaves no dialog behind.
+    auto dialogo = std::make_unique<TfoPesqAvancadaClifor>();
+    dialogo->qrPesq->setSql(sql);
+    for (const auto& [nome, valor] : valores) dialogo->qrPesq->bindValue(nome, valor);
+    dialogo->qrPesq->open();
+    foPesqAvancadaClifor = dialogo.release();
+    return ui::execModal(*foPesqAvancadaClifor) == QDialog::Accepted;
+}
+
+}  // namespace plexon::foundation

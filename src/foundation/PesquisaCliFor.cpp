@@ -1,0 +1,210 @@
+#include "foundation/PesquisaCliFor.h"
+
+#include "foundation/Contexto.h"
+#include "foundation/InteiroDigitado.h"
+#include "platform/db/Collation.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QShowEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace plexon::foundation {
+
+namespace {
+
+// The items of "Ordem": the column searched and the order of the list.
+struct Ordem {
+    QString item;
+    QString campo;
+    QString ordem;
+};
+
+const QList<Ordem>& ordens()
+{
+    static const QList<Ordem> lista{
+        {QStringLiteral("CÓDIGO"), QStringLiteral("COD_CLIFOR"), QStringLiteral("ORDER BY COD_CLIFOR")},
+        {QStringLiteral("NOME"), QStringLiteral("NOME"), QStringLiteral("ORDER BY NOME")},
+        {QStringLiteral("FANTASIA"), QStringLiteral("FANTASIA"), QStringLiteral("ORDER BY FANTASIA")},
+        {QStringLiteral("FONE"), QStringLiteral("TELEFONE1"), QStringLiteral("ORDER BY TELEFONE1")},
+        {QStringLiteral("CIDADE"), QStringLiteral("CIDADE"), QStringLiteral("ORDER BY CIDADE, NOME")},
+        {QStringLiteral("BAIRRO"), QStringLiteral("BAIRRO"), QStringLiteral("ORDER BY BAIRRO")},
+        {QStringLiteral("ENDEREÇO"), QStringLiteral("ENDERECO"), QStringLiteral("ORDER BY ENDERECO")},
+    };
+    return lista;
+}
+
+constexpr int kOrdemCodigo = 0;
+const QString kOrdemInicial = QStringLiteral("NOME");
+
+}  // namespace
+
+TfoPesquisaCliFor::TfoPesquisaCliFor(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("foPesquisaCliFor"));
+    setWindowTitle(QStringLiteral("Pesquisa de Clientes / Fornecedores"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(760, 420);
+
+    qrPesq = new db::Query(this);
+    qrPesq->setObjectName(QStringLiteral("qrPesq"));
+    qrPesq->setDatabaseName(QStringLiteral("Brixel"));
+
+    auto* rotulo = new QLabel(QStringLiteral("Ordem"), this);
+    rotulo->setObjectName(QStringLiteral("Label1"));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    for (const Ordem& o : ordens()) ComboBox1->addItem(o.item);
+    rotulo->setBuddy(ComboBox1);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->installEventFilter(this);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    modelo_ = new ui::DatasetModel(qrPesq,
+                                   {{QStringLiteral("COD_CLIFOR"), 60, QStringLiteral("CÓDIGO")},
+                                    {QStringLiteral("NOME"), 240},
+                                    {QStringLiteral("FANTASIA"), 160},
+                                    {QStringLiteral("CIDADE"), 130},
+                                    {QStringLiteral("TELEFONE1"), 100, QStringLiteral("FONE")},
+                                    {QStringLiteral("BAIRRO"), 130},
+                                    {QStringLiteral("ENDERECO"), 240, QStringLiteral("ENDEREÇO")}},
+                                   this);
+    ui::bindTableView(DBGrid1, modelo_);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);  // Enter in the search text takes the row found
+    Button2 = new QPushButton(QStringLiteral("Fechar"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TfoPesquisaCliFor::MontaPesquisa);
+    connect(Edit1, &QLineEdit::textChanged, this, &TfoPesquisaCliFor::Edit1Change);
+    connect(Button1, &QPushButton::clicked, this, &TfoPesquisaCliFor::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfoPesquisaCliFor::Button2Click);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(rotulo);
+    topo->addWidget(ComboBox1);
+    topo->addWidget(Edit1, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(Button1);
+    botoes->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(botoes);
+}
+
+TfoPesquisaCliFor::~TfoPesquisaCliFor()
+{
+    if (foPesquisaCliFor == this) foPesquisaCliFor = nullptr;
+}
+
+void TfoPesquisaCliFor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfoPesquisaCliFor::FormShow()
+{
+    {
+        const QSignalBlocker semEvento(ComboBox1);
+        ComboBox1->setCurrentText(kOrdemInicial);
+    }
+    MontaPesquisa();
+}
+
+void TfoPesquisaCliFor::MontaPesquisa()
+{
+    const int escolhida = qMax(0, ComboBox1->currentIndex());
+    qrPesq->close();
+    qrPesq->clearSql();
+    qrPesq->addSql(QStringLiteral("SELECT COD_CLIFOR, NOME, FANTASIA, TELEFONE1, BAIRRO, ENDERECO, CIDADE"));
+    qrPesq->addSql(QStringLiteral("  FROM CLIFOR"));
+    qrPesq->addSql(ordens()[escolhida].ordem);
+    qrPesq->open();
+    Edit1->setFocus();
+}
+
+bool TfoPesquisaCliFor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::FocusIn) Edit1Enter();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfoPesquisaCliFor::Edit1Enter() { Edit1->clear(); }
+
+void TfoPesquisaCliFor::Edit1Change()
+{
+    const QString texto = Edit1->text();
+    if (texto.isEmpty() || !qrPesq->active()) return;
+    const int escolhida = qMax(0, ComboBox1->currentIndex());
+    int coluna = -1;
+    for (int c = 0; c < modelo_->columns().size(); ++c)
+        if (modelo_->columns()[c].field == ordens()[escolhida].campo) coluna = c;
+
+    // Codes: the number typed as the start of the code; texts: the start, case and accents aside.
+    QString procurado;
+    if (escolhida == kOrdemCodigo) {
+        const std::optional<qint64> numero = InteiroDigitado(texto);
+        if (!numero) return;
+        procurado = QString::number(*numero);
+    } else {
+        procurado = db::foldText(texto);
+    }
+    for (int linha = 0; linha < modelo_->rowCount(); ++linha) {
+        const QString valor = modelo_->index(linha, coluna).data().toString();
+        const QString comparado = escolhida == kOrdemCodigo ? valor.trimmed() : db::foldText(valor);
+        if (comparado.startsWith(procurado)) {
+            modelo_->moveTo(linha);
+            return;
+        }
+    }
+}
+
+void TfoPesquisaCliFor::guardaCodigo(int codigo)
+{
+    contexto().CodCliforPesquisado = codigo;
+    CodCliforPesquisaRapida = codigo;
+}
+
+void TfoPesquisaCliFor::Button1Click()
+{
+    const bool temLinha = qrPesq->active() && !qrPesq->isEmpty();
+    guardaCodigo(temLinha ? qrPesq->fieldByName(QStringLiteral("COD_CLIFOR")).asInteger() : 0);
+    accept();
+}
+
+void TfoPesquisaCliFor::Button2Click()
+{
+    guardaCodigo(0);
+    reject();
+}
+
+void TfoPesquisaCliFor::done(int resultado)
+{
+    qrPesq->close();
+    QDialog::done(resultado);
+}
+
+int PesquisaRapidaCliFor()
+{
+    if (!foPesquisaCliFor) foPesquisaCliFor = new TfoPesquisaCliFor;
+    ui::execModal(*foPesquisaCliFor);
+    return contexto().CodCliforPesquisado;
+}
+
+}  // namespace plexon::foundation

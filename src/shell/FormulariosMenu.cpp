@@ -1,0 +1,62 @@
+#include "shell/FormulariosMenu.h"
+
+#include "foundation/NomesDocumento.h"
+
+#include <QHash>
+#include <utility>
+
+namespace plexon::shell {
+
+namespace {
+
+QHash<QString, AbreFormulario>& tabela()
+{
+    // One line per module form, added when the module's form exists, e.g.
+    //   {kCadastroCliFor, [] { MostraUnico(customers::FoCadastroCliFor); }},
+    static QHash<QString, AbreFormulario> formularios{};
+    return formularios;
+}
+
+AbreDocumentoPainel& editorDoPainel()
+{
+    static AbreDocumentoPainel abre;
+    return abre;
+}
+
+}  // namespace
+
+AbreFormulario FormularioMenu(const QString& classe) { return tabela().value(classe); }
+
+AbreFormulario DefineFormularioMenu(const QString& classe, AbreFormulario abre)
+{
+    AbreFormulario anterior = tabela().take(classe);
+    if (abre) tabela().insert(classe, std::move(abre));
+    return anterior;
+}
+
+AbreDocumentoPainel EditorDoPainel() { return editorDoPainel(); }
+
+AbreDocumentoPainel DefineEditorDoPainel(AbreDocumentoPainel abre) { return std::exchange(editorDoPainel(), std::move(abre)); }
+
+QString ClasseEditorOrcamento(int instalacao, const QString& GravacaoItensOS)
+{
+    if (instalacao == kInstalacaoEditorFirma) return kCadOrcamentosFervolinhoseCia;
+    switch (instalacao) {
+    case 81:
+    case 171:
+    case 113:
+    case 224:
+        return kCadOrcamentosPorNiveis;
+    default:
+        return GravacaoItensOS == kGravacaoPorNiveis ? kCadOrcamentosPorNiveis : kCadOrcamentos;
+    }
+}
+
+QString ClasseRelatorioOS(int instalacao)
+{
+    if (instalacao == kInstalacaoEditorFirma) return kRelOSFervolinhosCia;
+    if (instalacao == foundation::kInstalacaoMarcacoes) return kRelAgendaConsultas;
+    return kRelOS;
+}
+
+}  // namespace plexon::shell

@@ -1,0 +1,459 @@
+// The main menu: items that wait for their forms, the choice of editor and report by
+// installation, the installation's words, the open-orders panel and its counts, the agenda
+// permission, and the way from the branch form to the menu and back.
+#include "ShellFixture.h"
+
+#include "foundation/AcessoFixture.h"
+#include "foundation/NomesDocumento.h"
+#include "foundation/Parametros.h"
+#include "foundation/ParametrosEmpresa.h"
+#include "platform/db/Query.h"
+#include "platform/os/Clock.h"
+#include "shell/DemoInstall.h"
+#include "shell/FormulariosMenu.h"
+#include "shell/MenuOS.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QApplication>
+#include <QTimer>
+
+namespace plexon::test {
+namespace {
+
+using foundation::contexto;
+using shell::TfoMenuOS;
+
+const QDate kHoje(2024, 6, 20);
+
+class MenuOSTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        pasta = install.companyFolder("Plexon\\Alfa");
+        db::aliases::set("Brixel", pasta);
+        // Made before a parameter is written: creating a table inside the parameter writer's
+        // transaction fails.
+        db::Database::at(pasta).table("Filial");
+        contexto().FilialAtual = 1;
+        foundation::FechaCacheParametros();
+        foundation::parametros() = {};
+    }
+
+    void TearDown() override
+    {
+        delete shell::foMenuOS;
+        for (const QString& classe : registradas) shell::DefineFormularioMenu(classe, {});
+        shell::DefineEditorDoPainel({});
+        shell::InstalaMenuPrincipal({});
+        foundation::FechaCacheParametros();
+        foundation::FechaCachePermissoes();
+        foundation::parametros() = {};
+        foundation::nomesDocumento() = foundation::NomesDocumentoDaInstalacao(0);
+        ShellTest::TearDown();
+    }
+
+    void exibePainel(bool exibe)
+    {
+        ASSERT_TRUE(foundation::GravaParametro("Brixel", 1, "ExibeOsAbertoInicializacao", 1, exibe, 0, {})) << mensagens.join("|").toStdString();
+        foundation::FechaCacheParametros();
+    }
+
+    void cliente(int filial, int codigo, const QString& nome)
+    {
+        insere(pasta, "Clifor",
+               {{"Filial", filial}, {"Cod_Clifor", codigo}, {"NOME", nome}, {"TELEFONE1", "1930000000"},
+                {"E_Mail", "contato@cliente.com.br"}});
+    }
+
+    // A document of branch `filial` whose forecast is `dias` days from today (none when null).
+    void documento(int filial, const QString& tipo, int codigo, int cliente, const QVariant& dias, const QString& situacao)
+    {
+        QVariantMap d{{"Filial", filial},   {"Tipo", tipo}, {"Codigo", codigo}, {"Cod_Clifor", cliente},
+                      {"Situacao", situacao}, {"DataEntrada", kHoje.addDays(-30)}};
+        if (dias.isValid()) d.insert("DataPrevSai", kHoje.addDays(dias.toInt()));
+        insere(pasta, "OrcaOfic", d);
+    }
+
+    // Records the opening of the class's form.
+    void registra(const QString& classe)
+    {
+        registradas << classe;
+        shell::DefineFormularioMenu(classe, [this, classe] { abertos << classe; });
+    }
+
+    TfoMenuOS& menu()
+    {
+        shell::AbreMenuOS();
+        return *shell::foMenuOS;
+    }
+
+    QAction* item(const char* nome) { return menu().findChild<QAction*>(nome); }
+
+    // Opens the menus (their items are brought up to date) and clicks the item.
+    void clica(const char* nome)
+    {
+        for (QMenu* m : menu().menuBar()->findChildren<QMenu*>()) emit m->aboutToShow();
+        item(nome)->trigger();
+    }
+
+    QStringList colunaGrid(int c)
+    {
+        auto* grid = menu().findChild<QTableView*>("GridOsAberto");
+        QStringList out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) out << grid->model()->index(r, c).data().toString();
+        return out;
+    }
+
+    QString texto(const char* rotulo) { return menu().findChild<QLabel*>(rotulo)->text(); }
+
+    QString pasta;
+    QStringList registradas;
+    QStringList abertos;
+};
+
+TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
+{
+    const char* itens[] = {"Clientes1",        "Equipamentos1",    "Equipe1",           "FichadeMateriais1",
+                           "Marcas1",          "Produtos1",        "Qualificaes1",      "TiposdeServio1",
+                           "AgendamentodeServios1", "OrdemServio1", "AgendadeServios1", "ItensUsadosemOS1",
+                           "OrdemServio2",     "ServiosporTcnico1"};
+    auto& m = menu();
+    EXPECT_EQ(m.windowTitle(), "Orçamentos / Ordens de Serviço");
+    for (const char* nome : itens) {
+        ASSERT_NE(item(nome), nullptr) << nome;
+        EXPECT_TRUE(item(nome)->isVisible()) << nome;
+        EXPECT_FALSE(item(nome)->isEnabled()) << nome;
+    }
+    EXPECT_TRUE(item("Sair1")->isEnabled());
+    m.Clientes1Click();  // nothing to open, nothing happens
+
+    // A module that wires its form: the item works and the form is made once.
+    QWidget* cadastro = nullptr;
+    int criados = 0;
+    registradas << shell::kCadastroCliFor;
+    shell::DefineFormularioMenu(shell::kCadastroCliFor, [&] {
+        if (!cadastro) ++criados;
+        shell::MostraUnico(cadastro);
+    });
+    clica("Clientes1");
+    clica("Clientes1");
+    EXPECT_TRUE(item("Clientes1")->isEnabled());
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_TRUE(cadastro->isVisible());
+    EXPECT_EQ(criados, 1);
+    delete cadastro;
+}
+
+TEST_F(MenuOSTest, QuoteEditorFollowsTheInstallationAndTheRecordingParameter)
+{
+    const struct {
+        int instalacao;
+        QString gravacao;
+        QString editor;
+    } casos[] = {
+        {163, "", shell::kCadOrcamentosFervolinhoseCia},
+        {163, "Por Níveis", shell::kCadOrcamentosFervolinhoseCia},
+        {81, "", shell::kCadOrcamentosPorNiveis},
+        {171, "", shell::kCadOrcamentosPorNiveis},
+        {113, "", shell::kCadOrcamentosPorNiveis},
+        {224, "", shell::kCadOrcamentosPorNiveis},
+        {7, "Por Níveis", shell::kCadOrcamentosPorNiveis},
+        {7, "por níveis", shell::kCadOrcamentos},  // the parameter's text must match exactly
+        {7, "", shell::kCadOrcamentos},
+        {0, "", shell::kCadOrcamentos},
+    };
+    for (const QString& c : {shell::kCadOrcamentos, shell::kCadOrcamentosPorNiveis, shell::kCadOrcamentosFervolinhoseCia})
+        registra(c);
+    for (const auto& caso : casos) {
+        contexto().NumeroClienteInstalacao = caso.instalacao;
+        foundation::parametros().GravacaoItensOS = caso.gravacao;
+        abertos.clear();
+        clica("OrdemServio1");
+        EXPECT_EQ(abertos, QStringList{caso.editor}) << caso.instalacao << " " << caso.gravacao.toStdString();
+    }
+}
+
+TEST_F(MenuOSTest, ServiceOrderReportFollowsTheInstallation)
+{
+    for (const QString& c : {shell::kRelOS, shell::kRelOSFervolinhosCia, shell::kRelAgendaConsultas}) registra(c);
+    const QList<QPair<int, QString>> casos{
+        {163, shell::kRelOSFervolinhosCia}, {197, shell::kRelAgendaConsultas}, {7, shell::kRelOS}, {0, shell::kRelOS}};
+    for (const auto& [instalacao, relatorio] : casos) {
+        contexto().NumeroClienteInstalacao = instalacao;
+        abertos.clear();
+        clica("OrdemServio2");
+        EXPECT_EQ(abertos, QStringList{relatorio}) << instalacao;
+    }
+}
+
+TEST_F(MenuOSTest, Installation197NamesAppointmentsAndConsultations)
+{
+    contexto().NumeroClienteInstalacao = 197;
+    auto& m = menu();
+    EXPECT_EQ(m.windowTitle(), "Marcações / Consultas :");
+    EXPECT_EQ(item("OrdemServio1")->text(), "Marcações / Consultas");
+    EXPECT_EQ(item("OrdemServio2")->text(), "Relatório de Marcações e Consultas");
+    EXPECT_EQ(foundation::nomesDocumento().NomeDocOrcamento, "Marcação ");
+    EXPECT_EQ(foundation::nomesDocumento().NomeDocOrdemServico, "Consulta ");
+
+    // Another installation's menu uses the standard words again.
+    m.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    contexto().NumeroClienteInstalacao = 7;
+    EXPECT_EQ(menu().windowTitle(), "Orçamentos / Ordens de Serviço");
+    EXPECT_EQ(item("OrdemServio1")->text(), "Orçamento / Ordem Serviço");
+    EXPECT_EQ(item("OrdemServio2")->text(), "Ordem Serviço");
+    EXPECT_EQ(foundation::nomesDocumento().NomeDocOrcamento, "Orçamento ");
+    EXPECT_EQ(foundation::nomesDocumento().NomeDocOrdemServico, "Ordem de Serviço ");
+}
+
+TEST_F(MenuOSTest, PanelListsEveryOpenDocumentAndCountsTheLateOnes)
+{
+    os::ScopedFixedClock relogio(QDateTime(kHoje, QTime(10, 0)));
+    exibePainel(true);
+    cliente(1, 10, "ANA");
+    cliente(1, 11, "BRUNO");
+    cliente(2, 10, "CARLA DA FILIAL 2");
+    documento(1, "Osv", 1, 10, -15, "A");   // exactly 15 days: not late
+    documento(1, "Osv", 2, 11, -16, "A");   // 16 days: late
+    documento(1, "Orc", 1, 10, {}, "A");    // no forecast: late
+    documento(1, "Orc", 2, 11, 3, "");      // empty status: open
+    documento(1, "Osv", 3, 10, -40, "E");   // closed: not listed
+    documento(2, "Osv", 4, 10, 0, "A");     // another branch: listed too
+    documento(1, "Osv", 5, 99, -50, "A");   // customer missing: not listed
+    documento(1, "Osv", 6, 10, -1, "A");
+    documento(1, "Osv", 7, 11, -100, "B");  // settled: still open here, and late
+    db::Database::at("Brixel").exec("UPDATE OrcaOfic SET Situacao = NULL WHERE Codigo = 6");
+
+    auto& m = menu();
+    EXPECT_TRUE(item("Mn_ExibeOcultaOs")->isVisible());
+    ASSERT_TRUE(m.PainelVisivel());
+    EXPECT_EQ(m.TotalAberto(), 7);
+    EXPECT_EQ(m.TotalAtrasado(), 3);
+    EXPECT_EQ(texto("LblTotalAberto"), "Total em aberto : 7");
+    EXPECT_EQ(texto("LblTotalAtrasado"), "Total aberto a mais de 15 dias : 3  -  ");
+    EXPECT_EQ(texto("LblTituloOsAberto"), "Lista de OS em aberto :");
+    EXPECT_EQ(m.height(), TfoMenuOS::kAlturaComPainel);
+
+    // Earliest forecast first, the one without a forecast before all.
+    EXPECT_EQ(colunaGrid(1), (QStringList{"Orc", "Osv", "Osv", "Osv", "Osv", "Osv", "Orc"}));
+    EXPECT_EQ(colunaGrid(2), (QStringList{"1", "7", "2", "1", "6", "4", "2"}));
+    EXPECT_EQ(colunaGrid(7), (QStringList{"ANA", "BRUNO", "BRUNO", "ANA", "ANA", "CARLA DA FILIAL 2", "BRUNO"}));
+    EXPECT_EQ(colunaGrid(0), (QStringList{"A", "B", "A", "A", "", "A", ""}));
+
+    auto* grid = m.findChild<QTableView*>("GridOsAberto");
+    QStringList titulos;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) titulos << grid->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Situacao", "Tipo", "Codigo", "Entrada", "Previsão", "Hora Prev", "Cliente", "Nome",
+                                    "Dt Agenda", "Hora", "Garantia", "Fone", "Fone 2", "Email"}));
+    EXPECT_EQ(grid->toolTip(), "Clique duas vezes para localizar no cadastro a OS selecionada");
+}
+
+TEST_F(MenuOSTest, ToggleShowsAndHidesThePanel)
+{
+    cliente(1, 10, "ANA");
+    documento(1, "Osv", 1, 10, 0, "A");
+    exibePainel(true);
+    auto& m = menu();
+    ASSERT_TRUE(m.PainelVisivel());
+    auto* consulta = m.findChild<db::Query*>("qrOsAberto");
+
+    clica("Mn_ExibeOcultaOs");
+    EXPECT_FALSE(m.PainelVisivel());
+    EXPECT_FALSE(consulta->active());
+    EXPECT_EQ(m.height(), TfoMenuOS::kAlturaSemPainel);
+
+    documento(1, "Osv", 2, 10, 0, "A");
+    clica("Mn_ExibeOcultaOs");
+    EXPECT_TRUE(m.PainelVisivel());
+    EXPECT_EQ(m.TotalAberto(), 2);  // read again
+    EXPECT_EQ(m.findChildren<QTableView*>("GridOsAberto").size(), 1);  // the panel is reused
+    EXPECT_EQ(m.height(), TfoMenuOS::kAlturaComPainel);
+}
+
+TEST_F(MenuOSTest, WithoutTheParameterTheToggleIsHiddenAndNoPanelShows)
+{
+    cliente(1, 10, "ANA");
+    documento(1, "Osv", 1, 10, 0, "A");
+    for (bool gravado : {false, true}) {
+        if (gravado) exibePainel(false);  // first no row at all, then a row set to false
+        auto& m = menu();
+        EXPECT_FALSE(item("Mn_ExibeOcultaOs")->isVisible());
+        EXPECT_FALSE(m.PainelVisivel());
+        EXPECT_EQ(m.findChild<QTableView*>("GridOsAberto"), nullptr);
+        m.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MenuOSTest, DoubleClickOpensTheChosenDocumentInTheFirmEditor)
+{
+    cliente(1, 10, "ANA");
+    cliente(1, 11, "BRUNO");
+    documento(1, "Osv", 1, 10, -2, "A");
+    documento(1, "Orc", 8, 11, -1, "A");
+    exibePainel(true);
+    QList<QPair<int, int>> abertas;
+    shell::DefineEditorDoPainel([&](int codigo, int cliente) { abertas.append({codigo, cliente}); });
+    auto& m = menu();
+    auto* grid = m.findChild<QTableView*>("GridOsAberto");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    emit grid->doubleClicked(grid->model()->index(1, 0));
+    EXPECT_EQ(abertas, (QList<QPair<int, int>>{{8, 11}}));
+}
+
+TEST_F(MenuOSTest, FirmEditorClosedRebuildsThePanel)
+{
+    cliente(1, 10, "ANA");
+    documento(1, "Osv", 1, 10, 0, "A");
+    exibePainel(true);
+    contexto().NumeroClienteInstalacao = 163;
+    registradas << shell::kCadOrcamentosFervolinhoseCia;
+    // The modal editor saves a new service order before it closes.
+    shell::DefineFormularioMenu(shell::kCadOrcamentosFervolinhoseCia, [this] { documento(1, "Osv", 2, 10, 0, "A"); });
+    auto& m = menu();
+    EXPECT_EQ(m.TotalAberto(), 1);
+    clica("OrdemServio1");
+    EXPECT_EQ(m.TotalAberto(), 2);
+}
+
+TEST_F(MenuOSTest, AgendaConsultationAsksTheNamedPermissionFirst)
+{
+    const QString base = "C:\\Brixel\\BaseLogin\\";
+    BaseLoginTeste login(os::Paths::localPath(base));
+    auto& c = contexto();
+    c.ExecutadoPorOsExec = true;
+    c.ControlaPermissoes = true;
+    c.DirBaseLogin = base;
+    c.CodUsuario = "ANA";
+    c.NivelUsuario = "USU";
+    auto& m = menu();
+
+    // Refused before anything is looked for: the consultation does not even exist yet.
+    m.AgendadeServios1Click();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("não possui permissão")) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains("AcessoAgServPlexon"));
+
+    registra(shell::kConsultaAgendaServicos);
+    m.AgendadeServios1Click();
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_EQ(mensagens.size(), 2);
+
+    login.grupo(1, "S");
+    login.membro(1, "ANA", 1);
+    login.permissao(1, "AcessoAgServPlexon");
+    foundation::FechaCachePermissoes();
+    m.AgendadeServios1Click();
+    EXPECT_EQ(abertos, QStringList{shell::kConsultaAgendaServicos});
+    EXPECT_EQ(mensagens.size(), 2);
+
+    // Without the parent program nothing is checked.
+    c.ExecutadoPorOsExec = c.ControlaPermissoes = false;
+    c.CodUsuario.clear();
+    m.AgendadeServios1Click();
+    EXPECT_EQ(abertos.size(), 2);
+}
+
+TEST_F(MenuOSTest, StartedWithArgumentsLeavingTheMenuEndsTheProgram)
+{
+    menu().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell::foMenuOS, nullptr);
+    EXPECT_EQ(encerramentos, 0);
+
+    foundation::GuardaLinhaComando({"Os_Exec", "1", "1", "ANA", "SUP"});
+    clica("Sair1");
+    EXPECT_EQ(encerramentos, 1);
+}
+
+TEST_F(MenuOSTest, AcceptingABranchShowsTheMenuAndClosingItBringsTheBranchFormBack)
+{
+    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);
+    empresa({1, "Alfa", "Plexon\\Alfa"});
+    filial("Plexon\\Alfa", 1, "ALFA", {{"FATMODNF", 197}});
+    bool menuAberto = false, filialEscondida = false;
+    aoMostrarFilial = [&](shell::TMenuFilial& f) {
+        f.findChild<QPushButton*>("BotaoOK")->click();
+        menuAberto = shell::foMenuOS && shell::foMenuOS->isVisible();
+        filialEscondida = !f.isVisible();
+        EXPECT_EQ(shell::foMenuOS->windowTitle(), "Marcações / Consultas :");
+        shell::foMenuOS->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shell::foMenuOS, nullptr);
+        EXPECT_TRUE(f.isVisible());
+    };
+    iniciaEmpresas();
+    EXPECT_TRUE(menuAberto);
+    EXPECT_TRUE(filialEscondida);
+    EXPECT_TRUE(mensagens.isEmpty());
+    // The menu's placement is kept in the program folder's ini folder.
+    EXPECT_TRUE(QFileInfo::exists(install.programFile("ini/FoMenuFatura.ini")));
+}
+
+TEST_F(MenuOSTest, TheBranchFormsModalLoopGoesOnWhileTheMenuIsInUse)
+{
+    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);
+    empresa({1, "Alfa", "Plexon\\Alfa"});
+    filial("Plexon\\Alfa", 1, "ALFA");
+    bool fimDoLaco = false, menuEmUso = false, semBloqueio = false, filialVoltou = false;
+    // A real modal loop for the branch form; the steps run as its timers fire.
+    constexpr int kPasso = 20;
+    ui::DialogHandler h;
+    h.message = [this](const ui::MessageRequest& r) {
+        mensagens << r.text;
+        return r.kind == ui::MsgKind::Confirmation ? ui::Yes : ui::Ok;
+    };
+    h.modal = [&](QDialog& d) {
+        QTimer::singleShot(kPasso, [&] {
+            shell::MenuFilial->findChild<QPushButton*>("BotaoOK")->click();
+            QTimer::singleShot(kPasso, [&] {
+                menuEmUso = shell::foMenuOS && shell::foMenuOS->isVisible() && shell::MenuFilial
+                    && !shell::MenuFilial->isVisible() && !fimDoLaco;
+                semBloqueio = QApplication::activeModalWidget() == nullptr;  // the menu takes input
+                shell::foMenuOS->close();
+                QTimer::singleShot(kPasso, [&] {
+                    filialVoltou = !shell::foMenuOS && shell::MenuFilial && shell::MenuFilial->isVisible() && !fimDoLaco;
+                    if (shell::MenuFilial) shell::MenuFilial->findChild<QPushButton*>("BotaoSair")->click();
+                });
+            });
+        });
+        const int r = d.exec();
+        fimDoLaco = true;
+        return r;
+    };
+    ui::setDialogHandler(h);
+    iniciaEmpresas();
+    EXPECT_TRUE(menuEmUso);
+    EXPECT_TRUE(semBloqueio);
+    EXPECT_TRUE(filialVoltou);
+    EXPECT_TRUE(fimDoLaco);
+    EXPECT_EQ(mensagens, QStringList{"Deseja encerrar do programa?"});
+}
+
+TEST_F(MenuOSTest, DemoInstallShowsItsOpenDocumentsInThePanel)
+{
+    os::ScopedFixedClock relogio(QDateTime(kHoje, QTime(9, 0)));
+    ASSERT_TRUE(shell::CriaInstalacaoDemo());
+    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);
+    int abertas = -1, atrasadas = -1;
+    aoMostrarFilial = [&](shell::TMenuFilial& f) {
+        f.findChild<QPushButton*>("BotaoOK")->click();
+        ASSERT_NE(shell::foMenuOS, nullptr);
+        EXPECT_TRUE(shell::foMenuOS->PainelVisivel());
+        abertas = shell::foMenuOS->TotalAberto();
+        atrasadas = shell::foMenuOS->TotalAtrasado();
+    };
+    iniciaEmpresas();
+    EXPECT_EQ(abertas, 4);
+    EXPECT_EQ(atrasadas, 2);
+}
+
+}  // namespace
+}  // namespace plexon::test
