@@ -148,6 +148,7 @@ void Database::rollback()
     if (depth_ == 0) return;
     depth_ = 0;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    tables_.clear();  // a table made inside the transaction is gone again
 }
 
 void Database::ensureTable(const TableDef& def)
@@ -184,15 +185,34 @@ void Database::dropTable(const QString& name)
     tables_.remove(bareTableName(name).toUpper());
 }
 
+namespace {
+
+// Names that stand where a statement names its tables: after FROM (each item of its list),
+// JOIN, INTO, UPDATE and TABLE. Column names are never taken for tables.
+QStringList tablesNamedIn(const QString& sql)
+{
+    static const QRegularExpression single(
+        QStringLiteral("\\b(?:JOIN|INTO|UPDATE|TABLE)\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fromList(
+        QStringLiteral("\\bFROM\\s+(.*?)(?=\\b(?:WHERE|GROUP|ORDER|HAVING|UNION|LIMIT|JOIN|INNER|LEFT|RIGHT|CROSS|ON)\\b|\\)|;|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression firstName(QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_]*)"));
+    QStringList names;
+    for (auto it = single.globalMatch(sql); it.hasNext();) names << it.next().captured(1);
+    for (auto it = fromList.globalMatch(sql); it.hasNext();)
+        for (const QString& item : it.next().captured(1).split(QLatin1Char(',')))
+            if (auto m = firstName.match(item); m.hasMatch()) names << m.captured(1);
+    return names;
+}
+
+}  // namespace
+
 void Database::ensureTablesOf(const QString& sql)
 {
-    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
-    QSet<QString> seen;
-    for (auto it = word.globalMatch(sql); it.hasNext();) {
-        const QString w = it.next().captured(0).toUpper();
-        if (seen.contains(w) || tables_.contains(w)) continue;
-        seen.insert(w);
-        if (findTableDef(w)) table(w);
+    for (const QString& name : tablesNamedIn(sql)) {
+        const QString key = name.toUpper();
+        if (!tables_.contains(key) && findTableDef(key)) table(key);
     }
 }
 

@@ -118,7 +118,10 @@ TableDef storedTableDef(sqlite3* db, const QString& table)
 
 void ensureTableSchema(sqlite3* db, const TableDef& def)
 {
-    exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    // Inside a write transaction already (a table first named by a statement of that
+    // transaction) the change joins it through a savepoint.
+    const bool nested = !sqlite3_get_autocommit(db);
+    exec(db, nested ? QStringLiteral("SAVEPOINT ensure_table") : QStringLiteral("BEGIN IMMEDIATE"));
     try {
         if (!storedTableExists(db, def.name)) {
             QStringList cols;
@@ -136,9 +139,14 @@ void ensureTableSchema(sqlite3* db, const TableDef& def)
                     exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), columnSql(f, false)));
         }
         for (const IndexDef& idx : def.indexes) exec(db, indexSql(def, idx));
-        exec(db, QStringLiteral("COMMIT"));
+        exec(db, nested ? QStringLiteral("RELEASE ensure_table") : QStringLiteral("COMMIT"));
     } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (nested) {
+            sqlite3_exec(db, "ROLLBACK TO ensure_table", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "RELEASE ensure_table", nullptr, nullptr, nullptr);
+        } else {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         throw;
     }
 }

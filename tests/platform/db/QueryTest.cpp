@@ -137,3 +137,32 @@ TEST_F(QueryTest, ARegisteredTableIsCreatedWhenAQueryNamesIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QueryTest, OnlyNamesInTablePositionsCreateTables)
+{
+    registerTable(TableDef("Coluna").longInt("Codigo").key({"Codigo"}));
+    registerTable(TableDef("Juntada").longInt("Numero").key({"Numero"}));
+    Query q(dir.path(), "SELECT p.Numero AS Coluna FROM Pedido p LEFT JOIN Juntada j ON j.Numero = p.Numero");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 4);
+    Database& db = Database::at(dir.path());
+    EXPECT_TRUE(db.tableExists("Juntada"));
+    EXPECT_FALSE(db.tableExists("Coluna")) << "a column alias is not a table";
+}
+
+TEST_F(QueryTest, ATableFirstNamedInsideAWriteTransactionJoinsIt)
+{
+    registerTable(TableDef("Nova").longInt("Codigo").key({"Codigo"}));
+    Database& db = Database::at(dir.path());
+    db.beginWrite();
+    Query q(dir.path(), "INSERT INTO Nova (Codigo) VALUES (1)");
+    EXPECT_EQ(q.execSql(), 1);
+    db.rollback();  // takes the table's creation back with the row
+    Table t(dir.path(), "Nova");
+    EXPECT_NO_THROW(t.open()) << "the table is made again when next used";
+    EXPECT_TRUE(t.isEmpty());
+}
+
+}  // namespace
