@@ -1,4 +1,5 @@
 #include "data/DMFilial.h"
+#include "platform/db/Database.h"
 
 namespace plexon::data {
 
@@ -22,7 +23,7 @@ TDMFilial::TDMFilial(QObject* parent) : QObject(parent)
 
 db::Table* TDMFilial::tabela(const char* nome, const QString& tabela, db::Table* mestre)
 {
-    auto* t = new db::Table(QStringLiteral("Brixel"), tabela, this);
+    auto* t = new db::Table(db::aliases::kBrixel, tabela, this);
     t->setObjectName(QLatin1String(nome));
     if (mestre) t->setMasterSource(mestre, QStringLiteral("Filial"), QStringLiteral("Filial"));
     return t;

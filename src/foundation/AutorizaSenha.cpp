@@ -1,4 +1,5 @@
 #include "foundation/AutorizaSenha.h"
+#include "platform/db/Database.h"
 
 #include "foundation/Contexto.h"
 #include "foundation/FormSenha.h"
@@ -66,7 +67,7 @@ bool identificaUsuario(TFormSenha& form, const QString& descricao)
 
 bool autoriza(int codigoFuncao)
 {
-    db::Table acesso(QStringLiteral("Brixel"), QStringLiteral("Acesso"));
+    db::Table acesso(db::aliases::kBrixel, QStringLiteral("Acesso"));
     acesso.open();
     if (!acesso.findKey({codigoFuncao})) return true;
     const QString senha = acesso.value(QStringLiteral("Conteudo")).toString().trimmed();

@@ -1,4 +1,5 @@
 #include "foundation/ConfigFiles.h"
+#include "platform/db/Database.h"
 
 #include "foundation/Contexto.h"
 #include "foundation/Parametros.h"
@@ -26,7 +27,7 @@ void LeDiretorioImpressao()
     p.DirImpTmp = LeIni(os::Paths::installFile(kConfigBrixelIni), QStringLiteral("DirImpTmp"), QStringLiteral("Dir"));
     if (p.DirImpTmp.isEmpty()) p.DirImpTmp = QStringLiteral("c:\\");
     p.DirImpTmpTS = LeIni(os::Paths::programFile(kConfigBrixelIni), QStringLiteral("DirImpTmpTS"), QStringLiteral("Dir"));
-    p.PastaImpressaoTS = LeParametroTexto(QStringLiteral("Brixel"), contexto().FilialAtual, QStringLiteral("DirImpTmp"));
+    p.PastaImpressaoTS = LeParametroTexto(db::aliases::kBrixel, contexto().FilialAtual, QStringLiteral("DirImpTmp"));
     if (!p.DirImpTmpTS.isEmpty()) p.PastaImpressaoTS = p.DirImpTmpTS;
     if (p.PastaImpressaoTS.isEmpty()) p.PastaImpressaoTS = QStringLiteral("C");
 }

@@ -20,7 +20,6 @@ namespace plexon::foundation {
 
 namespace {
 
-const QString kBanco = QStringLiteral("Brixel");
 
 QLineEdit* edicao(QWidget* parent, const char* nome, int tamanho, bool senha)
 {
@@ -81,11 +80,11 @@ TFormSenha::TFormSenha(QWidget* parent) : QDialog(parent)
     layout->addLayout(botoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    tbUsu = new db::Table(kBanco, QStringLiteral("Usuarios"), this);
+    tbUsu = new db::Table(db::aliases::kBrixel, QStringLiteral("Usuarios"), this);
     tbUsu->setObjectName(QStringLiteral("tbUsu"));
     tbLog = new db::Table(this);
     tbLog->setObjectName(QStringLiteral("tbLog"));
-    tbLog->setDatabaseName(kBanco);
+    tbLog->setDatabaseName(db::aliases::kBrixel);
 
     for (QLineEdit* e : {EdSenha, edUsuario, edSenhaUsu}) e->installEventFilter(this);
 }
@@ -102,7 +101,7 @@ void TFormSenha::FormShow(const QString& infUsuario)
     if (infUsuario.trimmed().toUpper() == QLatin1String("S")) {
         Panel1->show();
         const db::TableDef log = tabelaLogAcesso(hoje);
-        db::Database::at(kBanco).ensureTable(log);
+        db::Database::at(db::aliases::kBrixel).ensureTable(log);
         tbLog->setTableName(log.name);
         tbLog->open();
     }

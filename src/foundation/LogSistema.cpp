@@ -14,18 +14,17 @@ namespace plexon::foundation {
 
 namespace {
 
-const QString kBanco = QStringLiteral("Brixel");
 
 // Adds (tipo, campo) unless some row already holds campo; campo is compared as stored.
 void cataloga(const db::TableDef& catalogo, const QString& tipo, const QString& nome)
 {
     const QString campo = nome.left(catalogo.findField(QStringLiteral("Campo"))->size);
     if (campo.isEmpty()) return;
-    db::Query existe(kBanco, QStringLiteral("SELECT COUNT(*) AS Qtd FROM LogSys_Tipos WHERE Campo = :Campo"));
+    db::Query existe(db::aliases::kBrixel, QStringLiteral("SELECT COUNT(*) AS Qtd FROM LogSys_Tipos WHERE Campo = :Campo"));
     existe.bindValue(QStringLiteral("Campo"), campo);
     existe.open();
     if (existe.fieldByName(QStringLiteral("Qtd")).asInteger() > 0) return;
-    db::Query insere(kBanco, QStringLiteral("INSERT INTO LogSys_Tipos (Tipo, Campo) VALUES (:Tipo, :Campo)"));
+    db::Query insere(db::aliases::kBrixel, QStringLiteral("INSERT INTO LogSys_Tipos (Tipo, Campo) VALUES (:Tipo, :Campo)"));
     insere.bindValue(QStringLiteral("Tipo"), tipo);
     insere.bindValue(QStringLiteral("Campo"), campo);
     insere.execSql();
@@ -51,13 +50,13 @@ void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, con
     const QString usuario = Usuario.trimmed().isEmpty() ? QStringLiteral("Nenhum") : Usuario;
     const QDateTime agora = os::Clock::now();
     try {
-        db::Database& banco = db::Database::at(kBanco);
+        db::Database& banco = db::Database::at(db::aliases::kBrixel);
         const db::TableDef catalogo = tabelaLogSysTipos();
         const db::TableDef mes = tabelaLogSistema(agora.date());
         banco.ensureTable(catalogo);
         banco.ensureTable(mes);
 
-        db::Table log(kBanco, mes.name);
+        db::Table log(db::aliases::kBrixel, mes.name);
         log.open();
         log.insert();
         log.setValue(QStringLiteral("Filial"), Filial);

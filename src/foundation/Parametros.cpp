@@ -1,4 +1,5 @@
 #include "foundation/Parametros.h"
+#include "platform/db/Database.h"
 
 #include "foundation/ConfigFiles.h"
 #include "foundation/Contexto.h"
@@ -10,7 +11,6 @@ namespace plexon::foundation {
 
 namespace {
 
-const QString kBanco = QStringLiteral("Brixel");
 const QString kArquivoCfg = QStringLiteral("BrixelCfg.cfg");
 const QString kSecaoCfg = QStringLiteral("BrixelIntegrado");
 const QString kMarcaPar46 = QStringLiteral("MarcouPar_46");
@@ -21,7 +21,7 @@ void CorrigeParametro46(const Contexto& c)
 {
     const auto arquivo = os::Paths::childPath(c.DirEmpresa, kArquivoCfg);
     if (!arquivo || LeIni(*arquivo, kSecaoCfg, kMarcaPar46) == QLatin1String("True")) return;
-    if (GravaParametro(kBanco, c.FilialAtual, QStringLiteral("TransportaObsItensPedidoParaNf"), 46, true, 0, {}))
+    if (GravaParametro(db::aliases::kBrixel, c.FilialAtual, QStringLiteral("TransportaObsItensPedidoParaNf"), 46, true, 0, {}))
         GravaIni(QStringLiteral("True"), kSecaoCfg, kMarcaPar46, c.DirEmpresa, kArquivoCfg);
 }
 
@@ -40,8 +40,8 @@ void CarregaParametros()
     CorrigeParametro46(c);
 
     const int filial = c.FilialAtual;
-    auto texto = [&](const char* nome) { return LeParametroTexto(kBanco, filial, QLatin1String(nome)); };
-    auto logico = [&](const char* nome) { return LeParametroLogico(kBanco, filial, QLatin1String(nome)); };
+    auto texto = [&](const char* nome) { return LeParametroTexto(db::aliases::kBrixel, filial, QLatin1String(nome)); };
+    auto logico = [&](const char* nome) { return LeParametroLogico(db::aliases::kBrixel, filial, QLatin1String(nome)); };
     Parametros& p = parametros();
     p.GravacaoItensOS = texto("GravacaoItensOS");
     p.CodigoVendedorPadraoClifor = texto("CodigoVendedorPadraoClifor");

@@ -1,4 +1,5 @@
 #include "foundation/PesqAvancadaClifor.h"
+#include "platform/db/Database.h"
 
 #include "foundation/Contexto.h"
 #include "platform/db/Query.h"
@@ -22,7 +23,7 @@ TfoPesqAvancadaClifor::TfoPesqAvancadaClifor(QWidget* parent) : QDialog(parent)
 
     qrPesq = new db::Query(this);
     qrPesq->setObjectName(QStringLiteral("qrPesq"));
-    qrPesq->setDatabaseName(QStringLiteral("Brixel"));
+    qrPesq->setDatabaseName(db::aliases::kBrixel);
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

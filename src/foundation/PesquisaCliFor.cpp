@@ -1,4 +1,5 @@
 #include "foundation/PesquisaCliFor.h"
+#include "platform/db/Database.h"
 
 #include "foundation/Contexto.h"
 #include "foundation/InteiroDigitado.h"
@@ -56,7 +57,7 @@ TfoPesquisaCliFor::TfoPesquisaCliFor(QWidget* parent) : QDialog(parent)
 
     qrPesq = new db::Query(this);
     qrPesq->setObjectName(QStringLiteral("qrPesq"));
-    qrPesq->setDatabaseName(QStringLiteral("Brixel"));
+    qrPesq->setDatabaseName(db::aliases::kBrixel);
 
     auto* rotulo = new QLabel(QStringLiteral("Ordem"), this);
     rotulo->setObjectName(QStringLiteral("Label1"));

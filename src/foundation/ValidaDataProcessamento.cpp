@@ -1,4 +1,5 @@
 #include "foundation/ValidaDataProcessamento.h"
+#include "platform/db/Database.h"
 
 #include "foundation/Contexto.h"
 #include "platform/db/Table.h"
@@ -26,7 +27,7 @@ const DataDoModulo kModulos[] = {
 // The date field of the branch's row (or of the table's first row); null when there is none.
 QDate leData(const QString& tabela, const QString& campo, bool porFilial)
 {
-    db::Table t(QStringLiteral("Brixel"), tabela);
+    db::Table t(db::aliases::kBrixel, tabela);
     t.open();
     const bool achou = porFilial ? t.findKey({contexto().FilialAtual}) : !t.isEmpty();
     return achou ? t.fieldByName(campo).asDate() : QDate();

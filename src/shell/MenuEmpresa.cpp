@@ -314,7 +314,7 @@ void TfoMenuEmpresa::Button1Click()
     // Every table and query naming the alias reaches the chosen folder once (re)opened; the
     // change lives in this process only.
     if (data::DMFilial) data::DMFilial->FechaTabelas();
-    db::aliases::set(QStringLiteral("Brixel"), *pasta);
+    db::aliases::set(db::aliases::kBrixel, *pasta);
     foundation::AvisaContexto(foundation::EventoContexto::EmpresaEscolhida);
 
     if (!MenuFilial) MenuFilial = new TMenuFilial;

@@ -1,4 +1,5 @@
 #include "shell/MenuOS.h"
+#include "platform/db/Database.h"
 
 #include "foundation/ArmazenamentoForm.h"
 #include "foundation/Contexto.h"
@@ -190,7 +191,7 @@ void TfoMenuOS::FormShow()
         OrdemServio2->setText(kItemRelatorioPadrao);
     }
     atualizaItens();
-    const bool exibe = foundation::LeParametroLogico(QStringLiteral("Brixel"), c.FilialAtual,
+    const bool exibe = foundation::LeParametroLogico(db::aliases::kBrixel, c.FilialAtual,
                                                      QStringLiteral("ExibeOsAbertoInicializacao"));
     Mn_ExibeOcultaOs->setVisible(exibe);
     if (exibe) ExibeOsAberto();
@@ -245,7 +246,7 @@ void TfoMenuOS::criaPainel()
 {
     qrOsAberto_ = new db::Query(this);
     qrOsAberto_->setObjectName(QStringLiteral("qrOsAberto"));
-    qrOsAberto_->setDatabaseName(QStringLiteral("Brixel"));
+    qrOsAberto_->setDatabaseName(db::aliases::kBrixel);
 
     PnlOsAberto = painel(centralWidget(), QStringLiteral("PnlOsAberto"), kAlturaPainel);
     auto* titulo = painel(PnlOsAberto, QStringLiteral("PnlTituloOsAberto"), 25);

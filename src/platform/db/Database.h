@@ -70,6 +70,8 @@ private:
 
 // Process-wide names of data folders.
 namespace aliases {
+// The alias of the chosen company's folder, which every module's tables name.
+inline const QString kBrixel = QStringLiteral("Brixel");
 void set(const QString& alias, const QString& folder);
 // The folder an alias names, or the argument itself (a folder path, Windows paths mapped).
 QString resolve(const QString& aliasOrFolder);

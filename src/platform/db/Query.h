@@ -3,6 +3,7 @@
 // a dataset. The result is read whole when the query opens. With cached updates on, its rows
 // can be edited, inserted and deleted in memory without any write to a table; otherwise the
 // result is read-only.
+#include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 
 #include <QStringList>
@@ -62,7 +63,7 @@ private:
     void bindInto(class Statement& st) const;
     int indexOf(qint64 id) const;
 
-    QString databaseName_ = QStringLiteral("Brixel");
+    QString databaseName_ = aliases::kBrixel;
     QStringList lines_;
     QList<QPair<QString, QVariant>> named_;
     QVariantList positional_;

@@ -3,6 +3,7 @@
 // leading fields, find by key, locate, filters with bound values, master-detail links and
 // record locks while editing. Rows are read in small windows along the index, so a large
 // table opens at once and other workstations' posts show up as the cursor moves.
+#include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/RecordLock.h"
 
@@ -120,7 +121,7 @@ private:
     void positionAndShow(const Row& row);
     void masterMoved();
 
-    QString databaseName_ = QStringLiteral("Brixel");
+    QString databaseName_ = aliases::kBrixel;
     QString tableName_;
     QString indexName_;
     QString indexFieldNames_;
