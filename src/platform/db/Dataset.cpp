@@ -97,39 +97,21 @@ void Dataset::calculate()
     if (calculatedDefs_.empty()) return;
     calcValues_.fill(QVariant());
     if (!onCalcFields || !hasRow_) return;
-    calculating_ = true;
-    try {
-        onCalcFields(*this);
-    } catch (...) {
-        calculating_ = false;
-        throw;
-    }
-    calculating_ = false;
+    onCalcFields(*this);
 }
 
-void Dataset::first()
+void Dataset::first() { toEnd(true); }
+
+void Dataset::last() { toEnd(false); }
+
+void Dataset::toEnd(bool atFirst)
 {
     checkBrowseMode();
     Row r;
-    if (fetchFirst(r)) {
+    if (atFirst ? fetchFirst(r) : fetchLast(r)) {
         applyRow(r);
-        bof_ = true;
-        eof_ = false;
-    } else {
-        setEmpty();
-    }
-    run(afterScroll);
-    emit scrolled();
-}
-
-void Dataset::last()
-{
-    checkBrowseMode();
-    Row r;
-    if (fetchLast(r)) {
-        applyRow(r);
-        bof_ = false;
-        eof_ = true;
+        bof_ = atFirst;
+        eof_ = !atFirst;
     } else {
         setEmpty();
     }

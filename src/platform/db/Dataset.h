@@ -119,7 +119,8 @@ private:
     void applyRow(const Row& row);
     void calculate();
     void run(const Hook& hook) { if (hook) hook(*this); }
-    void step(bool forward);  // next or prior
+    void step(bool forward);   // next or prior
+    void toEnd(bool atFirst);  // first or last
     void setState(DatasetState s);
 
     std::vector<std::unique_ptr<Field>> fields_;
@@ -135,7 +136,6 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     bool modified_ = false;
-    bool calculating_ = false;
 };
 
 }  // namespace plexon::db
