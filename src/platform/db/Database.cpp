@@ -82,8 +82,25 @@ Database::Database(const QString& folder) : folder_(folder)
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 30000);
     registerFolding(db_);
-    exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    useWriteAheadLog();
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+// Several programs may open a new folder at the same instant; switching its journal needs the
+// file to itself, and SQLite answers "database is locked" at once rather than waiting, so the
+// switch is tried again for a while.
+void Database::useWriteAheadLog()
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Statement st(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
+            if (st.step() && st.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) return;
+        } catch (const DbError&) {
+            if (attempt >= 300) throw;
+        }
+        if (attempt >= 300) throw DbError(QStringLiteral("Cannot switch %1 to write-ahead logging").arg(folder_));
+        QThread::msleep(20);
+    }
 }
 
 Database::~Database()

@@ -60,6 +60,7 @@ public:
 
 private:
     explicit Database(const QString& folder);
+    void useWriteAheadLog();
     QString folder_;
     QString connectionName_;
     sqlite3* db_ = nullptr;

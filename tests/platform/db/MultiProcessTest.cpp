@@ -68,6 +68,22 @@ TEST_F(MultiProcessTest, NumberingFromSeveralProcessesGivesDistinctNumbersAndLos
     EXPECT_EQ(q.fieldByName("P").asInteger(), processes);
 }
 
+TEST_F(MultiProcessTest, SeveralProgramsOpeningANewFolderAtTheSameInstantAllGetIn)
+{
+    for (int round = 0; round < 10; ++round) {
+        const QString folder = dir.mkdir(QStringLiteral("nova%1").arg(round));
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < 8; ++i) workers.push_back(start({"number", folder, "1"}));
+        for (auto& w : workers) {
+            ASSERT_TRUE(w->waitForFinished(120000));
+            ASSERT_EQ(w->exitCode(), 0) << "round " << round << ": " << w->readAllStandardError().toStdString();
+        }
+        Query q(folder, "SELECT COUNT(*) AS N FROM Numerado");
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asInteger(), 8);
+    }
+}
+
 TEST_F(MultiProcessTest, ARecordHeldByAnotherProcessIsLockedUntilThatProcessDies)
 {
     Table t(dir.path(), "Numerado");
