@@ -4,10 +4,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Values.h"
 
+#include <sqlite3.h>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace plexon::bench {
@@ -69,20 +69,23 @@ TableDef customerDef()
 
 namespace {
 
-const QStringList kFirst = {"José", "João", "Antônio", "Conceição", "Álvaro", "Márcia", "André", "Lúcia",
-                            "Sérgio", "Fábio", "Inês", "Tânia", "Cláudio", "Otávio", "Ângela", "Mônica",
-                            "Luís", "Vitória", "Bárbara", "Gonçalo", "Maria", "Ana", "Carlos", "Paulo",
-                            "Pedro", "Rafael", "Helena", "Beatriz", "Rodrigo", "Fernanda", "Juliana", "Marcos"};
-const QStringList kLast = {"da Silva", "Gonçalves", "Araújo", "Conceição", "Simões", "Magalhães", "Guimarães",
-                           "Brandão", "Falcão", "Assunção", "Peçanha", "Lemos", "Souza", "Oliveira", "Pereira",
-                           "Costa", "Ribeiro", "Martins", "Carvalho", "Almeida", "Lopes", "Gomes", "Barbosa",
-                           "Rocha", "Dias", "Nascimento", "Andrade", "Moreira", "Nunes", "Marques", "Machado",
-                           "Mendes"};
+const QStringList kFirst = {"José",   "João",    "Antônio", "Conceição", "Álvaro",  "Márcia",   "André",   "Lúcia",
+                            "Sérgio", "Fábio",   "Inês",    "Tânia",     "Cláudio", "Otávio",   "Ângela",  "Mônica",
+                            "Luís",   "Vitória", "Bárbara", "Gonçalo",   "Maria",   "Ana",      "Carlos",  "Paulo",
+                            "Pedro",  "Rafael",  "Helena",  "Beatriz",   "Rodrigo", "Fernanda", "Juliana", "Marcos"};
+const QStringList kLast = {"da Silva", "Gonçalves", "Araújo",   "Conceição", "Simões",     "Magalhães", "Guimarães",
+                           "Brandão",  "Falcão",    "Assunção", "Peçanha",   "Lemos",      "Souza",     "Oliveira",
+                           "Pereira",  "Costa",     "Ribeiro",  "Martins",   "Carvalho",   "Almeida",   "Lopes",
+                           "Gomes",    "Barbosa",   "Rocha",    "Dias",      "Nascimento", "Andrade",   "Moreira",
+                           "Nunes",    "Marques",   "Machado",  "Mendes"};
 const QStringList kSuffix = {"", "", "", " Ltda", " ME", " & Cia", " Comércio", " Transportes"};
-const QStringList kCity = {"São Paulo", "Belém", "Maceió", "Florianópolis", "Goiânia", "Cuiabá",
-                           "Vitória", "Niterói", "Ribeirão Preto", "Jundiaí", "Curitiba", "Londrina"};
+const QStringList kCity = {"São Paulo", "Belém",   "Maceió",         "Florianópolis", "Goiânia",  "Cuiabá",
+                           "Vitória",   "Niterói", "Ribeirão Preto", "Jundiaí",       "Curitiba", "Londrina"};
 
-QString plainLetters(const QString& s) { return db::foldText(s); }
+QString plainLetters(const QString& s)
+{
+    return db::foldText(s);
+}
 
 }  // namespace
 
@@ -102,50 +105,70 @@ QString CustomerGenerator::namePrefix()
     QString p = kFirst[pick(kFirst.size())];
     if (pick(2)) p += QLatin1Char(' ') + kLast[pick(kLast.size())].left(1 + pick(4));
     switch (pick(3)) {
-    case 0: return p.toUpper();
-    case 1: return plainLetters(p);
-    default: return p;
+        case 0:
+            return p.toUpper();
+        case 1:
+            return plainLetters(p);
+        default:
+            return p;
     }
 }
 
 QVariantList CustomerGenerator::row(int filial, int code)
 {
-    QString name = kFirst[pick(kFirst.size())] + QLatin1Char(' ') + kLast[pick(kLast.size())] + QLatin1Char(' ')
-                   + kLast[pick(kLast.size())] + kSuffix[pick(kSuffix.size())];
+    QString name = kFirst[pick(kFirst.size())] + QLatin1Char(' ') + kLast[pick(kLast.size())] + QLatin1Char(' ') +
+                   kLast[pick(kLast.size())] + kSuffix[pick(kSuffix.size())];
     if (pick(3) == 0) name = name.toUpper();
     const QString city = kCity[pick(kCity.size())];
     QVariantList out;
     for (const db::FieldDef& f : def_.fields) {
         const QString n = f.name.toUpper();
         QVariant v;
-        if (n == "FILIAL") v = filial;
-        else if (n == "COD_CLIFOR") v = code;
-        else if (n == "NOME") v = name.left(40);
-        else if (n == "FANTASIA") v = name.section(QLatin1Char(' '), 0, 1);
-        else if (n == "CIDADE") v = city;
-        else if (n == "ESTADO") v = QStringLiteral("SP");
-        else if (n == "E_MAIL") v = plainLetters(name.section(QLatin1Char(' '), 0, 0)).toLower() + "@exemplo.com.br";
+        if (n == "FILIAL")
+            v = filial;
+        else if (n == "COD_CLIFOR")
+            v = code;
+        else if (n == "NOME")
+            v = name.left(40);
+        else if (n == "FANTASIA")
+            v = name.section(QLatin1Char(' '), 0, 1);
+        else if (n == "CIDADE")
+            v = city;
+        else if (n == "ESTADO")
+            v = QStringLiteral("SP");
+        else if (n == "E_MAIL")
+            v = plainLetters(name.section(QLatin1Char(' '), 0, 0)).toLower() + "@exemplo.com.br";
         else {
             switch (f.type) {
-            case FieldType::Text:
-                v = pick(5) == 0 ? QString() : QStringLiteral("%1-%2").arg(f.name.left(3)).arg(pick(100000)).left(f.size);
-                break;
-            case FieldType::Memo:
-                v = pick(4) == 0 ? QStringLiteral("Cliente desde %1, atenção ao crédito.").arg(1990 + pick(35)) : QString();
-                break;
-            case FieldType::Short: v = pick(500); break;
-            case FieldType::Long: case FieldType::AutoInc: v = pick(1000000); break;
-            case FieldType::Number: v = pick(10) == 0 ? QVariant() : QVariant(pick(10000000) / 100.0); break;
-            case FieldType::Date:
-                if (pick(5)) v = QDate(2000, 1, 1).addDays(pick(9000));
-                break;
-            case FieldType::DateTime:
-                v = QDateTime(QDate(2020, 1, 1).addDays(pick(2500)), QTime(pick(24), pick(60), pick(60)));
-                break;
-            case FieldType::Logical:
-                if (pick(4)) v = pick(2) == 1;
-                break;
-            default: break;
+                case FieldType::Text:
+                    v = pick(5) == 0 ? QString()
+                                     : QStringLiteral("%1-%2").arg(f.name.left(3)).arg(pick(100000)).left(f.size);
+                    break;
+                case FieldType::Memo:
+                    v = pick(4) == 0 ? QStringLiteral("Cliente desde %1, atenção ao crédito.").arg(1990 + pick(35))
+                                     : QString();
+                    break;
+                case FieldType::Short:
+                    v = pick(500);
+                    break;
+                case FieldType::Long:
+                case FieldType::AutoInc:
+                    v = pick(1000000);
+                    break;
+                case FieldType::Number:
+                    v = pick(10) == 0 ? QVariant() : QVariant(pick(10000000) / 100.0);
+                    break;
+                case FieldType::Date:
+                    if (pick(5)) v = QDate(2000, 1, 1).addDays(pick(9000));
+                    break;
+                case FieldType::DateTime:
+                    v = QDateTime(QDate(2020, 1, 1).addDays(pick(2500)), QTime(pick(24), pick(60), pick(60)));
+                    break;
+                case FieldType::Logical:
+                    if (pick(4)) v = pick(2) == 1;
+                    break;
+                default:
+                    break;
             }
         }
         out << v;
@@ -165,15 +188,32 @@ PlainRow toPlain(const TableDef& def, const QVariantList& typed)
             continue;
         }
         switch (t) {
-        case FieldType::Short: case FieldType::Long: case FieldType::AutoInc: p.type = SQLITE_INTEGER; p.i = v.toLongLong(); break;
-        case FieldType::Logical: p.type = SQLITE_INTEGER; p.i = v.toBool() ? 1 : 0; break;
-        case FieldType::Number: p.type = SQLITE_FLOAT; p.d = v.toDouble(); break;
-        case FieldType::Date: p.type = SQLITE_TEXT; p.s = v.toDate().toString(Qt::ISODate).toStdString(); break;
-        case FieldType::DateTime:
-            p.type = SQLITE_TEXT;
-            p.s = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
-            break;
-        default: p.type = SQLITE_TEXT; p.s = v.toString().toStdString(); break;
+            case FieldType::Short:
+            case FieldType::Long:
+            case FieldType::AutoInc:
+                p.type = SQLITE_INTEGER;
+                p.i = v.toLongLong();
+                break;
+            case FieldType::Logical:
+                p.type = SQLITE_INTEGER;
+                p.i = v.toBool() ? 1 : 0;
+                break;
+            case FieldType::Number:
+                p.type = SQLITE_FLOAT;
+                p.d = v.toDouble();
+                break;
+            case FieldType::Date:
+                p.type = SQLITE_TEXT;
+                p.s = v.toDate().toString(Qt::ISODate).toStdString();
+                break;
+            case FieldType::DateTime:
+                p.type = SQLITE_TEXT;
+                p.s = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+                break;
+            default:
+                p.type = SQLITE_TEXT;
+                p.s = v.toString().toStdString();
+                break;
         }
     }
     return row;
@@ -219,10 +259,18 @@ void bindRow(sqlite3_stmt* st, const PlainRow& row)
     for (int i = 0; i < int(row.size()); ++i) {
         const PlainValue& v = row[i];
         switch (v.type) {
-        case SQLITE_INTEGER: sqlite3_bind_int64(st, i + 1, v.i); break;
-        case SQLITE_FLOAT: sqlite3_bind_double(st, i + 1, v.d); break;
-        case SQLITE_TEXT: sqlite3_bind_text(st, i + 1, v.s.data(), int(v.s.size()), SQLITE_STATIC); break;
-        default: sqlite3_bind_null(st, i + 1); break;
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(st, i + 1, v.i);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(st, i + 1, v.d);
+                break;
+            case SQLITE_TEXT:
+                sqlite3_bind_text(st, i + 1, v.s.data(), int(v.s.size()), SQLITE_STATIC);
+                break;
+            default:
+                sqlite3_bind_null(st, i + 1);
+                break;
         }
     }
 }
@@ -231,7 +279,10 @@ std::string insertSql(const TableDef& def)
 {
     std::string cols, marks;
     for (const db::FieldDef& f : def.fields) {
-        if (!cols.empty()) { cols += ", "; marks += ", "; }
+        if (!cols.empty()) {
+            cols += ", ";
+            marks += ", ";
+        }
         cols += f.name.toStdString();
         marks += "?";
     }
@@ -265,6 +316,9 @@ CustomerFolder::CustomerFolder(int rows)
     plain.exec("COMMIT");
 }
 
-QString CustomerFolder::databaseFile() const { return QDir(path()).filePath(QLatin1String(db::Database::kFileName)); }
+QString CustomerFolder::databaseFile() const
+{
+    return QDir(path()).filePath(QLatin1String(db::Database::kFileName));
+}
 
 }  // namespace plexon::bench

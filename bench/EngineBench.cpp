@@ -7,14 +7,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
-#include <sqlite3.h>
 
 using namespace plexon;
 using namespace plexon::bench;
@@ -22,7 +22,8 @@ using namespace plexon::bench;
 namespace {
 
 // Rows of the customer table; PLEXON_BENCH_ROWS sets fewer for a run under a profiler.
-const int kRows = qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 100000;
+const int kRows =
+    qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 100000;
 constexpr int kProbes = 2000;
 constexpr int kPrefixRanges = 40;
 constexpr int kPostBatches = 10;  // of 1,000 posts, engine and plain alternating, added up
@@ -73,7 +74,10 @@ constexpr int kEnginePostFilial = 9;
 constexpr int kPlainPostFilial = 8;
 
 // End of a prefix range as a user of either side writes it.
-QString prefixEnd(const QString& prefix) { return prefix + QStringLiteral("zzzz"); }
+QString prefixEnd(const QString& prefix)
+{
+    return prefix + QStringLiteral("zzzz");
+}
 
 void readEngineRow(db::Table& t)
 {
@@ -88,15 +92,20 @@ void readPlainRow(sqlite3_stmt* st)
     const int n = sqlite3_column_count(st);
     for (int c = 0; c < n; ++c) {
         switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
-        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
-        case SQLITE_TEXT: {
-            const unsigned char* text = sqlite3_column_text(st, c);
-            benchmark::DoNotOptimize(text);
-            benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
-            break;
-        }
-        default: break;
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_TEXT: {
+                const unsigned char* text = sqlite3_column_text(st, c);
+                benchmark::DoNotOptimize(text);
+                benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                break;
+            }
+            default:
+                break;
         }
     }
 }
@@ -332,7 +341,8 @@ bool checkEnginePlans()
         if (sql.rfind("SELECT", 0) == 0 && sql.find("ORDER BY") != std::string::npos) ok = printPlan(handle, sql) && ok;
     std::printf("Plain queries:\n");
     const PlainSql& p = fx->sql;
-    for (const std::string* sql : {&p.walk, &p.nearestSameFilial, &p.nearestLaterFilial, &p.lastRow, &p.filial, &p.prefix})
+    for (const std::string* sql :
+         {&p.walk, &p.nearestSameFilial, &p.nearestLaterFilial, &p.lastRow, &p.filial, &p.prefix})
         printPlan(fx->plain->handle(), *sql);
     std::printf("Engine window queries %s\n\n", ok ? "seek the index and do not sort." : "SORT OR SCAN: see above.");
     return ok;
@@ -353,7 +363,8 @@ void checkSameOrder()
     }
     const bool plainDone = sqlite3_step(st) != SQLITE_ROW;
     sqlite3_reset(st);
-    std::printf("Order check: %s (%d rows)\n\n", plainDone ? "same rows in the same order" : "plain SQL has more rows", n);
+    std::printf("Order check: %s (%d rows)\n\n", plainDone ? "same rows in the same order" : "plain SQL has more rows",
+                n);
 }
 
 // ---- ratios ------------------------------------------------------------------------------
@@ -372,8 +383,10 @@ public:
             const std::string pair = name.substr(0, slash);
             const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
             double& total = (name.substr(slash + 1) == "engine" ? engine_ : plain_)[pair];
-            if (pair.rfind("posts", 0) == 0) total += ms;
-            else total = total > 0 ? std::min(total, ms) : ms;
+            if (pair.rfind("posts", 0) == 0)
+                total += ms;
+            else
+                total = total > 0 ? std::min(total, ms) : ms;
         }
     }
 
@@ -415,9 +428,9 @@ void registerBenchmarks()
 {
     // Reads: five repetitions each, engine and plain alternating, the fastest counted.
     const std::pair<const char*, void (*)(benchmark::State&)> reads[] = {
-        {"walk_name_index/engine", walkEngineBench},     {"walk_name_index/plain", walkPlainBench},
-        {"find_nearest_2000/engine", nearestEngineBench}, {"find_nearest_2000/plain", nearestPlainBench},
-        {"range_filial/engine", filialRangeEngineBench}, {"range_filial/plain", filialRangePlainBench},
+        {"walk_name_index/engine", walkEngineBench},        {"walk_name_index/plain", walkPlainBench},
+        {"find_nearest_2000/engine", nearestEngineBench},   {"find_nearest_2000/plain", nearestPlainBench},
+        {"range_filial/engine", filialRangeEngineBench},    {"range_filial/plain", filialRangePlainBench},
         {"range_prefix_40/engine", prefixRangeEngineBench}, {"range_prefix_40/plain", prefixRangePlainBench},
     };
     for (int rep = 0; rep < kRepetitions; ++rep)
@@ -426,9 +439,13 @@ void registerBenchmarks()
     // Posts add rows, after the reads; batches alternate so that both sides meet the same disk.
     for (int batch = 0; batch < kPostBatches; ++batch) {
         benchmark::RegisterBenchmark("posts_10000/engine", postsEngineBench)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
         benchmark::RegisterBenchmark("posts_10000/plain", postsPlainBench)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
     }
 }
 

@@ -6,7 +6,8 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libgl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  cups-daemon cups-client cups-filters poppler-utils fonts-liberation
+  cups cups-daemon cups-client cups-filters poppler-utils fonts-liberation
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

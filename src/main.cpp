@@ -1,8 +1,8 @@
 // Program start: one instance per user and installation, the table definitions, the long-lived
 // forms and data modules, then the company form until it closes.
+#include "core/Contexto.h"
 #include "data/DMFilial.h"
 #include "data/DataTables.h"
-#include "foundation/Contexto.h"
 #include "foundation/LimiteCodigo.h"
 #include "foundation/Parametros.h"
 #include "platform/db/Errors.h"
@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QLocale>
+
+using namespace plexon::core;
 
 using namespace plexon;
 
@@ -51,7 +53,7 @@ int main(int argc, char* argv[])
     // program's command line.
     QStringList argumentos = app.arguments().mid(1);
     const bool demo = argumentos.removeAll(QStringLiteral("--demo")) > 0;
-    foundation::GuardaLinhaComando(argumentos);
+    core::GuardaLinhaComando(argumentos);
 
     data::registerDataTables();
     foundation::LigaParametrosAoContexto();

@@ -359,8 +359,8 @@ TableDef estniv2()
 
 void registerCustomerTables()
 {
-    for (const TableDef& t : {clifor(), clifor2(), filhos(), spedAlteraClifor(), limitCod(), vendedor(),
-                              clprvend(), transpor(), regiao(), praca(), munic(), paises(), estniv2()})
+    for (const TableDef& t : {clifor(), clifor2(), filhos(), spedAlteraClifor(), limitCod(), vendedor(), clprvend(),
+                              transpor(), regiao(), praca(), munic(), paises(), estniv2()})
         db::registerTable(t);
     for (int n = 1; n <= 8; ++n) db::registerTable(connivN(n));
 }

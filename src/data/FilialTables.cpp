@@ -220,10 +220,7 @@ TableDef faturCfgNumeracoes()
 
 TableDef codListaServicosIss()
 {
-    return TableDef("CodListaServicosISS")
-        .text("CListServISS", 5)
-        .text("Descricao", 150)
-        .key({"CListServISS"});
+    return TableDef("CodListaServicosISS").text("CListServISS", 5).text("Descricao", 150).key({"CListServISS"});
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 
 namespace plexon::data {
 
-foundation::Currency SaldoFisicoMes(const QString& databaseName, int filial, const QString& anoMes, int codReduz,
-                                    const QString& tamanho, int codDeposito)
+core::Currency SaldoFisicoMes(const QString& databaseName, int filial, const QString& anoMes, int codReduz,
+                              const QString& tamanho, int codDeposito)
 {
     // Selects exactly the rows of the restriction, so a size or deposit filter never depends
     // on where rows of other sizes or deposits fall in key order.
-    db::Query q(databaseName,
-                QStringLiteral("SELECT Fisico FROM SLDPR WHERE Filial = :Filial AND Ano_Mes = :AnoMes"
-                               " AND Cod_Reduz = :CodReduz"));
+    db::Query q(databaseName, QStringLiteral("SELECT Fisico FROM SLDPR WHERE Filial = :Filial AND Ano_Mes = :AnoMes"
+                                             " AND Cod_Reduz = :CodReduz"));
     q.bindValue(QStringLiteral("Filial"), filial);
     q.bindValue(QStringLiteral("AnoMes"), anoMes);
     q.bindValue(QStringLiteral("CodReduz"), codReduz);
@@ -24,10 +23,10 @@ foundation::Currency SaldoFisicoMes(const QString& databaseName, int filial, con
         q.bindValue(QStringLiteral("CodDeposito"), codDeposito);
     }
     q.open();
-    foundation::Currency soma;
+    core::Currency soma;
     for (; !q.eof(); q.next()) {
         const QVariant fisico = q.value(QStringLiteral("Fisico"));
-        if (!fisico.isNull()) soma += foundation::Currency::fromDouble(fisico.toDouble());
+        if (!fisico.isNull()) soma += core::Currency::fromDouble(fisico.toDouble());
     }
     q.close();
     return soma;

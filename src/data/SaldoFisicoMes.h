@@ -1,6 +1,6 @@
 #pragma once
 // Physical stock of a product at the end of a month, from the monthly balances (`SLDPR`).
-#include "foundation/Currency.h"
+#include "core/Currency.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@ namespace plexon::data {
 // restricted to `tamanho` when it is not empty and to `codDeposito` when it is not 0.
 // Each balance is brought to four decimals (halves to even) before it is added; a month
 // without rows gives 0. `databaseName` is an alias or data folder (normally "Brixel").
-foundation::Currency SaldoFisicoMes(const QString& databaseName, int filial, const QString& anoMes, int codReduz,
-                                    const QString& tamanho, int codDeposito);
+core::Currency SaldoFisicoMes(const QString& databaseName, int filial, const QString& anoMes, int codReduz,
+                              const QString& tamanho, int codDeposito);
 
 }  // namespace plexon::data

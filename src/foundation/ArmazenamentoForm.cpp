@@ -27,8 +27,8 @@ void FormStorage::RestorePlacement()
     const int largura = ini.readInteger(kSecao, QStringLiteral("Width"));
     const int altura = ini.readInteger(kSecao, QStringLiteral("Height"));
     if (largura <= 0 || altura <= 0) return;
-    const QRect salvo(ini.readInteger(kSecao, QStringLiteral("Left")), ini.readInteger(kSecao, QStringLiteral("Top")), largura,
-                      altura);
+    const QRect salvo(ini.readInteger(kSecao, QStringLiteral("Left")), ini.readInteger(kSecao, QStringLiteral("Top")),
+                      largura, altura);
     if (QGuiApplication::screenAt(salvo.center()))
         form_->setGeometry(salvo);
     else
@@ -43,10 +43,11 @@ bool FormStorage::SavePlacement()
     const bool maximizada = form_->isMaximized();
     const QRect r = maximizada ? form_->normalGeometry() : form_->geometry();
     os::IniFile ini(iniFileName_);
-    return ini.writeInteger(kSecao, QStringLiteral("Left"), r.x()) && ini.writeInteger(kSecao, QStringLiteral("Top"), r.y())
-        && ini.writeInteger(kSecao, QStringLiteral("Width"), r.width())
-        && ini.writeInteger(kSecao, QStringLiteral("Height"), r.height())
-        && ini.writeBool(kSecao, QStringLiteral("Maximized"), maximizada);
+    return ini.writeInteger(kSecao, QStringLiteral("Left"), r.x()) &&
+           ini.writeInteger(kSecao, QStringLiteral("Top"), r.y()) &&
+           ini.writeInteger(kSecao, QStringLiteral("Width"), r.width()) &&
+           ini.writeInteger(kSecao, QStringLiteral("Height"), r.height()) &&
+           ini.writeBool(kSecao, QStringLiteral("Maximized"), maximizada);
 }
 
 bool FormStorage::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,7 @@
 #include "foundation/AutorizaSenha.h"
 #include "platform/db/Database.h"
 
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 #include "foundation/FormSenha.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
@@ -9,6 +9,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QLineEdit>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 

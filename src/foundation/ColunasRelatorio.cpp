@@ -114,9 +114,10 @@ TFoColunasRelatorio::TFoColunasRelatorio(QAbstractItemModel* dados, QWidget* par
     setWindowTitle(kAguarde);
     setFixedSize(850, 235);
 
-    auto* rotulo = new QLabel(QStringLiteral("Escolha as colunas presentes no relatório, e configure o posicionamento e "
-                                             "tamanho através do grid :"),
-                              this);
+    auto* rotulo =
+        new QLabel(QStringLiteral("Escolha as colunas presentes no relatório, e configure o posicionamento e "
+                                  "tamanho através do grid :"),
+                   this);
     rotulo->setObjectName(QStringLiteral("Label1"));
     rotulo->move(8, 6);
     rotulo->adjustSize();
@@ -129,8 +130,9 @@ TFoColunasRelatorio::TFoColunasRelatorio(QAbstractItemModel* dados, QWidget* par
     GridColunas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridColunas->setCornerButtonEnabled(false);
     GridColunas->horizontalHeader()->setSectionsMovable(true);
-    GridColunas->setToolTip(QStringLiteral("Clique na seta (parte superior) para adicionar ou remover colunas; Altere a "
-                                           "ordem das colunas; Aumente ou diminua o tamanho das colunas;"));
+    GridColunas->setToolTip(
+        QStringLiteral("Clique na seta (parte superior) para adicionar ou remover colunas; Altere a "
+                       "ordem das colunas; Aumente ou diminua o tamanho das colunas;"));
     GridColunas->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // The column chooser: an arrow in the grid's title corner, and the titles' context menu.

@@ -1,11 +1,13 @@
 #include "foundation/ConfigFiles.h"
 #include "platform/db/Database.h"
 
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 
@@ -26,7 +28,8 @@ void LeDiretorioImpressao()
     Parametros& p = parametros();
     p.DirImpTmp = LeIni(os::Paths::installFile(kConfigBrixelIni), QStringLiteral("DirImpTmp"), QStringLiteral("Dir"));
     if (p.DirImpTmp.isEmpty()) p.DirImpTmp = QStringLiteral("c:\\");
-    p.DirImpTmpTS = LeIni(os::Paths::programFile(kConfigBrixelIni), QStringLiteral("DirImpTmpTS"), QStringLiteral("Dir"));
+    p.DirImpTmpTS =
+        LeIni(os::Paths::programFile(kConfigBrixelIni), QStringLiteral("DirImpTmpTS"), QStringLiteral("Dir"));
     p.PastaImpressaoTS = LeParametroTexto(db::aliases::kBrixel, contexto().FilialAtual, QStringLiteral("DirImpTmp"));
     if (!p.DirImpTmpTS.isEmpty()) p.PastaImpressaoTS = p.DirImpTmpTS;
     if (p.PastaImpressaoTS.isEmpty()) p.PastaImpressaoTS = QStringLiteral("C");

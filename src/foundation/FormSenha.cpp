@@ -1,6 +1,6 @@
 #include "foundation/FormSenha.h"
 
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 #include "foundation/TabelasAcesso.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -16,10 +16,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace plexon::core;
+
 namespace plexon::foundation {
 
 namespace {
-
 
 QLineEdit* edicao(QWidget* parent, const char* nome, int tamanho, bool senha)
 {
@@ -89,7 +90,10 @@ TFormSenha::TFormSenha(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {EdSenha, edUsuario, edSenhaUsu}) e->installEventFilter(this);
 }
 
-bool TFormSenha::PedeUsuario() const { return Panel1->isVisibleTo(this); }
+bool TFormSenha::PedeUsuario() const
+{
+    return Panel1->isVisibleTo(this);
+}
 
 void TFormSenha::FormShow(const QString& infUsuario)
 {

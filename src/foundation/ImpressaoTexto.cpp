@@ -1,7 +1,7 @@
 #include "foundation/ImpressaoTexto.h"
 
+#include "core/Contexto.h"
 #include "foundation/ConfigFiles.h"
-#include "foundation/Contexto.h"
 #include "foundation/Parametros.h"
 #include "foundation/TipoImpr.h"
 #include "platform/os/Clock.h"
@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 
@@ -52,8 +54,10 @@ void PaginaTexto::grava(int linha, int coluna, const QString& texto)
     if (!dentro(linha, coluna) || texto.isEmpty()) return;
     const std::size_t i = indice(linha, coluna);
     celulas_[i] = texto.at(0).unicode();
-    if (texto.size() > 1) sequencias_[i] = texto;
-    else if (!sequencias_.empty()) sequencias_.erase(i);
+    if (texto.size() > 1)
+        sequencias_[i] = texto;
+    else if (!sequencias_.empty())
+        sequencias_.erase(i);
 }
 
 void PaginaTexto::limpa()
@@ -118,8 +122,8 @@ void encerraTrabalho()
 
 bool destinoComSpool(QChar destino)
 {
-    return destino == kDestinoVisualizar || destino == kDestinoTerminalServer || destino == kDestinoBrowser
-           || destino == kDestinoExcel;
+    return destino == kDestinoVisualizar || destino == kDestinoTerminalServer || destino == kDestinoBrowser ||
+           destino == kDestinoExcel;
 }
 
 QStringList componentes(const QString& caminho)
@@ -136,8 +140,7 @@ QString pastaNoCliente(const QString& nome, const QString& origem)
     bool valida = !partes.isEmpty();
     for (const QString& parte : partes) valida = valida && os::Paths::isSafeChildName(parte);
     if (!valida)
-        throw print::PrintError(
-            QStringLiteral("Pasta de impressão inválida em %1: \"%2\".").arg(origem, nome));
+        throw print::PrintError(QStringLiteral("Pasta de impressão inválida em %1: \"%2\".").arg(origem, nome));
     return kTsClient + partes.join(QLatin1Char('\\'));
 }
 
@@ -187,7 +190,8 @@ QString pastaDoSpool(Trabalho& t)
     contexto().DirCobol = cliente;
     if (!cliente.isEmpty()) return pastaNoCliente(cliente, kMarcadorClienteTS);
 
-    const QString pastaTS = parametros().PastaImpressaoTS.isEmpty() ? QStringLiteral("C") : parametros().PastaImpressaoTS;
+    const QString pastaTS =
+        parametros().PastaImpressaoTS.isEmpty() ? QStringLiteral("C") : parametros().PastaImpressaoTS;
     const QString pasta = pastaNoCliente(pastaTS, QStringLiteral("DirImpTmp"));
     if (pastaTS != QLatin1String("C") && !QFileInfo(os::Paths::localPath(pasta)).isDir()) os::Paths::ensureDir(pasta);
     return pasta;
@@ -226,8 +230,8 @@ void descarregaGrafico(const EstadoImpressao& e, Trabalho& t, int linhas, int la
         const bool paisagem = e.OrientacaoImpressao != QLatin1Char('R');
         qreal pontos = 12;
         if (e.ComandoCompressao == kComandoCompactado) pontos = paisagem ? 8 : 7;
-        t.grafico = std::make_unique<print::GraphicJob>(e.ImpressoraGrafica,
-                                                        print::GraphicPageFormat{paisagem, pontos, contexto().CodSistema});
+        t.grafico = std::make_unique<print::GraphicJob>(
+            e.ImpressoraGrafica, print::GraphicPageFormat{paisagem, pontos, contexto().CodSistema});
     }
     QList<QStringList> pagina;
     pagina.reserve(linhas);
@@ -249,13 +253,14 @@ void mostraSpool(const Trabalho& t)
         return;
     }
     QFile spool(local);
-    if (!spool.open(QIODevice::ReadOnly)) throw print::PrintError(QStringLiteral("Arquivo %1 não encontrado.").arg(t.spool));
+    if (!spool.open(QIODevice::ReadOnly))
+        throw print::PrintError(QStringLiteral("Arquivo %1 não encontrado.").arg(t.spool));
     const QByteArray conteudo = spool.readAll();
     const bool html = t.destino == kDestinoBrowser;
     const QString exportado = local.left(local.size() - 4) + (html ? QStringLiteral(".HTM") : QStringLiteral(".CSV"));
     QFile saida(exportado);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || saida.write(html ? print::spoolToHtml(conteudo, contexto().CodSistema) : print::spoolToCsv(conteudo)) < 0)
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        saida.write(html ? print::spoolToHtml(conteudo, contexto().CodSistema) : print::spoolToCsv(conteudo)) < 0)
         throw print::PrintError(QStringLiteral("Não foi possível gravar %1.").arg(exportado));
     saida.close();
     os::shellOpen(exportado);
@@ -276,7 +281,10 @@ void avisoTerminalServer()
 
 // ---- the routines -------------------------------------------------------------------------
 
-bool ImpressaoEmAndamento() { return trabalho().ativo; }
+bool ImpressaoEmAndamento()
+{
+    return trabalho().ativo;
+}
 
 int EscolheTipoImpressao()
 {
@@ -326,7 +334,10 @@ void IniciaImpressao()
     }
 }
 
-void LimpaPagina() { impressao().BufferPagina.limpa(); }
+void LimpaPagina()
+{
+    impressao().BufferPagina.limpa();
+}
 
 void ImprimeTexto(int Linha, int Coluna, const QString& Texto)
 {
@@ -358,7 +369,8 @@ void ImprimeCabecalho(const QString& Titulo, const QString& Subtitulo)
     ImprimeTexto(2, direita, QStringLiteral("HORA.:  ") + os::formatTime(os::Clock::time()));
     e.LinhaAtual = 3;
     ImprimeTexto(3, 1, Titulo);
-    ImprimeTexto(3, direita, QStringLiteral("PAG..:") + QStringLiteral("%1").arg(e.PaginaAtual, 10, 10, QLatin1Char('0')));
+    ImprimeTexto(3, direita,
+                 QStringLiteral("PAG..:") + QStringLiteral("%1").arg(e.PaginaAtual, 10, 10, QLatin1Char('0')));
     if (!Subtitulo.isEmpty()) {
         e.LinhaAtual = 4;
         ImprimeTexto(4, 1, Subtitulo);
@@ -375,8 +387,10 @@ void DescarregaPagina()
         const int linhas = std::clamp(e.TamanhoPagina, 0, kLinhasBuffer);
         const int largura = std::clamp(e.LarguraRelatorio, 0, kColunasBuffer);
         try {
-            if (e.ModoImpressao == QLatin1Char('T')) descarregaTexto(e, t, linhas, largura);
-            else descarregaGrafico(e, t, linhas, largura);
+            if (e.ModoImpressao == QLatin1Char('T'))
+                descarregaTexto(e, t, linhas, largura);
+            else
+                descarregaGrafico(e, t, linhas, largura);
         } catch (...) {
             encerraTrabalho();
             throw;

@@ -54,15 +54,15 @@ struct EstadoImpressao {
     PaginaTexto BufferPagina;
     int LinhaAtual = 1;
     int PaginaAtual = 0;
-    int TamanhoPagina = 66;     // lines flushed per page (clipped to the buffer)
-    int LarguraRelatorio = 80;  // columns (clipped to the buffer)
-    int LinhasPorPagina = 66;   // chosen in the print set-up
-    QChar ModoImpressao = u'T';        // "T" raw text, "G" drawn on a printer
+    int TamanhoPagina = 66;      // lines flushed per page (clipped to the buffer)
+    int LarguraRelatorio = 80;   // columns (clipped to the buffer)
+    int LinhasPorPagina = 66;    // chosen in the print set-up
+    QChar ModoImpressao = u'T';  // "T" raw text, "G" drawn on a printer
     QChar DestinoImpressao = kDestinoImpressora;
-    QChar OrientacaoImpressao = u'R';  // "R" portrait, "P" landscape
-    QString ComandoCompressao;         // character 15 or 18
-    QString PortaImpressora;           // port or path; the spool file's path for spooled jobs
-    QString ImpressoraEscolhida;       // the print set-up entry chosen last
+    QChar OrientacaoImpressao = u'R';         // "R" portrait, "P" landscape
+    QString ComandoCompressao;                // character 15 or 18
+    QString PortaImpressora;                  // port or path; the spool file's path for spooled jobs
+    QString ImpressoraEscolhida;              // the print set-up entry chosen last
     print::GraphicPrinter ImpressoraGrafica;  // printer of drawn jobs (the system print dialog's)
 };
 

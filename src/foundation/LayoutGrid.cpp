@@ -23,7 +23,10 @@ namespace {
 constexpr const char* kLargurasOcultas = "plexonLargurasOcultas";
 
 const QString kSecaoColunas = QStringLiteral("Colunas");
-QString secaoColuna(int n) { return QStringLiteral("Coluna%1").arg(n); }
+QString secaoColuna(int n)
+{
+    return QStringLiteral("Coluna%1").arg(n);
+}
 
 QString pastaDoPrograma(const QString& nome)
 {
@@ -62,8 +65,14 @@ std::optional<QString> arquivoDoGrid(const QTableView* grid)
 
 }  // namespace
 
-QString IniDir() { return pastaDoPrograma(QStringLiteral("ini")); }
-QString RelCfgDir() { return pastaDoPrograma(QStringLiteral("RelCfg")); }
+QString IniDir()
+{
+    return pastaDoPrograma(QStringLiteral("ini"));
+}
+QString RelCfgDir()
+{
+    return pastaDoPrograma(QStringLiteral("RelCfg"));
+}
 
 std::optional<QString> ArquivoLayout(const QString& pasta, const QString& nome, const QString& extensao)
 {
@@ -84,7 +93,8 @@ QList<ColunaGrid> ColunasDoGrid(const QTableView* grid)
         col.Campo = campoDaColuna(model, c);
         col.Titulo = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         col.Visivel = !h->isSectionHidden(c);
-        col.Largura = col.Visivel ? h->sectionSize(c) : ocultas.value(QString::number(c), larguraDeDesenho(grid, c)).toInt();
+        col.Largura =
+            col.Visivel ? h->sectionSize(c) : ocultas.value(QString::number(c), larguraDeDesenho(grid, c)).toInt();
         colunas << col;
     }
     return colunas;
@@ -157,8 +167,9 @@ void GravaColunas(const QString& arquivo, const QList<ColunaGrid>& colunas)
                << QStringLiteral("Visivel=%1").arg(col.Visivel ? 1 : 0);
     }
     QSaveFile file(arquivo);
-    if (!file.open(QIODevice::WriteOnly) || file.write(os::toWindows1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) < 0
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(os::toWindows1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) < 0 ||
+        !file.commit())
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo).toStdString());
 }
 
@@ -177,7 +188,8 @@ void SalvaLayoutGrid(bool Salvar, QTableView* Grid)
     if (!Salvar || !Grid) return;
     const std::optional<QString> arquivo = arquivoDoGrid(Grid);
     if (!arquivo)
-        throw std::runtime_error(QStringLiteral("Nome de grid inválido para o layout: \"%1\"").arg(Grid->objectName()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Nome de grid inválido para o layout: \"%1\"").arg(Grid->objectName()).toStdString());
     GravaColunas(*arquivo, ColunasDoGrid(Grid));
 }
 

@@ -1,7 +1,7 @@
 #include "foundation/LimiteCodigo.h"
 
-#include "foundation/Contexto.h"
-#include "foundation/InteiroDigitado.h"
+#include "core/Contexto.h"
+#include "core/InteiroDigitado.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+using namespace plexon::core;
+
 namespace plexon::foundation {
 
 namespace {
@@ -27,29 +29,33 @@ constexpr int kColunaUltimo = 2;
 
 }  // namespace
 
-QString FormataLimite(qint64 codigo) { return QStringLiteral("%1").arg(codigo, 6); }
+QString FormataLimite(qint64 codigo)
+{
+    return QStringLiteral("%1").arg(codigo, 6);
+}
 
 QStringList ItensLimiteCodigo(int instalacao)
 {
-    QStringList itens{QStringLiteral("Clientes"),        QStringLiteral("Vendedores"), QStringLiteral("Fornecedores"),
-                      QStringLiteral("Transportadoras"), QStringLiteral("Bancos"),     QStringLiteral("Credores Diversos")};
+    QStringList itens{QStringLiteral("Clientes"),     QStringLiteral("Vendedores"),
+                      QStringLiteral("Fornecedores"), QStringLiteral("Transportadoras"),
+                      QStringLiteral("Bancos"),       QStringLiteral("Credores Diversos")};
     switch (instalacao) {
-    case 51:
-        itens[5] = QStringLiteral("Clientes à Vista");
-        break;
-    case 97:
-    case 145:
-        itens[1] = QStringLiteral("Vistoriadores");
-        itens[4] = QStringLiteral("Seguradoras");
-        itens[5] = QStringLiteral("Corretoras");
-        break;
-    case 132:
-    case 277:
-        itens[4] = QStringLiteral("Agências Publicidade");
-        itens[5] = QStringLiteral("Clientes Atacado");
-        break;
-    default:
-        break;
+        case 51:
+            itens[5] = QStringLiteral("Clientes à Vista");
+            break;
+        case 97:
+        case 145:
+            itens[1] = QStringLiteral("Vistoriadores");
+            itens[4] = QStringLiteral("Seguradoras");
+            itens[5] = QStringLiteral("Corretoras");
+            break;
+        case 132:
+        case 277:
+            itens[4] = QStringLiteral("Agências Publicidade");
+            itens[5] = QStringLiteral("Clientes Atacado");
+            break;
+        default:
+            break;
     }
     return itens;
 }
@@ -145,7 +151,10 @@ void TLimiteCodigo::FormShow()
     Edit1->clear();
 }
 
-int TLimiteCodigo::ItemIndex() const { return itens_->checkedId(); }
+int TLimiteCodigo::ItemIndex() const
+{
+    return itens_->checkedId();
+}
 
 void TLimiteCodigo::SetItemIndex(int item)
 {
@@ -174,6 +183,9 @@ void TLimiteCodigo::RadioGroup1Click()
         Edit1->setText(QString::number(*ultimo + 1));
 }
 
-void TLimiteCodigo::BotaoOKClick() { accept(); }
+void TLimiteCodigo::BotaoOKClick()
+{
+    accept();
+}
 
 }  // namespace plexon::foundation

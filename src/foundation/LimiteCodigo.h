@@ -27,8 +27,8 @@ public:
     // number right-aligned in 6 characters.
     void PreencheLinha(int linha, qint64 de, qint64 a, qint64 ultimo);
 
-    void FormShow();           // item names of the installation, no choice, empty proposal
-    void RadioGroup1Click();   // proposes the chosen row's last code + 1
+    void FormShow();          // item names of the installation, no choice, empty proposal
+    void RadioGroup1Click();  // proposes the chosen row's last code + 1
     void BotaoOKClick();
 
     int ItemIndex() const;  // -1: none chosen

@@ -14,17 +14,18 @@ namespace plexon::foundation {
 
 namespace {
 
-
 // Adds (tipo, campo) unless some row already holds campo; campo is compared as stored.
 void cataloga(const db::TableDef& catalogo, const QString& tipo, const QString& nome)
 {
     const QString campo = nome.left(catalogo.findField(QStringLiteral("Campo"))->size);
     if (campo.isEmpty()) return;
-    db::Query existe(db::aliases::kBrixel, QStringLiteral("SELECT COUNT(*) AS Qtd FROM LogSys_Tipos WHERE Campo = :Campo"));
+    db::Query existe(db::aliases::kBrixel,
+                     QStringLiteral("SELECT COUNT(*) AS Qtd FROM LogSys_Tipos WHERE Campo = :Campo"));
     existe.bindValue(QStringLiteral("Campo"), campo);
     existe.open();
     if (existe.fieldByName(QStringLiteral("Qtd")).asInteger() > 0) return;
-    db::Query insere(db::aliases::kBrixel, QStringLiteral("INSERT INTO LogSys_Tipos (Tipo, Campo) VALUES (:Tipo, :Campo)"));
+    db::Query insere(db::aliases::kBrixel,
+                     QStringLiteral("INSERT INTO LogSys_Tipos (Tipo, Campo) VALUES (:Tipo, :Campo)"));
     insere.bindValue(QStringLiteral("Tipo"), tipo);
     insere.bindValue(QStringLiteral("Campo"), campo);
     insere.execSql();
@@ -35,9 +36,9 @@ void cataloga(const db::TableDef& catalogo, const QString& tipo, const QString& 
 QString DescricaoAcaoLog(const QString& Acao)
 {
     static const QHash<QString, QString> descricoes{
-        {QStringLiteral("L"), QStringLiteral("Login")},    {QStringLiteral("A"), QStringLiteral("Acesso")},
-        {QStringLiteral("C"), QStringLiteral("Consulta")}, {QStringLiteral("E"), QStringLiteral("Editar")},
-        {QStringLiteral("X"), QStringLiteral("Excluir")},  {QStringLiteral("I"), QStringLiteral("Inserir")},
+        {QStringLiteral("L"), QStringLiteral("Login")},           {QStringLiteral("A"), QStringLiteral("Acesso")},
+        {QStringLiteral("C"), QStringLiteral("Consulta")},        {QStringLiteral("E"), QStringLiteral("Editar")},
+        {QStringLiteral("X"), QStringLiteral("Excluir")},         {QStringLiteral("I"), QStringLiteral("Inserir")},
         {QStringLiteral("S"), QStringLiteral("Autentica Senha")}, {QStringLiteral("R"), QStringLiteral("Relatorio")},
     };
     return descricoes.value(Acao);

@@ -1,11 +1,13 @@
 #include "foundation/Parametros.h"
 #include "platform/db/Database.h"
 
+#include "core/Contexto.h"
+#include "core/ContextoEventos.h"
 #include "foundation/ConfigFiles.h"
-#include "foundation/Contexto.h"
-#include "foundation/ContextoEventos.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/os/Paths.h"
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 
@@ -21,7 +23,8 @@ void CorrigeParametro46(const Contexto& c)
 {
     const auto arquivo = os::Paths::childPath(c.DirEmpresa, kArquivoCfg);
     if (!arquivo || LeIni(*arquivo, kSecaoCfg, kMarcaPar46) == QLatin1String("True")) return;
-    if (GravaParametro(db::aliases::kBrixel, c.FilialAtual, QStringLiteral("TransportaObsItensPedidoParaNf"), 46, true, 0, {}))
+    if (GravaParametro(db::aliases::kBrixel, c.FilialAtual, QStringLiteral("TransportaObsItensPedidoParaNf"), 46, true,
+                       0, {}))
         GravaIni(QStringLiteral("True"), kSecaoCfg, kMarcaPar46, c.DirEmpresa, kArquivoCfg);
 }
 
@@ -41,13 +44,16 @@ void CarregaParametros()
 
     const int filial = c.FilialAtual;
     auto texto = [&](const char* nome) { return LeParametroTexto(db::aliases::kBrixel, filial, QLatin1String(nome)); };
-    auto logico = [&](const char* nome) { return LeParametroLogico(db::aliases::kBrixel, filial, QLatin1String(nome)); };
+    auto logico = [&](const char* nome) {
+        return LeParametroLogico(db::aliases::kBrixel, filial, QLatin1String(nome));
+    };
     Parametros& p = parametros();
     p.GravacaoItensOS = texto("GravacaoItensOS");
     p.CodigoVendedorPadraoClifor = texto("CodigoVendedorPadraoClifor");
     p.LinkConsCnpjSitCadFinanc = texto("LinkConsCnpjSitCadFinanc");
     if (p.LinkConsCnpjSitCadFinanc.isEmpty())
-        p.LinkConsCnpjSitCadFinanc = LeIni(os::Paths::programFile(kConfigBrixelIni), kSecaoLinkConsulta, kChaveLinkConsulta);
+        p.LinkConsCnpjSitCadFinanc =
+            LeIni(os::Paths::programFile(kConfigBrixelIni), kSecaoLinkConsulta, kChaveLinkConsulta);
     p.IntegrarTecVivaVido = logico("IntegrarTecVivaVido");
     p.NaoLancaCliforContaContabil = logico("NaoLancaCliforContaContabil");
     p.PermSelListaPrecoPorCliente1a10 = logico("PermSelListaPrecoPorCliente1a10");

@@ -60,10 +60,9 @@ const Cache* parametrosDaFilial(const QString& Banco, int Filial)
     c.reset();
     try {
         ++consultas();
-        db::Query q(Banco,
-                    QStringLiteral("SELECT CodParametro, DescParametro, NomeParametro, ValorStr, ValorNumerico, "
-                                   "ValorWide, ValorOleObject, ValorBoolean FROM ParametrosEmpresa "
-                                   "WHERE Filial = :Filial ORDER BY CodParametro"));
+        db::Query q(Banco, QStringLiteral("SELECT CodParametro, DescParametro, NomeParametro, ValorStr, ValorNumerico, "
+                                          "ValorWide, ValorOleObject, ValorBoolean FROM ParametrosEmpresa "
+                                          "WHERE Filial = :Filial ORDER BY CodParametro"));
         q.bindValue(QStringLiteral("Filial"), Filial);
         q.open();
         Cache novo{pasta, Filial, {}};
@@ -71,14 +70,14 @@ const Cache* parametrosDaFilial(const QString& Banco, int Filial)
             const QString nome = q.fieldByName(QStringLiteral("NomeParametro")).asString();
             if (novo.porNome.contains(nome)) continue;  // the first in the query's order wins
             novo.porNome.insert(nome, Parametro{
-                q.fieldByName(QStringLiteral("CodParametro")).asInteger(),
-                q.fieldByName(QStringLiteral("DescParametro")).asString(),
-                q.fieldByName(QStringLiteral("ValorStr")).asString(),
-                q.fieldByName(QStringLiteral("ValorNumerico")).asFloat(),
-                q.fieldByName(QStringLiteral("ValorWide")).asString(),
-                q.fieldByName(QStringLiteral("ValorOleObject")).asBytes(),
-                q.fieldByName(QStringLiteral("ValorBoolean")).asBoolean(),
-            });
+                                          q.fieldByName(QStringLiteral("CodParametro")).asInteger(),
+                                          q.fieldByName(QStringLiteral("DescParametro")).asString(),
+                                          q.fieldByName(QStringLiteral("ValorStr")).asString(),
+                                          q.fieldByName(QStringLiteral("ValorNumerico")).asFloat(),
+                                          q.fieldByName(QStringLiteral("ValorWide")).asString(),
+                                          q.fieldByName(QStringLiteral("ValorOleObject")).asBytes(),
+                                          q.fieldByName(QStringLiteral("ValorBoolean")).asBoolean(),
+                                      });
         }
         c = std::move(novo);
         return &*c;
@@ -123,7 +122,10 @@ void registraTabelaParametrosEmpresa()
     Q_UNUSED(registrada);
 }
 
-void AbreParametros(const QString& Banco, int Filial) { parametrosDaFilial(Banco, Filial); }
+void AbreParametros(const QString& Banco, int Filial)
+{
+    parametrosDaFilial(Banco, Filial);
+}
 
 bool LeParametroLogico(const QString& Banco, int Filial, const QString& NomeParametro)
 {
@@ -137,8 +139,8 @@ QString LeParametroTexto(const QString& Banco, int Filial, const QString& NomePa
     return p ? p->ValorStr : QString();
 }
 
-bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParametro, int CodParametro,
-                    bool ValorBoolean, int ValorNumerico, const QString& ValorStr)
+bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParametro, int CodParametro, bool ValorBoolean,
+                    int ValorNumerico, const QString& ValorStr)
 {
     registraTabelaParametrosEmpresa();
     static const QString existe = QStringLiteral(
@@ -181,8 +183,8 @@ bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParamet
             throw;
         }
     } catch (const std::exception& e) {
-        ui::message(QStringLiteral("Erro na atualização da tabela de parametros ") + textoErro(e) +
-                    QLatin1Char('\n') + instrucao);
+        ui::message(QStringLiteral("Erro na atualização da tabela de parametros ") + textoErro(e) + QLatin1Char('\n') +
+                    instrucao);
         return false;
     }
     // This process reads what it wrote.
@@ -190,8 +192,14 @@ bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParamet
     return true;
 }
 
-void FechaCacheParametros() { cache().reset(); }
+void FechaCacheParametros()
+{
+    cache().reset();
+}
 
-int ConsultasCacheParametros() { return consultas(); }
+int ConsultasCacheParametros()
+{
+    return consultas();
+}
 
 }  // namespace plexon::foundation

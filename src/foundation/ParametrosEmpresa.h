@@ -30,8 +30,8 @@ QString LeParametroTexto(const QString& Banco, int Filial, const QString& NomePa
 // takes the name. Values are bound, never pasted. On failure shows
 // "Erro na atualização da tabela de parametros " with the error, a line break and the
 // statement (with its placeholders) and returns false.
-bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParametro, int CodParametro,
-                    bool ValorBoolean, int ValorNumerico, const QString& ValorStr);
+bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParametro, int CodParametro, bool ValorBoolean,
+                    int ValorNumerico, const QString& ValorStr);
 
 // Drops the copy; the next read fills it again.
 void FechaCacheParametros();

@@ -1,7 +1,7 @@
 #include "foundation/Permissoes.h"
 
-#include "foundation/Contexto.h"
-#include "foundation/ContextoEventos.h"
+#include "core/Contexto.h"
+#include "core/ContextoEventos.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QSet>
 #include <optional>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 
@@ -54,11 +56,10 @@ int numeroFilial(const QString& filial)
 
 QSet<QString> leChavesUsuario(const QString& pasta, int filial, const QString& usuario)
 {
-    db::Query q(pasta,
-                QStringLiteral("SELECT p.CodGrupoUsuario, p.Permissao, p.NomePermissao, p.DescPermissao"
-                               " FROM GruposPorUsuario u, PermissoesPorGrupo p, GruposUsuarios g"
-                               " WHERE p.CodGrupoUsuario = u.CodGrupo AND g.CodigoGrupo = u.CodGrupo"
-                               " AND g.Ativo = :Ativo AND u.CodFilGrupo = :Filial AND u.CodUsuario = :Usuario"));
+    db::Query q(pasta, QStringLiteral("SELECT p.CodGrupoUsuario, p.Permissao, p.NomePermissao, p.DescPermissao"
+                                      " FROM GruposPorUsuario u, PermissoesPorGrupo p, GruposUsuarios g"
+                                      " WHERE p.CodGrupoUsuario = u.CodGrupo AND g.CodigoGrupo = u.CodGrupo"
+                                      " AND g.Ativo = :Ativo AND u.CodFilGrupo = :Filial AND u.CodUsuario = :Usuario"));
     q.bindValue(QStringLiteral("Ativo"), QStringLiteral("S"));
     q.bindValue(QStringLiteral("Filial"), filial);
     q.bindValue(QStringLiteral("Usuario"), usuario);
@@ -93,8 +94,8 @@ void ligaAoContexto()
 void preencheCaches(const QString& base, int filial, const QString& usuario)
 {
     ligaAoContexto();
-    if (!CachePermissoesUsuario || CachePermissoesUsuario->base != base || CachePermissoesUsuario->filial != filial
-        || CachePermissoesUsuario->usuario != usuario) {
+    if (!CachePermissoesUsuario || CachePermissoesUsuario->base != base || CachePermissoesUsuario->filial != filial ||
+        CachePermissoesUsuario->usuario != usuario) {
         CachePermissoesUsuario.reset();
         QSet<QString> chaves = leChavesUsuario(pastaBaseLogin(base), filial, usuario);
         CachePermissoesUsuario = CacheUsuario{base, filial, usuario, std::move(chaves)};
@@ -108,26 +109,32 @@ void preencheCaches(const QString& base, int filial, const QString& usuario)
 
 QString mensagemBloqueio(const QString& usuario, const QString& chave, const QString& descricao)
 {
-    return QStringLiteral("O usuário ") + usuario + QStringLiteral(" possui BLOQUEIO de acesso para esta função! \n\n") +
-           QStringLiteral("Nome Bloqueio : ") + descricao + QLatin1Char('\n') + QStringLiteral("Nome Interno   : ") + chave +
+    return QStringLiteral("O usuário ") + usuario +
+           QStringLiteral(" possui BLOQUEIO de acesso para esta função! \n\n") + QStringLiteral("Nome Bloqueio : ") +
+           descricao + QLatin1Char('\n') + QStringLiteral("Nome Interno   : ") + chave +
            QStringLiteral("\n\nEntre em contato com o administrador de sistema!");
 }
 
 QString mensagemRecusa(const QString& usuario, const QString& chave, const QString& descricao)
 {
     return QStringLiteral("O usuário ") + usuario +
-           QStringLiteral(" não possui permissão de acesso para esta função! \n\n") + QStringLiteral("Nome Permissão : ") +
-           descricao + QLatin1Char('\n') + QStringLiteral("Nome Interno   : ") + chave +
-           QStringLiteral("\n\nEntre em contato com o administrador de sistema para que atribua esta permissão ao seu "
-                          "grupo de usuários!");
+           QStringLiteral(" não possui permissão de acesso para esta função! \n\n") +
+           QStringLiteral("Nome Permissão : ") + descricao + QLatin1Char('\n') + QStringLiteral("Nome Interno   : ") +
+           chave +
+           QStringLiteral(
+               "\n\nEntre em contato com o administrador de sistema para que atribua esta permissão ao seu "
+               "grupo de usuários!");
 }
 
 }  // namespace
 
-bool EhChaveBloqueio(const QString& NomePermissao) { return NomePermissao.startsWith(kPrefixoBloqueio); }
+bool EhChaveBloqueio(const QString& NomePermissao)
+{
+    return NomePermissao.startsWith(kPrefixoBloqueio);
+}
 
-bool VerificaPermissao(const QString& Base, const QString& Filial, const QString& Usuario,
-                       const QString& NomePermissao, const QString& NivelUsuario, bool MostraMensagem)
+bool VerificaPermissao(const QString& Base, const QString& Filial, const QString& Usuario, const QString& NomePermissao,
+                       const QString& NivelUsuario, bool MostraMensagem)
 {
     const bool bloqueio = EhChaveBloqueio(NomePermissao);
     try {

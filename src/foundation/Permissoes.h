@@ -26,8 +26,8 @@ bool EhChaveBloqueio(const QString& NomePermissao);
 // box. A read error is always shown as "Erro na leitura de permissão : <key> ERRO : <text>";
 // it keeps no copy (the next check reads again) and answers "not allowed": false for an
 // ordinary key, true (blocked) for a block key.
-bool VerificaPermissao(const QString& Base, const QString& Filial, const QString& Usuario,
-                       const QString& NomePermissao, const QString& NivelUsuario, bool MostraMensagem);
+bool VerificaPermissao(const QString& Base, const QString& Filial, const QString& Usuario, const QString& NomePermissao,
+                       const QString& NivelUsuario, bool MostraMensagem);
 
 // Drops both copies; the next check reads the login base again. Also run when the parent
 // program's start names the user.

@@ -1,7 +1,7 @@
 #include "foundation/PesqAvancadaClifor.h"
 #include "platform/db/Database.h"
 
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 
@@ -27,9 +29,10 @@ TfoPesqAvancadaClifor::TfoPesqAvancadaClifor(QWidget* parent) : QDialog(parent)
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    modelo_ = new ui::DatasetModel(
-        qrPesq, {{QStringLiteral("COD_CLIFOR"), 70, QStringLiteral("Código")}, {QStringLiteral("NOME"), 360, QStringLiteral("Razão Social")}},
-        this);
+    modelo_ = new ui::DatasetModel(qrPesq,
+                                   {{QStringLiteral("COD_CLIFOR"), 70, QStringLiteral("Código")},
+                                    {QStringLiteral("NOME"), 360, QStringLiteral("Razão Social")}},
+                                   this);
     ui::bindTableView(DBGrid1, modelo_);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TfoPesqAvancadaClifor::DBGrid1DblClick);
 
@@ -61,7 +64,10 @@ void TfoPesqAvancadaClifor::DBGrid1DblClick()
     accept();
 }
 
-void TfoPesqAvancadaClifor::Button1Click() { reject(); }
+void TfoPesqAvancadaClifor::Button1Click()
+{
+    reject();
+}
 
 void TfoPesqAvancadaClifor::done(int resultado)
 {

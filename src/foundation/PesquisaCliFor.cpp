@@ -1,8 +1,8 @@
 #include "foundation/PesquisaCliFor.h"
 #include "platform/db/Database.h"
 
-#include "foundation/Contexto.h"
-#include "foundation/InteiroDigitado.h"
+#include "core/Contexto.h"
+#include "core/InteiroDigitado.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
@@ -10,13 +10,15 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 
@@ -146,7 +148,10 @@ bool TfoPesquisaCliFor::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfoPesquisaCliFor::Edit1Enter() { Edit1->clear(); }
+void TfoPesquisaCliFor::Edit1Enter()
+{
+    Edit1->clear();
+}
 
 void TfoPesquisaCliFor::Edit1Change()
 {

@@ -1,7 +1,7 @@
 #include "foundation/SelecaoMultipla.h"
 
+#include "core/Contexto.h"
 #include "foundation/ArmazenamentoForm.h"
-#include "foundation/Contexto.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 
@@ -57,25 +59,50 @@ struct Registro {
 const std::vector<Registro>& registros()
 {
     static const std::vector<Registro> lista{
-        {"ESTPROMA", "ESTPROMANCM",
+        {"ESTPROMA",
+         "ESTPROMANCM",
          "SELECT Cod_Reduz as Codigo, Nome1 as Descricao,Unid_Pad, Marca, Referencia, Filial, Situacao, RefFornec, "
          "NOME2, LOCALIZA, OBSERV1  FROM \"ESTPROMA.DB\" Estproma ",
-         80, 300,
-         {{"Unid_Pad", "Unidade", 30}, {"Marca", "Marca", 100}, {"Referencia", "Referencia", 100},
-          {"RefFornec", "Ref. Fornecedor", 100}, {"NOME2", "Nome 2", 100}, {"LOCALIZA", "Localiza", 100},
+         80,
+         300,
+         {{"Unid_Pad", "Unidade", 30},
+          {"Marca", "Marca", 100},
+          {"Referencia", "Referencia", 100},
+          {"RefFornec", "Ref. Fornecedor", 100},
+          {"NOME2", "Nome 2", 100},
+          {"LOCALIZA", "Localiza", 100},
           {"OBSERV1", "Obs 1", 200}}},
         {"ESTPROMANCM", nullptr, nullptr, 100, 390, {}},
-        {"CARIMBO", nullptr, nullptr, 80, 100,
-         {{"CAR_DESC1", "Linha 1", 100}, {"CAR_DESC2", "Linha 2", 125}, {"CAR_DESC3", "Linha 3", 125},
-          {"CAR_DESC4", "Linha 4", 125}, {"CAR_DESC5", "Linha 5", 125}, {"CAR_DESC6", "Linha 6", 125}}},
-        {"CLIFOR", nullptr,
-         " SELECT Cod_Clifor as Codigo, Nome as Descricao, FANTASIA, CIDADE, BAIRRO, ENDERECO, NUMERO, COMPLEMENTO, CGC, "
+        {"CARIMBO",
+         nullptr,
+         nullptr,
+         80,
+         100,
+         {{"CAR_DESC1", "Linha 1", 100},
+          {"CAR_DESC2", "Linha 2", 125},
+          {"CAR_DESC3", "Linha 3", 125},
+          {"CAR_DESC4", "Linha 4", 125},
+          {"CAR_DESC5", "Linha 5", 125},
+          {"CAR_DESC6", "Linha 6", 125}}},
+        {"CLIFOR",
+         nullptr,
+         " SELECT Cod_Clifor as Codigo, Nome as Descricao, FANTASIA, CIDADE, BAIRRO, ENDERECO, NUMERO, COMPLEMENTO, "
+         "CGC, "
          "TELEFONE1, TELEFONE2, E_Mail, Observacao, Observa2  FROM \"Clifor.DB\" Clifor",
-         80, 300,
-         {{"FANTASIA", "Fantasia", 100}, {"CIDADE", "Cidade", 125}, {"BAIRRO", "Bairro", 125},
-          {"ENDERECO", "Endereço", 175}, {"NUMERO", "Numero", 50}, {"COMPLEMENTO", "Complemento", 120},
-          {"CGC", "Cnpj", 100}, {"TELEFONE1", "Telefone 1", 100}, {"TELEFONE2", "Telefone 2", 100},
-          {"E_Mail", "Email", 100}, {"Observacao", "Observacao 1", 100}, {"Observa2", "Observacao 2", 100}}},
+         80,
+         300,
+         {{"FANTASIA", "Fantasia", 100},
+          {"CIDADE", "Cidade", 125},
+          {"BAIRRO", "Bairro", 125},
+          {"ENDERECO", "Endereço", 175},
+          {"NUMERO", "Numero", 50},
+          {"COMPLEMENTO", "Complemento", 120},
+          {"CGC", "Cnpj", 100},
+          {"TELEFONE1", "Telefone 1", 100},
+          {"TELEFONE2", "Telefone 2", 100},
+          {"E_Mail", "Email", 100},
+          {"Observacao", "Observacao 1", 100},
+          {"Observa2", "Observacao 2", 100}}},
     };
     return lista;
 }
@@ -214,9 +241,10 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const ParametrosSelecao& parametros, QWid
     auto* SpeedButton2 =
         botao(PCentral, "SpeedButton2", QStyle::SP_DialogResetButton, QStringLiteral("Limpa Itens Selecionados"));
     auto* Btn_sel = botao(PCentral, "Btn_sel", QStyle::SP_DialogApplyButton, QStringLiteral("F3 - Confirma Seleção"));
-    auto* Btn_cancela = botao(PCentral, "Btn_cancela", QStyle::SP_DialogCancelButton, QStringLiteral("Cancela Seleção"));
-    auto* Btn_SelectFiltro =
-        botao(PCentral, "Btn_SelectFiltro", QStyle::SP_MediaSeekForward, QStringLiteral("Inserir Todos os Itens do Filtro"));
+    auto* Btn_cancela =
+        botao(PCentral, "Btn_cancela", QStyle::SP_DialogCancelButton, QStringLiteral("Cancela Seleção"));
+    auto* Btn_SelectFiltro = botao(PCentral, "Btn_SelectFiltro", QStyle::SP_MediaSeekForward,
+                                   QStringLiteral("Inserir Todos os Itens do Filtro"));
     connect(BtnSel, &QToolButton::clicked, this, &TFoSelecaoMultipla::BtnSelClick);
     connect(BtnDel, &QToolButton::clicked, this, &TFoSelecaoMultipla::BtnDelClick);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFoSelecaoMultipla::SpeedButton2Click);
@@ -244,9 +272,10 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const ParametrosSelecao& parametros, QWid
     connect(DBGrid2, &QTableView::doubleClicked, this, &TFoSelecaoMultipla::BtnDelClick);
     (new QVBoxLayout(GrSelecionados))->addWidget(DBGrid2);
 
-    auto* rodape = new QLabel(QStringLiteral("Pressione F3 para fechar tela de seleção com o resultado atual ou ESC para sair "
-                                             "sem alterar a seleção atual"),
-                              this);
+    auto* rodape =
+        new QLabel(QStringLiteral("Pressione F3 para fechar tela de seleção com o resultado atual ou ESC para sair "
+                                  "sem alterar a seleção atual"),
+                   this);
     rodape->setObjectName(QStringLiteral("LblRodape"));
 
     auto* meio = new QHBoxLayout;
@@ -320,21 +349,24 @@ void TFoSelecaoMultipla::pesquisa()
             condicao = campo.sql + QStringLiteral(" = :ValorPesquisa");
         } else {
             // Case and accents folded on both sides, so JOSE finds "José".
-            const QString padrao = CbxFtLogico->currentText() == kIniciando ? digitado + QLatin1Char('%')
-                                                                           : QLatin1Char('%') + digitado + QLatin1Char('%');
+            const QString padrao = CbxFtLogico->currentText() == kIniciando
+                                       ? digitado + QLatin1Char('%')
+                                       : QLatin1Char('%') + digitado + QLatin1Char('%');
             valor = db::foldText(padrao);
             condicao = QStringLiteral("%1(%2) like :ValorPesquisa").arg(QLatin1String(db::kFoldFunction), campo.sql);
         }
     }
-    if (contexto().NumeroClienteInstalacao == kInstalacaoOrdemEndereco && p_.Sql.contains(QLatin1String("CLIFOR"), Qt::CaseInsensitive)
-        && campo.sql.toUpper() == QLatin1String("ENDERECO"))
+    if (contexto().NumeroClienteInstalacao == kInstalacaoOrdemEndereco &&
+        p_.Sql.contains(QLatin1String("CLIFOR"), Qt::CaseInsensitive) &&
+        campo.sql.toUpper() == QLatin1String("ENDERECO"))
         p_.Ordem = QStringLiteral("Order by Endereco, Numero, Complemento");
 
     QLista->clearSql();
     QLista->addSql(p_.Sql);
     QLista->addSql(p_.Filtro);
     if (!condicao.isEmpty()) {
-        QLista->addSql((p_.Filtro.trimmed().isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" and ")) + condicao);
+        QLista->addSql((p_.Filtro.trimmed().isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" and ")) +
+                       condicao);
         QLista->bindValue(QStringLiteral("ValorPesquisa"), valor);
     }
     QLista->addSql(p_.Ordem);
@@ -377,7 +409,10 @@ TFoSelecaoMultipla::Adicao TFoSelecaoMultipla::adicionaAtual()
     return Adicao::Adicionada;
 }
 
-void TFoSelecaoMultipla::avisaMaximo() { ui::message(kMaximo); }
+void TFoSelecaoMultipla::avisaMaximo()
+{
+    ui::message(kMaximo);
+}
 
 void TFoSelecaoMultipla::mostraSelecao()
 {
@@ -450,7 +485,10 @@ void TFoSelecaoMultipla::SpeedButton2Click()
     if (QLista->active()) QLista->first();
 }
 
-void TFoSelecaoMultipla::PCentralDblClick() { GrSelecionados->setVisible(!GrSelecionados->isVisible()); }
+void TFoSelecaoMultipla::PCentralDblClick()
+{
+    GrSelecionados->setVisible(!GrSelecionados->isVisible());
+}
 
 void TFoSelecaoMultipla::Btn_selClick()
 {
@@ -463,7 +501,10 @@ void TFoSelecaoMultipla::Btn_selClick()
     accept();
 }
 
-void TFoSelecaoMultipla::Btn_cancelaClick() { reject(); }
+void TFoSelecaoMultipla::Btn_cancelaClick()
+{
+    reject();
+}
 
 QStringList TFoSelecaoMultipla::Selecionados() const
 {
@@ -480,29 +521,29 @@ bool TFoSelecaoMultipla::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_F3:
-        Btn_selClick();
-        return true;
-    case Qt::Key_Escape:
-        Btn_cancelaClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (watched == CbxCampoPesquisa) {
-            EditLocaliza->setFocus();
-            return true;
-        }
-        if (watched == EditLocaliza) {
-            BtnLocalizaClick();
-            return true;
-        }
-        if (!escolhas_.isEmpty()) {
+        case Qt::Key_F3:
             Btn_selClick();
             return true;
-        }
-        return false;
-    default:
-        return QDialog::eventFilter(watched, event);
+        case Qt::Key_Escape:
+            Btn_cancelaClick();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (watched == CbxCampoPesquisa) {
+                EditLocaliza->setFocus();
+                return true;
+            }
+            if (watched == EditLocaliza) {
+                BtnLocalizaClick();
+                return true;
+            }
+            if (!escolhas_.isEmpty()) {
+                Btn_selClick();
+                return true;
+            }
+            return false;
+        default:
+            return QDialog::eventFilter(watched, event);
     }
 }
 
@@ -510,9 +551,10 @@ void SelecaoMultipla(const QString& Banco, const QString& Sql, const QString& Fi
                      const QString& CampoCodigo, const QString& CampoDescricao, const QString& CampoRetorno,
                      const QString& Aspas, QLineEdit* Destino, int MaxSelecao)
 {
-    auto dialogo = std::make_unique<TFoSelecaoMultipla>(
-        ParametrosSelecao{Banco, Sql, Filtro, Ordem, CampoCodigo, CampoDescricao, CampoRetorno, Aspas, Destino, MaxSelecao},
-        Destino ? Destino->window() : nullptr);
+    auto dialogo =
+        std::make_unique<TFoSelecaoMultipla>(ParametrosSelecao{Banco, Sql, Filtro, Ordem, CampoCodigo, CampoDescricao,
+                                                               CampoRetorno, Aspas, Destino, MaxSelecao},
+                                             Destino ? Destino->window() : nullptr);
     dialogo->Prepara();
     ui::execModal(*dialogo);
 }

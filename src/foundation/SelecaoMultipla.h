@@ -23,14 +23,14 @@ class Query;
 namespace plexon::foundation {
 
 struct ParametrosSelecao {
-    QString Banco;           // alias or folder of the query
-    QString Sql;             // select naming the columns Codigo and Descricao
-    QString Filtro;          // where clause or empty
-    QString Ordem;           // order clause or empty
-    QString CampoCodigo;     // real field behind Codigo
-    QString CampoDescricao;  // real field behind Descricao
-    QString CampoRetorno;    // field whose values are returned
-    QString Aspas;           // put before and after each returned value
+    QString Banco;                 // alias or folder of the query
+    QString Sql;                   // select naming the columns Codigo and Descricao
+    QString Filtro;                // where clause or empty
+    QString Ordem;                 // order clause or empty
+    QString CampoCodigo;           // real field behind Codigo
+    QString CampoDescricao;        // real field behind Descricao
+    QString CampoRetorno;          // field whose values are returned
+    QString Aspas;                 // put before and after each returned value
     QLineEdit* Destino = nullptr;  // current selection in, result out; may be null
     int MaxSelecao = 1;
 };

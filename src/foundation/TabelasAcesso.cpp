@@ -42,7 +42,10 @@ TableDef tabelaUsuarios()
     return TableDef("Usuarios").text("Codigo", 6).text("Senha", 8).text("Nivel", 3).key({"Codigo"});
 }
 
-QString nomeLogAcesso(const QDate& data) { return QStringLiteral("Log") + data.toString(QStringLiteral("yyMM")); }
+QString nomeLogAcesso(const QDate& data)
+{
+    return QStringLiteral("Log") + data.toString(QStringLiteral("yyMM"));
+}
 
 TableDef tabelaLogAcesso(const QDate& data)
 {
@@ -64,18 +67,27 @@ QString nomeLogSistema(const QDate& data)
 TableDef tabelaLogSistema(const QDate& data)
 {
     return TableDef(nomeLogSistema(data))
-        .longInt("Filial").required("Filial")
-        .date("Data").required("Data")
-        .time("Hora").required("Hora")
-        .text("Janela", 60).required("Janela")
-        .text("Acao", 1).required("Acao")
-        .text("Usuario", 6).required("Usuario")
+        .longInt("Filial")
+        .required("Filial")
+        .date("Data")
+        .required("Data")
+        .time("Hora")
+        .required("Hora")
+        .text("Janela", 60)
+        .required("Janela")
+        .text("Acao", 1)
+        .required("Acao")
+        .text("Usuario", 6)
+        .required("Usuario")
         .autoInc("AutoInc")  // numbered by the engine, so not checked as required before the post
         .text("Tabela", 30)
         .text("Log", 250)
         .key({"Filial", "Data", "Hora", "Janela", "Acao", "Usuario", "AutoInc"});
 }
 
-TableDef tabelaLogSysTipos() { return TableDef("LogSys_Tipos").text("Tipo", 1).text("Campo", 60); }
+TableDef tabelaLogSysTipos()
+{
+    return TableDef("LogSys_Tipos").text("Tipo", 1).text("Campo", 60);
+}
 
 }  // namespace plexon::foundation

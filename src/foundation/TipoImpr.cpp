@@ -1,10 +1,10 @@
 #include "foundation/TipoImpr.h"
 
+#include "core/Contexto.h"
+#include "core/Texto.h"
 #include "foundation/ConfigFiles.h"
-#include "foundation/Contexto.h"
 #include "foundation/ImpressaoTexto.h"
 #include "foundation/Parametros.h"
-#include "foundation/Texto.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/Paths.h"
 #include "platform/print/Printers.h"
@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 
@@ -85,8 +87,7 @@ QString LinhasSugeridas(bool compactada, bool paisagem)
     return paisagem ? QStringLiteral("050") : QStringLiteral("070");
 }
 
-TfoTipoImpr::TfoTipoImpr(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("foTipoImpr"));
     setWindowTitle(QStringLiteral("Tipo de Impressão"));
@@ -104,7 +105,8 @@ TfoTipoImpr::TfoTipoImpr(QWidget* parent)
     auto* rotuloLinhas = new QLabel(QStringLiteral("Linhas por pagina"), GroupBox2);
     MaskEdit1 = nomeia(new QLineEdit(GroupBox2), "MaskEdit1");
     MaskEdit1->setMaxLength(3);
-    MaskEdit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), MaskEdit1));
+    MaskEdit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), MaskEdit1));
     rotuloLinhas->setBuddy(MaskEdit1);
     auto* modo = new QGridLayout(GroupBox2);
     modo->addWidget(rbGrafico, 0, 0);
@@ -174,8 +176,8 @@ bool TfoTipoImpr::eventFilter(QObject* watched, QEvent* event)
     if (watched == ComboBox1 && event->type() == QEvent::FocusIn) {
         // Only when the user enters the list, not when the window gets the focus back.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-            || reason == Qt::ShortcutFocusReason)
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::ShortcutFocusReason)
             ComboBox1Enter();
     }
     return QDialog::eventFilter(watched, event);
@@ -210,8 +212,10 @@ void TfoTipoImpr::FormShow()
         ComboBox2->addItems(*lista);
     }
 
-    if (e.ComandoCompressao == kComandoCompactado) rbCompacta->setChecked(true);
-    else if (e.ComandoCompressao == kComandoNormal) rbNormal->setChecked(true);
+    if (e.ComandoCompressao == kComandoCompactado)
+        rbCompacta->setChecked(true);
+    else if (e.ComandoCompressao == kComandoNormal)
+        rbNormal->setChecked(true);
     if (e.ModoImpressao == QLatin1Char('T')) {
         rbTexto->setChecked(true);
         GroupBox3->hide();
@@ -288,8 +292,14 @@ void TfoTipoImpr::rbTextoClick()
     MaskEdit1->setReadOnly(false);
 }
 
-void TfoTipoImpr::rbRetratoClick() { sugereLinhas(); }
-void TfoTipoImpr::rbPaisagemClick() { sugereLinhas(); }
+void TfoTipoImpr::rbRetratoClick()
+{
+    sugereLinhas();
+}
+void TfoTipoImpr::rbPaisagemClick()
+{
+    sugereLinhas();
+}
 
 void TfoTipoImpr::rbCompactaClick()
 {
@@ -345,9 +355,12 @@ void TfoTipoImpr::Button1Click()
     e.PortaImpressora = ComboBox2->currentText();
 
     QChar destino = kDestinoImpressora;
-    if (entrada == kEntradaVisualizar) destino = kDestinoVisualizar;
-    else if (entrada == kEntradaBrowser) destino = kDestinoBrowser;
-    else if (entrada == kEntradaExcel) destino = kDestinoExcel;
+    if (entrada == kEntradaVisualizar)
+        destino = kDestinoVisualizar;
+    else if (entrada == kEntradaBrowser)
+        destino = kDestinoBrowser;
+    else if (entrada == kEntradaExcel)
+        destino = kDestinoExcel;
     if (destino == kDestinoImpressora && e.ModoImpressao == QLatin1Char('T') && contexto().TerminalServer)
         destino = kDestinoTerminalServer;
     e.DestinoImpressao = destino;

@@ -78,7 +78,6 @@ inline const QString kEntradaVisualizar = QStringLiteral("VISUALIZAR");
 QString LinhasSugeridas(bool compactada, bool paisagem);
 
 // The message shown when "OK" finds no usable line count.
-inline const QString kMensagemLinhasInvalidas =
-    QStringLiteral("Informe o número de linhas por página (de 1 a 999).");
+inline const QString kMensagemLinhasInvalidas = QStringLiteral("Informe o número de linhas por página (de 1 a 999).");
 
 }  // namespace plexon::foundation

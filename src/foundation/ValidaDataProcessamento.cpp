@@ -1,9 +1,11 @@
 #include "foundation/ValidaDataProcessamento.h"
 #include "platform/db/Database.h"
 
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 

@@ -29,7 +29,10 @@ void EncerraPrograma()
         QCoreApplication::exit(0);
 }
 
-bool ProgramaEncerrando() { return encerrando; }
+bool ProgramaEncerrando()
+{
+    return encerrando;
+}
 
 std::function<void()> DefineEncerramento(std::function<void()> acao)
 {
@@ -43,8 +46,14 @@ void FechaOutrosFormularios(const QStringList& excecoes)
         if (w->isVisible() && w->isWindow() && !excecoes.contains(w->objectName())) w->close();
 }
 
-void InstalaMenuPrincipal(AbreMenu abre) { menuPrincipal() = std::move(abre); }
+void InstalaMenuPrincipal(AbreMenu abre)
+{
+    menuPrincipal() = std::move(abre);
+}
 
-QWidget* AbreMenuPrincipal() { return menuPrincipal() ? menuPrincipal()() : nullptr; }
+QWidget* AbreMenuPrincipal()
+{
+    return menuPrincipal() ? menuPrincipal()() : nullptr;
+}
 
 }  // namespace plexon::shell

@@ -36,9 +36,15 @@ void insere(const QString& pasta, const QString& tabela, const QVariantMap& valo
 
 QVariantMap cliente(int codigo, const QString& nome, const QString& bairro, const QString& fone, const QString& email)
 {
-    return {{"Filial", 1},           {"Cod_Clifor", codigo}, {"Sistema", QStringLiteral("0")},
-            {"Tipo", 1},             {"NOME", nome},         {"CIDADE", QStringLiteral("CAMPINAS")},
-            {"ESTADO", QStringLiteral("SP")}, {"BAIRRO", bairro}, {"TELEFONE1", fone},
+    return {{"Filial", 1},
+            {"Cod_Clifor", codigo},
+            {"Sistema", QStringLiteral("0")},
+            {"Tipo", 1},
+            {"NOME", nome},
+            {"CIDADE", QStringLiteral("CAMPINAS")},
+            {"ESTADO", QStringLiteral("SP")},
+            {"BAIRRO", bairro},
+            {"TELEFONE1", fone},
             {"E_Mail", email}};
 }
 
@@ -48,9 +54,12 @@ QVariantMap documento(const QString& tipo, int codigo, int cliente, int entrada,
                       const QString& situacao)
 {
     const QDate hoje = os::Clock::today();
-    QVariantMap d{{"Filial", 1},          {"Tipo", tipo},
-                  {"Codigo", codigo},     {"Cod_Clifor", cliente},
-                  {"DataEntrada", hoje.addDays(-entrada)}, {"HoraEntrada", QTime(8, 30)},
+    QVariantMap d{{"Filial", 1},
+                  {"Tipo", tipo},
+                  {"Codigo", codigo},
+                  {"Cod_Clifor", cliente},
+                  {"DataEntrada", hoje.addDays(-entrada)},
+                  {"HoraEntrada", QTime(8, 30)},
                   {"Situacao", situacao}};
     if (previsao.isValid()) {
         d.insert("DataPrevSai", hoje.addDays(previsao.toInt()));
@@ -74,15 +83,25 @@ bool CriaInstalacaoDemo()
 
     const QDate inicioDoAno(os::Clock::today().year(), 1, 1);
     insere(pasta, QStringLiteral("Filial"),
-           {{"Filial", 1}, {"FATMODNF", 0}, {"NOME", QStringLiteral("EMPRESA DEMONSTRAÇÃO LTDA")},
-            {"FIL_ENDERE", QStringLiteral("RUA DAS OFICINAS")}, {"FIL_NUMERO", 100},
-            {"FIL_BAIRRO", QStringLiteral("CENTRO")}, {"FIL_CIDADE", QStringLiteral("CAMPINAS")},
-            {"FIL_ESTADO", QStringLiteral("SP")}, {"FIL_CEP", QStringLiteral("13010000")},
-            {"FIL_FONE", QStringLiteral("1932310000")}, {"CGC", QStringLiteral("11.222.333/0001-81")},
-            {"Email", QStringLiteral("contato@demonstracao.com.br")}, {"DATAPROCES", inicioDoAno},
-            {"BLOQSLDNEG", QStringLiteral("N")}, {"TermServ", false}, {"Cod_Deposi", 1}});
+           {{"Filial", 1},
+            {"FATMODNF", 0},
+            {"NOME", QStringLiteral("EMPRESA DEMONSTRAÇÃO LTDA")},
+            {"FIL_ENDERE", QStringLiteral("RUA DAS OFICINAS")},
+            {"FIL_NUMERO", 100},
+            {"FIL_BAIRRO", QStringLiteral("CENTRO")},
+            {"FIL_CIDADE", QStringLiteral("CAMPINAS")},
+            {"FIL_ESTADO", QStringLiteral("SP")},
+            {"FIL_CEP", QStringLiteral("13010000")},
+            {"FIL_FONE", QStringLiteral("1932310000")},
+            {"CGC", QStringLiteral("11.222.333/0001-81")},
+            {"Email", QStringLiteral("contato@demonstracao.com.br")},
+            {"DATAPROCES", inicioDoAno},
+            {"BLOQSLDNEG", QStringLiteral("N")},
+            {"TermServ", false},
+            {"Cod_Deposi", 1}});
     insere(pasta, QStringLiteral("Filial2"), {{"Filial", 1}});
-    insere(pasta, QStringLiteral("Estoqcfg"), {{"Filial", 1}, {"Data", inicioDoAno}, {"CONTABIL", QStringLiteral("N")}});
+    insere(pasta, QStringLiteral("Estoqcfg"),
+           {{"Filial", 1}, {"Data", inicioDoAno}, {"CONTABIL", QStringLiteral("N")}});
     for (const char* tabela : {"Escricfg", "CRECFG", "FATURCFG"})
         insere(pasta, QLatin1String(tabela), {{"Filial", 1}, {"Data", inicioDoAno}});
     insere(pasta, QStringLiteral("PEDIDCFG"), {{"Filial", 1}, {"UltPedido", 0}});
@@ -90,18 +109,25 @@ bool CriaInstalacaoDemo()
     // Code ranges: customers, sellers, suppliers, carriers, banks and other creditors.
     insere(pasta, QStringLiteral("LIMITCOD"),
            {{"Filial", 1},
-            {"Cod_IniCli", 1}, {"Cod_FimCli", 49999},
-            {"Cod_IniVen", 50000}, {"Cod_FimVen", 50999},
-            {"Cod_IniFor", 60000}, {"Cod_FimFor", 79999},
-            {"Cod_IniTra", 80000}, {"Cod_FimTra", 80999},
-            {"Cod_IniBan", 81000}, {"Cod_FimBan", 81999},
-            {"Cod_IniDiv", 82000}, {"Cod_FimDiv", 89999}});
+            {"Cod_IniCli", 1},
+            {"Cod_FimCli", 49999},
+            {"Cod_IniVen", 50000},
+            {"Cod_FimVen", 50999},
+            {"Cod_IniFor", 60000},
+            {"Cod_FimFor", 79999},
+            {"Cod_IniTra", 80000},
+            {"Cod_FimTra", 80999},
+            {"Cod_IniBan", 81000},
+            {"Cod_FimBan", 81999},
+            {"Cod_IniDiv", 82000},
+            {"Cod_FimDiv", 89999}});
 
     // A few customers with open and closed documents, and the open-orders panel on at start.
     insere(pasta, QStringLiteral("Clifor"),
            {cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("CENTRO"), QStringLiteral("1932311111"),
                     QStringLiteral("compras@saojorge.com.br")),
-            cliente(2, QStringLiteral("MARIA APARECIDA SILVA"), QStringLiteral("TAQUARAL"), QStringLiteral("19991234567"), {}),
+            cliente(2, QStringLiteral("MARIA APARECIDA SILVA"), QStringLiteral("TAQUARAL"),
+                    QStringLiteral("19991234567"), {}),
             cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("JARDIM CHAPADÃO"),
                     QStringLiteral("1932422222"), QStringLiteral("frota@rodovale.com.br"))});
     insere(pasta, QStringLiteral("OrcaOfic"),
@@ -112,13 +138,21 @@ bool CriaInstalacaoDemo()
             documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E"))});
     foundation::registraTabelaParametrosEmpresa();
     insere(pasta, QStringLiteral("ParametrosEmpresa"),
-           {{"Filial", 1}, {"CodParametro", 1}, {"NomeParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
-            {"DescParametro", QStringLiteral("ExibeOsAbertoInicializacao")}, {"ValorBoolean", true}});
+           {{"Filial", 1},
+            {"CodParametro", 1},
+            {"NomeParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
+            {"DescParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
+            {"ValorBoolean", true}});
 
     // The company row last: a half-made install is created again at the next start.
     insere(instalacao, QStringLiteral("Empresa"),
-           {{"Codigo", 1}, {"Nome", QStringLiteral("EMPRESA DEMONSTRAÇÃO")}, {"Diretorio", kDiretorioDemo},
-            {"Grupo", 1}, {"LOJA", 1}, {"MULTIEMPRESAS", false}, {"CLIENTEUNICO", false},
+           {{"Codigo", 1},
+            {"Nome", QStringLiteral("EMPRESA DEMONSTRAÇÃO")},
+            {"Diretorio", kDiretorioDemo},
+            {"Grupo", 1},
+            {"LOJA", 1},
+            {"MULTIEMPRESAS", false},
+            {"CLIENTEUNICO", false},
             {"PRODUTOUNICO", false}});
     return true;
 }

@@ -1,9 +1,11 @@
 #include "shell/FormulariosMenu.h"
 
-#include "foundation/NomesDocumento.h"
+#include "core/NomesDocumento.h"
 
 #include <QHash>
 #include <utility>
+
+using namespace plexon::core;
 
 namespace plexon::shell {
 
@@ -25,7 +27,10 @@ AbreDocumentoPainel& editorDoPainel()
 
 }  // namespace
 
-AbreFormulario FormularioMenu(const QString& classe) { return tabela().value(classe); }
+AbreFormulario FormularioMenu(const QString& classe)
+{
+    return tabela().value(classe);
+}
 
 AbreFormulario DefineFormularioMenu(const QString& classe, AbreFormulario abre)
 {
@@ -34,28 +39,34 @@ AbreFormulario DefineFormularioMenu(const QString& classe, AbreFormulario abre)
     return anterior;
 }
 
-AbreDocumentoPainel EditorDoPainel() { return editorDoPainel(); }
+AbreDocumentoPainel EditorDoPainel()
+{
+    return editorDoPainel();
+}
 
-AbreDocumentoPainel DefineEditorDoPainel(AbreDocumentoPainel abre) { return std::exchange(editorDoPainel(), std::move(abre)); }
+AbreDocumentoPainel DefineEditorDoPainel(AbreDocumentoPainel abre)
+{
+    return std::exchange(editorDoPainel(), std::move(abre));
+}
 
 QString ClasseEditorOrcamento(int instalacao, const QString& GravacaoItensOS)
 {
     if (instalacao == kInstalacaoEditorFirma) return kCadOrcamentosFervolinhoseCia;
     switch (instalacao) {
-    case 81:
-    case 171:
-    case 113:
-    case 224:
-        return kCadOrcamentosPorNiveis;
-    default:
-        return GravacaoItensOS == kGravacaoPorNiveis ? kCadOrcamentosPorNiveis : kCadOrcamentos;
+        case 81:
+        case 171:
+        case 113:
+        case 224:
+            return kCadOrcamentosPorNiveis;
+        default:
+            return GravacaoItensOS == kGravacaoPorNiveis ? kCadOrcamentosPorNiveis : kCadOrcamentos;
     }
 }
 
 QString ClasseRelatorioOS(int instalacao)
 {
     if (instalacao == kInstalacaoEditorFirma) return kRelOSFervolinhosCia;
-    if (instalacao == foundation::kInstalacaoMarcacoes) return kRelAgendaConsultas;
+    if (instalacao == core::kInstalacaoMarcacoes) return kRelAgendaConsultas;
     return kRelOS;
 }
 

@@ -1,8 +1,8 @@
 #include "shell/MenuEmpresa.h"
 
+#include "core/Contexto.h"
+#include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
-#include "foundation/Contexto.h"
-#include "foundation/ContextoEventos.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -28,10 +28,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace plexon::core;
+
 namespace plexon::shell {
 
-using foundation::contexto;
-using foundation::IniciadoPeloOsExec;
+using core::contexto;
+using core::IniciadoPeloOsExec;
 
 namespace {
 
@@ -184,7 +186,7 @@ void TfoMenuEmpresa::atualizaTabelaEmpresas()
 void TfoMenuEmpresa::iniciaPeloOsExec()
 {
     Timer1->stop();
-    const QString codigo = foundation::ArgumentoLinhaComando(2);
+    const QString codigo = core::ArgumentoLinhaComando(2);
     if (!contexto().EmpresaDbAberta) {
         recusaEscolha(textoSemCadastro());
         return;
@@ -209,10 +211,10 @@ void TfoMenuEmpresa::iniciaPeloOsExec()
                        .readString(QStringLiteral("BaseLogin"), QStringLiteral("Base"));
     if (!base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('\\');
     c.DirBaseLogin = base;
-    c.CodUsuario = foundation::ArgumentoLinhaComando(4);
-    c.NivelUsuario = foundation::ArgumentoLinhaComando(5);
+    c.CodUsuario = core::ArgumentoLinhaComando(4);
+    c.NivelUsuario = core::ArgumentoLinhaComando(5);
     c.ControlaPermissoes = true;
-    foundation::AvisaContexto(foundation::EventoContexto::UsuarioDefinido);
+    core::AvisaContexto(core::EventoContexto::UsuarioDefinido);
     Button1Click();
 }
 
@@ -315,7 +317,7 @@ void TfoMenuEmpresa::Button1Click()
     // change lives in this process only.
     if (data::DMFilial) data::DMFilial->FechaTabelas();
     db::aliases::set(db::aliases::kBrixel, *pasta);
-    foundation::AvisaContexto(foundation::EventoContexto::EmpresaEscolhida);
+    core::AvisaContexto(core::EventoContexto::EmpresaEscolhida);
 
     if (!MenuFilial) MenuFilial = new TMenuFilial;
     if (!IniciadoPeloOsExec()) hide();
@@ -340,7 +342,7 @@ void TfoMenuEmpresa::preencheContextoEmpresa()
     int slot = 0;
     for (Table1->first(); !Table1->eof(); Table1->next()) {
         if (campo("LOJA").asInteger() == 0) c.DirMatriz = campo("Diretorio").asString();
-        if (slot < foundation::kMaxEmpresas)
+        if (slot < core::kMaxEmpresas)
             c.TabelaEmpresas[slot++] = {QStringLiteral("%1").arg(campo("LOJA").asInteger(), 2, 10, QLatin1Char('0')),
                                         campo("Diretorio").asString(), campo("Nome").asString()};
     }
@@ -368,9 +370,15 @@ void TfoMenuEmpresa::mostraNaTela()
     activateWindow();
 }
 
-void TfoMenuEmpresa::Button2Click() { close(); }
+void TfoMenuEmpresa::Button2Click()
+{
+    close();
+}
 
-void TfoMenuEmpresa::reject() { close(); }
+void TfoMenuEmpresa::reject()
+{
+    close();
+}
 
 void TfoMenuEmpresa::LocalizaEmpresa1Click()
 {
@@ -394,7 +402,8 @@ void TfoMenuEmpresa::FormClose()
     Timer1->stop();
     FechaOutrosFormularios({objectName(), QStringLiteral("MenuFilial")});
     if (data::TDMFilial* dm = data::DMFilial) {
-        for (db::Table* t : {dm->TAcesso, dm->TCreCfg, dm->TEscriCfg, dm->TLimitCod, dm->TEstoqCfg, dm->TFaturCfg, dm->TFilial})
+        for (db::Table* t :
+             {dm->TAcesso, dm->TCreCfg, dm->TEscriCfg, dm->TLimitCod, dm->TEstoqCfg, dm->TFaturCfg, dm->TFilial})
             t->close();
     }
     if (contexto().EmpresaDbAberta) Table1->close();

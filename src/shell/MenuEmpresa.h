@@ -28,8 +28,8 @@ public:
     ~TfoMenuEmpresa() override;
 
     // Handlers, callable directly.
-    void FormShow();     // runs just after every show
-    void Timer1Timer();  // group question, automatic choice, last company
+    void FormShow();      // runs just after every show
+    void Timer1Timer();   // group question, automatic choice, last company
     void Button1Click();  // "OK": choose the company of the current row
     void Button2Click();  // "Sair"
     void LocalizaEmpresa1Click();

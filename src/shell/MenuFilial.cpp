@@ -1,8 +1,8 @@
 #include "shell/MenuFilial.h"
 
+#include "core/Contexto.h"
+#include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
-#include "foundation/Contexto.h"
-#include "foundation/ContextoEventos.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -18,10 +18,12 @@
 #include <QPushButton>
 #include <QStyle>
 
+using namespace plexon::core;
+
 namespace plexon::shell {
 
-using foundation::contexto;
-using foundation::IniciadoPeloOsExec;
+using core::contexto;
+using core::IniciadoPeloOsExec;
 
 QString TextoItemFilial(int filial, const QString& nome)
 {
@@ -51,7 +53,8 @@ TMenuFilial::TMenuFilial(QWidget* parent) : QDialog(parent)
     LabelFilialAtual = new QLabel(this);
     LabelFilialAtual->setObjectName(QStringLiteral("LabelFilialAtual"));
 
-    BotaoOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("   Acessar Sistema"), this);
+    BotaoOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("   Acessar Sistema"),
+                              this);
     BotaoOK->setObjectName(QStringLiteral("BotaoOK"));
     BotaoOK->setDefault(true);
     BotaoSair = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("   Sair"), this);
@@ -110,7 +113,7 @@ void TMenuFilial::preencheLista()
     db::Table& filial = *data::DMFilial->TFilial;
     const bool soUma = IniciadoPeloOsExec();
     bool numero = false;
-    const int escolhida = foundation::ArgumentoLinhaComando(3).toInt(&numero);
+    const int escolhida = core::ArgumentoLinhaComando(3).toInt(&numero);
     if (soUma) ComboBox1->setEnabled(false);
     for (filial.first(); !filial.eof(); filial.next()) {
         const int codigo = filial.fieldByName(QStringLiteral("Filial")).asInteger();
@@ -150,7 +153,8 @@ void TMenuFilial::BotaoOKClick()
         // A server marker in the program folder: never terminal-server printing here.
         if (QFileInfo::exists(os::Paths::programFile(QStringLiteral("Servidor.txt")))) c.TerminalServer = false;
 
-        LabelFilialAtual->setText(QStringLiteral("Filial em uso: %1").arg(TextoItemFilial(c.FilialAtual, c.NomeFilial)));
+        LabelFilialAtual->setText(
+            QStringLiteral("Filial em uso: %1").arg(TextoItemFilial(c.FilialAtual, c.NomeFilial)));
         if (QWidget* menu = AbreMenuPrincipal()) {
             // The menu releases itself on close; this form then comes back.
             QPointer<TMenuFilial> eu(this);
@@ -161,7 +165,7 @@ void TMenuFilial::BotaoOKClick()
         }
     }
     // The parameters of the current branch, also when its record had vanished meanwhile.
-    foundation::AvisaContexto(foundation::EventoContexto::FilialAceita);
+    core::AvisaContexto(core::EventoContexto::FilialAceita);
 }
 
 void TMenuFilial::BotaoSairClick()
@@ -172,7 +176,10 @@ void TMenuFilial::BotaoSairClick()
         close();
 }
 
-void TMenuFilial::reject() { close(); }
+void TMenuFilial::reject()
+{
+    close();
+}
 
 void TMenuFilial::closeEvent(QCloseEvent* event)
 {

@@ -1,9 +1,9 @@
 #include "shell/MenuOS.h"
 #include "platform/db/Database.h"
 
+#include "core/Contexto.h"
+#include "core/NomesDocumento.h"
 #include "foundation/ArmazenamentoForm.h"
-#include "foundation/Contexto.h"
-#include "foundation/NomesDocumento.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "foundation/Permissoes.h"
@@ -23,11 +23,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace plexon::core;
+
 namespace plexon::shell {
 
 namespace {
 
-using foundation::contexto;
+using core::contexto;
 
 const char* const kClasse = "classe";  // property of an item: the form class it opens
 const QString kTituloPadrao = QStringLiteral("Orçamentos / Ordens de Serviço");
@@ -37,8 +39,9 @@ const QString kItemRelatorioPadrao = QStringLiteral("Ordem Serviço");
 // The panel's query: every open document of the company with its customer, earliest forecast
 // first. Open is any status but "E" (closed); an empty or missing status is open.
 const QStringList kSqlOsAberto{
-    QStringLiteral(" SELECT Orcaofic.Filial, Orcaofic.Tipo, Orcaofic.Codigo, Orcaofic.DataEntrada, Orcaofic.HoraEntrada, "
-                   "Orcaofic.Cod_Clifor, "),
+    QStringLiteral(
+        " SELECT Orcaofic.Filial, Orcaofic.Tipo, Orcaofic.Codigo, Orcaofic.DataEntrada, Orcaofic.HoraEntrada, "
+        "Orcaofic.Cod_Clifor, "),
     QStringLiteral(" Orcaofic.DataPrevSai, Orcaofic.HoraPrevSai, Orcaofic.Garantia, Clifor.NOME, Clifor.TELEFONE1, "
                    "Clifor.TELEFONE2, Clifor.E_Mail, Orcaofic.Situacao"),
     QStringLiteral(" FROM \"OrcaOfic.DB\" Orcaofic"),
@@ -70,7 +73,10 @@ QLabel* rotuloNegrito(QWidget* pai, const QString& nome)
 
 }  // namespace
 
-bool OsAtrasada(const QDate& previsao, const QDate& hoje) { return !previsao.isValid() || previsao.daysTo(hoje) > kDiasAtraso; }
+bool OsAtrasada(const QDate& previsao, const QDate& hoje)
+{
+    return !previsao.isValid() || previsao.daysTo(hoje) > kDiasAtraso;
+}
 
 TfoMenuOS::TfoMenuOS(QWidget* parent) : QMainWindow(parent)
 {
@@ -90,7 +96,8 @@ TfoMenuOS::TfoMenuOS(QWidget* parent) : QMainWindow(parent)
     item(cadastros, "Qualificaes1", "Qualificações", &TfoMenuOS::Qualificaes1Click, kCadQualificacao);
     item(cadastros, "TiposdeServio1", "Tipos de Serviço", &TfoMenuOS::TiposdeServio1Click, kCadTipoServico);
     cadastros->addSeparator();
-    Mn_ExibeOcultaOs = item(cadastros, "Mn_ExibeOcultaOs", "Exibe / Oculta Os aberto", &TfoMenuOS::Mn_ExibeOcultaOsClick);
+    Mn_ExibeOcultaOs =
+        item(cadastros, "Mn_ExibeOcultaOs", "Exibe / Oculta Os aberto", &TfoMenuOS::Mn_ExibeOcultaOsClick);
     Mn_ExibeOcultaOs->setVisible(false);
     cadastros->addSeparator();
     item(cadastros, "Sair1", "Sair", &TfoMenuOS::Sair1Click);
@@ -108,7 +115,8 @@ TfoMenuOS::TfoMenuOS(QWidget* parent) : QMainWindow(parent)
 
     QMenu* relatorios = menuBar()->addMenu(QStringLiteral("Relatórios"));
     relatorios->setObjectName(QStringLiteral("Relatorios1"));
-    item(relatorios, "ItensUsadosemOS1", "Itens Usados em O.S.", &TfoMenuOS::ItensUsadosemOS1Click, kRelItensUsadosEmOS);
+    item(relatorios, "ItensUsadosemOS1", "Itens Usados em O.S.", &TfoMenuOS::ItensUsadosemOS1Click,
+         kRelItensUsadosEmOS);
     OrdemServio2 = item(relatorios, "OrdemServio2", kItemRelatorioPadrao, &TfoMenuOS::OrdemServio2Click, kRelOS);
     item(relatorios, "ServiosporTcnico1", "Serviços por Técnico", &TfoMenuOS::ServiosporTcnico1Click,
          kRelServicosPorTecnico);
@@ -180,8 +188,8 @@ void TfoMenuOS::showEvent(QShowEvent* event)
 void TfoMenuOS::FormShow()
 {
     auto& c = contexto();
-    foundation::nomesDocumento() = foundation::NomesDocumentoDaInstalacao(c.NumeroClienteInstalacao);
-    if (c.NumeroClienteInstalacao == foundation::kInstalacaoMarcacoes) {
+    core::nomesDocumento() = core::NomesDocumentoDaInstalacao(c.NumeroClienteInstalacao);
+    if (c.NumeroClienteInstalacao == core::kInstalacaoMarcacoes) {
         setWindowTitle(QStringLiteral("Marcações / Consultas :"));
         OrdemServio1->setText(QStringLiteral("Marcações / Consultas"));
         OrdemServio2->setText(QStringLiteral("Relatório de Marcações e Consultas"));
@@ -201,27 +209,67 @@ void TfoMenuOS::closeEvent(QCloseEvent* event)
 {
     // Started with arguments (the parent program), leaving the menu ends the program. The
     // branch form shows again when the menu is released.
-    if (!foundation::ArgumentoLinhaComando(1).isEmpty()) EncerraPrograma();
+    if (!core::ArgumentoLinhaComando(1).isEmpty()) EncerraPrograma();
     event->accept();
 }
 
-void TfoMenuOS::Clientes1Click() { abre(kCadastroCliFor); }
-void TfoMenuOS::Equipamentos1Click() { abre(kCadEquipamentos); }
-void TfoMenuOS::Equipe1Click() { abre(kCadResptec); }
-void TfoMenuOS::FichadeMateriais1Click() { abre(kCadFichaMateriais); }
-void TfoMenuOS::Marcas1Click() { abre(kCadMarcas); }
-void TfoMenuOS::Produtos1Click() { abre(kCadProduto); }
-void TfoMenuOS::Qualificaes1Click() { abre(kCadQualificacao); }
-void TfoMenuOS::TiposdeServio1Click() { abre(kCadTipoServico); }
-void TfoMenuOS::Sair1Click() { close(); }
-void TfoMenuOS::AgendamentodeServios1Click() { abre(kMovAgendaServicos); }
-void TfoMenuOS::ItensUsadosemOS1Click() { abre(kRelItensUsadosEmOS); }
-void TfoMenuOS::ServiosporTcnico1Click() { abre(kRelServicosPorTecnico); }
-void TfoMenuOS::OrdemServio2Click() { abre(ClasseRelatorioOS(contexto().NumeroClienteInstalacao)); }
+void TfoMenuOS::Clientes1Click()
+{
+    abre(kCadastroCliFor);
+}
+void TfoMenuOS::Equipamentos1Click()
+{
+    abre(kCadEquipamentos);
+}
+void TfoMenuOS::Equipe1Click()
+{
+    abre(kCadResptec);
+}
+void TfoMenuOS::FichadeMateriais1Click()
+{
+    abre(kCadFichaMateriais);
+}
+void TfoMenuOS::Marcas1Click()
+{
+    abre(kCadMarcas);
+}
+void TfoMenuOS::Produtos1Click()
+{
+    abre(kCadProduto);
+}
+void TfoMenuOS::Qualificaes1Click()
+{
+    abre(kCadQualificacao);
+}
+void TfoMenuOS::TiposdeServio1Click()
+{
+    abre(kCadTipoServico);
+}
+void TfoMenuOS::Sair1Click()
+{
+    close();
+}
+void TfoMenuOS::AgendamentodeServios1Click()
+{
+    abre(kMovAgendaServicos);
+}
+void TfoMenuOS::ItensUsadosemOS1Click()
+{
+    abre(kRelItensUsadosEmOS);
+}
+void TfoMenuOS::ServiosporTcnico1Click()
+{
+    abre(kRelServicosPorTecnico);
+}
+void TfoMenuOS::OrdemServio2Click()
+{
+    abre(ClasseRelatorioOS(contexto().NumeroClienteInstalacao));
+}
 
 void TfoMenuOS::OrdemServio1Click()
 {
-    const QString classe = ClasseEditorOrcamento(contexto().NumeroClienteInstalacao, foundation::parametros().GravacaoItensOS);
+    const QString classe =
+        ClasseEditorOrcamento(contexto().NumeroClienteInstalacao, foundation::parametros().GravacaoItensOS);
     // The firm editor is modal: once it closes, the panel shows what changed.
     if (abre(classe) && classe == kCadOrcamentosFervolinhoseCia && Mn_ExibeOcultaOs->isVisible()) ExibeOsAberto();
 }
@@ -240,7 +288,10 @@ void TfoMenuOS::Mn_ExibeOcultaOsClick()
         ExibeOsAberto();
 }
 
-bool TfoMenuOS::PainelVisivel() const { return PnlOsAberto && !PnlOsAberto->isHidden(); }
+bool TfoMenuOS::PainelVisivel() const
+{
+    return PnlOsAberto && !PnlOsAberto->isHidden();
+}
 
 void TfoMenuOS::criaPainel()
 {

@@ -29,7 +29,7 @@ public:
     static constexpr int kAlturaPainel = 300;
 
     explicit TfoMenuOS(QWidget* parent = nullptr);  // FormCreate
-    ~TfoMenuOS() override;                           // FormDestroy
+    ~TfoMenuOS() override;                          // FormDestroy
 
     void FormShow();
 

@@ -1,7 +1,7 @@
 #include "data/CodeRanges.h"
 
-#include <QHash>
 #include <gtest/gtest.h>
+#include <QHash>
 
 using namespace plexon::data;
 
@@ -10,19 +10,16 @@ namespace {
 // A LIMITCOD row as column -> value; columns left out read as NULL.
 QList<CodeRange> rangesOf(const QHash<QString, qint64>& row)
 {
-    return codeRangesFromRow([&](const QString& column) {
-        return row.contains(column) ? QVariant(row.value(column)) : QVariant();
-    });
+    return codeRangesFromRow(
+        [&](const QString& column) { return row.contains(column) ? QVariant(row.value(column)) : QVariant(); });
 }
 
 const QHash<QString, qint64> kRow = {
-    {"Cod_IniCli", 1},      {"Cod_FimCli", 49999},  {"UltCod_Cli", 1500},
-    {"Cod_IniVen", 50000},  {"Cod_FimVen", 50999},  {"UltCod_Ven", 50010},
-    {"Cod_IniFor", 60000},  {"Cod_FimFor", 69999},  {"UltCod_For", 60001},
-    {"Cod_IniTra", 70000},  {"Cod_FimTra", 70999},  {"UltCod_Tra", 0},
-    {"Cod_IniBan", 80000},  {"Cod_FimBan", 80099},  {"UltCod_Ban", 80000},
-    {"Cod_IniDiv", 90000},  {"Cod_FimDiv", 99999},  {"UltCod_Div", 90500},
-    {"Cod_IniOut", 200000}, {"Cod_FimOut", 299999}, {"UltCod_Out", 0},
+    {"Cod_IniCli", 1},     {"Cod_FimCli", 49999}, {"UltCod_Cli", 1500},  {"Cod_IniVen", 50000},  {"Cod_FimVen", 50999},
+    {"UltCod_Ven", 50010}, {"Cod_IniFor", 60000}, {"Cod_FimFor", 69999}, {"UltCod_For", 60001},  {"Cod_IniTra", 70000},
+    {"Cod_FimTra", 70999}, {"UltCod_Tra", 0},     {"Cod_IniBan", 80000}, {"Cod_FimBan", 80099},  {"UltCod_Ban", 80000},
+    {"Cod_IniDiv", 90000}, {"Cod_FimDiv", 99999}, {"UltCod_Div", 90500}, {"Cod_IniOut", 200000}, {"Cod_FimOut", 299999},
+    {"UltCod_Out", 0},
 };
 
 }  // namespace
@@ -50,10 +47,21 @@ TEST(CodeRanges, TipoOfACodeWithBothEndsIncluded)
         qint64 code;
         int tipo;
     } cases[] = {
-        {1, Clientes},           {49999, Clientes},         {50000, Vendedores},   {50999, Vendedores},
-        {60000, Fornecedores},   {69999, Fornecedores},     {70000, Transportadoras}, {70999, Transportadoras},
-        {80000, Bancos},         {80099, Bancos},           {90000, CredoresDiversos}, {99999, CredoresDiversos},
-        {0, SemTipo},            {51000, SemTipo},          {80100, SemTipo},
+        {1, Clientes},
+        {49999, Clientes},
+        {50000, Vendedores},
+        {50999, Vendedores},
+        {60000, Fornecedores},
+        {69999, Fornecedores},
+        {70000, Transportadoras},
+        {70999, Transportadoras},
+        {80000, Bancos},
+        {80099, Bancos},
+        {90000, CredoresDiversos},
+        {99999, CredoresDiversos},
+        {0, SemTipo},
+        {51000, SemTipo},
+        {80100, SemTipo},
         {250000, SemTipo},  // only the untyped range holds it
         {-5, SemTipo},
     };

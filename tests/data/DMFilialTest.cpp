@@ -5,8 +5,8 @@
 #include "platform/db/Table.h"
 #include "support/TestInstall.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 namespace plexon::test {
 namespace {
@@ -20,7 +20,9 @@ protected:
         db::aliases::set("Brixel", pasta);
         db::Database& db = db::Database::at(pasta);
         db.table("Filial");
-        db.exec("INSERT INTO Filial (Filial, NOME, DATAPROCES) VALUES (1, 'MATRIZ', '2026-03-01'), (2, 'LOJA', NULL), (3, 'SEM CONFIGURACAO', NULL)");
+        db.exec(
+            "INSERT INTO Filial (Filial, NOME, DATAPROCES) VALUES (1, 'MATRIZ', '2026-03-01'), (2, 'LOJA', NULL), (3, "
+            "'SEM CONFIGURACAO', NULL)");
         db.table("Estoqcfg");
         db.exec("INSERT INTO Estoqcfg (Filial, CONTABIL) VALUES (1, 'S'), (2, 'N')");
         db.table("FATURCFG");

@@ -1,8 +1,8 @@
 #include "TableChecks.h"
-#include "support/TempDir.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,10 @@ using namespace plexon;
 
 using DataTableDefinition = test::TableDefinitionTest;
 
-TEST_P(DataTableDefinition, CreatesStoresAndKeepsItsKeyUnique) { checkParamTable(); }
+TEST_P(DataTableDefinition, CreatesStoresAndKeepsItsKeyUnique)
+{
+    checkParamTable();
+}
 
 INSTANTIATE_TEST_SUITE_P(AllTables, DataTableDefinition,
                          ::testing::ValuesIn(test::registeredTableNames(data::registerDataTables)),
@@ -22,11 +25,40 @@ TEST(DataTables, RegistersTheSharedModelOnceWithTheNamesTheFormsUse)
     const QStringList first = db::registeredTables();
     data::registerDataTables();
     EXPECT_EQ(db::registeredTables(), first);
-    for (const char* name : {"Empresa", "Filial", "Filial2", "Estoqcfg", "Escricfg", "CRECFG", "FATURCFG", "PEDIDCFG",
-                             "CONTCFG", "Acesso", "LIMITCOD", "FaturCfg_Numeracoes", "CodListaServicosISS", "Clifor",
-                             "Clifor2", "FILHOS", "Sped_AlteraClifor", "VENDEDOR", "CLPRVEND", "Transpor", "Regiao",
-                             "Praca", "MUNIC", "PAISES", "Conniv1", "Conniv8", "ESTNIV2", "Estproma", "SLDPR",
-                             "HISTEST", "NOMLISTA", "estproma_FCI", "ALIQBASE_Importacao", "CodListaServicos"})
+    for (const char* name : {"Empresa",
+                             "Filial",
+                             "Filial2",
+                             "Estoqcfg",
+                             "Escricfg",
+                             "CRECFG",
+                             "FATURCFG",
+                             "PEDIDCFG",
+                             "CONTCFG",
+                             "Acesso",
+                             "LIMITCOD",
+                             "FaturCfg_Numeracoes",
+                             "CodListaServicosISS",
+                             "Clifor",
+                             "Clifor2",
+                             "FILHOS",
+                             "Sped_AlteraClifor",
+                             "VENDEDOR",
+                             "CLPRVEND",
+                             "Transpor",
+                             "Regiao",
+                             "Praca",
+                             "MUNIC",
+                             "PAISES",
+                             "Conniv1",
+                             "Conniv8",
+                             "ESTNIV2",
+                             "Estproma",
+                             "SLDPR",
+                             "HISTEST",
+                             "NOMLISTA",
+                             "estproma_FCI",
+                             "ALIQBASE_Importacao",
+                             "CodListaServicos"})
         EXPECT_NE(db::findTableDef(QString::fromLatin1(name) + ".DB"), nullptr) << name;
 }
 
@@ -70,9 +102,15 @@ TEST_F(NameOrder, NamesOfABranchIgnoreCaseAndAccents)
         db::Table t(dir.path(), l.table);
         t.open();
         int code = 0;
-        for (const auto& [filial, nome] : std::initializer_list<std::pair<int, QString>>{
-                 {1, "Zé Oficina"}, {1, "ângela"}, {2, "Aaron"}, {1, "Álvaro"}, {1, "bruno"}, {1, "ÉDSON"},
-                 {1, "alberto"}, {1, "Ana"}, {1, "Édson"}}) {
+        for (const auto& [filial, nome] : std::initializer_list<std::pair<int, QString>>{{1, "Zé Oficina"},
+                                                                                         {1, "ângela"},
+                                                                                         {2, "Aaron"},
+                                                                                         {1, "Álvaro"},
+                                                                                         {1, "bruno"},
+                                                                                         {1, "ÉDSON"},
+                                                                                         {1, "alberto"},
+                                                                                         {1, "Ana"},
+                                                                                         {1, "Édson"}}) {
             t.insert();
             t.setValue("Filial", filial);
             t.setValue(l.codeField, ++code);
@@ -92,9 +130,12 @@ TEST_F(NameOrder, CountriesByName)
 {
     db::Table paises(dir.path(), "PAISES");
     paises.open();
-    for (const auto& [codigo, nome] : std::initializer_list<std::pair<QString, QString>>{
-             {"1058", "BRASIL"}, {"0639", "ARGENTINA"}, {"1589", "CHILE"}, {"0230", "ÁFRICA DO SUL"},
-             {"8451", "URUGUAI"}, {"0000", "alemanha"}}) {
+    for (const auto& [codigo, nome] : std::initializer_list<std::pair<QString, QString>>{{"1058", "BRASIL"},
+                                                                                         {"0639", "ARGENTINA"},
+                                                                                         {"1589", "CHILE"},
+                                                                                         {"0230", "ÁFRICA DO SUL"},
+                                                                                         {"8451", "URUGUAI"},
+                                                                                         {"0000", "alemanha"}}) {
         paises.insert();
         paises.setValue("CODIGO", codigo);
         paises.setValue("NOME", nome);

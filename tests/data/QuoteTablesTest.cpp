@@ -1,12 +1,12 @@
 #include "TableChecks.h"
-#include "support/TempDir.h"
+#include "data/QuoteTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
-#include "data/QuoteTables.h"
+#include "support/TempDir.h"
 
-#include <QDateTime>
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 using namespace plexon;
 
@@ -32,7 +32,10 @@ void postHeader(db::Table& t, int filial, const QString& tipo, int codigo)
 
 using QuoteTableDefinition = test::TableDefinitionTest;
 
-TEST_P(QuoteTableDefinition, CreatesStoresAndKeepsItsKeyUnique) { checkParamTable(); }
+TEST_P(QuoteTableDefinition, CreatesStoresAndKeepsItsKeyUnique)
+{
+    checkParamTable();
+}
 
 INSTANTIATE_TEST_SUITE_P(AllTables, QuoteTableDefinition,
                          ::testing::ValuesIn(test::registeredTableNames(data::registerQuoteTables)),
@@ -64,8 +67,8 @@ TEST_F(QuoteTables, ANewDocumentStartsOpenWithItsFlagsCleared)
     orca.open();
     ASSERT_TRUE(orca.findKey({1, "Orc", 7}));
     EXPECT_EQ(orca.value("Situacao").toString(), QStringLiteral("A"));
-    for (const char* flag : {"Complemento", "Garantia", "Ativo", "RegPolicia", "CheCapo", "CheSinaleiraE",
-                             "AceAerofolio", "AceTriangulo"})
+    for (const char* flag :
+         {"Complemento", "Garantia", "Ativo", "RegPolicia", "CheCapo", "CheSinaleiraE", "AceAerofolio", "AceTriangulo"})
         EXPECT_EQ(orca.value(flag), QVariant(false)) << flag;
     EXPECT_TRUE(orca.value("GerouOS").isNull());
 

@@ -1,13 +1,13 @@
-#include "support/TempDir.h"
 #include "data/DataTables.h"
 #include "data/SaldoFisicoMes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 using namespace plexon;
-using foundation::Currency;
+using core::Currency;
 
 namespace {
 
@@ -23,11 +23,11 @@ struct Balance {
 // Product 10 has sizes in several deposits, stored interleaved in key order
 // (G/1, G/2, M/1, M/2, P/1, P/3, g/1); the other rows must never count for it.
 const Balance kBalances[] = {
-    {1, "202602", 10, "G", 1, 1.5},      {1, "202602", 10, "G", 2, 2.25},   {1, "202602", 10, "M", 1, 3},
-    {1, "202602", 10, "M", 2, 4},        {1, "202602", 10, "P", 1, 10.1234}, {1, "202602", 10, "P", 3, 0.5},
-    {1, "202602", 10, "g", 1, 0.25},     {1, "202602", 11, "G", 1, 100},    {1, "202601", 10, "G", 1, 50},
-    {2, "202602", 10, "G", 1, 1000},     {1, "202602", 20, "", 1, 0.00005}, {1, "202602", 20, "", 2, 0.00015},
-    {1, "202602", 21, "", 1, 0.00005},   {1, "202602", 21, "", 2, 0.00005}, {1, "202602", 22, "", 1, -0.00015},
+    {1, "202602", 10, "G", 1, 1.5},    {1, "202602", 10, "G", 2, 2.25},    {1, "202602", 10, "M", 1, 3},
+    {1, "202602", 10, "M", 2, 4},      {1, "202602", 10, "P", 1, 10.1234}, {1, "202602", 10, "P", 3, 0.5},
+    {1, "202602", 10, "g", 1, 0.25},   {1, "202602", 11, "G", 1, 100},     {1, "202601", 10, "G", 1, 50},
+    {2, "202602", 10, "G", 1, 1000},   {1, "202602", 20, "", 1, 0.00005},  {1, "202602", 20, "", 2, 0.00015},
+    {1, "202602", 21, "", 1, 0.00005}, {1, "202602", 21, "", 2, 0.00005},  {1, "202602", 22, "", 1, -0.00015},
 };
 
 class SaldoFisicoMesTest : public ::testing::Test {

@@ -5,10 +5,10 @@
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <gtest/gtest.h>
 
 namespace plexon::test {
 
@@ -17,22 +17,32 @@ using db::FieldType;
 QVariant sampleValue(const db::FieldDef& f, int n)
 {
     switch (f.type) {
-    case FieldType::Text: {
-        if (f.size <= 2) return QString::number(n);
-        QString s = QStringLiteral("%1 Ação Çé ").arg(n).repeated(f.size);
-        s.truncate(f.size);
-        return s;
-    }
-    case FieldType::Memo: return QStringLiteral("Observação %1\nsegunda linha: São João").arg(n);
-    case FieldType::Short: return 100 + n;
-    case FieldType::Long: return 1000000 + n;
-    case FieldType::AutoInc: return QVariant();  // numbered by the engine
-    case FieldType::Number: return 1234.5678 + n;
-    case FieldType::Date: return QDate(2026, 2, n);
-    case FieldType::Time: return QTime(13, 45, n);
-    case FieldType::DateTime: return QDateTime(QDate(2026, 2, 28), QTime(23, 59, n));
-    case FieldType::Logical: return n % 2 == 1;
-    case FieldType::Blob: return QByteArray("\x00\x01\xff logo ", 10) + QByteArray::number(n);
+        case FieldType::Text: {
+            if (f.size <= 2) return QString::number(n);
+            QString s = QStringLiteral("%1 Ação Çé ").arg(n).repeated(f.size);
+            s.truncate(f.size);
+            return s;
+        }
+        case FieldType::Memo:
+            return QStringLiteral("Observação %1\nsegunda linha: São João").arg(n);
+        case FieldType::Short:
+            return 100 + n;
+        case FieldType::Long:
+            return 1000000 + n;
+        case FieldType::AutoInc:
+            return QVariant();  // numbered by the engine
+        case FieldType::Number:
+            return 1234.5678 + n;
+        case FieldType::Date:
+            return QDate(2026, 2, n);
+        case FieldType::Time:
+            return QTime(13, 45, n);
+        case FieldType::DateTime:
+            return QDateTime(QDate(2026, 2, 28), QTime(23, 59, n));
+        case FieldType::Logical:
+            return n % 2 == 1;
+        case FieldType::Blob:
+            return QByteArray("\x00\x01\xff logo ", 10) + QByteArray::number(n);
     }
     return {};
 }
@@ -134,7 +144,10 @@ std::vector<std::string> registeredTableNames(const std::function<void()>& regis
     return names;
 }
 
-void TableDefinitionTest::TearDown() { db::Database::closeAll(); }
+void TableDefinitionTest::TearDown()
+{
+    db::Database::closeAll();
+}
 
 void TableDefinitionTest::checkParamTable()
 {

@@ -4,9 +4,9 @@
 #include "platform/db/TableDef.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QVariant>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -38,6 +38,9 @@ protected:
     TempDir dir;
 };
 
-inline std::string tableParamName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+inline std::string tableParamName(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
 
 }  // namespace plexon::test

@@ -2,7 +2,7 @@
 // Fixtures of the access tests: a temporary installation whose folders map the system's
 // Windows paths, a company folder behind the alias "Brixel", a login base of the parent
 // program written row by row, and every message box recorded.
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 #include "foundation/FormSenha.h"
 #include "foundation/Permissoes.h"
 #include "foundation/TabelasAcesso.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TempDir.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace plexon::test {
 
@@ -30,14 +30,24 @@ public:
             banco.ensureTable(t);
     }
 
-    void grupo(int codigo, const QString& ativo) { insere("GruposUsuarios", {"CodigoGrupo", "DescGrupo", "Ativo"}, {codigo, QStringLiteral("Grupo %1").arg(codigo), ativo}); }
-    void membro(int filial, const QString& usuario, int grupo) { insere("GruposPorUsuario", {"CodFilGrupo", "CodUsuario", "CodGrupo"}, {filial, usuario, grupo}); }
+    void grupo(int codigo, const QString& ativo)
+    {
+        insere("GruposUsuarios", {"CodigoGrupo", "DescGrupo", "Ativo"},
+               {codigo, QStringLiteral("Grupo %1").arg(codigo), ativo});
+    }
+    void membro(int filial, const QString& usuario, int grupo)
+    {
+        insere("GruposPorUsuario", {"CodFilGrupo", "CodUsuario", "CodGrupo"}, {filial, usuario, grupo});
+    }
     void permissao(int grupo, const QString& nome)
     {
         insere("PermissoesPorGrupo", {"CodGrupoUsuario", "Permissao", "NomePermissao", "DescPermissao"},
                {grupo, ++numero_, nome, QString()});
     }
-    void catalogo(const QString& nome, const QString& descricao) { insere("permissoes", {"NomePermissao", "DescPermissao"}, {nome, descricao}); }
+    void catalogo(const QString& nome, const QString& descricao)
+    {
+        insere("permissoes", {"NomePermissao", "DescPermissao"}, {nome, descricao});
+    }
 
 private:
     void insere(const char* tabela, const QStringList& campos, const QVariantList& valores)
@@ -73,7 +83,7 @@ protected:
         delete foundation::FormSenha;
         foundation::FormSenha = nullptr;
         foundation::FechaCachePermissoes();
-        foundation::contexto() = foundation::Contexto{};
+        core::contexto() = core::Contexto{};
         os::Clock::reset();
         db::Database::closeAll();
         db::aliases::set(QStringLiteral("Brixel"), aliasAnterior);
@@ -96,7 +106,8 @@ protected:
     // Rows of a table of the company folder as "a|b|c", in the given order.
     QStringList linhas(const QString& tabela, const QString& campos, const QString& ordem)
     {
-        db::Query q(QStringLiteral("Brixel"), QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(campos, tabela, ordem));
+        db::Query q(QStringLiteral("Brixel"),
+                    QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(campos, tabela, ordem));
         q.open();
         QStringList out;
         for (q.first(); !q.eof(); q.next()) {

@@ -4,10 +4,10 @@
 #include "platform/os/Paths.h"
 #include "support/TestInstall.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace plexon::test {

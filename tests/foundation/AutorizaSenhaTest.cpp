@@ -12,8 +12,8 @@
 #include <QTest>
 
 using namespace plexon;
+using core::contexto;
 using foundation::AutorizaSenha;
-using foundation::contexto;
 
 namespace {
 
@@ -95,7 +95,10 @@ protected:
         EXPECT_TRUE(contexto().OperacaoAcesso.isEmpty());
     }
 
-    QStringList logMarco() { return linhas("Log2403", "DataHora, Tabela, Acesso, Registro, Operacao, Usuario", "DataHora"); }
+    QStringList logMarco()
+    {
+        return linhas("Log2403", "DataHora, Tabela, Acesso, Registro, Operacao, Usuario", "DataHora");
+    }
 
     std::optional<os::ScopedFixedClock> relogio;
     int mostrado = 0;
@@ -144,7 +147,10 @@ TEST_F(AutorizaSenhaTest, RefusalsAndTheirMessages)
         {"unknown user", 154, {"chave", "PEDRO", "abc12"}, "Usuário não cadastrado!", ui::MsgKind::Plain},
         {"user code in another case", 154, {"chave", "joao", "abc12"}, "Usuário não cadastrado!", ui::MsgKind::Plain},
         {"wrong user password", 154, {"chave", "JOAO", "abc13"}, "A senha do usuário é inválida!", ui::MsgKind::Plain},
-        {"user password with a trailing blank", 154, {"chave", "JOAO", "abc12 "}, "A senha do usuário é inválida!",
+        {"user password with a trailing blank",
+         154,
+         {"chave", "JOAO", "abc12 "},
+         "A senha do usuário é inválida!",
          ui::MsgKind::Plain},
         {"cancel", 154, {"chave", "JOAO", "abc12", false}, QString(), ui::MsgKind::Plain},
     };

@@ -1,7 +1,7 @@
 // Standardised text reports: the column choice kept in RelCfg, its three answers, and the text
 // printed in the chosen columns at positions taken from their widths.
+#include "core/Contexto.h"
 #include "foundation/ColunasRelatorio.h"
-#include "foundation/Contexto.h"
 #include "foundation/ImpressaoTexto.h"
 #include "foundation/LayoutGrid.h"
 #include "platform/db/Database.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TestInstall.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -23,14 +24,15 @@
 #include <QPushButton>
 #include <QTableView>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+
+using namespace plexon::core;
 
 namespace plexon::test {
 namespace {
 
-using foundation::contexto;
+using core::contexto;
 using foundation::impressao;
 using foundation::TFoColunasRelatorio;
 
@@ -44,13 +46,15 @@ protected:
         for (int i = 1; i <= 7; ++i)
             banco.exec("INSERT INTO Itens (Cod, Nome, Cidade) VALUES (?, ?, ?)",
                        {i, QStringLiteral("Cliente número %1").arg(i), i % 2 ? "CAMPINAS" : "SÃO PAULO"});
-        query = std::make_unique<db::Query>(install.companyFolder("Plexon\\Teste"), "SELECT Cod, Nome, Cidade FROM Itens ORDER BY Cod");
+        query = std::make_unique<db::Query>(install.companyFolder("Plexon\\Teste"),
+                                            "SELECT Cod, Nome, Cidade FROM Itens ORDER BY Cod");
         query->open();
         grade = std::make_unique<QTableView>();
         grade->setObjectName("DBGridItens");
-        ui::bindTableView(grade.get(), new ui::DatasetModel(query.get(),
-                                                            {{"Cod", 60, "Código"}, {"Nome", 120, "Nome"}, {"Cidade", 90, "Cidade"}},
-                                                            grade.get()));
+        ui::bindTableView(
+            grade.get(),
+            new ui::DatasetModel(query.get(), {{"Cod", 60, "Código"}, {"Nome", 120, "Nome"}, {"Cidade", 90, "Cidade"}},
+                                 grade.get()));
         contexto().CodSistema = "OS";
         contexto().NomeFilial = "LOJA CENTRO";
         estadoAnterior = std::make_unique<foundation::EstadoImpressao>(impressao());
@@ -155,8 +159,9 @@ TEST_F(ColunasRelatorioTest, FirstCallKeepsTheGridsColumnsAndPrintsThemAtTheirWi
     emite([](TFoColunasRelatorio& j) {
         EXPECT_EQ(j.windowTitle(), "Aguarde o procedimento...");
         EXPECT_EQ(j.size(), QSize(850, 235));
-        EXPECT_EQ(j.findChild<QLabel*>("Label1")->text(),
-                  "Escolha as colunas presentes no relatório, e configure o posicionamento e tamanho através do grid :");
+        EXPECT_EQ(
+            j.findChild<QLabel*>("Label1")->text(),
+            "Escolha as colunas presentes no relatório, e configure o posicionamento e tamanho através do grid :");
         EXPECT_EQ(j.findChild<QPushButton*>("BtnRestaurar")->toolTip(),
                   "Clique para sair sem salvar e restaurar o layout original do relatório e em seguida imprimir...");
         EXPECT_EQ(j.grade()->model()->rowCount(), 7) << "the report grid's rows";
@@ -204,8 +209,8 @@ TEST_F(ColunasRelatorioTest, ConfirmarKeepsTheChoiceForTheNextReport)
 {
     emite([](TFoColunasRelatorio& j) {
         QHeaderView* h = j.grade()->horizontalHeader();
-        h->moveSection(2, 0);        // Cidade first
-        h->resizeSection(2, 150);    // 25 characters
+        h->moveSection(2, 0);      // Cidade first
+        h->resizeSection(2, 150);  // 25 characters
         alterna(j, "Código");
         clica(j, "BtnConfirmar");
     });
@@ -281,7 +286,8 @@ TEST_F(ColunasRelatorioTest, PrintErrorIsShownWithItsText)
     emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_EQ(mensagens[1].kind, ui::MsgKind::Error);
-    EXPECT_TRUE(mensagens[1].text.startsWith("Erro ao gerar relatório padronizado :\n\n")) << mensagens[1].text.toStdString();
+    EXPECT_TRUE(mensagens[1].text.startsWith("Erro ao gerar relatório padronizado :\n\n"))
+        << mensagens[1].text.toStdString();
     EXPECT_GT(mensagens[1].text.size(), QString("Erro ao gerar relatório padronizado :\n\n").size());
     EXPECT_FALSE(QFile::exists(QDir(install.programDir()).absoluteFilePath("../fora.txt")));
     EXPECT_FALSE(foundation::ImpressaoEmAndamento());
@@ -290,7 +296,8 @@ TEST_F(ColunasRelatorioTest, PrintErrorIsShownWithItsText)
 TEST_F(ColunasRelatorioTest, ReportNameThatLeavesTheFolderIsRefused)
 {
     for (const QString nome : {"../RelItens", "..", "", "a\\b"}) {
-        EXPECT_THROW(foundation::ConfiguraColunasRelatorio("X", grade.get(), nome), std::runtime_error) << nome.toStdString();
+        EXPECT_THROW(foundation::ConfiguraColunasRelatorio("X", grade.get(), nome), std::runtime_error)
+            << nome.toStdString();
     }
     EXPECT_EQ(escolhas, 0);
     EXPECT_FALSE(QFile::exists(install.programFile("RelItens.cfg")));

@@ -20,7 +20,7 @@ TEST_F(ConfigFilesTest, MissingFileSectionOrKeyReadsEmpty)
 {
     const QString arquivo = pastaEmpresa() + "/BrixelCfg.cfg";
     EXPECT_EQ(LeIni(arquivo, "BrixelIntegrado", "MarcouPar_46"), "");
-    ASSERT_TRUE(GravaIni("True", "BrixelIntegrado", "MarcouPar_46", foundation::contexto().DirEmpresa, "BrixelCfg.cfg"));
+    ASSERT_TRUE(GravaIni("True", "BrixelIntegrado", "MarcouPar_46", core::contexto().DirEmpresa, "BrixelCfg.cfg"));
     EXPECT_EQ(LeIni(arquivo, "Outra", "MarcouPar_46"), "");
     EXPECT_EQ(LeIni(arquivo, "BrixelIntegrado", "Outra"), "");
 }
@@ -38,12 +38,13 @@ TEST_F(ConfigFilesTest, WrittenValuesReadBackByWindowsOrLocalPath)
 
 TEST_F(ConfigFilesTest, WritesStayInsideTheNamedFolder)
 {
-    for (const QString& nome : {QString("..\\Fora.ini"), QString("C:\\Fora.ini"), QString(""), QString("a\\..\\..\\b.ini")}) {
+    for (const QString& nome :
+         {QString("..\\Fora.ini"), QString("C:\\Fora.ini"), QString(""), QString("a\\..\\..\\b.ini")}) {
         SCOPED_TRACE(qPrintable(nome));
-        EXPECT_FALSE(GravaIni("x", "Secao", "Chave", foundation::contexto().DirEmpresa, nome));
+        EXPECT_FALSE(GravaIni("x", "Secao", "Chave", core::contexto().DirEmpresa, nome));
     }
     EXPECT_FALSE(QFile::exists(QDir(pastaEmpresa()).filePath("../Fora.ini")));
-    EXPECT_TRUE(GravaIni("x", "Secao", "Chave", foundation::contexto().DirEmpresa, "sub\\Dentro.ini"));
+    EXPECT_TRUE(GravaIni("x", "Secao", "Chave", core::contexto().DirEmpresa, "sub\\Dentro.ini"));
     EXPECT_EQ(LeIni(pastaEmpresa() + "/sub/Dentro.ini", "Secao", "Chave"), "x");
 }
 

@@ -3,7 +3,7 @@
 // (05/03/2024 13:30:15), no system printers, every message box and every file the desktop
 // would open recorded, and the print state put back at the end. The two sample reports are
 // those of the golden spool files.
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 #include "foundation/ImpressaoTexto.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
@@ -14,12 +14,12 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TestInstall.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QUrl>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace plexon::test {
@@ -54,7 +54,7 @@ protected:
         anteriorImpressoras = print::setPrinterSource([] { return QList<print::PrinterInfo>{}; });
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &aberturas, "abre");
 
-        foundation::Contexto& c = foundation::contexto();
+        core::Contexto& c = core::contexto();
         c.DirEmpresa = QStringLiteral("C:\\Brixel\\Emp1");
         install.companyFolder(QStringLiteral("Brixel\\Emp1"));
         db::aliases::set(QStringLiteral("Brixel"), os::Paths::localPath(c.DirEmpresa));
@@ -72,15 +72,14 @@ protected:
         print::setPrinterSource(anteriorImpressoras);
         ui::setDialogHandler(anteriorDialogos);
         foundation::impressao() = foundation::EstadoImpressao{};
-        foundation::contexto() = foundation::Contexto{};
+        core::contexto() = core::Contexto{};
         foundation::parametros() = foundation::Parametros{};
         foundation::FechaCacheParametros();
         db::Database::closeAll();
     }
 
     // Where and how, as the print set-up leaves it.
-    void configura(QChar destino, const QString& compressao = foundation::kComandoCompactado,
-                   const QString& porta = {})
+    void configura(QChar destino, const QString& compressao = foundation::kComandoCompactado, const QString& porta = {})
     {
         foundation::EstadoImpressao& e = foundation::impressao();
         e.ModoImpressao = QLatin1Char('T');

@@ -19,12 +19,16 @@
 
 using namespace plexon;
 using namespace plexon::foundation;
+using namespace plexon::core;
 
 namespace {
 
 using ImpressaoTextoTest = test::ImpressaoFixture;
 
-QString golden(const QString& nome) { return QStringLiteral(PLEXON_GOLDEN_DIR "/") + nome; }
+QString golden(const QString& nome)
+{
+    return QStringLiteral(PLEXON_GOLDEN_DIR "/") + nome;
+}
 
 // Compares with the golden file; on a difference leaves the bytes beside the test binary.
 void comparaComGolden(const QByteArray& obtido, const QString& nome)
@@ -193,8 +197,12 @@ TEST_F(ImpressaoTextoTest, APortThatLeavesItsFolderIsRefused)
 {
     configura(kDestinoImpressora, kComandoCompactado, "..\\..\\Fora.prn");
     comecaRelatorio(5, 40);
-    EXPECT_EQ(esperaErro([] { ImprimeCabecalho("T", ""); ImprimeCabecalho("T", ""); }),
-              "Erro de entrada/saída na impressão em ..\\..\\Fora.prn: Destino de impressão inválido: ..\\..\\Fora.prn");
+    EXPECT_EQ(
+        esperaErro([] {
+            ImprimeCabecalho("T", "");
+            ImprimeCabecalho("T", "");
+        }),
+        "Erro de entrada/saída na impressão em ..\\..\\Fora.prn: Destino de impressão inválido: ..\\..\\Fora.prn");
     EXPECT_FALSE(QFile::exists(QFileInfo(os::Paths::programDir() + "/../../Fora.prn").absoluteFilePath()));
 }
 
@@ -213,7 +221,8 @@ TEST_F(ImpressaoTextoTest, BrowserAndExcelDestinationsOpenTheirExports)
     const QString csv = spool().chopped(4) + ".CSV";
     ASSERT_EQ(aberturas.arquivos.size(), 2);
     EXPECT_EQ(aberturas.arquivos[1], csv);
-    EXPECT_TRUE(os::fromWindows1252(le(csv)).contains("\"000124  Padaria Pão de Açúcar           Encerrado        987,00\"\r\n"));
+    EXPECT_TRUE(os::fromWindows1252(le(csv)).contains(
+        "\"000124  Padaria Pão de Açúcar           Encerrado        987,00\"\r\n"));
 }
 
 // ---- terminal server ----------------------------------------------------------------------

@@ -9,11 +9,11 @@
 #include "platform/ui/DatasetModel.h"
 #include "support/TestInstall.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
-#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 
@@ -36,7 +36,8 @@ class LayoutGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::registerTable(db::TableDef("Itens").longInt("Cod").text("Nome", 40).text("Cidade", 30).text("Uf", 2).key({"Cod"}));
+        db::registerTable(
+            db::TableDef("Itens").longInt("Cod").text("Nome", 40).text("Cidade", 30).text("Uf", 2).key({"Cod"}));
         db::Database& banco = db::Database::at(pasta());
         banco.table("Itens");
         banco.exec("INSERT INTO Itens (Cod, Nome, Cidade, Uf) VALUES (1, 'A', 'B', 'SP')");
@@ -70,13 +71,14 @@ protected:
 TEST_F(LayoutGridTest, SavedLayoutRestoresOrderWidthsAndHiddenColumns)
 {
     QTableView* g = grade();
-    g->horizontalHeader()->moveSection(2, 0);        // Cidade first
-    g->horizontalHeader()->resizeSection(1, 250);    // Nome wider
-    foundation::DefineColunaVisivel(g, 0, false);    // Cod hidden
+    g->horizontalHeader()->moveSection(2, 0);      // Cidade first
+    g->horizontalHeader()->resizeSection(1, 250);  // Nome wider
+    foundation::DefineColunaVisivel(g, 0, false);  // Cod hidden
     foundation::SalvaLayoutGrid(true, g);
     ASSERT_TRUE(QFile::exists(arquivo()));
 
-    const QList<ColunaGrid> esperado{{"Cidade", "Cidade", 120, true}, {"Cod", "Código", 60, false}, {"Nome", "Nome", 250, true}};
+    const QList<ColunaGrid> esperado{
+        {"Cidade", "Cidade", 120, true}, {"Cod", "Código", 60, false}, {"Nome", "Nome", 250, true}};
     EXPECT_EQ(ColunasDoGrid(g), esperado);
 
     QTableView* outra = grade();
@@ -110,7 +112,8 @@ TEST_F(LayoutGridTest, LayoutOfAnotherDesignIsDeletedAndTheDesignStays)
         QList<ui::GridColumn> desenhoNovo;
     };
     const QList<Caso> casos{
-        {"design gained a column", {{"Cod", 60, "Código"}, {"Nome", 200, "Nome"}, {"Cidade", 120, "Cidade"}, {"Uf", 30, "UF"}}},
+        {"design gained a column",
+         {{"Cod", 60, "Código"}, {"Nome", 200, "Nome"}, {"Cidade", 120, "Cidade"}, {"Uf", 30, "UF"}}},
         {"design lost a column", {{"Cod", 60, "Código"}, {"Nome", 200, "Nome"}}},
         {"no field matches", {{"Uf", 30, "UF"}, {"Uf", 31, "UF 2"}, {"Uf", 32, "UF 3"}}},
     };
@@ -149,7 +152,10 @@ TEST_F(LayoutGridTest, TitlesKeepTheirAccentsInTheFile)
     EXPECT_EQ(*lidas, (QList<ColunaGrid>{{"Cod", "Código", 60, true}, {"Obs", "Observação  longa", 300, false}}));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("Titulo=C\xf3" "digo\r\n")) << "Windows-1252";
+    EXPECT_TRUE(
+        f.readAll().contains("Titulo=C\xf3"
+                             "digo\r\n"))
+        << "Windows-1252";
     EXPECT_FALSE(foundation::LeColunas(install.programFile("nao-existe.cfg")));
 }
 
@@ -169,7 +175,8 @@ TEST_F(LayoutGridTest, NamesThatLeaveTheFolderAreRefused)
     }
     EXPECT_EQ(QDir(install.programFile("ini")).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{});
     EXPECT_FALSE(foundation::ArquivoLayout(foundation::IniDir(), "x/../../y", ".ini"));
-    EXPECT_EQ(foundation::ArquivoLayout(foundation::IniDir(), "Relatorio", ".cfg"), install.programFile("ini/Relatorio.cfg"));
+    EXPECT_EQ(foundation::ArquivoLayout(foundation::IniDir(), "Relatorio", ".cfg"),
+              install.programFile("ini/Relatorio.cfg"));
 }
 
 }  // namespace

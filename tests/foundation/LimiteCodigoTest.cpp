@@ -1,21 +1,23 @@
 // The code-range dialog: the labels as the caller fills them, the proposal of the next code,
 // a blank last code, and the names of the kinds by installation.
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 #include "foundation/LimiteCodigo.h"
 #include "platform/os/QtPrint.h"
 #include "platform/ui/Dialogs.h"
 
+#include <gtest/gtest.h>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <gtest/gtest.h>
+
+using namespace plexon::core;
 
 namespace plexon::test {
 namespace {
 
-using foundation::contexto;
+using core::contexto;
 using foundation::TLimiteCodigo;
 
 class LimiteCodigoTest : public ::testing::Test {
@@ -80,7 +82,8 @@ TEST_F(LimiteCodigoTest, ABlankLastCodeIsRefusedWithAMessage)
 
 TEST_F(LimiteCodigoTest, EachShowNamesTheKindsOfTheInstallationAndStartsWithoutAChoice)
 {
-    const QStringList padrao{"Clientes", "Vendedores", "Fornecedores", "Transportadoras", "Bancos", "Credores Diversos"};
+    const QStringList padrao{"Clientes",        "Vendedores", "Fornecedores",
+                             "Transportadoras", "Bancos",     "Credores Diversos"};
     auto com = [&](QList<QPair<int, QString>> trocas) {
         QStringList itens = padrao;
         for (const auto& [i, nome] : trocas) itens[i] = nome;

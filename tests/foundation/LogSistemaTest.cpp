@@ -57,8 +57,8 @@ TEST_F(LogSistemaTest, RepeatedNamesAddNoCatalogueRows)
     }
     GravaLogSistema(1, "FoCadProduto", "R", "ANA", "Estproma", "Relatório");
     EXPECT_EQ(entradas().size(), 7);
-    EXPECT_EQ(catalogo(),
-              (QStringList{"A|Editar", "A|Relatorio", "J|FoCadProduto", "J|" + QString(60, QLatin1Char('J')), "T|Estproma"}));
+    EXPECT_EQ(catalogo(), (QStringList{"A|Editar", "A|Relatorio", "J|FoCadProduto",
+                                       "J|" + QString(60, QLatin1Char('J')), "T|Estproma"}));
 }
 
 TEST_F(LogSistemaTest, TextsAreCutToTheirSizes)

@@ -41,7 +41,8 @@ TEST_F(ParametrosEmpresaTest, OneQueryServesAllReadsOfABranchUntilDropped)
     EXPECT_EQ(ConsultasCacheParametros() - antes, 1);
 
     // Another workstation changes the row: this process sees it only after the drop.
-    db::Database::at(kBrixel).exec("UPDATE ParametrosEmpresa SET ValorStr = 'Novo' WHERE Filial = 1 AND CodParametro = 1");
+    db::Database::at(kBrixel).exec(
+        "UPDATE ParametrosEmpresa SET ValorStr = 'Novo' WHERE Filial = 1 AND CodParametro = 1");
     EXPECT_EQ(LeParametroTexto(kBrixel, 1, "ModeloOs_Orcam"), "Modelo A");
     EXPECT_EQ(ConsultasCacheParametros() - antes, 1);
     FechaCacheParametros();

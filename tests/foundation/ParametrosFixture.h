@@ -1,7 +1,7 @@
 #pragma once
 // A temporary installation with one company folder ("C:\Brixel\Emp1", the alias Brixel
 // pointing at it), branch 1 accepted, and every message box recorded.
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Database.h"
@@ -10,9 +10,9 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 namespace plexon::test {
 
@@ -27,13 +27,13 @@ protected:
         };
         anterior = ui::setDialogHandler(h);
         escolheEmpresa(QStringLiteral("C:\\Brixel\\Emp1"));
-        foundation::contexto().FilialAtual = 1;
+        core::contexto().FilialAtual = 1;
     }
 
     void TearDown() override
     {
         foundation::FechaCacheParametros();
-        foundation::contexto() = foundation::Contexto{};
+        core::contexto() = core::Contexto{};
         foundation::parametros() = foundation::Parametros{};
         db::Database::closeAll();
         ui::setDialogHandler(anterior);
@@ -43,7 +43,7 @@ protected:
     // alias points at it.
     void escolheEmpresa(const QString& dirEmpresa)
     {
-        foundation::contexto().DirEmpresa = dirEmpresa;
+        core::contexto().DirEmpresa = dirEmpresa;
         db::aliases::set(QStringLiteral("Brixel"), os::Paths::localPath(dirEmpresa));
         foundation::FechaCacheParametros();
     }
@@ -59,7 +59,7 @@ protected:
         foundation::FechaCacheParametros();
     }
 
-    QString pastaEmpresa() const { return os::Paths::localPath(foundation::contexto().DirEmpresa); }
+    QString pastaEmpresa() const { return os::Paths::localPath(core::contexto().DirEmpresa); }
 
     // A row written as another program of the suite would, straight into the table.
     void insereLinha(int filial, int codigo, const QString& nome, const QString& valorStr, bool valorBoolean = false)
@@ -68,8 +68,8 @@ protected:
         db::Query q(QStringLiteral("Brixel"),
                     QStringLiteral("INSERT INTO ParametrosEmpresa (Filial, CodParametro, NomeParametro, ValorStr, "
                                    "ValorBoolean) VALUES (?, ?, ?, ?, ?)"));
-        for (const QVariant& v : {QVariant(filial), QVariant(codigo), QVariant(nome), QVariant(valorStr),
-                                  QVariant(valorBoolean ? 1 : 0)})
+        for (const QVariant& v :
+             {QVariant(filial), QVariant(codigo), QVariant(nome), QVariant(valorStr), QVariant(valorBoolean ? 1 : 0)})
             q.addBindValue(v);
         q.execSql();
     }

@@ -2,15 +2,17 @@
 // seven variables, and the hooks into the working context.
 #include "ParametrosFixture.h"
 
+#include "core/ContextoEventos.h"
 #include "foundation/ConfigFiles.h"
-#include "foundation/ContextoEventos.h"
 
 #include <QFile>
 
+using namespace plexon::core;
+
 using namespace plexon;
+using core::contexto;
 using foundation::CarregaParametros;
 using foundation::ConsultasCacheParametros;
-using foundation::contexto;
 using foundation::LeIni;
 using foundation::parametros;
 
@@ -147,14 +149,14 @@ TEST_F(ParametrosTest, TheWorkingContextDropsTheCacheAndLoadsTheParameters)
     foundation::LigaParametrosAoContexto();  // a second call adds nothing
     insereLinha(1, 1, "GravacaoItensOS", "Por Níveis");
 
-    foundation::AvisaContexto(foundation::EventoContexto::FilialAceita);
+    core::AvisaContexto(core::EventoContexto::FilialAceita);
     EXPECT_EQ(parametros().GravacaoItensOS, "Por Níveis");
     EXPECT_EQ(linhas(1).size(), 2) << "the correction ran once";
 
     const int antes = ConsultasCacheParametros();
     foundation::LeParametroTexto("Brixel", 1, "GravacaoItensOS");
     EXPECT_EQ(ConsultasCacheParametros(), antes) << "served from the copy";
-    foundation::AvisaContexto(foundation::EventoContexto::EmpresaEscolhida);
+    core::AvisaContexto(core::EventoContexto::EmpresaEscolhida);
     foundation::LeParametroTexto("Brixel", 1, "GravacaoItensOS");
     EXPECT_EQ(ConsultasCacheParametros() - antes, 1) << "the company choice dropped the copy";
 }

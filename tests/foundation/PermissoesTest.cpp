@@ -3,10 +3,12 @@
 // and a broken base.
 #include "AcessoFixture.h"
 
-#include "foundation/ContextoEventos.h"
+#include "core/ContextoEventos.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+using namespace plexon::core;
 
 using namespace plexon;
 using foundation::VerificaPermissao;
@@ -48,7 +50,7 @@ protected:
     // Puts the working context in the state of a start by the parent program.
     void iniciadoPeloPai(const QString& usuario, const QString& nivel)
     {
-        auto& c = foundation::contexto();
+        auto& c = core::contexto();
         c.ExecutadoPorOsExec = true;
         c.ControlaPermissoes = true;
         c.DirBaseLogin = kDirBaseLogin;
@@ -62,8 +64,9 @@ protected:
 
 QString recusa(const QString& usuario, const QString& chave, const QString& descricao)
 {
-    return "O usuário " + usuario + " não possui permissão de acesso para esta função! \n\nNome Permissão : " +
-           descricao + "\nNome Interno   : " + chave +
+    return "O usuário " + usuario +
+           " não possui permissão de acesso para esta função! \n\nNome Permissão : " + descricao +
+           "\nNome Interno   : " + chave +
            "\n\nEntre em contato com o administrador de sistema para que atribua esta permissão ao seu grupo de "
            "usuários!";
 }
@@ -91,7 +94,8 @@ TEST_F(PermissoesTest, AnswersFromActiveGroupsOfTheBranch)
         {"letter case differs", "ANA", "incplexon", "USU", "1", false, false, false},
         {"block key not held", "BIA", "Bloqueia(o)AltVendedorCliFor", "USU", "1", true, false, false},
         {"block key, supervisor not holding it", "BIA", "Bloqueia(o)AltVendedorCliFor", "SUP", "1", true, false, false},
-        {"block key held by a supervisor's group", "ANA", "Bloqueia(o)AltVendedorCliFor", "SUP", "1", false, true, false},
+        {"block key held by a supervisor's group", "ANA", "Bloqueia(o)AltVendedorCliFor", "SUP", "1", false, true,
+         false},
         {"user without groups", "ZECA", "IncPlexon", "USU", "1", false, false, false},
     };
     for (const Caso& c : casos) {
@@ -160,7 +164,7 @@ TEST_F(PermissoesTest, CopiesServeTheRunUntilDropped)
     // A new start by the parent program drops them too.
     base.permissao(1, QStringLiteral("ExcluirCliente"));
     EXPECT_FALSE(verifica(QStringLiteral("ANA"), QStringLiteral("ExcluirCliente"), QStringLiteral("USU"), false));
-    foundation::AvisaContexto(foundation::EventoContexto::UsuarioDefinido);
+    core::AvisaContexto(core::EventoContexto::UsuarioDefinido);
     EXPECT_TRUE(verifica(QStringLiteral("ANA"), QStringLiteral("ExcluirCliente"), QStringLiteral("USU"), false));
 }
 
@@ -184,7 +188,8 @@ TEST_F(PermissoesTest, MissingBaseIsReportedAndNeverCreated)
     // A block key under a read error answers "blocked": a broken base never lifts a block.
     EXPECT_TRUE(VerificaPermissao(outra, "1", "ANA", kBloqueioVendedor, "USU", false));
     ASSERT_EQ(mensagens.size(), 2);
-    EXPECT_TRUE(mensagens[0].startsWith("Erro na leitura de permissão : IncPlexon ERRO : ")) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].startsWith("Erro na leitura de permissão : IncPlexon ERRO : "))
+        << mensagens[0].toStdString();
     EXPECT_TRUE(mensagens[0].contains(outra));
     EXPECT_TRUE(mensagens[1].startsWith("Erro na leitura de permissão : " + kBloqueioVendedor + " ERRO : "));
     EXPECT_EQ(tipos[0], ui::MsgKind::Plain);
@@ -225,12 +230,12 @@ TEST_F(PermissoesTest, BranchThatIsNotANumberIsAReadError)
 TEST_F(PermissoesTest, WithoutTheParentProgramNothingIsChecked)
 {
     // The base is unreachable as well: no read may happen at all.
-    foundation::contexto().DirBaseLogin = QStringLiteral("C:\\Nada\\");
-    foundation::contexto().ExecutadoPorOsExec = true;  // started by it, but not controlling
+    core::contexto().DirBaseLogin = QStringLiteral("C:\\Nada\\");
+    core::contexto().ExecutadoPorOsExec = true;  // started by it, but not controlling
     EXPECT_TRUE(VerificaPermissaoUsuario(QStringLiteral("ExcluirPlexon"), true));
     EXPECT_FALSE(VerificaPermissaoUsuario(kBloqueioVendedor, true));
-    foundation::contexto().ExecutadoPorOsExec = false;
-    foundation::contexto().ControlaPermissoes = true;
+    core::contexto().ExecutadoPorOsExec = false;
+    core::contexto().ControlaPermissoes = true;
     EXPECT_TRUE(VerificaPermissaoUsuario(QStringLiteral("ExcluirPlexon"), true));
     EXPECT_TRUE(mensagens.isEmpty());
 }
@@ -245,8 +250,8 @@ TEST_F(PermissoesTest, ParentProgramStartChecksTheContextUser)
     EXPECT_EQ(mensagens[0], recusa("ANA", "ExcluirPlexon", "Excluir documento"));
 
     // Another user takes over (the function-password dialog): the answers follow.
-    foundation::contexto().CodUsuario = QStringLiteral("BIA");
-    foundation::contexto().NivelUsuario = QStringLiteral("USU");
+    core::contexto().CodUsuario = QStringLiteral("BIA");
+    core::contexto().NivelUsuario = QStringLiteral("USU");
     EXPECT_FALSE(VerificaPermissaoUsuario(kBloqueioVendedor, false));
     EXPECT_TRUE(VerificaPermissaoUsuario(QStringLiteral("EncerraPlexon"), false));
     EXPECT_FALSE(VerificaPermissaoUsuario(QStringLiteral("IncPlexon"), false));

@@ -1,7 +1,7 @@
 // The customer search dialogs: the quick search (its order, positioning while typing, the
 // results of "OK" and "Fechar") and the advanced search over the caller's bound query.
+#include "core/Contexto.h"
 #include "data/DataTables.h"
-#include "foundation/Contexto.h"
 #include "foundation/PesqAvancadaClifor.h"
 #include "foundation/PesquisaCliFor.h"
 #include "platform/db/Database.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TestInstall.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -19,12 +20,13 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
+
+using namespace plexon::core;
 
 namespace plexon::test {
 namespace {
 
-using foundation::contexto;
+using core::contexto;
 using foundation::foPesqAvancadaClifor;
 using foundation::foPesquisaCliFor;
 using foundation::TfoPesqAvancadaClifor;
@@ -48,10 +50,11 @@ protected:
         db::Table clifor(QStringLiteral("Brixel"), QStringLiteral("Clifor"));
         clifor.open();
         // Two branches: the search lists both.
-        const QList<Cliente> clientes{
-            {1, 1500, "ANA SILVA", "SANTOS", "1933330000"},    {1, 15, "Silvana Prado", "CAMPINAS", "1132220000"},
-            {2, 150, "SERRALHERIA SILVÉRIO", "AMERICANA", "1934440000"}, {1, 7, "BRUNO COSTA", "CAMPINAS", "1131110000"},
-            {1, 42, "Álvaro Souza", "SÃO PAULO", "1135550000"}};
+        const QList<Cliente> clientes{{1, 1500, "ANA SILVA", "SANTOS", "1933330000"},
+                                      {1, 15, "Silvana Prado", "CAMPINAS", "1132220000"},
+                                      {2, 150, "SERRALHERIA SILVÉRIO", "AMERICANA", "1934440000"},
+                                      {1, 7, "BRUNO COSTA", "CAMPINAS", "1131110000"},
+                                      {1, 42, "Álvaro Souza", "SÃO PAULO", "1135550000"}};
         for (const Cliente& c : clientes) {
             clifor.insert();
             clifor.setValue("Filial", c.filial);
@@ -132,15 +135,15 @@ TEST_F(PesquisaCliForTest, TypingPositionsOnTheFirstRowThatStartsWithTheText)
         QString esperado;  // empty: nothing matches, the position stays on the first row
     };
     const QList<Caso> casos{
-        {"NOME", "sil", "Silvana Prado"},   // letter case aside; "ANA SILVA" does not start with it
+        {"NOME", "sil", "Silvana Prado"},  // letter case aside; "ANA SILVA" does not start with it
         {"NOME", "BRU", "BRUNO COSTA"},
         {"NOME", "alv", "Álvaro Souza"},    // accents aside
         {"CÓDIGO", "15", "Silvana Prado"},  // code 15 before 150 and 1500
         {"CÓDIGO", "150", "SERRALHERIA SILVÉRIO"},
         {"CÓDIGO", "1500", "ANA SILVA"},
-        {"CIDADE", "cam", "BRUNO COSTA"},   // by city, then name
+        {"CIDADE", "cam", "BRUNO COSTA"},  // by city, then name
         {"FONE", "1933", "ANA SILVA"},
-        {"FONE", "1936", "ANA SILVA"},      // "193" found it; "1936" matches none and stays
+        {"FONE", "1936", "ANA SILVA"},  // "193" found it; "1936" matches none and stays
         {"NOME", "XYZ", ""},
     };
     for (const Caso& c : casos) {
@@ -150,7 +153,8 @@ TEST_F(PesquisaCliForTest, TypingPositionsOnTheFirstRowThatStartsWithTheText)
             f.qrPesq->first();
             const QString primeiro = atual(f);
             QTest::keyClicks(f.Edit1, c.digitado);
-            EXPECT_EQ(atual(f), c.esperado.isEmpty() ? primeiro : c.esperado) << (c.ordem + " / " + c.digitado).toStdString();
+            EXPECT_EQ(atual(f), c.esperado.isEmpty() ? primeiro : c.esperado)
+                << (c.ordem + " / " + c.digitado).toStdString();
             // The grid shows the row found.
             EXPECT_EQ(f.DBGrid1->currentIndex().siblingAtColumn(1).data().toString(), atual(f));
             f.Button2->click();
@@ -216,7 +220,8 @@ TEST_F(PesquisaCliForTest, EnteringTheSearchTextEmptiesIt)
     foundation::PesquisaRapidaCliFor();
 }
 
-const QString kSqlNome = QStringLiteral("SELECT FILIAL, COD_CLIFOR, NOME FROM CLIFOR WHERE NOME LIKE :Parte ORDER BY NOME");
+const QString kSqlNome =
+    QStringLiteral("SELECT FILIAL, COD_CLIFOR, NOME FROM CLIFOR WHERE NOME LIKE :Parte ORDER BY NOME");
 
 TEST_F(PesquisaCliForTest, AdvancedSearchRunsTheCallersBoundQueryAndADoubleClickChooses)
 {

@@ -1,18 +1,19 @@
 // The multi-record selection dialog: the codes it starts from, searching, adding and removing,
 // the maximum, duplicates, confirming and cancelling, the registers with their own columns.
-#include "foundation/Contexto.h"
-#include "foundation/SelecaoMultipla.h"
+#include "core/Contexto.h"
 #include "data/DataTables.h"
+#include "foundation/SelecaoMultipla.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 #include "platform/os/Paths.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/os/QtPrint.h"
+#include "platform/ui/Dialogs.h"
 #include "support/TestInstall.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,19 +23,21 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
+
+using namespace plexon::core;
 
 namespace plexon::test {
 namespace {
 
-using foundation::contexto;
+using core::contexto;
 using foundation::DivideTexto;
 using foundation::SelecaoMultipla;
 using foundation::TFoSelecaoMultipla;
 
 // A register without a set-up of its own, and the customers, which have one.
 const QString kSqlCadastro = QStringLiteral(" SELECT Cod as Codigo, Nome as Descricao FROM \"Cadastro.DB\" Cadastro");
-const QString kSqlClientes = QStringLiteral(" SELECT Cod_Clifor as Codigo, Nome as Descricao FROM \"clifor.db\" Clifor");
+const QString kSqlClientes =
+    QStringLiteral(" SELECT Cod_Clifor as Codigo, Nome as Descricao FROM \"clifor.db\" Clifor");
 const QString kFiltroFilial1 = QStringLiteral(" Where filial=1");
 const QString kMaximo = QStringLiteral("O numero máximo de registros possiveis de selecionar já foi ultrapassado!");
 
@@ -43,16 +46,18 @@ protected:
     void SetUp() override
     {
         data::registerDataTables();
-        db::registerTable(db::TableDef("Cadastro").shortInt("Filial").longInt("Cod").text("Nome", 40).key({"Filial", "Cod"}));
+        db::registerTable(
+            db::TableDef("Cadastro").shortInt("Filial").longInt("Cod").text("Nome", 40).key({"Filial", "Cod"}));
         pasta = install.companyFolder("Plexon\\Teste");
         db::Table clifor(pasta, QStringLiteral("Clifor"));
         clifor.open();
         db::Table cadastro(pasta, QStringLiteral("Cadastro"));
         cadastro.open();
-        const QList<std::tuple<int, int, QString, QString>> linhas{
-            {1, 12, "JOSÉ DA SILVA", "RUA DAS FLORES"}, {1, 15, "MARIA SILVEIRA", "AV BRASIL"},
-            {1, 20, "ANTONIO SOUZA", "RUA ALEGRE"},     {1, 7, "Álvaro Silva", "BECO"},
-            {2, 30, "SILVA DA OUTRA FILIAL", "RUA X"}};
+        const QList<std::tuple<int, int, QString, QString>> linhas{{1, 12, "JOSÉ DA SILVA", "RUA DAS FLORES"},
+                                                                   {1, 15, "MARIA SILVEIRA", "AV BRASIL"},
+                                                                   {1, 20, "ANTONIO SOUZA", "RUA ALEGRE"},
+                                                                   {1, 7, "Álvaro Silva", "BECO"},
+                                                                   {2, 30, "SILVA DA OUTRA FILIAL", "RUA X"}};
         for (const auto& [filial, codigo, nome, endereco] : linhas) {
             clifor.insert();
             clifor.setValue("Filial", filial);
@@ -99,7 +104,10 @@ protected:
         acao = std::move(a);
         const bool clientes = sql.contains("clifor", Qt::CaseInsensitive);
         const bool produtos = sql.contains("estproma", Qt::CaseInsensitive);
-        SelecaoMultipla(pasta, sql, filtro, QString(), clientes ? "Cod_Clifor" : produtos ? "Cod_Reduz" : "Cod",
+        SelecaoMultipla(pasta, sql, filtro, QString(),
+                        clientes   ? "Cod_Clifor"
+                        : produtos ? "Cod_Reduz"
+                                   : "Cod",
                         produtos ? "Nome1" : "Nome", "Codigo", aspas, &destino, max);
     }
 
@@ -119,7 +127,8 @@ protected:
         return t;
     }
     static void clica(TFoSelecaoMultipla& d, const char* botao) { d.findChild<QAbstractButton*>(botao)->click(); }
-    static void pesquisa(TFoSelecaoMultipla& d, const QString& campo, const QString& valor, const QString& logico = "Contendo")
+    static void pesquisa(TFoSelecaoMultipla& d, const QString& campo, const QString& valor,
+                         const QString& logico = "Contendo")
     {
         d.findChild<QComboBox*>("CbxCampoPesquisa")->setCurrentText(campo);
         d.findChild<QComboBox*>("CbxFtLogico")->setCurrentText(logico);
@@ -192,12 +201,15 @@ TEST_F(SelecaoMultiplaTest, CodesInTheTargetArePreselectedAndUnknownOnesDropped)
 TEST_F(SelecaoMultiplaTest, QuotesAroundValuesAreStrippedOnEntryAndAddedToTheResult)
 {
     destino.setText("'12','15'");
-    abre(10, [](TFoSelecaoMultipla& d) {
-        EXPECT_EQ(selecao(d), (QStringList{"12", "15"}));
-        vaiPara(d, "7");
-        clica(d, "BtnSel");
-        clica(d, "Btn_sel");
-    }, kSqlCadastro, kFiltroFilial1, "'");
+    abre(
+        10,
+        [](TFoSelecaoMultipla& d) {
+            EXPECT_EQ(selecao(d), (QStringList{"12", "15"}));
+            vaiPara(d, "7");
+            clica(d, "BtnSel");
+            clica(d, "Btn_sel");
+        },
+        kSqlCadastro, kFiltroFilial1, "'");
     EXPECT_EQ(destino.text(), "'12','15','7'");
 }
 
@@ -237,13 +249,17 @@ TEST_F(SelecaoMultiplaTest, SearchFoldsCaseAndAccentsAndKeepsTheCallersFilter)
 
 TEST_F(SelecaoMultiplaTest, WithoutCallerFilterTheSearchStartsTheWhereClause)
 {
-    abre(5, [](TFoSelecaoMultipla& d) {
-        pesquisa(d, "Descricao", "SILVA");
-        QStringList achados = lista(d);
-        achados.sort();
-        EXPECT_EQ(achados, (QStringList{"12", "30", "7"}));
-        EXPECT_TRUE(d.findChild<db::Query*>("QLista")->sql().contains("\n Where ")) << "no filter: the search opens the clause";
-    }, kSqlCadastro, QString());
+    abre(
+        5,
+        [](TFoSelecaoMultipla& d) {
+            pesquisa(d, "Descricao", "SILVA");
+            QStringList achados = lista(d);
+            achados.sort();
+            EXPECT_EQ(achados, (QStringList{"12", "30", "7"}));
+            EXPECT_TRUE(d.findChild<db::Query*>("QLista")->sql().contains("\n Where "))
+                << "no filter: the search opens the clause";
+        },
+        kSqlCadastro, QString());
 }
 
 TEST_F(SelecaoMultiplaTest, IntegerSearchWithTextIsRefusedAndKeepsTheList)
@@ -358,7 +374,8 @@ TEST_F(SelecaoMultiplaTest, InsertAllAddsTheMarkedRowsOrTheWholeSearchResult)
         clica(d, "Btn_SelectFiltro");
         ASSERT_EQ(mensagens.size(), 1);
         EXPECT_EQ(mensagens[0].kind, ui::MsgKind::Error);
-        EXPECT_EQ(mensagens[0].text, "Selecione um ou mais registros, ou faça alguma pesquisa para selecionar os registros!");
+        EXPECT_EQ(mensagens[0].text,
+                  "Selecione um ou mais registros, ou faça alguma pesquisa para selecionar os registros!");
         EXPECT_TRUE(selecao(d).isEmpty());
 
         // Rows marked with Ctrl.
@@ -389,7 +406,10 @@ TEST_F(SelecaoMultiplaTest, ConfirmingAfterClearingWritesAnEmptyText)
         vaiPara(d, "20");
         clica(d, "SpeedButton2");
         EXPECT_TRUE(selecao(d).isEmpty());
-        EXPECT_EQ(lista(d).indexOf(grade(d, "DbgLista")->model()->index(grade(d, "DbgLista")->currentIndex().row(), 0).data().toString()), 0)
+        EXPECT_EQ(
+            lista(d).indexOf(
+                grade(d, "DbgLista")->model()->index(grade(d, "DbgLista")->currentIndex().row(), 0).data().toString()),
+            0)
             << "back on the first row";
         QTest::keyClick(grade(d, "DbgLista"), Qt::Key_F3);
     });
@@ -401,7 +421,8 @@ TEST_F(SelecaoMultiplaTest, ConfirmingWithNothingSelectedTakesTheClickedRow)
 {
     abre(10, [](TFoSelecaoMultipla& d) {
         QTableView* g = grade(d, "DbgLista");
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(int(lista(d).indexOf("15")), 0)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(int(lista(d).indexOf("15")), 0)).center());
         clica(d, "Btn_sel");
     });
     EXPECT_EQ(destino.text(), "15");
@@ -439,7 +460,8 @@ TEST_F(SelecaoMultiplaTest, TitleClickOrdersByThatColumnAndPaintsItsTitle)
                           QPoint(g->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
         // Accented names sort beside their plain letters, not after "z".
         EXPECT_EQ(coluna(g, 1), (QStringList{"Álvaro Silva", "ANTONIO SOUZA", "JOSÉ DA SILVA", "MARIA SILVEIRA"}));
-        EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+        EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
+                  QColor(Qt::yellow));
         EXPECT_FALSE(g->model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
         g->horizontalHeader()->sectionClicked(0);
         EXPECT_EQ(lista(d), (QStringList{"7", "12", "15", "20"}));
@@ -449,29 +471,37 @@ TEST_F(SelecaoMultiplaTest, TitleClickOrdersByThatColumnAndPaintsItsTitle)
 
 TEST_F(SelecaoMultiplaTest, CustomersGetTheirOwnQueryColumnsAndSearchItems)
 {
-    abre(10, [](TFoSelecaoMultipla& d) {
-        const QStringList t = titulos(grade(d, "DbgLista"));
-        EXPECT_EQ(t, (QStringList{"Codigo", "Descricao", "Fantasia", "Cidade", "Bairro", "Endereço", "Numero", "Complemento",
-                                  "Cnpj", "Telefone 1", "Telefone 2", "Email", "Observacao 1", "Observacao 2"}));
-        auto* campo = d.findChild<QComboBox*>("CbxCampoPesquisa");
-        EXPECT_EQ(campo->count(), t.size());
-        EXPECT_EQ(campo->currentText(), "Descricao");
-        EXPECT_EQ(grade(d, "DbgLista")->columnWidth(5), 175);
-        pesquisa(d, "Endereço", "rua");
-        QStringList achados = lista(d);
-        achados.sort();
-        EXPECT_EQ(achados, (QStringList{"12", "20"}));
-    }, kSqlClientes);
+    abre(
+        10,
+        [](TFoSelecaoMultipla& d) {
+            const QStringList t = titulos(grade(d, "DbgLista"));
+            EXPECT_EQ(t, (QStringList{"Codigo", "Descricao", "Fantasia", "Cidade", "Bairro", "Endereço", "Numero",
+                                      "Complemento", "Cnpj", "Telefone 1", "Telefone 2", "Email", "Observacao 1",
+                                      "Observacao 2"}));
+            auto* campo = d.findChild<QComboBox*>("CbxCampoPesquisa");
+            EXPECT_EQ(campo->count(), t.size());
+            EXPECT_EQ(campo->currentText(), "Descricao");
+            EXPECT_EQ(grade(d, "DbgLista")->columnWidth(5), 175);
+            pesquisa(d, "Endereço", "rua");
+            QStringList achados = lista(d);
+            achados.sort();
+            EXPECT_EQ(achados, (QStringList{"12", "20"}));
+        },
+        kSqlClientes);
 }
 
 TEST_F(SelecaoMultiplaTest, InstallationWithAddressOrderSortsAnAddressSearchByAddress)
 {
     contexto().NumeroClienteInstalacao = 163;
-    abre(10, [](TFoSelecaoMultipla& d) {
-        pesquisa(d, "Endereço", "");
-        EXPECT_EQ(coluna(grade(d, "DbgLista"), 5), (QStringList{"AV BRASIL", "BECO", "RUA ALEGRE", "RUA DAS FLORES"}));
-        EXPECT_TRUE(d.findChild<db::Query*>("QLista")->sql().endsWith("Order by Endereco, Numero, Complemento"));
-    }, kSqlClientes);
+    abre(
+        10,
+        [](TFoSelecaoMultipla& d) {
+            pesquisa(d, "Endereço", "");
+            EXPECT_EQ(coluna(grade(d, "DbgLista"), 5),
+                      (QStringList{"AV BRASIL", "BECO", "RUA ALEGRE", "RUA DAS FLORES"}));
+            EXPECT_TRUE(d.findChild<db::Query*>("QLista")->sql().endsWith("Order by Endereco, Numero, Complemento"));
+        },
+        kSqlClientes);
 }
 
 TEST_F(SelecaoMultiplaTest, ProductsUseTheirPresetQueryOverTheOldFileName)
@@ -490,17 +520,21 @@ TEST_F(SelecaoMultiplaTest, ProductsUseTheirPresetQueryOverTheOldFileName)
             estproma.post();
         }
     }
-    abre(10, [](TFoSelecaoMultipla& d) {
-        EXPECT_EQ(titulos(grade(d, "DbgLista")), (QStringList{"Codigo", "Descricao", "Unidade", "Marca", "Referencia",
-                                                              "Ref. Fornecedor", "Nome 2", "Localiza", "Obs 1"}));
-        pesquisa(d, "Marca", "acme");
-        QStringList achados = lista(d);
-        achados.sort();
-        EXPECT_EQ(achados, (QStringList{"101", "103"}));
-        EXPECT_EQ(coluna(grade(d, "DbgLista"), 2), (QStringList{"PC", "PC"}));
-        pesquisa(d, "Descricao", "POR");
-        EXPECT_EQ(lista(d), QStringList{"102"});
-    }, QStringLiteral("SELECT Cod_Reduz as Codigo, Nome1 as Descricao FROM \"ESTPROMA.DB\" Estproma"), kFiltroFilial1);
+    abre(
+        10,
+        [](TFoSelecaoMultipla& d) {
+            EXPECT_EQ(titulos(grade(d, "DbgLista")),
+                      (QStringList{"Codigo", "Descricao", "Unidade", "Marca", "Referencia", "Ref. Fornecedor", "Nome 2",
+                                   "Localiza", "Obs 1"}));
+            pesquisa(d, "Marca", "acme");
+            QStringList achados = lista(d);
+            achados.sort();
+            EXPECT_EQ(achados, (QStringList{"101", "103"}));
+            EXPECT_EQ(coluna(grade(d, "DbgLista"), 2), (QStringList{"PC", "PC"}));
+            pesquisa(d, "Descricao", "POR");
+            EXPECT_EQ(lista(d), QStringList{"102"});
+        },
+        QStringLiteral("SELECT Cod_Reduz as Codigo, Nome1 as Descricao FROM \"ESTPROMA.DB\" Estproma"), kFiltroFilial1);
 }
 
 TEST_F(SelecaoMultiplaTest, QueryErrorsReachTheCaller)

@@ -19,6 +19,7 @@
 
 using namespace plexon;
 using namespace plexon::foundation;
+using namespace plexon::core;
 
 namespace {
 
@@ -115,8 +116,9 @@ TEST_F(TipoImprTest, WithoutAListFileTheSystemPrintersAreListedWithTheirPort)
                                          {"Longa", QString(60, 'P') + ":", false}};
     });
     form.FormShow();
-    EXPECT_EQ(itens(lista()), QStringList({"EPSON on LPT1:", "Laser on Laser_do_escritorio",
-                                           "Longa on " + QString(60, 'P') + ":"}) + kFixas);
+    EXPECT_EQ(
+        itens(lista()),
+        QStringList({"EPSON on LPT1:", "Laser on Laser_do_escritorio", "Longa on " + QString(60, 'P') + ":"}) + kFixas);
     EXPECT_EQ(itens(portas()), QStringList({"LPT1", "Laser_do_escritorio", QString(50, 'P')}) + kFixas);
     auto* nomes = w<QListWidget>("ListBox1");
     ASSERT_EQ(nomes->count(), 3);
@@ -188,9 +190,12 @@ TEST_F(TipoImprTest, OkMapsTheButtonsAndTheEntryToThePrintState)
         {"normal text preview", "rbNormal", false, false, "VISUALIZAR", false, kComandoNormal, u'T', u'R', u'V'},
         {"browser", "rbCompacta", false, false, "BROWSER", false, kComandoCompactado, u'T', u'R', u'@'},
         {"spreadsheet", "rbNormal", false, false, "EXCEL", false, kComandoNormal, u'T', u'R', u'$'},
-        {"text to a port on a terminal server", "rbCompacta", false, false, "LPT1", true, kComandoCompactado, u'T', u'R', u'T'},
-        {"preview on a terminal server", "rbCompacta", false, false, "VISUALIZAR", true, kComandoCompactado, u'T', u'R', u'V'},
-        {"drawn landscape on a terminal server", "rbNormal", true, true, "LPT1", true, kComandoNormal, u'G', u'P', u'I'},
+        {"text to a port on a terminal server", "rbCompacta", false, false, "LPT1", true, kComandoCompactado, u'T',
+         u'R', u'T'},
+        {"preview on a terminal server", "rbCompacta", false, false, "VISUALIZAR", true, kComandoCompactado, u'T', u'R',
+         u'V'},
+        {"drawn landscape on a terminal server", "rbNormal", true, true, "LPT1", true, kComandoNormal, u'G', u'P',
+         u'I'},
         {"drawn portrait", "rbCompacta", true, false, "LPT1", false, kComandoCompactado, u'G', u'R', u'I'},
     };
     for (const Caso& c : casos) {

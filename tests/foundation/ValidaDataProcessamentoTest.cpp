@@ -1,15 +1,17 @@
 // The processing-date check of a posting, per module.
 #include "foundation/ValidaDataProcessamento.h"
 
+#include "core/Contexto.h"
 #include "data/FilialTables.h"
-#include "foundation/Contexto.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TempDir.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
+
+using namespace plexon::core;
 
 using namespace plexon;
 using foundation::ValidaDataProcessamento;
@@ -23,7 +25,10 @@ const QString kFinanceiro = "Lançamento no financeiro menor que a data de proce
 const QString kEscrita = "Lançamento na escrita fiscal menor que a data de processamento";
 const QString kContabilidade = "Lançamento na contabilidade menor que a data de processamento";
 
-QDateTime em(int dia, int hora = 0, int minuto = 0) { return QDateTime(QDate(2026, 3, dia), QTime(hora, minuto)); }
+QDateTime em(int dia, int hora = 0, int minuto = 0)
+{
+    return QDateTime(QDate(2026, 3, dia), QTime(hora, minuto));
+}
 
 class ValidaDataProcessamentoTest : public ::testing::Test {
 protected:
@@ -33,7 +38,7 @@ protected:
         db::aliases::set("Brixel", dir.path());
         // The accounting program keeps its processing date in CONTCFG.Data.
         db::Database::at("Brixel").ensureTable(db::TableDef("CONTCFG").shortInt("Filial").date("Data").key({"Filial"}));
-        foundation::contexto().FilialAtual = 1;
+        core::contexto().FilialAtual = 1;
         ui::DialogHandler h;
         h.message = [this](const ui::MessageRequest& r) {
             mensagens << r.text;
@@ -55,7 +60,7 @@ protected:
     void TearDown() override
     {
         ui::setDialogHandler(anterior);
-        foundation::contexto() = foundation::Contexto{};
+        core::contexto() = core::Contexto{};
         db::Database::closeAll();
     }
 
@@ -115,7 +120,7 @@ TEST_F(ValidaDataProcessamentoTest, ChecksTheBranchAndTheModuleDates)
 
 TEST_F(ValidaDataProcessamentoTest, ReadsTheCurrentBranchsDates)
 {
-    foundation::contexto().FilialAtual = 2;
+    core::contexto().FilialAtual = 2;
     EXPECT_FALSE(ValidaDataProcessamento("ESTOQUE", em(15)));
     EXPECT_EQ(mensagens, (QStringList{kFilial, kEstoque}));
     mensagens.clear();
@@ -133,7 +138,7 @@ TEST_F(ValidaDataProcessamentoTest, SeesAnotherWorkstationsNewDate)
 
 TEST_F(ValidaDataProcessamentoTest, ABranchWithoutDatesRefusesNothing)
 {
-    foundation::contexto().FilialAtual = 3;
+    core::contexto().FilialAtual = 3;
     EXPECT_TRUE(ValidaDataProcessamento("ESTOQUE", em(1)));
     EXPECT_TRUE(mensagens.isEmpty());
 }

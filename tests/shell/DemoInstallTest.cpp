@@ -7,7 +7,7 @@
 namespace plexon::test {
 namespace {
 
-using foundation::contexto;
+using core::contexto;
 
 TEST_F(ShellTest, DemoInstallLeadsStraightToTheBranchForm)
 {

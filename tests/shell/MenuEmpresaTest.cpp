@@ -2,7 +2,6 @@
 // question, the last company of "Login.ini", the column migration and the parent program's start.
 #include "ShellFixture.h"
 
-
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
 
@@ -11,9 +10,12 @@
 namespace plexon::test {
 namespace {
 
-using foundation::contexto;
+using core::contexto;
 
-QString alias() { return db::aliases::resolve("Brixel"); }
+QString alias()
+{
+    return db::aliases::resolve("Brixel");
+}
 
 TEST_F(ShellTest, OneCompanyIsChosenWithoutAListAndLeavingEndsTheProgram)
 {
@@ -92,11 +94,8 @@ TEST_F(ShellTest, HeadOfficeFlagLooksForMatrizAnywhereInAnyCase)
         const char* diretorio;
         bool matriz;
     } casos[] = {
-        {"Plexon\\Matriz", true},
-        {"Plexon\\EmpMATRIZes", true},
-        {"matriz", true},
-        {"Plexon\\Filial2", false},
-        {"Plexon\\Matri", false},
+        {"Plexon\\Matriz", true},   {"Plexon\\EmpMATRIZes", true}, {"matriz", true},
+        {"Plexon\\Filial2", false}, {"Plexon\\Matri", false},
     };
     int codigo = 0;
     for (const auto& caso : casos) {
@@ -180,8 +179,8 @@ TEST(CodigoGrupoDigitado, TextOutsideZeroToNineBecomesMinusOne)
     const struct {
         const char* resposta;
         const char* codigo;
-    } casos[] = {{"95", "-1"}, {"", "-1"}, {"-3", "-1"}, {"A", "-1"}, {"'", "-1"},
-                 {"0", "0"},   {"9", "9"},   {"12", "12"}, {"899", "899"}};
+    } casos[] = {{"95", "-1"}, {"", "-1"}, {"-3", "-1"}, {"A", "-1"},   {"'", "-1"},
+                 {"0", "0"},   {"9", "9"}, {"12", "12"}, {"899", "899"}};
     for (const auto& c : casos) EXPECT_EQ(shell::CodigoGrupoDigitado(c.resposta), c.codigo) << c.resposta;
 }
 
@@ -224,7 +223,12 @@ TEST_F(ShellTest, OlderCompanyTableGetsTheNewColumnsAndStoreNumbers)
 {
     {
         db::Database& db = db::Database::at(install.installDir());
-        db.ensureTable(db::TableDef("Empresa").shortInt("Codigo").text("Nome", 30).text("Diretorio", 30).shortInt("Grupo").key({"Codigo"}));
+        db.ensureTable(db::TableDef("Empresa")
+                           .shortInt("Codigo")
+                           .text("Nome", 30)
+                           .text("Diretorio", 30)
+                           .shortInt("Grupo")
+                           .key({"Codigo"}));
         db.exec("INSERT INTO Empresa (Codigo, Nome, Diretorio, Grupo) VALUES (7, 'Antiga', 'Plexon\\Antiga', 1)");
         db.exec("INSERT INTO Empresa (Codigo, Nome, Diretorio, Grupo) VALUES (8, 'Outra', 'Plexon\\Outra', 1)");
         db::Database::closeAll();
@@ -252,7 +256,8 @@ TEST_F(ShellTest, CompanyFlagsAreReadFromTheChosenRowAndResetForTheNext)
 {
     empresa({1, "Alfa", "Plexon\\Alfa"});
     empresa({2, "Beta", "Plexon\\Beta"});
-    db::Database::at(install.installDir()).exec("UPDATE Empresa SET MULTIEMPRESAS = 1, CLIENTEUNICO = 1, PRODUTOUNICO = 1 WHERE Codigo = 1");
+    db::Database::at(install.installDir())
+        .exec("UPDATE Empresa SET MULTIEMPRESAS = 1, CLIENTEUNICO = 1, PRODUTOUNICO = 1 WHERE Codigo = 1");
     auto& form = iniciaEmpresas();
     form.Button1Click();
     EXPECT_TRUE(contexto().MultiEmpresas && contexto().ClienteUnico && contexto().ProdutoUnico);
@@ -271,7 +276,7 @@ TEST_F(ShellTest, SecondCompanyKeepsTheUserAndReachesItsOwnBranches)
     contexto().NivelUsuario = "SUP";
     contexto().ControlaPermissoes = true;
     int empresasEscolhidas = 0;
-    gancho(foundation::EventoContexto::EmpresaEscolhida, [&] { ++empresasEscolhidas; });
+    gancho(core::EventoContexto::EmpresaEscolhida, [&] { ++empresasEscolhidas; });
 
     auto& form = iniciaEmpresas();
     form.Button1Click();
@@ -349,10 +354,10 @@ TEST_F(ShellTest, ParentProgramChoosesTheNamedCompanyAndOnlyItsBranch)
     filial("Plexon\\Beta", 1, "BETA UM");
     filial("Plexon\\Beta", 12, "BETA DOZE");
     os::IniFile(install.installDir() + "/newlogin.ini").writeString("BaseLogin", "Base", "C:\\Suite\\Login");
-    foundation::GuardaLinhaComando({" Os_Exec ", " 2 ", " 12 ", " JOAO ", " SUP "});
+    core::GuardaLinhaComando({" Os_Exec ", " 2 ", " 12 ", " JOAO ", " SUP "});
     QStringList ordem;
-    gancho(foundation::EventoContexto::UsuarioDefinido, [&] { ordem << "usuario:" + contexto().CodUsuario; });
-    gancho(foundation::EventoContexto::EmpresaEscolhida, [&] { ordem << "empresa:" + contexto().NomeEmpresa; });
+    gancho(core::EventoContexto::UsuarioDefinido, [&] { ordem << "usuario:" + contexto().CodUsuario; });
+    gancho(core::EventoContexto::EmpresaEscolhida, [&] { ordem << "empresa:" + contexto().NomeEmpresa; });
 
     auto& form = mostraEmpresas();
     EXPECT_TRUE(perguntas.isEmpty());  // no group question
@@ -379,7 +384,7 @@ TEST_F(ShellTest, ParentProgramNamingAnUnknownCompanyEndsOnNoCompany)
     for (const char* codigo : {"9", "", "2 OR 1=1"}) {
         mensagens.clear();
         encerramentos = 0;
-        foundation::GuardaLinhaComando({"Os_Exec", codigo, "1", "JOAO", "SUP"});
+        core::GuardaLinhaComando({"Os_Exec", codigo, "1", "JOAO", "SUP"});
         mostraEmpresas();
         EXPECT_EQ(mensagens, QStringList{QString("Empresa não cadastrada: ") + codigo});
         EXPECT_EQ(encerramentos, 1);
@@ -396,8 +401,8 @@ TEST_F(ShellTest, OtherFirstArgumentIsNotTheParentProgram)
     filial("Plexon\\Alfa", 1, "ALFA");
     filial("Plexon\\Alfa", 2, "ALFA DOIS");
     for (const char* primeiro : {"os_exec", "Os_Exec2", "-Os_Exec"}) {
-        foundation::GuardaLinhaComando({primeiro, "1", "2", "JOAO", "SUP"});
-        EXPECT_FALSE(foundation::IniciadoPeloOsExec()) << primeiro;
+        core::GuardaLinhaComando({primeiro, "1", "2", "JOAO", "SUP"});
+        EXPECT_FALSE(core::IniciadoPeloOsExec()) << primeiro;
     }
     iniciaEmpresas();
     EXPECT_FALSE(contexto().ExecutadoPorOsExec);

@@ -2,7 +2,6 @@
 // the parameters, and leaving it.
 #include "ShellFixture.h"
 
-
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +9,7 @@
 namespace plexon::test {
 namespace {
 
-using foundation::contexto;
+using core::contexto;
 
 class MenuFilialTest : public ShellTest {
 protected:
@@ -40,7 +39,7 @@ TEST_F(MenuFilialTest, ListShowsFourDigitCodesAndTheItemsCodeIsAccepted)
     EXPECT_EQ(itensFilial(), (QStringList{"0001 - ALFA MATRIZ", "0012 - 2024 LOJA NOVA", "0305 - ALFA SUL"}));
     EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
     int cargas = 0;
-    gancho(foundation::EventoContexto::FilialAceita, [&] { cargas += contexto().FilialAtual; });
+    gancho(core::EventoContexto::FilialAceita, [&] { cargas += contexto().FilialAtual; });
 
     aceita(form, 1);
     EXPECT_EQ(contexto().FilialAtual, 12);
@@ -62,7 +61,7 @@ TEST_F(MenuFilialTest, AcceptingAgainRereadsTheSameBranchAndReloadsParameters)
 {
     auto& form = escolheEmpresa({{1, "ALFA"}, {2, "BETA"}});
     int cargas = 0;
-    gancho(foundation::EventoContexto::FilialAceita, [&] { ++cargas; });
+    gancho(core::EventoContexto::FilialAceita, [&] { ++cargas; });
     aceita(form, 1);
     db::Database::at("Brixel").exec("UPDATE Filial SET NOME = 'BETA RENOMEADA' WHERE Filial = 2");
     form.findChild<QPushButton*>("BotaoOK")->click();
@@ -75,7 +74,7 @@ TEST_F(MenuFilialTest, VanishedBranchChangesNothingButStillReloadsParameters)
     auto& form = escolheEmpresa({{1, "ALFA"}, {2, "BETA"}});
     aceita(form, 0);
     int cargas = 0;
-    gancho(foundation::EventoContexto::FilialAceita, [&] { ++cargas; });
+    gancho(core::EventoContexto::FilialAceita, [&] { ++cargas; });
     db::Database::at("Brixel").exec("DELETE FROM Filial WHERE Filial = 2");
     form.ComboBox1->setEnabled(true);
     aceita(form, 1);
@@ -89,7 +88,7 @@ TEST_F(MenuFilialTest, EmptyListIsReportedAndChangesNothing)
     auto& form = escolheEmpresa({});
     contexto().FilialAtual = 7;
     int cargas = 0;
-    gancho(foundation::EventoContexto::FilialAceita, [&] { ++cargas; });
+    gancho(core::EventoContexto::FilialAceita, [&] { ++cargas; });
     form.findChild<QPushButton*>("BotaoOK")->click();
     EXPECT_EQ(mensagens, QStringList{"Nenhuma filial para acessar."});
     EXPECT_EQ(contexto().FilialAtual, 7);
@@ -154,7 +153,7 @@ TEST_F(MenuFilialTest, AtParentProgramStartSairEndsWithoutAsking)
     empresa({1, "Alfa", "Plexon\\Alfa"});
     filial("Plexon\\Alfa", 1, "ALFA");
     filial("Plexon\\Alfa", 12, "ALFA DOZE");
-    foundation::GuardaLinhaComando({"Os_Exec", "1", "12", "JOAO", "OPE"});
+    core::GuardaLinhaComando({"Os_Exec", "1", "12", "JOAO", "OPE"});
     mostraEmpresas();
     ASSERT_NE(shell::MenuFilial, nullptr);
     auto& form = *shell::MenuFilial;
@@ -170,7 +169,7 @@ TEST_F(MenuFilialTest, ParentProgramBranchThatDoesNotExistLeavesTheListEmpty)
 {
     empresa({1, "Alfa", "Plexon\\Alfa"});
     filial("Plexon\\Alfa", 1, "ALFA");
-    foundation::GuardaLinhaComando({"Os_Exec", "1", "5", "JOAO", "OPE"});
+    core::GuardaLinhaComando({"Os_Exec", "1", "5", "JOAO", "OPE"});
     mostraEmpresas();
     EXPECT_TRUE(itensFilial().isEmpty());
     shell::MenuFilial->findChild<QPushButton*>("BotaoOK")->click();
@@ -190,7 +189,7 @@ TEST_F(MenuFilialTest, InstalledMenuHidesTheFormUntilTheMenuIsReleased)
         menu->show();
         return menu.data();
     });
-    gancho(foundation::EventoContexto::FilialAceita, [&] { ordem << "parametros"; });
+    gancho(core::EventoContexto::FilialAceita, [&] { ordem << "parametros"; });
     aceita(form, 0);
     shell::InstalaMenuPrincipal({});
     EXPECT_EQ(ordem, (QStringList{"menu", "parametros"}));

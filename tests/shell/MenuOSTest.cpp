@@ -3,8 +3,8 @@
 // permission, and the way from the branch form to the menu and back.
 #include "ShellFixture.h"
 
+#include "core/NomesDocumento.h"
 #include "foundation/AcessoFixture.h"
-#include "foundation/NomesDocumento.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Query.h"
@@ -14,18 +14,20 @@
 #include "shell/MenuOS.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
-#include <QApplication>
 #include <QTimer>
+
+using namespace plexon::core;
 
 namespace plexon::test {
 namespace {
 
-using foundation::contexto;
+using core::contexto;
 using shell::TfoMenuOS;
 
 const QDate kHoje(2024, 6, 20);
@@ -54,28 +56,33 @@ protected:
         foundation::FechaCacheParametros();
         foundation::FechaCachePermissoes();
         foundation::parametros() = {};
-        foundation::nomesDocumento() = foundation::NomesDocumentoDaInstalacao(0);
+        core::nomesDocumento() = core::NomesDocumentoDaInstalacao(0);
         ShellTest::TearDown();
     }
 
     void exibePainel(bool exibe)
     {
-        ASSERT_TRUE(foundation::GravaParametro("Brixel", 1, "ExibeOsAbertoInicializacao", 1, exibe, 0, {})) << mensagens.join("|").toStdString();
+        ASSERT_TRUE(foundation::GravaParametro("Brixel", 1, "ExibeOsAbertoInicializacao", 1, exibe, 0, {}))
+            << mensagens.join("|").toStdString();
         foundation::FechaCacheParametros();
     }
 
     void cliente(int filial, int codigo, const QString& nome)
     {
         insere(pasta, "Clifor",
-               {{"Filial", filial}, {"Cod_Clifor", codigo}, {"NOME", nome}, {"TELEFONE1", "1930000000"},
+               {{"Filial", filial},
+                {"Cod_Clifor", codigo},
+                {"NOME", nome},
+                {"TELEFONE1", "1930000000"},
                 {"E_Mail", "contato@cliente.com.br"}});
     }
 
     // A document of branch `filial` whose forecast is `dias` days from today (none when null).
-    void documento(int filial, const QString& tipo, int codigo, int cliente, const QVariant& dias, const QString& situacao)
+    void documento(int filial, const QString& tipo, int codigo, int cliente, const QVariant& dias,
+                   const QString& situacao)
     {
-        QVariantMap d{{"Filial", filial},   {"Tipo", tipo}, {"Codigo", codigo}, {"Cod_Clifor", cliente},
-                      {"Situacao", situacao}, {"DataEntrada", kHoje.addDays(-30)}};
+        QVariantMap d{{"Filial", filial},      {"Tipo", tipo},         {"Codigo", codigo},
+                      {"Cod_Clifor", cliente}, {"Situacao", situacao}, {"DataEntrada", kHoje.addDays(-30)}};
         if (dias.isValid()) d.insert("DataPrevSai", kHoje.addDays(dias.toInt()));
         insere(pasta, "OrcaOfic", d);
     }
@@ -119,10 +126,10 @@ protected:
 
 TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
 {
-    const char* itens[] = {"Clientes1",        "Equipamentos1",    "Equipe1",           "FichadeMateriais1",
-                           "Marcas1",          "Produtos1",        "Qualificaes1",      "TiposdeServio1",
-                           "AgendamentodeServios1", "OrdemServio1", "AgendadeServios1", "ItensUsadosemOS1",
-                           "OrdemServio2",     "ServiosporTcnico1"};
+    const char* itens[] = {
+        "Clientes1",        "Equipamentos1",    "Equipe1",        "FichadeMateriais1",     "Marcas1",
+        "Produtos1",        "Qualificaes1",     "TiposdeServio1", "AgendamentodeServios1", "OrdemServio1",
+        "AgendadeServios1", "ItensUsadosemOS1", "OrdemServio2",   "ServiosporTcnico1"};
     auto& m = menu();
     EXPECT_EQ(m.windowTitle(), "Orçamentos / Ordens de Serviço");
     for (const char* nome : itens) {
@@ -168,7 +175,8 @@ TEST_F(MenuOSTest, QuoteEditorFollowsTheInstallationAndTheRecordingParameter)
         {7, "", shell::kCadOrcamentos},
         {0, "", shell::kCadOrcamentos},
     };
-    for (const QString& c : {shell::kCadOrcamentos, shell::kCadOrcamentosPorNiveis, shell::kCadOrcamentosFervolinhoseCia})
+    for (const QString& c :
+         {shell::kCadOrcamentos, shell::kCadOrcamentosPorNiveis, shell::kCadOrcamentosFervolinhoseCia})
         registra(c);
     for (const auto& caso : casos) {
         contexto().NumeroClienteInstalacao = caso.instalacao;
@@ -199,8 +207,8 @@ TEST_F(MenuOSTest, Installation197NamesAppointmentsAndConsultations)
     EXPECT_EQ(m.windowTitle(), "Marcações / Consultas :");
     EXPECT_EQ(item("OrdemServio1")->text(), "Marcações / Consultas");
     EXPECT_EQ(item("OrdemServio2")->text(), "Relatório de Marcações e Consultas");
-    EXPECT_EQ(foundation::nomesDocumento().NomeDocOrcamento, "Marcação ");
-    EXPECT_EQ(foundation::nomesDocumento().NomeDocOrdemServico, "Consulta ");
+    EXPECT_EQ(core::nomesDocumento().NomeDocOrcamento, "Marcação ");
+    EXPECT_EQ(core::nomesDocumento().NomeDocOrdemServico, "Consulta ");
 
     // Another installation's menu uses the standard words again.
     m.close();
@@ -209,8 +217,8 @@ TEST_F(MenuOSTest, Installation197NamesAppointmentsAndConsultations)
     EXPECT_EQ(menu().windowTitle(), "Orçamentos / Ordens de Serviço");
     EXPECT_EQ(item("OrdemServio1")->text(), "Orçamento / Ordem Serviço");
     EXPECT_EQ(item("OrdemServio2")->text(), "Ordem Serviço");
-    EXPECT_EQ(foundation::nomesDocumento().NomeDocOrcamento, "Orçamento ");
-    EXPECT_EQ(foundation::nomesDocumento().NomeDocOrdemServico, "Ordem de Serviço ");
+    EXPECT_EQ(core::nomesDocumento().NomeDocOrcamento, "Orçamento ");
+    EXPECT_EQ(core::nomesDocumento().NomeDocOrdemServico, "Ordem de Serviço ");
 }
 
 TEST_F(MenuOSTest, PanelListsEveryOpenDocumentAndCountsTheLateOnes)
@@ -220,13 +228,13 @@ TEST_F(MenuOSTest, PanelListsEveryOpenDocumentAndCountsTheLateOnes)
     cliente(1, 10, "ANA");
     cliente(1, 11, "BRUNO");
     cliente(2, 10, "CARLA DA FILIAL 2");
-    documento(1, "Osv", 1, 10, -15, "A");   // exactly 15 days: not late
-    documento(1, "Osv", 2, 11, -16, "A");   // 16 days: late
-    documento(1, "Orc", 1, 10, {}, "A");    // no forecast: late
-    documento(1, "Orc", 2, 11, 3, "");      // empty status: open
-    documento(1, "Osv", 3, 10, -40, "E");   // closed: not listed
-    documento(2, "Osv", 4, 10, 0, "A");     // another branch: listed too
-    documento(1, "Osv", 5, 99, -50, "A");   // customer missing: not listed
+    documento(1, "Osv", 1, 10, -15, "A");  // exactly 15 days: not late
+    documento(1, "Osv", 2, 11, -16, "A");  // 16 days: late
+    documento(1, "Orc", 1, 10, {}, "A");   // no forecast: late
+    documento(1, "Orc", 2, 11, 3, "");     // empty status: open
+    documento(1, "Osv", 3, 10, -40, "E");  // closed: not listed
+    documento(2, "Osv", 4, 10, 0, "A");    // another branch: listed too
+    documento(1, "Osv", 5, 99, -50, "A");  // customer missing: not listed
     documento(1, "Osv", 6, 10, -1, "A");
     documento(1, "Osv", 7, 11, -100, "B");  // settled: still open here, and late
     db::Database::at("Brixel").exec("UPDATE OrcaOfic SET Situacao = NULL WHERE Codigo = 6");
@@ -249,7 +257,8 @@ TEST_F(MenuOSTest, PanelListsEveryOpenDocumentAndCountsTheLateOnes)
 
     auto* grid = m.findChild<QTableView*>("GridOsAberto");
     QStringList titulos;
-    for (int c = 0; c < grid->model()->columnCount(); ++c) titulos << grid->model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        titulos << grid->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titulos, (QStringList{"Situacao", "Tipo", "Codigo", "Entrada", "Previsão", "Hora Prev", "Cliente", "Nome",
                                     "Dt Agenda", "Hora", "Garantia", "Fone", "Fone 2", "Email"}));
     EXPECT_EQ(grid->toolTip(), "Clique duas vezes para localizar no cadastro a OS selecionada");
@@ -272,7 +281,7 @@ TEST_F(MenuOSTest, ToggleShowsAndHidesThePanel)
     documento(1, "Osv", 2, 10, 0, "A");
     clica("Mn_ExibeOcultaOs");
     EXPECT_TRUE(m.PainelVisivel());
-    EXPECT_EQ(m.TotalAberto(), 2);  // read again
+    EXPECT_EQ(m.TotalAberto(), 2);                                     // read again
     EXPECT_EQ(m.findChildren<QTableView*>("GridOsAberto").size(), 1);  // the panel is reused
     EXPECT_EQ(m.height(), TfoMenuOS::kAlturaComPainel);
 }
@@ -368,7 +377,7 @@ TEST_F(MenuOSTest, StartedWithArgumentsLeavingTheMenuEndsTheProgram)
     EXPECT_EQ(shell::foMenuOS, nullptr);
     EXPECT_EQ(encerramentos, 0);
 
-    foundation::GuardaLinhaComando({"Os_Exec", "1", "1", "ANA", "SUP"});
+    core::GuardaLinhaComando({"Os_Exec", "1", "1", "ANA", "SUP"});
     clica("Sair1");
     EXPECT_EQ(encerramentos, 1);
 }
@@ -414,12 +423,13 @@ TEST_F(MenuOSTest, TheBranchFormsModalLoopGoesOnWhileTheMenuIsInUse)
         QTimer::singleShot(kPasso, [&] {
             shell::MenuFilial->findChild<QPushButton*>("BotaoOK")->click();
             QTimer::singleShot(kPasso, [&] {
-                menuEmUso = shell::foMenuOS && shell::foMenuOS->isVisible() && shell::MenuFilial
-                    && !shell::MenuFilial->isVisible() && !fimDoLaco;
+                menuEmUso = shell::foMenuOS && shell::foMenuOS->isVisible() && shell::MenuFilial &&
+                            !shell::MenuFilial->isVisible() && !fimDoLaco;
                 semBloqueio = QApplication::activeModalWidget() == nullptr;  // the menu takes input
                 shell::foMenuOS->close();
                 QTimer::singleShot(kPasso, [&] {
-                    filialVoltou = !shell::foMenuOS && shell::MenuFilial && shell::MenuFilial->isVisible() && !fimDoLaco;
+                    filialVoltou =
+                        !shell::foMenuOS && shell::MenuFilial && shell::MenuFilial->isVisible() && !fimDoLaco;
                     if (shell::MenuFilial) shell::MenuFilial->findChild<QPushButton*>("BotaoSair")->click();
                 });
             });

@@ -1,28 +1,28 @@
 #pragma once
 // A temporary install with the start-up forms and the branch data module, dialogs answered
 // by the test and the program's end recorded instead of leaving the event loop.
+#include "core/Contexto.h"
+#include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
 #include "data/DataTables.h"
-#include "foundation/Contexto.h"
-#include "foundation/ContextoEventos.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/os/QtPrint.h"  // readable texts in failures
 #include "platform/ui/Dialogs.h"
 #include "shell/Aplicacao.h"
 #include "shell/MenuEmpresa.h"
 #include "shell/MenuFilial.h"
 #include "support/TestInstall.h"
-#include "platform/os/QtPrint.h"  // readable texts in failures
 
-#include <QComboBox>
-#include <QPushButton>
-#include <QTimer>
-#include <QDir>
-#include <QCoreApplication>
-#include <QFile>
-#include <QStringList>
-#include <QVariantMap>
 #include <gtest/gtest.h>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
 
 namespace plexon::test {
 
@@ -40,26 +40,30 @@ protected:
     void SetUp() override
     {
         data::registerDataTables();
-        foundation::contexto() = {};
-        foundation::GuardaLinhaComando({});
+        core::contexto() = {};
+        core::GuardaLinhaComando({});
         shell::DefineEncerramento([this] { ++encerramentos; });
         ui::setDialogHandler({
-            .message = [this](const ui::MessageRequest& r) {
-                mensagens << r.text;
-                return r.kind == ui::MsgKind::Confirmation ? respostaConfirmacao : ui::Ok;
-            },
-            .input = [this](const ui::InputRequest& r) {
-                perguntas << r.title + "/" + r.prompt;
-                return respostas.isEmpty() ? ui::InputAnswer{false, {}} : ui::InputAnswer{true, respostas.takeFirst()};
-            },
-            .modal = [this](QDialog& d) {
-                ++formsModais;
-                if (d.objectName() == "MenuFilial") {
-                    d.show();
-                    if (aoMostrarFilial) aoMostrarFilial(static_cast<shell::TMenuFilial&>(d));
-                }
-                return int(QDialog::Rejected);
-            },
+            .message =
+                [this](const ui::MessageRequest& r) {
+                    mensagens << r.text;
+                    return r.kind == ui::MsgKind::Confirmation ? respostaConfirmacao : ui::Ok;
+                },
+            .input =
+                [this](const ui::InputRequest& r) {
+                    perguntas << r.title + "/" + r.prompt;
+                    return respostas.isEmpty() ? ui::InputAnswer{false, {}}
+                                               : ui::InputAnswer{true, respostas.takeFirst()};
+                },
+            .modal =
+                [this](QDialog& d) {
+                    ++formsModais;
+                    if (d.objectName() == "MenuFilial") {
+                        d.show();
+                        if (aoMostrarFilial) aoMostrarFilial(static_cast<shell::TMenuFilial&>(d));
+                    }
+                    return int(QDialog::Rejected);
+                },
         });
         data::DMFilial = new data::TDMFilial;
         shell::foMenuEmpresa = new shell::TfoMenuEmpresa;
@@ -72,10 +76,10 @@ protected:
         delete shell::foMenuEmpresa;
         delete data::DMFilial;
         data::DMFilial = nullptr;
-        for (int id : ganchos) foundation::RemoveAcaoContexto(id);
+        for (int id : ganchos) core::RemoveAcaoContexto(id);
         ui::setDialogHandler({});
         shell::DefineEncerramento({});
-        foundation::GuardaLinhaComando({});
+        core::GuardaLinhaComando({});
     }
 
     static void insere(const QString& pasta, const QString& tabela, const QVariantMap& valores)
@@ -90,7 +94,10 @@ protected:
     void empresa(const Empresa& e)
     {
         insere(install.installDir(), "Empresa",
-               {{"Codigo", e.codigo}, {"Nome", e.nome}, {"Diretorio", e.diretorio}, {"Grupo", e.grupo},
+               {{"Codigo", e.codigo},
+                {"Nome", e.nome},
+                {"Diretorio", e.diretorio},
+                {"Grupo", e.grupo},
                 {"LOJA", e.loja.isValid() ? e.loja : QVariant(e.codigo)}});
         if (e.criaPasta) install.companyFolder(e.diretorio);
     }
@@ -117,16 +124,17 @@ protected:
         return *shell::foMenuEmpresa;
     }
 
-    void gancho(foundation::EventoContexto evento, std::function<void()> acao)
+    void gancho(core::EventoContexto evento, std::function<void()> acao)
     {
-        ganchos << foundation::AoMudarContexto(evento, std::move(acao));
+        ganchos << core::AoMudarContexto(evento, std::move(acao));
     }
 
     QStringList itensFilial() const
     {
         QStringList out;
         if (shell::MenuFilial)
-            for (int i = 0; i < shell::MenuFilial->ComboBox1->count(); ++i) out << shell::MenuFilial->ComboBox1->itemText(i);
+            for (int i = 0; i < shell::MenuFilial->ComboBox1->count(); ++i)
+                out << shell::MenuFilial->ComboBox1->itemText(i);
         return out;
     }
 

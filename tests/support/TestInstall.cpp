@@ -7,13 +7,14 @@
 
 namespace plexon::test {
 
-TestInstall::TestInstall()
-    : alias_(db::aliases::resolve(QStringLiteral("Brixel")))
+TestInstall::TestInstall() : alias_(db::aliases::resolve(QStringLiteral("Brixel")))
 {
     for (const QString& f : {installDir(), dataRoot(), programDir()}) QDir().mkpath(f);
-    paths_ = std::make_unique<os::ScopedPaths>(os::PathSettings{
-        .home = dir_.path(), .installDir = installDir(), .dataRoot = dataRoot(), .programDir = programDir(),
-        .aliasPath = QStringLiteral("C:\\")});
+    paths_ = std::make_unique<os::ScopedPaths>(os::PathSettings{.home = dir_.path(),
+                                                                .installDir = installDir(),
+                                                                .dataRoot = dataRoot(),
+                                                                .programDir = programDir(),
+                                                                .aliasPath = QStringLiteral("C:\\")});
 }
 
 TestInstall::~TestInstall()
@@ -29,6 +30,9 @@ QString TestInstall::companyFolder(const QString& diretorio) const
     return local;
 }
 
-QString TestInstall::programFile(const QString& name) const { return QDir(programDir()).filePath(name); }
+QString TestInstall::programFile(const QString& name) const
+{
+    return QDir(programDir()).filePath(name);
+}
 
 }  // namespace plexon::test

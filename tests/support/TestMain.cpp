@@ -1,7 +1,7 @@
 // Test main: every test binary runs inside a QApplication on the offscreen platform, so
 // forms and data access behave as in the program.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {

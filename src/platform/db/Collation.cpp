@@ -10,7 +10,10 @@ namespace {
 char32_t decode(const unsigned char* s, int len, int& i)
 {
     unsigned char c = s[i];
-    if (c < 0x80) { ++i; return c; }
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
     int extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
     if (extra == 0 || i + extra >= len) {
         ++i;
@@ -19,7 +22,10 @@ char32_t decode(const unsigned char* s, int len, int& i)
     char32_t cp = c & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
         unsigned char cc = s[i + k];
-        if ((cc & 0xC0) != 0x80) { ++i; return c; }
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return c;
+        }
         cp = (cp << 6) | (cc & 0x3F);
     }
     i += extra + 1;
@@ -47,10 +53,10 @@ char32_t baseLetter(char32_t c)
         return c;
     }
     static const char32_t table[32] = {
-        'a', 'a', 'a', 'a', 'a', 'a', 0xE6, 'c',  // à á â ã ä å æ ç
-        'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',   // è é ê ë ì í î ï
-        0xF0, 'n', 'o', 'o', 'o', 'o', 'o', 0xF7, // ð ñ ò ó ô õ ö ÷
-        'o', 'u', 'u', 'u', 'u', 'y', 0xFE, 'y',  // ø ù ú û ü ý þ ÿ
+        'a',  'a', 'a', 'a', 'a', 'a', 0xE6, 'c',   // à á â ã ä å æ ç
+        'e',  'e', 'e', 'e', 'i', 'i', 'i',  'i',   // è é ê ë ì í î ï
+        0xF0, 'n', 'o', 'o', 'o', 'o', 'o',  0xF7,  // ð ñ ò ó ô õ ö ÷
+        'o',  'u', 'u', 'u', 'u', 'y', 0xFE, 'y',   // ø ù ú û ü ý þ ÿ
     };
     return table[c - 0xE0];
 }
@@ -105,8 +111,8 @@ int compareFolded(const char* a, int lenA, const char* b, int lenB)
 void registerFolding(sqlite3* db)
 {
     sqlite3_create_collation(db, kFoldCollation, SQLITE_UTF8, nullptr, collate);
-    sqlite3_create_function(db, kFoldFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            foldFunction, nullptr, nullptr);
+    sqlite3_create_function(db, kFoldFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction, nullptr,
+                            nullptr);
 }
 
 }  // namespace plexon::db

@@ -5,6 +5,7 @@
 #include "platform/db/Schema.h"
 #include "platform/os/Paths.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,7 +15,6 @@
 #include <QThread>
 #include <QUuid>
 #include <map>
-#include <sqlite3.h>
 
 namespace plexon::db {
 
@@ -27,7 +27,10 @@ QHash<QString, QString>& table()
 }
 }  // namespace
 
-void set(const QString& alias, const QString& folder) { table().insert(alias.toUpper(), folder); }
+void set(const QString& alias, const QString& folder)
+{
+    table().insert(alias.toUpper(), folder);
+}
 
 QString resolve(const QString& aliasOrFolder)
 {
@@ -49,8 +52,7 @@ Cache& cache()
 QString canonicalFolder(const QString& folder)
 {
     QDir dir(folder);
-    if (!dir.exists() && !QDir().mkpath(folder))
-        throw DbError(QStringLiteral("Cannot create folder %1").arg(folder));
+    if (!dir.exists() && !QDir().mkpath(folder)) throw DbError(QStringLiteral("Cannot create folder %1").arg(folder));
     return QFileInfo(dir.absolutePath()).canonicalFilePath();
 }
 
@@ -65,7 +67,10 @@ Database& Database::at(const QString& aliasOrFolder)
     return *it->second;
 }
 
-void Database::closeAll() { cache().clear(); }
+void Database::closeAll()
+{
+    cache().clear();
+}
 
 Database::Database(const QString& folder) : folder_(folder)
 {
@@ -113,7 +118,10 @@ Database::~Database()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QString Database::lockFilePath() const { return QDir(folder_).filePath(QLatin1String(kLockFileName)); }
+QString Database::lockFilePath() const
+{
+    return QDir(folder_).filePath(QLatin1String(kLockFileName));
+}
 
 Statement& Database::prepare(const QString& sql)
 {
@@ -193,7 +201,10 @@ const TableDef& Database::table(const QString& name)
     return *tables_.insert(key, stored);
 }
 
-bool Database::tableExists(const QString& name) { return storedTableExists(db_, bareTableName(name)); }
+bool Database::tableExists(const QString& name)
+{
+    return storedTableExists(db_, bareTableName(name));
+}
 
 void Database::dropTable(const QString& name)
 {
@@ -212,7 +223,8 @@ QStringList tablesNamedIn(const QString& sql)
         QStringLiteral("\\b(?:JOIN|INTO|UPDATE|TABLE)\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression fromList(
-        QStringLiteral("\\bFROM\\s+(.*?)(?=\\b(?:WHERE|GROUP|ORDER|HAVING|UNION|LIMIT|JOIN|INNER|LEFT|RIGHT|CROSS|ON)\\b|\\)|;|$)"),
+        QStringLiteral("\\bFROM\\s+(.*?)(?=\\b(?:WHERE|GROUP|ORDER|HAVING|UNION|LIMIT|JOIN|INNER|LEFT|RIGHT|CROSS|ON)"
+                       "\\b|\\)|;|$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression firstName(QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_]*)"));
     QStringList names;

@@ -20,15 +20,18 @@ void Dataset::requireBrowse(const char* operation)
 {
     if (state_ == DatasetState::Inactive)
         throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset (%2)")
-                          .arg(name(), QLatin1String(operation)), DbError::Kind::State);
+                          .arg(name(), QLatin1String(operation)),
+                      DbError::Kind::State);
 }
 
 void Dataset::checkBrowseMode()
 {
     requireBrowse("navigation");
     if (state_ == DatasetState::Insert || state_ == DatasetState::Edit) {
-        if (modified_) post();
-        else cancel();
+        if (modified_)
+            post();
+        else
+            cancel();
     }
 }
 
@@ -100,9 +103,15 @@ void Dataset::calculate()
     onCalcFields(*this);
 }
 
-void Dataset::first() { toEnd(true); }
+void Dataset::first()
+{
+    toEnd(true);
+}
 
-void Dataset::last() { toEnd(false); }
+void Dataset::last()
+{
+    toEnd(false);
+}
 
 void Dataset::toEnd(bool atFirst)
 {
@@ -119,9 +128,15 @@ void Dataset::toEnd(bool atFirst)
     emit scrolled();
 }
 
-void Dataset::next() { step(true); }
+void Dataset::next()
+{
+    step(true);
+}
 
-void Dataset::prior() { step(false); }
+void Dataset::prior()
+{
+    step(false);
+}
 
 void Dataset::step(bool forward)
 {
@@ -171,8 +186,8 @@ void Dataset::insert()
     fresh.values = QVector<QVariant>(storedCount_);
     for (int i = 0; i < storedCount_; ++i) {
         const FieldDef& def = fields_[i]->def();
-        fresh.values[i] = def.defaultValue.isValid() ? toFieldValue(def.defaultValue, def)
-                                                     : fromStored(QVariant(), def.type);
+        fresh.values[i] =
+            def.defaultValue.isValid() ? toFieldValue(def.defaultValue, def) : fromStored(QVariant(), def.type);
     }
     doInitRecord(fresh);
     current_ = fresh;

@@ -77,8 +77,8 @@ public:
     QString name() const { return objectName(); }
 
 signals:
-    void scrolled();       // another record became current
-    void dataChanged();    // rows changed (post, delete, refresh, open, close)
+    void scrolled();     // another record became current
+    void dataChanged();  // rows changed (post, delete, refresh, open, close)
     void stateChanged();
 
 protected:
@@ -91,8 +91,8 @@ protected:
     virtual bool fetchNext(Row& row) = 0;
     virtual bool fetchPrior(Row& row) = 0;
     virtual bool fetchById(qint64 id, Row& row) = 0;  // for refresh and bookmarks
-    virtual void doEdit(Row& current) = 0;   // lock and read the record again
-    virtual void doCancelEdit() = 0;          // release what doEdit took
+    virtual void doEdit(Row& current) = 0;            // lock and read the record again
+    virtual void doCancelEdit() = 0;                  // release what doEdit took
     virtual Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) = 0;
     // Deletes the record; fills `next` with the record that becomes current (the following
     // one, else the preceding one) and returns false when none is left.
@@ -118,7 +118,10 @@ private:
     void writeField(int index, const QVariant& v);
     void applyRow(const Row& row);
     void calculate();
-    void run(const Hook& hook) { if (hook) hook(*this); }
+    void run(const Hook& hook)
+    {
+        if (hook) hook(*this);
+    }
     void step(bool forward);   // next or prior
     void toEnd(bool atFirst);  // first or last
     void setState(DatasetState s);
@@ -127,8 +130,8 @@ private:
     std::vector<FieldDef> calculatedDefs_;
     int storedCount_ = 0;
     DatasetState state_ = DatasetState::Inactive;
-    Row current_;          // record shown (in insert/edit: the record being written)
-    Row saved_;            // record before insert/edit began, restored by cancel
+    Row current_;  // record shown (in insert/edit: the record being written)
+    Row saved_;    // record before insert/edit began, restored by cancel
     bool savedHadRow_ = false;
     QVector<QVariant> calcValues_;
     QVector<bool> changed_;

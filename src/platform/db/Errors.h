@@ -16,7 +16,9 @@ public:
     enum class Kind { General, KeyViolation, RecordLocked, RecordDeleted, NotFound, State };
 
     explicit DbError(const QString& message, Kind kind = Kind::General)
-        : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
+        : std::runtime_error(message.toStdString()), message_(message), kind_(kind)
+    {
+    }
 
     const QString& message() const { return message_; }
     Kind kind() const { return kind_; }

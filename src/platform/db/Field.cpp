@@ -5,7 +5,10 @@
 
 namespace plexon::db {
 
-QVariant Field::value() const { return dataset_->fieldValue(index_); }
+QVariant Field::value() const
+{
+    return dataset_->fieldValue(index_);
+}
 
 bool Field::isNull() const
 {
@@ -14,7 +17,10 @@ bool Field::isNull() const
     return isTextType(def_.type) && v.toString().isEmpty();
 }
 
-QString Field::asString() const { return displayText(value(), def_.type); }
+QString Field::asString() const
+{
+    return displayText(value(), def_.type);
+}
 
 int Field::asInteger() const
 {
@@ -80,8 +86,14 @@ QDateTime Field::asDateTime() const
     return {};
 }
 
-QByteArray Field::asBytes() const { return value().toByteArray(); }
+QByteArray Field::asBytes() const
+{
+    return value().toByteArray();
+}
 
-void Field::setValue(const QVariant& v) { dataset_->writeField(index_, v); }
+void Field::setValue(const QVariant& v)
+{
+    dataset_->writeField(index_, v);
+}
 
 }  // namespace plexon::db

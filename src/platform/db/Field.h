@@ -15,7 +15,9 @@ class Dataset;
 class Field {
 public:
     Field(Dataset* dataset, int index, FieldDef def, bool calculated)
-        : dataset_(dataset), index_(index), def_(std::move(def)), calculated_(calculated) {}
+        : dataset_(dataset), index_(index), def_(std::move(def)), calculated_(calculated)
+    {
+    }
 
     const QString& name() const { return def_.name; }
     FieldType type() const { return def_.type; }

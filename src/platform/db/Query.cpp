@@ -5,8 +5,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Values.h"
 
-#include <QRegularExpression>
 #include <sqlite3.h>
+#include <QRegularExpression>
 
 namespace plexon::db {
 
@@ -24,7 +24,10 @@ void Query::setDatabaseName(const QString& aliasOrFolder)
     databaseName_ = aliasOrFolder;
 }
 
-Database& Query::database() const { return Database::at(databaseName_); }
+Database& Query::database() const
+{
+    return Database::at(databaseName_);
+}
 
 void Query::setSql(const QString& sql)
 {
@@ -56,7 +59,10 @@ void Query::bindValue(const QString& name, const QVariant& value)
     named_.append({key, value});
 }
 
-void Query::addBindValue(const QVariant& value) { positional_ << value; }
+void Query::addBindValue(const QVariant& value)
+{
+    positional_ << value;
+}
 
 void Query::clearBindings()
 {
@@ -133,10 +139,18 @@ std::vector<FieldDef> Query::doOpen()
             r[c] = st.value(c);
             if (!typed[c] && !r[c].isNull()) {
                 switch (r[c].typeId()) {
-                case QMetaType::LongLong: fields[c].type = FieldType::Long; break;
-                case QMetaType::Double: fields[c].type = FieldType::Number; break;
-                case QMetaType::QByteArray: fields[c].type = FieldType::Blob; break;
-                default: fields[c].type = FieldType::Text; break;
+                    case QMetaType::LongLong:
+                        fields[c].type = FieldType::Long;
+                        break;
+                    case QMetaType::Double:
+                        fields[c].type = FieldType::Number;
+                        break;
+                    case QMetaType::QByteArray:
+                        fields[c].type = FieldType::Blob;
+                        break;
+                    default:
+                        fields[c].type = FieldType::Text;
+                        break;
                 }
                 typed[c] = true;
             }
@@ -163,7 +177,10 @@ void Query::doClose()
     pos_ = -1;
 }
 
-int Query::recordCount() { return int(rows_.size()); }
+int Query::recordCount()
+{
+    return int(rows_.size());
+}
 
 bool Query::fetchFirst(Row& row)
 {
@@ -221,7 +238,10 @@ void Query::requireCached() const
     if (!cachedUpdates_) throw DbError(QStringLiteral("Cannot modify a read-only dataset."), DbError::Kind::State);
 }
 
-void Query::doEdit(Row&) { requireCached(); }
+void Query::doEdit(Row&)
+{
+    requireCached();
+}
 
 Row Query::doPost(bool inserting, const Row&, const Row& after, const QVector<bool>&)
 {

@@ -2,12 +2,12 @@
 
 #include "platform/db/Errors.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDate>
 #include <QDateTime>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace plexon::db {
 
@@ -19,8 +19,10 @@ off_t lockOffset(const QString& table, const QVariantList& key)
     QByteArray text = table.toUpper().toUtf8();
     for (const QVariant& v : key) {
         text.append('\x1f');
-        if (v.typeId() == QMetaType::QDate) text.append(v.toDate().toString(Qt::ISODate).toUtf8());
-        else text.append(v.toString().toUtf8());
+        if (v.typeId() == QMetaType::QDate)
+            text.append(v.toDate().toString(Qt::ISODate).toUtf8());
+        else
+            text.append(v.toString().toUtf8());
     }
     quint64 h = 1469598103934665603ULL;
     for (char c : text) {
@@ -45,7 +47,9 @@ RecordLock& RecordLock::operator=(RecordLock&& other) noexcept
 RecordLock RecordLock::acquire(const QString& lockFile, const QString& table, const QVariantList& key)
 {
     int fd = ::open(lockFile.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) throw DbError(QStringLiteral("Cannot open lock file %1: %2").arg(lockFile, QString::fromLocal8Bit(strerror(errno))));
+    if (fd < 0)
+        throw DbError(
+            QStringLiteral("Cannot open lock file %1: %2").arg(lockFile, QString::fromLocal8Bit(strerror(errno))));
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = F_WRLCK;

@@ -5,8 +5,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Values.h"
 
-#include <QSet>
 #include <sqlite3.h>
+#include <QSet>
 
 namespace plexon::db {
 
@@ -26,14 +26,17 @@ QString orderExpression(const FieldDef& f, bool caseInsensitive, bool inPrimaryK
 {
     const QString col = quoteName(f.name);
     switch (f.type) {
-    case FieldType::Text: case FieldType::Memo:
-        return caseInsensitive ? col + QLatin1String(" COLLATE ") + QLatin1String(kFoldCollation) : col;
-    case FieldType::Date: case FieldType::Time: case FieldType::DateTime:
-        return inPrimaryKey ? col : QStringLiteral("IFNULL(%1,'')").arg(col);
-    case FieldType::Blob:
-        return col;
-    default:
-        return inPrimaryKey ? col : QStringLiteral("IFNULL(%1,-9.0e307)").arg(col);
+        case FieldType::Text:
+        case FieldType::Memo:
+            return caseInsensitive ? col + QLatin1String(" COLLATE ") + QLatin1String(kFoldCollation) : col;
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            return inPrimaryKey ? col : QStringLiteral("IFNULL(%1,'')").arg(col);
+        case FieldType::Blob:
+            return col;
+        default:
+            return inPrimaryKey ? col : QStringLiteral("IFNULL(%1,-9.0e307)").arg(col);
     }
 }
 
@@ -48,13 +51,17 @@ void exec(sqlite3* db, const QString& sql)
 QString literal(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: return v.toString();
-    default: {
-        QString s = v.toString();
-        s.replace(QLatin1Char('\''), QLatin1String("''"));
-        return QLatin1Char('\'') + s + QLatin1Char('\'');
-    }
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return v.toString();
+        default: {
+            QString s = v.toString();
+            s.replace(QLatin1Char('\''), QLatin1String("''"));
+            return QLatin1Char('\'') + s + QLatin1Char('\'');
+        }
     }
 }
 
@@ -136,7 +143,8 @@ void ensureTableSchema(sqlite3* db, const TableDef& def)
             const QSet<QString> have = storedColumns(db, def.name);
             for (const FieldDef& f : def.fields)
                 if (!have.contains(f.name.toUpper()))
-                    exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), columnSql(f, false)));
+                    exec(db,
+                         QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), columnSql(f, false)));
         }
         for (const IndexDef& idx : def.indexes) exec(db, indexSql(def, idx));
         exec(db, nested ? QStringLiteral("RELEASE ensure_table") : QStringLiteral("COMMIT"));

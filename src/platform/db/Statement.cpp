@@ -3,18 +3,17 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Values.h"
 
+#include <sqlite3.h>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <sqlite3.h>
 
 namespace plexon::db {
 
 void raiseLastError(sqlite3* db, int code)
 {
     int extended = db ? sqlite3_extended_errcode(db) : code;
-    if (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE)
-        throw DbError::keyViolation();
+    if (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE) throw DbError::keyViolation();
     QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     throw DbError(text);
 }
@@ -30,7 +29,10 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
 
 void Statement::bind(int position, const QVariant& value)
 {
@@ -39,41 +41,48 @@ void Statement::bind(int position, const QVariant& value)
         rc = sqlite3_bind_null(stmt_, position);
     } else {
         switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(stmt_, position, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-            rc = sqlite3_bind_int64(stmt_, position, value.toLongLong());
-            break;
-        case QMetaType::Double: case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt_, position, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            QByteArray b = value.toByteArray();
-            rc = sqlite3_bind_blob(stmt_, position, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDate:
-            rc = sqlite3_bind_text(stmt_, position, value.toDate().toString("yyyy-MM-dd").toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
-            break;
-        case QMetaType::QTime: {
-            QTime t = value.toTime();
-            QString s = t.toString(t.msec() ? "HH:mm:ss.zzz" : "HH:mm:ss");
-            rc = sqlite3_bind_text(stmt_, position, s.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime: {
-            QDateTime d = value.toDateTime();
-            QString s = d.toString(d.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz" : "yyyy-MM-dd HH:mm:ss");
-            rc = sqlite3_bind_text(stmt_, position, s.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            QByteArray s = value.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt_, position, s.constData(), s.size(), SQLITE_TRANSIENT);
-        }
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt_, position, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+                rc = sqlite3_bind_int64(stmt_, position, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, position, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                QByteArray b = value.toByteArray();
+                rc = sqlite3_bind_blob(stmt_, position, b.constData(), b.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDate:
+                rc = sqlite3_bind_text(stmt_, position, value.toDate().toString("yyyy-MM-dd").toUtf8().constData(), -1,
+                                       SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QTime: {
+                QTime t = value.toTime();
+                QString s = t.toString(t.msec() ? "HH:mm:ss.zzz" : "HH:mm:ss");
+                rc = sqlite3_bind_text(stmt_, position, s.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                QDateTime d = value.toDateTime();
+                QString s = d.toString(d.time().msec() ? "yyyy-MM-dd HH:mm:ss.zzz" : "yyyy-MM-dd HH:mm:ss");
+                rc = sqlite3_bind_text(stmt_, position, s.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                QByteArray s = value.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt_, position, s.constData(), s.size(), SQLITE_TRANSIENT);
+            }
         }
     }
     if (rc != SQLITE_OK) raiseLastError(db_, rc);
@@ -92,7 +101,10 @@ void Statement::bindAll(const QVariantList& values)
     for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
 }
 
-int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+int Statement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(stmt_);
+}
 
 QString Statement::parameterName(int position) const
 {
@@ -110,9 +122,15 @@ bool Statement::step()
     raiseLastError(db_, rc);
 }
 
-void Statement::reset() { sqlite3_reset(stmt_); }
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+}
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
 
 QString Statement::columnName(int column) const
 {
@@ -128,15 +146,18 @@ QString Statement::declaredType(int column) const
 QVariant Statement::value(int column) const
 {
     switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                                          sqlite3_column_bytes(stmt_, column)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
-                                   sqlite3_column_bytes(stmt_, column)));
-    default: return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, column));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                              sqlite3_column_bytes(stmt_, column)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
+                                       sqlite3_column_bytes(stmt_, column)));
+        default:
+            return QVariant();
     }
 }
 
@@ -146,22 +167,29 @@ QVariant Statement::value(int column, FieldType type) const
     // no connection lock each.
     sqlite3_value* v = sqlite3_column_value(stmt_, column);
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return fromStored(QVariant(), type);
-    case SQLITE_TEXT:
-        return fromStoredText(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), type);
-    case SQLITE_INTEGER:
-        switch (type) {
-        case FieldType::Short: case FieldType::Long: case FieldType::AutoInc:
-            return static_cast<int>(sqlite3_value_int64(v));
-        case FieldType::Number: return static_cast<double>(sqlite3_value_int64(v));
-        case FieldType::Logical: return sqlite3_value_int64(v) != 0;
-        default: break;
-        }
-        break;
-    case SQLITE_FLOAT:
-        if (type == FieldType::Number) return sqlite3_value_double(v);
-        break;
-    default: break;
+        case SQLITE_NULL:
+            return fromStored(QVariant(), type);
+        case SQLITE_TEXT:
+            return fromStoredText(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), type);
+        case SQLITE_INTEGER:
+            switch (type) {
+                case FieldType::Short:
+                case FieldType::Long:
+                case FieldType::AutoInc:
+                    return static_cast<int>(sqlite3_value_int64(v));
+                case FieldType::Number:
+                    return static_cast<double>(sqlite3_value_int64(v));
+                case FieldType::Logical:
+                    return sqlite3_value_int64(v) != 0;
+                default:
+                    break;
+            }
+            break;
+        case SQLITE_FLOAT:
+            if (type == FieldType::Number) return sqlite3_value_double(v);
+            break;
+        default:
+            break;
     }
     return fromStored(value(column), type);
 }

@@ -79,8 +79,9 @@ Table::~Table()
 
 void Table::requireOpen() const
 {
-    if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(tableName_),
-                                 DbError::Kind::State);
+    if (!active())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(tableName_),
+                      DbError::Kind::State);
 }
 
 void Table::setDatabaseName(const QString& aliasOrFolder)
@@ -95,9 +96,15 @@ void Table::setTableName(const QString& name)
     tableName_ = name;
 }
 
-Database& Table::database() const { return db_ ? *db_ : Database::at(databaseName_); }
+Database& Table::database() const
+{
+    return db_ ? *db_ : Database::at(databaseName_);
+}
 
-bool Table::exists() const { return database().tableExists(tableName_); }
+bool Table::exists() const
+{
+    return database().tableExists(tableName_);
+}
 
 void Table::createTable()
 {
@@ -193,7 +200,8 @@ std::vector<FieldDef> Table::doOpen()
     resolveOrder();
     QStringList cols;
     for (const FieldDef& f : definition_.fields) cols << quoteName(f.name);
-    selectSql_ = QStringLiteral("SELECT rowid, %1 FROM %2").arg(cols.join(QLatin1String(", ")), quoteName(definition_.name));
+    selectSql_ =
+        QStringLiteral("SELECT rowid, %1 FROM %2").arg(cols.join(QLatin1String(", ")), quoteName(definition_.name));
     insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(quoteName(definition_.name), cols.join(QLatin1String(", ")),
                           QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", ")));
@@ -217,9 +225,14 @@ QVariant Table::keyValue(int part, const QVariant& typed) const
     QVariant stored = toStored(typed, f);
     if (stored.isNull()) {
         switch (f.type) {
-        case FieldType::Date: case FieldType::Time: case FieldType::DateTime: return QString(QLatin1String(""));
-        case FieldType::Blob: return stored;
-        default: return -9.0e307;
+            case FieldType::Date:
+            case FieldType::Time:
+            case FieldType::DateTime:
+                return QString(QLatin1String(""));
+            case FieldType::Blob:
+                return stored;
+            default:
+                return -9.0e307;
         }
     }
     return stored;
@@ -442,7 +455,8 @@ QVariantList Table::lockKey(const Row& row) const
     QVariantList key;
     for (const QString& k : definition_.primaryKey)
         for (int i = 0; i < definition_.fields.size(); ++i)
-            if (definition_.fields[i].name.compare(k, Qt::CaseInsensitive) == 0) key << toStored(row.values[i], definition_.fields[i]);
+            if (definition_.fields[i].name.compare(k, Qt::CaseInsensitive) == 0)
+                key << toStored(row.values[i], definition_.fields[i]);
     return key;
 }
 
@@ -455,14 +469,18 @@ void Table::doEdit(Row& current)
     lock_ = std::move(lock);
 }
 
-void Table::doCancelEdit() { lock_.release(); }
+void Table::doCancelEdit()
+{
+    lock_.release();
+}
 
 Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bool>& changed)
 {
     Row toWrite = after;
     for (int i = 0; i < definition_.fields.size(); ++i) {
         const FieldDef& f = definition_.fields[i];
-        if (f.required && (toWrite.values[i].isNull() || (isTextType(f.type) && toWrite.values[i].toString().isEmpty())))
+        if (f.required &&
+            (toWrite.values[i].isNull() || (isTextType(f.type) && toWrite.values[i].toString().isEmpty())))
             throw DbError(QStringLiteral("Field '%1' must have a value.").arg(f.name));
     }
     const QString table = quoteName(definition_.name);
@@ -475,7 +493,8 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
             for (int i = 0; i < definition_.fields.size(); ++i) {
                 const FieldDef& f = definition_.fields[i];
                 if (f.type == FieldType::AutoInc && toWrite.values[i].isNull()) {
-                    Statement& st = db_->prepare(QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM %2").arg(quoteName(f.name), table));
+                    Statement& st = db_->prepare(
+                        QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM %2").arg(quoteName(f.name), table));
                     st.step();
                     toWrite.values[i] = st.value(0).toInt();
                     st.reset();
@@ -496,7 +515,8 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
                 }
             if (!sets.isEmpty()) {
                 params << id;
-                Statement& st = db_->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1String(", "))));
+                Statement& st = db_->prepare(
+                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1String(", "))));
                 st.bindAll(params);
                 st.step();
                 if (sqlite3_changes(db_->handle()) == 0) throw DbError::recordDeleted();
@@ -519,7 +539,8 @@ bool Table::doDelete(const Row& row, Row& next)
         RecordLock lock = RecordLock::acquire(db_->lockFilePath(), definition_.name, lockKey(row));
         db_->beginWrite();
         try {
-            Statement& st = db_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(definition_.name)));
+            Statement& st =
+                db_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(definition_.name)));
             st.bind(1, row.id);
             st.step();
             db_->commit();
@@ -613,8 +634,10 @@ void Table::findNearest(const QVariantList& values)
     QVariantList key;
     for (int i = 0; i < n; ++i) key << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
     std::vector<Row> rows = fetch(true, n > 0 ? &key : nullptr, true, 1);
-    if (rows.empty()) last();
-    else positionAndShow(rows.front());
+    if (rows.empty())
+        last();
+    else
+        positionAndShow(rows.front());
 }
 
 bool Table::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
@@ -624,14 +647,17 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
     Where w;
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef* f = definition_.findField(fields[i]);
-        if (!f) throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, fields[i]), DbError::Kind::NotFound);
+        if (!f)
+            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, fields[i]),
+                          DbError::Kind::NotFound);
         const QString col = quoteName(f->name);
         const QVariant typed = toFieldValue(values.value(i), *f);
         if (typed.isNull() && !isTextType(f->type)) {
             w.conditions << col + QLatin1String(" IS NULL");
         } else if (isTextType(f->type) && (options.caseInsensitive || options.partialKey)) {
             const QString text = typed.toString();
-            const QString lhs = options.caseInsensitive ? QStringLiteral("%1(%2)").arg(QLatin1String(kFoldFunction), col) : col;
+            const QString lhs =
+                options.caseInsensitive ? QStringLiteral("%1(%2)").arg(QLatin1String(kFoldFunction), col) : col;
             const QString value = options.caseInsensitive ? foldText(text) : text;
             if (options.partialKey) {
                 if (options.caseInsensitive) {

@@ -112,7 +112,8 @@ private:
     QVariant keyValue(int orderPart, const QVariant& typed) const;
     // Rows in index order (descending when not ascending), beyond a key of leading order parts
     // (the row id as the last part when whole) or from the start when `after` is null.
-    std::vector<Row> fetch(bool ascending, const QVariantList* after, bool inclusive, int limit, const Where* extra = nullptr);
+    std::vector<Row> fetch(bool ascending, const QVariantList* after, bool inclusive, int limit,
+                           const Where* extra = nullptr);
     // Appends up to `limit` rows; the first `fixedParts` order parts are equal in all of them.
     void readWindow(const Where& w, bool ascending, int limit, std::vector<Row>& rows, int fixedParts);
     QString keyExpression(int part) const;

@@ -19,23 +19,55 @@ FieldDef makeField(const QString& name, FieldType type, int size = 0, QVariant d
 
 TableDef& TableDef::field(FieldDef def)
 {
-    if (findField(def.name))
-        throw std::logic_error(("duplicate field " + def.name + " in " + name).toStdString());
+    if (findField(def.name)) throw std::logic_error(("duplicate field " + def.name + " in " + name).toStdString());
     fields.append(std::move(def));
     return *this;
 }
 
-TableDef& TableDef::text(const QString& f, int size, QVariant def) { return field(makeField(f, FieldType::Text, size, std::move(def))); }
-TableDef& TableDef::shortInt(const QString& f, QVariant def) { return field(makeField(f, FieldType::Short, 0, std::move(def))); }
-TableDef& TableDef::longInt(const QString& f, QVariant def) { return field(makeField(f, FieldType::Long, 0, std::move(def))); }
-TableDef& TableDef::number(const QString& f, QVariant def) { return field(makeField(f, FieldType::Number, 0, std::move(def))); }
-TableDef& TableDef::date(const QString& f) { return field(makeField(f, FieldType::Date)); }
-TableDef& TableDef::time(const QString& f) { return field(makeField(f, FieldType::Time)); }
-TableDef& TableDef::dateTime(const QString& f) { return field(makeField(f, FieldType::DateTime)); }
-TableDef& TableDef::logical(const QString& f, QVariant def) { return field(makeField(f, FieldType::Logical, 0, std::move(def))); }
-TableDef& TableDef::memo(const QString& f) { return field(makeField(f, FieldType::Memo)); }
-TableDef& TableDef::blob(const QString& f) { return field(makeField(f, FieldType::Blob)); }
-TableDef& TableDef::autoInc(const QString& f) { return field(makeField(f, FieldType::AutoInc)); }
+TableDef& TableDef::text(const QString& f, int size, QVariant def)
+{
+    return field(makeField(f, FieldType::Text, size, std::move(def)));
+}
+TableDef& TableDef::shortInt(const QString& f, QVariant def)
+{
+    return field(makeField(f, FieldType::Short, 0, std::move(def)));
+}
+TableDef& TableDef::longInt(const QString& f, QVariant def)
+{
+    return field(makeField(f, FieldType::Long, 0, std::move(def)));
+}
+TableDef& TableDef::number(const QString& f, QVariant def)
+{
+    return field(makeField(f, FieldType::Number, 0, std::move(def)));
+}
+TableDef& TableDef::date(const QString& f)
+{
+    return field(makeField(f, FieldType::Date));
+}
+TableDef& TableDef::time(const QString& f)
+{
+    return field(makeField(f, FieldType::Time));
+}
+TableDef& TableDef::dateTime(const QString& f)
+{
+    return field(makeField(f, FieldType::DateTime));
+}
+TableDef& TableDef::logical(const QString& f, QVariant def)
+{
+    return field(makeField(f, FieldType::Logical, 0, std::move(def)));
+}
+TableDef& TableDef::memo(const QString& f)
+{
+    return field(makeField(f, FieldType::Memo));
+}
+TableDef& TableDef::blob(const QString& f)
+{
+    return field(makeField(f, FieldType::Blob));
+}
+TableDef& TableDef::autoInc(const QString& f)
+{
+    return field(makeField(f, FieldType::AutoInc));
+}
 
 TableDef& TableDef::required(const QString& f)
 {
@@ -50,21 +82,17 @@ TableDef& TableDef::required(const QString& f)
 TableDef& TableDef::key(const QStringList& keyFields)
 {
     for (const QString& f : keyFields)
-        if (!findField(f))
-            throw std::logic_error(("key field " + f + " missing in " + name).toStdString());
+        if (!findField(f)) throw std::logic_error(("key field " + f + " missing in " + name).toStdString());
     primaryKey = keyFields;
     return *this;
 }
 
-TableDef& TableDef::index(const QString& indexName, const QStringList& indexFields, bool caseInsensitive,
-                          bool unique)
+TableDef& TableDef::index(const QString& indexName, const QStringList& indexFields, bool caseInsensitive, bool unique)
 {
     for (const IndexDef& i : indexes)
-        if (i.name == indexName)
-            throw std::logic_error(("duplicate index " + indexName + " in " + name).toStdString());
+        if (i.name == indexName) throw std::logic_error(("duplicate index " + indexName + " in " + name).toStdString());
     for (const QString& f : indexFields)
-        if (!findField(f))
-            throw std::logic_error(("index field " + f + " missing in " + name).toStdString());
+        if (!findField(f)) throw std::logic_error(("index field " + f + " missing in " + name).toStdString());
     IndexDef idx;
     idx.name = indexName;
     idx.fields = indexFields;

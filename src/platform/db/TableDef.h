@@ -32,18 +32,18 @@ struct FieldDef {
 };
 
 struct IndexDef {
-    QString name;               // as the forms name it ("Nome", "Tipo/Cgc"); unique per table
-    QStringList fields;         // in index order
+    QString name;                  // as the forms name it ("Nome", "Tipo/Cgc"); unique per table
+    QStringList fields;            // in index order
     bool caseInsensitive = false;  // also folds accents (Á = á) and sorts as pt-BR expects
     bool unique = false;
     bool descending = false;
 };
 
 struct TableDef {
-    QString name;              // stored name, without ".DB"
-    QList<FieldDef> fields;    // in stored order
-    QStringList primaryKey;    // in the key's own order (may differ from the column order)
-    QList<IndexDef> indexes;   // secondary indexes
+    QString name;             // stored name, without ".DB"
+    QList<FieldDef> fields;   // in stored order
+    QStringList primaryKey;   // in the key's own order (may differ from the column order)
+    QList<IndexDef> indexes;  // secondary indexes
 
     explicit TableDef(QString tableName = {}) : name(std::move(tableName)) {}
 
@@ -65,7 +65,7 @@ struct TableDef {
     TableDef& index(const QString& indexName, const QStringList& fields, bool caseInsensitive = false,
                     bool unique = false);
 
-    const FieldDef* findField(const QString& field) const;  // case-insensitive
+    const FieldDef* findField(const QString& field) const;      // case-insensitive
     const IndexDef* findIndex(const QString& indexName) const;  // exact name, then case-insensitive
     bool isKeyField(const QString& field) const;
 };

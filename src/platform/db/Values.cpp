@@ -11,22 +11,36 @@
 
 namespace plexon::db {
 
-bool isTextType(FieldType type) { return type == FieldType::Text || type == FieldType::Memo; }
+bool isTextType(FieldType type)
+{
+    return type == FieldType::Text || type == FieldType::Memo;
+}
 
 QString declaredTypeName(const FieldDef& f)
 {
     switch (f.type) {
-    case FieldType::Text: return QStringLiteral("VARCHAR(%1)").arg(f.size);
-    case FieldType::Short: return QStringLiteral("SMALLINT");
-    case FieldType::Long: return QStringLiteral("INTEGER");
-    case FieldType::Number: return QStringLiteral("DOUBLE");
-    case FieldType::Date: return QStringLiteral("TEXT DATE");
-    case FieldType::Time: return QStringLiteral("TEXT TIME");
-    case FieldType::DateTime: return QStringLiteral("TEXT TIMESTAMP");
-    case FieldType::Logical: return QStringLiteral("INTEGER LOGICAL");
-    case FieldType::Memo: return QStringLiteral("TEXT MEMO");
-    case FieldType::Blob: return QStringLiteral("BLOB");
-    case FieldType::AutoInc: return QStringLiteral("INTEGER AUTOINC");
+        case FieldType::Text:
+            return QStringLiteral("VARCHAR(%1)").arg(f.size);
+        case FieldType::Short:
+            return QStringLiteral("SMALLINT");
+        case FieldType::Long:
+            return QStringLiteral("INTEGER");
+        case FieldType::Number:
+            return QStringLiteral("DOUBLE");
+        case FieldType::Date:
+            return QStringLiteral("TEXT DATE");
+        case FieldType::Time:
+            return QStringLiteral("TEXT TIME");
+        case FieldType::DateTime:
+            return QStringLiteral("TEXT TIMESTAMP");
+        case FieldType::Logical:
+            return QStringLiteral("INTEGER LOGICAL");
+        case FieldType::Memo:
+            return QStringLiteral("TEXT MEMO");
+        case FieldType::Blob:
+            return QStringLiteral("BLOB");
+        case FieldType::AutoInc:
+            return QStringLiteral("INTEGER AUTOINC");
     }
     return QStringLiteral("TEXT");
 }
@@ -40,16 +54,26 @@ FieldDef fieldFromDeclared(const QString& name, const QString& declared)
     if (auto m = sized.match(t); m.hasMatch()) {
         f.type = FieldType::Text;
         f.size = m.captured(2).toInt();
-    } else if (t == "SMALLINT") f.type = FieldType::Short;
-    else if (t == "INTEGER AUTOINC") f.type = FieldType::AutoInc;
-    else if (t == "INTEGER LOGICAL" || t == "BOOLEAN") f.type = FieldType::Logical;
-    else if (t.contains("INT")) f.type = FieldType::Long;
-    else if (t == "DOUBLE" || t == "REAL" || t.startsWith("NUMERIC") || t.startsWith("FLOAT")) f.type = FieldType::Number;
-    else if (t == "TEXT DATE" || t == "DATE") f.type = FieldType::Date;
-    else if (t == "TEXT TIME" || t == "TIME") f.type = FieldType::Time;
-    else if (t == "TEXT TIMESTAMP" || t == "TIMESTAMP" || t == "DATETIME") f.type = FieldType::DateTime;
-    else if (t == "BLOB") f.type = FieldType::Blob;
-    else f.type = FieldType::Memo;
+    } else if (t == "SMALLINT")
+        f.type = FieldType::Short;
+    else if (t == "INTEGER AUTOINC")
+        f.type = FieldType::AutoInc;
+    else if (t == "INTEGER LOGICAL" || t == "BOOLEAN")
+        f.type = FieldType::Logical;
+    else if (t.contains("INT"))
+        f.type = FieldType::Long;
+    else if (t == "DOUBLE" || t == "REAL" || t.startsWith("NUMERIC") || t.startsWith("FLOAT"))
+        f.type = FieldType::Number;
+    else if (t == "TEXT DATE" || t == "DATE")
+        f.type = FieldType::Date;
+    else if (t == "TEXT TIME" || t == "TIME")
+        f.type = FieldType::Time;
+    else if (t == "TEXT TIMESTAMP" || t == "TIMESTAMP" || t == "DATETIME")
+        f.type = FieldType::DateTime;
+    else if (t == "BLOB")
+        f.type = FieldType::Blob;
+    else
+        f.type = FieldType::Memo;
     return f;
 }
 
@@ -57,8 +81,8 @@ namespace {
 
 [[noreturn]] void badValue(const QVariant& v, const FieldDef& f, const char* kind)
 {
-    throw DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
-                      .arg(v.toString(), QLatin1String(kind), f.name));
+    throw DbError(
+        QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), QLatin1String(kind), f.name));
 }
 
 // Fixed-width digits at s[from, from + n); -1 when one is not a digit. Views of QString text
@@ -88,8 +112,8 @@ QDate isoDate(View s)
 template <typename View>
 QTime isoTime(View s)
 {
-    if ((s.size() != 8 && (s.size() != 12 || s.at(8).unicode() != u'.')) || s.at(2).unicode() != u':'
-        || s.at(5).unicode() != u':')
+    if ((s.size() != 8 && (s.size() != 12 || s.at(8).unicode() != u'.')) || s.at(2).unicode() != u':' ||
+        s.at(5).unicode() != u':')
         return {};
     const int h = digitsAt(s, 0, 2), m = digitsAt(s, 3, 2), sec = digitsAt(s, 6, 2);
     const int ms = s.size() == 12 ? digitsAt(s, 9, 3) : 0;
@@ -164,71 +188,78 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
     if (!v.isValid() || v.isNull()) return QVariant();
     const bool isText = v.typeId() == QMetaType::QString;
     switch (f.type) {
-    case FieldType::Text: {
-        QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString("dd/MM/yyyy") : v.toString();
-        if (f.size > 0 && s.size() > f.size) s.truncate(f.size);
-        return s;
-    }
-    case FieldType::Memo: return v.toString();
-    case FieldType::Short: case FieldType::Long: case FieldType::AutoInc: {
-        if (isText && v.toString().trimmed().isEmpty()) return QVariant();
-        bool ok = false;
-        qlonglong n = v.toLongLong(&ok);
-        if (!ok && v.typeId() == QMetaType::Double) { n = qRound64(v.toDouble()); ok = true; }
-        if (!ok) badValue(v, f, "integer");
-        const qlonglong lo = f.type == FieldType::Short ? -32768 : -2147483648LL;
-        const qlonglong hi = f.type == FieldType::Short ? 32767 : 2147483647LL;
-        if (n < lo || n > hi) badValue(v, f, "integer");
-        return QVariant(static_cast<int>(n));
-    }
-    case FieldType::Number: {
-        if (isText) {
-            if (v.toString().trimmed().isEmpty()) return QVariant();
-            double d = 0;
-            if (!parseNumberText(v.toString(), d)) badValue(v, f, "floating point");
+        case FieldType::Text: {
+            QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString("dd/MM/yyyy") : v.toString();
+            if (f.size > 0 && s.size() > f.size) s.truncate(f.size);
+            return s;
+        }
+        case FieldType::Memo:
+            return v.toString();
+        case FieldType::Short:
+        case FieldType::Long:
+        case FieldType::AutoInc: {
+            if (isText && v.toString().trimmed().isEmpty()) return QVariant();
+            bool ok = false;
+            qlonglong n = v.toLongLong(&ok);
+            if (!ok && v.typeId() == QMetaType::Double) {
+                n = qRound64(v.toDouble());
+                ok = true;
+            }
+            if (!ok) badValue(v, f, "integer");
+            const qlonglong lo = f.type == FieldType::Short ? -32768 : -2147483648LL;
+            const qlonglong hi = f.type == FieldType::Short ? 32767 : 2147483647LL;
+            if (n < lo || n > hi) badValue(v, f, "integer");
+            return QVariant(static_cast<int>(n));
+        }
+        case FieldType::Number: {
+            if (isText) {
+                if (v.toString().trimmed().isEmpty()) return QVariant();
+                double d = 0;
+                if (!parseNumberText(v.toString(), d)) badValue(v, f, "floating point");
+                return d;
+            }
+            bool ok = false;
+            double d = v.toDouble(&ok);
+            if (!ok) badValue(v, f, "floating point");
             return d;
         }
-        bool ok = false;
-        double d = v.toDouble(&ok);
-        if (!ok) badValue(v, f, "floating point");
-        return d;
-    }
-    case FieldType::Date: {
-        if (v.typeId() == QMetaType::QDate) return v;
-        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-        if (isText && v.toString().trimmed().isEmpty()) return QVariant();
-        QDate d = parseDateText(v.toString());
-        if (!d.isValid()) badValue(v, f, "date");
-        return d;
-    }
-    case FieldType::Time: {
-        if (v.typeId() == QMetaType::QTime) return v;
-        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
-        if (isText && v.toString().trimmed().isEmpty()) return QVariant();
-        QTime t = parseTimeText(v.toString());
-        if (!t.isValid()) badValue(v, f, "time");
-        return t;
-    }
-    case FieldType::DateTime: {
-        if (v.typeId() == QMetaType::QDateTime) return v;
-        if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-        if (isText && v.toString().trimmed().isEmpty()) return QVariant();
-        QDateTime d = parseDateTimeText(v.toString());
-        if (!d.isValid()) badValue(v, f, "date and time");
-        return d;
-    }
-    case FieldType::Logical: {
-        if (v.typeId() == QMetaType::Bool) return v;
-        if (isText) {
-            const QString s = v.toString().trimmed().toUpper();
-            if (s.isEmpty()) return QVariant();
-            if (s == "TRUE" || s == "T" || s == "S" || s == "SIM" || s == "1") return true;
-            if (s == "FALSE" || s == "F" || s == "N" || s == "NAO" || s == "NÃO" || s == "0") return false;
-            badValue(v, f, "boolean");
+        case FieldType::Date: {
+            if (v.typeId() == QMetaType::QDate) return v;
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+            if (isText && v.toString().trimmed().isEmpty()) return QVariant();
+            QDate d = parseDateText(v.toString());
+            if (!d.isValid()) badValue(v, f, "date");
+            return d;
         }
-        return v.toLongLong() != 0;
-    }
-    case FieldType::Blob: return v.toByteArray();
+        case FieldType::Time: {
+            if (v.typeId() == QMetaType::QTime) return v;
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
+            if (isText && v.toString().trimmed().isEmpty()) return QVariant();
+            QTime t = parseTimeText(v.toString());
+            if (!t.isValid()) badValue(v, f, "time");
+            return t;
+        }
+        case FieldType::DateTime: {
+            if (v.typeId() == QMetaType::QDateTime) return v;
+            if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+            if (isText && v.toString().trimmed().isEmpty()) return QVariant();
+            QDateTime d = parseDateTimeText(v.toString());
+            if (!d.isValid()) badValue(v, f, "date and time");
+            return d;
+        }
+        case FieldType::Logical: {
+            if (v.typeId() == QMetaType::Bool) return v;
+            if (isText) {
+                const QString s = v.toString().trimmed().toUpper();
+                if (s.isEmpty()) return QVariant();
+                if (s == "TRUE" || s == "T" || s == "S" || s == "SIM" || s == "1") return true;
+                if (s == "FALSE" || s == "F" || s == "N" || s == "NAO" || s == "NÃO" || s == "0") return false;
+                badValue(v, f, "boolean");
+            }
+            return v.toLongLong() != 0;
+        }
+        case FieldType::Blob:
+            return v.toByteArray();
     }
     return v;
 }
@@ -237,25 +268,32 @@ QVariant fromStored(const QVariant& raw, FieldType type)
 {
     if (!raw.isValid() || raw.isNull()) return isTextType(type) ? QVariant(QString()) : QVariant();
     switch (type) {
-    case FieldType::Text: case FieldType::Memo: return raw.toString();
-    case FieldType::Short: case FieldType::Long: case FieldType::AutoInc:
-        return raw.typeId() == QMetaType::Double ? QVariant(static_cast<int>(qRound64(raw.toDouble())))
-                                                 : QVariant(raw.toInt());
-    case FieldType::Number: return raw.toDouble();
-    case FieldType::Date: {
-        QDate d = raw.typeId() == QMetaType::QString ? parseDateText(raw.toString()) : QDate();
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case FieldType::Time: {
-        QTime t = parseTimeText(raw.toString());
-        return t.isValid() ? QVariant(t) : QVariant();
-    }
-    case FieldType::DateTime: {
-        QDateTime d = parseDateTimeText(raw.toString());
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case FieldType::Logical: return raw.toLongLong() != 0;
-    case FieldType::Blob: return raw.toByteArray();
+        case FieldType::Text:
+        case FieldType::Memo:
+            return raw.toString();
+        case FieldType::Short:
+        case FieldType::Long:
+        case FieldType::AutoInc:
+            return raw.typeId() == QMetaType::Double ? QVariant(static_cast<int>(qRound64(raw.toDouble())))
+                                                     : QVariant(raw.toInt());
+        case FieldType::Number:
+            return raw.toDouble();
+        case FieldType::Date: {
+            QDate d = raw.typeId() == QMetaType::QString ? parseDateText(raw.toString()) : QDate();
+            return d.isValid() ? QVariant(d) : QVariant();
+        }
+        case FieldType::Time: {
+            QTime t = parseTimeText(raw.toString());
+            return t.isValid() ? QVariant(t) : QVariant();
+        }
+        case FieldType::DateTime: {
+            QDateTime d = parseDateTimeText(raw.toString());
+            return d.isValid() ? QVariant(d) : QVariant();
+        }
+        case FieldType::Logical:
+            return raw.toLongLong() != 0;
+        case FieldType::Blob:
+            return raw.toByteArray();
     }
     return raw;
 }
@@ -264,17 +302,20 @@ QVariant fromStoredText(const char* utf8, int size, FieldType type)
 {
     const QLatin1StringView bytes(utf8, size);
     switch (type) {
-    case FieldType::Text: case FieldType::Memo: return QString::fromUtf8(utf8, size);
-    case FieldType::Date:
-        if (QDate d = isoDate(bytes); d.isValid()) return d;
-        break;
-    case FieldType::Time:
-        if (QTime t = isoTime(bytes); t.isValid()) return t;
-        break;
-    case FieldType::DateTime:
-        if (QDateTime d = isoDateTime(bytes); d.isValid()) return d;
-        break;
-    default: break;
+        case FieldType::Text:
+        case FieldType::Memo:
+            return QString::fromUtf8(utf8, size);
+        case FieldType::Date:
+            if (QDate d = isoDate(bytes); d.isValid()) return d;
+            break;
+        case FieldType::Time:
+            if (QTime t = isoTime(bytes); t.isValid()) return t;
+            break;
+        case FieldType::DateTime:
+            if (QDateTime d = isoDateTime(bytes); d.isValid()) return d;
+            break;
+        default:
+            break;
     }
     return fromStored(QString::fromUtf8(utf8, size), type);
 }
@@ -290,18 +331,23 @@ QString displayText(const QVariant& v, FieldType type)
 {
     if (!v.isValid() || v.isNull()) return {};
     switch (type) {
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Number: {
-        // shortest text that reads back as the same number, with the locale's decimal mark
-        char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, v.toDouble());
-        QString s = QString::fromLatin1(buf, int(res.ptr - buf));
-        return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    }
-    default: return v.toString();
+        case FieldType::Date:
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case FieldType::Time:
+            return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case FieldType::DateTime:
+            return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        case FieldType::Logical:
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case FieldType::Number: {
+            // shortest text that reads back as the same number, with the locale's decimal mark
+            char buf[64];
+            auto res = std::to_chars(buf, buf + sizeof buf, v.toDouble());
+            QString s = QString::fromLatin1(buf, int(res.ptr - buf));
+            return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        }
+        default:
+            return v.toString();
     }
 }
 

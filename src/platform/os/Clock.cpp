@@ -27,8 +27,14 @@ QDateTime Clock::now()
     return fixed() ? *fixed() : QDateTime::currentDateTime();
 }
 
-QDate Clock::today() { return now().date(); }
-QTime Clock::time() { return now().time(); }
+QDate Clock::today()
+{
+    return now().date();
+}
+QTime Clock::time()
+{
+    return now().time();
+}
 
 void Clock::setFixed(const QDateTime& at)
 {

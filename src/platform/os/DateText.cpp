@@ -24,8 +24,7 @@ QString formatTime(const QTime& time)
 
 QDate parseDate(const QString& text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{1,2})/(\\d{1,2})(?:/(\\d{1,4}))?$"));
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})(?:/(\\d{1,4}))?$"));
     const auto m = pattern.match(text.trimmed());
     if (!m.hasMatch()) return {};
     const int day = m.captured(1).toInt();

@@ -19,9 +19,9 @@ constexpr int kWriteLockTimeoutMs = 10000;
 
 struct Line {
     enum Kind { Other, Section, Key } kind = Other;
-    QString text;  // the line as stored
-    QString name;  // section or key name, trimmed
-    QString value; // key value, trimmed
+    QString text;   // the line as stored
+    QString name;   // section or key name, trimmed
+    QString value;  // key value, trimmed
 };
 
 Line parseLine(const QString& text)
@@ -43,7 +43,10 @@ Line parseLine(const QString& text)
     return line;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // The file's lines with their kinds, and its line ending (CRLF unless the file uses LF).
 struct Document {
@@ -122,8 +125,8 @@ bool validSection(const QString& section)
 bool validKey(const QString& key)
 {
     const QString k = key.trimmed();
-    return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char('['))
-        && !k.startsWith(QLatin1Char(';')) && !hasLineBreak(k);
+    return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char('[')) &&
+           !k.startsWith(QLatin1Char(';')) && !hasLineBreak(k);
 }
 
 // Reads, changes and writes the file while holding a lock beside it, so that two writers
@@ -142,7 +145,10 @@ bool modify(const QString& path, const std::function<bool(Document&)>& edit)
 
 IniFile::IniFile(const QString& path) : path_(Paths::localPath(path)) {}
 
-bool IniFile::exists() const { return QFileInfo(path_).isFile(); }
+bool IniFile::exists() const
+{
+    return QFileInfo(path_).isFile();
+}
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
@@ -150,8 +156,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     const Line* line = doc.keyLine(section.trimmed(), key.trimmed());
     if (!line) return defaultValue;
     const QString& v = line->value;
-    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-        return v.mid(1, v.size() - 2);
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) return v.mid(1, v.size() - 2);
     return v;
 }
 

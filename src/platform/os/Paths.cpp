@@ -27,7 +27,10 @@ QString envOr(const char* name, const QString& fallback)
     return value.isEmpty() ? fallback : value;
 }
 
-QString absoluteClean(const QString& dir) { return QDir::cleanPath(QDir(dir).absolutePath()); }
+QString absoluteClean(const QString& dir)
+{
+    return QDir::cleanPath(QDir(dir).absolutePath());
+}
 
 // Empty fields from the environment when home is empty too; below the given home otherwise,
 // so that a test that names its home is not redirected by variables of the shell.
@@ -55,7 +58,10 @@ const QRegularExpression& separators()
     return re;
 }
 
-QStringList splitComponents(const QString& path) { return path.split(separators(), Qt::SkipEmptyParts); }
+QStringList splitComponents(const QString& path)
+{
+    return path.split(separators(), Qt::SkipEmptyParts);
+}
 
 // Folds "." and "..", never climbing above the first component of the list.
 QStringList fold(const QStringList& components)
@@ -77,8 +83,8 @@ QStringList fold(const QStringList& components)
 QString findEntry(const QString& dir, const QString& name)
 {
     if (QFileInfo::exists(dir + QLatin1Char('/') + name)) return name;
-    const QStringList entries = QDir(dir).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     return {};
@@ -106,7 +112,10 @@ bool startsWithCaseInsensitive(const QStringList& list, const QStringList& prefi
 
 }  // namespace
 
-QString Paths::windowsInstallDir() { return QStringLiteral("C:\\Arquivos de programas\\Brixel\\"); }
+QString Paths::windowsInstallDir()
+{
+    return QStringLiteral("C:\\Arquivos de programas\\Brixel\\");
+}
 
 PathSettings Paths::configure(const PathSettings& settings)
 {
@@ -129,11 +138,26 @@ PathSettings Paths::settings()
     return *state().settings;
 }
 
-QString Paths::installDir() { return settings().installDir; }
-QString Paths::dataRoot() { return settings().dataRoot; }
-QString Paths::programDir() { return settings().programDir; }
-QString Paths::aliasPath() { return settings().aliasPath; }
-QString Paths::aliasDrive() { return aliasPath().left(3); }
+QString Paths::installDir()
+{
+    return settings().installDir;
+}
+QString Paths::dataRoot()
+{
+    return settings().dataRoot;
+}
+QString Paths::programDir()
+{
+    return settings().programDir;
+}
+QString Paths::aliasPath()
+{
+    return settings().aliasPath;
+}
+QString Paths::aliasDrive()
+{
+    return aliasPath().left(3);
+}
 
 QString Paths::localPath(const QString& path)
 {

@@ -13,8 +13,7 @@ bool startProgram(const QString& program, const QStringList& arguments, const QS
     return QProcess::startDetached(program, arguments, workingDir);
 }
 
-int runProgram(const QString& program, const QStringList& arguments, const QString& workingDir,
-               int timeoutMs)
+int runProgram(const QString& program, const QStringList& arguments, const QString& workingDir, int timeoutMs)
 {
     QProcess process;
     process.setWorkingDirectory(workingDir);

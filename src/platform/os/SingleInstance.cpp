@@ -63,10 +63,10 @@ QString SingleInstance::instanceName(const QString& key)
 {
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.-]"));
     const QByteArray folder = QDir::cleanPath(Paths::programDir()).toUtf8();
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
-    return QString(key).replace(unsafe, QStringLiteral("_")).left(40) + QLatin1Char('-') + userId()
-        + QLatin1Char('-') + hash;
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+    return QString(key).replace(unsafe, QStringLiteral("_")).left(40) + QLatin1Char('-') + userId() + QLatin1Char('-') +
+           hash;
 }
 
 bool SingleInstance::start(const QString& key)
@@ -87,8 +87,7 @@ bool SingleInstance::start(const QString& key)
     server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(name);  // a socket file left by a process that died
     if (!server->listen(name)) {
-        qWarning("SingleInstance: cannot listen on %s: %s", qPrintable(name),
-                 qPrintable(server->errorString()));
+        qWarning("SingleInstance: cannot listen on %s: %s", qPrintable(name), qPrintable(server->errorString()));
     }
     lock_ = std::move(lock);
     server_ = server;

@@ -14,7 +14,10 @@ namespace plexon::print {
 
 namespace {
 
-bool isControlCell(const QString& cell) { return !cell.isEmpty() && cell.at(0).unicode() < 0x20; }
+bool isControlCell(const QString& cell)
+{
+    return !cell.isEmpty() && cell.at(0).unicode() < 0x20;
+}
 
 }  // namespace
 
@@ -69,8 +72,10 @@ void GraphicJob::end()
 void GraphicJob::printPage(const QList<QStringList>& lines)
 {
     const bool toFile = !printer_.outputFile.isEmpty();
-    if (!painter_) begin();
-    else if (toFile) qprinter_->newPage();
+    if (!painter_)
+        begin();
+    else if (toFile)
+        qprinter_->newPage();
 
     QPainter& painter = *painter_;
     const QFontMetricsF metrics = painter.fontMetrics();

@@ -31,12 +31,14 @@ bool isQueueName(const QString& name)
     return re.match(name).hasMatch() && name.size() <= 127;
 }
 
-PortTarget invalid(const QString& reason) { return {PortTarget::Kind::Invalid, {}, reason}; }
+PortTarget invalid(const QString& reason)
+{
+    return {PortTarget::Kind::Invalid, {}, reason};
+}
 
 PortTarget device(const QString& path)
 {
-    if (!isAllowedDevice(path))
-        return invalid(QStringLiteral("Destino de impressão não permitido: %1").arg(path));
+    if (!isAllowedDevice(path)) return invalid(QStringLiteral("Destino de impressão não permitido: %1").arg(path));
     return {PortTarget::Kind::Device, path, {}};
 }
 
@@ -60,8 +62,10 @@ PortTarget file(const QString& port)
     const bool unc = port.startsWith(QLatin1String("\\\\"));
     const bool onDrive = drive.match(port).hasMatch();
     QString rest = port;
-    if (unc) rest = port.mid(2);
-    else if (onDrive) rest = port.mid(2);
+    if (unc)
+        rest = port.mid(2);
+    else if (onDrive)
+        rest = port.mid(2);
     const QStringList parts = rest.split(separators, Qt::SkipEmptyParts);
     if (parts.isEmpty()) return invalid(QStringLiteral("Destino de impressão inválido: %1").arg(port));
     for (const QString& part : parts)

@@ -27,7 +27,10 @@ QList<PrinterInfo> cupsPrinters()
 
 }  // namespace
 
-QList<PrinterInfo> systemPrinters() { return source() ? source()() : cupsPrinters(); }
+QList<PrinterInfo> systemPrinters()
+{
+    return source() ? source()() : cupsPrinters();
+}
 
 QString findPrinterQueue(const QString& name)
 {

@@ -25,9 +25,15 @@ bool isCharacterDevice(const QString& path)
 }  // namespace
 
 RawOutput::RawOutput() = default;
-RawOutput::~RawOutput() { discard(); }
+RawOutput::~RawOutput()
+{
+    discard();
+}
 
-bool RawOutput::isOpen() const { return open_; }
+bool RawOutput::isOpen() const
+{
+    return open_;
+}
 
 void RawOutput::openFile(const QString& localPath)
 {
@@ -45,28 +51,28 @@ void RawOutput::openPort(const QString& port, const QString& jobTitle)
     target_ = port.trimmed().isEmpty() ? QStringLiteral("LPT1") : port.trimmed();
     const PortTarget t = resolvePort(port);
     switch (t.kind) {
-    case PortTarget::Kind::Invalid:
-        openError_ = t.error;
-        return;
-    case PortTarget::Kind::File:
-        openFile(t.path);
-        target_ = port;
-        return;
-    case PortTarget::Kind::Device:
-        if (!isCharacterDevice(t.path)) {
-            openError_ = QStringLiteral("dispositivo %1 não encontrado").arg(t.path);
+        case PortTarget::Kind::Invalid:
+            openError_ = t.error;
             return;
-        }
-        file_ = std::make_unique<QFile>(t.path);
-        if (!file_->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            openError_ = file_->errorString();
-        return;
-    case PortTarget::Kind::Queue:
-        queue_ = t.path;
-        title_ = jobTitle;
-        queueSpool_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/plexon-raw-XXXXXX.prn"));
-        if (!queueSpool_->open()) openError_ = queueSpool_->errorString();
-        return;
+        case PortTarget::Kind::File:
+            openFile(t.path);
+            target_ = port;
+            return;
+        case PortTarget::Kind::Device:
+            if (!isCharacterDevice(t.path)) {
+                openError_ = QStringLiteral("dispositivo %1 não encontrado").arg(t.path);
+                return;
+            }
+            file_ = std::make_unique<QFile>(t.path);
+            if (!file_->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+                openError_ = file_->errorString();
+            return;
+        case PortTarget::Kind::Queue:
+            queue_ = t.path;
+            title_ = jobTitle;
+            queueSpool_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/plexon-raw-XXXXXX.prn"));
+            if (!queueSpool_->open()) openError_ = queueSpool_->errorString();
+            return;
     }
 }
 
@@ -95,9 +101,14 @@ void RawOutput::close()
     }
     if (queueSpool_) {
         if (!queueSpool_->flush()) fail(queueSpool_->errorString());
-        const QStringList args{QStringLiteral("-s"), QStringLiteral("-d"), queue_, QStringLiteral("-o"),
-                               QStringLiteral("raw"), QStringLiteral("-t"),
-                               title_.isEmpty() ? QStringLiteral("Plexon") : title_, queueSpool_->fileName()};
+        const QStringList args{QStringLiteral("-s"),
+                               QStringLiteral("-d"),
+                               queue_,
+                               QStringLiteral("-o"),
+                               QStringLiteral("raw"),
+                               QStringLiteral("-t"),
+                               title_.isEmpty() ? QStringLiteral("Plexon") : title_,
+                               queueSpool_->fileName()};
         const int rc = os::runProgram(QStringLiteral("lp"), args, {}, kQueueSubmitTimeoutMs);
         if (rc != 0) fail(QStringLiteral("a fila de impressão %1 não aceitou o trabalho").arg(queue_));
     }

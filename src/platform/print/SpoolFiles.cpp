@@ -67,9 +67,12 @@ QString spoolText(const QByteArray& spool)
     out.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const QChar c = raw.at(i);
-        if (c == QLatin1Char('\n')) out += c;
-        else if (c == QChar(27)) ++i;  // ESC and its argument ("0", "2")
-        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F) out += c;
+        if (c == QLatin1Char('\n'))
+            out += c;
+        else if (c == QChar(27))
+            ++i;  // ESC and its argument ("0", "2")
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            out += c;
     }
     return out;
 }

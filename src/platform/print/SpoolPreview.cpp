@@ -50,7 +50,10 @@ SpoolPreview::SpoolPreview(const QString& localPath, const QString& title, QWidg
     resize(900, 650);
 }
 
-QString SpoolPreview::text() const { return texto_->toPlainText(); }
+QString SpoolPreview::text() const
+{
+    return texto_->toPlainText();
+}
 
 void SpoolPreview::BotaoImprimirClick()
 {

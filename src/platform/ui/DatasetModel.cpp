@@ -12,11 +12,13 @@ namespace {
 bool isNumeric(db::FieldType t)
 {
     switch (t) {
-    case db::FieldType::Short: case db::FieldType::Long: case db::FieldType::Number:
-    case db::FieldType::AutoInc:
-        return true;
-    default:
-        return false;
+        case db::FieldType::Short:
+        case db::FieldType::Long:
+        case db::FieldType::Number:
+        case db::FieldType::AutoInc:
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -31,15 +33,20 @@ DatasetModel::DatasetModel(db::Dataset* dataset, QList<GridColumn> columns, QObj
     reload();
 }
 
-int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(texts_.size()); }
-int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+int DatasetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(texts_.size());
+}
+int DatasetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= texts_.size()) return {};
     if (role == Qt::DisplayRole) return texts_[index.row()].value(index.column());
-    if (role == Qt::TextAlignmentRole && numeric_.value(index.column()))
-        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole && numeric_.value(index.column())) return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
 
@@ -105,7 +112,8 @@ void bindTableView(QTableView* view, DatasetModel* model)
         const QFontMetrics fm(view->horizontalHeader()->font());
         for (int i = 0; i < model->columns().size(); ++i) {
             if (model->columns()[i].width <= 0) continue;
-            const int title = fm.horizontalAdvance(model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 10;
+            const int title =
+                fm.horizontalAdvance(model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 10;
             view->setColumnWidth(i, qMax(model->columns()[i].width, title));
         }
     };
@@ -117,7 +125,8 @@ void bindTableView(QTableView* view, DatasetModel* model)
         }
         const QModelIndex idx = model->index(row, qMax(0, view->currentIndex().column()));
         if (view->currentIndex().row() != row)
-            view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            view->selectionModel()->setCurrentIndex(idx,
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         view->scrollTo(idx);
     };
     QObject::connect(model, &DatasetModel::currentRowChanged, view, select);

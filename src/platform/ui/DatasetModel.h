@@ -18,7 +18,7 @@ namespace plexon::ui {
 
 struct GridColumn {
     QString field;
-    int width = 0;   // pixels; 0 leaves the view's default
+    int width = 0;    // pixels; 0 leaves the view's default
     QString title{};  // empty: the field name
 };
 

@@ -29,11 +29,16 @@ QMessageBox::StandardButtons toQt(int buttons)
 Button fromQt(int b)
 {
     switch (b) {
-    case QMessageBox::Ok: return Ok;
-    case QMessageBox::Cancel: return Cancel;
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    default: return NoButton;
+        case QMessageBox::Ok:
+            return Ok;
+        case QMessageBox::Cancel:
+            return Cancel;
+        case QMessageBox::Yes:
+            return Yes;
+        case QMessageBox::No:
+            return No;
+        default:
+            return NoButton;
     }
 }
 
@@ -47,11 +52,16 @@ Button firstButton(int buttons)
 QString defaultTitle(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Information: return QStringLiteral("Informação");
-    case MsgKind::Warning: return QStringLiteral("Aviso");
-    case MsgKind::Error: return QStringLiteral("Erro");
-    case MsgKind::Confirmation: return QStringLiteral("Confirmação");
-    case MsgKind::Plain: break;
+        case MsgKind::Information:
+            return QStringLiteral("Informação");
+        case MsgKind::Warning:
+            return QStringLiteral("Aviso");
+        case MsgKind::Error:
+            return QStringLiteral("Erro");
+        case MsgKind::Confirmation:
+            return QStringLiteral("Confirmação");
+        case MsgKind::Plain:
+            break;
     }
     return QApplication::applicationName();
 }
@@ -67,11 +77,20 @@ Button showMessage(const MessageRequest& request)
     box.setWindowTitle(request.title.isEmpty() ? defaultTitle(request.kind) : request.title);
     box.setText(request.text);
     switch (request.kind) {
-    case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
-    case MsgKind::Plain: break;
+        case MsgKind::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgKind::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgKind::Plain:
+            break;
     }
     box.setStandardButtons(toQt(request.buttons));
     return fromQt(box.exec());
@@ -82,17 +101,25 @@ Button message(const QString& text, MsgKind kind, int buttons, const QString& ti
     return showMessage({text, title, kind, buttons});
 }
 
-void information(const QString& text) { message(text, MsgKind::Information); }
-void warning(const QString& text) { message(text, MsgKind::Warning); }
-void error(const QString& text) { message(text, MsgKind::Error); }
+void information(const QString& text)
+{
+    message(text, MsgKind::Information);
+}
+void warning(const QString& text)
+{
+    message(text, MsgKind::Warning);
+}
+void error(const QString& text)
+{
+    message(text, MsgKind::Error);
+}
 
 bool confirm(const QString& text)
 {
     return message(text, MsgKind::Confirmation, Yes | No) == Yes;
 }
 
-InputAnswer inputBox(const QString& title, const QString& prompt, const QString& defaultValue,
-                     bool password)
+InputAnswer inputBox(const QString& title, const QString& prompt, const QString& defaultValue, bool password)
 {
     InputRequest request{title, prompt, defaultValue, password};
     if (handler().input) return handler().input(request);
@@ -100,8 +127,7 @@ InputAnswer inputBox(const QString& title, const QString& prompt, const QString&
 
     bool ok = false;
     QString value = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                          password ? QLineEdit::Password : QLineEdit::Normal,
-                                          defaultValue, &ok);
+                                          password ? QLineEdit::Password : QLineEdit::Normal, defaultValue, &ok);
     return {ok, value};
 }
 

@@ -53,8 +53,7 @@ struct DialogHandler {
 Button showMessage(const MessageRequest& request);
 
 // Shortcuts matching the texts' usual shape.
-Button message(const QString& text, MsgKind kind = MsgKind::Plain, int buttons = Ok,
-               const QString& title = {});
+Button message(const QString& text, MsgKind kind = MsgKind::Plain, int buttons = Ok, const QString& title = {});
 void information(const QString& text);
 void warning(const QString& text);
 void error(const QString& text);

@@ -19,8 +19,7 @@ struct FocusStep : QWidget {
 bool keepsEnter(QWidget* w)
 {
     for (; w && !w->isWindow(); w = w->parentWidget())
-        if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
-            || qobject_cast<QAbstractItemView*>(w))
+        if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w))
             return true;
     return false;
 }

@@ -5,11 +5,11 @@
 //   db_worker hold <folder> <code>      edits document <code>, says "locked", waits forever
 //   db_worker churn <folder>            posts large rows without end, says "started" after
 //                                       the first
+#include "WorkerTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "WorkerTables.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,20 +1,20 @@
 // Several workstations on one company folder: numbering, record locks across processes, and
 // a process killed in the middle of a post.
+#include "WorkerTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "support/TempDir.h"
-#include "WorkerTables.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 
 using namespace plexon::db;
 
@@ -58,8 +58,9 @@ TEST_F(MultiProcessTest, NumberingFromSeveralProcessesGivesDistinctNumbersAndLos
         ASSERT_TRUE(w->waitForFinished(120000));
         EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
     }
-    Query q(dir.path(), "SELECT COUNT(*) AS N, COUNT(DISTINCT Codigo) AS D, MIN(Codigo) AS A, MAX(Codigo) AS B, "
-                        "COUNT(DISTINCT Origem) AS P FROM Numerado");
+    Query q(dir.path(),
+            "SELECT COUNT(*) AS N, COUNT(DISTINCT Codigo) AS D, MIN(Codigo) AS A, MAX(Codigo) AS B, "
+            "COUNT(DISTINCT Origem) AS P FROM Numerado");
     q.open();
     EXPECT_EQ(q.fieldByName("N").asInteger(), processes * each);
     EXPECT_EQ(q.fieldByName("D").asInteger(), processes * each);

@@ -145,8 +145,8 @@ TEST_F(TableTest, CaseInsensitiveIndexFoldsAccentsAndSortsAsBrazilianUsersExpect
     t.setIndexName("Nome");
     // Á = á = A (equal names keep their insertion order); accented names sit beside their
     // plain letters, never after "z".
-    EXPECT_EQ(names(t), (QStringList{"alice", "álvaro", "Álvaro", "Ângela", "Beatriz", "Érico", "eva", "Zélia",
-                                     "Zuleica"}));
+    EXPECT_EQ(names(t),
+              (QStringList{"alice", "álvaro", "Álvaro", "Ângela", "Beatriz", "Érico", "eva", "Zélia", "Zuleica"}));
     EXPECT_TRUE(t.findKey({1, "ALVARO"})) << "the case-insensitive index finds in any case";
     EXPECT_EQ(t.fieldByName("Nome").asString().toLower(), "álvaro");
 }
@@ -472,8 +472,9 @@ TEST_F(TableTest, EditOfARecordDeletedMeanwhileFailsClearly)
 TEST_F(TableTest, MissingColumnsAreAddedAndUnknownColumnsKept)
 {
     Database& db = Database::at(dir.path());
-    db.exec("CREATE TABLE \"Cliente\" (\"Filial\" SMALLINT NOT NULL, \"Codigo\" INTEGER NOT NULL, "
-            "\"Nome\" VARCHAR(10) DEFAULT '', \"Extra\" VARCHAR(5) DEFAULT '', PRIMARY KEY (\"Filial\", \"Codigo\"))");
+    db.exec(
+        "CREATE TABLE \"Cliente\" (\"Filial\" SMALLINT NOT NULL, \"Codigo\" INTEGER NOT NULL, "
+        "\"Nome\" VARCHAR(10) DEFAULT '', \"Extra\" VARCHAR(5) DEFAULT '', PRIMARY KEY (\"Filial\", \"Codigo\"))");
     db.exec("INSERT INTO \"Cliente\" (\"Filial\", \"Codigo\", \"Nome\", \"Extra\") VALUES (1, 1, 'A', 'keep')");
     Table t(dir.path(), "Cliente");
     t.open();

@@ -5,7 +5,8 @@
 inline void registerWorkerTables()
 {
     using plexon::db::TableDef;
-    plexon::db::registerTable(TableDef("Numerado").shortInt("Filial").longInt("Codigo").text("Origem", 20).key({"Filial", "Codigo"}));
+    plexon::db::registerTable(
+        TableDef("Numerado").shortInt("Filial").longInt("Codigo").text("Origem", 20).key({"Filial", "Codigo"}));
     plexon::db::registerTable(
         TableDef("Carga").longInt("Numero").longInt("Tamanho").text("Resumo", 40).memo("Conteudo").key({"Numero"}));
 }

@@ -1,7 +1,7 @@
 #include "platform/os/DateText.h"
 
-#include "platform/os/Clock.h"
 #include "QtPrint.h"
+#include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,14 @@ TEST(DateText, ParsesTimes)
         const char* text;
         QTime time;
     } cases[] = {
-        {"08:30", QTime(8, 30)},       {"8:30:15", QTime(8, 30, 15)}, {" 23:59:59 ", QTime(23, 59, 59)},
-        {"24:00", QTime()},            {"12:60", QTime()},            {"8:5", QTime()},
-        {"", QTime()},                 {"8h30", QTime()},
+        {"08:30", QTime(8, 30)},
+        {"8:30:15", QTime(8, 30, 15)},
+        {" 23:59:59 ", QTime(23, 59, 59)},
+        {"24:00", QTime()},
+        {"12:60", QTime()},
+        {"8:5", QTime()},
+        {"", QTime()},
+        {"8h30", QTime()},
     };
     for (const auto& c : cases) EXPECT_EQ(parseTime(c.text), c.time) << c.text;
 }

@@ -14,11 +14,10 @@ TEST(Encoding, HighRangeFollowsTheWindowsTable)
         unsigned char byte;
         char16_t character;
     } table[] = {
-        {0x80, u'€'}, {0x82, u'‚'}, {0x83, u'ƒ'}, {0x84, u'„'}, {0x85, u'…'}, {0x86, u'†'},
-        {0x87, u'‡'}, {0x88, u'ˆ'}, {0x89, u'‰'}, {0x8A, u'Š'}, {0x8B, u'‹'}, {0x8C, u'Œ'},
-        {0x8E, u'Ž'}, {0x91, u'‘'}, {0x92, u'’'}, {0x93, u'“'}, {0x94, u'”'}, {0x95, u'•'},
-        {0x96, u'–'}, {0x97, u'—'}, {0x98, u'˜'}, {0x99, u'™'}, {0x9A, u'š'}, {0x9B, u'›'},
-        {0x9C, u'œ'}, {0x9E, u'ž'}, {0x9F, u'Ÿ'},
+        {0x80, u'€'}, {0x82, u'‚'}, {0x83, u'ƒ'}, {0x84, u'„'}, {0x85, u'…'}, {0x86, u'†'}, {0x87, u'‡'},
+        {0x88, u'ˆ'}, {0x89, u'‰'}, {0x8A, u'Š'}, {0x8B, u'‹'}, {0x8C, u'Œ'}, {0x8E, u'Ž'}, {0x91, u'‘'},
+        {0x92, u'’'}, {0x93, u'“'}, {0x94, u'”'}, {0x95, u'•'}, {0x96, u'–'}, {0x97, u'—'}, {0x98, u'˜'},
+        {0x99, u'™'}, {0x9A, u'š'}, {0x9B, u'›'}, {0x9C, u'œ'}, {0x9E, u'ž'}, {0x9F, u'Ÿ'},
     };
     for (const auto& e : table) {
         const QByteArray byte(1, char(e.byte));
@@ -35,8 +34,7 @@ TEST(Encoding, EveryByteRoundTrips)
     EXPECT_EQ(text.size(), 256);
     EXPECT_EQ(toWindows1252(text), all);
     // The bytes the code page leaves undefined decode to the control character of their number.
-    for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
-        EXPECT_EQ(text.at(b).unicode(), b);
+    for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(text.at(b).unicode(), b);
 }
 
 TEST(Encoding, PortugueseAccentsAreSingleBytes)

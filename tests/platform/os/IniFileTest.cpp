@@ -1,15 +1,15 @@
 #include "platform/os/IniFile.h"
 
+#include "QtPrint.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/Paths.h"
-#include "QtPrint.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <thread>
-#include <gtest/gtest.h>
 
 using namespace plexon::os;
 
@@ -126,7 +126,7 @@ TEST_F(IniFileTest, ValuesAreTrimmedAndLoseOnePairOfQuotes)
     EXPECT_EQ(ini.readString("S", "chave"), QString::fromUtf8("valor com espaços"));
     EXPECT_EQ(ini.readString("S", "q"), " entre aspas ");
     EXPECT_EQ(ini.readString("S", "vazio", "padrão"), "");  // present but empty is not missing
-    EXPECT_EQ(ini.readSections(), QStringList{"S"});  // the first of two equal sections counts
+    EXPECT_EQ(ini.readSections(), QStringList{"S"});        // the first of two equal sections counts
 }
 
 TEST_F(IniFileTest, IntegersAndLogicalsReadAsTheWindowsFunctionsDo)
@@ -160,7 +160,8 @@ TEST_F(IniFileTest, AccentsAreStoredInWindows1252AndReadBack)
     const QString value = QString::fromUtf8("Ação – “Teste” € Razão");
     IniFile ini(file);
     ASSERT_TRUE(ini.writeString(QString::fromUtf8("Configuração"), QString::fromUtf8("Descrição"), value));
-    EXPECT_EQ(bytes(), QByteArray("[Configura\xE7\xE3o]\r\nDescri\xE7\xE3o=A\xE7\xE3o \x96 \x93Teste\x94 \x80 Raz\xE3o\r\n"));
+    EXPECT_EQ(bytes(),
+              QByteArray("[Configura\xE7\xE3o]\r\nDescri\xE7\xE3o=A\xE7\xE3o \x96 \x93Teste\x94 \x80 Raz\xE3o\r\n"));
     EXPECT_EQ(ini.readString(QString::fromUtf8("CONFIGURAÇÃO"), QString::fromUtf8("descrição")), value);
 
     put("[Empresa]\r\nNome=Padaria S\xE3o Jo\xE3o\r\n");  // written by another program

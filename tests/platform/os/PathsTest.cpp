@@ -3,9 +3,9 @@
 #include "QtPrint.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 using plexon::os::Paths;
 using plexon::os::PathSettings;
@@ -41,14 +41,12 @@ TEST_F(PathsTest, FoldersDefaultBelowHome)
 TEST_F(PathsTest, ExplicitFoldersAndAliasOverrideAndAreRestored)
 {
     {
-        ScopedPaths inner(PathSettings{.home = tmp.path(),
-                                       .installDir = tmp.file("inst"),
-                                       .aliasPath = "D:\\Dados\\Brixel\\"});
+        ScopedPaths inner(
+            PathSettings{.home = tmp.path(), .installDir = tmp.file("inst"), .aliasPath = "D:\\Dados\\Brixel\\"});
         EXPECT_EQ(Paths::installDir(), tmp.file("inst"));
         EXPECT_EQ(Paths::dataRoot(), tmp.file("dados"));
         EXPECT_EQ(Paths::aliasDrive(), "D:\\");
-        EXPECT_EQ(Paths::localPath("C:\\Arquivos de programas\\Brixel\\Empresa.db"),
-                  tmp.file("inst/Empresa.db"));
+        EXPECT_EQ(Paths::localPath("C:\\Arquivos de programas\\Brixel\\Empresa.db"), tmp.file("inst/Empresa.db"));
     }
     EXPECT_EQ(Paths::installDir(), install());
     EXPECT_EQ(Paths::aliasDrive(), "C:\\");
@@ -118,8 +116,7 @@ TEST_F(PathsTest, ComponentsResolveAgainstExistingEntriesWithoutRegardToCase)
     EXPECT_EQ(Paths::localPath("C:\\EMPRESA1\\SUB\\novo.txt"), data("/C/Empresa1/Sub/novo.txt"));
     // Below a missing component the given spelling stays.
     EXPECT_EQ(Paths::localPath("C:\\EMPRESA1\\Falta\\ABC"), data("/C/Empresa1/Falta/ABC"));
-    EXPECT_EQ(Paths::localPath("C:\\Arquivos de programas\\BRIXEL\\EMPRESA.DB"),
-              install("/Empresa.db"));
+    EXPECT_EQ(Paths::localPath("C:\\Arquivos de programas\\BRIXEL\\EMPRESA.DB"), install("/Empresa.db"));
     EXPECT_EQ(Paths::localPath("\\\\TSCLIENT\\C\\IMPTMP.TXT"), data("/tsclient/c/ImpTmp.txt"));
 }
 
@@ -150,9 +147,8 @@ TEST(PathSafety, ChildNames)
         const char* name;
         bool safe;
     } cases[] = {
-        {"Clifor.db", true}, {"Empresa 1", true}, {".oculto", true}, {"a..b", true},
-        {"Ação", true},      {"", false},         {" ", false},      {".", false},
-        {"..", false},       {"...", false},      {". .", false},    {"a/b", false},
+        {"Clifor.db", true}, {"Empresa 1", true}, {".oculto", true}, {"a..b", true},  {"Ação", true}, {"", false},
+        {" ", false},        {".", false},        {"..", false},     {"...", false},  {". .", false}, {"a/b", false},
         {"a\\b", false},     {"C:", false},       {"a\tb", false},   {"a\nb", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Paths::isSafeChildName(QString::fromUtf8(c.name)), c.safe) << c.name;
@@ -168,8 +164,8 @@ TEST_F(PathsTest, ChildPathStaysInsideTheFolder)
     EXPECT_EQ(Paths::childPath(folder, "novo/b.txt"), folder + "/novo/b.txt");
     EXPECT_EQ(Paths::childPath("C:\\Empresa1", "Clifor.db"), data("/C/Empresa1/Clifor.db"));
 
-    for (const char* bad : {"", "..", "../x", "sub/../../x", "sub\\..\\x", "/etc/passwd",
-                            "\\x", "C:\\x", "C:x", "a//b", "a/", ".", "./a"})
+    for (const char* bad : {"", "..", "../x", "sub/../../x", "sub\\..\\x", "/etc/passwd", "\\x", "C:\\x", "C:x", "a//b",
+                            "a/", ".", "./a"})
         EXPECT_FALSE(Paths::childPath(folder, bad).has_value()) << bad;
     EXPECT_FALSE(Paths::childPath("", "a.txt").has_value());
 }

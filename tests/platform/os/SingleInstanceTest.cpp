@@ -3,10 +3,10 @@
 #include "platform/os/Paths.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QUuid>
-#include <gtest/gtest.h>
 
 using namespace plexon::os;
 

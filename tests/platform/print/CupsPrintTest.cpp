@@ -56,7 +56,9 @@ TEST_F(CupsPrintTest, RawTextReachesTheQueueByteForByte)
     // LPT1 is the matrix printer's queue.
     ASSERT_TRUE(os::IniFile(os::Paths::programFile("ConfigBrixel.ini")).writeString("Portas", "LPT1", "Matricial"));
 
-    const QByteArray bytes("\x0f\x1b" "2OS:MATRIZ  \xc7\xc3O\r\n \r\n\x12");
+    const QByteArray bytes(
+        "\x0f\x1b"
+        "2OS:MATRIZ  \xc7\xc3O\r\n \r\n\x12");
     print::RawOutput out;
     out.openPort("LPT1", "OS");
     out.write(bytes);

@@ -11,10 +11,10 @@
 #include <QTcpSocket>
 #include <QThread>
 
-#include <csignal>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace plexon::test {
 
@@ -65,8 +65,10 @@ bool JobSink::waitForJobs(int count, int timeoutMs)
 CupsServer::CupsServer()
 {
     previousServer_ = qgetenv("CUPS_SERVER");
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    if (cupsd.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")}).isEmpty()) {
+    const QString cupsd =
+        QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (cupsd.isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")}).isEmpty()) {
         whyNot_ = QStringLiteral("cupsd or lpadmin is not installed (scripts/deps.sh installs them)");
         return;
     }
@@ -77,9 +79,9 @@ CupsServer::CupsServer()
 
     // The scheduler runs its filters as the user lp: the folders it reaches must be open to it.
     const QString root = dir_.path();
-    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                    | QFileDevice::ExeOther);
+    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
     for (const char* sub : {"conf", "spool", "cache", "state", "log", "tmp"}) dir_.mkdir(QString::fromLatin1(sub));
     ::chmod(QFile::encodeName(dir_.file(QStringLiteral("tmp"))).constData(), 01777);
     const QString socket = dir_.file(QStringLiteral("cups.sock"));
@@ -109,8 +111,8 @@ CupsServer::CupsServer()
     qputenv("CUPS_SERVER", QFile::encodeName(socket));
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired() && cupsd_.state() == QProcess::Running) {
-        if (QFileInfo::exists(socket)
-            && os::runProgram(QStringLiteral("lpstat"), {QStringLiteral("-r")}, {}, 5000) == 0) {
+        if (QFileInfo::exists(socket) &&
+            os::runProgram(QStringLiteral("lpstat"), {QStringLiteral("-r")}, {}, 5000) == 0) {
             running_ = true;
             return;
         }
@@ -128,8 +130,10 @@ CupsServer::~CupsServer()
             cupsd_.waitForFinished();
         }
     }
-    if (previousServer_.isEmpty()) qunsetenv("CUPS_SERVER");
-    else qputenv("CUPS_SERVER", previousServer_);
+    if (previousServer_.isEmpty())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", previousServer_);
 }
 
 bool CupsServer::lpadmin(const QStringList& args)
@@ -149,6 +153,9 @@ bool CupsServer::addPdfQueue(const QString& name, const JobSink& sink)
                     QString::fromLatin1(kGenericPdfPpd)});
 }
 
-bool CupsServer::setDefault(const QString& name) { return lpadmin({QStringLiteral("-d"), name}); }
+bool CupsServer::setDefault(const QString& name)
+{
+    return lpadmin({QStringLiteral("-d"), name});
+}
 
 }  // namespace plexon::test

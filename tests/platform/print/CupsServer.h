@@ -59,10 +59,10 @@ private:
 }  // namespace plexon::test
 
 // Skips the test when no scheduler could be started, except in CI, where it fails.
-#define PLEXON_REQUIRE_CUPS(server)                                                                    \
-    do {                                                                                               \
-        if (!(server).available()) {                                                                   \
+#define PLEXON_REQUIRE_CUPS(server)                                                                           \
+    do {                                                                                                      \
+        if (!(server).available()) {                                                                          \
             if (qEnvironmentVariable("CI") == QLatin1String("true")) FAIL() << qPrintable((server).whyNot()); \
-            GTEST_SKIP() << qPrintable((server).whyNot());                                             \
-        }                                                                                              \
+            GTEST_SKIP() << qPrintable((server).whyNot());                                                    \
+        }                                                                                                     \
     } while (0)

@@ -6,9 +6,9 @@
 #include "platform/print/PrintError.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QSizeF>
-#include <gtest/gtest.h>
 
 using namespace plexon;
 

@@ -27,9 +27,21 @@ QString viaFile(const QByteArray& pdf, F read)
 
 }  // namespace
 
-QString pdfText(const QString& pdfFile) { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFile, QStringLiteral("-")}); }
-QString pdfInfo(const QString& pdfFile) { return run(QStringLiteral("pdfinfo"), {pdfFile}); }
-QString pdfTextOf(const QByteArray& pdf) { return viaFile(pdf, pdfText); }
-QString pdfInfoOf(const QByteArray& pdf) { return viaFile(pdf, pdfInfo); }
+QString pdfText(const QString& pdfFile)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFile, QStringLiteral("-")});
+}
+QString pdfInfo(const QString& pdfFile)
+{
+    return run(QStringLiteral("pdfinfo"), {pdfFile});
+}
+QString pdfTextOf(const QByteArray& pdf)
+{
+    return viaFile(pdf, pdfText);
+}
+QString pdfInfoOf(const QByteArray& pdf)
+{
+    return viaFile(pdf, pdfInfo);
+}
 
 }  // namespace plexon::test

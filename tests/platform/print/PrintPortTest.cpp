@@ -45,7 +45,7 @@ TEST_F(PrintPortTest, PortsResolveToTheirTargets)
     const Case cases[] = {
         {"LPT1", PortTarget::Kind::Device, "/dev/usb/lp0"},
         {"lpt1:", PortTarget::Kind::Device, "/dev/usb/lp0"},
-        {"", PortTarget::Kind::Device, "/dev/usb/lp0"},  // no port: LPT1
+        {"", PortTarget::Kind::Device, "/dev/usb/lp0"},    // no port: LPT1
         {"LPT2", PortTarget::Kind::Queue, "EPSON_LX300"},  // the queue as the system spells it
         {"COM1", PortTarget::Kind::Queue, "FilaNova"},     // a queue that may be added later
         {"/dev/ttyUSB0", PortTarget::Kind::Device, "/dev/ttyUSB0"},
@@ -72,10 +72,19 @@ TEST_F(PrintPortTest, PathsThatLeaveTheirFolderOrReachSystemFilesAreRefused)
     setPort("LPT3", "/etc/passwd");
     setPort("LPT4", "fila com espaco");
     const char* refused[] = {
-        "/etc/passwd",        "/dev/sda",          "/dev/mem",          "//host/x/../y",
-        "..\\Fora.txt",       "Saida\\..\\..\\x",  "C:\\..\\..\\etc\\passwd",
-        "\\\\tsclient\\C\\..\\..\\x", ".",      "C:\\a\\.\\b",        "LPT3",
-        "LPT4",               "LPT9",  // not configured
+        "/etc/passwd",
+        "/dev/sda",
+        "/dev/mem",
+        "//host/x/../y",
+        "..\\Fora.txt",
+        "Saida\\..\\..\\x",
+        "C:\\..\\..\\etc\\passwd",
+        "\\\\tsclient\\C\\..\\..\\x",
+        ".",
+        "C:\\a\\.\\b",
+        "LPT3",
+        "LPT4",
+        "LPT9",  // not configured
     };
     for (const char* port : refused) {
         SCOPED_TRACE(port);

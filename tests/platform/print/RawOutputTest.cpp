@@ -6,8 +6,8 @@
 #include "platform/print/RawOutput.h"
 #include "support/TestInstall.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 using namespace plexon;
 
@@ -21,7 +21,10 @@ QByteArray readAll(const QString& path)
 
 class RawOutputTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous = print::setPrinterSource([] { return QList<print::PrinterInfo>{}; }); }
+    void SetUp() override
+    {
+        previous = print::setPrinterSource([] { return QList<print::PrinterInfo>{}; });
+    }
     void TearDown() override { print::setPrinterSource(previous); }
     test::TestInstall install;
     print::PrinterSource previous;
@@ -37,7 +40,9 @@ TEST_F(RawOutputTest, BytesReachTheFileUnchangedAndReplaceWhatWasThere)
 
     print::RawOutput out;
     out.openPort("SAIDA.PRN", "OS");
-    const QByteArray bytes("\x0f\x1b" "2linha \xe7\xe3o\r\n\x1a");
+    const QByteArray bytes(
+        "\x0f\x1b"
+        "2linha \xe7\xe3o\r\n\x1a");
     out.write(bytes);
     out.close();
     EXPECT_FALSE(out.isOpen());
@@ -62,9 +67,11 @@ TEST_F(RawOutputTest, AFailureToOpenIsReportedByTheFirstWrite)
     };
     const Case cases[] = {
         {"C:\\NaoExiste\\saida.prn", "Erro de entrada/saída na impressão em C:\\NaoExiste\\saida.prn: "},
-        {"LPT2", "Erro de entrada/saída na impressão em LPT2: A porta LPT2 não está configurada (seção [Portas] de "
-                 "ConfigBrixel.ini)."},
-        {"..\\fora.prn", "Erro de entrada/saída na impressão em ..\\fora.prn: Destino de impressão inválido: ..\\fora.prn"},
+        {"LPT2",
+         "Erro de entrada/saída na impressão em LPT2: A porta LPT2 não está configurada (seção [Portas] de "
+         "ConfigBrixel.ini)."},
+        {"..\\fora.prn",
+         "Erro de entrada/saída na impressão em ..\\fora.prn: Destino de impressão inválido: ..\\fora.prn"},
         {"/dev/usb/lp7", "Erro de entrada/saída na impressão em /dev/usb/lp7: dispositivo /dev/usb/lp7 não encontrado"},
     };
     for (const Case& c : cases) {

@@ -3,13 +3,13 @@
 #include "platform/print/SpoolPreview.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 using namespace plexon;
 
@@ -20,7 +20,9 @@ TEST(SpoolPreviewTest, ShowsTheSpoolTextInAFixedPitchFontAndClosesItself)
     test::TempDir dir;
     QFile spool(dir.file("TMP4535605625.IMP"));
     ASSERT_TRUE(spool.open(QIODevice::WriteOnly));
-    spool.write(QByteArray("\x0f\x1b" "2") + os::toWindows1252("OS:Matriz        DATA.:05/03/2024\r\nAção\r\n"));
+    spool.write(QByteArray("\x0f\x1b"
+                           "2") +
+                os::toWindows1252("OS:Matriz        DATA.:05/03/2024\r\nAção\r\n"));
     spool.close();
 
     QPointer<print::SpoolPreview> preview = print::showSpoolPreview(spool.fileName(), "C:\\TMP4535605625.IMP");

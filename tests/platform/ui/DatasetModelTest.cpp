@@ -5,8 +5,8 @@
 #include "platform/ui/DatasetModel.h"
 #include "support/TempDir.h"
 
-#include <QTableView>
 #include <gtest/gtest.h>
+#include <QTableView>
 
 namespace plexon::test {
 namespace {
@@ -15,7 +15,8 @@ class DatasetModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::registerTable(db::TableDef("GradeTeste").shortInt("Codigo").text("Nome", 20).number("Valor").key({"Codigo"}));
+        db::registerTable(
+            db::TableDef("GradeTeste").shortInt("Codigo").text("Nome", 20).number("Valor").key({"Codigo"}));
         tabela.open();
         for (auto [codigo, nome] : {std::pair{1, "Alfa"}, {2, "Beta"}, {3, "Gama"}}) {
             tabela.insert();

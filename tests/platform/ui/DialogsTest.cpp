@@ -1,7 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
-#include <QDialog>
 #include <gtest/gtest.h>
+#include <QDialog>
 
 using namespace plexon::ui;
 
@@ -31,10 +31,8 @@ TEST_F(DialogsTest, HandlerReadsTextKindButtonsAndTitle)
         MsgKind kind;
         int buttons;
     } expected[] = {
-        {"Registro gravado", MsgKind::Information, Ok},
-        {"Cliente sem CNPJ", MsgKind::Warning, Ok},
-        {"Key violation.", MsgKind::Error, Ok},
-        {"Confirma a exclusão?", MsgKind::Confirmation, Yes | No},
+        {"Registro gravado", MsgKind::Information, Ok}, {"Cliente sem CNPJ", MsgKind::Warning, Ok},
+        {"Key violation.", MsgKind::Error, Ok},         {"Confirma a exclusão?", MsgKind::Confirmation, Yes | No},
         {"Texto", MsgKind::Plain, Ok | Cancel},
     };
     for (int i = 0; i < 5; ++i) {

@@ -1,5 +1,6 @@
 #include "platform/ui/EnterMovesFocus.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,7 +9,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 using plexon::ui::EnterMovesFocus;
 

@@ -1,10 +1,12 @@
-#include "foundation/Currency.h"
+#include "core/Currency.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 namespace {
@@ -16,7 +18,10 @@ static_assert(std::is_convertible_v<int, Currency>);
 constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
 
-Currency r(std::int64_t raw) { return Currency::fromRaw(raw); }
+Currency r(std::int64_t raw)
+{
+    return Currency::fromRaw(raw);
+}
 
 const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
 
@@ -26,20 +31,15 @@ TEST(Currency, ProductsRoundHalvesToEven)
         Currency a, b, esperado;
     };
     const Caso casos[] = {
-        {r(1), r(5000), r(0)},       // 0.0001 * 0.5 = 0.00005 -> 0.0000
-        {r(3), r(5000), r(2)},       // 0.00015 -> 0.0002
-        {r(5), r(5000), r(2)},       // 0.00025 -> 0.0002
-        {r(7), r(5000), r(4)},       // 0.00035 -> 0.0004
-        {r(-3), r(5000), r(-2)},     // symmetric for negatives
-        {r(-5), r(5000), r(-2)},
-        {r(3), r(-5000), r(-2)},
-        {r(1), r(5001), r(1)},       // just above the half
-        {r(12345), r(20000), r(24690)},
-        {r(33333), r(30000), r(99999)},
-        {Currency(12), Currency(3), Currency(36)},
+        {r(1), r(5000), r(0)},    // 0.0001 * 0.5 = 0.00005 -> 0.0000
+        {r(3), r(5000), r(2)},    // 0.00015 -> 0.0002
+        {r(5), r(5000), r(2)},    // 0.00025 -> 0.0002
+        {r(7), r(5000), r(4)},    // 0.00035 -> 0.0004
+        {r(-3), r(5000), r(-2)},  // symmetric for negatives
+        {r(-5), r(5000), r(-2)},        {r(3), r(-5000), r(-2)},        {r(1), r(5001), r(1)},  // just above the half
+        {r(12345), r(20000), r(24690)}, {r(33333), r(30000), r(99999)}, {Currency(12), Currency(3), Currency(36)},
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ((c.a * c.b).raw(), c.esperado.raw()) << c.a.raw() << " * " << c.b.raw();
+    for (const Caso& c : casos) EXPECT_EQ((c.a * c.b).raw(), c.esperado.raw()) << c.a.raw() << " * " << c.b.raw();
 }
 
 TEST(Currency, QuotientsRoundHalvesToEven)
@@ -48,18 +48,14 @@ TEST(Currency, QuotientsRoundHalvesToEven)
         Currency a, b, esperado;
     };
     const Caso casos[] = {
-        {Currency(1), Currency(3), r(3333)},
-        {Currency(2), Currency(3), r(6667)},
-        {r(1), Currency(2), r(0)},     // 0.00005 -> 0
-        {r(3), Currency(2), r(2)},     // 0.00015 -> 0.0002
-        {r(-3), Currency(2), r(-2)},
-        {r(3), Currency(-2), r(-2)},
-        {r(-3), Currency(-2), r(2)},
-        {Currency(10), Currency(4), r(25000)},
+        {Currency(1), Currency(3), r(3333)}, {Currency(2), Currency(3), r(6667)},
+        {r(1), Currency(2), r(0)},  // 0.00005 -> 0
+        {r(3), Currency(2), r(2)},  // 0.00015 -> 0.0002
+        {r(-3), Currency(2), r(-2)},         {r(3), Currency(-2), r(-2)},
+        {r(-3), Currency(-2), r(2)},         {Currency(10), Currency(4), r(25000)},
         {Currency(1), r(3), r(33333333)},  // 1 / 0.0003
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ((c.a / c.b).raw(), c.esperado.raw()) << c.a.raw() << " / " << c.b.raw();
+    for (const Caso& c : casos) EXPECT_EQ((c.a / c.b).raw(), c.esperado.raw()) << c.a.raw() << " / " << c.b.raw();
 }
 
 TEST(Currency, IntegersMixWithMoney)
@@ -134,23 +130,34 @@ TEST(Currency, FromStoredDoubles)
         std::int64_t raw;
     };
     const Caso casos[] = {
-        {0.1 + 0.2, 3000},     // 0.30000000000000004
-        {0.1, 1000},           {2.345, 23450},     {1.005, 10050},
-        {0.00005, 0},          {0.00015, 2},       {0.00025, 2},   {2.00005, 20000},
-        {2.00015, 20002},      {1.23456, 12346},   {-1.23455, -12346}, {-0.00005, 0},
-        {0.000050000001, 1},   {1e-300, 0},        {5e-324, 0},    {0.0, 0},
-        {123456789.1234, 1234567891234}, {1e14, 1'000'000'000'000'000'000LL},
+        {0.1 + 0.2, 3000},  // 0.30000000000000004
+        {0.1, 1000},
+        {2.345, 23450},
+        {1.005, 10050},
+        {0.00005, 0},
+        {0.00015, 2},
+        {0.00025, 2},
+        {2.00005, 20000},
+        {2.00015, 20002},
+        {1.23456, 12346},
+        {-1.23455, -12346},
+        {-0.00005, 0},
+        {0.000050000001, 1},
+        {1e-300, 0},
+        {5e-324, 0},
+        {0.0, 0},
+        {123456789.1234, 1234567891234},
+        {1e14, 1'000'000'000'000'000'000LL},
         {922337203685477.5, 9223372036854775000LL},
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ(Currency::fromDouble(c.valor).raw(), c.raw) << c.valor;
+    for (const Caso& c : casos) EXPECT_EQ(Currency::fromDouble(c.valor).raw(), c.raw) << c.valor;
     EXPECT_THROW(Currency::fromDouble(std::numeric_limits<double>::quiet_NaN()), std::invalid_argument);
 }
 
 TEST(Currency, DoubleRoundTrip)
 {
-    for (std::int64_t raw : {0LL, 1LL, -1LL, 12345LL, 10050LL, 999999999LL, -123456789012LL,
-                             1234567890123456LL, -99999999999999LL})
+    for (std::int64_t raw :
+         {0LL, 1LL, -1LL, 12345LL, 10050LL, 999999999LL, -123456789012LL, 1234567890123456LL, -99999999999999LL})
         EXPECT_EQ(Currency::fromDouble(r(raw).toDouble()).raw(), raw);
     EXPECT_EQ(r(23450).toDouble(), 2.345);
     EXPECT_EQ(r(-1).toDouble(), -0.0001);
@@ -163,11 +170,20 @@ TEST(Currency, ParsesTypedText)
         std::int64_t raw;
     };
     const Caso casos[] = {
-        {"1.234,56", 12345600},      {"1234,56", 12345600},    {"  -1.234,5 ", -12345000},
-        {"0,0001", 1},               {",5", 5000},             {"12,", 120000},
-        {"+3", 30000},               {"1.234.567,89", 12345678900}, {"0,00005", 0},
-        {"0,00015", 2},              {"0,000151", 2},          {"007", 70000},
-        {"-0", 0},                   {"922.337.203.685.477,5807", Max},
+        {"1.234,56", 12345600},
+        {"1234,56", 12345600},
+        {"  -1.234,5 ", -12345000},
+        {"0,0001", 1},
+        {",5", 5000},
+        {"12,", 120000},
+        {"+3", 30000},
+        {"1.234.567,89", 12345678900},
+        {"0,00005", 0},
+        {"0,00015", 2},
+        {"0,000151", 2},
+        {"007", 70000},
+        {"-0", 0},
+        {"922.337.203.685.477,5807", Max},
         {"-922337203685477,5808", Min},
     };
     for (const Caso& c : casos) {
@@ -181,8 +197,8 @@ TEST(Currency, ParsesTypedText)
 
 TEST(Currency, RefusesBadText)
 {
-    for (const char* texto : {"", "  ", "abc", "1.5", "12.34,5", "1,2,3", "1234.567", "--1", "1 234",
-                              "R$ 10", "1e5", "-", ",", "1,5-", ".123", "1..234", "12a"}) {
+    for (const char* texto : {"", "  ", "abc", "1.5", "12.34,5", "1,2,3", "1234.567", "--1", "1 234", "R$ 10", "1e5",
+                              "-", ",", "1,5-", ".123", "1..234", "12a"}) {
         EXPECT_EQ(Currency::tryParse(texto, ptBR), std::nullopt) << texto;
         try {
             Currency::parse(texto, ptBR);
@@ -204,15 +220,20 @@ TEST(Currency, FormatsForDisplay)
         QString texto;
     };
     const Caso casos[] = {
-        {12345678, 2, true, "1.234,57"}, {12345678, 4, true, "1.234,5678"},
-        {12345678, 0, true, "1.235"},    {12345678, 2, false, "1234,57"},
-        {50, 2, true, "0,01"},           {-50, 2, true, "-0,01"},   // halves away from zero
-        {49, 2, true, "0,00"},           {-49, 2, true, "0,00"},    // no "-0,00"
-        {-12345678, 2, true, "-1.234,57"}, {10000, 2, true, "1,00"},
-        {Max, 2, true, "922.337.203.685.477,58"}, {Min, 4, true, "-922.337.203.685.477,5808"},
+        {12345678, 2, true, "1.234,57"},
+        {12345678, 4, true, "1.234,5678"},
+        {12345678, 0, true, "1.235"},
+        {12345678, 2, false, "1234,57"},
+        {50, 2, true, "0,01"},
+        {-50, 2, true, "-0,01"},  // halves away from zero
+        {49, 2, true, "0,00"},
+        {-49, 2, true, "0,00"},  // no "-0,00"
+        {-12345678, 2, true, "-1.234,57"},
+        {10000, 2, true, "1,00"},
+        {Max, 2, true, "922.337.203.685.477,58"},
+        {Min, 4, true, "-922.337.203.685.477,5808"},
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ(r(c.raw).toString(c.casas, c.agrupa, ptBR), c.texto) << c.raw;
+    for (const Caso& c : casos) EXPECT_EQ(r(c.raw).toString(c.casas, c.agrupa, ptBR), c.texto) << c.raw;
     EXPECT_EQ(r(12345678).toString(2, true, QLocale(QLocale::English, QLocale::UnitedStates)), "1,234.57");
     EXPECT_THROW(r(1).toString(5, true, ptBR), std::invalid_argument);
     // What is shown reads back.

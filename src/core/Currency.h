@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 class Currency {
 public:
@@ -23,8 +23,7 @@ public:
     // Whole units: Currency(5) is 5.0000. Implicit so that `price * 3` and `total == 0` read
     // naturally; floating-point values must go through fromDouble.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Currency(T units) : raw_(checkedUnits(static_cast<__int128>(units))) {}
+    requires(!std::same_as<T, bool>) Currency(T units) : raw_(checkedUnits(static_cast<__int128>(units))) {}
     template <std::floating_point T>
     Currency(T) = delete;
 
@@ -56,8 +55,7 @@ public:
     // Text in `locale` with `decimals` (0..4) decimals, halves rounded away from zero, as
     // amounts are printed: for values of zero and more this agrees with Arredonda, so a
     // shown 4-decimal figure matches the 2-decimal total stored from it.
-    QString toString(int decimals = 2, bool groupDigits = true,
-                     const QLocale& locale = QLocale()) const;
+    QString toString(int decimals = 2, bool groupDigits = true, const QLocale& locale = QLocale()) const;
 
     // Rounded to `decimals` (0..4), halves to even.
     Currency rounded(int decimals) const;
@@ -87,4 +85,4 @@ private:
 // Throws the out-of-range error every fixed-point and rounding routine uses.
 [[noreturn]] void throwValorForaDoLimite();
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

@@ -2,7 +2,7 @@
 // Check digits of the Brazilian tax numbers and the check of a typed date.
 #include <QString>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 // CNPJ of 14 digits without punctuation (callers strip it with SomenteDigitos). A non-digit
 // among the first 12 characters, or fewer than 12, gives false silently; wrong check digits
@@ -18,4 +18,4 @@ bool ValidaCpf(const QString& cpf, bool mostraMensagem);
 // "Data Invalida:" followed by the text, and false.
 bool ValidaData(const QString& texto);
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

@@ -5,7 +5,7 @@
 // loading runs when a branch is accepted. Actions run in the order they were added.
 #include <functional>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 enum class EventoContexto {
     UsuarioDefinido,   // the parent program's start filled the user context
@@ -21,4 +21,4 @@ void RemoveAcaoContexto(int id);
 // Runs the actions of the event.
 void AvisaContexto(EventoContexto evento);
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

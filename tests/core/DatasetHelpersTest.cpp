@@ -1,21 +1,23 @@
 // Edit with lock retry, post with the "already exists" report, index switching, work tables.
-#include "foundation/DatasetHelpers.h"
+#include "core/DatasetHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <gtest/gtest.h>
+
+using namespace plexon::core;
 
 using namespace plexon;
 using namespace plexon::db;
-using foundation::CriaTabelaTemporaria;
-using foundation::EditaRegistro;
-using foundation::GravaRegistroChave;
-using foundation::TrocaIndice;
+using core::CriaTabelaTemporaria;
+using core::EditaRegistro;
+using core::GravaRegistroChave;
+using core::TrocaIndice;
 
 namespace {
 
@@ -23,7 +25,11 @@ class DatasetHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registerTable(TableDef("Cadastro").shortInt("Filial").longInt("Codigo").text("Nome", 20).key({"Filial", "Codigo"})
+        registerTable(TableDef("Cadastro")
+                          .shortInt("Filial")
+                          .longInt("Codigo")
+                          .text("Nome", 20)
+                          .key({"Filial", "Codigo"})
                           .index("Nome", {"Filial", "Nome"}, true));
         registerTable(TableDef("Obrigatorio").longInt("Codigo").text("Nome", 20).required("Nome").key({"Codigo"}));
         table.setDatabaseName(dir.path());

@@ -1,6 +1,6 @@
-#include "foundation/NomesDocumento.h"
+#include "core/NomesDocumento.h"
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 NomesDocumento NomesDocumentoDaInstalacao(int instalacao)
 {
@@ -14,4 +14,4 @@ NomesDocumento& nomesDocumento()
     return nomes;
 }
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

@@ -1,6 +1,6 @@
-#include "foundation/Contexto.h"
+#include "core/Contexto.h"
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 namespace {
 QStringList& linhaComando()
@@ -16,7 +16,10 @@ Contexto& contexto()
     return c;
 }
 
-void GuardaLinhaComando(const QStringList& argumentos) { linhaComando() = argumentos; }
+void GuardaLinhaComando(const QStringList& argumentos)
+{
+    linhaComando() = argumentos;
+}
 
 QString ArgumentoLinhaComando(int n)
 {
@@ -24,6 +27,9 @@ QString ArgumentoLinhaComando(int n)
     return n >= 1 && n <= a.size() ? a[n - 1].trimmed() : QString();
 }
 
-bool IniciadoPeloOsExec() { return ArgumentoLinhaComando(1) == kOsExec; }
+bool IniciadoPeloOsExec()
+{
+    return ArgumentoLinhaComando(1) == kOsExec;
+}
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

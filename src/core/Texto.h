@@ -4,7 +4,7 @@
 #include <QChar>
 #include <QString>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 // `texto` without every occurrence of `caractere`.
 QString RetiraCaractere(const QString& texto, QChar caractere);
@@ -24,4 +24,4 @@ QString RetiraAcentos(const QString& texto);
 // Removes / ( ) * # $ & § ~ ^ ´ ` º and the apostrophe, then applies RetiraAcentos.
 QString RetiraCaracteresEspeciais(const QString& texto);
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

@@ -1,8 +1,8 @@
-#include "foundation/InteiroDigitado.h"
+#include "core/InteiroDigitado.h"
 
 #include "platform/ui/Dialogs.h"
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 std::optional<qint64> InteiroDigitado(const QString& texto)
 {
@@ -13,4 +13,4 @@ std::optional<qint64> InteiroDigitado(const QString& texto)
     return std::nullopt;
 }
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

@@ -1,6 +1,6 @@
-#include "foundation/Texto.h"
+#include "core/Texto.h"
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 QString RetiraCaractere(const QString& texto, QChar caractere)
 {
@@ -25,10 +25,8 @@ QString SomenteDigitos(const QString& texto)
 QString RetiraAcentos(const QString& texto)
 {
     // Each character of `from` becomes the character at the same position of `to`.
-    static const QString from = QString::fromUtf16(
-        u"àáâãäèéêëìíîïòóôõöùúûüçÀÁÂÃÄÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜÇª°,<>'");
-    static const QString to = QString::fromUtf16(
-        u"aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCao    ");
+    static const QString from = QString::fromUtf16(u"àáâãäèéêëìíîïòóôõöùúûüçÀÁÂÃÄÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜÇª°,<>'");
+    static const QString to = QString::fromUtf16(u"aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCao    ");
     Q_ASSERT(from.size() == to.size());
 
     QString out = texto;
@@ -50,4 +48,4 @@ QString RetiraCaracteresEspeciais(const QString& texto)
     return RetiraAcentos(out);
 }
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

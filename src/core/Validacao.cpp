@@ -1,15 +1,18 @@
-#include "foundation/Validacao.h"
+#include "core/Validacao.h"
 
 #include "platform/os/DateText.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Mod-11 check digit: weights 2, 3, ... from the rightmost digit, starting again at 2 after
 // `maxWeight`; 11 minus the remainder, 0 when that gives 10 or 11.
@@ -24,8 +27,7 @@ QChar digitoMod11(const QString& digits, int maxWeight)
     return QChar(u'0' + (d >= 10 ? 0 : d));
 }
 
-bool validaDigitos(const QString& texto, qsizetype base, int maxWeight, const QString& mensagem,
-                   bool mostraMensagem)
+bool validaDigitos(const QString& texto, qsizetype base, int maxWeight, const QString& mensagem, bool mostraMensagem)
 {
     if (texto.size() < base) return false;
     QString esperado = texto.left(base);
@@ -56,4 +58,4 @@ bool ValidaCpf(const QString& cpf, bool mostraMensagem)
     return validaDigitos(cpf, 9, 11, QStringLiteral("CPF Invalido"), mostraMensagem);
 }
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

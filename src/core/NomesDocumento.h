@@ -4,7 +4,7 @@
 // ("Relatório de " + NomeDocOrdemServico, "Cadastro de " + NomeDocOrcamento).
 #include <QString>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 struct NomesDocumento {
     QString NomeDocOrcamento;     // with a trailing blank
@@ -21,4 +21,4 @@ NomesDocumento NomesDocumentoDaInstalacao(int instalacao);
 // The words in use; the standard ones until the menu first shows.
 NomesDocumento& nomesDocumento();
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

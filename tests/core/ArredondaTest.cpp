@@ -1,10 +1,12 @@
-#include "foundation/Arredonda.h"
+#include "core/Arredonda.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 namespace {
@@ -19,18 +21,41 @@ TEST(Arredonda, TableOfCases)
 {
     const Caso casos[] = {
         // guard digits absorb the binary error, then the first guard digit rounds half up
-        {2.345, 2, 2.35}, {2.344, 2, 2.34}, {2.5, 0, 3}, {1.5, 0, 2}, {3.5, 0, 4},
-        {2.34499, 2, 2.34}, {2.3449999, 2, 2.35}, {1.005, 2, 1.01}, {0.005, 2, 0.01},
-        {0.004, 2, 0}, {0, 2, 0}, {1234567.895, 2, 1234567.9}, {0.285, 2, 0.29},
+        {2.345, 2, 2.35},
+        {2.344, 2, 2.34},
+        {2.5, 0, 3},
+        {1.5, 0, 2},
+        {3.5, 0, 4},
+        {2.34499, 2, 2.34},
+        {2.3449999, 2, 2.35},
+        {1.005, 2, 1.01},
+        {0.005, 2, 0.01},
+        {0.004, 2, 0},
+        {0, 2, 0},
+        {1234567.895, 2, 1234567.9},
+        {0.285, 2, 0.29},
         // each number of decimals
-        {1.23456789, 0, 1}, {1.23456789, 1, 1.2}, {1.23456789, 2, 1.23}, {1.23456789, 3, 1.235},
-        {1.23456789, 4, 1.2346}, {1.23456789, 5, 1.23457}, {1.23456789, 6, 1.234568},
-        {0.0000005, 6, 0.000001}, {0.00000049, 6, 0},
+        {1.23456789, 0, 1},
+        {1.23456789, 1, 1.2},
+        {1.23456789, 2, 1.23},
+        {1.23456789, 3, 1.235},
+        {1.23456789, 4, 1.2346},
+        {1.23456789, 5, 1.23457},
+        {1.23456789, 6, 1.234568},
+        {0.0000005, 6, 0.000001},
+        {0.00000049, 6, 0},
         // decimals out of 0..6 round to whole units
-        {7.126, 7, 7}, {7.5, 7, 8}, {7.5, -1, 8}, {7.49, -3, 7},
+        {7.126, 7, 7},
+        {7.5, 7, 8},
+        {7.5, -1, 8},
+        {7.49, -3, 7},
         // negatives are cut toward zero after the guard-digit step
-        {-2.345, 2, -2.34}, {-2.349, 2, -2.34}, {-2.3499999, 2, -2.35}, {-1.5, 0, -1},
-        {-1.9, 0, -1}, {-7.126, 7, -7},
+        {-2.345, 2, -2.34},
+        {-2.349, 2, -2.34},
+        {-2.3499999, 2, -2.35},
+        {-1.5, 0, -1},
+        {-1.9, 0, -1},
+        {-7.126, 7, -7},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Arredonda(c.valor, c.casas), c.esperado) << c.valor << " com " << c.casas << " casas";
@@ -65,15 +90,14 @@ TEST(Arredonda, FixedPointTableOfCases)
         std::int64_t esperado;
     };
     const CasoFixo casos[] = {
-        {23450, 2, 23500}, {23449, 2, 23400}, {25000, 0, 30000}, {35000, 0, 40000},
-        {12345, 3, 12350}, {12345, 4, 12345}, {12345, 5, 12345}, {12345, 6, 12345},
+        {23450, 2, 23500}, {23449, 2, 23400},   {25000, 0, 30000},   {35000, 0, 40000},
+        {12345, 3, 12350}, {12345, 4, 12345},   {12345, 5, 12345},   {12345, 6, 12345},
         {75000, 7, 80000}, {-23450, 2, -23400}, {-23499, 2, -23400}, {-15000, 0, -10000},
     };
     for (const CasoFixo& c : casos)
         EXPECT_EQ(Arredonda(Currency::fromRaw(c.raw), c.casas).raw(), c.esperado)
             << c.raw << " com " << c.casas << " casas";
-    EXPECT_THROW(Arredonda(Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), 0),
-                 std::overflow_error);
+    EXPECT_THROW(Arredonda(Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), 0), std::overflow_error);
 }
 
 // The fixed-point form must agree with the double form on every value both can hold.

@@ -4,10 +4,10 @@
 #include <QString>
 #include <optional>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 // The number in `texto` (blanks around it ignored); otherwise shows
 // "'<texto>' não é um número inteiro válido." and returns nothing.
 std::optional<qint64> InteiroDigitado(const QString& texto);
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

@@ -1,16 +1,16 @@
-#include "foundation/DatasetHelpers.h"
+#include "core/DatasetHelpers.h"
 
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 
+#include <signal.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
-#include <signal.h>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 using ui::MsgKind;
 
@@ -86,7 +86,8 @@ void removeStaleWorkFolders(const QString& root)
         bool numeric = false;
         const qint64 pid = name.toLongLong(&numeric);
         if (!numeric || name == own || pid <= 0) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) QDir(QDir(root).filePath(name)).removeRecursively();
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QDir(QDir(root).filePath(name)).removeRecursively();
     }
 }
 
@@ -106,12 +107,11 @@ QString PastaTabelasTemporarias()
 void CriaTabelaTemporaria(const QString& nomeTabela, db::Table& tabela)
 {
     const QString pasta = PastaTabelasTemporarias();
-    if (!os::Paths::ensureDir(pasta))
-        throw db::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
+    if (!os::Paths::ensureDir(pasta)) throw db::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
     tabela.close();
     tabela.setDatabaseName(pasta);
     tabela.setTableName(nomeTabela);
     tabela.createTable();
 }
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

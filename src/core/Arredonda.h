@@ -9,9 +9,9 @@
 // gives -2.34, -2.349 gives -2.34, -2.3499999 gives -2.35.
 // A value whose scaled form leaves the 64-bit range (about 9.2e14 / 10^casas and more), and
 // NaN, throw std::overflow_error ("Valor fora do limite").
-#include "foundation/Currency.h"
+#include "core/Currency.h"
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 inline constexpr int CasasValor = 2;       // money, prices, totals
 inline constexpr int CasasQuantidade = 4;  // stock quantities and costs
@@ -21,4 +21,4 @@ double Arredonda(double valor, int casas);
 // The same rule on a fixed-point value, computed exactly (no guard-digit scaling error).
 Currency Arredonda(Currency valor, int casas);
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <array>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 // A company of the list offered at the last company choice.
 struct EmpresaDaTabela {
@@ -28,8 +28,8 @@ struct Contexto {
     std::array<EmpresaDaTabela, kMaxEmpresas> TabelaEmpresas{};
     QString DirMatriz;  // Diretorio of the offered company whose LOJA is 0
     bool MultiEmpresas = false;
-    bool ClienteUnico = false;  // one customer register for all companies
-    bool ProdutoUnico = false;  // one product register for all companies
+    bool ClienteUnico = false;     // one customer register for all companies
+    bool ProdutoUnico = false;     // one product register for all companies
     bool EmpresaDbAberta = false;  // the install folder's company table is open
 
     // Branch context, filled when a branch is accepted.
@@ -70,4 +70,4 @@ bool IniciadoPeloOsExec();
 
 inline const QString kOsExec = QStringLiteral("Os_Exec");
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

@@ -9,7 +9,7 @@ class Dataset;
 class Table;
 }  // namespace plexon::db
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 // Puts the dataset in edit mode. While another user holds the record, asks
 // "Existe outro usuário alterando este registro" (OK retries, Cancel gives up). Any other
@@ -35,4 +35,4 @@ void CriaTabelaTemporaria(const QString& nomeTabela, db::Table& tabela);
 // Folder of this process's work tables.
 QString PastaTabelasTemporarias();
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

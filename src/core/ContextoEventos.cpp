@@ -1,8 +1,8 @@
-#include "foundation/ContextoEventos.h"
+#include "core/ContextoEventos.h"
 
 #include <vector>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 namespace {
 struct Acao {
@@ -38,4 +38,4 @@ void AvisaContexto(EventoContexto evento)
         if (a.evento == evento && a.acao) a.acao();
 }
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

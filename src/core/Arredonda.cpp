@@ -1,8 +1,8 @@
-#include "foundation/Arredonda.h"
+#include "core/Arredonda.h"
 
 #include <cmath>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 namespace {
 
@@ -47,4 +47,4 @@ Currency Arredonda(Currency valor, int casas)
     return Currency::fromWideRaw(raw);
 }
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core

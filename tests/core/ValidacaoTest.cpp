@@ -1,13 +1,15 @@
-#include "foundation/Texto.h"
-#include "foundation/Validacao.h"
+#include "core/Texto.h"
+#include "core/Validacao.h"
 
 #include "platform/ui/Dialogs.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 #include <initializer_list>
 #include <vector>
+
+using namespace plexon::core;
 
 namespace plexon::foundation {
 namespace {
@@ -40,8 +42,8 @@ struct CasoDoc {
 };
 
 // Runs each case silently and then asking for the message, which must be `mensagem`.
-void confere(ValidacaoTest& t, bool (*valida)(const QString&, bool),
-             std::initializer_list<CasoDoc> casos, const QString& mensagem)
+void confere(ValidacaoTest& t, bool (*valida)(const QString&, bool), std::initializer_list<CasoDoc> casos,
+             const QString& mensagem)
 {
     for (const CasoDoc& c : casos) {
         t.shown.clear();
@@ -64,14 +66,14 @@ TEST_F(ValidacaoTest, Cnpj)
             {
                 {"12345678000195", true, false},
                 {"11222333000181", true, false},
-                {"00000000000000", true, false},   // repeated digits are not refused
-                {"12345678000194", false, true},   // second check digit wrong
-                {"12345678000185", false, true},   // first check digit wrong
-                {"12345678000195 ", false, true},  // something after the check digits
-                {"123456780001", false, true},     // check digits missing
+                {"00000000000000", true, false},       // repeated digits are not refused
+                {"12345678000194", false, true},       // second check digit wrong
+                {"12345678000185", false, true},       // first check digit wrong
+                {"12345678000195 ", false, true},      // something after the check digits
+                {"123456780001", false, true},         // check digits missing
                 {"12.345.678/0001-95", false, false},  // punctuation among the first 12: silent
                 {"1234567800A195", false, false},
-                {"12345678000", false, false},     // fewer than 12
+                {"12345678000", false, false},  // fewer than 12
                 {"", false, false},
             },
             "C.G.C. Invalido");
@@ -105,12 +107,14 @@ TEST_F(ValidacaoTest, Data)
         bool valida;
     };
     const Caso casos[] = {
-        {"01/02/2026", true}, {"1/2/2026", true},    {"01/02/26", true},  {"1/2/26", true},
-        {" 15/03/2026 ", true}, {"29/02/2024", true}, {"29/02/00", true}, {"31/12/99", true},
-        {"15/3", true},       {"29/02/2023", false}, {"31/02/2020", false}, {"00/01/2020", false},
-        {"32/01/2020", false}, {"01/13/2020", false}, {"2026-02-01", false}, {"01.02.2026", false},
-        {"01/02/20260", false}, {"", false},          {"  /  /    ", false},
-        {"01/02/0000", false}, {"1/2/2026x", false},  {"10/1/" + anoAtual, true},
+        {"01/02/2026", true},       {"1/2/2026", true},     {"01/02/26", true},
+        {"1/2/26", true},           {" 15/03/2026 ", true}, {"29/02/2024", true},
+        {"29/02/00", true},         {"31/12/99", true},     {"15/3", true},
+        {"29/02/2023", false},      {"31/02/2020", false},  {"00/01/2020", false},
+        {"32/01/2020", false},      {"01/13/2020", false},  {"2026-02-01", false},
+        {"01.02.2026", false},      {"01/02/20260", false}, {"", false},
+        {"  /  /    ", false},      {"01/02/0000", false},  {"1/2/2026x", false},
+        {"10/1/" + anoAtual, true},
     };
     for (const Caso& c : casos) {
         shown.clear();

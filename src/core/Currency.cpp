@@ -1,4 +1,4 @@
-#include "foundation/Currency.h"
+#include "core/Currency.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace plexon::foundation {
+namespace plexon::core {
 
 namespace {
 
@@ -37,8 +37,7 @@ __int128 divRound(__int128 num, __int128 den, Rounding mode)
     if (r != 0) {
         const __int128 twice = 2 * (r < 0 ? -r : r);
         const __int128 absDen = den < 0 ? -den : den;
-        const bool away = twice > absDen
-            || (twice == absDen && (mode == Rounding::HalfAwayFromZero || (q & 1) != 0));
+        const bool away = twice > absDen || (twice == absDen && (mode == Rounding::HalfAwayFromZero || (q & 1) != 0));
         if (away) q += ((num < 0) != (den < 0)) ? -1 : 1;
     }
     return q;
@@ -72,7 +71,10 @@ std::int64_t rawFromDecimal(bool negative, std::string digits, int exponent)
     return fit(negative ? -magnitude : magnitude);
 }
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Parses `text` in `locale`; nullopt for text that is not a number.
 std::optional<std::int64_t> parseRaw(const QString& text, const QLocale& locale)
@@ -82,8 +84,8 @@ std::optional<std::int64_t> parseRaw(const QString& text, const QLocale& locale)
     const QString point = locale.decimalPoint();
     qsizetype i = 0;
     bool negative = false;
-    for (const QString& sign : {QStringLiteral("-"), locale.negativeSign(), QStringLiteral("+"),
-                                locale.positiveSign()}) {
+    for (const QString& sign :
+         {QStringLiteral("-"), locale.negativeSign(), QStringLiteral("+"), locale.positiveSign()}) {
         if (!sign.isEmpty() && s.startsWith(sign)) {
             negative = sign == u"-" || sign == locale.negativeSign();
             i = sign.size();
@@ -123,17 +125,25 @@ std::optional<std::int64_t> parseRaw(const QString& text, const QLocale& locale)
 
 void checkDecimals(int decimals)
 {
-    if (decimals < 0 || decimals > Currency::Decimals)
-        throw std::invalid_argument("Casas decimais fora de 0 a 4");
+    if (decimals < 0 || decimals > Currency::Decimals) throw std::invalid_argument("Casas decimais fora de 0 a 4");
 }
 
 }  // namespace
 
-void throwValorForaDoLimite() { throw std::overflow_error("Valor fora do limite"); }
+void throwValorForaDoLimite()
+{
+    throw std::overflow_error("Valor fora do limite");
+}
 
-Currency Currency::fromWideRaw(__int128 tenThousandths) { return fromRaw(fit(tenThousandths)); }
+Currency Currency::fromWideRaw(__int128 tenThousandths)
+{
+    return fromRaw(fit(tenThousandths));
+}
 
-std::int64_t Currency::checkedUnits(__int128 units) { return fit(units * Scale); }
+std::int64_t Currency::checkedUnits(__int128 units)
+{
+    return fit(units * Scale);
+}
 
 Currency Currency::fromDouble(double value)
 {
@@ -180,7 +190,10 @@ Currency Currency::parse(const QString& text, const QLocale& locale)
     throw std::invalid_argument(("Valor inválido: \"" + text + "\"").toStdString());
 }
 
-double Currency::toDouble() const { return static_cast<double>(raw_) / static_cast<double>(Scale); }
+double Currency::toDouble() const
+{
+    return static_cast<double>(raw_) / static_cast<double>(Scale);
+}
 
 QString Currency::toString(int decimals, bool groupDigits, const QLocale& locale) const
 {
@@ -199,8 +212,7 @@ QString Currency::toString(int decimals, bool groupDigits, const QLocale& locale
     QString out = negative ? loc.negativeSign() : QString();
     out += loc.toString(static_cast<qlonglong>(shown / f));
     if (decimals > 0)
-        out += loc.decimalPoint()
-            + QString::number(static_cast<qlonglong>(shown % f)).rightJustified(decimals, u'0');
+        out += loc.decimalPoint() + QString::number(static_cast<qlonglong>(shown % f)).rightJustified(decimals, u'0');
     return out;
 }
 
@@ -211,9 +223,15 @@ Currency Currency::rounded(int decimals) const
     return fromWideRaw(divRound(raw_, unit, Rounding::HalfEven) * unit);
 }
 
-Currency Currency::abs() const { return raw_ < 0 ? -*this : *this; }
+Currency Currency::abs() const
+{
+    return raw_ < 0 ? -*this : *this;
+}
 
-Currency Currency::operator-() const { return fromWideRaw(-static_cast<__int128>(raw_)); }
+Currency Currency::operator-() const
+{
+    return fromWideRaw(-static_cast<__int128>(raw_));
+}
 
 Currency operator+(Currency a, Currency b)
 {
@@ -227,14 +245,12 @@ Currency operator-(Currency a, Currency b)
 
 Currency operator*(Currency a, Currency b)
 {
-    return Currency::fromWideRaw(
-        divRound(static_cast<__int128>(a.raw_) * b.raw_, Currency::Scale, Rounding::HalfEven));
+    return Currency::fromWideRaw(divRound(static_cast<__int128>(a.raw_) * b.raw_, Currency::Scale, Rounding::HalfEven));
 }
 
 Currency operator/(Currency a, Currency b)
 {
-    return Currency::fromWideRaw(
-        divRound(static_cast<__int128>(a.raw_) * Currency::Scale, b.raw_, Rounding::HalfEven));
+    return Currency::fromWideRaw(divRound(static_cast<__int128>(a.raw_) * Currency::Scale, b.raw_, Rounding::HalfEven));
 }
 
-}  // namespace plexon::foundation
+}  // namespace plexon::core
