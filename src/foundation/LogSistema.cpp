@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
 
@@ -77,16 +78,11 @@ void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, con
         log.close();
 
         // One write transaction, so that two workstations never add the same name twice.
-        banco.beginWrite();
-        try {
-            cataloga(catalogo, QStringLiteral("J"), Janela);
-            cataloga(catalogo, QStringLiteral("A"), descricao);
-            cataloga(catalogo, QStringLiteral("T"), Tabela);
-            banco.commit();
-        } catch (...) {
-            banco.rollback();
-            throw;
-        }
+        db::WriteTransaction transacao(banco);
+        cataloga(catalogo, QStringLiteral("J"), Janela);
+        cataloga(catalogo, QStringLiteral("A"), descricao);
+        cataloga(catalogo, QStringLiteral("T"), Tabela);
+        transacao.commit();
     } catch (const db::DbError& e) {
         ui::message(QStringLiteral("Erro ao gravar log de sistema : \n") + e.message() + QLatin1Char('\n'));
     }

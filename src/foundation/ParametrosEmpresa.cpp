@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QByteArray>
@@ -159,8 +160,8 @@ bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParamet
     try {
         db::Database& banco = db::Database::at(Banco);
         banco.table(kTabela);  // created here when the company folder has none
-        banco.beginWrite();
-        try {
+        db::WriteTransaction transacao(banco);
+        {
             instrucao = existe;
             db::Query consulta(Banco, existe);
             consulta.bindValue(QStringLiteral("Filial"), Filial);
@@ -177,10 +178,7 @@ bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParamet
             grava.bindValue(QStringLiteral("ValorNumerico"), double(ValorNumerico));
             grava.bindValue(QStringLiteral("ValorBoolean"), ValorBoolean ? 1 : 0);
             grava.execSql();
-            banco.commit();
-        } catch (...) {
-            banco.rollback();
-            throw;
+            transacao.commit();
         }
     } catch (const std::exception& e) {
         ui::message(QStringLiteral("Erro na atualização da tabela de parametros ") + textoErro(e) + QLatin1Char('\n') +
