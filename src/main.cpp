@@ -7,6 +7,7 @@
 #include "foundation/Parametros.h"
 #include "platform/db/Errors.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Aplicacao.h"
 #include "shell/DemoInstall.h"
@@ -39,7 +40,7 @@ void trazParaFrente()
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);  // errors of handlers are shown, never fatal
     app.setApplicationName(QStringLiteral("Plexon32"));
     app.setApplicationDisplayName(QStringLiteral("Plexon32"));
     app.setQuitOnLastWindowClosed(false);  // the company form's close ends the program

@@ -1,0 +1,18 @@
+#pragma once
+// The program's application object. Every event handler (slots of queued and direct
+// connections reached from an event, timers, show and paint handlers) runs below notify();
+// an error that escapes a handler stops there: it is logged, shown in the standard error box
+// with its text, and the program goes on with the next event.
+#include <QApplication>
+
+namespace plexon::ui {
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace plexon::ui

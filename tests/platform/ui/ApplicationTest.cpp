@@ -1,0 +1,87 @@
+// An error escaping an event handler is shown in the error box and the program goes on.
+#include "platform/db/Errors.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <gtest/gtest.h>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace plexon;
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(qobject_cast<ui::Application*>(qApp)) << "the tests run under the program's application object";
+        previous_ = ui::setDialogHandler({.message = [this](const ui::MessageRequest& r) {
+            shown_.append(r);
+            return ui::Ok;
+        }});
+    }
+    void TearDown() override { ui::setDialogHandler(previous_); }
+
+    QList<ui::MessageRequest> shown_;
+    ui::DialogHandler previous_;
+};
+
+// A widget whose show handler fails the first time.
+class FailingShow : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        if (shows_++ == 0) throw db::DbError(QStringLiteral("database is locked"));
+    }
+
+private:
+    int shows_ = 0;
+};
+
+TEST_F(ApplicationTest, ErrorFromATimerIsShownAndLaterTimersStillRun)
+{
+    bool later = false;
+    QTimer::singleShot(0, [] { throw db::DbError(QStringLiteral("disk I/O error")); });
+    QTimer::singleShot(0, [&] { later = true; });
+    QTest::qWait(20);
+
+    ASSERT_EQ(shown_.size(), 1);
+    EXPECT_EQ(shown_[0].text, QStringLiteral("disk I/O error"));
+    EXPECT_EQ(shown_[0].kind, ui::MsgKind::Error);
+    EXPECT_TRUE(later);
+}
+
+TEST_F(ApplicationTest, ErrorFromAClickedSlotIsShownAndTheButtonStillWorks)
+{
+    QPushButton button(QStringLiteral("Gravar"));
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        if (++clicks == 1) throw std::runtime_error("Registro inválido");
+    });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(shown_.size(), 1);
+    EXPECT_EQ(shown_[0].text, QString::fromUtf8("Registro inválido"));
+}
+
+TEST_F(ApplicationTest, ErrorFromAQueuedCallAndAShowHandlerIsShown)
+{
+    QObject target;
+    QMetaObject::invokeMethod(
+        &target, [] { throw db::DbError::keyViolation(); }, Qt::QueuedConnection);
+    QTest::qWait(20);
+    FailingShow w;
+    w.show();
+
+    ASSERT_EQ(shown_.size(), 2);
+    EXPECT_EQ(shown_[0].text, QStringLiteral("Key violation."));
+    EXPECT_EQ(shown_[1].text, QStringLiteral("database is locked"));
+    EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace
