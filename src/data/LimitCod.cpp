@@ -1,4 +1,4 @@
-#include "data/CodeRanges.h"
+#include "data/LimitCod.h"
 
 namespace plexon::data {
 
@@ -22,7 +22,7 @@ QList<CodeRange> codeRangesFromRow(const std::function<QVariant(const QString& c
     return ranges;
 }
 
-int tipoForCode(const QList<CodeRange>& ranges, qint64 code)
+int kindOfCode(const QList<CodeRange>& ranges, qint64 code)
 {
     int tipo = SemTipo;
     for (const CodeRange& r : ranges)

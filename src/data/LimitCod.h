@@ -35,6 +35,6 @@ struct CodeRange {
 QList<CodeRange> codeRangesFromRow(const std::function<QVariant(const QString& column)>& field);
 
 // Kind of `code`: the last range in test order that holds it (ranges may overlap), or SemTipo.
-int tipoForCode(const QList<CodeRange>& ranges, qint64 code);
+int kindOfCode(const QList<CodeRange>& ranges, qint64 code);
 
 }  // namespace plexon::data

@@ -54,7 +54,7 @@ QString textoErro(const std::exception& e)
 // The copy for the branch, filled when missing; null when the rows cannot be read.
 const Cache* parametrosDaFilial(const QString& Banco, int Filial)
 {
-    registraTabelaParametrosEmpresa();
+    registerParametrosEmpresaTable();
     const QString pasta = db::aliases::resolve(Banco);
     auto& c = cache();
     if (c && c->pasta == pasta && c->filial == Filial) return &*c;
@@ -117,7 +117,7 @@ db::TableDef tabelaParametrosEmpresa()
         .key({QStringLiteral("Filial"), QStringLiteral("CodParametro")});
 }
 
-void registraTabelaParametrosEmpresa()
+void registerParametrosEmpresaTable()
 {
     static const bool registrada = (db::registerTable(tabelaParametrosEmpresa()), true);
     Q_UNUSED(registrada);
@@ -143,7 +143,7 @@ QString LeParametroTexto(const QString& Banco, int Filial, const QString& NomePa
 bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParametro, int CodParametro, bool ValorBoolean,
                     int ValorNumerico, const QString& ValorStr)
 {
-    registraTabelaParametrosEmpresa();
+    registerParametrosEmpresaTable();
     static const QString existe = QStringLiteral(
         "SELECT CodParametro FROM ParametrosEmpresa WHERE Filial = :Filial AND NomeParametro = :NomeParametro");
     static const QString insere = QStringLiteral(

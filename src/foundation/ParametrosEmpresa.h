@@ -11,7 +11,7 @@ namespace plexon::foundation {
 
 // Definition of `ParametrosEmpresa`; registered on first use of this module (or explicitly).
 db::TableDef tabelaParametrosEmpresa();
-void registraTabelaParametrosEmpresa();
+void registerParametrosEmpresaTable();
 
 // Fills the copy of the branch's rows unless it holds them already (a read for another branch
 // or company folder than the copy's fills it anew). Rows are taken in

@@ -136,7 +136,7 @@ bool CriaInstalacaoDemo()
             documento(QStringLiteral("Osv"), 2, 3, 4, {}, QStringLiteral("A")),
             documento(QStringLiteral("Osv"), 3, 1, 10, -3, QString()),
             documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E"))});
-    foundation::registraTabelaParametrosEmpresa();
+    foundation::registerParametrosEmpresaTable();
     insere(pasta, QStringLiteral("ParametrosEmpresa"),
            {{"Filial", 1},
             {"CodParametro", 1},

@@ -1,4 +1,4 @@
-#include "data/CodeRanges.h"
+#include "data/LimitCod.h"
 
 #include <gtest/gtest.h>
 #include <QHash>
@@ -24,7 +24,7 @@ const QHash<QString, qint64> kRow = {
 
 }  // namespace
 
-TEST(CodeRanges, ReadsTheSixTypedRangesInTestOrder)
+TEST(LimitCodTest, ReadsTheSixTypedRangesInTestOrder)
 {
     const QList<CodeRange> r = rangesOf(kRow);
     ASSERT_EQ(r.size(), 6);
@@ -40,7 +40,7 @@ TEST(CodeRanges, ReadsTheSixTypedRangesInTestOrder)
     EXPECT_EQ(r[5].lastUsed, 90500);
 }
 
-TEST(CodeRanges, TipoOfACodeWithBothEndsIncluded)
+TEST(LimitCodTest, KindOfACodeWithBothEndsIncluded)
 {
     const QList<CodeRange> r = rangesOf(kRow);
     const struct {
@@ -65,28 +65,28 @@ TEST(CodeRanges, TipoOfACodeWithBothEndsIncluded)
         {250000, SemTipo},  // only the untyped range holds it
         {-5, SemTipo},
     };
-    for (const auto& c : cases) EXPECT_EQ(tipoForCode(r, c.code), c.tipo) << "code " << c.code;
+    for (const auto& c : cases) EXPECT_EQ(kindOfCode(r, c.code), c.tipo) << "code " << c.code;
 }
 
-TEST(CodeRanges, OverlappingRangesGiveTheLastKindInTestOrder)
+TEST(LimitCodTest, OverlappingRangesGiveTheLastKindInTestOrder)
 {
     QHash<QString, qint64> row = kRow;
     row["Cod_IniDiv"] = 40000;  // sundry creditors overlap the end of the customers
     row["Cod_FimDiv"] = 50500;  // ... and the start of the sellers
     row["Cod_IniTra"] = 1;      // carriers overlap everything below 70999
     const QList<CodeRange> r = rangesOf(row);
-    EXPECT_EQ(tipoForCode(r, 100), Transportadoras);
-    EXPECT_EQ(tipoForCode(r, 45000), CredoresDiversos);
-    EXPECT_EQ(tipoForCode(r, 50500), CredoresDiversos);
-    EXPECT_EQ(tipoForCode(r, 50501), Transportadoras);
-    EXPECT_EQ(tipoForCode(r, 70999), Transportadoras);
+    EXPECT_EQ(kindOfCode(r, 100), Transportadoras);
+    EXPECT_EQ(kindOfCode(r, 45000), CredoresDiversos);
+    EXPECT_EQ(kindOfCode(r, 50500), CredoresDiversos);
+    EXPECT_EQ(kindOfCode(r, 50501), Transportadoras);
+    EXPECT_EQ(kindOfCode(r, 70999), Transportadoras);
 }
 
-TEST(CodeRanges, AnEmptyRowHoldsNoCodeButZero)
+TEST(LimitCodTest, AnEmptyRowHoldsNoCodeButZero)
 {
     const QList<CodeRange> r = rangesOf({});
     ASSERT_EQ(r.size(), 6);
-    EXPECT_EQ(tipoForCode(r, 1), SemTipo);
+    EXPECT_EQ(kindOfCode(r, 1), SemTipo);
     EXPECT_EQ(r[2].first, 0);
     EXPECT_EQ(r[2].lastUsed, 0);
 }

@@ -17,7 +17,7 @@ using ParametrosEmpresaTest = test::ParametrosFixture;
 
 TEST_F(ParametrosEmpresaTest, DefinitionHoldsItsValues)
 {
-    foundation::registraTabelaParametrosEmpresa();
+    foundation::registerParametrosEmpresaTable();
     test::checkTableDefinition(tmp.mkdir("definicao"), foundation::tabelaParametrosEmpresa());
 }
 

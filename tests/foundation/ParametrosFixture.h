@@ -64,7 +64,7 @@ protected:
     // A row written as another program of the suite would, straight into the table.
     void insereLinha(int filial, int codigo, const QString& nome, const QString& valorStr, bool valorBoolean = false)
     {
-        foundation::registraTabelaParametrosEmpresa();
+        foundation::registerParametrosEmpresaTable();
         db::Query q(QStringLiteral("Brixel"),
                     QStringLiteral("INSERT INTO ParametrosEmpresa (Filial, CodParametro, NomeParametro, ValorStr, "
                                    "ValorBoolean) VALUES (?, ?, ?, ?, ?)"));
@@ -76,7 +76,7 @@ protected:
 
     void apagaLinhas()
     {
-        foundation::registraTabelaParametrosEmpresa();
+        foundation::registerParametrosEmpresaTable();
         db::Query(QStringLiteral("Brixel"), QStringLiteral("DELETE FROM ParametrosEmpresa")).execSql();
     }
 
