@@ -1,4 +1,6 @@
 #include "data/DMFilial.h"
+
+#include "data/DataTables.h"
 #include "platform/db/Database.h"
 
 namespace plexon::data {

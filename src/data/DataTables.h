@@ -7,4 +7,9 @@ namespace plexon::data {
 // reference tables, products and stock). Safe to call more than once.
 void registerDataTables();
 
+// A unit that includes this header reads this library's tables by name (a query, a table opened
+// by its name): the definitions are then registered before main() runs in every program that
+// links the unit, so opening them never depends on a caller having registered them first.
+inline const bool kDataTablesRegistered = (registerDataTables(), true);
+
 }  // namespace plexon::data

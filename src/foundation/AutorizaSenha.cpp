@@ -1,8 +1,9 @@
 #include "foundation/AutorizaSenha.h"
-#include "platform/db/Database.h"
 
 #include "core/Contexto.h"
+#include "data/DataTables.h"
 #include "foundation/FormSenha.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"

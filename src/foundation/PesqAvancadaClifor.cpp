@@ -1,7 +1,8 @@
 #include "foundation/PesqAvancadaClifor.h"
-#include "platform/db/Database.h"
 
 #include "core/Contexto.h"
+#include "data/DataTables.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"

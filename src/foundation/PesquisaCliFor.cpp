@@ -1,9 +1,10 @@
 #include "foundation/PesquisaCliFor.h"
-#include "platform/db/Database.h"
 
 #include "core/Contexto.h"
 #include "core/InteiroDigitado.h"
+#include "data/DataTables.h"
 #include "platform/db/Collation.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"

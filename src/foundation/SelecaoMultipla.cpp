@@ -1,6 +1,7 @@
 #include "foundation/SelecaoMultipla.h"
 
 #include "core/Contexto.h"
+#include "data/DataTables.h"
 #include "foundation/ArmazenamentoForm.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Errors.h"

@@ -1,7 +1,8 @@
 #include "foundation/ValidaDataProcessamento.h"
-#include "platform/db/Database.h"
 
 #include "core/Contexto.h"
+#include "data/DataTables.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 

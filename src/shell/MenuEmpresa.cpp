@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
+#include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "shell/Aplicacao.h"
+#include "shell/Logging.h"
 #include "shell/MenuFilial.h"
 
 #include <QAction>
@@ -47,7 +49,8 @@ bool empresasExistem()
     if (!QFileInfo::exists(QDir(pasta).filePath(QLatin1String(db::Database::kFileName)))) return false;
     try {
         return db::Database::at(pasta).tableExists(kEmpresa);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcShell).noquote() << "company table unreadable:" << e.message();
         return false;
     }
 }
@@ -161,8 +164,9 @@ void TfoMenuEmpresa::FormShow()
             }
             c.EmpresaDbAberta = true;
             ofertadas_ = Table1->recordCount();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             Table1->close();
+            ui::error(e.message());
         }
     }
     Timer1->start();
@@ -170,7 +174,7 @@ void TfoMenuEmpresa::FormShow()
 }
 
 // Columns added since the first installations, and the store number of the rows that lack it.
-// Errors are ignored: another workstation may be doing the same.
+// Errors are logged only: another workstation may be doing the same.
 void TfoMenuEmpresa::atualizaTabelaEmpresas()
 {
     const QString pasta = os::Paths::installDir();
@@ -178,7 +182,8 @@ void TfoMenuEmpresa::atualizaTabelaEmpresas()
         if (const db::TableDef* def = db::findTableDef(kEmpresa)) db::Database::at(pasta).ensureTable(*def);
         db::Query qrAux(pasta, QStringLiteral("UPDATE Empresa SET LOJA = CODIGO WHERE LOJA IS NULL"));
         qrAux.execSql();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCInfo(lcShell).noquote() << "company table not brought up to date:" << e.message();
     }
 }
 
@@ -198,7 +203,8 @@ void TfoMenuEmpresa::iniciaPeloOsExec()
     bool achou = false;
     try {
         achou = numero && Table1->locate(QStringLiteral("Codigo"), cod);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcShell).noquote() << "company" << codigo << "not read:" << e.message();
     }
     if (!achou) {
         recusaEscolha(QStringLiteral("Empresa não cadastrada: %1").arg(codigo));
@@ -250,7 +256,8 @@ void TfoMenuEmpresa::Timer1Timer()
                         ok = false;
                     }
                 }
-            } catch (const db::DbError&) {
+            } catch (const db::DbError& e) {
+                ui::error(e.message());
                 ok = false;
             }
             if (!ok) {
@@ -281,7 +288,8 @@ void TfoMenuEmpresa::preselecionaUltimaEmpresa()
     if (nome.isEmpty() || !Table1->active()) return;
     try {
         Table1->locate(QStringLiteral("Nome"), nome);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(lcShell).noquote() << "last company not found:" << e.message();
     }
 }
 
@@ -386,7 +394,8 @@ void TfoMenuEmpresa::LocalizaEmpresa1Click()
     if (!resposta.accepted || !Table1->active()) return;
     try {
         Table1->locate(QStringLiteral("Nome"), resposta.value, {.caseInsensitive = true, .partialKey = true});
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
+#include "data/DataTables.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"

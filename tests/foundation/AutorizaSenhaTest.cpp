@@ -2,7 +2,6 @@
 // user, the month's access log, and what a database error leaves behind.
 #include "AcessoFixture.h"
 
-#include "data/FilialTables.h"
 #include "foundation/AutorizaSenha.h"
 
 #include <QApplication>
@@ -37,7 +36,6 @@ protected:
     void SetUp() override
     {
         AcessoFixture::SetUp();
-        data::registerFilialTables();
         relogio.emplace(QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)));
         acesso(14, QStringLiteral("Cadastro de clientes"), QStringLiteral("SEGREDO"), QStringLiteral("N"));
         acesso(154, QStringLiteral("Altera OS encerrada"), QStringLiteral("Chave"), QStringLiteral("s"));

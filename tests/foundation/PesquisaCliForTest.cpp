@@ -1,7 +1,6 @@
 // The customer search dialogs: the quick search (its order, positioning while typing, the
 // results of "OK" and "Fechar") and the advanced search over the caller's bound query.
 #include "core/Contexto.h"
-#include "data/DataTables.h"
 #include "foundation/PesqAvancadaClifor.h"
 #include "foundation/PesquisaCliFor.h"
 #include "platform/db/Database.h"
@@ -44,7 +43,6 @@ class PesquisaCliForTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::registerDataTables();
         db::aliases::set(QStringLiteral("Brixel"), install.companyFolder("Plexon\\Emp1"));
         contexto() = {};
         db::Table clifor(QStringLiteral("Brixel"), QStringLiteral("Clifor"));

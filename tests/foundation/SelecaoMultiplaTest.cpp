@@ -1,7 +1,6 @@
 // The multi-record selection dialog: the codes it starts from, searching, adding and removing,
 // the maximum, duplicates, confirming and cancelling, the registers with their own columns.
 #include "core/Contexto.h"
-#include "data/DataTables.h"
 #include "foundation/SelecaoMultipla.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -45,7 +44,6 @@ class SelecaoMultiplaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::registerDataTables();
         db::registerTable(
             db::TableDef("Cadastro").shortInt("Filial").longInt("Cod").text("Nome", 40).key({"Filial", "Cod"}));
         pasta = install.companyFolder("Plexon\\Teste");

@@ -2,7 +2,6 @@
 #include "foundation/ValidaDataProcessamento.h"
 
 #include "core/Contexto.h"
-#include "data/FilialTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -34,7 +33,6 @@ class ValidaDataProcessamentoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::registerFilialTables();
         db::aliases::set("Brixel", dir.path());
         // The accounting program keeps its processing date in CONTCFG.Data.
         db::Database::at("Brixel").ensureTable(db::TableDef("CONTCFG").shortInt("Filial").date("Data").key({"Filial"}));

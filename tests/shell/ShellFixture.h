@@ -4,7 +4,6 @@
 #include "core/Contexto.h"
 #include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
-#include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/os/QtPrint.h"  // readable texts in failures
@@ -39,7 +38,6 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::registerDataTables();
         core::contexto() = {};
         core::GuardaLinhaComando({});
         shell::DefineEncerramento([this] { ++encerramentos; });
