@@ -1,5 +1,6 @@
 #include "core/DatasetHelpers.h"
 
+#include "core/Log.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/os/Paths.h"
@@ -8,6 +9,8 @@
 #include <signal.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSet>
+#include <QSysInfo>
 #include <cerrno>
 
 namespace plexon::core {
@@ -38,7 +41,7 @@ bool GravaRegistroChave(db::Dataset& tabela)
         tabela.post();
         return true;
     } catch (const db::DbError& e) {
-        if (e.message() == db::kKeyViolation) {
+        if (e.isKeyViolation()) {
             const auto* table = qobject_cast<db::Table*>(&tabela);
             const QString name = table ? table->tableName() : tabela.name();
             ui::message(QStringLiteral("Registro ja existe - ") + e.message() + QLatin1Char('\n') +
@@ -61,7 +64,8 @@ bool TrocaIndice(db::Table& tabela, const QString& nomeIndice)
             tabela.setIndexName(nomeIndice);
             tabela.open();
             return true;
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            qCWarning(lcCore) << "cannot switch" << tabela.tableName() << "to index" << nomeIndice << ":" << e.what();
             if (++falhas < 3) continue;
             falhas = 0;
             const QString pergunta = QStringLiteral("Impossivel mudar chave:") + nomeIndice +
@@ -78,16 +82,30 @@ bool TrocaIndice(db::Table& tabela, const QString& nomeIndice)
 
 namespace {
 
-// Work folders of programs that are no longer running are removed, so they do not pile up.
+// Host names as folder names: letters, digits, '.', '_' and '-' kept, anything else '_'.
+QString machineName()
+{
+    QString name = QSysInfo::machineHostName();
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'.' && c != u'_' && c != u'-') c = u'_';
+    return name.isEmpty() ? QStringLiteral("localhost") : name;
+}
+
+// Work folders of programs of this machine that are no longer running are removed, so they do
+// not pile up. Several machines may run from one shared program folder: their folders, and
+// folders of unknown origin, are left alone, since no process of theirs can be checked here.
 void removeStaleWorkFolders(const QString& root)
 {
-    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QString prefix = machineName() + QLatin1Char('-');
+    const qint64 own = QCoreApplication::applicationPid();
     for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!name.startsWith(prefix)) continue;
         bool numeric = false;
-        const qint64 pid = name.toLongLong(&numeric);
-        if (!numeric || name == own || pid <= 0) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            QDir(QDir(root).filePath(name)).removeRecursively();
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&numeric);
+        if (!numeric || pid == own || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (!QDir(QDir(root).filePath(name)).removeRecursively())
+            qCWarning(lcCore) << "cannot remove the abandoned work folder" << QDir(root).filePath(name);
     }
 }
 
@@ -96,18 +114,19 @@ void removeStaleWorkFolders(const QString& root)
 QString PastaTabelasTemporarias()
 {
     const QString root = os::Paths::programFile(QStringLiteral("TmpDb"));
-    static bool cleaned = false;
-    if (!cleaned) {
-        cleaned = true;
+    static QSet<QString> cleaned;  // once per program folder and run
+    if (!cleaned.contains(root)) {
+        cleaned.insert(root);
         removeStaleWorkFolders(root);
     }
-    return QDir(root).filePath(QString::number(QCoreApplication::applicationPid()));
+    return QDir(root).filePath(machineName() + QLatin1Char('-') + QString::number(QCoreApplication::applicationPid()));
 }
 
 void CriaTabelaTemporaria(const QString& nomeTabela, db::Table& tabela)
 {
     const QString pasta = PastaTabelasTemporarias();
-    if (!os::Paths::ensureDir(pasta)) throw db::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
+    if (!os::Paths::ensureDir(pasta))
+        throw db::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta), db::DbError::Kind::Io);
     tabela.close();
     tabela.setDatabaseName(pasta);
     tabela.setTableName(nomeTabela);

@@ -28,7 +28,8 @@ bool TrocaIndice(db::Table& tabela, const QString& nomeIndice);
 
 // Creates an empty work table `nomeTabela` ("Tmp220.db") from the table component's
 // definition in this process's work folder (TmpDb under the program folder, one folder per
-// running program so that two programs started from one folder never share work tables).
+// machine and running program, "<host>-<pid>", so that programs started from one shared folder
+// never share work tables).
 // The table is left closed.
 void CriaTabelaTemporaria(const QString& nomeTabela, db::Table& tabela);
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QSysInfo>
 
 using namespace plexon::core;
 
@@ -17,6 +19,7 @@ using namespace plexon::db;
 using core::CriaTabelaTemporaria;
 using core::EditaRegistro;
 using core::GravaRegistroChave;
+using core::PastaTabelasTemporarias;
 using core::TrocaIndice;
 
 namespace {
@@ -149,10 +152,22 @@ TEST_F(DatasetHelpersTest, TrocaIndiceKeepsAnActiveIndexAndSwitchesOtherwise)
 
 TEST_F(DatasetHelpersTest, TrocaIndiceAsksAfterEveryThirdFailure)
 {
-    answers << [](const ui::MessageRequest&) { return ui::Yes; } << [](const ui::MessageRequest&) { return ui::No; };
+    int attempts = 0;
+    QList<int> attemptsWhenAsked;
+    table.beforeOpen = [&](Dataset&) { ++attempts; };
+    auto answer = [&](ui::Button button) {
+        return [&, button](const ui::MessageRequest&) {
+            attemptsWhenAsked << attempts;
+            return button;
+        };
+    };
+    answers << answer(ui::Yes) << answer(ui::No);
     EXPECT_FALSE(TrocaIndice(table, "Inexistente"));
+    EXPECT_EQ(attemptsWhenAsked, (QList<int>{3, 6})) << "three silent attempts before each question";
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_EQ(shown[0].text, "Impossivel mudar chave:Inexistente do arquivo:Cadastro.DB,tentar novamente");
+    const QString pergunta = "Impossivel mudar chave:Inexistente do arquivo:Cadastro.DB,tentar novamente";
+    EXPECT_EQ(shown[0].text, pergunta);
+    EXPECT_EQ(shown[1].text, pergunta);
     EXPECT_EQ(shown[0].buttons, ui::Yes | ui::No);
     EXPECT_EQ(shown[2].text, "Sair do programa e entrar novamente");
     EXPECT_FALSE(table.active());
@@ -165,7 +180,9 @@ TEST_F(DatasetHelpersTest, WorkTablesStartEmptyInThisProcesssFolder)
     work.setDefinition(TableDef().longInt("Codigo").text("Nome", 10).key({"Codigo"}));
     CriaTabelaTemporaria("Tmp220.db", work);
     EXPECT_FALSE(work.active());
-    const QString folder = dir.file("programa/TmpDb/" + QString::number(QCoreApplication::applicationPid()));
+    const QString folder = dir.file("programa/TmpDb/" + QSysInfo::machineHostName() + "-" +
+                                    QString::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(PastaTabelasTemporarias(), folder);
     EXPECT_TRUE(QDir(folder).exists());
     work.open();
     work.insert();
@@ -174,6 +191,28 @@ TEST_F(DatasetHelpersTest, WorkTablesStartEmptyInThisProcesssFolder)
     CriaTabelaTemporaria("Tmp220.db", work);
     work.open();
     EXPECT_TRUE(work.isEmpty());
+}
+
+TEST_F(DatasetHelpersTest, OnlyThisMachinesAbandonedWorkFoldersAreRemoved)
+{
+    os::ScopedPaths paths({dir.path(), {}, {}, dir.file("programa"), {}});
+    QProcess finished;  // a process id that no running program has
+    finished.start("true", {});
+    ASSERT_TRUE(finished.waitForStarted(10000));
+    const QString dead = QString::number(finished.processId());
+    ASSERT_TRUE(finished.waitForFinished(10000));
+    const QString host = QSysInfo::machineHostName();
+    const QString own = host + "-" + QString::number(QCoreApplication::applicationPid());
+    const QString root = dir.mkdir("programa/TmpDb");
+    for (const QString& name : QStringList{host + "-" + dead, "outra-estacao-" + dead, "outra-estacao-1", own, dead})
+        dir.mkdir("programa/TmpDb/" + name);
+
+    PastaTabelasTemporarias();
+    QStringList left = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected{"outra-estacao-" + dead, "outra-estacao-1", own, dead};
+    expected.sort();
+    EXPECT_EQ(left, expected) << "only this machine's dead program lost its folder";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Log.h"
 #include "platform/db/Schema.h"
 #include "platform/os/Paths.h"
 
@@ -52,7 +53,8 @@ Cache& cache()
 QString canonicalFolder(const QString& folder)
 {
     QDir dir(folder);
-    if (!dir.exists() && !QDir().mkpath(folder)) throw DbError(QStringLiteral("Cannot create folder %1").arg(folder));
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw DbError(QStringLiteral("Cannot create folder %1").arg(folder), DbError::Kind::Io);
     return QFileInfo(dir.absolutePath()).canonicalFilePath();
 }
 
@@ -75,52 +77,98 @@ void Database::closeAll()
 Database::Database(const QString& folder) : folder_(folder)
 {
     connectionName_ = QStringLiteral("plexon-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    try {
+        open();
+    } catch (const DbError& e) {
+        release();  // a failed open leaves no connection behind
+        raiseOpenFailure(e);
+    }
+}
+
+void Database::open()
+{
     QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    qdb.setDatabaseName(QDir(folder).filePath(QLatin1String(kFileName)));
+    qdb.setDatabaseName(QDir(folder_).filePath(QLatin1String(kFileName)));
     if (!qdb.open()) {
-        QString text = qdb.lastError().text();
-        qdb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName_);
-        throw DbError(text);
+        const DbError::Kind kind =
+            qdb.lastError().nativeErrorCode().toInt() == SQLITE_NOTADB ? DbError::Kind::Damaged : DbError::Kind::Io;
+        throw DbError(qdb.lastError().driverText(), kind);
     }
     db_ = *static_cast<sqlite3* const*>(qdb.driver()->handle().data());
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 30000);
     registerFolding(db_);
+    // A file that is no database answers at the first statement that reads it.
+    exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     useWriteAheadLog();
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    locks_ = LockFile::open(QDir(folder_).filePath(QLatin1String(kFileName)));
+}
+
+void Database::release()
+{
+    statements_.clear();
+    db_ = nullptr;
+    {
+        QSqlDatabase qdb = QSqlDatabase::database(connectionName_, false);
+        qdb.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+    locks_.reset();  // after the connection: closing the file earlier would drop its locks
+}
+
+// Says which folder and why: a busy database keeps the engine's text and kind, a damaged or
+// unwritable one names the cause.
+void Database::raiseOpenFailure(const DbError& error) const
+{
+    const QString file = QDir(folder_).filePath(QLatin1String(kFileName));
+    QString reason;
+    switch (error.kind()) {
+        case DbError::Kind::Damaged:
+            reason = QStringLiteral("%1 is not a database or is damaged").arg(file);
+            break;
+        case DbError::Kind::ReadOnly:
+        case DbError::Kind::Io:
+            if (!QFileInfo(folder_).isWritable())
+                reason = QStringLiteral("the folder is read-only");
+            else if (QFileInfo::exists(file) && !QFileInfo(file).isWritable())
+                reason = QStringLiteral("the database file %1 is read-only").arg(file);
+            else
+                reason = error.message();
+            break;
+        default:
+            reason = error.message();
+    }
+    throw DbError(QStringLiteral("Cannot open the database in folder %1: %2.").arg(folder_, reason), error.kind());
 }
 
 // Several programs may open a new folder at the same instant; switching its journal needs the
 // file to itself, and SQLite answers "database is locked" at once rather than waiting, so the
-// switch is tried again for a while.
+// switch is tried again for a while. Any other failure ends the open at once.
 void Database::useWriteAheadLog()
 {
-    for (int attempt = 0;; ++attempt) {
+    constexpr int kAttempts = 300;
+    for (int attempt = 1;; ++attempt) {
         try {
             Statement st(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
             if (st.step() && st.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) return;
-        } catch (const DbError&) {
-            if (attempt >= 300) throw;
+            if (attempt >= kAttempts)
+                throw DbError(QStringLiteral("Cannot switch %1 to write-ahead logging").arg(folder_),
+                              DbError::Kind::Busy);
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::Busy || attempt >= kAttempts) throw;
         }
-        if (attempt >= 300) throw DbError(QStringLiteral("Cannot switch %1 to write-ahead logging").arg(folder_));
         QThread::msleep(20);
     }
 }
 
 Database::~Database()
 {
-    statements_.clear();
-    {
-        QSqlDatabase qdb = QSqlDatabase::database(connectionName_, false);
-        qdb.close();
+    if (depth_ > 0) {
+        qCWarning(lcDb) << "closing" << folder_ << "with a write transaction open; it is rolled back";
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    QSqlDatabase::removeDatabase(connectionName_);
-}
-
-QString Database::lockFilePath() const
-{
-    return QDir(folder_).filePath(QLatin1String(kLockFileName));
+    release();
 }
 
 Statement& Database::prepare(const QString& sql)
@@ -145,40 +193,39 @@ int Database::exec(const QString& sql, const QVariantList& params)
 
 void Database::beginWrite()
 {
-    if (depth_++ == 0) {
-        try {
-            prepare(QStringLiteral("BEGIN IMMEDIATE")).step();
-        } catch (...) {
-            depth_ = 0;
-            throw;
-        }
+    if (depth_ == 0) {
+        prepare(QStringLiteral("BEGIN IMMEDIATE")).step();
+        rollbackOnly_ = false;
     }
+    ++depth_;
 }
 
-void Database::commit()
+void Database::commitWrite()
 {
-    if (depth_ == 0) return;
-    if (--depth_ == 0) {
-        try {
-            prepare(QStringLiteral("COMMIT")).step();
-        } catch (...) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-    }
+    if (depth_ == 0) throw DbError(QStringLiteral("No write transaction to commit"), DbError::Kind::State);
+    if (rollbackOnly_)
+        throw DbError(QStringLiteral("The changes in %1 were rolled back: a part of them failed").arg(folder_),
+                      DbError::Kind::RolledBack);
+    if (depth_ == 1) prepare(QStringLiteral("COMMIT")).step();  // a failure leaves the rollback to the caller
+    --depth_;
 }
 
-void Database::rollback()
+void Database::rollbackWrite()
 {
     if (depth_ == 0) return;
-    depth_ = 0;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (--depth_ > 0) {
+        rollbackOnly_ = true;  // the outer unit of work must not commit half of its changes
+        return;
+    }
+    rollbackOnly_ = false;
+    if (const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        qCWarning(lcDb) << "rollback in" << folder_ << "failed:" << sqlite3_errmsg(db_);
     tables_.clear();  // a table made inside the transaction is gone again
 }
 
 void Database::ensureTable(const TableDef& def)
 {
-    ensureTableSchema(db_, def);
+    ensureTableSchema(*this, def);
     TableDef merged = def;
     TableDef stored = storedTableDef(db_, def.name);
     for (const FieldDef& f : stored.fields)

@@ -2,6 +2,8 @@
 // A data folder: one database file holding all of the folder's tables, opened by folder
 // path, one connection per folder and thread. Aliases name folders ("Brixel" is the chosen
 // company's folder) and are re-pointed in memory only.
+#include "platform/db/Errors.h"
+#include "platform/db/RecordLock.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableDef.h"
 
@@ -19,7 +21,6 @@ class Database {
 public:
     // Name of the database file inside a data folder.
     static constexpr const char* kFileName = "plexon.sqlite";
-    static constexpr const char* kLockFileName = "plexon.locks";
 
     // The database of a data folder or alias (created with its folder when missing).
     static Database& at(const QString& aliasOrFolder);
@@ -31,7 +32,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& folder() const { return folder_; }
-    QString lockFilePath() const;
+    // The database file as the record locks of this folder use it.
+    const std::shared_ptr<LockFile>& lockFile() const { return locks_; }
     sqlite3* handle() const { return db_; }
 
     // A prepared statement kept for reuse; reset and ready to bind.
@@ -39,11 +41,6 @@ public:
     // Runs a statement to its end; returns the number of rows it changed.
     int exec(const QString& sql, const QVariantList& params = {});
 
-    // Write transactions: BEGIN IMMEDIATE takes the write lock at once, so a numbering read
-    // inside it cannot race another process. Nested calls join the outer transaction.
-    void beginWrite();
-    void commit();
-    void rollback();
     bool inTransaction() const { return depth_ > 0; }
 
     // The table's definition after making sure it is stored: the registered definition plus
@@ -59,12 +56,25 @@ public:
     void ensureTablesOf(const QString& sql);
 
 private:
+    friend class WriteTransaction;
     explicit Database(const QString& folder);
+    void open();
+    void release();
     void useWriteAheadLog();
+    [[noreturn]] void raiseOpenFailure(const DbError& error) const;
+    // Write transactions, through WriteTransaction only: BEGIN IMMEDIATE takes the write lock
+    // at once, so a numbering read inside it cannot race another process. Nested ones join the
+    // outer transaction; one that ends without committing leaves it to be rolled back.
+    void beginWrite();
+    void commitWrite();
+    void rollbackWrite();
+
     QString folder_;
     QString connectionName_;
     sqlite3* db_ = nullptr;
+    std::shared_ptr<LockFile> locks_;
     int depth_ = 0;
+    bool rollbackOnly_ = false;
     QHash<QString, std::shared_ptr<Statement>> statements_;
     QHash<QString, TableDef> tables_;  // by upper-case name
 };

@@ -37,7 +37,8 @@ void Dataset::checkBrowseMode()
 
 void Dataset::addCalculatedField(const FieldDef& def)
 {
-    if (active()) throw DbError(QStringLiteral("%1: Cannot add a field to an open dataset").arg(name()));
+    if (active())
+        throw DbError(QStringLiteral("%1: Cannot add a field to an open dataset").arg(name()), DbError::Kind::State);
     calculatedDefs_.push_back(def);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Errors of the data engine. Their texts are what the forms show and test for:
 // a duplicate key is exactly "Key violation.", a record held by another workstation
-// "Record locked by another user.".
+// "Record locked by another user.". Code asks an error its kind, never compares its text.
 #include <QString>
 #include <stdexcept>
 
@@ -13,12 +13,27 @@ inline const QString kRecordDeleted = QStringLiteral("Record/Key deleted.");
 
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { General, KeyViolation, RecordLocked, RecordDeleted, NotFound, State };
+    enum class Kind {
+        General,        // raised outside the engine without a kind of its own
+        KeyViolation,   // a duplicate in the primary key or a unique index
+        RecordLocked,   // another user (or cursor) edits the record
+        RecordDeleted,  // the record is gone
+        NotFound,       // table, field, index or parameter unknown
+        State,          // not allowed in the dataset's state (closed, open, not editing)
+        InvalidValue,   // a value or name that does not fit (bad date, empty required field)
+        Busy,           // the database stayed locked by another workstation past the wait
+        ReadOnly,       // the folder or database file cannot be written
+        Damaged,        // the file is no database or its content is damaged
+        Io,             // the operating system refused (folder, lock file, disk full)
+        RolledBack,     // a unit of work whose inner part failed was rolled back, not committed
+        Sql,            // the engine rejected a statement (syntax, other constraints)
+    };
 
-    explicit DbError(const QString& message, Kind kind = Kind::General)
+    DbError(const QString& message, Kind kind)
         : std::runtime_error(message.toStdString()), message_(message), kind_(kind)
     {
     }
+    explicit DbError(const QString& message) : DbError(message, Kind::General) {}
 
     const QString& message() const { return message_; }
     Kind kind() const { return kind_; }

@@ -86,7 +86,8 @@ void Query::bindInto(Statement& st) const
     for (int i = 1; i <= st.parameterCount(); ++i) {
         const QString name = st.parameterName(i);
         if (name.isEmpty() || name.at(0).isDigit()) {
-            if (next >= positional_.size()) throw DbError(QStringLiteral("Parameter %1 has no value").arg(i));
+            if (next >= positional_.size())
+                throw DbError(QStringLiteral("Parameter %1 has no value").arg(i), DbError::Kind::NotFound);
             st.bind(i, positional_[next++]);
             continue;
         }
@@ -97,7 +98,7 @@ void Query::bindInto(Statement& st) const
                 found = true;
                 break;
             }
-        if (!found) throw DbError(QStringLiteral("Parameter '%1' has no value").arg(name));
+        if (!found) throw DbError(QStringLiteral("Parameter '%1' has no value").arg(name), DbError::Kind::NotFound);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Values.h"
+#include "platform/db/WriteTransaction.h"
 
 #include <sqlite3.h>
 #include <QSet>
@@ -123,40 +124,57 @@ TableDef storedTableDef(sqlite3* db, const QString& table)
     return def;
 }
 
-void ensureTableSchema(sqlite3* db, const TableDef& def)
+namespace {
+
+QSet<QString> storedIndexNames(sqlite3* db, const QString& table)
 {
-    // Inside a write transaction already (a table first named by a statement of that
-    // transaction) the change joins it through a savepoint.
-    const bool nested = !sqlite3_get_autocommit(db);
-    exec(db, nested ? QStringLiteral("SAVEPOINT ensure_table") : QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        if (!storedTableExists(db, def.name)) {
-            QStringList cols;
-            for (const FieldDef& f : def.fields) cols << columnSql(f, def.isKeyField(f.name));
-            if (!def.primaryKey.isEmpty()) {
-                QStringList key;
-                for (const QString& k : def.primaryKey) key << quoteName(def.findField(k)->name);
-                cols << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QLatin1String(", ")));
-            }
-            exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(def.name), cols.join(QLatin1String(", "))));
-        } else {
-            const QSet<QString> have = storedColumns(db, def.name);
-            for (const FieldDef& f : def.fields)
-                if (!have.contains(f.name.toUpper()))
-                    exec(db,
-                         QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), columnSql(f, false)));
+    QSet<QString> names;
+    Statement st(db,
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=?1 COLLATE NOCASE"));
+    st.bind(1, table);
+    while (st.step()) names.insert(st.value(0).toString().toUpper());
+    return names;
+}
+
+// Whether the stored table has every column and index of the definition; reads only.
+bool schemaIsCurrent(sqlite3* db, const TableDef& def)
+{
+    if (!storedTableExists(db, def.name)) return false;
+    const QSet<QString> columns = storedColumns(db, def.name);
+    for (const FieldDef& f : def.fields)
+        if (!columns.contains(f.name.toUpper())) return false;
+    const QSet<QString> indexes = storedIndexNames(db, def.name);
+    for (const IndexDef& idx : def.indexes)
+        if (!indexes.contains((def.name + QLatin1Char('.') + idx.name).toUpper())) return false;
+    return true;
+}
+
+}  // namespace
+
+void ensureTableSchema(Database& database, const TableDef& def)
+{
+    sqlite3* db = database.handle();
+    // The usual case, a table already as defined, is checked without the write lock, so that
+    // opening a table never waits for another workstation's write.
+    if (schemaIsCurrent(db, def)) return;
+    WriteTransaction change(database);
+    if (!storedTableExists(db, def.name)) {
+        QStringList cols;
+        for (const FieldDef& f : def.fields) cols << columnSql(f, def.isKeyField(f.name));
+        if (!def.primaryKey.isEmpty()) {
+            QStringList key;
+            for (const QString& k : def.primaryKey) key << quoteName(def.findField(k)->name);
+            cols << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QLatin1String(", ")));
         }
-        for (const IndexDef& idx : def.indexes) exec(db, indexSql(def, idx));
-        exec(db, nested ? QStringLiteral("RELEASE ensure_table") : QStringLiteral("COMMIT"));
-    } catch (...) {
-        if (nested) {
-            sqlite3_exec(db, "ROLLBACK TO ensure_table", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "RELEASE ensure_table", nullptr, nullptr, nullptr);
-        } else {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        throw;
+        exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(def.name), cols.join(QLatin1String(", "))));
+    } else {
+        const QSet<QString> have = storedColumns(db, def.name);
+        for (const FieldDef& f : def.fields)
+            if (!have.contains(f.name.toUpper()))
+                exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), columnSql(f, false)));
     }
+    for (const IndexDef& idx : def.indexes) exec(db, indexSql(def, idx));
+    change.commit();
 }
 
 }  // namespace plexon::db

@@ -18,8 +18,9 @@ QString quoteName(const QString& name);
 QString physicalIndexName(const QString& table, const QString& index);
 
 // Creates the table when missing, adds missing columns and indexes; columns the definition
-// does not know are kept. Runs in one write transaction, so several processes may do it at once.
-void ensureTableSchema(sqlite3* db, const TableDef& def);
+// does not know are kept. Reads only when the table is already as defined; a change runs in one
+// write transaction (joining one that is open), so several processes may do it at once.
+void ensureTableSchema(class Database& database, const TableDef& def);
 
 // Definition read back from a stored table (columns and their declared types); the primary
 // key and indexes are not recovered. Empty name when the table does not exist.

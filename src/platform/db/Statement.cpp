@@ -10,12 +10,43 @@
 
 namespace plexon::db {
 
+namespace {
+
+// The kind of an engine result code (extended codes on).
+DbError::Kind errorKind(int code)
+{
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return DbError::Kind::Busy;
+        case SQLITE_READONLY:
+            return DbError::Kind::ReadOnly;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return DbError::Kind::Damaged;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+            return DbError::Kind::Io;
+        case SQLITE_CONSTRAINT:
+            return code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE
+                       ? DbError::Kind::KeyViolation
+                       : DbError::Kind::Sql;
+        default:
+            return DbError::Kind::Sql;
+    }
+}
+
+}  // namespace
+
 void raiseLastError(sqlite3* db, int code)
 {
-    int extended = db ? sqlite3_extended_errcode(db) : code;
-    if (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE) throw DbError::keyViolation();
-    QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    throw DbError(text);
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    const DbError::Kind kind = errorKind(extended);
+    if (kind == DbError::Kind::KeyViolation) throw DbError::keyViolation();
+    throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)), kind);
 }
 
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
@@ -92,7 +123,7 @@ void Statement::bind(const QString& name, const QVariant& value)
 {
     QString key = name.startsWith(':') ? name : ':' + name;
     int position = sqlite3_bind_parameter_index(stmt_, key.toUtf8().constData());
-    if (position == 0) throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+    if (position == 0) throw DbError(QStringLiteral("Parameter '%1' not found").arg(name), DbError::Kind::NotFound);
     bind(position, value);
 }
 

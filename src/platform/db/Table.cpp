@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
+#include "platform/db/WriteTransaction.h"
 
 #include <sqlite3.h>
 
@@ -86,13 +87,17 @@ void Table::requireOpen() const
 
 void Table::setDatabaseName(const QString& aliasOrFolder)
 {
-    if (active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(tableName_));
+    if (active())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(tableName_),
+                      DbError::Kind::State);
     databaseName_ = aliasOrFolder;
 }
 
 void Table::setTableName(const QString& name)
 {
-    if (active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(tableName_));
+    if (active())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(tableName_),
+                      DbError::Kind::State);
     tableName_ = name;
 }
 
@@ -194,7 +199,7 @@ void Table::resolveOrder()
 
 std::vector<FieldDef> Table::doOpen()
 {
-    if (tableName_.isEmpty()) throw DbError(QStringLiteral("Table name is missing"));
+    if (tableName_.isEmpty()) throw DbError(QStringLiteral("Table name is missing"), DbError::Kind::InvalidValue);
     db_ = &Database::at(databaseName_);
     definition_ = db_->table(tableName_);
     resolveOrder();
@@ -287,7 +292,9 @@ Table::Where Table::baseWhere(int keyPart, bool ascending) const
     if (master_) {
         for (int i = 0; i < detailFields_.size(); ++i) {
             const FieldDef* df = definition_.findField(detailFields_[i]);
-            if (!df) throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, detailFields_[i]));
+            if (!df)
+                throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, detailFields_[i]),
+                              DbError::Kind::NotFound);
             w.conditions << quoteName(df->name) + QLatin1String(" = ?");
             QVariant mv;
             if (master_->active() && !master_->isEmpty()) mv = master_->fieldByName(masterFields_[i]).value();
@@ -462,7 +469,7 @@ QVariantList Table::lockKey(const Row& row) const
 
 void Table::doEdit(Row& current)
 {
-    RecordLock lock = RecordLock::acquire(db_->lockFilePath(), definition_.name, lockKey(current));
+    RecordLock lock = RecordLock::acquire(db_->lockFile(), definition_.name, lockKey(current));
     Row fresh;
     if (!fetchById(current.id, fresh)) throw DbError::recordDeleted();
     current = fresh;
@@ -481,54 +488,49 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
         const FieldDef& f = definition_.fields[i];
         if (f.required &&
             (toWrite.values[i].isNull() || (isTextType(f.type) && toWrite.values[i].toString().isEmpty())))
-            throw DbError(QStringLiteral("Field '%1' must have a value.").arg(f.name));
+            throw DbError(QStringLiteral("Field '%1' must have a value.").arg(f.name), DbError::Kind::InvalidValue);
     }
     const QString table = quoteName(definition_.name);
     qint64 id = after.id;
     Row stored;
-    db_->beginWrite();
-    try {
-        if (inserting) {
-            QVariantList params;
-            for (int i = 0; i < definition_.fields.size(); ++i) {
-                const FieldDef& f = definition_.fields[i];
-                if (f.type == FieldType::AutoInc && toWrite.values[i].isNull()) {
-                    Statement& st = db_->prepare(
-                        QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM %2").arg(quoteName(f.name), table));
-                    st.step();
-                    toWrite.values[i] = st.value(0).toInt();
-                    st.reset();
-                }
-                params << toStored(toWrite.values[i], f);
+    WriteTransaction post(*db_);
+    if (inserting) {
+        QVariantList params;
+        for (int i = 0; i < definition_.fields.size(); ++i) {
+            const FieldDef& f = definition_.fields[i];
+            if (f.type == FieldType::AutoInc && toWrite.values[i].isNull()) {
+                Statement& st =
+                    db_->prepare(QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM %2").arg(quoteName(f.name), table));
+                st.step();
+                toWrite.values[i] = st.value(0).toInt();
+                st.reset();
             }
-            Statement& st = db_->prepare(insertSql_);
+            params << toStored(toWrite.values[i], f);
+        }
+        Statement& st = db_->prepare(insertSql_);
+        st.bindAll(params);
+        st.step();
+        id = sqlite3_last_insert_rowid(db_->handle());
+    } else {
+        QStringList sets;
+        QVariantList params;
+        for (int i = 0; i < definition_.fields.size(); ++i)
+            if (changed.value(i)) {
+                sets << quoteName(definition_.fields[i].name) + QLatin1String(" = ?");
+                params << toStored(toWrite.values[i], definition_.fields[i]);
+            }
+        if (!sets.isEmpty()) {
+            params << id;
+            Statement& st = db_->prepare(
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1String(", "))));
             st.bindAll(params);
             st.step();
-            id = sqlite3_last_insert_rowid(db_->handle());
-        } else {
-            QStringList sets;
-            QVariantList params;
-            for (int i = 0; i < definition_.fields.size(); ++i)
-                if (changed.value(i)) {
-                    sets << quoteName(definition_.fields[i].name) + QLatin1String(" = ?");
-                    params << toStored(toWrite.values[i], definition_.fields[i]);
-                }
-            if (!sets.isEmpty()) {
-                params << id;
-                Statement& st = db_->prepare(
-                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1String(", "))));
-                st.bindAll(params);
-                st.step();
-                if (sqlite3_changes(db_->handle()) == 0) throw DbError::recordDeleted();
-            }
+            if (sqlite3_changes(db_->handle()) == 0) throw DbError::recordDeleted();
         }
-        // Read back before the commit: the same row, without a read transaction after it.
-        if (!fetchById(id, stored)) throw DbError::recordDeleted();
-        db_->commit();
-    } catch (...) {
-        db_->rollback();
-        throw;
     }
+    // Read back before the commit: the same row, without a read transaction after it.
+    if (!fetchById(id, stored)) throw DbError::recordDeleted();
+    post.commit();
     lock_.release();
     return stored;
 }
@@ -536,18 +538,12 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
 bool Table::doDelete(const Row& row, Row& next)
 {
     {
-        RecordLock lock = RecordLock::acquire(db_->lockFilePath(), definition_.name, lockKey(row));
-        db_->beginWrite();
-        try {
-            Statement& st =
-                db_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(definition_.name)));
-            st.bind(1, row.id);
-            st.step();
-            db_->commit();
-        } catch (...) {
-            db_->rollback();
-            throw;
-        }
+        RecordLock lock = RecordLock::acquire(db_->lockFile(), definition_.name, lockKey(row));
+        WriteTransaction removal(*db_);
+        Statement& st = db_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(definition_.name)));
+        st.bind(1, row.id);
+        st.step();
+        removal.commit();
     }
     const QVariantList key = orderKey(row);
     std::vector<Row> after = fetch(true, &key, false, 16);

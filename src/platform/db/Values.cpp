@@ -82,7 +82,8 @@ namespace {
 [[noreturn]] void badValue(const QVariant& v, const FieldDef& f, const char* kind)
 {
     throw DbError(
-        QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), QLatin1String(kind), f.name));
+        QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), QLatin1String(kind), f.name),
+        DbError::Kind::InvalidValue);
 }
 
 // Fixed-width digits at s[from, from + n); -1 when one is not a digit. Views of QString text

@@ -1,7 +1,9 @@
 #pragma once
 // A unit of work: one write transaction on a data folder, committed by `commit()` and rolled
 // back when the scope ends without it (an error thrown, an early return). Transactions opened
-// inside it, including every post of a table on the same folder, join it.
+// inside it, including every post of a table on the same folder, join it; when one of them
+// ends without committing, the whole unit is rolled back and the outer `commit()` throws
+// DbError (kind RolledBack) instead of reporting success.
 #include "platform/db/Database.h"
 
 namespace plexon::db {
@@ -12,7 +14,7 @@ public:
     explicit WriteTransaction(const QString& aliasOrFolder) : WriteTransaction(Database::at(aliasOrFolder)) {}
     ~WriteTransaction()
     {
-        if (open_) db_.rollback();
+        if (open_) db_.rollbackWrite();
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -21,8 +23,8 @@ public:
 
     void commit()
     {
+        db_.commitWrite();
         open_ = false;
-        db_.commit();
     }
 
 private:

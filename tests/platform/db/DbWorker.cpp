@@ -5,11 +5,16 @@
 //   db_worker hold <folder> <code>      edits document <code>, says "locked", waits forever
 //   db_worker churn <folder>            posts large rows without end, says "started" after
 //                                       the first
+//   db_worker write <folder>            opens a write transaction, posts in it, says "writing",
+//                                       waits forever
+//   db_worker autoinc <folder> <count>  posts <count> rows numbered by the engine (MAX + 1 read
+//                                       inside the post's write transaction)
 #include "WorkerTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -75,6 +80,32 @@ int churn(const QString& folder)
     }
 }
 
+int write(const QString& folder)
+{
+    WriteTransaction unit(folder);
+    Table t(folder, "Numerado");
+    t.open();
+    t.insert();
+    t.setValue("Filial", 9);
+    t.setValue("Codigo", 1);
+    t.post();
+    std::printf("writing\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
+int autoinc(const QString& folder, int count)
+{
+    Table t(folder, "Sequencia");
+    t.open();
+    for (int i = 0; i < count; ++i) {
+        t.insert();
+        t.setValue("Origem", QString::number(QCoreApplication::applicationPid()));
+        t.post();
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -87,6 +118,8 @@ int main(int argc, char** argv)
         if (args[1] == "number") return number(args[2], args.value(3).toInt());
         if (args[1] == "hold") return hold(args[2], args.value(3).toInt());
         if (args[1] == "churn") return churn(args[2]);
+        if (args[1] == "write") return write(args[2]);
+        if (args[1] == "autoinc") return autoinc(args[2], args.value(3).toInt());
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -144,6 +146,78 @@ TEST_F(MultiProcessTest, AProcessKilledInTheMiddleOfPostingLeavesTheDatabaseInta
         t.emptyTable();
         Database::closeAll();
     }
+}
+
+TEST_F(MultiProcessTest, ReadingATableForTheFirstTimeDoesNotWaitForAnotherProgramsWrite)
+{
+    for (const char* name : {"Carga", "Numerado"}) Database::at(dir.path()).table(name);
+    Database::closeAll();  // the next open is a first touch again
+    auto writer = start({"write", dir.path()});
+    waitForLine(*writer, "writing");
+
+    Table t(dir.path(), "Carga");
+    EXPECT_NO_THROW(t.open()) << "the layout check waited for the write lock";
+    EXPECT_TRUE(t.isEmpty());
+    Query q(dir.path(), "SELECT COUNT(*) AS N FROM Numerado");
+    EXPECT_NO_THROW(q.open());
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 0) << "the writer's row is not committed";
+    kill(*writer);
+}
+
+TEST_F(MultiProcessTest, PostsThatReadBeforeWritingFromSeveralProgramsAtOnceAllSucceed)
+{
+    // Each post reads MAX + 1 and then inserts: a transaction that took the write lock only at
+    // the insert would find another program's commit in between and fail.
+    const int processes = 4, each = 60;
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < processes; ++i) workers.push_back(start({"autoinc", dir.path(), QString::number(each)}));
+    for (auto& w : workers) {
+        ASSERT_TRUE(w->waitForFinished(120000));
+        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+    }
+    Query q(dir.path(), "SELECT COUNT(*) AS N, MAX(Numero) AS M, COUNT(DISTINCT Origem) AS P FROM Sequencia");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), processes * each);
+    EXPECT_EQ(q.fieldByName("M").asInteger(), processes * each);
+    EXPECT_EQ(q.fieldByName("P").asInteger(), processes);
+}
+
+TEST_F(MultiProcessTest, ARecordStaysLockedWhenFilesBesideTheDatabaseAreDeletedOrReplaced)
+{
+    Table t(dir.path(), "Numerado");
+    t.open();
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Codigo", 1);
+    t.post();
+    t.close();
+    auto holder = start({"hold", dir.path(), "1"});
+    waitForLine(*holder, "locked");
+
+    auto secondEditIsRefused = [&](const char* when) {
+        Database::closeAll();  // a program started after the change
+        Table other(dir.path(), "Numerado");
+        other.open();
+        ASSERT_TRUE(other.findKey({1, 1}));
+        try {
+            other.edit();
+            FAIL() << "a second editor got the record " << when;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isRecordLocked()) << when << ": " << e.message().toStdString();
+        }
+    };
+    // Whatever sits beside the database (the lock file of earlier versions included) is removed,
+    // then put back as a different file.
+    const QStringList beside = QDir(dir.path()).entryList({"plexon.locks", "*.lock"}, QDir::Files) << "plexon.locks";
+    for (const QString& name : beside) QFile::remove(dir.file(name));
+    secondEditIsRefused("after the files beside the database were deleted");
+    for (const QString& name : beside) {
+        QFile f(dir.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    secondEditIsRefused("after they were replaced");
+    kill(*holder);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -155,11 +156,11 @@ TEST_F(QueryTest, OnlyNamesInTablePositionsCreateTables)
 TEST_F(QueryTest, ATableFirstNamedInsideAWriteTransactionJoinsIt)
 {
     registerTable(TableDef("Nova").longInt("Codigo").key({"Codigo"}));
-    Database& db = Database::at(dir.path());
-    db.beginWrite();
-    Query q(dir.path(), "INSERT INTO Nova (Codigo) VALUES (1)");
-    EXPECT_EQ(q.execSql(), 1);
-    db.rollback();  // takes the table's creation back with the row
+    {
+        WriteTransaction unit(dir.path());
+        Query q(dir.path(), "INSERT INTO Nova (Codigo) VALUES (1)");
+        EXPECT_EQ(q.execSql(), 1);
+    }  // the rollback takes the table's creation back with the row
     Table t(dir.path(), "Nova");
     EXPECT_NO_THROW(t.open()) << "the table is made again when next used";
     EXPECT_TRUE(t.isEmpty());

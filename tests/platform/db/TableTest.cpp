@@ -3,7 +3,9 @@
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,56 @@ TEST_F(TableTest, DuplicateKeyIsKeyViolationAndRecordStaysInInsert)
     EXPECT_EQ(t.recordCount(), 2);
 }
 
+TEST_F(TableTest, ADuplicateInAUniqueSecondaryIndexIsAKeyViolation)
+{
+    registerTable(
+        TableDef("Usuario").longInt("Codigo").text("Login", 10).key({"Codigo"}).index("Login", {"Login"}, true, true));
+    Table t(dir.path(), "Usuario");
+    t.open();
+    for (const auto& [codigo, login] : {std::pair{1, "ana"}, std::pair{2, "ÁNA"}}) {
+        t.insert();
+        t.setValue("Codigo", codigo);
+        t.setValue("Login", login);
+        if (codigo == 1) {
+            t.post();
+            continue;
+        }
+        try {
+            t.post();
+            FAIL() << "a login that differs only in case and accents was accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), "Key violation.");
+            EXPECT_TRUE(e.isKeyViolation());
+        }
+        t.cancel();
+    }
+    EXPECT_EQ(t.recordCount(), 1);
+}
+
+TEST_F(TableTest, EmptyTextIntoAFieldThatIsNotTextIsStoredAsNull)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 1, "A");
+    const std::pair<const char*, const char*> cases[] = {{"Ativo", "S"},
+                                                         {"Limite", "12.5"},
+                                                         {"Cadastro", "01/02/2024"},
+                                                         {"Hora", "10:30"},
+                                                         {"Alterado", "01/02/2024 10:30"}};
+    for (const auto& [field, value] : cases) {
+        t.edit();
+        t.setValue(field, value);  // a value first, so that the empty text must clear it
+        t.post();
+        t.edit();
+        t.setValue(field, "");
+        t.post();
+        Query q(dir.path(), QString("SELECT COUNT(*) AS N FROM Cliente WHERE \"%1\" IS NULL").arg(field));
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asInteger(), 1) << field << " was not stored as NULL";
+        EXPECT_TRUE(t.fieldByName(field).isNull()) << field;
+    }
+}
+
 TEST_F(TableTest, EmptyTextKeyPartStaysUnique)
 {
     TableDef def("Tamanhos");
@@ -211,15 +263,14 @@ TEST_F(TableTest, WindowsOnTheCaseInsensitiveIndexKeepOrderAcrossTiesRangesAndSe
     std::vector<Expected> all;
     Table t(dir.path(), "Cliente");
     t.open();
-    Database& db = Database::at(dir.path());
-    db.beginWrite();
+    WriteTransaction batch(dir.path());
     for (int i = 0; i < 1200; ++i) {
         const int filial = 1 + (i * 7) % 3;
         const QString nome = spellings[(i * 13) % spellings.size()];
         add(t, filial, i + 1, nome);
         all.push_back({filial, foldText(nome), i + 1});
     }
-    db.commit();
+    batch.commit();
     std::stable_sort(all.begin(), all.end(), [](const Expected& a, const Expected& b) {
         return a.filial != b.filial ? a.filial < b.filial : a.folded < b.folded;
     });

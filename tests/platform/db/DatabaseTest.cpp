@@ -1,0 +1,73 @@
+// Opening a data folder: a damaged or unreadable database fails at once with a clear text and
+// leaves no connection behind; table names from data are checked before use.
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <QFile>
+#include <QSqlDatabase>
+
+using namespace plexon::db;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void TearDown() override { Database::closeAll(); }
+
+    // The error opening the folder gives; fails the test when it opens.
+    static DbError openError(const QString& folder)
+    {
+        try {
+            Database::at(folder);
+        } catch (const DbError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "opened " << folder.toStdString();
+        return DbError(QString(), DbError::Kind::General);
+    }
+
+    plexon::test::TempDir dir;
+};
+
+TEST_F(DatabaseTest, AFileThatIsNoDatabaseFailsAtOnceNamingTheFolderAndTheCause)
+{
+    const QString folder = dir.mkdir("empresa");
+    QFile file(folder + "/" + Database::kFileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    const int connections = QSqlDatabase::connectionNames().size();
+
+    const DbError first = openError(folder);
+    EXPECT_EQ(first.kind(), DbError::Kind::Damaged) << "not taken for a busy database and retried";
+    EXPECT_EQ(first.message(), QString("Cannot open the database in folder %1: %1/plexon.sqlite is not a database "
+                                       "or is damaged.")
+                                   .arg(folder));
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), connections) << "the failed connection was released";
+    EXPECT_EQ(openError(folder).kind(), DbError::Kind::Damaged) << "nothing cached from the failed open";
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), connections);
+}
+
+TEST_F(DatabaseTest, AReadOnlyFolderIsNamedAsTheCause)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    const QString folder = dir.mkdir("somente-leitura");
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const DbError e = openError(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(e.message(), QString("Cannot open the database in folder %1: the folder is read-only.").arg(folder));
+}
+
+TEST_F(DatabaseTest, AFolderThatOpenedIsCachedAndWorks)
+{
+    Database& db = Database::at(dir.path());
+    EXPECT_EQ(&Database::at(dir.path()), &db);
+    EXPECT_EQ(db.exec("CREATE TABLE Livre (Codigo INTEGER)"), 0);
+    EXPECT_TRUE(db.tableExists("livre"));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Units of work: all of their rows or none, nested units joining the outer one, and an outer
+// commit that never reports success after an inner part failed.
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace plexon::db;
+
+namespace {
+
+class WriteTransactionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerTable(TableDef("Documento").longInt("Numero").text("Texto", 20).key({"Numero"}));
+        table.setDatabaseName(dir.path());
+        table.setTableName("Documento");
+        table.open();
+    }
+    void TearDown() override
+    {
+        table.close();
+        Database::closeAll();
+    }
+
+    void add(int numero)
+    {
+        table.insert();
+        table.setValue("Numero", numero);
+        try {
+            table.post();
+        } catch (...) {
+            table.cancel();
+            throw;
+        }
+    }
+
+    // Rows as another workstation reads them.
+    int storedRows()
+    {
+        Query q(dir.path(), "SELECT COUNT(*) AS N FROM Documento");
+        q.open();
+        return q.fieldByName("N").asInteger();
+    }
+
+    plexon::test::TempDir dir;
+    Table table;
+};
+
+TEST_F(WriteTransactionTest, CommitKeepsEveryRowAndScopeEndWithoutCommitKeepsNone)
+{
+    {
+        WriteTransaction unit(dir.path());
+        add(1);
+        add(2);
+        unit.commit();
+    }
+    EXPECT_EQ(storedRows(), 2);
+    {
+        WriteTransaction unit(dir.path());
+        add(3);
+        add(4);
+    }  // an early return or an error
+    EXPECT_EQ(storedRows(), 2);
+    EXPECT_FALSE(Database::at(dir.path()).inTransaction());
+}
+
+TEST_F(WriteTransactionTest, AnErrorThrownInsideRollsEverythingBack)
+{
+    try {
+        WriteTransaction unit(dir.path());
+        add(1);
+        add(1);  // duplicate
+        unit.commit();
+        FAIL() << "the duplicate was accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isKeyViolation());
+    }
+    EXPECT_EQ(storedRows(), 0);
+}
+
+TEST_F(WriteTransactionTest, AnInnerUnitThatFailedMakesTheOuterCommitFail)
+{
+    {
+        WriteTransaction outer(dir.path());
+        add(1);
+        {
+            WriteTransaction inner(dir.path());
+            add(2);
+        }  // the inner part gave up; whoever caught its error carries on
+        try {
+            add(3);
+            FAIL() << "a post joined a unit that is bound to be rolled back";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::RolledBack);
+        }
+        try {
+            outer.commit();
+            FAIL() << "the outer unit reported success";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::RolledBack);
+        }
+    }
+    EXPECT_EQ(storedRows(), 0) << "not even the outer unit's own rows";
+    add(4);
+    EXPECT_EQ(storedRows(), 1) << "the next unit starts afresh";
+}
+
+TEST_F(WriteTransactionTest, AFailedPostInsideAUnitMakesItsCommitFail)
+{
+    add(1);
+    {
+        WriteTransaction unit(dir.path());
+        add(2);
+        EXPECT_THROW(add(1), DbError);
+        EXPECT_THROW(unit.commit(), DbError);
+    }
+    EXPECT_EQ(storedRows(), 1);
+}
+
+TEST_F(WriteTransactionTest, NestedUnitsJoinTheOuterOne)
+{
+    {
+        WriteTransaction outer(dir.path());
+        {
+            WriteTransaction inner(dir.path());
+            add(1);
+            inner.commit();
+        }
+        add(2);
+    }  // the outer unit ends without committing: the inner rows go too
+    EXPECT_EQ(storedRows(), 0);
+    WriteTransaction outer(dir.path());
+    {
+        WriteTransaction inner(dir.path());
+        add(1);
+        inner.commit();
+    }
+    outer.commit();
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_THROW(outer.commit(), DbError) << "a unit commits once";
+}
+
+}  // namespace
