@@ -6,6 +6,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -55,26 +56,17 @@ TFormSenha::TFormSenha(QWidget* parent) : QDialog(parent)
     Label3 = rotulo(Panel1, "Label3", QStringLiteral("Senha"));
     edUsuario = edicao(Panel1, "edUsuario", 6, false);
     edSenhaUsu = edicao(Panel1, "edSenhaUsu", 8, true);
-    auto* painel = new QGridLayout(Panel1);
-    painel->addWidget(Label2, 0, 0);
-    painel->addWidget(edUsuario, 0, 1);
-    painel->addWidget(Label3, 1, 0);
-    painel->addWidget(edSenhaUsu, 1, 1);
+    Panel1->setLayout(ui::labelledGrid({{Label2, edUsuario}, {Label3, edSenhaUsu}}));
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnOK = ui::namedButton(this, QStringLiteral("btnOK"), QStringLiteral("OK"));
+    btnCancelar = ui::namedButton(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* senha = new QHBoxLayout;
     senha->addWidget(Label1);
     senha->addWidget(EdSenha);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOK);
-    botoes->addWidget(btnCancelar);
+    auto* botoes = ui::buttonRow({btnOK, btnCancelar});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(senha);
     layout->addWidget(Panel1);

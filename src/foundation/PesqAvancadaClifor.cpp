@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -24,30 +25,21 @@ TfoPesqAvancadaClifor::TfoPesqAvancadaClifor(QWidget* parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(520, 380);
 
-    qrPesq = new db::Query(this);
-    qrPesq->setObjectName(QStringLiteral("qrPesq"));
-    qrPesq->setDatabaseName(db::aliases::kBrixel);
-
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    modelo_ = new ui::DatasetModel(qrPesq,
-                                   {{QStringLiteral("COD_CLIFOR"), 70, QStringLiteral("Código")},
-                                    {QStringLiteral("NOME"), 360, QStringLiteral("Razão Social")}},
-                                   this);
-    ui::bindTableView(DBGrid1, modelo_);
+    const ui::SearchList lista = ui::searchList(this, db::aliases::kBrixel,
+                                                {{QStringLiteral("COD_CLIFOR"), 70, QStringLiteral("Código")},
+                                                 {QStringLiteral("NOME"), 360, QStringLiteral("Razão Social")}});
+    qrPesq = lista.query;
+    modelo_ = lista.model;
+    DBGrid1 = lista.grid;
     connect(DBGrid1, &QTableView::doubleClicked, this, &TfoPesqAvancadaClifor::DBGrid1DblClick);
 
-    Button1 = new QPushButton(QStringLiteral("Fechar"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = ui::namedButton(this, QStringLiteral("Button1"), QStringLiteral("Fechar"));
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TfoPesqAvancadaClifor::Button1Click);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(Button1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);
-    layout->addLayout(botoes);
+    layout->addLayout(ui::buttonRow({Button1}));
 }
 
 TfoPesqAvancadaClifor::~TfoPesqAvancadaClifor()

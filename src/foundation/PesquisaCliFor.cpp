@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -58,38 +59,29 @@ TfoPesquisaCliFor::TfoPesquisaCliFor(QWidget* parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 420);
 
-    qrPesq = new db::Query(this);
-    qrPesq->setObjectName(QStringLiteral("qrPesq"));
-    qrPesq->setDatabaseName(db::aliases::kBrixel);
-
-    auto* rotulo = new QLabel(QStringLiteral("Ordem"), this);
-    rotulo->setObjectName(QStringLiteral("Label1"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const Ordem& o : ordens()) ComboBox1->addItem(o.item);
-    rotulo->setBuddy(ComboBox1);
+    auto* rotulo = ui::fieldLabel(this, QStringLiteral("Label1"), QStringLiteral("Ordem"), ComboBox1);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->installEventFilter(this);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    modelo_ = new ui::DatasetModel(qrPesq,
-                                   {{QStringLiteral("COD_CLIFOR"), 60, QStringLiteral("CÓDIGO")},
-                                    {QStringLiteral("NOME"), 240},
-                                    {QStringLiteral("FANTASIA"), 160},
-                                    {QStringLiteral("CIDADE"), 130},
-                                    {QStringLiteral("TELEFONE1"), 100, QStringLiteral("FONE")},
-                                    {QStringLiteral("BAIRRO"), 130},
-                                    {QStringLiteral("ENDERECO"), 240, QStringLiteral("ENDEREÇO")}},
-                                   this);
-    ui::bindTableView(DBGrid1, modelo_);
+    const ui::SearchList lista = ui::searchList(this, db::aliases::kBrixel,
+                                                {{QStringLiteral("COD_CLIFOR"), 60, QStringLiteral("CÓDIGO")},
+                                                 {QStringLiteral("NOME"), 240},
+                                                 {QStringLiteral("FANTASIA"), 160},
+                                                 {QStringLiteral("CIDADE"), 130},
+                                                 {QStringLiteral("TELEFONE1"), 100, QStringLiteral("FONE")},
+                                                 {QStringLiteral("BAIRRO"), 130},
+                                                 {QStringLiteral("ENDERECO"), 240, QStringLiteral("ENDEREÇO")}});
+    qrPesq = lista.query;
+    modelo_ = lista.model;
+    DBGrid1 = lista.grid;
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = ui::namedButton(this, QStringLiteral("Button1"), QStringLiteral("OK"));
     Button1->setDefault(true);  // Enter in the search text takes the row found
-    Button2 = new QPushButton(QStringLiteral("Fechar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = ui::namedButton(this, QStringLiteral("Button2"), QStringLiteral("Fechar"));
     Button2->setAutoDefault(false);
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TfoPesquisaCliFor::MontaPesquisa);
@@ -101,14 +93,10 @@ TfoPesquisaCliFor::TfoPesquisaCliFor(QWidget* parent) : QDialog(parent)
     topo->addWidget(rotulo);
     topo->addWidget(ComboBox1);
     topo->addWidget(Edit1, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(DBGrid1, 1);
-    layout->addLayout(botoes);
+    layout->addLayout(ui::buttonRow({Button1, Button2}));
 }
 
 TfoPesquisaCliFor::~TfoPesquisaCliFor()

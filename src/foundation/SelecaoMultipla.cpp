@@ -2,12 +2,14 @@
 
 #include "core/Contexto.h"
 #include "data/DataTables.h"
+#include "data/ListQueries.h"
 #include "foundation/ArmazenamentoForm.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -51,7 +53,7 @@ struct ColunaExtra {
 struct Registro {
     const char* nome;
     const char* semNome;  // a longer name that is another register
-    const char* sql;      // replaces the caller's query; null keeps it
+    QString (*sql)();     // the owner's query that replaces the caller's; null keeps it
     int larguraCodigo;
     int larguraDescricao;
     std::vector<ColunaExtra> extras;
@@ -62,8 +64,7 @@ const std::vector<Registro>& registros()
     static const std::vector<Registro> lista{
         {"ESTPROMA",
          "ESTPROMANCM",
-         "SELECT Cod_Reduz as Codigo, Nome1 as Descricao,Unid_Pad, Marca, Referencia, Filial, Situacao, RefFornec, "
-         "NOME2, LOCALIZA, OBSERV1  FROM \"ESTPROMA.DB\" Estproma ",
+         &data::productSelectionSql,
          80,
          300,
          {{"Unid_Pad", "Unidade", 30},
@@ -87,9 +88,7 @@ const std::vector<Registro>& registros()
           {"CAR_DESC6", "Linha 6", 125}}},
         {"CLIFOR",
          nullptr,
-         " SELECT Cod_Clifor as Codigo, Nome as Descricao, FANTASIA, CIDADE, BAIRRO, ENDERECO, NUMERO, COMPLEMENTO, "
-         "CGC, "
-         "TELEFONE1, TELEFONE2, E_Mail, Observacao, Observa2  FROM \"Clifor.DB\" Clifor",
+         &data::customerSelectionSql,
          80,
          300,
          {{"FANTASIA", "Fantasia", 100},
@@ -171,15 +170,35 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const ParametrosSelecao& parametros, QWid
     setWindowTitle(QStringLiteral("Filtro de Seleção Multipla :"));
     resize(900, 520);
 
+    montaColunas();
+    montaFiltro();
+    montaLista();
+    montaBotoes();
+    montaSelecao();
+    dispoe();
+
+    // F3, Esc and Enter are the dialog's, whichever control has the focus.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+
+    ConfiguraArmazenamentoForm(objectName(), this);
+}
+
+// The columns: code and description, plus the register's own; its query replaces the caller's.
+void TFoSelecaoMultipla::montaColunas()
+{
     const Registro* registro = registroDaConsulta(p_.Sql);
-    if (registro && registro->sql) p_.Sql = QString::fromUtf8(registro->sql);
+    if (registro && registro->sql) p_.Sql = registro->sql();
     colunas_ = {{kCodigo, kCodigo, registro ? registro->larguraCodigo : 80},
                 {kDescricao, kDescricao, registro ? registro->larguraDescricao : 300}};
     if (registro)
         for (const ColunaExtra& e : registro->extras)
             colunas_.append({QString::fromUtf8(e.campo), QString::fromUtf8(e.titulo), e.largura});
+}
 
-    // Filter panel.
+// The filter panel: field searched, value and how it matches.
+void TFoSelecaoMultipla::montaFiltro()
+{
     PanelFiltro = new QWidget(this);
     PanelFiltro->setObjectName(QStringLiteral("PanelFiltro"));
     CbxCampoPesquisa = new QComboBox(PanelFiltro);
@@ -205,21 +224,19 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const ParametrosSelecao& parametros, QWid
     connect(BtnLocaliza, &QPushButton::clicked, this, &TFoSelecaoMultipla::BtnLocalizaClick);
     auto* filtro = new QHBoxLayout(PanelFiltro);
     filtro->setContentsMargins(0, 0, 0, 0);
-    const auto rotulo = [this](const char* nome, const QString& texto, QWidget* amigo) {
-        auto* l = new QLabel(texto, PanelFiltro);
-        l->setObjectName(QLatin1String(nome));
-        l->setBuddy(amigo);
-        return l;
-    };
-    filtro->addWidget(rotulo("Label1", QStringLiteral("Pesquisar Em"), CbxCampoPesquisa));
+    filtro->addWidget(
+        ui::fieldLabel(PanelFiltro, QStringLiteral("Label1"), QStringLiteral("Pesquisar Em"), CbxCampoPesquisa));
     filtro->addWidget(CbxCampoPesquisa);
-    filtro->addWidget(rotulo("Label2", QStringLiteral("Valor"), EditLocaliza));
+    filtro->addWidget(ui::fieldLabel(PanelFiltro, QStringLiteral("Label2"), QStringLiteral("Valor"), EditLocaliza));
     filtro->addWidget(EditLocaliza, 1);
-    filtro->addWidget(rotulo("Label3", QStringLiteral("Lógico"), CbxFtLogico));
+    filtro->addWidget(ui::fieldLabel(PanelFiltro, QStringLiteral("Label3"), QStringLiteral("Lógico"), CbxFtLogico));
     filtro->addWidget(CbxFtLogico);
     filtro->addWidget(BtnLocaliza);
+}
 
-    // Result grid.
+// The result grid over the query.
+void TFoSelecaoMultipla::montaLista()
+{
     QLista = new db::Query(this);
     QLista->setObjectName(QStringLiteral("QLista"));
     QLista->setDatabaseName(p_.Banco);
@@ -233,8 +250,11 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const ParametrosSelecao& parametros, QWid
     connect(DbgLista, &QTableView::pressed, this, [this] { clicou_ = true; });
     connect(DbgLista, &QTableView::doubleClicked, this, &TFoSelecaoMultipla::DbgListaDblClick);
     connect(DbgLista->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFoSelecaoMultipla::DbgListaTitleClick);
+}
 
-    // Buttons between the grids.
+// The buttons between the grids.
+void TFoSelecaoMultipla::montaBotoes()
+{
     PCentral = new QWidget(this);
     PCentral->setObjectName(QStringLiteral("PCentral"));
     auto* BtnSel = botao(PCentral, "BtnSel", QStyle::SP_ArrowRight, QStringLiteral("Adiciona Item P/ Filtro"));
@@ -256,8 +276,11 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const ParametrosSelecao& parametros, QWid
     central->addStretch();
     for (QToolButton* b : {Btn_SelectFiltro, BtnSel, BtnDel, SpeedButton2, Btn_sel, Btn_cancela}) central->addWidget(b);
     central->addStretch();
+}
 
-    // Selection.
+// The selection list.
+void TFoSelecaoMultipla::montaSelecao()
+{
     GrSelecionados = new QGroupBox(QStringLiteral("Seleção"), this);
     GrSelecionados->setObjectName(QStringLiteral("GrSelecionados"));
     JSel = new QStandardItemModel(0, 2, this);
@@ -272,7 +295,11 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const ParametrosSelecao& parametros, QWid
     DBGrid2->setColumnWidth(1, 220);
     connect(DBGrid2, &QTableView::doubleClicked, this, &TFoSelecaoMultipla::BtnDelClick);
     (new QVBoxLayout(GrSelecionados))->addWidget(DBGrid2);
+}
 
+// The panels in place, with the footer text.
+void TFoSelecaoMultipla::dispoe()
+{
     auto* rodape =
         new QLabel(QStringLiteral("Pressione F3 para fechar tela de seleção com o resultado atual ou ESC para sair "
                                   "sem alterar a seleção atual"),
@@ -287,12 +314,6 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(const ParametrosSelecao& parametros, QWid
     tudo->addWidget(PanelFiltro);
     tudo->addLayout(meio, 1);
     tudo->addWidget(rodape);
-
-    // F3, Esc and Enter are the dialog's, whichever control has the focus.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-
-    ConfiguraArmazenamentoForm(objectName(), this);
 }
 
 TFoSelecaoMultipla::~TFoSelecaoMultipla() = default;

@@ -63,6 +63,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Steps of the constructor.
+    void montaColunas();
+    void montaFiltro();
+    void montaLista();
+    void montaBotoes();
+    void montaSelecao();
+    void dispoe();
+
     struct Escolha {
         QString codigo, descricao, retorno;
     };

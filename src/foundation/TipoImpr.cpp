@@ -9,6 +9,7 @@
 #include "platform/os/Paths.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -92,6 +93,15 @@ TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     setObjectName(QStringLiteral("foTipoImpr"));
     setWindowTitle(QStringLiteral("Tipo de Impressão"));
 
+    montaGrupos();
+    montaImpressora();
+    dispoe();
+    liga();
+}
+
+// The three groups: pitch, output mode with the lines per page, orientation (hidden).
+void TfoTipoImpr::montaGrupos()
+{
     GroupBox1 = nomeia(new QGroupBox(this), "GroupBox1");
     rbCompacta = nomeia(new QRadioButton(QStringLiteral("Compactada"), GroupBox1), "rbCompacta");
     rbNormal = nomeia(new QRadioButton(QStringLiteral("Normal"), GroupBox1), "rbNormal");
@@ -121,11 +131,13 @@ TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     orientacao->addWidget(rbRetrato);
     orientacao->addWidget(rbPaisagem);
     GroupBox3->hide();
+}
 
-    auto* rotuloImpressora = new QLabel(QStringLiteral("Impressora"), this);
+// The printer list, the OK button and the two labels of the print folder.
+void TfoTipoImpr::montaImpressora()
+{
     ComboBox1 = nomeia(new QComboBox(this), "ComboBox1");
     ComboBox1->setMinimumWidth(320);
-    rotuloImpressora->setBuddy(ComboBox1);
     ComboBox2 = nomeia(new QComboBox(this), "ComboBox2");
     ComboBox2->hide();
     ListBox1 = nomeia(new QListWidget(this), "ListBox1");
@@ -140,13 +152,17 @@ TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     LblMostraTs->setFont(negrito);
     LblMostraTs->hide();
     lDirImpress = nomeia(new QLabel(this), "lDirImpress");
+}
 
+// The groups above, the printer line below, then the labels.
+void TfoTipoImpr::dispoe()
+{
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GroupBox1);
     grupos->addWidget(GroupBox2);
     grupos->addWidget(GroupBox3);
     auto* impressora = new QHBoxLayout;
-    impressora->addWidget(rotuloImpressora);
+    impressora->addWidget(ui::fieldLabel(this, {}, QStringLiteral("Impressora"), ComboBox1));
     impressora->addWidget(ComboBox1, 1);
     impressora->addWidget(Button1);
     auto* layout = new QVBoxLayout(this);
@@ -154,7 +170,11 @@ TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     layout->addLayout(impressora);
     layout->addWidget(LblMostraTs);
     layout->addWidget(lDirImpress);
+}
 
+// The handlers.
+void TfoTipoImpr::liga()
+{
     connect(rbGrafico, &QRadioButton::clicked, this, &TfoTipoImpr::rbGraficoClick);
     connect(rbTexto, &QRadioButton::clicked, this, &TfoTipoImpr::rbTextoClick);
     connect(rbRetrato, &QRadioButton::clicked, this, &TfoTipoImpr::rbRetratoClick);

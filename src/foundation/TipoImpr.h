@@ -44,6 +44,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Steps of the constructor.
+    void montaGrupos();
+    void montaImpressora();
+    void dispoe();
+    void liga();
+
     void sugereLinhas();
     void mostraOrientacao();
     void abreDialogoImpressora();

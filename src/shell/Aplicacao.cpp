@@ -42,8 +42,12 @@ std::function<void()> DefineEncerramento(std::function<void()> acao)
 
 void FechaOutrosFormularios(const QStringList& excecoes)
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isWindow() && !excecoes.contains(w->objectName())) w->close();
+    // Hidden forms kept for reuse count as open once they have been shown: their close handlers
+    // release what they hold on the company's data. Forms never shown are left alone.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const bool aberto = w->isVisible() || w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (aberto && w->isWindow() && !excecoes.contains(w->objectName())) w->close();
+    }
 }
 
 void InstalaMenuPrincipal(AbreMenu abre)

@@ -16,7 +16,8 @@ bool ProgramaEncerrando();
 // ({} is the real one).
 std::function<void()> DefineEncerramento(std::function<void()> acao);
 
-// Closes every visible top-level window whose object name is not among `excecoes`.
+// Closes every open top-level window, visible or hidden for reuse, whose object name is not
+// among `excecoes`.
 void FechaOutrosFormularios(const QStringList& excecoes);
 
 // The main menu: shown when a branch is accepted. The action creates the menu when needed,

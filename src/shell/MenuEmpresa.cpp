@@ -13,6 +13,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/FormBlocks.h"
 #include "shell/Aplicacao.h"
 #include "shell/Logging.h"
 #include "shell/MenuFilial.h"
@@ -102,23 +103,17 @@ TfoMenuEmpresa::TfoMenuEmpresa(QWidget* parent) : QDialog(parent)
     connect(localiza, &QAction::triggered, this, &TfoMenuEmpresa::LocalizaEmpresa1Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TfoMenuEmpresa::Button1Click);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = ui::namedButton(this, QStringLiteral("Button1"), QStringLiteral("OK"));
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Sair"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = ui::namedButton(this, QStringLiteral("Button2"), QStringLiteral("Sair"));
     Button2->setAutoDefault(false);
     for (QPushButton* b : {Button1, Button2}) b->setMinimumWidth(88);
     connect(Button1, &QPushButton::clicked, this, &TfoMenuEmpresa::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfoMenuEmpresa::Button2Click);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1);
-    layout->addLayout(botoes);
+    layout->addLayout(ui::buttonRow({Button1, Button2}));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/NomesDocumento.h"
 #include "data/DataTables.h"
+#include "data/ListQueries.h"
 #include "foundation/ArmazenamentoForm.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
@@ -36,22 +37,6 @@ const char* const kClasse = "classe";  // property of an item: the form class it
 const QString kTituloPadrao = QStringLiteral("Orçamentos / Ordens de Serviço");
 const QString kItemEditorPadrao = QStringLiteral("Orçamento / Ordem Serviço");
 const QString kItemRelatorioPadrao = QStringLiteral("Ordem Serviço");
-
-// The panel's query: every open document of the company with its customer, earliest forecast
-// first. Open is any status but "E" (closed); an empty or missing status is open.
-const QStringList kSqlOsAberto{
-    QStringLiteral(
-        " SELECT Orcaofic.Filial, Orcaofic.Tipo, Orcaofic.Codigo, Orcaofic.DataEntrada, Orcaofic.HoraEntrada, "
-        "Orcaofic.Cod_Clifor, "),
-    QStringLiteral(" Orcaofic.DataPrevSai, Orcaofic.HoraPrevSai, Orcaofic.Garantia, Clifor.NOME, Clifor.TELEFONE1, "
-                   "Clifor.TELEFONE2, Clifor.E_Mail, Orcaofic.Situacao"),
-    QStringLiteral(" FROM \"OrcaOfic.DB\" Orcaofic"),
-    QStringLiteral(" INNER JOIN \"clifor.DB\" Clifor ON (Orcaofic.Filial = Clifor.Filial AND Orcaofic.Cod_Clifor = "
-                   "Clifor.Cod_Clifor)"),
-    QStringLiteral(" Where 0 = 0 "),
-    QStringLiteral(" and (Orcaofic.Situacao IS NULL or Orcaofic.Situacao <> 'E')"),
-    QStringLiteral(" Order by Orcaofic.DataPrevSai"),
-};
 
 QFrame* painel(QWidget* pai, const QString& nome, int altura)
 {
@@ -356,7 +341,7 @@ void TfoMenuOS::ExibeOsAberto()
 {
     if (!PnlOsAberto) criaPainel();
     qrOsAberto_->close();
-    qrOsAberto_->setSql(kSqlOsAberto.join(QLatin1Char('\n')));
+    qrOsAberto_->setSql(data::openDocumentsSql());
     qrOsAberto_->open();
 
     const QDate hoje = os::Clock::today();

@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures of the access tests: a temporary installation whose folders map the system's
 // Windows paths, a company folder behind the alias "Brixel", a login base of the parent
-// program written row by row, and every message box recorded.
+// program written row by row, every message box recorded and the global state reset at the end.
 #include "core/Contexto.h"
 #include "foundation/FormSenha.h"
 #include "foundation/Permissoes.h"
@@ -12,6 +12,9 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
+#include "support/Rows.h"
+#include "support/StateGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +55,7 @@ public:
 private:
     void insere(const char* tabela, const QStringList& campos, const QVariantList& valores)
     {
-        db::Table t(pasta_, QLatin1String(tabela));
-        t.open();
-        t.insert();
-        for (int i = 0; i < campos.size(); ++i) t.setValue(campos[i], valores[i]);
-        t.post();
+        insertRow(pasta_, QLatin1String(tabela), campos, valores);
     }
 
     QString pasta_;
@@ -67,55 +66,24 @@ class AcessoFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
-            tipos << r.kind;
-            return ui::Ok;
-        };
-        anterior = ui::setDialogHandler(h);
         aliasAnterior = db::aliases::resolve(QStringLiteral("Brixel"));
         db::aliases::set(QStringLiteral("Brixel"), os::Paths::localPath(kDirEmpresa));
     }
 
     void TearDown() override
     {
-        delete foundation::FormSenha;
-        foundation::FormSenha = nullptr;
-        foundation::FechaCachePermissoes();
-        core::contexto() = core::Contexto{};
-        os::Clock::reset();
-        db::Database::closeAll();
+        StateGuard::reset();
         db::aliases::set(QStringLiteral("Brixel"), aliasAnterior);
-        ui::setDialogHandler(anterior);
     }
 
-    // Installs a modal answer while keeping the message recorder.
-    void respondeModal(std::function<int(QDialog&)> modal)
-    {
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
-            tipos << r.kind;
-            return ui::Ok;
-        };
-        h.modal = std::move(modal);
-        ui::setDialogHandler(h);
-    }
+    // Answers the modal forms while the message boxes are still recorded.
+    void respondeModal(std::function<int(QDialog&)> modal) { dialogos.modal = std::move(modal); }
 
     // Rows of a table of the company folder as "a|b|c", in the given order.
     QStringList linhas(const QString& tabela, const QString& campos, const QString& ordem)
     {
-        db::Query q(QStringLiteral("Brixel"),
-                    QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(campos, tabela, ordem));
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.fieldCount(); ++i) valores << q.field(i).asString();
-            out << valores.join(QLatin1Char('|'));
-        }
-        return out;
+        return readRows(QStringLiteral("Brixel"),
+                        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(campos, tabela, ordem));
     }
 
     bool existe(const QString& tabela) { return db::Database::at(QStringLiteral("Brixel")).tableExists(tabela); }
@@ -125,9 +93,9 @@ protected:
 
     TempDir tmp;
     os::ScopedPaths caminhos{os::PathSettings{.home = tmp.path()}};
-    QStringList mensagens;
-    QList<ui::MsgKind> tipos;
-    ui::DialogHandler anterior;
+    RecordedDialogs dialogos;
+    QStringList& mensagens = dialogos.texts;
+    QList<ui::MsgKind>& tipos = dialogos.kinds;
     QString aliasAnterior;
 };
 

@@ -62,11 +62,7 @@ protected:
     }
     void insere(const QString& tabela, const QStringList& campos, const QVariantList& valores)
     {
-        db::Table t(QStringLiteral("Brixel"), tabela);
-        t.open();
-        t.insert();
-        for (int i = 0; i < campos.size(); ++i) t.setValue(campos[i], valores[i]);
-        t.post();
+        test::insertRow(QStringLiteral("Brixel"), tabela, campos, valores);
     }
 
     // Answers the dialog by filling its edits and pressing OK or Cancel.

@@ -1,6 +1,6 @@
 // The company parameter store: the per-branch copy, exact names, failures and the writer.
 #include "ParametrosFixture.h"
-#include "TableChecks.h"
+#include "support/TableChecks.h"
 
 using namespace plexon;
 using foundation::ConsultasCacheParametros;

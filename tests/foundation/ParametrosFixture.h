@@ -8,6 +8,9 @@
 #include "platform/db/Query.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
+#include "support/Rows.h"
+#include "support/StateGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +23,11 @@ class ParametrosFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
-            return ui::Ok;
-        };
-        anterior = ui::setDialogHandler(h);
         escolheEmpresa(QStringLiteral("C:\\Brixel\\Emp1"));
         core::contexto().FilialAtual = 1;
     }
 
-    void TearDown() override
-    {
-        foundation::FechaCacheParametros();
-        core::contexto() = core::Contexto{};
-        foundation::parametros() = foundation::Parametros{};
-        db::Database::closeAll();
-        ui::setDialogHandler(anterior);
-    }
+    void TearDown() override { StateGuard::reset(); }
 
     // What the company choice does for these tests: the context names the folder and the
     // alias points at it.
@@ -83,24 +73,16 @@ protected:
     // Rows of the branch as "Cod|Desc|Nome|ValorStr|ValorNumerico|ValorBoolean", by code.
     QStringList linhas(int filial)
     {
-        db::Query q(QStringLiteral("Brixel"),
-                    QStringLiteral("SELECT CodParametro, DescParametro, NomeParametro, ValorStr, ValorNumerico, "
-                                   "ValorBoolean FROM ParametrosEmpresa WHERE Filial = ? ORDER BY CodParametro"));
-        q.addBindValue(filial);
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.fieldCount(); ++i) campos << q.field(i).asString();
-            out << campos.join(QLatin1Char('|'));
-        }
-        return out;
+        return readRows(QStringLiteral("Brixel"),
+                        QStringLiteral("SELECT CodParametro, DescParametro, NomeParametro, ValorStr, ValorNumerico, "
+                                       "ValorBoolean FROM ParametrosEmpresa WHERE Filial = ? ORDER BY CodParametro"),
+                        {filial});
     }
 
     TempDir tmp;
     os::ScopedPaths caminhos{os::PathSettings{.home = tmp.path()}};
-    QStringList mensagens;
-    ui::DialogHandler anterior;
+    RecordedDialogs dialogos;
+    QStringList& mensagens = dialogos.texts;
 };
 
 }  // namespace plexon::test

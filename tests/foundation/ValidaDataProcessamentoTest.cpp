@@ -5,12 +5,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
+#include "support/StateGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
-
-using namespace plexon::core;
 
 using namespace plexon;
 using foundation::ValidaDataProcessamento;
@@ -37,13 +37,10 @@ protected:
         // The accounting program keeps its processing date in CONTCFG.Data.
         db::Database::at("Brixel").ensureTable(db::TableDef("CONTCFG").shortInt("Filial").date("Data").key({"Filial"}));
         core::contexto().FilialAtual = 1;
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
+        dialogos.answer = [](const ui::MessageRequest& r) {
             EXPECT_EQ(r.kind, ui::MsgKind::Plain);
             return ui::Ok;
         };
-        anterior = ui::setDialogHandler(h);
 
         // Branch 1 processes from the 10th, its modules from the 12th (accounting the 14th);
         // branch 2 and its modules from the 20th.
@@ -55,12 +52,7 @@ protected:
         }
         grava("CONTCFG", 1, "Data", 14);
     }
-    void TearDown() override
-    {
-        ui::setDialogHandler(anterior);
-        core::contexto() = core::Contexto{};
-        db::Database::closeAll();
-    }
+    void TearDown() override { test::StateGuard::reset(); }
 
     // Sets the date field of the branch's row, inserting the row when missing.
     static void grava(const QString& tabela, int filial, const QString& campo, int dia)
@@ -78,8 +70,8 @@ protected:
     }
 
     test::TempDir dir;
-    QStringList mensagens;
-    ui::DialogHandler anterior;
+    test::RecordedDialogs dialogos;
+    QStringList& mensagens = dialogos.texts;
 };
 
 TEST_F(ValidaDataProcessamentoTest, ChecksTheBranchAndTheModuleDates)

@@ -53,10 +53,6 @@ protected:
         for (const QString& classe : registradas) shell::DefineFormularioMenu(classe, {});
         shell::DefineEditorDoPainel({});
         shell::InstalaMenuPrincipal({});
-        foundation::FechaCacheParametros();
-        foundation::FechaCachePermissoes();
-        foundation::parametros() = {};
-        core::nomesDocumento() = core::NomesDocumentoDaInstalacao(0);
         ShellTest::TearDown();
     }
 
@@ -414,12 +410,7 @@ TEST_F(MenuOSTest, TheBranchFormsModalLoopGoesOnWhileTheMenuIsInUse)
     bool fimDoLaco = false, menuEmUso = false, semBloqueio = false, filialVoltou = false;
     // A real modal loop for the branch form; the steps run as its timers fire.
     constexpr int kPasso = 20;
-    ui::DialogHandler h;
-    h.message = [this](const ui::MessageRequest& r) {
-        mensagens << r.text;
-        return r.kind == ui::MsgKind::Confirmation ? ui::Yes : ui::Ok;
-    };
-    h.modal = [&](QDialog& d) {
+    dialogos.modal = [&](QDialog& d) {
         QTimer::singleShot(kPasso, [&] {
             shell::MenuFilial->findChild<QPushButton*>("BotaoOK")->click();
             QTimer::singleShot(kPasso, [&] {
@@ -438,7 +429,6 @@ TEST_F(MenuOSTest, TheBranchFormsModalLoopGoesOnWhileTheMenuIsInUse)
         fimDoLaco = true;
         return r;
     };
-    ui::setDialogHandler(h);
     iniciaEmpresas();
     EXPECT_TRUE(menuEmUso);
     EXPECT_TRUE(semBloqueio);

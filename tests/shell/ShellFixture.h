@@ -1,6 +1,7 @@
 #pragma once
 // A temporary install with the start-up forms and the branch data module, dialogs answered
-// by the test and the program's end recorded instead of leaving the event loop.
+// by the test, the program's end recorded instead of leaving the event loop and the global
+// state reset around each test.
 #include "core/Contexto.h"
 #include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
@@ -11,6 +12,9 @@
 #include "shell/Aplicacao.h"
 #include "shell/MenuEmpresa.h"
 #include "shell/MenuFilial.h"
+#include "support/RecordedDialogs.h"
+#include "support/Rows.h"
+#include "support/StateGuard.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
@@ -38,31 +42,18 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::contexto() = {};
-        core::GuardaLinhaComando({});
         shell::DefineEncerramento([this] { ++encerramentos; });
-        ui::setDialogHandler({
-            .message =
-                [this](const ui::MessageRequest& r) {
-                    mensagens << r.text;
-                    return r.kind == ui::MsgKind::Confirmation ? respostaConfirmacao : ui::Ok;
-                },
-            .input =
-                [this](const ui::InputRequest& r) {
-                    perguntas << r.title + "/" + r.prompt;
-                    return respostas.isEmpty() ? ui::InputAnswer{false, {}}
-                                               : ui::InputAnswer{true, respostas.takeFirst()};
-                },
-            .modal =
-                [this](QDialog& d) {
-                    ++formsModais;
-                    if (d.objectName() == "MenuFilial") {
-                        d.show();
-                        if (aoMostrarFilial) aoMostrarFilial(static_cast<shell::TMenuFilial&>(d));
-                    }
-                    return int(QDialog::Rejected);
-                },
-        });
+        dialogos.answer = [this](const ui::MessageRequest& r) {
+            return r.kind == ui::MsgKind::Confirmation ? respostaConfirmacao : ui::Ok;
+        };
+        dialogos.modal = [this](QDialog& d) {
+            ++formsModais;
+            if (d.objectName() == "MenuFilial") {
+                d.show();
+                if (aoMostrarFilial) aoMostrarFilial(static_cast<shell::TMenuFilial&>(d));
+            }
+            return int(QDialog::Rejected);
+        };
         data::DMFilial = new data::TDMFilial;
         shell::foMenuEmpresa = new shell::TfoMenuEmpresa;
     }
@@ -75,18 +66,12 @@ protected:
         delete data::DMFilial;
         data::DMFilial = nullptr;
         for (int id : ganchos) core::RemoveAcaoContexto(id);
-        ui::setDialogHandler({});
         shell::DefineEncerramento({});
-        core::GuardaLinhaComando({});
     }
 
     static void insere(const QString& pasta, const QString& tabela, const QVariantMap& valores)
     {
-        db::Table t(pasta, tabela);
-        t.open();
-        t.insert();
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it) t.setValue(it.key(), it.value());
-        t.post();
+        insertRow(pasta, tabela, valores);
     }
 
     void empresa(const Empresa& e)
@@ -146,10 +131,12 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    StateGuard estado;
     TestInstall install;
-    QStringList mensagens;
-    QStringList perguntas;
-    QStringList respostas;
+    RecordedDialogs dialogos;
+    QStringList& mensagens = dialogos.texts;
+    QStringList& perguntas = dialogos.prompts;  // "title/prompt" of the input boxes
+    QStringList& respostas = dialogos.inputs;   // typed in turn; none left cancels
     ui::Button respostaConfirmacao = ui::Yes;
     int formsModais = 0;
     int encerramentos = 0;

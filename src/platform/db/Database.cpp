@@ -3,6 +3,7 @@
 #include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
+#include "platform/db/OpenDatasets.h"
 #include "platform/db/Schema.h"
 #include "platform/os/Paths.h"
 
@@ -30,7 +31,9 @@ QHash<QString, QString>& table()
 
 void set(const QString& alias, const QString& folder)
 {
+    const QString before = resolve(alias);
     table().insert(alias.toUpper(), folder);
+    if (resolve(alias) != before) openDatasets::reopenOn(alias);
 }
 
 QString resolve(const QString& aliasOrFolder)

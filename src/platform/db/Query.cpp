@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/OpenDatasets.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Values.h"
 
@@ -169,11 +170,13 @@ std::vector<FieldDef> Query::doOpen()
         rows_.push_back(std::move(row));
     }
     pos_ = -1;
+    openDatasets::opened(this, databaseName_);
     return fields;
 }
 
 void Query::doClose()
 {
+    openDatasets::closed(this);
     rows_.clear();
     pos_ = -1;
 }

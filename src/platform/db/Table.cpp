@@ -3,6 +3,7 @@
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/OpenDatasets.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
@@ -213,11 +214,13 @@ std::vector<FieldDef> Table::doOpen()
     buf_.clear();
     pos_ = 0;
     chunk_ = 16;
+    openDatasets::opened(this, databaseName_);
     return std::vector<FieldDef>(definition_.fields.begin(), definition_.fields.end());
 }
 
 void Table::doClose()
 {
+    openDatasets::closed(this);
     lock_.release();
     buf_.clear();
     pos_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/print/SpoolFiles.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -33,20 +34,14 @@ SpoolPreview::SpoolPreview(const QString& localPath, const QString& title, QWidg
     QFile file(localPath);
     if (file.open(QIODevice::ReadOnly)) texto_->setPlainText(spoolText(file.readAll()));
 
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    imprimir->setObjectName(QStringLiteral("BotaoImprimir"));
-    auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
-    fechar->setObjectName(QStringLiteral("BotaoFechar"));
+    auto* imprimir = ui::namedButton(this, QStringLiteral("BotaoImprimir"), QStringLiteral("Imprimir"));
+    auto* fechar = ui::namedButton(this, QStringLiteral("BotaoFechar"), QStringLiteral("Fechar"));
     connect(imprimir, &QPushButton::clicked, this, &SpoolPreview::BotaoImprimirClick);
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(imprimir);
-    botoes->addWidget(fechar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(texto_);
-    layout->addLayout(botoes);
+    layout->addLayout(ui::buttonRow({imprimir, fechar}));
     resize(900, 650);
 }
 

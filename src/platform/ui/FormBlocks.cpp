@@ -1,0 +1,60 @@
+#include "platform/ui/FormBlocks.h"
+
+#include "platform/db/Query.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace plexon::ui {
+
+QPushButton* namedButton(QWidget* parent, const QString& objectName, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    return b;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QAbstractButton* b : buttons) row->addWidget(b);
+    return row;
+}
+
+QLabel* fieldLabel(QWidget* parent, const QString& objectName, const QString& text, QWidget* field)
+{
+    auto* l = new QLabel(text, parent);
+    if (!objectName.isEmpty()) l->setObjectName(objectName);
+    l->setBuddy(field);
+    return l;
+}
+
+QGridLayout* labelledGrid(std::initializer_list<LabelledField> rows)
+{
+    auto* grid = new QGridLayout;
+    int r = 0;
+    for (const LabelledField& f : rows) {
+        grid->addWidget(f.label, r, 0);
+        grid->addWidget(f.field, r++, 1);
+    }
+    return grid;
+}
+
+SearchList searchList(QWidget* dialog, const QString& database, QList<GridColumn> columns)
+{
+    SearchList list;
+    list.query = new db::Query(dialog);
+    list.query->setObjectName(QStringLiteral("qrPesq"));
+    list.query->setDatabaseName(database);
+    list.grid = new QTableView(dialog);
+    list.grid->setObjectName(QStringLiteral("DBGrid1"));
+    list.model = new DatasetModel(list.query, std::move(columns), dialog);
+    bindTableView(list.grid, list.model);
+    return list;
+}
+
+}  // namespace plexon::ui

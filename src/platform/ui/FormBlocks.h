@@ -1,0 +1,48 @@
+#pragma once
+// Building blocks the forms share: named buttons and labels, a right-aligned button row,
+// labelled field grids and the list of a search dialog.
+#include "platform/ui/DatasetModel.h"
+
+#include <QString>
+#include <initializer_list>
+
+class QAbstractButton;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace plexon::db {
+class Query;
+}
+
+namespace plexon::ui {
+
+// A push button with its component name.
+QPushButton* namedButton(QWidget* parent, const QString& objectName, const QString& text);
+
+// A row of buttons kept to the right, as the OK/Cancel line of a form.
+QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons);
+
+// A label with its component name (empty: none) that hands the focus to `field`.
+QLabel* fieldLabel(QWidget* parent, const QString& objectName, const QString& text, QWidget* field);
+
+// Labelled fields, one row each: the label in the first column, its field in the second.
+struct LabelledField {
+    QLabel* label;
+    QWidget* field;
+};
+QGridLayout* labelledGrid(std::initializer_list<LabelledField> rows);
+
+// The list of a search dialog: the query "qrPesq" on `database` and the grid "DBGrid1" that
+// shows it with the given columns.
+struct SearchList {
+    db::Query* query;
+    DatasetModel* model;
+    QTableView* grid;
+};
+SearchList searchList(QWidget* dialog, const QString& database, QList<GridColumn> columns);
+
+}  // namespace plexon::ui

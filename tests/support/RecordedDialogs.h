@@ -1,0 +1,38 @@
+#pragma once
+// Answers every message box, input box and modal form of a test through the dialog seam and
+// records what was shown; the handler in place before is put back when it goes.
+#include "platform/ui/Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+namespace plexon::test {
+
+class RecordedDialogs {
+public:
+    RecordedDialogs();
+    ~RecordedDialogs();
+    RecordedDialogs(const RecordedDialogs&) = delete;
+    RecordedDialogs& operator=(const RecordedDialogs&) = delete;
+
+    // The message boxes shown, in order: whole, and their texts and kinds (a test may clear
+    // these lists between steps).
+    QList<ui::MessageRequest> messages;
+    QStringList texts;
+    QList<ui::MsgKind> kinds;
+    // Titles and prompts of the input boxes shown, as "title/prompt".
+    QStringList prompts;
+
+    // Answer to a message box; the default presses OK (a confirmation then reads as "No").
+    std::function<ui::Button(const ui::MessageRequest&)> answer;
+    // Answers taken in turn by the input boxes; when none is left the box is cancelled.
+    QStringList inputs;
+    // What a modal form does; the default closes it with Rejected.
+    std::function<int(QDialog&)> modal;
+
+private:
+    ui::DialogHandler previous_;
+};
+
+}  // namespace plexon::test
