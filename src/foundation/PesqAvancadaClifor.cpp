@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -35,6 +36,7 @@ TfoPesqAvancadaClifor::TfoPesqAvancadaClifor(QWidget* parent) : QDialog(parent)
                                    this);
     ui::bindTableView(DBGrid1, modelo_);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TfoPesqAvancadaClifor::DBGrid1DblClick);
+    DBGrid1->installEventFilter(this);
 
     Button1 = new QPushButton(QStringLiteral("Fechar"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -62,6 +64,18 @@ void TfoPesqAvancadaClifor::DBGrid1DblClick()
     c.NomeCliforPesquisado = qrPesq->fieldByName(QStringLiteral("NOME")).asString();
     CodCliforPesquisaAvancada = c.CodCliforPesquisado;
     accept();
+}
+
+bool TfoPesqAvancadaClifor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            DBGrid1DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfoPesqAvancadaClifor::Button1Click()
