@@ -66,7 +66,10 @@ bool TrazParaFrente()
     if (ProgramaEncerrando()) return false;
     QWidget* w = janelaEmUso();
     if (!w) return false;
-    if (w->isMinimized()) w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    // A dialog comes back with the minimised window it belongs to.
+    for (QWidget* janela = w; janela; janela = janela->parentWidget() ? janela->parentWidget()->window() : nullptr)
+        if (janela->isMinimized())
+            janela->setWindowState((janela->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     w->show();
     w->raise();
     w->activateWindow();
