@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Ninja, all cores).
+# Configures and builds into build/ (Ninja, all cores): the targets named as arguments, or all.
+# A build/ configured from another folder (a copied or moved checkout) is configured afresh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+cache=build/CMakeCache.txt
+if [ -f "$cache" ]; then
+  configured_from=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
+  if [ "$configured_from" != "$(pwd -P)" ]; then
+    echo "build/ was configured in ${configured_from:-another folder}: configuring again here" >&2
+    rm -rf "$cache" build/CMakeFiles
+  fi
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build build -j "$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j "$(nproc)" "${targets[@]}"

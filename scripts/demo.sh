@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+scripts/build.sh plexon  # the program only: the tests are built by scripts/test.sh
 export PLEXON_HOME="${PLEXON_HOME:-$HOME/.local/share/plexon-demo}"
 exec build/src/plexon --demo "$@"

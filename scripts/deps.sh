@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need (only those missing).
+# Installs the Debian packages the build, the program and the tests need (only those missing):
+# the tool chain and libraries; Xvfb for a window without a desktop; CUPS (scheduler, clients,
+# the socket backend, the PDF queue's filters), poppler's PDF tools and the Liberation fonts
+# (metric-compatible with Courier New) for the print tests; Qt's Portuguese translations; and
+# xdg-open, through which the program opens its browser and spreadsheet exports.
 set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
@@ -8,6 +12,7 @@ packages=(
   xvfb xauth
   cups cups-daemon cups-client cups-filters poppler-utils fonts-liberation
   qt6-translations-l10n
+  xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 // forms and data modules, then the company form until it closes.
 #include "core/Contexto.h"
 #include "data/DMFilial.h"
+#include "data/DMMovPed.h"
 #include "data/DataTables.h"
 #include "foundation/LimiteCodigo.h"
 #include "foundation/Parametros.h"
@@ -9,6 +10,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtTranslations.h"
 #include "shell/Aplicacao.h"
 #include "shell/DemoInstall.h"
 #include "shell/MenuEmpresa.h"
@@ -22,22 +24,6 @@ using namespace plexon::core;
 
 using namespace plexon;
 
-namespace {
-
-// A later start asked this one to come forward: the window in use is the modal one, or the
-// company form.
-void trazParaFrente()
-{
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) w = shell::foMenuEmpresa;
-    if (!w) return;
-    if (w->isMinimized()) w->showNormal();
-    w->raise();
-    w->activateWindow();
-}
-
-}  // namespace
-
 int main(int argc, char* argv[])
 {
     ui::Application app(argc, argv);  // errors of handlers are shown, never fatal
@@ -45,10 +31,11 @@ int main(int argc, char* argv[])
     app.setApplicationDisplayName(QStringLiteral("Plexon32"));
     app.setQuitOnLastWindowClosed(false);  // the company form's close ends the program
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ui::installQtTranslations(QLocale());  // "Sim", "Não", "Cancelar" and the print dialog in Portuguese
 
     os::SingleInstance instancia;
+    instancia.setActivationHandler(&shell::TrazParaFrente);
     if (!instancia.start(QStringLiteral("Plexon32"))) return 0;
-    QObject::connect(&instancia, &os::SingleInstance::activationRequested, &trazParaFrente);
 
     // "--demo" (the demo script) is this program's own option; the rest is the parent
     // program's command line.
@@ -69,6 +56,7 @@ int main(int argc, char* argv[])
 
     shell::foMenuEmpresa = new shell::TfoMenuEmpresa;
     shell::MenuFilial = new shell::TMenuFilial;
+    data::DMMovPed = new data::TDMMovPed;
     data::DMFilial = new data::TDMFilial;
     foundation::LimiteCodigo = new foundation::TLimiteCodigo;
     shell::InstalaMenuPrincipal(&shell::AbreMenuOS);  // shown when a branch is accepted

@@ -17,11 +17,13 @@ __int128 factor(int casas)
 }
 
 // n is the value times F times 10000; gives it rounded to whole multiples of 10000 / 10000.
+// The magnitude is rounded and the sign kept, so a negative value mirrors the positive one.
 __int128 dropGuardDigits(__int128 n)
 {
-    __int128 k = n / GuardScale;  // toward zero
-    if (n >= 0 && (n % GuardScale) / 1000 >= 5) ++k;
-    return k;
+    const __int128 magnitude = n < 0 ? -n : n;
+    __int128 k = magnitude / GuardScale;
+    if ((magnitude % GuardScale) / 1000 >= 5) ++k;
+    return n < 0 ? -k : k;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // stock quantities and costs 4.
 //
 // `casas` runs from 0 to 6; any other number rounds to whole units.
-// Negative values are cut toward zero after the guard-digit step: -2.345 with 2 decimals
-// gives -2.34, -2.349 gives -2.34, -2.3499999 gives -2.35.
+// A negative value mirrors the positive one: its magnitude is rounded and the sign kept,
+// so Arredonda(-x, n) == -Arredonda(x, n) (-2.345 with 2 decimals gives -2.35, -1.9 with 0 gives -2).
 // A value whose scaled form leaves the 64-bit range (about 9.2e14 / 10^casas and more), and
 // NaN, throw std::overflow_error ("Valor fora do limite").
 #include "core/Currency.h"

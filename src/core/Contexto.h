@@ -40,6 +40,9 @@ struct Contexto {
     QString CodSistemaModulo;  // copy of CodSistema
     QString DirCobol;
     bool TerminalServer = false;
+    // The user switched terminal-server printing off in the print set-up: it stays off for the
+    // rest of the run, whatever a later branch acceptance reads.
+    bool terminalServerOffForRun = false;
     QString SistemaClifor;  // "0" customers, "1" suppliers
 
     // User context, filled by a start from the parent program.

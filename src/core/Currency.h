@@ -53,7 +53,7 @@ public:
     double toDouble() const;  // nearest double to the decimal value
 
     // Text in `locale` with `decimals` (0..4) decimals, halves rounded away from zero, as
-    // amounts are printed: for values of zero and more this agrees with Arredonda, so a
+    // amounts are printed: this agrees with Arredonda for values of either sign, so a
     // shown 4-decimal figure matches the 2-decimal total stored from it.
     QString toString(int decimals = 2, bool groupDigits = true, const QLocale& locale = QLocale()) const;
 

@@ -1,6 +1,8 @@
 #include "data/SaldoFisicoMes.h"
 
+#include "core/Contexto.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 
 namespace plexon::data {
 
@@ -30,6 +32,12 @@ core::Currency SaldoFisicoMes(const QString& databaseName, int filial, const QSt
     }
     q.close();
     return soma;
+}
+
+core::Currency SaldoFisicoMes(const db::Table& Saldos, const QString& AnoMes, int CodReduz, const QString& Tamanho,
+                              int CodDeposito)
+{
+    return SaldoFisicoMes(Saldos.databaseName(), core::contexto().FilialAtual, AnoMes, CodReduz, Tamanho, CodDeposito);
 }
 
 }  // namespace plexon::data

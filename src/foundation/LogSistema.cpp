@@ -15,11 +15,11 @@ namespace plexon::foundation {
 
 namespace {
 
-// Adds (tipo, campo) unless some row already holds campo; campo is compared as stored.
+// Adds (tipo, campo) unless some row already holds campo; campo is compared as stored. An empty
+// name is a name like any other: the first one is catalogued, under the kind that brought it.
 void cataloga(const db::TableDef& catalogo, const QString& tipo, const QString& nome)
 {
     const QString campo = nome.left(catalogo.findField(QStringLiteral("Campo"))->size);
-    if (campo.isEmpty()) return;
     db::Query existe(db::aliases::kBrixel,
                      QStringLiteral("SELECT COUNT(*) AS Qtd FROM LogSys_Tipos WHERE Campo = :Campo"));
     existe.bindValue(QStringLiteral("Campo"), campo);

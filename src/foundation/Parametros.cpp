@@ -7,6 +7,8 @@
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/os/Paths.h"
 
+#include <QSet>
+
 using namespace plexon::core;
 
 namespace plexon::foundation {
@@ -18,14 +20,20 @@ const QString kSecaoCfg = QStringLiteral("BrixelIntegrado");
 const QString kMarcaPar46 = QStringLiteral("MarcouPar_46");
 
 // Gives the branch "TransportaObsItensPedidoParaNf" once per company folder. The marker is
-// written only after the parameter, so a failed write is tried again at the next acceptance.
+// written only after the parameter, so a failed write is tried again at the next acceptance;
+// its error box is shown once per run and folder, later failures are only logged.
 void CorrigeParametro46(const Contexto& c)
 {
+    static QSet<QString> falhouNestaExecucao;
     const auto arquivo = os::Paths::childPath(c.DirEmpresa, kArquivoCfg);
     if (!arquivo || LeIni(*arquivo, kSecaoCfg, kMarcaPar46) == QLatin1String("True")) return;
-    if (GravaParametro(db::aliases::kBrixel, c.FilialAtual, QStringLiteral("TransportaObsItensPedidoParaNf"), 46, true,
-                       0, {}))
-        GravaIni(QStringLiteral("True"), kSecaoCfg, kMarcaPar46, c.DirEmpresa, kArquivoCfg);
+    const bool jaAvisado = falhouNestaExecucao.contains(*arquivo);
+    if (!GravaParametro(db::aliases::kBrixel, c.FilialAtual, QStringLiteral("TransportaObsItensPedidoParaNf"), 46, true,
+                        0, {}, jaAvisado ? OnFailure::LogOnly : OnFailure::Show)) {
+        falhouNestaExecucao.insert(*arquivo);
+        return;
+    }
+    GravaIni(QStringLiteral("True"), kSecaoCfg, kMarcaPar46, c.DirEmpresa, kArquivoCfg);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "foundation/ParametrosEmpresa.h"
 
+#include <QDebug>
+
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -141,7 +143,7 @@ QString LeParametroTexto(const QString& Banco, int Filial, const QString& NomePa
 }
 
 bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParametro, int CodParametro, bool ValorBoolean,
-                    int ValorNumerico, const QString& ValorStr)
+                    int ValorNumerico, const QString& ValorStr, OnFailure falha)
 {
     registerParametrosEmpresaTable();
     static const QString existe = QStringLiteral(
@@ -181,8 +183,12 @@ bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParamet
             transacao.commit();
         }
     } catch (const std::exception& e) {
-        ui::message(QStringLiteral("Erro na atualização da tabela de parametros ") + textoErro(e) + QLatin1Char('\n') +
-                    instrucao);
+        const QString texto = QStringLiteral("Erro na atualização da tabela de parametros ") + textoErro(e) +
+                              QLatin1Char('\n') + instrucao;
+        if (falha == OnFailure::Show)
+            ui::message(texto);
+        else
+            qWarning().noquote() << texto;
         return false;
     }
     // This process reads what it wrote.

@@ -29,9 +29,11 @@ QString LeParametroTexto(const QString& Banco, int Filial, const QString& NomePa
 // write transaction; the table is created when the company folder has none. `DescParametro`
 // takes the name. Values are bound, never pasted. On failure shows
 // "Erro na atualização da tabela de parametros " with the error, a line break and the
-// statement (with its placeholders) and returns false.
+// statement (with its placeholders) and returns false; with OnFailure::LogOnly the same text
+// goes to the log instead (a retry of a failure the user has already been shown).
+enum class OnFailure { Show, LogOnly };
 bool GravaParametro(const QString& Banco, int Filial, const QString& NomeParametro, int CodParametro, bool ValorBoolean,
-                    int ValorNumerico, const QString& ValorStr);
+                    int ValorNumerico, const QString& ValorStr, OnFailure falha = OnFailure::Show);
 
 // Drops the copy; the next read fills it again.
 void FechaCacheParametros();

@@ -9,6 +9,7 @@
 #include "platform/ui/FormBlocks.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@ TfoPesqAvancadaClifor::TfoPesqAvancadaClifor(QWidget* parent) : QDialog(parent)
     modelo_ = lista.model;
     DBGrid1 = lista.grid;
     connect(DBGrid1, &QTableView::doubleClicked, this, &TfoPesqAvancadaClifor::DBGrid1DblClick);
+    DBGrid1->installEventFilter(this);
 
     Button1 = ui::namedButton(this, QStringLiteral("Button1"), QStringLiteral("Fechar"));
     Button1->setAutoDefault(false);
@@ -55,6 +57,18 @@ void TfoPesqAvancadaClifor::DBGrid1DblClick()
     c.NomeCliforPesquisado = qrPesq->fieldByName(QStringLiteral("NOME")).asString();
     CodCliforPesquisaAvancada = c.CodCliforPesquisado;
     accept();
+}
+
+bool TfoPesqAvancadaClifor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            DBGrid1DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfoPesqAvancadaClifor::Button1Click()

@@ -1,6 +1,6 @@
 #pragma once
 // Advanced customer search: lists the rows of a query that the caller writes (returning
-// FILIAL, COD_CLIFOR and NOME of CLIFOR); a double-click on a row leaves its code in
+// FILIAL, COD_CLIFOR and NOME of CLIFOR); a double-click on a row (or Enter in the grid) leaves its code in
 // CodCliforPesquisado (and CodCliforPesquisaAvancada) and its name in NomeCliforPesquisado and
 // ends with OK; "Fechar" ends with Cancel and writes nothing. Releases itself when closed.
 #include <QDialog>
@@ -26,7 +26,7 @@ public:
     explicit TfoPesqAvancadaClifor(QWidget* parent = nullptr);
     ~TfoPesqAvancadaClifor() override;  // empties foPesqAvancadaClifor
 
-    void DBGrid1DblClick();  // takes the current row
+    void DBGrid1DblClick();  // takes the current row; Enter in the grid does the same
     void Button1Click();     // "Fechar"
 
     void done(int resultado) override;  // every close: the query closes
@@ -34,6 +34,9 @@ public:
     QTableView* DBGrid1;
     QPushButton* Button1;
     db::Query* qrPesq;  // the caller's query, on the company alias
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ui::DatasetModel* modelo_;

@@ -5,6 +5,7 @@
 #include "data/DataTables.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
+#include "platform/db/OrderBy.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,14 +128,19 @@ void TfoPesquisaCliFor::MontaPesquisa()
     qrPesq->clearSql();
     qrPesq->addSql(QStringLiteral("SELECT COD_CLIFOR, NOME, FANTASIA, TELEFONE1, BAIRRO, ENDERECO, CIDADE"));
     qrPesq->addSql(QStringLiteral("  FROM CLIFOR"));
-    qrPesq->addSql(ordens()[escolhida].ordem);
+    qrPesq->addSql(db::foldedOrderBy(ordens()[escolhida].ordem));  // "ana" beside "ANA", "Édson" before "F"
     qrPesq->open();
     Edit1->setFocus();
 }
 
 bool TfoPesquisaCliFor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit1 && event->type() == QEvent::FocusIn) Edit1Enter();
+    // Only the user entering the box empties it: focus coming back from a message box or
+    // another window (the dialog reactivated) leaves the typed text alone.
+    if (watched == Edit1 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) Edit1Enter();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -185,12 +192,12 @@ void TfoPesquisaCliFor::Button1Click()
 
 void TfoPesquisaCliFor::Button2Click()
 {
-    guardaCodigo(0);
     reject();
 }
 
 void TfoPesquisaCliFor::done(int resultado)
 {
+    if (resultado != Accepted) guardaCodigo(0);  // "Fechar", Esc and the close box alike
     qrPesq->close();
     QDialog::done(resultado);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Quick customer/supplier search: every row of `CLIFOR` of the company, ordered by the column
 // chosen in "Ordem"; typing positions on the first row that starts with the text. "OK" leaves
-// the row's code in CodCliforPesquisado (and CodCliforPesquisaRapida), "Fechar" leaves 0.
+// the row's code in CodCliforPesquisado (and CodCliforPesquisaRapida), "Fechar" (or Esc)
+// leaves 0.
 // The dialog releases itself when it closes.
 #include <QDialog>
 
@@ -33,7 +34,7 @@ public:
     void Button1Click();   // "OK"
     void Button2Click();   // "Fechar"
 
-    void done(int resultado) override;  // every close: the query closes
+    void done(int resultado) override;  // every close: the query closes; any but "OK" leaves 0
 
     QComboBox* ComboBox1;
     QLineEdit* Edit1;

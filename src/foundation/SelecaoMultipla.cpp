@@ -6,6 +6,7 @@
 #include "foundation/ArmazenamentoForm.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
+#include "platform/db/OrderBy.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -247,7 +249,19 @@ void TFoSelecaoMultipla::montaLista()
     DbgLista->setObjectName(QStringLiteral("DbgLista"));
     ui::bindTableView(DbgLista, modeloLista_);
     DbgLista->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(DbgLista, &QTableView::pressed, this, [this] { clicou_ = true; });
+    connect(DbgLista, &QTableView::pressed, this, [this](const QModelIndex& linha) {
+        clicou_ = true;
+        // Ctrl or Shift marks rows; a plain click only moves the cursor (and drops the marks).
+        // The cursor's own highlight is no mark: the first Ctrl click starts from the clicked row.
+        if (teclasDoClique_ & Qt::ControlModifier) {
+            if (!marcou_)
+                DbgLista->selectionModel()->select(linha,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            marcou_ = true;
+        } else {
+            marcou_ = teclasDoClique_ & Qt::ShiftModifier;
+        }
+    });
     connect(DbgLista, &QTableView::doubleClicked, this, &TFoSelecaoMultipla::DbgListaDblClick);
     connect(DbgLista->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFoSelecaoMultipla::DbgListaTitleClick);
 }
@@ -391,7 +405,8 @@ void TFoSelecaoMultipla::pesquisa()
                        condicao);
         QLista->bindValue(QStringLiteral("ValorPesquisa"), valor);
     }
-    QLista->addSql(p_.Ordem);
+    marcou_ = false;                              // a new result has no marks
+    QLista->addSql(db::foldedOrderBy(p_.Ordem));  // texts as users read them, whatever their case and accents
     QLista->open();
 }
 
@@ -407,12 +422,7 @@ void TFoSelecaoMultipla::BtnLocalizaClick()
 void TFoSelecaoMultipla::DbgListaTitleClick(int coluna)
 {
     if (coluna < 0 || coluna >= colunas_.size()) return;
-    // Texts sort with case and accents folded, so "Ávila" stands beside "Avila", not after "z".
-    const QString campo = colunas_[coluna].campo;
-    const db::Field* f = QLista->active() ? QLista->findField(campo) : nullptr;
-    const bool texto = f && (f->type() == db::FieldType::Text || f->type() == db::FieldType::Memo);
-    p_.Ordem = QStringLiteral("Order by ") +
-               (texto ? QStringLiteral("%1(%2)").arg(QLatin1String(db::kFoldFunction), campo) : campo);
+    p_.Ordem = QStringLiteral("Order by ") + colunas_[coluna].campo;
     modeloLista_->destaque = coluna;
     emit modeloLista_->headerDataChanged(Qt::Horizontal, 0, int(colunas_.size()) - 1);
     BtnLocalizaClick();
@@ -423,9 +433,10 @@ TFoSelecaoMultipla::Adicao TFoSelecaoMultipla::adicionaAtual()
     if (!QLista->active() || QLista->isEmpty()) return Adicao::SemLinha;
     Escolha e{QLista->fieldByName(kCodigo).asString(), QLista->fieldByName(kDescricao).asString(),
               QLista->fieldByName(p_.CampoRetorno).asString()};
+    // At the maximum nothing is added, a row already chosen included: the user hears why.
+    if (escolhas_.size() >= p_.MaxSelecao) return Adicao::Cheia;
     for (const Escolha& ja : escolhas_)
         if (ja.retorno == e.retorno) return Adicao::Repetida;
-    if (escolhas_.size() >= p_.MaxSelecao) return Adicao::Cheia;
     escolhas_.append(e);
     mostraSelecao();
     return Adicao::Adicionada;
@@ -469,8 +480,8 @@ void TFoSelecaoMultipla::Btn_SelectFiltroClick()
     QList<int> marcadas;
     for (const QModelIndex& i : DbgLista->selectionModel()->selectedRows()) marcadas << i.row();
     std::sort(marcadas.begin(), marcadas.end());
-    // One highlighted row is only the grid's cursor; marking means two or more.
-    if (marcadas.size() > 1) {
+    // The highlighted row alone is the grid's cursor; rows are marked with Ctrl or Shift.
+    if (marcadas.size() > 1 || (marcou_ && !marcadas.isEmpty())) {
         for (int linha : marcadas) {
             modeloLista_->moveTo(linha);
             if (adicionaAtual() == Adicao::Cheia) {
@@ -537,6 +548,8 @@ QStringList TFoSelecaoMultipla::Selecionados() const
 
 bool TFoSelecaoMultipla::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress && watched == DbgLista->viewport())
+        teclasDoClique_ = static_cast<QMouseEvent*>(event)->modifiers();
     if (event->type() == QEvent::MouseButtonDblClick && watched == PCentral) {
         PCentralDblClick();
         return true;

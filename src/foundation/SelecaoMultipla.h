@@ -93,8 +93,10 @@ private:
     ParametrosSelecao p_;
     QList<Coluna> colunas_;
     QList<Escolha> escolhas_;
-    bool limpou_ = false;  // the user emptied the selection
-    bool clicou_ = false;  // a row of the result was clicked
+    bool limpou_ = false;                   // the user emptied the selection
+    bool clicou_ = false;                   // a row of the result was clicked
+    bool marcou_ = false;                   // the user marked rows of the result (Ctrl or Shift click)
+    Qt::KeyboardModifiers teclasDoClique_;  // held at the last press on the result grid
 
     class ModeloLista;
     db::Query* QLista;

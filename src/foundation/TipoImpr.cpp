@@ -348,6 +348,7 @@ void TfoTipoImpr::ComboBox1Enter()
 void TfoTipoImpr::LblMostraTsClick()
 {
     contexto().TerminalServer = false;
+    contexto().terminalServerOffForRun = true;
     LblMostraTs->hide();
 }
 

@@ -1,6 +1,8 @@
 #include "shell/Aplicacao.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace plexon::shell {
@@ -38,6 +40,40 @@ std::function<void()> DefineEncerramento(std::function<void()> acao)
 {
     encerrando = false;
     return std::exchange(encerramento(), std::move(acao));
+}
+
+namespace {
+bool mostravel(const QWidget* w)
+{
+    return w && w->isVisible() && QGuiApplication::screenAt(w->frameGeometry().center()) != nullptr;
+}
+
+QWidget* janelaEmUso()
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); mostravel(modal)) return modal;
+    QWidget* outra = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || !mostravel(w)) continue;
+        if (w->objectName() == QLatin1String("foMenuOS")) return w;
+        if (!outra) outra = w;
+    }
+    return outra;
+}
+}  // namespace
+
+bool TrazParaFrente()
+{
+    if (ProgramaEncerrando()) return false;
+    QWidget* w = janelaEmUso();
+    if (!w) return false;
+    // A dialog comes back with the minimised window it belongs to.
+    for (QWidget* janela = w; janela; janela = janela->parentWidget() ? janela->parentWidget()->window() : nullptr)
+        if (janela->isMinimized())
+            janela->setWindowState((janela->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
 }
 
 void FechaOutrosFormularios(const QStringList& excecoes)

@@ -16,6 +16,12 @@ bool ProgramaEncerrando();
 // ({} is the real one).
 std::function<void()> DefineEncerramento(std::function<void()> acao);
 
+// A later start asked this one forward: brings the window in use to the front, restored when
+// minimised (a visible modal window, else the main menu, else another visible window on the
+// screen). False when there is none to show: the program is ending, or its company form is
+// still off-screen waiting for its timer.
+bool TrazParaFrente();
+
 // Closes every open top-level window, visible or hidden for reuse, whose object name is not
 // among `excecoes`.
 void FechaOutrosFormularios(const QStringList& excecoes);

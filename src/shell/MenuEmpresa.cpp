@@ -236,8 +236,11 @@ void TfoMenuEmpresa::Timer1Timer()
                 if (!difere) {
                     Table1->first();
                 } else {
-                    const QString codigo = CodigoGrupoDigitado(
-                        ui::inputBox(QStringLiteral("Grupo"), QStringLiteral("Codigo")).value.trimmed());
+                    // The rule judges the answer as typed (" 5" sorts below "0"); blanks after an
+                    // accepted code are dropped for the filter.
+                    const QString codigo =
+                        CodigoGrupoDigitado(ui::inputBox(QStringLiteral("Grupo"), QStringLiteral("Codigo")).value)
+                            .trimmed();
                     // The typed code is a value of the filter, never part of its text.
                     bool inteiro = false;
                     const int numero = codigo.toInt(&inteiro);

@@ -153,6 +153,7 @@ void TMenuFilial::BotaoOKClick()
         c.SistemaClifor = QStringLiteral("0");
         // A server marker in the program folder: never terminal-server printing here.
         if (QFileInfo::exists(os::Paths::programFile(QStringLiteral("Servidor.txt")))) c.TerminalServer = false;
+        if (c.terminalServerOffForRun) c.TerminalServer = false;  // switched off in the print set-up
 
         LabelFilialAtual->setText(
             QStringLiteral("Filial em uso: %1").arg(TextoItemFilial(c.FilialAtual, c.NomeFilial)));

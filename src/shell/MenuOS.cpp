@@ -115,7 +115,7 @@ TfoMenuOS::TfoMenuOS(QWidget* parent) : QMainWindow(parent)
     centro->setObjectName(QStringLiteral("Centro"));
     auto* layout = new QVBoxLayout(centro);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch(1);
+    layout->addStretch(0);  // fills the window without the panel, gives way to it when shown
     setCentralWidget(centro);
 
     atualizaItens();
@@ -285,7 +285,9 @@ void TfoMenuOS::criaPainel()
     qrOsAberto_->setObjectName(QStringLiteral("qrOsAberto"));
     qrOsAberto_->setDatabaseName(db::aliases::kBrixel);
 
-    PnlOsAberto = painel(centralWidget(), QStringLiteral("PnlOsAberto"), kAlturaPainel);
+    // 300 pixels at least; a taller (maximised) window gives the list the rest.
+    PnlOsAberto = painel(centralWidget(), QStringLiteral("PnlOsAberto"), 0);
+    PnlOsAberto->setMinimumHeight(kAlturaPainel);
     auto* titulo = painel(PnlOsAberto, QStringLiteral("PnlTituloOsAberto"), 25);
     auto* textoTitulo = rotuloNegrito(titulo, QStringLiteral("LblTituloOsAberto"));
     textoTitulo->setText(QStringLiteral("Lista de OS em aberto :"));
@@ -334,7 +336,7 @@ void TfoMenuOS::criaPainel()
     layout->addWidget(titulo);
     layout->addWidget(GridOsAberto, 1);
     layout->addWidget(rodape);
-    static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, PnlOsAberto);
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, PnlOsAberto, 1);
 }
 
 void TfoMenuOS::ExibeOsAberto()

@@ -49,16 +49,47 @@ TEST(Arredonda, TableOfCases)
         {7.5, 7, 8},
         {7.5, -1, 8},
         {7.49, -3, 7},
-        // negatives are cut toward zero after the guard-digit step
-        {-2.345, 2, -2.34},
-        {-2.349, 2, -2.34},
-        {-2.3499999, 2, -2.35},
-        {-1.5, 0, -1},
-        {-1.9, 0, -1},
-        {-7.126, 7, -7},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Arredonda(c.valor, c.casas), c.esperado) << c.valor << " com " << c.casas << " casas";
+}
+
+// A negative value is the mirror of the positive: the magnitude is rounded, the sign kept.
+TEST(Arredonda, NegativeValuesMirrorThePositive)
+{
+    const Caso casos[] = {
+        {-2.345, 2, -2.35},
+        {-2.344, 2, -2.34},
+        {-2.349, 2, -2.35},
+        {-2.3499999, 2, -2.35},
+        {-2.34499, 2, -2.34},
+        {-1.9, 0, -2},
+        {-1.5, 0, -2},
+        {-1.4, 0, -1},
+        {-2.5, 0, -3},
+        {-1.005, 2, -1.01},
+        {-0.005, 2, -0.01},
+        {-0.285, 2, -0.29},
+        {-1.23456789, 4, -1.2346},
+        {-0.0000005, 6, -0.000001},
+        {-7.126, 7, -7},
+        {-7.5, -1, -8},
+        {-1234567.895, 2, -1234567.9},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Arredonda(c.valor, c.casas), c.esperado) << c.valor << " com " << c.casas << " casas";
+        EXPECT_EQ(Arredonda(-c.valor, c.casas), -c.esperado) << -c.valor << " com " << c.casas << " casas";
+    }
+    for (std::int64_t raw = 1; raw <= 300000; raw += 13)
+        for (int casas = 0; casas <= 6; ++casas) {
+            const Currency c = Currency::fromRaw(raw);
+            const Currency negativo = Currency::fromRaw(-raw);
+            ASSERT_EQ(Arredonda(negativo, casas).raw(), -Arredonda(c, casas).raw())
+                << -raw << " com " << casas << " casas";
+            // the figure shown agrees with the rounded value stored from it
+            if (casas <= Currency::Decimals)
+                ASSERT_EQ(negativo.toString(casas), Arredonda(negativo, casas).toString(casas)) << -raw;
+        }
 }
 
 TEST(Arredonda, ZeroResultIsPositiveZero)
@@ -90,9 +121,10 @@ TEST(Arredonda, FixedPointTableOfCases)
         std::int64_t esperado;
     };
     const CasoFixo casos[] = {
-        {23450, 2, 23500}, {23449, 2, 23400},   {25000, 0, 30000},   {35000, 0, 40000},
-        {12345, 3, 12350}, {12345, 4, 12345},   {12345, 5, 12345},   {12345, 6, 12345},
-        {75000, 7, 80000}, {-23450, 2, -23400}, {-23499, 2, -23400}, {-15000, 0, -10000},
+        {23450, 2, 23500},   {23449, 2, 23400},   {25000, 0, 30000},   {35000, 0, 40000},
+        {12345, 3, 12350},   {12345, 4, 12345},   {12345, 5, 12345},   {12345, 6, 12345},
+        {75000, 7, 80000},   {-23450, 2, -23500}, {-23449, 2, -23400}, {-23499, 2, -23500},
+        {-15000, 0, -20000}, {-19000, 0, -20000}, {-14999, 0, -10000}, {-75000, 7, -80000},
     };
     for (const CasoFixo& c : casos)
         EXPECT_EQ(Arredonda(Currency::fromRaw(c.raw), c.casas).raw(), c.esperado)

@@ -1,3 +1,5 @@
+#include "core/Contexto.h"
+#include "data/DMMovPed.h"
 #include "data/DataTables.h"
 #include "data/SaldoFisicoMes.h"
 #include "platform/db/Database.h"
@@ -105,4 +107,20 @@ TEST_F(SaldoFisicoMesTest, TextReachesTheQueryOnlyAsAValue)
     db::Table sldpr(dir.path(), "SLDPR");
     sldpr.open();
     EXPECT_EQ(sldpr.recordCount(), int(std::size(kBalances)));
+}
+
+// The quote editor's call: the movement data module's balance dataset and the current branch.
+TEST_F(SaldoFisicoMesTest, TheMovementModulesDatasetServesTheCurrentBranch)
+{
+    db::aliases::set(QStringLiteral("Brixel"), dir.path());
+    data::TDMMovPed modulo;
+    ASSERT_EQ(modulo.findChild<db::Table*>("TSldProd"), modulo.TSldProd);
+    EXPECT_EQ(modulo.TSldProd->tableName(), "SLDPR");
+    EXPECT_FALSE(modulo.TSldProd->active()) << "closed until the editor opens it";
+    modulo.TSldProd->open();
+    core::contexto().FilialAtual = 2;
+    EXPECT_EQ(data::SaldoFisicoMes(*modulo.TSldProd, "202602", 10, "", 0), Currency(1000));
+    core::contexto().FilialAtual = 1;
+    EXPECT_EQ(data::SaldoFisicoMes(*modulo.TSldProd, "202602", 10, "G", 0), Currency::fromRaw(37500));
+    core::contexto() = {};
 }

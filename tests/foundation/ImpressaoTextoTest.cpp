@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <functional>
 
@@ -99,6 +100,25 @@ TEST_F(ImpressaoTextoTest, HeaderLayoutEndsEachRightHandTextAtTheReportWidth)
     EXPECT_EQ(linhas[10], "TITULO" + QString(38, ' ') + "PAG..:0000000002");
     EXPECT_EQ(linhas[11], QString(60, '-'));
     EXPECT_EQ(linhas[16], "");
+}
+
+// A text that starts with a control character is one cell, the text after it included: the
+// next column is still free and the line reaches the printer whole.
+TEST_F(ImpressaoTextoTest, AControlCharacterKeepsTheTextAfterItInItsOneCell)
+{
+    configura(kDestinoVisualizar, QString());
+    comecaRelatorio(6, 40);
+    ImprimeCabecalho("T", "");
+    ImprimeTexto(6, 1, QString(QChar(15)) + "ABC");
+    EXPECT_EQ(impressao().BufferPagina.celula(6, 1), QString(QChar(15)) + "ABC");
+    EXPECT_EQ(impressao().BufferPagina.celula(6, 2), " ");
+    ImprimeTexto(6, 2, "X");
+    terminaRelatorio();
+    EXPECT_TRUE(
+        le(spool()).endsWith("\x0f"
+                             "ABCX" +
+                             QByteArray(38, ' ') + "\r\n"))
+        << le(spool()).toStdString();
 }
 
 TEST_F(ImpressaoTextoTest, WritesOutsideThePageAreClippedNeverACrash)
@@ -287,6 +307,19 @@ TEST_F(ImpressaoTerminalServerTest, TheParameterFolderIsCreatedOnTheShare)
     EXPECT_TRUE(QFileInfo(spool()).isFile());
 }
 
+// The program folder's setting names the client folder over the company parameter, so the spool
+// lands in the folder the print set-up shows ("Dir. de impressão:  em \\tsclient\...").
+TEST_F(ImpressaoTerminalServerTest, TheProgramFolderSettingOverridesTheParameterFolder)
+{
+    ASSERT_TRUE(GravaParametro("Brixel", 1, "DirImpTmp", 90, false, 0, "Relatorios"));
+    ASSERT_TRUE(GravaIni("Spool", "DirImpTmpTS", "Dir", os::Paths::programDir(), "ConfigBrixel.ini"));
+    configura(kDestinoTerminalServer);
+    relatorioUmaPagina();
+    EXPECT_EQ(impressao().PortaImpressora, "\\\\tsclient\\Spool\\TMP453560562673611111111.IMP");
+    EXPECT_TRUE(QFileInfo(spool()).isFile());
+    EXPECT_FALSE(QFileInfo::exists(os::Paths::dataRoot() + "/tsclient/Relatorios"));
+}
+
 TEST_F(ImpressaoTerminalServerTest, FoldersThatLeaveTheShareAreRefusedBeforeAnythingIsWritten)
 {
     struct Caso {
@@ -371,6 +404,41 @@ TEST_F(ImpressaoTextoTest, GraphicJobDrawsEveryPageThroughThePrinterPath)
     EXPECT_TRUE(lido.contains("PAG..:0000000002"));
     EXPECT_TRUE(lido.contains("Peça 09")) << qPrintable(lido);
     EXPECT_EQ(lido.count(QChar('\f')), 2) << "two pages";
+}
+
+// The pitch and the orientation choose the font: condensed 7 points in portrait and 8 in
+// landscape, normal 12 in both. Measured on the drawn page: a fixed-pitch character is 0.6 of
+// the point size wide.
+TEST_F(ImpressaoTextoTest, GraphicJobFontSizeFollowsPitchAndOrientation)
+{
+    const struct {
+        QString pitch;
+        char orientacao;
+        double pontos;
+    } casos[] = {{kComandoCompactado, 'R', 7},
+                 {kComandoCompactado, 'P', 8},
+                 {kComandoNormal, 'R', 12},
+                 {kComandoNormal, 'P', 12}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pontos);
+        test::TempDir pasta;
+        const QString pdf = pasta.file("relatorio.pdf");
+        configura(kDestinoImpressora, c.pitch);
+        impressao().ModoImpressao = QLatin1Char('G');
+        impressao().OrientacaoImpressao = QLatin1Char(c.orientacao);
+        impressao().ImpressoraGrafica = {QString(), pdf};
+        relatorioDuasPaginas();
+
+        QProcess caixas;
+        caixas.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        ASSERT_TRUE(caixas.waitForFinished());
+        static const QRegularExpression palavra(
+            R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">PAG\.\.:0000000001</word>)re");
+        const QRegularExpressionMatch m = palavra.match(QString::fromUtf8(caixas.readAllStandardOutput()));
+        ASSERT_TRUE(m.hasMatch());
+        const double largura = m.captured(2).toDouble() - m.captured(1).toDouble();
+        EXPECT_NEAR(largura / 16 / 0.6, c.pontos, 0.25);
+    }
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ TEST_F(LogSistemaTest, EmptyUserIsNenhum)
     ASSERT_EQ(e.size(), 2);
     EXPECT_EQ(e[0], "1|05/03/2024|14:07:09|foCadOrcamentos|A|Nenhum|1||");
     EXPECT_EQ(e[1], "1|05/03/2024|14:07:09|foCadOrcamentos|A|Nenhum|2||");
-    // An empty table name is not catalogued.
-    EXPECT_EQ(catalogo(), (QStringList{"A|Acesso", "J|foCadOrcamentos"}));
+    // The empty table name is catalogued once, as any name.
+    EXPECT_EQ(catalogo(), (QStringList{"A|Acesso", "J|foCadOrcamentos", "T|"}));
 }
 
 TEST_F(LogSistemaTest, RepeatedNamesAddNoCatalogueRows)
@@ -91,7 +91,8 @@ TEST_F(LogSistemaTest, UnknownLetterIsStoredWithoutDescription)
 {
     GravaLogSistema(1, "foRelOS", "Z", "ANA", "", "");
     EXPECT_EQ(entradas(), QStringList{"1|05/03/2024|14:07:09|foRelOS|Z|ANA|1||"});
-    EXPECT_EQ(catalogo(), QStringList{"J|foRelOS"});
+    // Its empty description is catalogued; the empty table name then finds that row.
+    EXPECT_EQ(catalogo(), (QStringList{"A|", "J|foRelOS"}));
     EXPECT_EQ(foundation::DescricaoAcaoLog("S"), "Autentica Senha");
     EXPECT_EQ(foundation::DescricaoAcaoLog("L"), "Login");
     EXPECT_EQ(foundation::DescricaoAcaoLog("x"), "");

@@ -72,6 +72,12 @@ TEST_F(ParametrosTest, TheMarkerIsNotWrittenWhenTheParameterWriteFails)
     EXPECT_TRUE(mensagens[0].startsWith("Erro na atualização da tabela de parametros Key violation.\n"));
     EXPECT_EQ(marca(), "");
 
+    // Tried again at each acceptance, but the user is told once in the run.
+    aceitaFilial(1);
+    aceitaFilial(1);
+    EXPECT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(marca(), "");
+
     apagaLinhas();
     aceitaFilial(1);
     EXPECT_EQ(linhas(1), QStringList{kLinhaPar46}) << "the correction is tried again";

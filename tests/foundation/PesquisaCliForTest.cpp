@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -122,7 +123,41 @@ TEST_F(PesquisaCliForTest, QuickSearchOpensOnNameWhateverTheCallerChoseAndListsE
     foundation::PesquisaRapidaCliFor();
     EXPECT_EQ(ordens, (QStringList{"CÓDIGO", "NOME", "FANTASIA", "FONE", "CIDADE", "BAIRRO", "ENDEREÇO"}));
     EXPECT_EQ(nomes.size(), 5);
-    EXPECT_EQ(nomes.first(), "ANA SILVA");
+    EXPECT_EQ(nomes.first(), "Álvaro Souza");  // accents aside, not after "Z"
+}
+
+// The list reads as users read: case and accents aside, not in byte order (which puts every
+// lower-case and accented name after "Z").
+TEST_F(PesquisaCliForTest, QuickSearchListsNamesAndCitiesAsUsersReadThem)
+{
+    db::Table clifor(QStringLiteral("Brixel"), QStringLiteral("Clifor"));
+    clifor.open();
+    for (const Cliente& c : QList<Cliente>{{1, 60, "ZULMIRA", "ÉVORA", ""},
+                                           {1, 61, "ana beatriz", "atibaia", ""},
+                                           {1, 62, "Édson Lima", "Zé Doca", ""}}) {
+        clifor.insert();
+        clifor.setValue("Filial", c.filial);
+        clifor.setValue("Cod_Clifor", c.codigo);
+        clifor.setValue("NOME", c.nome);
+        clifor.setValue("CIDADE", c.cidade);
+        clifor.post();
+    }
+    QStringList nomes, cidades, codigos;
+    acao = [&](QDialog& d) {
+        auto& f = static_cast<TfoPesquisaCliFor&>(d);
+        nomes = coluna(f.DBGrid1, 1);
+        f.ComboBox1->setCurrentText("CIDADE");
+        cidades = coluna(f.DBGrid1, 3);
+        f.ComboBox1->setCurrentText("CÓDIGO");
+        codigos = coluna(f.DBGrid1, 0);
+        f.Button2->click();
+    };
+    foundation::PesquisaRapidaCliFor();
+    EXPECT_EQ(nomes, (QStringList{"Álvaro Souza", "ana beatriz", "ANA SILVA", "BRUNO COSTA", "Édson Lima",
+                                  "SERRALHERIA SILVÉRIO", "Silvana Prado", "ZULMIRA"}));
+    EXPECT_EQ(cidades,
+              (QStringList{"AMERICANA", "atibaia", "CAMPINAS", "CAMPINAS", "ÉVORA", "SANTOS", "SÃO PAULO", "Zé Doca"}));
+    EXPECT_EQ(codigos, (QStringList{"7", "15", "42", "60", "61", "62", "150", "1500"}));  // numbers stay numbers
 }
 
 TEST_F(PesquisaCliForTest, TypingPositionsOnTheFirstRowThatStartsWithTheText)
@@ -205,17 +240,41 @@ TEST_F(PesquisaCliForTest, OkLeavesTheCodeAndFecharLeavesZero)
     EXPECT_TRUE(consultaFechada);
 }
 
-TEST_F(PesquisaCliForTest, EnteringTheSearchTextEmptiesIt)
+TEST_F(PesquisaCliForTest, EscLeavesZeroLikeFechar)
 {
+    contexto().CodCliforPesquisado = 42;  // chosen in an earlier search
+    foundation::CodCliforPesquisaRapida = 42;
     acao = [&](QDialog& d) {
         auto& f = static_cast<TfoPesquisaCliFor&>(d);
-        f.Button1->setFocus();
-        f.Edit1->setText("ANA");
-        f.Edit1Enter();
-        EXPECT_EQ(f.Edit1->text(), "");
-        f.Button2->click();
+        f.Edit1->setText("BRU");
+        QTest::keyClick(&f, Qt::Key_Escape);
     };
-    foundation::PesquisaRapidaCliFor();
+    EXPECT_EQ(foundation::PesquisaRapidaCliFor(), 0);
+    EXPECT_EQ(contexto().CodCliforPesquisado, 0);
+    EXPECT_EQ(foundation::CodCliforPesquisaRapida, 0);
+    EXPECT_FALSE(aberto);
+}
+
+// The user entering the box empties it; the focus coming back after a message box or from
+// another window leaves what was typed.
+TEST_F(PesquisaCliForTest, OnlyTheUserEnteringTheSearchTextEmptiesIt)
+{
+    const struct {
+        Qt::FocusReason motivo;
+        QString resta;
+    } casos[] = {{Qt::TabFocusReason, ""},      {Qt::BacktabFocusReason, ""},         {Qt::MouseFocusReason, ""},
+                 {Qt::ShortcutFocusReason, ""}, {Qt::ActiveWindowFocusReason, "ANA"}, {Qt::PopupFocusReason, "ANA"}};
+    for (const auto& c : casos) {
+        acao = [&](QDialog& d) {
+            auto& f = static_cast<TfoPesquisaCliFor&>(d);
+            f.Edit1->setText("ANA");
+            QFocusEvent entrada(QEvent::FocusIn, c.motivo);
+            QCoreApplication::sendEvent(f.Edit1, &entrada);
+            EXPECT_EQ(f.Edit1->text(), c.resta) << c.motivo;
+            f.Button2->click();
+        };
+        foundation::PesquisaRapidaCliFor();
+    }
 }
 
 const QString kSqlNome =
@@ -240,6 +299,19 @@ TEST_F(PesquisaCliForTest, AdvancedSearchRunsTheCallersBoundQueryAndADoubleClick
     EXPECT_EQ(contexto().NomeCliforPesquisado, "Silvana Prado");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(foPesqAvancadaClifor, nullptr);
+}
+
+TEST_F(PesquisaCliForTest, AdvancedSearchEnterChoosesTheRowLikeADoubleClick)
+{
+    acao = [&](QDialog& d) {
+        auto& f = static_cast<TfoPesqAvancadaClifor&>(d);
+        f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(1, 0));
+        QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+    };
+    EXPECT_TRUE(foundation::PesquisaAvancadaClifor(kSqlNome, {{"Parte", "%SILVA%"}}));
+    EXPECT_EQ(contexto().CodCliforPesquisado, 15);
+    EXPECT_EQ(contexto().NomeCliforPesquisado, "Silvana Prado");
+    EXPECT_FALSE(aberto);
 }
 
 TEST_F(PesquisaCliForTest, AdvancedSearchClosedWithFecharWritesNothing)

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -107,6 +108,18 @@ protected:
                         : produtos ? "Cod_Reduz"
                                    : "Cod",
                         produtos ? "Nome1" : "Nome", "Codigo", aspas, &destino, max);
+    }
+
+    // One more row of the register without a set-up of its own, in branch 1.
+    void cadastra(int codigo, const QString& nome)
+    {
+        db::Table cadastro(pasta, QStringLiteral("Cadastro"));
+        cadastro.open();
+        cadastro.insert();
+        cadastro.setValue("Filial", 1);
+        cadastro.setValue("Cod", codigo);
+        cadastro.setValue("Nome", nome);
+        cadastro.post();
     }
 
     static QTableView* grade(TFoSelecaoMultipla& d, const char* nome) { return d.findChild<QTableView*>(nome); }
@@ -397,6 +410,75 @@ TEST_F(SelecaoMultiplaTest, InsertAllAddsTheMarkedRowsOrTheWholeSearchResult)
     });
 }
 
+// One row marked with Ctrl is one marked row; a plain click only moves the cursor.
+TEST_F(SelecaoMultiplaTest, InsertAllTakesASingleRowMarkedWithCtrl)
+{
+    const auto clique = [](TFoSelecaoMultipla& d, const QString& codigo, Qt::KeyboardModifiers teclas) {
+        QTableView* g = grade(d, "DbgLista");
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, teclas,
+                          g->visualRect(g->model()->index(int(lista(d).indexOf(codigo)), 0)).center());
+    };
+    abre(100, [&](TFoSelecaoMultipla& d) {
+        pesquisa(d, "Descricao", "SILV");
+        clique(d, "15", Qt::ControlModifier);
+        clica(d, "Btn_SelectFiltro");
+        EXPECT_EQ(selecao(d), QStringList{"15"});
+
+        clica(d, "SpeedButton2");
+        clique(d, "15", Qt::NoModifier);  // the cursor, not a mark: the whole result goes in
+        clica(d, "Btn_SelectFiltro");
+        QStringList s = selecao(d);
+        s.sort();
+        EXPECT_EQ(s, (QStringList{"12", "15", "7"}));
+    });
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(SelecaoMultiplaTest, AtTheMaximumAnAlreadySelectedRowShowsTheMessageToo)
+{
+    destino.setText("12,15");
+    abre(2, [this](TFoSelecaoMultipla& d) {
+        vaiPara(d, "12");
+        clica(d, "BtnSel");
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_EQ(mensagens[0].text, kMaximo);
+        duploClique(grade(d, "DbgLista"), int(lista(d).indexOf("15")));
+        ASSERT_EQ(mensagens.size(), 2);
+        EXPECT_EQ(mensagens[1].text, kMaximo);
+        EXPECT_EQ(selecao(d), (QStringList{"12", "15"}));
+    });
+}
+
+// Two rows with different codes and the same returned value are one choice.
+TEST_F(SelecaoMultiplaTest, DuplicatesAreFoundOnTheReturnedField)
+{
+    cadastra(21, "ANTONIO SOUZA");  // the name of code 20 again
+    acao = [](TFoSelecaoMultipla& d) {
+        vaiPara(d, "20");
+        clica(d, "BtnSel");
+        vaiPara(d, "21");
+        clica(d, "BtnSel");
+        vaiPara(d, "12");
+        clica(d, "BtnSel");
+        EXPECT_EQ(selecao(d), (QStringList{"20", "12"}));
+        clica(d, "Btn_sel");
+    };
+    SelecaoMultipla(pasta, kSqlCadastro, kFiltroFilial1, QString(), "Cod", "Nome", "Descricao", QString(), &destino,
+                    10);
+    EXPECT_EQ(destino.text(), "ANTONIO SOUZA,JOSÉ DA SILVA");
+}
+
+// The caller's order clause lists names as users read them, whatever their case and accents.
+TEST_F(SelecaoMultiplaTest, CallersOrderClauseSortsNamesAsUsersReadThem)
+{
+    cadastra(3, "bruno lima");
+    QStringList nomes;
+    acao = [&](TFoSelecaoMultipla& d) { nomes = coluna(grade(d, "DbgLista"), 1); };
+    SelecaoMultipla(pasta, kSqlCadastro, kFiltroFilial1, "oRDER BY DESCRICAO", "Cod", "Nome", "Codigo", QString(),
+                    &destino, 10);
+    EXPECT_EQ(nomes, (QStringList{"Álvaro Silva", "ANTONIO SOUZA", "bruno lima", "JOSÉ DA SILVA", "MARIA SILVEIRA"}));
+}
+
 TEST_F(SelecaoMultiplaTest, ConfirmingAfterClearingWritesAnEmptyText)
 {
     destino.setText("12,15");
@@ -497,7 +579,8 @@ TEST_F(SelecaoMultiplaTest, InstallationWithAddressOrderSortsAnAddressSearchByAd
             pesquisa(d, "Endereço", "");
             EXPECT_EQ(coluna(grade(d, "DbgLista"), 5),
                       (QStringList{"AV BRASIL", "BECO", "RUA ALEGRE", "RUA DAS FLORES"}));
-            EXPECT_TRUE(d.findChild<db::Query*>("QLista")->sql().endsWith("Order by Endereco, Numero, Complemento"));
+            EXPECT_TRUE(d.findChild<db::Query*>("QLista")->sql().contains(
+                QRegularExpression("ORDER BY Endereco .*, Numero .*, Complemento")));
         },
         kSqlClientes);
 }

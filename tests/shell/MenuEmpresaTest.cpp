@@ -134,8 +134,9 @@ TEST_F(ShellTest, GroupWithOneCompanyChoosesIt)
 {
     empresa({1, "Alfa", "Plexon\\Alfa", 1});
     empresa({2, "Beta", "Plexon\\Beta", 2});
-    respostas = {"2"};
+    respostas = {"2 "};  // blanks after the code are dropped
     iniciaEmpresas();
+    EXPECT_TRUE(mensagens.isEmpty());
     EXPECT_EQ(formsModais, 1);
     EXPECT_EQ(contexto().NomeEmpresa, "BETA");
     EXPECT_EQ(contexto().QtdEmpresas, 1);
@@ -146,7 +147,8 @@ TEST_F(ShellTest, UnknownOrForgedGroupCodesAreRefused)
     // Group 1 exists: a code pasted into the condition would offer it.
     empresa({1, "Alfa", "Plexon\\Alfa", 1});
     empresa({2, "Beta", "Plexon\\Beta", 2});
-    for (const char* resposta : {"95", "", "3", "1 OR 1=1", "1' OR '1'='1", "1) OR (1=1", "2;DELETE FROM Empresa"}) {
+    for (const char* resposta :
+         {"95", "", "3", " 1", "1 OR 1=1", "1' OR '1'='1", "1) OR (1=1", "2;DELETE FROM Empresa"}) {
         SCOPED_TRACE(resposta);
         mensagens.clear();
         encerramentos = 0;
@@ -179,8 +181,8 @@ TEST(CodigoGrupoDigitado, TextOutsideZeroToNineBecomesMinusOne)
     const struct {
         const char* resposta;
         const char* codigo;
-    } casos[] = {{"95", "-1"}, {"", "-1"}, {"-3", "-1"}, {"A", "-1"},   {"'", "-1"},
-                 {"0", "0"},   {"9", "9"}, {"12", "12"}, {"899", "899"}};
+    } casos[] = {{"95", "-1"}, {"", "-1"}, {"-3", "-1"}, {"A", "-1"},    {"'", "-1"}, {" 5", "-1"},
+                 {"0", "0"},   {"9", "9"}, {"12", "12"}, {"899", "899"}, {"5 ", "5 "}};
     for (const auto& c : casos) EXPECT_EQ(shell::CodigoGrupoDigitado(c.resposta), c.codigo) << c.resposta;
 }
 

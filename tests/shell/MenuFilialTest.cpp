@@ -2,6 +2,8 @@
 // the parameters, and leaving it.
 #include "ShellFixture.h"
 
+#include "foundation/TipoImpr.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -105,6 +107,19 @@ TEST_F(MenuFilialTest, ServerMarkerTurnsTerminalServerPrintingOff)
     QFile marca(install.programFile("Servidor.txt"));
     ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
     marca.close();
+    form.findChild<QPushButton*>("BotaoOK")->click();
+    EXPECT_FALSE(contexto().TerminalServer);
+}
+
+// Switched off in the print set-up, terminal-server printing stays off for the rest of the run.
+TEST_F(MenuFilialTest, TerminalServerSwitchedOffInThePrintSetUpStaysOff)
+{
+    auto& form = escolheEmpresa({{1, "ALFA"}}, {{"TermServ", true}});
+    aceita(form, 0);
+    ASSERT_TRUE(contexto().TerminalServer);
+    foundation::TfoTipoImpr dialogo;
+    dialogo.LblMostraTsClick();
+    EXPECT_FALSE(contexto().TerminalServer);
     form.findChild<QPushButton*>("BotaoOK")->click();
     EXPECT_FALSE(contexto().TerminalServer);
 }

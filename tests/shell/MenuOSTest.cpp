@@ -9,6 +9,7 @@
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
+#include "shell/Aplicacao.h"
 #include "shell/DemoInstall.h"
 #include "shell/FormulariosMenu.h"
 #include "shell/MenuOS.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -282,6 +284,23 @@ TEST_F(MenuOSTest, ToggleShowsAndHidesThePanel)
     EXPECT_EQ(m.height(), TfoMenuOS::kAlturaComPainel);
 }
 
+// A taller window (a maximised menu) gives the list its room instead of leaving it empty.
+TEST_F(MenuOSTest, ThePanelGrowsWithTheWindow)
+{
+    cliente(1, 10, "ANA");
+    documento(1, "Osv", 1, 10, 0, "A");
+    exibePainel(true);
+    auto& m = menu();
+    ASSERT_TRUE(m.PainelVisivel());
+    auto* painel = m.findChild<QWidget*>("PnlOsAberto");
+    m.layout()->activate();
+    EXPECT_GE(painel->height(), TfoMenuOS::kAlturaPainel);
+    m.resize(m.width(), 900);
+    m.centralWidget()->layout()->activate();
+    m.layout()->activate();
+    EXPECT_GE(painel->height(), 900 - 100) << "the menu bar aside, the panel takes the window's height";
+}
+
 TEST_F(MenuOSTest, WithoutTheParameterTheToggleIsHiddenAndNoPanelShows)
 {
     cliente(1, 10, "ANA");
@@ -376,6 +395,30 @@ TEST_F(MenuOSTest, StartedWithArgumentsLeavingTheMenuEndsTheProgram)
     core::GuardaLinhaComando({"Os_Exec", "1", "1", "ANA", "SUP"});
     clica("Sair1");
     EXPECT_EQ(encerramentos, 1);
+}
+
+// A second start brings the menu forward even when it is minimised; an ending program has
+// no window to bring forward and says so.
+TEST_F(MenuOSTest, ASecondStartBringsTheMinimisedMenuForward)
+{
+    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);
+    empresa({1, "Alfa", "Plexon\\Alfa"});
+    filial("Plexon\\Alfa", 1, "ALFA");
+    bool trouxe = false, restaurado = false, aoEncerrar = true;
+    aoMostrarFilial = [&](shell::TMenuFilial& f) {
+        f.findChild<QPushButton*>("BotaoOK")->click();
+        ASSERT_NE(shell::foMenuOS, nullptr);
+        shell::foMenuOS->showMinimized();
+        ASSERT_TRUE(shell::foMenuOS->isMinimized());
+        trouxe = shell::TrazParaFrente();
+        restaurado = shell::foMenuOS->isVisible() && !shell::foMenuOS->isMinimized();
+        shell::EncerraPrograma();
+        aoEncerrar = shell::TrazParaFrente();
+    };
+    iniciaEmpresas();
+    EXPECT_TRUE(trouxe);
+    EXPECT_TRUE(restaurado);
+    EXPECT_FALSE(aoEncerrar);
 }
 
 TEST_F(MenuOSTest, AcceptingABranchShowsTheMenuAndClosingItBringsTheBranchFormBack)

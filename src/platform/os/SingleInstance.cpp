@@ -2,6 +2,7 @@
 
 #include "platform/os/Paths.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -20,8 +20,11 @@ namespace plexon::os {
 namespace {
 
 const QByteArray kActivate = "activate\n";
-constexpr int kConnectWindowMs = 3000;  // how long a later start tries to reach the first
+const QByteArray kBroughtForward = "ok\n";
+const QByteArray kEnding = "ending\n";
 constexpr int kIoTimeoutMs = 1000;
+constexpr int kReplyTimeoutMs = 2000;
+constexpr int kLockPollMs = 250;
 
 QString userId()
 {
@@ -32,22 +35,23 @@ QString userId()
 #endif
 }
 
-// Asks the running process to come forward. The first may still be between taking the lock
-// and listening, so the connection is retried for a short while.
-void askToComeForward(const QString& name)
+enum class Answer {
+    Forward,      // the first process came forward, or took the request and will
+    Ending,       // the first process is ending
+    Unreachable,  // nobody listens: the first is starting up or shutting down
+};
+
+// Asks the running process to come forward and reads its answer.
+Answer askToComeForward(const QString& name)
 {
-    const QDeadlineTimer deadline(kConnectWindowMs);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (socket.waitForConnected(kIoTimeoutMs)) {
-            socket.write(kActivate);
-            socket.waitForBytesWritten(kIoTimeoutMs);
-            socket.disconnectFromServer();
-            return;
-        }
-        QThread::msleep(50);
-    }
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kIoTimeoutMs)) return Answer::Unreachable;
+    socket.write(kActivate);
+    if (!socket.waitForBytesWritten(kIoTimeoutMs)) return Answer::Unreachable;
+    // A first process busy elsewhere answers later: the request waits in its queue.
+    if (!socket.canReadLine() && !socket.waitForReadyRead(kReplyTimeoutMs)) return Answer::Forward;
+    return socket.readLine() == kEnding ? Answer::Ending : Answer::Forward;
 }
 
 }  // namespace
@@ -79,8 +83,15 @@ bool SingleInstance::start(const QString& key)
     auto lock = std::make_unique<QLockFile>(QDir::temp().filePath(name + QStringLiteral(".lock")));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        askToComeForward(name);
-        return false;
+        // Another process holds the lock: it comes forward, or it is ending and this start
+        // waits for the lock; one that is starting or stopping does not listen yet or any more.
+        const QDeadlineTimer deadline(kWaitForEndingMs);
+        bool locked = false;
+        while (!locked) {
+            if (askToComeForward(name) == Answer::Forward) return false;
+            if (deadline.hasExpired()) return false;
+            locked = lock->tryLock(kLockPollMs);
+        }
     }
 
     auto* server = new QLocalServer(this);
@@ -92,6 +103,10 @@ bool SingleInstance::start(const QString& key)
     lock_ = std::move(lock);
     server_ = server;
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    // From the end of the event loop on no window can come forward: a later start finds
+    // nobody listening and waits for the lock.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, server_, &QLocalServer::close);
     return true;
 }
 
@@ -99,8 +114,15 @@ void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         auto readRequest = [this, socket] {
-            while (socket->canReadLine())
-                if (socket->readLine() == kActivate) emit activationRequested();
+            while (socket->canReadLine()) {
+                if (socket->readLine() != kActivate) continue;
+                const bool forward = !handler_ || handler_();
+                emit activationRequested();
+                if (socket->state() == QLocalSocket::ConnectedState) {
+                    socket->write(forward ? kBroughtForward : kEnding);
+                    socket->flush();
+                }
+            }
         };
         connect(socket, &QLocalSocket::readyRead, this, readRequest);
         connect(socket, &QLocalSocket::disconnected, this, readRequest);

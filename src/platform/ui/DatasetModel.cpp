@@ -45,7 +45,13 @@ int DatasetModel::columnCount(const QModelIndex& parent) const
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= texts_.size()) return {};
-    if (role == Qt::DisplayRole) return texts_[index.row()].value(index.column());
+    const QString text = texts_[index.row()].value(index.column());
+    if (logical_.value(index.column())) {
+        if (role == Qt::CheckStateRole && !text.isEmpty())
+            return text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (role == Qt::DisplayRole) return text;
     if (role == Qt::TextAlignmentRole && numeric_.value(index.column())) return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -63,14 +69,25 @@ void DatasetModel::reload()
     bookmarks_.clear();
     texts_.clear();
     numeric_.clear();
+    logical_.clear();
     if (dataset_ && dataset_->active()) {
         reading_ = true;
-        for (const GridColumn& c : columns_) numeric_ << isNumeric(dataset_->fieldByName(c.field).type());
+        for (const GridColumn& c : columns_) {
+            const db::FieldType type = dataset_->fieldByName(c.field).type();
+            numeric_ << isNumeric(type);
+            logical_ << (type == db::FieldType::Logical);
+        }
         const bool hadRow = !dataset_->isEmpty();
         const qint64 mark = dataset_->bookmark();
         for (dataset_->first(); !dataset_->eof(); dataset_->next()) {
             QStringList row;
-            for (const GridColumn& c : columns_) row << dataset_->fieldByName(c.field).asString();
+            for (int i = 0; i < columns_.size(); ++i) {
+                const db::Field& f = dataset_->fieldByName(columns_[i].field);
+                if (logical_[i])
+                    row << (f.isNull() ? QString() : f.asBoolean() ? QStringLiteral("1") : QStringLiteral("0"));
+                else
+                    row << f.asString();
+            }
             bookmarks_ << dataset_->bookmark();
             texts_ << row;
         }
@@ -104,6 +121,7 @@ void bindTableView(QTableView* view, DatasetModel* model)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);  // Tab moves on to the next control; the arrows move in the grid
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

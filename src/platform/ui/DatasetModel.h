@@ -2,7 +2,8 @@
 // A read-only table model over a dataset's rows, for the list grids of the forms. It reads the
 // rows when the dataset opens, closes or changes (meant for short lists: every row is read)
 // and keeps each row's bookmark, so that selecting a grid row moves the dataset there and a
-// dataset moved by code selects its row in the grid.
+// dataset moved by code selects its row in the grid. A logical field shows as a check mark
+// (ticked for true, empty box for false, nothing for NULL) instead of a word.
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
@@ -52,11 +53,12 @@ private:
     QList<qint64> bookmarks_;
     QList<QStringList> texts_;
     QList<bool> numeric_;  // per column: right-aligned
+    QList<bool> logical_;  // per column: shown as a check mark; the text holds "1", "0" or ""
     bool reading_ = false;
 };
 
 // Shows the model in the view with its column widths and whole-row selection, and keeps the
-// view's current row and the dataset's current record together.
+// view's current row and the dataset's current record together. Tab leaves the grid.
 void bindTableView(QTableView* view, DatasetModel* model);
 
 }  // namespace plexon::ui

@@ -107,4 +107,21 @@ TEST_F(SingleInstanceTest, LeftoversOfAKilledProcessDoNotBlockTheNextStart)
     EXPECT_TRUE(forward.wait(10000));
 }
 
+// A start while the first program is ending waits for it to end and then runs.
+TEST_F(SingleInstanceTest, AStartWhileTheFirstIsEndingWaitsAndTakesOver)
+{
+    QProcess ending;
+    setUpProbe(ending, {"ending"});
+    ending.start();
+    ASSERT_TRUE(ending.waitForReadyRead(30000));
+    ASSERT_EQ(ending.readAll().trimmed(), "primary");
+
+    SingleInstance next;
+    EXPECT_TRUE(next.start(key));
+    EXPECT_TRUE(next.isPrimary());
+    EXPECT_TRUE(ending.waitForFinished(30000));
+    EXPECT_EQ(ending.exitCode(), 0);
+    EXPECT_EQ(runProbe(), 1);  // and the new first answers in its turn
+}
+
 }  // namespace

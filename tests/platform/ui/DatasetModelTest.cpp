@@ -15,14 +15,19 @@ class DatasetModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::registerTable(
-            db::TableDef("GradeTeste").shortInt("Codigo").text("Nome", 20).number("Valor").key({"Codigo"}));
+        db::registerTable(db::TableDef("GradeTeste")
+                              .shortInt("Codigo")
+                              .text("Nome", 20)
+                              .number("Valor")
+                              .logical("Ativo")
+                              .key({"Codigo"}));
         tabela.open();
         for (auto [codigo, nome] : {std::pair{1, "Alfa"}, {2, "Beta"}, {3, "Gama"}}) {
             tabela.insert();
             tabela.setValue("Codigo", codigo);
             tabela.setValue("Nome", nome);
             tabela.setValue("Valor", codigo * 1.5);
+            if (codigo < 3) tabela.setValue("Ativo", codigo == 1);  // the third stays NULL
             tabela.post();
         }
     }
@@ -89,6 +94,26 @@ TEST_F(DatasetModelTest, ViewAndDatasetMoveTogether)
     modelo.reload();
     EXPECT_EQ(nomeAtual(), "Beta");
     EXPECT_EQ(view.currentIndex().row(), 1);
+}
+
+// A logical field reads as a check mark, not as the words "True" and "False".
+TEST_F(DatasetModelTest, LogicalFieldIsACheckMark)
+{
+    ui::DatasetModel comAtivo{&tabela, {{"Codigo", 42}, {"Ativo", 44, "Garantia"}}};
+    const auto marca = [&](int row) { return comAtivo.index(row, 1).data(Qt::CheckStateRole); };
+    EXPECT_EQ(marca(0), QVariant(Qt::Checked));
+    EXPECT_EQ(marca(1), QVariant(Qt::Unchecked));
+    EXPECT_FALSE(marca(2).isValid());  // NULL: neither
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(comAtivo.index(row, 1).data().toString(), "") << row;
+    EXPECT_FALSE(comAtivo.flags(comAtivo.index(0, 1)).testFlag(Qt::ItemIsUserCheckable));
+}
+
+// Tab leaves a grid for the next control instead of walking its cells.
+TEST_F(DatasetModelTest, TabLeavesTheGrid)
+{
+    QTableView view;
+    ui::bindTableView(&view, &modelo);
+    EXPECT_FALSE(view.tabKeyNavigation());
 }
 
 }  // namespace

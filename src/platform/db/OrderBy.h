@@ -1,0 +1,13 @@
+#pragma once
+// Order clauses that list texts as users read them: case and accents folded, so "ana" and
+// "Álvaro" stand beside "ANA" and "Alvaro" instead of after "Z" (byte order).
+#include <QString>
+
+namespace plexon::db {
+
+// "ORDER BY Nome, Codigo DESC" in the folding order: each term gets the folding collation
+// (numbers and dates are unaffected by it). A term that names a collation keeps it; a text that
+// is not an order clause (empty, say) comes back unchanged.
+QString foldedOrderBy(const QString& clause);
+
+}  // namespace plexon::db

@@ -1,0 +1,23 @@
+#include "platform/ui/QtTranslations.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace plexon::ui {
+
+QTranslator* installQtTranslations(const QLocale& locale)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        qWarning().noquote() << "No Qt translation for" << locale.name() << "in" << folder;
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+}  // namespace plexon::ui
