@@ -36,9 +36,9 @@ namespace {
 constexpr int kMonths = 60;
 constexpr int kShortMonths = 6;
 constexpr unsigned kSeed = 12;
-constexpr int kSaldoCalls = 300;
-constexpr int kCustoCalls = 60;
-constexpr int kRepetitions = 3;
+constexpr int kSaldoCalls = 1000;
+constexpr int kCustoCalls = 150;
+constexpr int kRepetitions = 5;
 
 // The caller's tables, open, as the stock screens pass them.
 struct EngineTables {
@@ -409,35 +409,39 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                keep(r.run_name.function_name, r.real_accumulated_time * 1e3 / double(r.iterations));
+                keep(r.run_name.function_name, {r.real_accumulated_time * 1e3 / double(r.iterations),
+                                                r.cpu_accumulated_time * 1e3 / double(r.iterations)});
     }
     void printSummary(double itemsPerSecond) const
     {
-        std::printf("\n%-32s %12s %12s %8s   (fastest of %d)\n", "name", "engine ms", "baseline ms", "ratio",
-                    kRepetitions);
-        for (const auto& [name, baseMs] : baseline_) {
+        std::printf("\n%-26s %10s %12s %7s %11s   (fastest of %d; goal 1.5x, 60_vs_6 rows 1.3x)\n", "name", "engine ms",
+                    "baseline ms", "ratio", "cpu ratio", kRepetitions);
+        for (const auto& [name, base] : baseline_) {
             auto it = engine_.find(name);
             if (it == engine_.end()) continue;
-            const double ratio = it->second / baseMs;
+            const double ratio = it->second.real / base.real;
             const double goal = name.find("60_vs_6") != std::string::npos ? 1.3 : 1.5;
-            std::printf("%-32s %12.2f %12.2f %7.2fx%s\n", name.c_str(), it->second, baseMs, ratio,
-                        ratio > goal ? "  (above the goal)" : "");
+            std::printf("%-26s %10.2f %12.2f %6.2fx %10.2fx%s\n", name.c_str(), it->second.real, base.real, ratio,
+                        it->second.cpu / base.cpu, ratio > goal ? "  (above the goal)" : "");
         }
-        std::printf("%-32s %12.0f items/s\n", "full_rebuild", itemsPerSecond);
-        std::printf("(60_vs_6 rows: the engine on 60 months against the engine on 6; goal 1.3x. Others: goal 1.5x.)\n");
+        std::printf("%-26s %10.0f items/s\n", "full_rebuild", itemsPerSecond);
+        std::printf("(60_vs_6 rows: the engine on 60 months as \"engine\", on 6 months as \"baseline\".)\n");
     }
 
 private:
+    struct Time {
+        double real, cpu;  // ms
+    };
     // "pair/engine" or "pair/baseline": the fastest time of that side of the pair.
-    void keep(const std::string& name, double ms)
+    void keep(const std::string& name, Time t)
     {
         const size_t cut = name.rfind('/');
         auto& side = name.compare(cut + 1, std::string::npos, "engine") == 0 ? engine_ : baseline_;
-        const auto [it, added] = side.emplace(name.substr(0, cut), ms);
-        if (!added) it->second = std::min(it->second, ms);
+        const auto [it, added] = side.emplace(name.substr(0, cut), t);
+        if (!added) it->second = {std::min(it->second.real, t.real), std::min(it->second.cpu, t.cpu)};
     }
 
-    std::map<std::string, double> engine_, baseline_;
+    std::map<std::string, Time> engine_, baseline_;
 };
 
 void registerBenchmarks()

@@ -197,12 +197,17 @@ void avisaNotasFaltando(const QStringList& semNota)
     ui::message(QStringLiteral("Nota nao cadastrada:") + linhas.join(QLatin1Char('\n')));
 }
 
-// The caller's tables that were written show the rows as written (those in browse mode; a
-// pending edit is the caller's own).
-void releTabelas(std::initializer_list<db::Table*> tabelas)
+// Reads the caller's table `t` again when its current record is one the rebuild wrote
+// (`escrita` tells), so that it shows it as written; a pending edit is the caller's own.
+void releSeEscrita(db::Table& t, const std::function<bool(db::Table&)>& escrita)
 {
-    for (db::Table* t : tabelas)
-        if (t->state() == db::DatasetState::Browse) t->refresh();
+    if (t.state() == db::DatasetState::Browse && !t.isEmpty() && escrita(t)) t.refresh();
+}
+
+bool naFaixa(db::Table& t, const char* campo, int inicial, int final)
+{
+    const int codigo = t.value(QLatin1String(campo)).toInt();
+    return codigo >= inicial && codigo <= final;
 }
 
 }  // namespace
@@ -269,8 +274,15 @@ bool AtualizaSaldoProduto(const QString& anoMes, int codReduz, const QString& ta
         ui::message(
             QStringLiteral("Produto sem saldo: ") +
             QString::asprintf("%12.2f", saldo.fisico.toDouble()).replace(QLatin1Char('.'), QLocale().decimalPoint()));
-    releTabelas({&saldos});
-    if (atualizaProduto) releTabelas({&produtos});
+    releSeEscrita(saldos, [&](db::Table& t) {
+        return t.value("Filial").toInt() == chave.filial && t.value("Ano_Mes").toString() == anoMes &&
+               naFaixa(t, "Cod_Reduz", codReduz, codReduz) && t.value("Tamanho").toString() == tamanho &&
+               t.value("Cod_Deposi").toInt() == codDeposito;
+    });
+    if (atualizaProduto)
+        releSeEscrita(produtos, [&](db::Table& t) {
+            return t.value("Filial").toInt() == chave.filial && naFaixa(t, "Cod_Reduz", codReduz, codReduz);
+        });
     return true;
 }
 
@@ -352,7 +364,17 @@ bool AtualizaCustoMedio(const QString& anoMes, int codInicial, int codFinal, db:
     });
     if (!ok) return false;
     avisaNotasFaltando(semNota);
-    releTabelas({&itens, &produtos, &saldos});
+    const auto doMes = [&](const char* campoMes) {
+        return [=](db::Table& t) {
+            return t.value("Filial").toInt() == ctx.FilialAtual && t.value(QLatin1String(campoMes)).toString() == mes &&
+                   naFaixa(t, "Cod_Reduz", codInicial, codFinal);
+        };
+    };
+    releSeEscrita(itens, doMes("ANO_MES"));
+    releSeEscrita(saldos, doMes("Ano_Mes"));
+    releSeEscrita(produtos, [&](db::Table& t) {
+        return t.value("Filial").toInt() == ctx.FilialAtual && naFaixa(t, "Cod_Reduz", codInicial, codFinal);
+    });
     return true;
 }
 

@@ -5,8 +5,8 @@
 // Each rebuild is one write transaction on the folder of `saldos`: it commits whole or, on any
 // error, leaves every row as it was, shows the error and returns false. Messages about the data
 // ("Nota nao cadastrada:", "Produto sem saldo: ") are shown once, after the commit, so that no
-// message box waits while other workstations wait for the folder. The caller's open tables are
-// read again afterwards, so they show the rows written.
+// message box waits while other workstations wait for the folder. A caller's table whose current
+// record was written is read again afterwards, so that it shows the record as written.
 #include "core/Currency.h"
 
 #include <QString>

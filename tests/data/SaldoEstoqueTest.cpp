@@ -353,6 +353,24 @@ TEST_F(SaldoEstoque, ANegativeBalanceLeavesTheProductsAverageCostAlone)
     EXPECT_DOUBLE_EQ(produto("CustoMedio"), 6);
 }
 
+TEST_F(SaldoEstoque, TheCallersTablesShowTheRecordsTheyStandOn)
+{
+    saldo("202603", 1);
+    movimento(1, 1, 2, 10);
+    db::Table saldos(dir.path(), "SLDPR"), produtos(dir.path(), "Estproma"), itens(dir.path(), "Notai");
+    for (db::Table* t : {&saldos, &produtos, &itens}) t->open();
+    ASSERT_TRUE(saldos.findKey({1, "202603", kProduto, "", 1}));
+    ASSERT_TRUE(produtos.findKey({1, kProduto}));
+    ASSERT_TRUE(itens.findKey({1, 1, 1, kCliente, QDate(2026, 3, 2), 1}));
+    ASSERT_TRUE(data::AtualizaSaldoProduto("202603", kProduto, "", 1, saldos, produtos, true));
+    EXPECT_EQ(saldos.value("Fisico").toDouble(), 2);
+    EXPECT_EQ(produtos.value("QTD_FIS").toDouble(), 2);
+    ASSERT_TRUE(data::AtualizaCustoMedio("032026", kProduto, kProduto, itens, produtos, saldos));
+    EXPECT_EQ(itens.value("VLR_MEDIO").toDouble(), 5);
+    EXPECT_EQ(saldos.value("Medio").toDouble(), 10);
+    EXPECT_EQ(produtos.value("CustoMedio").toDouble(), 5);
+}
+
 TEST_F(SaldoEstoque, ASecondRunGivesIdenticalRows)
 {
     saldo("202602", 3, 6, 31.5);
