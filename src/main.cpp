@@ -1,6 +1,7 @@
 // Program start: one instance per user and installation, the table definitions, the long-lived
 // forms and data modules, then the company form until it closes.
 #include "core/Contexto.h"
+#include "data/DMAS.h"
 #include "data/DMFilial.h"
 #include "data/DMMovPed.h"
 #include "data/DataTables.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     data::DMMovPed = new data::TDMMovPed;
     data::DMFilial = new data::TDMFilial;
     foundation::LimiteCodigo = new foundation::TLimiteCodigo;
+    data::DMAS = new data::TDMAS;
     shell::InstalaMenuPrincipal(&shell::AbreMenuOS);  // shown when a branch is accepted
 
     shell::foMenuEmpresa->show();
