@@ -2,6 +2,8 @@
 
 #include "data/CustomerTables.h"
 #include "data/FilialTables.h"
+#include "data/InvoiceTables.h"
+#include "data/OrderTables.h"
 #include "data/ProductTables.h"
 #include "data/QuoteTables.h"
 
@@ -17,6 +19,8 @@ void registerDataTables()
         registerCustomerTables();
         registerProductTables();
         registerQuoteTables();
+        registerOrderTables();
+        registerInvoiceTables();
     });
 }
 

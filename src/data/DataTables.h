@@ -4,7 +4,7 @@
 namespace plexon::data {
 
 // Registers every table definition this library owns (branch and settings, customers and
-// reference tables, products and stock). Safe to call more than once.
+// reference tables, products and stock, orders and receivables, invoices). Safe to call more than once.
 void registerDataTables();
 
 }  // namespace plexon::data

@@ -49,10 +49,17 @@ QVariant sampleValue(const db::FieldDef& f, int n)
 
 namespace {
 
+// Key values of sample `n`; an automatic number in the key is given as `n`, so that a second
+// row can repeat it.
+QVariant keyValue(const db::FieldDef& f, int n)
+{
+    return f.type == FieldType::AutoInc ? QVariant(n) : sampleValue(f, n);
+}
+
 QVariantList keyOf(const db::TableDef& def, int n)
 {
     QVariantList key;
-    for (const QString& k : def.primaryKey) key << sampleValue(*def.findField(k), n);
+    for (const QString& k : def.primaryKey) key << keyValue(*def.findField(k), n);
     return key;
 }
 
@@ -60,8 +67,12 @@ QVariantList keyOf(const db::TableDef& def, int n)
 void insertRow(db::Table& t, const db::TableDef& def, int n, bool full)
 {
     t.insert();
-    for (const db::FieldDef& f : def.fields)
-        if ((full || def.isKeyField(f.name)) && f.type != FieldType::AutoInc) t.setValue(f.name, sampleValue(f, n));
+    for (const db::FieldDef& f : def.fields) {
+        if (def.isKeyField(f.name))
+            t.setValue(f.name, keyValue(f, n));
+        else if (full && f.type != FieldType::AutoInc)
+            t.setValue(f.name, sampleValue(f, n));
+    }
     t.post();
 }
 
@@ -123,12 +134,12 @@ void checkTableDefinition(const QString& folder, const db::TableDef& def)
         // Row 3 with its text key parts never set, then the same key with them empty.
         t.insert();
         for (const QString& k : def.primaryKey)
-            if (!textKeyParts.contains(k)) t.setValue(k, sampleValue(*def.findField(k), 3));
+            if (!textKeyParts.contains(k)) t.setValue(k, keyValue(*def.findField(k), 3));
         t.post();
         expectKeyViolation(t, [&] {
             t.insert();
             for (const QString& k : def.primaryKey)
-                t.setValue(k, textKeyParts.contains(k) ? QVariant(QString()) : sampleValue(*def.findField(k), 3));
+                t.setValue(k, textKeyParts.contains(k) ? QVariant(QString()) : keyValue(*def.findField(k), 3));
             t.post();
         });
     }

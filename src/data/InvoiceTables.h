@@ -1,0 +1,17 @@
+#pragma once
+// Invoices: headers, items, their complements and side tables, and the tables the movement
+// data modules declare beside them.
+#include <QString>
+
+namespace plexon::data {
+
+// Index of `Notai` by branch, month, product, size and deposit, then the item key: the items
+// of one product, size and deposit in one month are one range of it.
+inline const QString kIndiceAnoMes = QStringLiteral("AnoMes");
+
+// Registers `Notas`, `Notai`, `NOTAS3`, `NOTAS4`, `NOTAI3`, `OBSERFAT`, the electronic-invoice
+// side tables, `Natuoper`, `FormaPgt`, `Clifor3`, `ConfigCfopAutomaticaItensMov`,
+// `Ecf_Equipamentos` and `estproma_IBPT` (also done by registerDataTables).
+void registerInvoiceTables();
+
+}  // namespace plexon::data

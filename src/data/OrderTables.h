@@ -1,0 +1,10 @@
+#pragma once
+// Sales orders, receivables, payment terms, accounts and accounting batch items.
+
+namespace plexon::data {
+
+// Registers `Pdcps`, `Pdcpi`, `DadosCon`, `Duplicat`, `Duplicat2`, `Vencto`, `Contas` and
+// `Loteictb` (also done by registerDataTables).
+void registerOrderTables();
+
+}  // namespace plexon::data
