@@ -8,7 +8,7 @@ TDMMovEst::TDMMovEst(QObject* parent) : MovementDataModule(QStringLiteral("DMMov
                                   QStringLiteral("Nfe_notai_imp")};
     apagaAntes(TNotas, kChaveNota, {QStringLiteral("NOTAS3"), QStringLiteral("NOTAS4")});
     // The item's complement goes with its own side rows, as deleting it alone does.
-    apagaAntes(TNotai, kChaveItemNota, QStringList(ladosDoItem) << QStringLiteral("NOTAI3"));
+    apagaAntes(TNotai, kChaveItemNota, ladosDoItem + QStringList{QStringLiteral("NOTAI3")});
     apagaAntes(TNotai_3, kChaveItemNota, ladosDoItem);
 
     TDuplicata->afterInsert = [](db::Dataset& ds) {
