@@ -1,12 +1,16 @@
 // Program start: one instance per user and installation, the table definitions, the long-lived
 // forms and data modules, then the company form until it closes.
 #include "core/Contexto.h"
+#include "core/ContextoEventos.h"
 #include "data/DMAS.h"
+#include "data/DMClifor.h"
 #include "data/DMFilial.h"
+#include "data/DMMovEst.h"
 #include "data/DMMovPed.h"
 #include "data/DataTables.h"
 #include "foundation/LimiteCodigo.h"
 #include "foundation/Parametros.h"
+#include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Errors.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Application.h"
@@ -57,10 +61,21 @@ int main(int argc, char* argv[])
 
     shell::foMenuEmpresa = new shell::TfoMenuEmpresa;
     shell::MenuFilial = new shell::TMenuFilial;
-    data::DMMovPed = new data::TDMMovPed;
-    data::DMFilial = new data::TDMFilial;
+    data::DMClifor = new data::TDMClifor;
     foundation::LimiteCodigo = new foundation::TLimiteCodigo;
+    data::DMMovEst = new data::TDMMovEst;
+    data::DMMovPed = new data::TDMMovPed;
+    data::DMMovPed->LeParametroLogico = [](const QString& nome) {
+        return foundation::LeParametroLogico(db::aliases::kBrixel, contexto().FilialAtual, nome);
+    };
+    data::DMFilial = new data::TDMFilial;
     data::DMAS = new data::TDMAS;
+    // The modules' datasets reopen on the folder of the company chosen next.
+    core::AoMudarContexto(core::EventoContexto::EmpresaEscolhida, [] {
+        data::DMClifor->FechaTabelas();
+        data::DMMovEst->FechaTabelas();
+        data::DMMovPed->FechaTabelas();
+    });
     shell::InstalaMenuPrincipal(&shell::AbreMenuOS);  // shown when a branch is accepted
 
     shell::foMenuEmpresa->show();

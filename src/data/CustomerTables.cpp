@@ -355,12 +355,30 @@ TableDef estniv2()
     return TableDef("ESTNIV2").shortInt("Filial").text("Nivel2", 3).text("Descric2", 30).key({"Filial", "Nivel2"});
 }
 
+// Credit ratings, the lookup of `Clifor.Cod_Conc`.
+TableDef conceito()
+{
+    return TableDef("Conceito")
+        .shortInt("Cod_Conc")
+        .text("DESC_CONC", 30)
+        .text("MSG_TELA", 30)
+        .number("DESC_NF")
+        .number("DESC_DUPL")
+        .key({"Cod_Conc"});
+}
+
+// Banks of a branch, the lookup of `Clifor.Cod_Banco`: only the fields this program reads.
+TableDef banco()
+{
+    return TableDef("Banco").shortInt("FILIAL").longInt("Cod_Banco").text("NOME", 40).key({"FILIAL", "Cod_Banco"});
+}
+
 }  // namespace
 
 void registerCustomerTables()
 {
     for (const TableDef& t : {clifor(), clifor2(), filhos(), spedAlteraClifor(), limitCod(), vendedor(), clprvend(),
-                              transpor(), regiao(), praca(), munic(), paises(), estniv2()})
+                              transpor(), regiao(), praca(), munic(), paises(), estniv2(), conceito(), banco()})
         db::registerTable(t);
     for (int n = 1; n <= 8; ++n) db::registerTable(connivN(n));
 }

@@ -1,21 +1,31 @@
 #pragma once
-// The order-movement data module. Of its datasets only the monthly stock balance is ever
-// opened: the quote editor opens `TSldProd` while it is shown and passes it to SaldoFisicoMes
-// when it saves a part item. Created at start-up into `DMMovPed`, alive until the end; the
-// dataset is on the alias "Brixel" and starts closed.
-#include "platform/db/Table.h"
+// The order movement data module: orders, invoices, their items and receivables as the
+// suite's order screens adopt them, and the monthly balance that the quote editor reads.
+// Deleting an invoice takes its complements and every stamp row with it, deleting an item its
+// complement and NF-e rows, deleting a receivable its complement; posting an invoice header
+// adds its automatic observation lines in the same transaction. Created at start-up into
+// `DMMovPed`, alive until the end; every dataset starts closed.
+#include "data/MovementDataModule.h"
+#include "platform/db/Query.h"
 
-#include <QObject>
+#include <functional>
 
 namespace plexon::data {
 
-class TDMMovPed : public QObject {
+class TDMMovPed : public MovementDataModule {
     Q_OBJECT
 public:
     explicit TDMMovPed(QObject* parent = nullptr);
 
-    // `SLDPR` on its primary key (branch, month, product, size, deposit), no range or filter.
-    db::Table* TSldProd;
+    // `TNotas` also has the calculated field `CALC_CategoriaNF`; `TNotai` has `Vlr_TotItem`.
+    UnitOfWorkTable* TObserfat;  // the invoice's observation lines (below 1000)
+    UnitOfWorkTable* TObsCompl;  // its complementary observations (1000 and above)
+    UnitOfWorkTable* TEstProma;  // products; `SaldoMes` while TSaldoProd is open
+    UnitOfWorkTable* TSaldoProd;
+    db::Query* QPdcps;  // order headers with the customer's name; `SituacaoPedido`
+
+    // Company parameter of the current branch by name; set at start-up (false when unset).
+    std::function<bool(const QString&)> LeParametroLogico;
 };
 
 // The instance created at start-up.
