@@ -1,4 +1,4 @@
-#include "TableChecks.h"
+#include "support/TableChecks.h"
 #include "data/InvoiceTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"

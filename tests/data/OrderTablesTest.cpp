@@ -1,4 +1,4 @@
-#include "TableChecks.h"
+#include "support/TableChecks.h"
 #include "data/DataTables.h"
 #include "data/OrderTables.h"
 #include "platform/db/Database.h"
