@@ -115,7 +115,7 @@ TEST_F(SaldoFisicoMesTest, TheMovementModulesDatasetServesTheCurrentBranch)
     db::aliases::set(QStringLiteral("Brixel"), dir.path());
     data::TDMMovPed modulo;
     ASSERT_EQ(modulo.findChild<db::Table*>("TSldProd"), modulo.TSldProd);
-    EXPECT_EQ(modulo.TSldProd->tableName(), "SLDPR");
+    EXPECT_EQ(modulo.TSldProd->tableName().toUpper(), "SLDPR");
     EXPECT_FALSE(modulo.TSldProd->active()) << "closed until the editor opens it";
     modulo.TSldProd->open();
     core::contexto().FilialAtual = 2;

@@ -129,7 +129,26 @@ QHash<QString, TableDef>& catalogue()
     static QHash<QString, TableDef> c;
     return c;
 }
+
+// Registration functions handed in before main() runs: they are called at the first lookup,
+// when every constant their definitions use has been initialised.
+QList<void (*)()>& pendingProviders()
+{
+    static QList<void (*)()> p;
+    return p;
+}
+
+void runPendingProviders()
+{
+    while (!pendingProviders().isEmpty()) pendingProviders().takeFirst()();
+}
 }  // namespace
+
+bool registerTableProvider(void (*provider)())
+{
+    pendingProviders().append(provider);
+    return true;
+}
 
 QString bareTableName(const QString& name)
 {
@@ -145,6 +164,7 @@ void registerTable(const TableDef& def)
 
 const TableDef* findTableDef(const QString& name)
 {
+    runPendingProviders();
     auto& c = catalogue();
     auto it = c.constFind(bareTableName(name).toUpper());
     return it == c.constEnd() ? nullptr : &it.value();
@@ -152,6 +172,7 @@ const TableDef* findTableDef(const QString& name)
 
 QStringList registeredTables()
 {
+    runPendingProviders();
     QStringList names;
     for (const TableDef& d : catalogue()) names << d.name;
     names.sort(Qt::CaseInsensitive);

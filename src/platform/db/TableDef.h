@@ -73,6 +73,9 @@ struct TableDef {
 // Process-wide catalogue of the known tables. Modules register theirs at start-up
 // (each owns a register...Tables() function); a table opened by name is created from it.
 void registerTable(const TableDef& def);
+// Queues a function that registers definitions; it runs at the first lookup below. Safe to call
+// during static initialisation, where the definitions' own constants may not be ready yet.
+bool registerTableProvider(void (*provider)());
 const TableDef* findTableDef(const QString& name);  // case-insensitive, with or without ".DB"
 QStringList registeredTables();
 
