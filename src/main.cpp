@@ -18,8 +18,6 @@
 #include <QApplication>
 #include <QLocale>
 
-using namespace plexon::core;
-
 using namespace plexon;
 
 namespace {

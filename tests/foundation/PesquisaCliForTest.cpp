@@ -9,6 +9,8 @@
 #include "platform/db/Table.h"
 #include "platform/os/QtPrint.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
+#include "support/StateGuard.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
@@ -62,12 +64,7 @@ protected:
             clifor.setValue("TELEFONE1", c.fone);
             clifor.post();
         }
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
-            return ui::Ok;
-        };
-        h.modal = [this](QDialog& d) {
+        dialogos.modal = [this](QDialog& d) {
             d.show();
             if (acao) acao(d);
             const int resultado = d.result();
@@ -75,7 +72,6 @@ protected:
             if (d.isVisible()) d.reject();  // the test left it open: close as the window's X would
             return resultado;
         };
-        ui::setDialogHandler(h);
     }
 
     void TearDown() override
@@ -83,8 +79,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete foPesquisaCliFor;
         delete foPesqAvancadaClifor;
-        ui::setDialogHandler({});
-        contexto() = {};
     }
 
     static QStringList coluna(QTableView* grid, int c)
@@ -97,8 +91,10 @@ protected:
     // Name of the current row of the quick search.
     static QString atual(TfoPesquisaCliFor& f) { return f.qrPesq->fieldByName("NOME").asString(); }
 
+    StateGuard estado;
     TestInstall install;
-    QStringList mensagens;
+    RecordedDialogs dialogos;
+    QStringList& mensagens = dialogos.texts;
     std::function<void(QDialog&)> acao;
     bool aberto = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/QtPrint.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
@@ -71,25 +72,18 @@ protected:
             cadastro.post();
         }
 
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r;
-            return ui::Ok;
-        };
-        h.modal = [this](QDialog& d) {
+        dialogos.modal = [this](QDialog& d) {
             d.show();
             ++aberturas;
             if (acao) acao(static_cast<TFoSelecaoMultipla&>(d));
             return d.result();
         };
-        anterior = ui::setDialogHandler(h);
         contexto().ResultadoSelecaoMultipla = QStringLiteral("anterior");
         contexto().NumeroClienteInstalacao = 0;
     }
 
     void TearDown() override
     {
-        ui::setDialogHandler(anterior);
         db::Database::closeAll();
         contexto().ResultadoSelecaoMultipla.clear();
         contexto().NumeroClienteInstalacao = 0;
@@ -153,9 +147,9 @@ protected:
     QString pasta;
     QLineEdit destino;
     std::function<void(TFoSelecaoMultipla&)> acao;
-    QList<ui::MessageRequest> mensagens;
+    RecordedDialogs dialogos;
+    QList<ui::MessageRequest>& mensagens = dialogos.messages;
     int aberturas = 0;
-    ui::DialogHandler anterior;
 };
 
 TEST_F(SelecaoMultiplaTest, DialogShowsItsControlsAndTheCallersRowsAndStartsOnDescricao)
