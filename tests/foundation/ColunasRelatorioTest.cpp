@@ -60,10 +60,10 @@ protected:
         contexto().NomeFilial = "LOJA CENTRO";
         estadoAnterior = std::make_unique<foundation::EstadoImpressao>(impressao());
 
-        dialogos.answer = [this](const ui::MessageRequest& r) {
+        dialogs.answer = [this](const ui::MessageRequest& r) {
             return r.kind == ui::MsgKind::Confirmation ? (confirma ? ui::Yes : ui::No) : ui::Ok;
         };
-        dialogos.modal = [this](QDialog& d) {
+        dialogs.modal = [this](QDialog& d) {
             if (d.objectName() == "foTipoImpr") {
                 // What the print set-up leaves: here a text job into a file of the program folder.
                 compressaoPedida = impressao().ComandoCompressao;
@@ -136,8 +136,8 @@ protected:
     std::unique_ptr<db::Query> query;
     std::unique_ptr<QTableView> grade;
     std::unique_ptr<foundation::EstadoImpressao> estadoAnterior;
-    RecordedDialogs dialogos;
-    QList<ui::MessageRequest>& mensagens = dialogos.messages;
+    RecordedDialogs dialogs;
+    QList<ui::MessageRequest>& mensagens = dialogs.messages;
     std::function<void(TFoColunasRelatorio&)> escolha;
     bool confirma = true;
     QChar orientacao = u'R';

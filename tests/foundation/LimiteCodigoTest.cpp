@@ -28,9 +28,9 @@ protected:
     // Chooses an item as a click does.
     void escolhe(int item) { dialogo.findChild<QRadioButton*>(QStringLiteral("RadioGroup1_%1").arg(item))->click(); }
 
-    test::StateGuard estado;
-    test::RecordedDialogs dialogos;
-    QStringList& mensagens = dialogos.texts;
+    test::StateGuard state;
+    test::RecordedDialogs dialogs;
+    QStringList& mensagens = dialogs.texts;
     TLimiteCodigo dialogo;
 };
 

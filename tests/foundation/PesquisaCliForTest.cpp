@@ -64,7 +64,7 @@ protected:
             clifor.setValue("TELEFONE1", c.fone);
             clifor.post();
         }
-        dialogos.modal = [this](QDialog& d) {
+        dialogs.modal = [this](QDialog& d) {
             d.show();
             if (acao) acao(d);
             const int resultado = d.result();
@@ -91,10 +91,10 @@ protected:
     // Name of the current row of the quick search.
     static QString atual(TfoPesquisaCliFor& f) { return f.qrPesq->fieldByName("NOME").asString(); }
 
-    StateGuard estado;
+    StateGuard state;
     TestInstall install;
-    RecordedDialogs dialogos;
-    QStringList& mensagens = dialogos.texts;
+    RecordedDialogs dialogs;
+    QStringList& mensagens = dialogs.texts;
     std::function<void(QDialog&)> acao;
     bool aberto = false;
 };

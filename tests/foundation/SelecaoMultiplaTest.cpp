@@ -72,7 +72,7 @@ protected:
             cadastro.post();
         }
 
-        dialogos.modal = [this](QDialog& d) {
+        dialogs.modal = [this](QDialog& d) {
             d.show();
             ++aberturas;
             if (acao) acao(static_cast<TFoSelecaoMultipla&>(d));
@@ -147,8 +147,8 @@ protected:
     QString pasta;
     QLineEdit destino;
     std::function<void(TFoSelecaoMultipla&)> acao;
-    RecordedDialogs dialogos;
-    QList<ui::MessageRequest>& mensagens = dialogos.messages;
+    RecordedDialogs dialogs;
+    QList<ui::MessageRequest>& mensagens = dialogs.messages;
     int aberturas = 0;
 };
 
