@@ -10,6 +10,7 @@
 #include "platform/os/QtPrint.h"
 #include "platform/ui/Dialogs.h"
 #include "support/RecordedDialogs.h"
+#include "support/Rows.h"
 #include "support/StateGuard.h"
 #include "support/TestInstall.h"
 
@@ -47,23 +48,19 @@ protected:
     {
         db::aliases::set(QStringLiteral("Brixel"), install.companyFolder("Plexon\\Emp1"));
         contexto() = {};
-        db::Table clifor(QStringLiteral("Brixel"), QStringLiteral("Clifor"));
-        clifor.open();
         // Two branches: the search lists both.
         const QList<Cliente> clientes{{1, 1500, "ANA SILVA", "SANTOS", "1933330000"},
                                       {1, 15, "Silvana Prado", "CAMPINAS", "1132220000"},
                                       {2, 150, "SERRALHERIA SILVÉRIO", "AMERICANA", "1934440000"},
                                       {1, 7, "BRUNO COSTA", "CAMPINAS", "1131110000"},
                                       {1, 42, "Álvaro Souza", "SÃO PAULO", "1135550000"}};
-        for (const Cliente& c : clientes) {
-            clifor.insert();
-            clifor.setValue("Filial", c.filial);
-            clifor.setValue("Cod_Clifor", c.codigo);
-            clifor.setValue("NOME", c.nome);
-            clifor.setValue("CIDADE", c.cidade);
-            clifor.setValue("TELEFONE1", c.fone);
-            clifor.post();
-        }
+        for (const Cliente& c : clientes)
+            insertRow("Brixel", "Clifor",
+                      {{"Filial", c.filial},
+                       {"Cod_Clifor", c.codigo},
+                       {"NOME", c.nome},
+                       {"CIDADE", c.cidade},
+                       {"TELEFONE1", c.fone}});
         dialogs.modal = [this](QDialog& d) {
             d.show();
             if (acao) acao(d);

@@ -11,6 +11,7 @@
 #include "platform/os/QtPrint.h"
 #include "platform/ui/Dialogs.h"
 #include "support/RecordedDialogs.h"
+#include "support/Rows.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
@@ -48,28 +49,19 @@ protected:
         db::registerTable(
             db::TableDef("Cadastro").shortInt("Filial").longInt("Cod").text("Nome", 40).key({"Filial", "Cod"}));
         pasta = install.companyFolder("Plexon\\Teste");
-        db::Table clifor(pasta, QStringLiteral("Clifor"));
-        clifor.open();
-        db::Table cadastro(pasta, QStringLiteral("Cadastro"));
-        cadastro.open();
         const QList<std::tuple<int, int, QString, QString>> linhas{{1, 12, "JOSÉ DA SILVA", "RUA DAS FLORES"},
                                                                    {1, 15, "MARIA SILVEIRA", "AV BRASIL"},
                                                                    {1, 20, "ANTONIO SOUZA", "RUA ALEGRE"},
                                                                    {1, 7, "Álvaro Silva", "BECO"},
                                                                    {2, 30, "SILVA DA OUTRA FILIAL", "RUA X"}};
         for (const auto& [filial, codigo, nome, endereco] : linhas) {
-            clifor.insert();
-            clifor.setValue("Filial", filial);
-            clifor.setValue("Cod_Clifor", codigo);
-            clifor.setValue("NOME", nome);
-            clifor.setValue("ENDERECO", endereco);
-            clifor.setValue("CIDADE", filial == 1 ? "CAMPINAS" : "SANTOS");
-            clifor.post();
-            cadastro.insert();
-            cadastro.setValue("Filial", filial);
-            cadastro.setValue("Cod", codigo);
-            cadastro.setValue("Nome", nome);
-            cadastro.post();
+            insertRow(pasta, "Clifor",
+                      {{"Filial", filial},
+                       {"Cod_Clifor", codigo},
+                       {"NOME", nome},
+                       {"ENDERECO", endereco},
+                       {"CIDADE", filial == 1 ? "CAMPINAS" : "SANTOS"}});
+            insertRow(pasta, "Cadastro", {{"Filial", filial}, {"Cod", codigo}, {"Nome", nome}});
         }
 
         dialogs.modal = [this](QDialog& d) {

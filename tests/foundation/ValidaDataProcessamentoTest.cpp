@@ -34,8 +34,6 @@ protected:
     void SetUp() override
     {
         db::aliases::set("Brixel", dir.path());
-        // The accounting program keeps its processing date in CONTCFG.Data.
-        db::Database::at("Brixel").ensureTable(db::TableDef("CONTCFG").shortInt("Filial").date("Data").key({"Filial"}));
         core::contexto().FilialAtual = 1;
         dialogs.answer = [](const ui::MessageRequest& r) {
             EXPECT_EQ(r.kind, ui::MsgKind::Plain);
