@@ -25,8 +25,6 @@
 #include <QApplication>
 #include <QLocale>
 
-using namespace plexon::core;
-
 using namespace plexon;
 
 int main(int argc, char* argv[])

@@ -4,6 +4,7 @@
 #include "foundation/LayoutGrid.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
 
 #include <QAction>
 #include <QFile>
@@ -25,8 +26,7 @@ const QString kAguarde = QStringLiteral("Aguarde o procedimento...");
 
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int x, const QString& dica)
 {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
+    auto* b = ui::namedButton(pai, QLatin1String(nome), texto);
     b->setGeometry(x, 168, 75, 25);
     b->setToolTip(dica);
     b->setAutoDefault(false);

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/InteiroDigitado.h"
+#include "platform/ui/FormBlocks.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -110,8 +111,7 @@ TLimiteCodigo::TLimiteCodigo(QWidget* parent) : QDialog(parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
     proximo->setBuddy(Edit1);
-    BotaoOK = new QPushButton(QStringLiteral("OK"), this);
-    BotaoOK->setObjectName(QStringLiteral("BotaoOK"));
+    BotaoOK = ui::namedButton(this, QStringLiteral("BotaoOK"), QStringLiteral("OK"));
     BotaoOK->setDefault(true);
     connect(BotaoOK, &QPushButton::clicked, this, &TLimiteCodigo::BotaoOKClick);
 

@@ -143,7 +143,7 @@ void TfoTipoImpr::montaImpressora()
     ListBox1 = nomeia(new QListWidget(this), "ListBox1");
     ListBox1->hide();
 
-    Button1 = nomeia(new QPushButton(QStringLiteral("OK"), this), "Button1");
+    Button1 = ui::namedButton(this, QStringLiteral("Button1"), QStringLiteral("OK"));
     Button1->setDefault(true);
 
     LblMostraTs = nomeia(new QLabel(this), "LblMostraTs");

@@ -5,8 +5,6 @@
 #include <QHash>
 #include <utility>
 
-using namespace plexon::core;
-
 namespace plexon::shell {
 
 namespace {

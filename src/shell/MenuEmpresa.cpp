@@ -31,8 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace plexon::core;
-
 namespace plexon::shell {
 
 using core::contexto;

@@ -19,8 +19,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-using namespace plexon::core;
-
 namespace plexon::shell {
 
 using core::contexto;

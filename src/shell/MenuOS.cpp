@@ -25,8 +25,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using namespace plexon::core;
-
 namespace plexon::shell {
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -46,25 +47,21 @@ protected:
             table.post();
         }
         table.first();
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            shown << r;
+        dialogs.answer = [this](const ui::MessageRequest& r) {
             return answers.isEmpty() ? ui::Ok : answers.takeFirst()(r);
         };
-        previous = ui::setDialogHandler(h);
     }
     void TearDown() override
     {
-        ui::setDialogHandler(previous);
         table.close();
         Database::closeAll();
     }
 
     test::TempDir dir;
     Table table;
-    QList<ui::MessageRequest> shown;
+    test::RecordedDialogs dialogs;
+    QList<ui::MessageRequest>& shown = dialogs.messages;
     QList<std::function<ui::Button(const ui::MessageRequest&)>> answers;
-    ui::DialogHandler previous;
 };
 
 TEST_F(DatasetHelpersTest, EditaRegistroAsksWhileAnotherUserHoldsTheRecordAndRetriesOnOk)

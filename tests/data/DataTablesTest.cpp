@@ -1,7 +1,7 @@
-#include "support/TableChecks.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "support/TableChecks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "support/TableChecks.h"
 #include "data/QuoteTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
+#include "support/TableChecks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

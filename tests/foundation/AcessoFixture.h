@@ -23,9 +23,9 @@
 namespace plexon::test {
 
 // The parent program's login base in a data folder, with the rows each test adds.
-class BaseLoginTeste {
+class LoginBase {
 public:
-    explicit BaseLoginTeste(const QString& pasta) : pasta_(pasta)
+    explicit LoginBase(const QString& pasta) : pasta_(pasta)
     {
         db::Database& banco = db::Database::at(pasta_);
         for (const db::TableDef& t : {foundation::tabelaGruposPorUsuario(), foundation::tabelaPermissoesPorGrupo(),
@@ -77,7 +77,7 @@ protected:
     }
 
     // Answers the modal forms while the message boxes are still recorded.
-    void respondeModal(std::function<int(QDialog&)> modal) { dialogos.modal = std::move(modal); }
+    void respondeModal(std::function<int(QDialog&)> modal) { dialogs.modal = std::move(modal); }
 
     // Rows of a table of the company folder as "a|b|c", in the given order.
     QStringList linhas(const QString& tabela, const QString& campos, const QString& ordem)
@@ -93,9 +93,9 @@ protected:
 
     TempDir tmp;
     os::ScopedPaths caminhos{os::PathSettings{.home = tmp.path()}};
-    RecordedDialogs dialogos;
-    QStringList& mensagens = dialogos.texts;
-    QList<ui::MsgKind>& tipos = dialogos.kinds;
+    RecordedDialogs dialogs;
+    QStringList& mensagens = dialogs.texts;
+    QList<ui::MsgKind>& tipos = dialogs.kinds;
     QString aliasAnterior;
 };
 

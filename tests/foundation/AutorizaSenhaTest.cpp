@@ -249,7 +249,7 @@ TEST_F(AutorizaSenhaTest, InstallationShowsWhetherAUserIsAsked)
 
 TEST_F(AutorizaSenhaTest, PermissionsFollowTheIdentifiedUser)
 {
-    test::BaseLoginTeste base(os::Paths::localPath(kDirBaseLogin));
+    test::LoginBase base(os::Paths::localPath(kDirBaseLogin));
     base.grupo(1, QStringLiteral("S"));
     base.membro(1, QStringLiteral("ANA"), 1);
     base.membro(1, QStringLiteral("JOAO"), 1);

@@ -12,6 +12,7 @@
 #include "platform/os/QtPrint.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
@@ -59,12 +60,10 @@ protected:
         contexto().NomeFilial = "LOJA CENTRO";
         estadoAnterior = std::make_unique<foundation::EstadoImpressao>(impressao());
 
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r;
+        dialogs.answer = [this](const ui::MessageRequest& r) {
             return r.kind == ui::MsgKind::Confirmation ? (confirma ? ui::Yes : ui::No) : ui::Ok;
         };
-        h.modal = [this](QDialog& d) {
+        dialogs.modal = [this](QDialog& d) {
             if (d.objectName() == "foTipoImpr") {
                 // What the print set-up leaves: here a text job into a file of the program folder.
                 compressaoPedida = impressao().ComandoCompressao;
@@ -84,12 +83,10 @@ protected:
             if (escolha) escolha(janela);
             return d.result();
         };
-        anterior = ui::setDialogHandler(h);
     }
 
     void TearDown() override
     {
-        ui::setDialogHandler(anterior);
         impressao() = *estadoAnterior;
         grade.reset();
         query.reset();
@@ -139,8 +136,8 @@ protected:
     std::unique_ptr<db::Query> query;
     std::unique_ptr<QTableView> grade;
     std::unique_ptr<foundation::EstadoImpressao> estadoAnterior;
-    ui::DialogHandler anterior;
-    QList<ui::MessageRequest> mensagens;
+    RecordedDialogs dialogs;
+    QList<ui::MessageRequest>& mensagens = dialogs.messages;
     std::function<void(TFoColunasRelatorio&)> escolha;
     bool confirma = true;
     QChar orientacao = u'R';

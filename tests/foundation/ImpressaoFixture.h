@@ -12,6 +12,8 @@
 #include "platform/os/Paths.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
+#include "support/StateGuard.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
@@ -44,13 +46,6 @@ public:
 protected:
     void SetUp() override
     {
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
-            tiposMensagem << r.kind;
-            return ui::Ok;
-        };
-        anteriorDialogos = ui::setDialogHandler(h);
         anteriorImpressoras = print::setPrinterSource([] { return QList<print::PrinterInfo>{}; });
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &aberturas, "abre");
 
@@ -70,12 +65,8 @@ protected:
             if (w->objectName() == QLatin1String("PreviewImpressao")) delete w;
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         print::setPrinterSource(anteriorImpressoras);
-        ui::setDialogHandler(anteriorDialogos);
         foundation::impressao() = foundation::EstadoImpressao{};
-        core::contexto() = core::Contexto{};
-        foundation::parametros() = foundation::Parametros{};
-        foundation::FechaCacheParametros();
-        db::Database::closeAll();
+        StateGuard::reset();
     }
 
     // Where and how, as the print set-up leaves it.
@@ -160,10 +151,10 @@ protected:
 
     TestInstall install;
     os::ScopedFixedClock relogio{QDateTime(QDate(2024, 3, 5), QTime(13, 30, 15))};
-    QStringList mensagens;
-    QList<ui::MsgKind> tiposMensagem;
+    RecordedDialogs dialogs;
+    QStringList& mensagens = dialogs.texts;
+    QList<ui::MsgKind>& tiposMensagem = dialogs.kinds;
     AberturasGravadas aberturas;
-    ui::DialogHandler anteriorDialogos;
     print::PrinterSource anteriorImpressoras;
 };
 

@@ -4,6 +4,8 @@
 #include "foundation/LimiteCodigo.h"
 #include "platform/os/QtPrint.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
+#include "support/StateGuard.h"
 
 #include <gtest/gtest.h>
 #include <QGroupBox>
@@ -22,28 +24,14 @@ using foundation::TLimiteCodigo;
 
 class LimiteCodigoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        contexto() = {};
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
-            return ui::Ok;
-        };
-        ui::setDialogHandler(h);
-    }
-    void TearDown() override
-    {
-        ui::setDialogHandler({});
-        contexto() = {};
-    }
-
     QString rotulo(const char* nome) const { return dialogo.findChild<QLabel*>(nome)->text(); }
     // Chooses an item as a click does.
     void escolhe(int item) { dialogo.findChild<QRadioButton*>(QStringLiteral("RadioGroup1_%1").arg(item))->click(); }
 
+    test::StateGuard state;
+    test::RecordedDialogs dialogs;
+    QStringList& mensagens = dialogs.texts;
     TLimiteCodigo dialogo;
-    QStringList mensagens;
 };
 
 TEST_F(LimiteCodigoTest, ChoosingAKindProposesItsLastCodePlusOne)

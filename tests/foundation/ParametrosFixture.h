@@ -81,8 +81,8 @@ protected:
 
     TempDir tmp;
     os::ScopedPaths caminhos{os::PathSettings{.home = tmp.path()}};
-    RecordedDialogs dialogos;
-    QStringList& mensagens = dialogos.texts;
+    RecordedDialogs dialogs;
+    QStringList& mensagens = dialogs.texts;
 };
 
 }  // namespace plexon::test

@@ -59,7 +59,7 @@ protected:
         c.NivelUsuario = nivel;
     }
 
-    test::BaseLoginTeste base{os::Paths::localPath(kDirBaseLogin)};
+    test::LoginBase base{os::Paths::localPath(kDirBaseLogin)};
 };
 
 QString recusa(const QString& usuario, const QString& chave, const QString& descricao)

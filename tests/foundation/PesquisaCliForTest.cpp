@@ -9,6 +9,9 @@
 #include "platform/db/Table.h"
 #include "platform/os/QtPrint.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
+#include "support/Rows.h"
+#include "support/StateGuard.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
@@ -46,29 +49,20 @@ protected:
     {
         db::aliases::set(QStringLiteral("Brixel"), install.companyFolder("Plexon\\Emp1"));
         contexto() = {};
-        db::Table clifor(QStringLiteral("Brixel"), QStringLiteral("Clifor"));
-        clifor.open();
         // Two branches: the search lists both.
         const QList<Cliente> clientes{{1, 1500, "ANA SILVA", "SANTOS", "1933330000"},
                                       {1, 15, "Silvana Prado", "CAMPINAS", "1132220000"},
                                       {2, 150, "SERRALHERIA SILVÉRIO", "AMERICANA", "1934440000"},
                                       {1, 7, "BRUNO COSTA", "CAMPINAS", "1131110000"},
                                       {1, 42, "Álvaro Souza", "SÃO PAULO", "1135550000"}};
-        for (const Cliente& c : clientes) {
-            clifor.insert();
-            clifor.setValue("Filial", c.filial);
-            clifor.setValue("Cod_Clifor", c.codigo);
-            clifor.setValue("NOME", c.nome);
-            clifor.setValue("CIDADE", c.cidade);
-            clifor.setValue("TELEFONE1", c.fone);
-            clifor.post();
-        }
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
-            return ui::Ok;
-        };
-        h.modal = [this](QDialog& d) {
+        for (const Cliente& c : clientes)
+            insertRow("Brixel", "Clifor",
+                      {{"Filial", c.filial},
+                       {"Cod_Clifor", c.codigo},
+                       {"NOME", c.nome},
+                       {"CIDADE", c.cidade},
+                       {"TELEFONE1", c.fone}});
+        dialogs.modal = [this](QDialog& d) {
             d.show();
             if (acao) acao(d);
             const int resultado = d.result();
@@ -76,7 +70,6 @@ protected:
             if (d.isVisible()) d.reject();  // the test left it open: close as the window's X would
             return resultado;
         };
-        ui::setDialogHandler(h);
     }
 
     void TearDown() override
@@ -84,8 +77,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete foPesquisaCliFor;
         delete foPesqAvancadaClifor;
-        ui::setDialogHandler({});
-        contexto() = {};
     }
 
     static QStringList coluna(QTableView* grid, int c)
@@ -98,8 +89,10 @@ protected:
     // Name of the current row of the quick search.
     static QString atual(TfoPesquisaCliFor& f) { return f.qrPesq->fieldByName("NOME").asString(); }
 
+    StateGuard state;
     TestInstall install;
-    QStringList mensagens;
+    RecordedDialogs dialogs;
+    QStringList& mensagens = dialogs.texts;
     std::function<void(QDialog&)> acao;
     bool aberto = false;
 };

@@ -10,6 +10,8 @@
 #include "platform/os/Paths.h"
 #include "platform/os/QtPrint.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
+#include "support/Rows.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
@@ -48,49 +50,33 @@ protected:
         db::registerTable(
             db::TableDef("Cadastro").shortInt("Filial").longInt("Cod").text("Nome", 40).key({"Filial", "Cod"}));
         pasta = install.companyFolder("Plexon\\Teste");
-        db::Table clifor(pasta, QStringLiteral("Clifor"));
-        clifor.open();
-        db::Table cadastro(pasta, QStringLiteral("Cadastro"));
-        cadastro.open();
         const QList<std::tuple<int, int, QString, QString>> linhas{{1, 12, "JOSÉ DA SILVA", "RUA DAS FLORES"},
                                                                    {1, 15, "MARIA SILVEIRA", "AV BRASIL"},
                                                                    {1, 20, "ANTONIO SOUZA", "RUA ALEGRE"},
                                                                    {1, 7, "Álvaro Silva", "BECO"},
                                                                    {2, 30, "SILVA DA OUTRA FILIAL", "RUA X"}};
         for (const auto& [filial, codigo, nome, endereco] : linhas) {
-            clifor.insert();
-            clifor.setValue("Filial", filial);
-            clifor.setValue("Cod_Clifor", codigo);
-            clifor.setValue("NOME", nome);
-            clifor.setValue("ENDERECO", endereco);
-            clifor.setValue("CIDADE", filial == 1 ? "CAMPINAS" : "SANTOS");
-            clifor.post();
-            cadastro.insert();
-            cadastro.setValue("Filial", filial);
-            cadastro.setValue("Cod", codigo);
-            cadastro.setValue("Nome", nome);
-            cadastro.post();
+            insertRow(pasta, "Clifor",
+                      {{"Filial", filial},
+                       {"Cod_Clifor", codigo},
+                       {"NOME", nome},
+                       {"ENDERECO", endereco},
+                       {"CIDADE", filial == 1 ? "CAMPINAS" : "SANTOS"}});
+            insertRow(pasta, "Cadastro", {{"Filial", filial}, {"Cod", codigo}, {"Nome", nome}});
         }
 
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r;
-            return ui::Ok;
-        };
-        h.modal = [this](QDialog& d) {
+        dialogs.modal = [this](QDialog& d) {
             d.show();
             ++aberturas;
             if (acao) acao(static_cast<TFoSelecaoMultipla&>(d));
             return d.result();
         };
-        anterior = ui::setDialogHandler(h);
         contexto().ResultadoSelecaoMultipla = QStringLiteral("anterior");
         contexto().NumeroClienteInstalacao = 0;
     }
 
     void TearDown() override
     {
-        ui::setDialogHandler(anterior);
         db::Database::closeAll();
         contexto().ResultadoSelecaoMultipla.clear();
         contexto().NumeroClienteInstalacao = 0;
@@ -166,9 +152,9 @@ protected:
     QString pasta;
     QLineEdit destino;
     std::function<void(TFoSelecaoMultipla&)> acao;
-    QList<ui::MessageRequest> mensagens;
+    RecordedDialogs dialogs;
+    QList<ui::MessageRequest>& mensagens = dialogs.messages;
     int aberturas = 0;
-    ui::DialogHandler anterior;
 };
 
 TEST_F(SelecaoMultiplaTest, DialogShowsItsControlsAndTheCallersRowsAndStartsOnDescricao)

@@ -29,18 +29,12 @@ protected:
     {
         ImpressaoFixture::SetUp();
         // Print dialogs opened by the form are recorded and accepted.
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
-            return ui::Ok;
-        };
-        h.modal = [this](QDialog& d) {
+        dialogs.modal = [this](QDialog& d) {
             modais << d.objectName();
             if (auto* pd = qobject_cast<QPrintDialog*>(&d); pd && !arquivoPdf.isEmpty())
                 pd->printer()->setOutputFileName(arquivoPdf);
             return static_cast<int>(QDialog::Accepted);
         };
-        ui::setDialogHandler(h);
     }
 
     template <typename W>
@@ -326,15 +320,13 @@ TEST_F(TipoImprTest, EscolheTipoImpressaoShowsTheProcessDialogAndReturnsItsResul
 {
     impressao().ModoImpressao = QLatin1Char('T');
     impressao().ComandoCompressao = kComandoNormal;
-    ui::DialogHandler h;
-    h.modal = [](QDialog& d) {
+    dialogs.modal = [](QDialog& d) {
         EXPECT_EQ(d.objectName(), "foTipoImpr");
         EXPECT_TRUE(d.findChild<QRadioButton*>("rbNormal")->isChecked()) << "preset from the report";
         EXPECT_EQ(d.findChild<QComboBox*>("ComboBox1")->currentText(), "VISUALIZAR");
         d.findChild<QPushButton*>("Button1")->click();
         return d.result();
     };
-    ui::setDialogHandler(h);
     EXPECT_EQ(EscolheTipoImpressao(), QDialog::Accepted);
     EXPECT_EQ(impressao().DestinoImpressao, kDestinoVisualizar);
     EXPECT_EQ(impressao().ComandoCompressao, kComandoNormal);

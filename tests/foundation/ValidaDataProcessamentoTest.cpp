@@ -34,10 +34,8 @@ protected:
     void SetUp() override
     {
         db::aliases::set("Brixel", dir.path());
-        // The accounting program keeps its processing date in CONTCFG.Data.
-        db::Database::at("Brixel").ensureTable(db::TableDef("CONTCFG").shortInt("Filial").date("Data").key({"Filial"}));
         core::contexto().FilialAtual = 1;
-        dialogos.answer = [](const ui::MessageRequest& r) {
+        dialogs.answer = [](const ui::MessageRequest& r) {
             EXPECT_EQ(r.kind, ui::MsgKind::Plain);
             return ui::Ok;
         };
@@ -70,8 +68,8 @@ protected:
     }
 
     test::TempDir dir;
-    test::RecordedDialogs dialogos;
-    QStringList& mensagens = dialogos.texts;
+    test::RecordedDialogs dialogs;
+    QStringList& mensagens = dialogs.texts;
 };
 
 TEST_F(ValidaDataProcessamentoTest, ChecksTheBranchAndTheModuleDates)

@@ -11,15 +11,15 @@ namespace plexon::test {
 namespace {
 
 // A form that is hidden instead of freed, as the editors are; counts its close handler's runs.
-class FormReusado : public QDialog {
+class ReusedForm : public QDialog {
 public:
-    explicit FormReusado(const QString& nome) { setObjectName(nome); }
-    int fechamentos = 0;
+    explicit ReusedForm(const QString& name) { setObjectName(name); }
+    int closes = 0;
 
 protected:
     void closeEvent(QCloseEvent* e) override
     {
-        ++fechamentos;
+        ++closes;
         QDialog::closeEvent(e);
     }
 };
@@ -36,51 +36,51 @@ protected:
         filial("Plexon\\Beta", 4, "BETA FILIAL");
     }
 
-    // Chooses the company of `codigo` in the listed company form.
-    void escolhe(int codigo)
+    // Chooses the company of `code` in the listed company form.
+    void choose(int code)
     {
         auto& form = *shell::foMenuEmpresa;
         if (!form.isVisible()) iniciaEmpresas();
-        ASSERT_TRUE(form.Table1->locate("Codigo", codigo));
+        ASSERT_TRUE(form.Table1->locate("Codigo", code));
         form.Button1Click();
     }
 };
 
 TEST_F(CompanyChangeTest, TablesAndQueriesOpenOnTheAliasReadTheNewCompany)
 {
-    escolhe(1);
-    db::Table filiais("Brixel", "Filial");
-    filiais.open();
-    db::Query nomes("Brixel", "SELECT NOME FROM Filial ORDER BY Filial");
-    nomes.open();
-    db::Table fixa(install.companyFolder("Plexon\\Alfa"), "Filial");  // named by folder: stays
-    fixa.open();
-    ASSERT_EQ(filiais.fieldByName("NOME").asString(), "ALFA MATRIZ");
+    choose(1);
+    db::Table branches("Brixel", "Filial");
+    branches.open();
+    db::Query names("Brixel", "SELECT NOME FROM Filial ORDER BY Filial");
+    names.open();
+    db::Table byFolder(install.companyFolder("Plexon\\Alfa"), "Filial");  // named by folder: stays
+    byFolder.open();
+    ASSERT_EQ(branches.fieldByName("NOME").asString(), "ALFA MATRIZ");
     fechaFilial();
 
-    escolhe(2);
-    ASSERT_TRUE(filiais.active());
-    EXPECT_EQ(filiais.recordCount(), 2);
-    EXPECT_EQ(filiais.fieldByName("NOME").asString(), "BETA LOJA");
-    EXPECT_TRUE(filiais.findKey({4}));
-    ASSERT_TRUE(nomes.active());
-    EXPECT_EQ(nomes.recordCount(), 2);
-    EXPECT_EQ(nomes.fieldByName("NOME").asString(), "BETA LOJA");
-    EXPECT_EQ(fixa.fieldByName("NOME").asString(), "ALFA MATRIZ");
+    choose(2);
+    ASSERT_TRUE(branches.active());
+    EXPECT_EQ(branches.recordCount(), 2);
+    EXPECT_EQ(branches.fieldByName("NOME").asString(), "BETA LOJA");
+    EXPECT_TRUE(branches.findKey({4}));
+    ASSERT_TRUE(names.active());
+    EXPECT_EQ(names.recordCount(), 2);
+    EXPECT_EQ(names.fieldByName("NOME").asString(), "BETA LOJA");
+    EXPECT_EQ(byFolder.fieldByName("NOME").asString(), "ALFA MATRIZ");
 }
 
 TEST_F(CompanyChangeTest, ClosingTheBranchFormClosesHiddenReusedFormsButNotNeverShownOnes)
 {
-    FormReusado reusado("foEditorReusado");
-    FormReusado nuncaMostrado("foNuncaMostrado");
-    reusado.show();
-    reusado.hide();
+    ReusedForm reused("foEditorReusado");
+    ReusedForm neverShown("foNuncaMostrado");
+    reused.show();
+    reused.hide();
 
-    escolhe(1);
+    choose(1);
     fechaFilial();
 
-    EXPECT_EQ(reusado.fechamentos, 1);
-    EXPECT_EQ(nuncaMostrado.fechamentos, 0);
+    EXPECT_EQ(reused.closes, 1);
+    EXPECT_EQ(neverShown.closes, 0);
 }
 
 }  // namespace

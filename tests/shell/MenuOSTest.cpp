@@ -350,7 +350,7 @@ TEST_F(MenuOSTest, FirmEditorClosedRebuildsThePanel)
 TEST_F(MenuOSTest, AgendaConsultationAsksTheNamedPermissionFirst)
 {
     const QString base = "C:\\Brixel\\BaseLogin\\";
-    BaseLoginTeste login(os::Paths::localPath(base));
+    LoginBase login(os::Paths::localPath(base));
     auto& c = contexto();
     c.ExecutadoPorOsExec = true;
     c.ControlaPermissoes = true;
@@ -453,7 +453,7 @@ TEST_F(MenuOSTest, TheBranchFormsModalLoopGoesOnWhileTheMenuIsInUse)
     bool fimDoLaco = false, menuEmUso = false, semBloqueio = false, filialVoltou = false;
     // A real modal loop for the branch form; the steps run as its timers fire.
     constexpr int kPasso = 20;
-    dialogos.modal = [&](QDialog& d) {
+    dialogs.modal = [&](QDialog& d) {
         QTimer::singleShot(kPasso, [&] {
             shell::MenuFilial->findChild<QPushButton*>("BotaoOK")->click();
             QTimer::singleShot(kPasso, [&] {

@@ -43,10 +43,10 @@ protected:
     void SetUp() override
     {
         shell::DefineEncerramento([this] { ++encerramentos; });
-        dialogos.answer = [this](const ui::MessageRequest& r) {
+        dialogs.answer = [this](const ui::MessageRequest& r) {
             return r.kind == ui::MsgKind::Confirmation ? respostaConfirmacao : ui::Ok;
         };
-        dialogos.modal = [this](QDialog& d) {
+        dialogs.modal = [this](QDialog& d) {
             ++formsModais;
             if (d.objectName() == "MenuFilial") {
                 d.show();
@@ -131,12 +131,12 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    StateGuard estado;
+    StateGuard state;
     TestInstall install;
-    RecordedDialogs dialogos;
-    QStringList& mensagens = dialogos.texts;
-    QStringList& perguntas = dialogos.prompts;  // "title/prompt" of the input boxes
-    QStringList& respostas = dialogos.inputs;   // typed in turn; none left cancels
+    RecordedDialogs dialogs;
+    QStringList& mensagens = dialogs.texts;
+    QStringList& perguntas = dialogs.prompts;  // "title/prompt" of the input boxes
+    QStringList& respostas = dialogs.inputs;   // typed in turn; none left cancels
     ui::Button respostaConfirmacao = ui::Yes;
     int formsModais = 0;
     int encerramentos = 0;
