@@ -57,6 +57,10 @@ TDMMovPed::TDMMovPed(QObject* parent) : MovementDataModule(QStringLiteral("DMMov
         obs->setMasterSource(TNotas, chaveObs, chaveObs);
         obs->setFiltered(true);
     }
+    TNotas->afterPost = [this](db::Dataset&) {
+        for (UnitOfWorkTable* obs : {TObserfat, TObsCompl})
+            if (obs->active()) obs->refresh();
+    };
 
     TEstProma = tabela("TEstProma", QStringLiteral("Estproma"));
     TSaldoProd = tabela("TSaldoProd", QStringLiteral("sldpr"));

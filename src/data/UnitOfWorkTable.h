@@ -7,10 +7,6 @@
 
 #include <functional>
 
-namespace plexon::db {
-class Database;
-}
-
 namespace plexon::data {
 
 class UnitOfWorkTable : public db::Table {
@@ -36,7 +32,7 @@ protected:
 // Definition of a calculated field (text fields give their width).
 db::FieldDef calculatedField(const QString& name, db::FieldType type, int size = 0);
 
-// Deletes every row of `table` in the dataset's data folder whose `fields` equal `values`,
+// Deletes every row of `table` in the data folder `databaseName` whose `fields` equal `values`,
 // one by one through the engine (so a row that another workstation is editing stops it with
 // "Record locked by another user."). Meant for side rows inside a unit of work.
 void deleteMatchingRows(const QString& databaseName, const QString& table, const QStringList& fields,

@@ -1,29 +1,22 @@
 // The customer data module: the registry change log, the children's flags before post, the
 // municipality's postal code and the lookups of the current customer.
+#include "CompanyFolderTest.h"
 #include "data/DMClifor.h"
-#include "data/DataTables.h"
-#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
-#include "platform/db/Query.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
-#include "support/TestInstall.h"
-
-#include <gtest/gtest.h>
 
 namespace plexon::test {
 namespace {
 
 using data::TDMClifor;
 
-class DMCliforTest : public ::testing::Test {
+class DMCliforTest : public CompanyFolderTest {
 protected:
     void SetUp() override
     {
-        data::registerDataTables();
-        pasta = install.companyFolder("Plexon\\Alfa");
-        db::aliases::set("Brixel", pasta);
+        CompanyFolderTest::SetUp();
         db().table("Clifor");
         db().exec(
             "INSERT INTO Clifor (Filial, Cod_Clifor, NOME, CGC, BAIRRO, ENDERECO, NUMERO, Cod_Conc) VALUES "
@@ -36,8 +29,6 @@ protected:
         dm.TClifor->open();
     }
     void TearDown() override { ui::setDialogHandler({}); }
-
-    db::Database& db() { return db::Database::at(pasta); }
 
     // Alters a customer as the register does: edit, arm the log, set the fields, post.
     void altera(int codigo, const QList<QPair<QString, QVariant>>& campos, bool armado = true)
@@ -64,8 +55,6 @@ protected:
         return linhas;
     }
 
-    TestInstall install;
-    QString pasta;
     os::ScopedFixedClock relogio{QDateTime(QDate(2026, 3, 9), QTime(10, 0))};
     QStringList mensagens;
     TDMClifor dm;
@@ -87,14 +76,17 @@ TEST_F(DMCliforTest, UnarmedPostOfAChangeWritesNothing)
 
 TEST_F(DMCliforTest, ChangedFieldsKeepTheirPreviousValueAndEmptyBecomesVazio)
 {
-    altera(10, {{"BAIRRO", "CENTRO"}, {"NUMERO", 101}});
+    db().exec("UPDATE Clifor SET INSC_EST = '1234567890123456' WHERE Cod_Clifor = 10");
+    dm.TClifor->refresh();
+    altera(10, {{"BAIRRO", "CENTRO"}, {"NUMERO", 101}, {"INSC_EST", "ISENTO"}});
     const auto log = logDe(10);
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0]["Bairro"].toString(), "Vazio");
     EXPECT_EQ(log[0]["Numero"].toString(), "100");
+    EXPECT_EQ(log[0]["Ie"].toString(), "12345678901234");  // cut to the column's width
     EXPECT_EQ(log[0]["Dt_Altera"].toDate(), QDate(2026, 3, 9));
     EXPECT_EQ(log[0]["AnoMes"].toString(), "2026_03");
-    for (const char* intocado : {"Nome", "Cod_Pais", "Cnpj", "Cpf", "Ie", "CodMunic", "Suframa", "Endereco"})
+    for (const char* intocado : {"Nome", "Cod_Pais", "Cnpj", "Cpf", "CodMunic", "Suframa", "Endereco"})
         EXPECT_TRUE(log[0][intocado].toString().isEmpty()) << intocado;
     EXPECT_TRUE(mensagens.isEmpty());
 }
@@ -336,6 +328,28 @@ TEST_F(DMCliforTest, ProductGroupsOfTheCustomerNameTheirColumns)
     dm.QClprvend->next();
     EXPECT_EQ(dm.QClprvend->value("Nome_Vende").toString(), "JOAO");
     EXPECT_EQ(dm.QClprvend->recordCount(), 2);
+}
+
+TEST_F(DMCliforTest, TheRegisterOpensAndClosesItsDatasetsInOnePlace)
+{
+    db().table("VENDEDOR");
+    db().exec(
+        "INSERT INTO VENDEDOR (Filial, Cod_Vende, NOME_VENDE) VALUES (1, 5, 'JOAO'), (1, 150, 'INTERNO'), "
+        "(2, 7, 'OUTRA LOJA')");
+    db().table("Conniv3");
+    db().exec("INSERT INTO Conniv3 (Filial, Nivel3, Descric3) VALUES (1, 1, 'ATIVO'), (2, 1, 'OUTRA')");
+    dm.AbreTabelas(1);
+    const QList<db::Dataset*> abertos = dm.findChildren<db::Dataset*>();
+    QStringList fechados;
+    for (db::Dataset* ds : abertos)
+        if (!ds->active()) fechados << ds->objectName();
+    EXPECT_EQ(fechados, QStringList({"tSped_AlteraClifor", "tbMunic", "Query1", "Query7"}));
+    EXPECT_EQ(dm.QVende->recordCount(), 1);
+    EXPECT_EQ(dm.Query4->recordCount(), 1);
+    EXPECT_EQ(dm.Query4->value("Descric3").toString(), "ATIVO");
+
+    dm.FechaTabelas();
+    for (db::Dataset* ds : abertos) EXPECT_FALSE(ds->active()) << ds->objectName().toStdString();
 }
 
 }  // namespace

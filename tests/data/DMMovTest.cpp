@@ -1,17 +1,13 @@
 // The movement data modules: cascades before delete as one unit, the receivable defaults, the
 // cancel of an invoice's complements, the automatic observation lines and the calculated fields.
+#include "CompanyFolderTest.h"
 #include "core/Contexto.h"
 #include "data/DMMovEst.h"
 #include "data/DMMovPed.h"
-#include "data/DataTables.h"
 #include "data/MovementCalculations.h"
-#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
-#include "platform/db/Query.h"
 #include "platform/os/Clock.h"
-#include "support/TestInstall.h"
 
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace plexon::test {
@@ -21,13 +17,11 @@ using data::MovementDataModule;
 
 const QDate kEntrada(2026, 2, 10);
 
-class DMMovTest : public ::testing::Test {
+class DMMovTest : public CompanyFolderTest {
 protected:
     void SetUp() override
     {
-        data::registerDataTables();
-        pasta = install.companyFolder("Plexon\\Alfa");
-        db::aliases::set("Brixel", pasta);
+        CompanyFolderTest::SetUp();
         core::contexto().FilialAtual = 1;
     }
     void TearDown() override
@@ -35,8 +29,6 @@ protected:
         core::contexto().NumeroClienteInstalacao = 0;
         core::contexto().NomeFilial.clear();
     }
-
-    db::Database& db() { return db::Database::at(pasta); }
 
     // An invoice (number `nota`) with one row in each of `tabelas` (three in the stamp table).
     void criaNota(int nota, const QStringList& tabelas)
@@ -77,21 +69,11 @@ protected:
         }
     }
 
-    int linhas(const QString& tabela, const QString& condicao = "1 = 1")
-    {
-        db::Query q(pasta, QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2").arg(tabela, condicao));
-        q.open();
-        return q.value("N").toInt();
-    }
-
     static std::unique_ptr<MovementDataModule> modulo(bool pedidos)
     {
         if (pedidos) return std::make_unique<data::TDMMovPed>();
         return std::make_unique<data::TDMMovEst>();
     }
-
-    TestInstall install;
-    QString pasta;
 };
 
 const QStringList kLadosNota{"NOTAS3", "NOTAS4", "NotasVivaVido", "NOTAS_Carimbos"};
