@@ -355,12 +355,35 @@ TableDef estniv2()
     return TableDef("ESTNIV2").shortInt("Filial").text("Nivel2", 3).text("Descric2", 30).key({"Filial", "Nivel2"});
 }
 
+// Extra addresses and job sites of a customer, numbered 1, 2, 3... within the customer.
+TableDef endereco()
+{
+    return TableDef("Endereco")
+        .longInt("Filial")
+        .longInt("Cod_Clifor")
+        .longInt("Codigo")
+        .text("Endereco", 40)
+        .shortInt("Numero")
+        .text("Complemento", 20)
+        .text("Bairro", 20)
+        .text("Cep", 8)
+        .text("Cidade", 20)
+        .text("Estado", 2)
+        .text("Horario", 25)
+        .text("Obra", 40)
+        .text("Responsavel", 30)
+        .text("Fone1", 15)
+        .text("Fone2", 15)
+        .text("CodMunicipio", 7)
+        .key({"Filial", "Cod_Clifor", "Codigo"});
+}
+
 }  // namespace
 
 void registerCustomerTables()
 {
     for (const TableDef& t : {clifor(), clifor2(), filhos(), spedAlteraClifor(), limitCod(), vendedor(), clprvend(),
-                              transpor(), regiao(), praca(), munic(), paises(), estniv2()})
+                              transpor(), regiao(), praca(), munic(), paises(), estniv2(), endereco()})
         db::registerTable(t);
     for (int n = 1; n <= 8; ++n) db::registerTable(connivN(n));
 }

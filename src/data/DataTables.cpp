@@ -4,6 +4,7 @@
 #include "data/FilialTables.h"
 #include "data/ProductTables.h"
 #include "data/QuoteTables.h"
+#include "data/ServiceTables.h"
 
 #include <mutex>
 
@@ -17,6 +18,7 @@ void registerDataTables()
         registerCustomerTables();
         registerProductTables();
         registerQuoteTables();
+        registerServiceTables();
     });
 }
 
