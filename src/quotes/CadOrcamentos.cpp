@@ -2,7 +2,6 @@
 
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
-#include "core/NomesDocumento.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/LogSistema.h"
 #include "foundation/Parametros.h"
@@ -36,6 +35,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <array>
 
 using namespace plexon::core;
 
@@ -123,50 +123,6 @@ const QStringList& logicosIniciais()
     return campos;
 }
 
-// Label and control pairs laid out in rows of a grid, `colunas` pairs a row.
-class Grade {
-public:
-    Grade(QWidget* pai, int colunas) : layout_(new QGridLayout(pai)), colunas_(colunas)
-    {
-        layout_->setHorizontalSpacing(8);
-        for (int c = 0; c < colunas; ++c) layout_->setColumnStretch(2 * c + 1, 1);
-    }
-    template <class W>
-    W* campo(const QString& rotulo, W* controle, int largura = 1)
-    {
-        if (coluna_ + largura > colunas_) pulaLinha();
-        auto* l = new QLabel(rotulo);
-        l->setBuddy(controle);
-        layout_->addWidget(l, linha_, 2 * coluna_);
-        layout_->addWidget(controle, linha_, 2 * coluna_ + 1, 1, 2 * largura - 1);
-        ultimos_ = {l, controle};
-        coluna_ += largura;
-        if (coluna_ >= colunas_) pulaLinha();
-        return controle;
-    }
-    void inteira(QWidget* w)
-    {
-        if (coluna_ > 0) pulaLinha();
-        layout_->addWidget(w, linha_, 0, 1, 2 * colunas_);
-        pulaLinha();
-    }
-    void fim() { layout_->setRowStretch(linha_ + 1, 1); }
-    // Label and control of the last field, to show or hide together.
-    QList<QWidget*> ultimos() const { return ultimos_; }
-
-private:
-    void pulaLinha()
-    {
-        ++linha_;
-        coluna_ = 0;
-    }
-    QGridLayout* layout_;
-    int colunas_;
-    int linha_ = 0;
-    int coluna_ = 0;
-    QList<QWidget*> ultimos_;
-};
-
 QLineEdit* edit(const QString& nome, int maximo = 0)
 {
     auto* e = new QLineEdit;
@@ -225,6 +181,88 @@ bool tentaDeNovo(const std::function<void()>& acao)
         }
     }
 }
+
+}  // namespace
+
+// Label and control pairs laid out in rows of a grid, `colunas` pairs a row.
+class GradeCampos {
+public:
+    GradeCampos(QWidget* pai, int colunas) : layout_(new QGridLayout(pai)), colunas_(colunas)
+    {
+        layout_->setHorizontalSpacing(8);
+        for (int c = 0; c < colunas; ++c) layout_->setColumnStretch(2 * c + 1, 1);
+    }
+    template <class W>
+    W* campo(const QString& rotulo, W* controle, int largura = 1)
+    {
+        if (coluna_ + largura > colunas_) pulaLinha();
+        auto* l = new QLabel(rotulo);
+        l->setBuddy(controle);
+        layout_->addWidget(l, linha_, 2 * coluna_);
+        layout_->addWidget(controle, linha_, 2 * coluna_ + 1, 1, 2 * largura - 1);
+        ultimos_ = {l, controle};
+        coluna_ += largura;
+        if (coluna_ >= colunas_) pulaLinha();
+        return controle;
+    }
+    void inteira(QWidget* w)
+    {
+        if (coluna_ > 0) pulaLinha();
+        layout_->addWidget(w, linha_, 0, 1, 2 * colunas_);
+        pulaLinha();
+    }
+    void fim() { layout_->setRowStretch(linha_ + 1, 1); }
+    // Label and control of the last field, to show or hide together.
+    QList<QWidget*> ultimos() const { return ultimos_; }
+
+private:
+    void pulaLinha()
+    {
+        ++linha_;
+        coluna_ = 0;
+    }
+    QGridLayout* layout_;
+    int colunas_;
+    int linha_ = 0;
+    int coluna_ = 0;
+    QList<QWidget*> ultimos_;
+};
+
+enum class Controle { Texto, Data, Memo };
+
+// A bound field of a page: caption, control name, header or complement, field, control,
+// maximum length and how many label/control pairs of the row it spans.
+struct CampoTela {
+    const char* rotulo;
+    const char* nome;
+    bool complemento;
+    const char* campo;
+    Controle controle = Controle::Texto;
+    int tamanho = 0;
+    int largura = 1;
+};
+
+namespace {
+
+constexpr bool kCab = false;
+constexpr bool kCompl = true;
+constexpr Controle kTexto = Controle::Texto;
+constexpr Controle kData = Controle::Data;
+constexpr Controle kMemo = Controle::Memo;
+constexpr int kPapelFone = Qt::UserRole + 1;
+constexpr int kPapelSistema = Qt::UserRole + 2;
+
+// Lookups: the first column is the stored code, the others the text shown; "?" is the branch.
+const QString kSqlEquipe = QStringLiteral("SELECT Codigo, Nome FROM Resptec ORDER BY Nome");
+const QString kSqlClientes =
+    QStringLiteral("SELECT Cod_Clifor, NOME, SISTEMA, TELEFONE1 FROM Clifor WHERE Filial = ? ORDER BY NOME");
+const QString kSqlEquipamentos = QStringLiteral(
+    "SELECT Codigo, Descricao, Modelo FROM Compress WHERE Filial = ? AND (Grupo IS NULL OR Grupo = 0)"
+    " ORDER BY DESCRICAO, MODELO");
+const QString kSqlVendedores =
+    QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE");
+const QString kSqlObras = QStringLiteral("SELECT Codigo, Obra FROM Endereco WHERE Filial = ? ORDER BY Obra");
+const QString kSqlStatus = QStringLiteral("SELECT Codigo, Descricao FROM OrcaOfic_StatusOS ORDER BY Descricao");
 
 }  // namespace
 
@@ -372,19 +410,13 @@ void TfoCadOrcamentos::criaGeral()
 void TfoCadOrcamentos::criaGenerica()
 {
     auto& v = generica_;
-    Grade g(TabGenerica, 3);
-    auto* codigo = g.campo(QStringLiteral("Código"), edit(QStringLiteral("DBEdit1")));
-    codigo->setReadOnly(true);
-    v.liga(codigo, tbOrca, QStringLiteral("Codigo"));
-    v.liga(g.campo(QStringLiteral("Orçamentista"),
-                   comboDeConsulta(QStringLiteral("DBLookupComboBox1"),
-                                   QStringLiteral("SELECT Codigo, Nome FROM Resptec ORDER BY Nome")),
-                   2),
+    GradeCampos g(TabGenerica, 3);
+    auto controles = adicionaCampos(g, v, {{"Código", "DBEdit1", kCab, "Codigo"}});
+    qobject_cast<QLineEdit*>(controles.value("Codigo").last())->setReadOnly(true);
+    v.liga(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBox1"), kSqlEquipe), 2),
            tbOrca, QStringLiteral("Orcamentista"));
 
-    DBLookupComboBox2 = comboDeConsulta(
-        QStringLiteral("DBLookupComboBox2"),
-        QStringLiteral("SELECT Cod_Clifor, NOME, SISTEMA, TELEFONE1 FROM Clifor WHERE Filial = ? ORDER BY NOME"));
+    DBLookupComboBox2 = comboDeConsulta(QStringLiteral("DBLookupComboBox2"), kSqlClientes);
     DBLookupComboBox2->installEventFilter(this);
     v.liga(g.campo(QStringLiteral("Cliente"), DBLookupComboBox2, 2), tbOrca, QStringLiteral("Cod_Clifor"));
     auto* cliente = new QWidget;
@@ -397,74 +429,44 @@ void TfoCadOrcamentos::criaGenerica()
     lc->addWidget(lbFone_, 1);
     g.campo(QStringLiteral("Fone"), cliente);
     connect(DBLookupComboBox2, &QComboBox::currentIndexChanged, this,
-            [this] { lbFone_->setText(DBLookupComboBox2->currentData(Qt::UserRole + 1).toString()); });
+            [this] { lbFone_->setText(DBLookupComboBox2->currentData(kPapelFone).toString()); });
 
-    v.liga(g.campo(QStringLiteral("Data"), editData(QStringLiteral("DBEdit3"))), tbOrca, QStringLiteral("DataEntrada"));
-    v.liga(g.campo(QStringLiteral("Solicitante"), edit(QStringLiteral("DBEdit4"), 40)), tbOrca,
-           QStringLiteral("NomeCondut"));
-    v.liga(g.campo(QStringLiteral("Local"), edit(QStringLiteral("DBEdit5"), 60)), tbOrca,
-           QStringLiteral("LocalSinistro"));
-    v.liga(g.campo(QStringLiteral("Pedido"), edit(QStringLiteral("DBEdit6"))), tbOrca, QStringLiteral("Num_Pdcp"));
-    pedido_ = g.ultimos();
-    v.liga(g.campo(QStringLiteral("Local Vistoria"), edit(QStringLiteral("DBEdit7"), 60)), tbOrca,
-           QStringLiteral("LocalVist"));
-    v.liga(g.campo(QStringLiteral("Nota Entrada"), edit(QStringLiteral("DBEdit8"))), tbOrca2,
-           QStringLiteral("NotaEntr"));
-    pagamentoENotas_ += g.ultimos();
-    v.liga(g.campo(QStringLiteral("Data Nota"), editData(QStringLiteral("DBEdit9"))), tbOrca2,
-           QStringLiteral("DataNotaEntr"));
-    pagamentoENotas_ += g.ultimos();
-    v.liga(g.campo(QStringLiteral("Autorizante"), edit(QStringLiteral("DBEdit10"), 40)), tbOrca2,
-           QStringLiteral("Autorizante"));
-
+    controles.insert(adicionaCampos(g, v,
+                                    {{"Data", "DBEdit3", kCab, "DataEntrada", kData},
+                                     {"Solicitante", "DBEdit4", kCab, "NomeCondut", kTexto, 40},
+                                     {"Local", "DBEdit5", kCab, "LocalSinistro", kTexto, 60},
+                                     {"Pedido", "DBEdit6", kCab, "Num_Pdcp"},
+                                     {"Local Vistoria", "DBEdit7", kCab, "LocalVist", kTexto, 60},
+                                     {"Nota Entrada", "DBEdit8", kCompl, "NotaEntr"},
+                                     {"Data Nota", "DBEdit9", kCompl, "DataNotaEntr", kData},
+                                     {"Autorizante", "DBEdit10", kCompl, "Autorizante", kTexto, 40}}));
     gbPrevisao_ = new QGroupBox(QStringLiteral(" Previsão Entrega "));
     gbPrevisao_->setObjectName(QStringLiteral("gbPrevisao"));
     {
-        Grade p(gbPrevisao_, 3);
-        v.liga(p.campo(QStringLiteral("Data"), editData(QStringLiteral("DBEdit11"))), tbOrca,
-               QStringLiteral("DataPrevSai"));
-        v.liga(p.campo(QStringLiteral("Hora"), edit(QStringLiteral("DBEdit12"), 5)), tbOrca,
-               QStringLiteral("HoraPrevSai"));
-        v.liga(p.campo(QStringLiteral("Prazo Entrega"), edit(QStringLiteral("DBEdit13"), 30)), tbOrca,
-               QStringLiteral("TipoSeg"));
+        GradeCampos p(gbPrevisao_, 3);
+        adicionaCampos(p, v,
+                       {{"Data", "DBEdit11", kCab, "DataPrevSai", kData},
+                        {"Hora", "DBEdit12", kCab, "HoraPrevSai", kTexto, 5},
+                        {"Prazo Entrega", "DBEdit13", kCab, "TipoSeg", kTexto, 30}});
     }
     g.inteira(gbPrevisao_);
-    v.liga(g.campo(QStringLiteral("Cond. Pagamento"), edit(QStringLiteral("DBEdit14"), 60), 3), tbOrca,
-           QStringLiteral("CondPgto"));
-    pagamentoENotas_ += g.ultimos();
+    controles.insert(adicionaCampos(g, v, {{"Cond. Pagamento", "DBEdit14", kCab, "CondPgto", kTexto, 60, 3}}));
 
-    cbEquipamentoGen_ = comboDeConsulta(QStringLiteral("DBLookupComboBox3"),
-                                        QStringLiteral("SELECT Codigo, Descricao, Modelo FROM Compress"
-                                                       " WHERE Filial = ? AND (Grupo IS NULL OR Grupo = 0)"
-                                                       " ORDER BY DESCRICAO, MODELO"));
+    cbEquipamentoGen_ = comboDeConsulta(QStringLiteral("DBLookupComboBox3"), kSqlEquipamentos);
     v.liga(g.campo(QStringLiteral("Equipamento"), cbEquipamentoGen_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
     equipamento_ += g.ultimos();
-    v.liga(g.campo(QStringLiteral("Série"), edit(QStringLiteral("DBEdit15"), 15)), tbOrca,
-           QStringLiteral("Serie_Equipto"));
-    equipamento_ += g.ultimos();
-    auto* acessorios = edit(QStringLiteral("DBEdit16"), 70);
-    v.liga(g.campo(QStringLiteral("Acessórios"), acessorios, 2), tbOrca2, QStringLiteral("Acessorios"));
-    equipamento_ += g.ultimos();
-    lbAcessorios_ = qobject_cast<QLabel*>(g.ultimos().first());
-    v.liga(
-        g.campo(QStringLiteral("Vendedor"),
-                comboDeConsulta(
-                    QStringLiteral("DBLookupComboBox4"),
-                    QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE"))),
-        tbOrca2, QStringLiteral("Cod_Vende"));
+    controles.insert(adicionaCampos(g, v,
+                                    {{"Série", "DBEdit15", kCab, "Serie_Equipto", kTexto, 15},
+                                     {"Acessórios", "DBEdit16", kCompl, "Acessorios", kTexto, 70, 2}}));
+    v.liga(g.campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox4"), kSqlVendedores)),
+           tbOrca2, QStringLiteral("Cod_Vende"));
     vendedor_ = g.ultimos();
-    v.liga(g.campo(QStringLiteral("Obra"),
-                   comboDeConsulta(QStringLiteral("DBLookupComboBox5"),
-                                   QStringLiteral("SELECT Codigo, Obra FROM Endereco WHERE Filial = ? ORDER BY Obra")),
-                   2),
-           tbOrca, QStringLiteral("Responsavel"));
+    v.liga(g.campo(QStringLiteral("Obra"), comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlObras), 2), tbOrca,
+           QStringLiteral("Responsavel"));
     obra_ = g.ultimos();
-    v.liga(g.campo(QStringLiteral("Valor Frete"), edit(QStringLiteral("DBEdit17"))), tbOrca2,
-           QStringLiteral("Vlr_Frete"));
-    pagamentoENotas_ += g.ultimos();
-    v.liga(g.campo(QStringLiteral("Tipo Frete"), edit(QStringLiteral("DBEdit18"), 3)), tbOrca2,
-           QStringLiteral("TipoFrete"));
-    pagamentoENotas_ += g.ultimos();
+    controles.insert(adicionaCampos(g, v,
+                                    {{"Valor Frete", "DBEdit17", kCompl, "Vlr_Frete"},
+                                     {"Tipo Frete", "DBEdit18", kCompl, "TipoFrete", kTexto, 3}}));
 
     gbOrigem = new QGroupBox(perfil_->tituloOrigem);
     gbOrigem->setObjectName(QStringLiteral("DBRadioGroup1"));
@@ -475,13 +477,14 @@ void TfoCadOrcamentos::criaGenerica()
     gbServico_->setObjectName(QStringLiteral("gbServico"));
     {
         auto* l = new QHBoxLayout(gbServico_);
-        auto* interno = check(QStringLiteral("DBCheckBox1"), QStringLiteral("Interno"));
-        auto* externo = check(QStringLiteral("DBCheckBox2"), QStringLiteral("Externo"));
-        auto* empresa = check(QStringLiteral("DBCheckBox3"), QStringLiteral("Equip. Pertis"));
-        v.liga(interno, tbOrca2, QStringLiteral("ServInterno"));
-        v.liga(externo, tbOrca2, QStringLiteral("ServExterno"));
-        v.liga(empresa, tbOrca2, QStringLiteral("ServEmpresa"));
-        for (QWidget* w : QList<QWidget*>{interno, externo, empresa}) l->addWidget(w);
+        const QList<std::array<const char*, 3>> marcas{{"DBCheckBox1", "Interno", "ServInterno"},
+                                                       {"DBCheckBox2", "Externo", "ServExterno"},
+                                                       {"DBCheckBox3", "Equip. Pertis", "ServEmpresa"}};
+        for (const auto& [nome, texto, campo] : marcas) {
+            auto* c = check(QLatin1String(nome), QString::fromUtf8(texto));
+            v.liga(c, tbOrca2, QLatin1String(campo));
+            l->addWidget(c);
+        }
     }
     auto* grupos = new QWidget;
     auto* lg = new QHBoxLayout(grupos);
@@ -494,117 +497,110 @@ void TfoCadOrcamentos::criaGenerica()
     gbGrade_ = new QGroupBox(QStringLiteral("  Grade  "));
     gbGrade_->setObjectName(QStringLiteral("gbGrade"));
     gbGrade_->setVisible(false);
-    v.liga(g.campo(QStringLiteral("Observações"), memo(QStringLiteral("DBMemo3")), 3), tbOrca,
-           QStringLiteral("Observacoes"));
-    v.liga(g.campo(QStringLiteral("Transporte / Prazo de Entrega / Validade"), memo(QStringLiteral("DBMemo7")), 3),
-           tbOrca, QStringLiteral("Observacao"));
-    obra_ += g.ultimos();
+    controles.insert(
+        adicionaCampos(g, v,
+                       {{"Observações", "DBMemo3", kCab, "Observacoes", kMemo, 0, 3},
+                        {"Transporte / Prazo de Entrega / Validade", "DBMemo7", kCab, "Observacao", kMemo, 0, 3}}));
     g.fim();
+
+    const auto junta = [&](QList<QWidget*>& grupo, const QStringList& campos) {
+        for (const QString& c : campos) grupo += controles.value(c);
+    };
+    junta(pedido_, {"Num_Pdcp"});
+    junta(pagamentoENotas_, {"NotaEntr", "DataNotaEntr", "CondPgto", "Vlr_Frete", "TipoFrete"});
+    junta(equipamento_, {"Serie_Equipto", "Acessorios"});
+    junta(obra_, {"Observacao"});
+    lbAcessorios_ = qobject_cast<QLabel*>(controles.value("Acessorios").first());
 }
 
 void TfoCadOrcamentos::criaEletronica()
 {
     auto& v = eletronica_;
-    Grade g(TabEletronica, 3);
-    v.liga(g.campo(QStringLiteral("Orçamentista"),
-                   comboDeConsulta(QStringLiteral("DBLookupComboBoxEle1"),
-                                   QStringLiteral("SELECT Codigo, Nome FROM Resptec ORDER BY Nome"))),
+    GradeCampos g(TabEletronica, 3);
+    v.liga(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBoxEle1"), kSqlEquipe)),
            tbOrca, QStringLiteral("Orcamentista"));
-    cbClienteEle_ = comboDeConsulta(
-        QStringLiteral("DBLookupComboBoxEle2"),
-        QStringLiteral("SELECT Cod_Clifor, NOME, SISTEMA, TELEFONE1 FROM Clifor WHERE Filial = ? ORDER BY NOME"));
+    cbClienteEle_ = comboDeConsulta(QStringLiteral("DBLookupComboBoxEle2"), kSqlClientes);
     v.liga(g.campo(QStringLiteral("Cliente"), cbClienteEle_, 2), tbOrca, QStringLiteral("Cod_Clifor"));
-    v.liga(g.campo(QStringLiteral("Entrada"), editData(QStringLiteral("DBEditEle1"))), tbOrca,
-           QStringLiteral("DataEntrada"));
-    v.liga(g.campo(QStringLiteral("Previsão"), editData(QStringLiteral("DBEditEle2"))), tbOrca,
-           QStringLiteral("DataPrevSai"));
-    v.liga(g.campo(QStringLiteral("Hora"), edit(QStringLiteral("DBEditEle3"), 5)), tbOrca,
-           QStringLiteral("HoraPrevSai"));
-    v.liga(g.campo(QStringLiteral("Nota Entrada"), edit(QStringLiteral("DBEditEle4"))), tbOrca2,
-           QStringLiteral("NotaEntr"));
-    v.liga(g.campo(QStringLiteral("Data Nota"), editData(QStringLiteral("DBEditEle5"))), tbOrca2,
-           QStringLiteral("DataNotaEntr"));
-    v.liga(g.campo(QStringLiteral("Cond. Pagamento"), edit(QStringLiteral("DBEditEle6"), 60)), tbOrca,
-           QStringLiteral("CondPgto"));
-    cbEquipamentoEle_ = comboDeConsulta(QStringLiteral("DblDescEquipEletr"),
-                                        QStringLiteral("SELECT Codigo, Descricao, Modelo FROM Compress"
-                                                       " WHERE Filial = ? AND (Grupo IS NULL OR Grupo = 0)"
-                                                       " ORDER BY DESCRICAO, MODELO"));
+    adicionaCampos(g, v,
+                   {{"Entrada", "DBEditEle1", kCab, "DataEntrada", kData},
+                    {"Previsão", "DBEditEle2", kCab, "DataPrevSai", kData},
+                    {"Hora", "DBEditEle3", kCab, "HoraPrevSai", kTexto, 5},
+                    {"Nota Entrada", "DBEditEle4", kCompl, "NotaEntr"},
+                    {"Data Nota", "DBEditEle5", kCompl, "DataNotaEntr", kData},
+                    {"Cond. Pagamento", "DBEditEle6", kCab, "CondPgto", kTexto, 60}});
+    cbEquipamentoEle_ = comboDeConsulta(QStringLiteral("DblDescEquipEletr"), kSqlEquipamentos);
     v.liga(g.campo(QStringLiteral("Equipamento"), cbEquipamentoEle_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
     EdMarca = g.campo(QStringLiteral("Marca"), edit(QStringLiteral("EdMarca"), 35));
-    v.liga(g.campo(QStringLiteral("Descrição"), edit(QStringLiteral("DBEditEle7"), 50), 2), tbOrca,
-           QStringLiteral("Descricao"));
-    v.liga(g.campo(QStringLiteral("Série"), edit(QStringLiteral("DBEditEle8"), 15)), tbOrca,
-           QStringLiteral("Serie_Equipto"));
-    v.liga(g.campo(QStringLiteral("Modelo"), edit(QStringLiteral("DBEditEle9"), 20)), tbOrca,
-           QStringLiteral("ModeloEquip"));
-    v.liga(g.campo(QStringLiteral("Acessórios"), edit(QStringLiteral("DBEditEle10"), 70), 2), tbOrca2,
-           QStringLiteral("Acessorios"));
+    adicionaCampos(g, v,
+                   {{"Descrição", "DBEditEle7", kCab, "Descricao", kTexto, 50, 2},
+                    {"Série", "DBEditEle8", kCab, "Serie_Equipto", kTexto, 15},
+                    {"Modelo", "DBEditEle9", kCab, "ModeloEquip", kTexto, 20},
+                    {"Acessórios", "DBEditEle10", kCompl, "Acessorios", kTexto, 70, 2}});
     cbOrigemEle_ = combo(QStringLiteral("cbOrigemEle"));
     v.liga(g.campo(QStringLiteral("Origem"), cbOrigemEle_), tbOrca, QStringLiteral("Origem"));
-    v.liga(g.campo(QStringLiteral("Autorização"), editData(QStringLiteral("DBEditEle11"))), tbOrca,
-           QStringLiteral("DataAut"));
-    v.liga(g.campo(QStringLiteral("Hora Aut."), edit(QStringLiteral("DBEditEle12"), 5)), tbOrca,
-           QStringLiteral("HoraAut"));
-    v.liga(
-        g.campo(QStringLiteral("Status"),
-                comboDeConsulta(QStringLiteral("DBLookupComboBoxEle3"),
-                                QStringLiteral("SELECT Codigo, Descricao FROM OrcaOfic_StatusOS ORDER BY Descricao"))),
-        tbOrca2, QStringLiteral("Status"));
-    v.liga(g.campo(QStringLiteral("Serviços Solicitados"), memo(QStringLiteral("DBMemoEle1")), 3), tbOrca,
-           QStringLiteral("ServSolic"));
-    v.liga(g.campo(QStringLiteral("Defeito Detectado"), memo(QStringLiteral("DBMemoEle2")), 3), tbOrca2,
-           QStringLiteral("DefeitoDetectado"));
-    v.liga(g.campo(QStringLiteral("Obs. Complementar"), memo(QStringLiteral("DBMemoEle3")), 3), tbOrca2,
-           QStringLiteral("ObsComplementar"));
-    v.liga(g.campo(QStringLiteral("Observações"), memo(QStringLiteral("DBMemoEle4")), 3), tbOrca,
-           QStringLiteral("Observacoes"));
+    adicionaCampos(g, v,
+                   {{"Autorização", "DBEditEle11", kCab, "DataAut", kData},
+                    {"Hora Aut.", "DBEditEle12", kCab, "HoraAut", kTexto, 5}});
+    v.liga(g.campo(QStringLiteral("Status"), comboDeConsulta(QStringLiteral("DBLookupComboBoxEle3"), kSqlStatus)),
+           tbOrca2, QStringLiteral("Status"));
+    adicionaCampos(g, v,
+                   {{"Serviços Solicitados", "DBMemoEle1", kCab, "ServSolic", kMemo, 0, 3},
+                    {"Defeito Detectado", "DBMemoEle2", kCompl, "DefeitoDetectado", kMemo, 0, 3},
+                    {"Obs. Complementar", "DBMemoEle3", kCompl, "ObsComplementar", kMemo, 0, 3},
+                    {"Observações", "DBMemoEle4", kCab, "Observacoes", kMemo, 0, 3}});
     g.fim();
 }
 
 void TfoCadOrcamentos::criaComplemento()
 {
     TabComplemento = adicionaPagina(QStringLiteral("TabComplemento"), QStringLiteral("Complemento"));
-    auto& v = campos();
-    Grade g(TabComplemento, 3);
-    v.liga(g.campo(QStringLiteral("Cliente"), edit(QStringLiteral("DBEditC1"), 45), 2), tbOrca2,
-           QStringLiteral("Nome_Clifor"));
-    v.liga(g.campo(QStringLiteral("CPF"), edit(QStringLiteral("DBEditC2"), 14)), tbOrca2, QStringLiteral("CPF_Clifor"));
-    v.liga(g.campo(QStringLiteral("Endereço"), edit(QStringLiteral("DBEditC3"), 70), 2), tbOrca2,
-           QStringLiteral("End_Clifor"));
-    v.liga(g.campo(QStringLiteral("Cidade"), edit(QStringLiteral("DBEditC4"), 30)), tbOrca2,
-           QStringLiteral("Cidade_Clifor"));
-    v.liga(g.campo(QStringLiteral("Fone"), edit(QStringLiteral("DBEditC5"), 20)), tbOrca2,
-           QStringLiteral("Fone_Clifor"));
-    v.liga(g.campo(QStringLiteral("E-mail"), edit(QStringLiteral("DBEditC6"), 60), 2), tbOrca2,
-           QStringLiteral("Email_Clifor"));
-    v.liga(g.campo(QStringLiteral("Mecânico"), edit(QStringLiteral("DBEditC7"), 40), 2), tbOrca2,
-           QStringLiteral("Mecanico"));
-    v.liga(g.campo(QStringLiteral("Valor Mínimo da M.O."), edit(QStringLiteral("DBEditC8"))), tbOrca2,
-           QStringLiteral("VlrMinServico"));
-    nota7_ = g.ultimos();
+    GradeCampos g(TabComplemento, 3);
+    nota7_ = adicionaCampos(g, campos(),
+                            {{"Cliente", "DBEditC1", kCompl, "Nome_Clifor", kTexto, 45, 2},
+                             {"CPF", "DBEditC2", kCompl, "CPF_Clifor", kTexto, 14},
+                             {"Endereço", "DBEditC3", kCompl, "End_Clifor", kTexto, 70, 2},
+                             {"Cidade", "DBEditC4", kCompl, "Cidade_Clifor", kTexto, 30},
+                             {"Fone", "DBEditC5", kCompl, "Fone_Clifor", kTexto, 20},
+                             {"E-mail", "DBEditC6", kCompl, "Email_Clifor", kTexto, 60, 2},
+                             {"Mecânico", "DBEditC7", kCompl, "Mecanico", kTexto, 40, 2},
+                             {"Valor Mínimo da M.O.", "DBEditC8", kCompl, "VlrMinServico"}})
+                 .value("VlrMinServico");
     for (int n = 1; n <= 3; ++n) {
         auto* grupo = new QGroupBox(QStringLiteral(" Deslocamento %1 ").arg(n));
-        Grade d(grupo, 4);
-        const QString s = QString::number(n);
-        const auto liga = [&](const QString& rotulo, QLineEdit* e, const QString& campo) {
-            v.liga(d.campo(rotulo, e), tbOrca2, campo + s);
-        };
-        liga(QStringLiteral("Data"), editData(QStringLiteral("DBEditD%1a").arg(n)), QStringLiteral("Data_Desloc"));
-        liga(QStringLiteral("Saída"), edit(QStringLiteral("DBEditD%1b").arg(n), 5), QStringLiteral("Hora_Saida"));
-        liga(n == 1 && perfil_->mostraCamposNota7 ? QStringLiteral("Nº RAT") : QStringLiteral("Km Saída"),
-             edit(QStringLiteral("DBEditD%1c").arg(n)), QStringLiteral("Km_Saida"));
-        liga(QStringLiteral("Cheg. Cliente"), edit(QStringLiteral("DBEditD%1d").arg(n), 5),
-             QStringLiteral("Hora_CheCli"));
-        liga(QStringLiteral("Saída Cliente"), edit(QStringLiteral("DBEditD%1e").arg(n), 5),
-             QStringLiteral("Hora_SaiCli"));
-        liga(QStringLiteral("Chegada"), edit(QStringLiteral("DBEditD%1f").arg(n), 5), QStringLiteral("Hora_Chegada"));
-        liga(QStringLiteral("Km Chegada"), edit(QStringLiteral("DBEditD%1g").arg(n)), QStringLiteral("Km_Chegada"));
+        GradeCampos d(grupo, 4);
+        const QByteArray s = QByteArray::number(n);
+        const auto nome = [&](char letra) { return QByteArray("DBEditD") + s + letra; };
+        const auto campo = [&](const char* base) { return QByteArray(base) + s; };
+        const QList<QByteArray> textos{nome('a'),
+                                       nome('b'),
+                                       nome('c'),
+                                       nome('d'),
+                                       nome('e'),
+                                       nome('f'),
+                                       nome('g'),
+                                       campo("Data_Desloc"),
+                                       campo("Hora_Saida"),
+                                       campo("Km_Saida"),
+                                       campo("Hora_CheCli"),
+                                       campo("Hora_SaiCli"),
+                                       campo("Hora_Chegada"),
+                                       campo("Km_Chegada")};
+        const char* rotuloKm = n == 1 && perfil_->mostraCamposNota7 ? "Nº RAT" : "Km Saída";
+        adicionaCampos(d, campos(),
+                       {{"Data", textos[0], kCompl, textos[7], kData},
+                        {"Saída", textos[1], kCompl, textos[8], kTexto, 5},
+                        {rotuloKm, textos[2], kCompl, textos[9]},
+                        {"Cheg. Cliente", textos[3], kCompl, textos[10], kTexto, 5},
+                        {"Saída Cliente", textos[4], kCompl, textos[11], kTexto, 5},
+                        {"Chegada", textos[5], kCompl, textos[12], kTexto, 5},
+                        {"Km Chegada", textos[6], kCompl, textos[13]}});
         g.inteira(grupo);
     }
     // The requested services show here in the generic header, on the header page in the other.
-    generica_.liga(g.campo(QStringLiteral("Serviços a Serem Executados"), memo(QStringLiteral("DBMemo1")), 3), tbOrca,
-                   QStringLiteral("ServSolic"));
+    lbServSolic_ = qobject_cast<QLabel*>(
+        adicionaCampos(g, generica_, {{"Serviços a Serem Executados", "DBMemo1", kCab, "ServSolic", kMemo, 0, 3}})
+            .value("ServSolic")
+            .first());
     g.fim();
 }
 
@@ -631,38 +627,51 @@ void TfoCadOrcamentos::criaItens()
 void TfoCadOrcamentos::criaEncerramento()
 {
     TabSheet8 = adicionaPagina(QStringLiteral("TabSheet8"), QStringLiteral("Encerramento"));
-    auto& v = campos();
-    Grade g(TabSheet8, 3);
-    v.liga(g.campo(QStringLiteral("Entrada OS"), editData(QStringLiteral("DBEditE1"))), tbOrca,
-           QStringLiteral("DataEntrOS"));
-    v.liga(g.campo(QStringLiteral("Hora"), edit(QStringLiteral("DBEditE2"), 5)), tbOrca, QStringLiteral("HoraEntrOS"));
-    v.liga(g.campo(QStringLiteral("Fim OS"), editData(QStringLiteral("DBEditE3"))), tbOrca,
-           QStringLiteral("DataFimOS"));
-    v.liga(g.campo(QStringLiteral("Data Orçamento"), editData(QStringLiteral("DBEditE4"))), tbOrca,
-           QStringLiteral("DataOrca"));
-    v.liga(g.campo(QStringLiteral("Retirado por"), edit(QStringLiteral("DBEditE5"), 40)), tbOrca2,
-           QStringLiteral("RetiradoPor"));
-    pagamentoENotas_ += g.ultimos();
-    v.liga(g.campo(QStringLiteral("Data"), editData(QStringLiteral("DBEditE6"))), tbOrca2,
-           QStringLiteral("DataRetirada"));
-    pagamentoENotas_ += g.ultimos();
+    GradeCampos g(TabSheet8, 3);
+    const auto controles = adicionaCampos(g, campos(),
+                                          {{"Entrada OS", "DBEditE1", kCab, "DataEntrOS", kData},
+                                           {"Hora", "DBEditE2", kCab, "HoraEntrOS", kTexto, 5},
+                                           {"Fim OS", "DBEditE3", kCab, "DataFimOS", kData},
+                                           {"Data Orçamento", "DBEditE4", kCab, "DataOrca", kData},
+                                           {"Retirado por", "DBEditE5", kCompl, "RetiradoPor", kTexto, 40},
+                                           {"Data", "DBEditE6", kCompl, "DataRetirada", kData}});
+    pagamentoENotas_ += controles.value("RetiradoPor") + controles.value("DataRetirada");
     for (int n = 1; n <= 2; ++n) {
         auto* grupo = new QGroupBox(QStringLiteral(" Nota %1 ").arg(n));
         grupo->setObjectName(QStringLiteral("gbNota%1").arg(n));
-        Grade d(grupo, 3);
-        const QString s = QString::number(n);
-        v.liga(d.campo(QStringLiteral("Número"), edit(QStringLiteral("DBEditN%1a").arg(n))), tbOrca2,
-               QStringLiteral("Num_Nota") + s);
-        v.liga(d.campo(QStringLiteral("Data"), editData(QStringLiteral("DBEditN%1b").arg(n))), tbOrca2,
-               QStringLiteral("Data_Nota") + s);
-        v.liga(d.campo(QStringLiteral("Valor"), edit(QStringLiteral("DBEditN%1c").arg(n))), tbOrca2,
-               QStringLiteral("Vlr_Nota") + s);
+        GradeCampos d(grupo, 3);
+        const QByteArray s = QByteArray::number(n);
+        const QList<QByteArray> textos{"DBEditN" + s + "a", "DBEditN" + s + "b", "DBEditN" + s + "c",
+                                       "Num_Nota" + s,      "Data_Nota" + s,     "Vlr_Nota" + s};
+        adicionaCampos(d, campos(),
+                       {{"Número", textos[0], kCompl, textos[3]},
+                        {"Data", textos[1], kCompl, textos[4], kData},
+                        {"Valor", textos[2], kCompl, textos[5]}});
         g.inteira(grupo);
         pagamentoENotas_ << grupo;
     }
-    v.liga(g.campo(QStringLiteral("Serviços Executados"), memo(QStringLiteral("DBMemo2")), 3), tbOrca,
-           QStringLiteral("ServExec"));
+    lbServExec_ = qobject_cast<QLabel*>(
+        adicionaCampos(g, campos(), {{"Serviços Executados", "DBMemo2", kCab, "ServExec", kMemo, 0, 3}})
+            .value("ServExec")
+            .first());
     g.fim();
+}
+
+QHash<QString, QList<QWidget*>> TfoCadOrcamentos::adicionaCampos(GradeCampos& grade,
+                                                                 foundation::VinculoCampos& vinculos,
+                                                                 const QList<CampoTela>& lista)
+{
+    QHash<QString, QList<QWidget*>> controles;
+    for (const CampoTela& c : lista) {
+        const QString nome = QString::fromUtf8(c.nome);
+        QWidget* controle = c.controle == kMemo   ? static_cast<QWidget*>(memo(nome))
+                            : c.controle == kData ? editData(nome)
+                                                  : edit(nome, c.tamanho);
+        grade.campo(QString::fromUtf8(c.rotulo), controle, c.largura);
+        vinculos.liga(controle, c.complemento ? tbOrca2 : tbOrca, QString::fromUtf8(c.campo));
+        controles.insert(QString::fromUtf8(c.campo), grade.ultimos());
+    }
+    return controles;
 }
 
 void TfoCadOrcamentos::abreTabelas()
@@ -688,8 +697,8 @@ void TfoCadOrcamentos::preencheListas()
                 if (!q.field(f).isNull()) textos << q.field(f).asString().trimmed();
             c->addItem(textos.join(QStringLiteral(" - ")), q.field(0).asInteger());
             if (cliente) {
-                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE1")).asString(), Qt::UserRole + 1);
-                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("SISTEMA")).asString(), Qt::UserRole + 2);
+                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE1")).asString(), kPapelFone);
+                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("SISTEMA")).asString(), kPapelSistema);
             }
         }
     }
@@ -740,7 +749,6 @@ void TfoCadOrcamentos::FormShow()
 void TfoCadOrcamentos::aplicaPerfil()
 {
     const PerfilInstalacao& p = *perfil_;
-    const NomesDocumento nomes = NomesDocumentoDaInstalacao(contexto().NumeroClienteInstalacao);
     setWindowTitle(p.marcacoes ? QStringLiteral("Marcação e Consultas") : QStringLiteral("Orçamento / Ordem Serviço"));
 
     ComboBox1->clear();
@@ -762,7 +770,6 @@ void TfoCadOrcamentos::aplicaPerfil()
         for (int i = 0; i < colunas.size(); ++i)
             DBG_CONSULTA->model()->setHeaderData(colunas[i], Qt::Horizontal, titulos[i]);
     }
-    Q_UNUSED(nomes);
 
     gbGrade_->setVisible(p.mostraGrade);
     mostra(equipamento_, p.mostraEquipamento);
@@ -773,6 +780,9 @@ void TfoCadOrcamentos::aplicaPerfil()
     mostra(pagamentoENotas_, p.mostraPagamentoENotas);
     mostra(nota7_, p.mostraCamposNota7);
     gbPrevisao_->setVisible(p.mostraPrevisaoEntrega);
+    gbPrevisao_->setTitle(p.marcacoes ? QStringLiteral(" Consulta Para ") : QStringLiteral(" Previsão Entrega "));
+    lbServSolic_->setText(p.marcacoes ? QStringLiteral("Observações") : QStringLiteral("Serviços a Serem Executados"));
+    lbServExec_->setText(p.marcacoes ? QStringLiteral("Outras Informações") : QStringLiteral("Serviços Executados"));
     gbServico_->setVisible(p.mostraServicoEmpresa);
     gbOrigem->setTitle(p.tituloOrigem);
     BtnGerarOS->setVisible(p.mostraBotaoGerar);
@@ -1136,7 +1146,7 @@ void TfoCadOrcamentos::Button2Click()
 
 bool TfoCadOrcamentos::DBLookupComboBox2Exit()
 {
-    if (DBLookupComboBox2->currentData(Qt::UserRole + 2).toString() != QStringLiteral("1")) return true;
+    if (DBLookupComboBox2->currentData(kPapelSistema).toString() != QStringLiteral("1")) return true;
     ui::message(QStringLiteral("ATENÇÃO! Você deve escolher um código de cliente."));
     DBLookupComboBox2->setFocus();
     return false;
@@ -1147,6 +1157,7 @@ void TfoCadOrcamentos::TabSheet2Enter()
     const QString tipo =
         tbOrca->active() && !tbOrca->isEmpty() ? tbOrca->value(QStringLiteral("Tipo")).toString() : QString();
     if (perfil_->origemSoEmOrdemServico) gbOrigem->setVisible(tipo == kTipoOrdemServico);
+    if (perfil_->marcacoes) gbPrevisao_->setVisible(tipo == kTipoOrcamento);
 }
 
 void TfoCadOrcamentos::Button4Click()

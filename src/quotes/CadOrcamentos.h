@@ -7,6 +7,8 @@
 #include "quotes/DocumentKey.h"
 #include "quotes/PerfilInstalacao.h"
 
+#include <QHash>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -24,6 +26,9 @@ class DatasetModel;
 }
 
 namespace plexon::quotes {
+
+class GradeCampos;
+struct CampoTela;
 
 class TfoCadOrcamentos : public foundation::CadastroBase {
     Q_OBJECT
@@ -116,6 +121,10 @@ private:
     foundation::VinculoCampos& variante();
     void voltaParaLista(int codigo);
     void habilitaCliente(bool habilita);
+    // Adds the fields to the grid, bound to the header or the complement; the label and control
+    // of each by field name.
+    QHash<QString, QList<QWidget*>> adicionaCampos(GradeCampos& grade, foundation::VinculoCampos& vinculos,
+                                                   const QList<CampoTela>& lista);
     QComboBox* comboDeConsulta(const QString& nome, const QString& sql, bool comVazio = true);
 
     const PerfilInstalacao* perfil_;
@@ -133,7 +142,8 @@ private:
     QGroupBox* gbGrade_ = nullptr;
     QGroupBox* gbPrevisao_ = nullptr;
     QGroupBox* gbServico_ = nullptr;
-    QGroupBox* gbConsultaPara_ = nullptr;
+    QLabel* lbServSolic_ = nullptr;
+    QLabel* lbServExec_ = nullptr;
     QList<QWidget*> equipamento_, vendedor_, obra_, pedido_, pagamentoENotas_, nota7_;
     QLabel* lbAcessorios_ = nullptr;
 };

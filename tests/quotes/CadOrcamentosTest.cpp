@@ -305,3 +305,75 @@ TEST_F(CadOrcamentosTest, ClosingHidesTheFormAndCancelsTheNewDocument)
 
 }  // namespace
 }  // namespace plexon::test
+
+namespace plexon::test {
+namespace {
+
+class PerfilEditorTest : public CadOrcamentosTest {
+protected:
+    void instalacao(int numero)
+    {
+        core::contexto().NumeroClienteInstalacao = numero;
+        abre();
+    }
+};
+
+TEST_F(PerfilEditorTest, TheGenerateButtonFollowsTheRowAndTheInstallation)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    documento("Orc", 2, 5, QDate(2026, 3, 5), {{"NumOS", 7}, {"Num_Pdcp", 3}});
+    documento("Osv", 3, 5, QDate(2026, 3, 5));
+    const struct {
+        int instalacao;
+        QString texto;
+        bool visivel[3];  // rows 1, 2, 3
+    } casos[] = {
+        {0, "Gerar OS", {true, false, false}},    {197, "Gerar Consulta", {true, false, false}},
+        {191, "Gerar Ped", {true, false, false}}, {7, "", {false, false, false}},
+        {302, "", {false, false, false}},
+    };
+    for (const auto& caso : casos) {
+        instalacao(caso.instalacao);
+        for (int codigo = 1; codigo <= 3; ++codigo) {
+            posicionaNaLista(codigo);
+            EXPECT_EQ(form->BtnGerarOS->isVisibleTo(form.get()), caso.visivel[codigo - 1])
+                << caso.instalacao << " row " << codigo;
+            if (caso.visivel[codigo - 1]) EXPECT_EQ(form->BtnGerarOS->text(), caso.texto);
+        }
+    }
+}
+
+TEST_F(PerfilEditorTest, InstallationsThatFixTheTypeIncludeWithoutAsking)
+{
+    const QList<QPair<int, QString>> casos{{8, "Osv"}, {191, "Orc"}, {207, "Opr"}};
+    modal = [](QDialog&) { FAIL() << "the chooser was shown"; };
+    for (const auto& [numero, tipo] : casos) {
+        instalacao(numero);
+        form->btnIncOrca->click();
+        EXPECT_EQ(form->tbOrca->fieldByName("Tipo").asString(), tipo) << numero;
+        EXPECT_EQ(form->paginaVisivel(form->TabComplemento), numero != 207) << numero;
+        EXPECT_EQ(form->paginaVisivel(form->TabDeslocamentos), numero == 8) << numero;
+        form->btCancelar->click();
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+}
+
+TEST_F(PerfilEditorTest, AppointmentsInstallationNamesItsKindsAndShowsTheStaffFilter)
+{
+    insere("Resptec", {{"Codigo", 12}, {"Nome", "DRA. LUIZA"}});
+    documento("Orc", 1, 5, QDate(2026, 3, 5), {{"Orcamentista", 12}});
+    documento("Orc", 2, 5, QDate(2026, 3, 5), {{"Orcamentista", 2}});
+    instalacao(197);
+    EXPECT_EQ(form->windowTitle(), "Marcação e Consultas");
+    EXPECT_EQ(form->ComboBox2->itemText(0), "Marcação");
+    EXPECT_EQ(form->ComboBox2->itemText(1), "Consulta");
+    ASSERT_TRUE(form->ComboBox3->isVisibleTo(form.get()));
+    EXPECT_EQ(form->ComboBox3->itemText(2), "0012-DRA. LUIZA");
+    form->ComboBox3->setCurrentIndex(2);
+    form->ComboBox3Change();
+    EXPECT_EQ(form->qrOrc->recordCount(), 1);
+    EXPECT_EQ(codigoAtual(), 1);
+}
+
+}  // namespace
+}  // namespace plexon::test
