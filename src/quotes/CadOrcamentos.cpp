@@ -431,15 +431,19 @@ void TfoCadOrcamentos::criaGenerica()
     connect(DBLookupComboBox2, &QComboBox::currentIndexChanged, this,
             [this] { lbFone_->setText(DBLookupComboBox2->currentData(kPapelFone).toString()); });
 
+    // Rows that an installation hides hold only fields hidden together, so no gaps are left.
     controles.insert(adicionaCampos(g, v,
                                     {{"Data", "DBEdit3", kCab, "DataEntrada", kData},
                                      {"Solicitante", "DBEdit4", kCab, "NomeCondut", kTexto, 40},
                                      {"Local", "DBEdit5", kCab, "LocalSinistro", kTexto, 60},
-                                     {"Pedido", "DBEdit6", kCab, "Num_Pdcp"},
                                      {"Local Vistoria", "DBEdit7", kCab, "LocalVist", kTexto, 60},
+                                     {"Autorizante", "DBEdit10", kCompl, "Autorizante", kTexto, 40},
+                                     {"Pedido", "DBEdit6", kCab, "Num_Pdcp"},
                                      {"Nota Entrada", "DBEdit8", kCompl, "NotaEntr"},
                                      {"Data Nota", "DBEdit9", kCompl, "DataNotaEntr", kData},
-                                     {"Autorizante", "DBEdit10", kCompl, "Autorizante", kTexto, 40}}));
+                                     {"Tipo Frete", "DBEdit18", kCompl, "TipoFrete", kTexto, 3},
+                                     {"Cond. Pagamento", "DBEdit14", kCab, "CondPgto", kTexto, 60, 2},
+                                     {"Valor Frete", "DBEdit17", kCompl, "Vlr_Frete"}}));
     gbPrevisao_ = new QGroupBox(QStringLiteral(" Previsão Entrega "));
     gbPrevisao_->setObjectName(QStringLiteral("gbPrevisao"));
     {
@@ -450,7 +454,6 @@ void TfoCadOrcamentos::criaGenerica()
                         {"Prazo Entrega", "DBEdit13", kCab, "TipoSeg", kTexto, 30}});
     }
     g.inteira(gbPrevisao_);
-    controles.insert(adicionaCampos(g, v, {{"Cond. Pagamento", "DBEdit14", kCab, "CondPgto", kTexto, 60, 3}}));
 
     cbEquipamentoGen_ = comboDeConsulta(QStringLiteral("DBLookupComboBox3"), kSqlEquipamentos);
     v.liga(g.campo(QStringLiteral("Equipamento"), cbEquipamentoGen_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
@@ -464,9 +467,6 @@ void TfoCadOrcamentos::criaGenerica()
     v.liga(g.campo(QStringLiteral("Obra"), comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlObras), 2), tbOrca,
            QStringLiteral("Responsavel"));
     obra_ = g.ultimos();
-    controles.insert(adicionaCampos(g, v,
-                                    {{"Valor Frete", "DBEdit17", kCompl, "Vlr_Frete"},
-                                     {"Tipo Frete", "DBEdit18", kCompl, "TipoFrete", kTexto, 3}}));
 
     gbOrigem = new QGroupBox(perfil_->tituloOrigem);
     gbOrigem->setObjectName(QStringLiteral("DBRadioGroup1"));
