@@ -990,7 +990,12 @@ void TfoCadOrcamentos::btnIncOrcaClick()
         ui::error(e.message());
         return;
     }
-    if (!EditaRegistro(*tbOrca)) return;
+    if (!EditaRegistro(*tbOrca)) {
+        DocumentRemoval(tbOrca->database()).cancelaInclusao({filial, tipo, NumeroNovo});
+        ModoDocumento.clear();
+        MontaListaOrcamentos();
+        return;
+    }
     if (perfil_->copiaClienteDaLista && qrOrc->active() && !qrOrc->isEmpty()) {
         tbOrca->setValue(QStringLiteral("Cod_Clifor"), qrOrc->value(QStringLiteral("Cod_Clifor")));
         tbOrca->setValue(QStringLiteral("Placa"), qrOrc->value(QStringLiteral("Placa")));

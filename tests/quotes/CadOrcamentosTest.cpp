@@ -377,3 +377,39 @@ TEST_F(PerfilEditorTest, AppointmentsInstallationNamesItsKindsAndShowsTheStaffFi
 
 }  // namespace
 }  // namespace plexon::test
+
+namespace plexon::test {
+namespace {
+
+class RegrasGravacaoTest : public CadOrcamentosTest {};
+
+TEST_F(RegrasGravacaoTest, InstallationRulesOfTheSave)
+{
+    insere("Endereco",
+           {{"Filial", 1}, {"Cod_Clifor", 5}, {"Codigo", 2}, {"Obra", "EDIFÍCIO SOL"}, {"Cidade", "SANTOS"}});
+    documento("Orc", 1, 5, QDate(2026, 3, 5), {{"Responsavel", 2}, {"Situacao", "A"}});
+    documento("Orc", 2, 5, QDate(2026, 3, 5), {{"DataOrca", QDate(2026, 3, 7)}, {"Situacao", "A"}});
+    documento("Orc", 3, 5, QDate(2026, 3, 5), {{"Situacao", "A"}});
+
+    core::contexto().NumeroClienteInstalacao = 191;
+    abre();
+    posicionaNaLista(1);
+    form->btnAltOrca->click();
+    form->btGravar->click();
+    EXPECT_EQ(valor("SELECT Obra FROM OrcaOfic_2 WHERE Codigo = 1").toString(), "EDIFÍCIO SOL");
+    EXPECT_EQ(valor("SELECT CidadeObra FROM OrcaOfic_2 WHERE Codigo = 1").toString(), "SANTOS");
+
+    core::contexto().NumeroClienteInstalacao = 163;
+    abre();
+    for (int codigo : {2, 3}) {
+        posicionaNaLista(codigo);
+        form->btnAltOrca->click();
+        form->btGravar->click();
+    }
+    EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Codigo = 2").toString(), "B");
+    EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Codigo = 3").toString(), "A");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+}  // namespace
+}  // namespace plexon::test
