@@ -2,6 +2,7 @@
 // file: a branch of 100,000 documents and 20,000 customers, the list opened in each order (the
 // query and the grid's rows), and a search keystroke that moves the list. Prints, at the end,
 // the editor/plain time ratio of each pair.
+#include "RatioReporter.h"
 #include "core/Contexto.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -145,39 +146,6 @@ void teclaPlano(benchmark::State& state)
         }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const std::string& name = r.run_name.function_name;
-            const size_t slash = name.find('/');
-            const std::string lado = name.substr(0, slash);
-            const std::string caso = name.substr(slash + 1);
-            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            double& melhor = (lado == "editor" ? editor_ : plain_)[caso];
-            melhor = melhor > 0 ? std::min(melhor, ms) : ms;
-        }
-    }
-    void printRatios() const
-    {
-        std::printf("\n%-24s %12s %12s %8s   (fastest of %d)\n", "editor / plain SQL", "editor ms", "plain ms", "ratio",
-                    kRepeticoes);
-        for (const auto& [nome, plainMs] : plain_) {
-            const auto it = editor_.find(nome);
-            if (it == editor_.end()) continue;
-            const double ratio = it->second / plainMs;
-            std::printf("%-24s %12.2f %12.2f %7.2fx%s\n", nome.c_str(), it->second, plainMs, ratio,
-                        ratio > 1.5 ? "  (above 1.5x)" : "");
-        }
-    }
-
-private:
-    std::map<std::string, double> editor_, plain_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -201,27 +169,27 @@ int main(int argc, char** argv)
     for (int rep = 0; rep < kRepeticoes; ++rep) {
         for (int o = 0; o < kOrdens.size(); ++o) {
             const std::string nome = "list " + kOrdens[o].toStdString();
-            benchmark::RegisterBenchmark(("editor/" + nome).c_str(), listaEditor)
+            benchmark::RegisterBenchmark((nome + "/editor").c_str(), listaEditor)
                 ->Arg(o)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(("plain/" + nome).c_str(), listaPlano)
+            benchmark::RegisterBenchmark((nome + "/plain").c_str(), listaPlano)
                 ->Arg(o)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
-        benchmark::RegisterBenchmark("editor/keystrokes x10", teclaEditor)
+        benchmark::RegisterBenchmark("keystrokes x10/editor", teclaEditor)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark("plain/keystrokes x10", teclaPlano)
+        benchmark::RegisterBenchmark("keystrokes x10/plain", teclaPlano)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    RatioReporter reporter;
+    bench::RatioReporter reporter("editor", "fastest of " + std::to_string(kRepeticoes));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();
