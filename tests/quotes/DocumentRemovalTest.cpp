@@ -107,13 +107,15 @@ TEST_F(DocumentRemovalTest, DeletingAQuoteClearsTheOrdersThatNameItAndNeverTouch
 TEST_F(DocumentRemovalTest, OnlyTheReceivablesOfTheDocumentsOwnSalesOrderGo)
 {
     // Receivables carry the sales order's number: quote 57 made sales order 12.
-    db::registerTable(db::TableDef("Duplicat")
-                          .shortInt("Filial")
-                          .text("SISTEMA", 1)
-                          .longInt("Cod_Clifor")
-                          .text("DUPLICATA", 10)
-                          .date("DATA_ENT")
-                          .key({"Filial", "SISTEMA", "Cod_Clifor", "DUPLICATA", "DATA_ENT"}));
+    // The receivables' own definition when the data library has one; these columns otherwise.
+    if (!db::findTableDef("Duplicat"))
+        db::registerTable(db::TableDef("Duplicat")
+                              .shortInt("Filial")
+                              .text("SISTEMA", 1)
+                              .longInt("Cod_Clifor")
+                              .text("DUPLICATA", 10)
+                              .date("DATA_ENT")
+                              .key({"Filial", "SISTEMA", "Cod_Clifor", "DUPLICATA", "DATA_ENT"}));
     const auto duplicata = [this](int filial, int cliente, const QString& numero) {
         insere("Duplicat", {{"Filial", filial},
                             {"SISTEMA", "0"},
