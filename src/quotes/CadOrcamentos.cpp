@@ -530,6 +530,7 @@ void TfoCadOrcamentos::criaEletronica()
                     {"Cond. Pagamento", "DBEditEle6", kCab, "CondPgto", kTexto, 60}});
     cbEquipamentoEle_ = comboDeConsulta(QStringLiteral("DblDescEquipEletr"), kSqlEquipamentos);
     v.liga(g.campo(QStringLiteral("Equipamento"), cbEquipamentoEle_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
+    connect(cbEquipamentoEle_, &QComboBox::activated, this, [this] { executa([this] { DblDescEquipEletrClick(); }); });
     EdMarca = g.campo(QStringLiteral("Marca"), edit(QStringLiteral("EdMarca"), 35));
     adicionaCampos(g, v,
                    {{"Descrição", "DBEditEle7", kCab, "Descricao", kTexto, 50, 2},
@@ -1163,6 +1164,12 @@ void TfoCadOrcamentos::TabSheet2Enter()
         tbOrca->active() && !tbOrca->isEmpty() ? tbOrca->value(QStringLiteral("Tipo")).toString() : QString();
     if (perfil_->origemSoEmOrdemServico) gbOrigem->setVisible(tipo == kTipoOrdemServico);
     if (perfil_->marcacoes) gbPrevisao_->setVisible(tipo == kTipoOrcamento);
+}
+
+void TfoCadOrcamentos::DblDescEquipEletrClick()
+{
+    if (auto* descricao = qobject_cast<QLineEdit*>(eletronica_.controle(tbOrca, QStringLiteral("Descricao"))))
+        descricao->setText(cbEquipamentoEle_->currentText());
 }
 
 void TfoCadOrcamentos::Button4Click()

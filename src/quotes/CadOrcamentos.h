@@ -52,7 +52,8 @@ public:
     void Button2Click();  // customer search
     void Button4Click();  // close
     void TabSheet2Enter();
-    bool DBLookupComboBox2Exit();  // false: a supplier was chosen, the focus stays
+    bool DBLookupComboBox2Exit();   // false: a supplier was chosen, the focus stays
+    void DblDescEquipEletrClick();  // the chosen equipment's text into the description
 
     const PerfilInstalacao& perfil() const { return *perfil_; }
     int NumeroNovo = 0;

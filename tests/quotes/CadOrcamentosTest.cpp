@@ -265,15 +265,24 @@ TEST_F(CadOrcamentosTest, ElectronicsHeaderResolvesTheTypedBrandOnSave)
 {
     foundation::GravaParametro("Brixel", 1, "ModeloOs_Orcam", 1, false, 0, "Eletrônica");
     insere("Marcas", {{"Codigo", 1}, {"Descricao", "Bosch"}});
+    insere("Compress", {{"Filial", 1}, {"Codigo", 4}, {"Descricao", "TORNO"}, {"Modelo", "T40"}, {"Grupo", false}});
+    insere("Compress", {{"Filial", 1}, {"Codigo", 5}, {"Descricao", "GRUPO TORNOS"}, {"Grupo", true}});
     documento("Orc", 1, 5, QDate(2026, 3, 5));
     abre();
     EXPECT_FALSE(form->PageControl2->isTabVisible(0));
     EXPECT_TRUE(form->PageControl2->isTabVisible(1));
     posicionaNaLista(1);
     form->btnAltOrca->click();
+    auto* equipamento = form->findChild<QComboBox*>("DblDescEquipEletr");
+    equipamento->setCurrentIndex(equipamento->findData(4));
+    form->DblDescEquipEletrClick();
+    EXPECT_EQ(form->findChild<QLineEdit*>("DBEditEle7")->text(), "TORNO - T40");
     form->EdMarca->setText("BOSCH");
     form->btGravar->click();
     EXPECT_EQ(conta("SELECT Cod_MarcaEquip FROM OrcaOfic WHERE Codigo = 1"), 2);
+    EXPECT_EQ(conta("SELECT Cod_Equipto FROM OrcaOfic WHERE Codigo = 1"), 4);
+    EXPECT_EQ(valor("SELECT Descricao FROM OrcaOfic WHERE Codigo = 1").toString(), "TORNO - T40");
+    EXPECT_EQ(equipamento->findData(5), -1);  // groups are not offered
     form->btnAltOrca->click();
     EXPECT_EQ(form->EdMarca->text(), "BOSCH");
     form->EdMarca->clear();
