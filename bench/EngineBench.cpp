@@ -3,6 +3,7 @@
 // and range walks on that index, and durable single-row posts. Prints the query plans of the
 // engine's window queries and, at the end, the engine/plain time ratio of each pair.
 #include "CustomerFixture.h"
+#include "RatioReporter.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -369,44 +370,6 @@ void checkSameOrder()
 
 // ---- ratios ------------------------------------------------------------------------------
 
-// Collects the runs: reads count their fastest repetition (the least disturbed by whatever else
-// the machine runs), posts the sum of their batches.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const std::string& name = r.run_name.function_name;
-            const size_t slash = name.rfind('/');
-            const std::string pair = name.substr(0, slash);
-            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            double& total = (name.substr(slash + 1) == "engine" ? engine_ : plain_)[pair];
-            if (pair.rfind("posts", 0) == 0)
-                total += ms;
-            else
-                total = total > 0 ? std::min(total, ms) : ms;
-        }
-    }
-
-    void printRatios() const
-    {
-        std::printf("\n%-22s %12s %12s %8s   (reads: fastest of %d; posts: all batches)\n", "engine / plain SQL",
-                    "engine ms", "plain ms", "ratio", kRepetitions);
-        for (const auto& [name, plainMs] : plain_) {
-            auto it = engine_.find(name);
-            if (it == engine_.end()) continue;
-            const double ratio = it->second / plainMs;
-            std::printf("%-22s %12.2f %12.2f %7.2fx%s\n", name.c_str(), it->second, plainMs, ratio,
-                        ratio > 1.5 ? "  (above 1.5x)" : "");
-        }
-    }
-
-private:
-    std::map<std::string, double> engine_, plain_;
-};
-
 void buildFixture()
 {
     fx = new Fixture;
@@ -460,7 +423,9 @@ int main(int argc, char** argv)
     const bool plansOk = checkEnginePlans();
     checkSameOrder();
     registerBenchmarks();
-    RatioReporter reporter;
+    // Reads count their fastest repetition, posts the sum of their batches.
+    RatioReporter reporter("engine", "reads: fastest of " + std::to_string(kRepetitions) + "; posts: all batches",
+                           [](const std::string& caso) { return caso.rfind("posts", 0) == 0; });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();

@@ -373,12 +373,36 @@ TableDef banco()
     return TableDef("Banco").shortInt("FILIAL").longInt("Cod_Banco").text("NOME", 40).key({"FILIAL", "Cod_Banco"});
 }
 
+// Extra addresses and job sites of a customer, numbered 1, 2, 3... within the customer.
+TableDef endereco()
+{
+    return TableDef("Endereco")
+        .longInt("Filial")
+        .longInt("Cod_Clifor")
+        .longInt("Codigo")
+        .text("Endereco", 40)
+        .shortInt("Numero")
+        .text("Complemento", 20)
+        .text("Bairro", 20)
+        .text("Cep", 8)
+        .text("Cidade", 20)
+        .text("Estado", 2)
+        .text("Horario", 25)
+        .text("Obra", 40)
+        .text("Responsavel", 30)
+        .text("Fone1", 15)
+        .text("Fone2", 15)
+        .text("CodMunicipio", 7)
+        .key({"Filial", "Cod_Clifor", "Codigo"});
+}
+
 }  // namespace
 
 void registerCustomerTables()
 {
-    for (const TableDef& t : {clifor(), clifor2(), filhos(), spedAlteraClifor(), limitCod(), vendedor(), clprvend(),
-                              transpor(), regiao(), praca(), munic(), paises(), estniv2(), conceito(), banco()})
+    for (const TableDef& t :
+         {clifor(), clifor2(), filhos(), spedAlteraClifor(), limitCod(), vendedor(), clprvend(), transpor(), regiao(),
+          praca(), munic(), paises(), estniv2(), conceito(), banco(), endereco()})
         db::registerTable(t);
     for (int n = 1; n <= 8; ++n) db::registerTable(connivN(n));
 }

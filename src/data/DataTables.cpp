@@ -6,6 +6,7 @@
 #include "data/OrderTables.h"
 #include "data/ProductTables.h"
 #include "data/QuoteTables.h"
+#include "data/ServiceTables.h"
 
 #include <mutex>
 
@@ -21,6 +22,7 @@ void registerDataTables()
         registerQuoteTables();
         registerOrderTables();
         registerInvoiceTables();
+        registerServiceTables();
     });
 }
 

@@ -360,6 +360,20 @@ TableDef tipoServ()
         .key({"Codigo"});
 }
 
+// Size grid of a part item: one row per size, the quantities adding up to the item's.
+TableDef gradeOs()
+{
+    return TableDef("GradeOS")
+        .shortInt("Filial")
+        .text("Tipo", 3)
+        .longInt("NumOrca")
+        .text("TipoItem", 4)
+        .shortInt("Item")
+        .text("Tamanho", 4)
+        .number("Quantidade")
+        .key({"Filial", "Tipo", "NumOrca", "TipoItem", "Item", "Tamanho"});
+}
+
 TableDef orcaOficStatusOs()
 {
     return TableDef("OrcaOfic_StatusOS").longInt("Codigo").text("Descricao", 40).key({"Codigo"});
@@ -371,8 +385,8 @@ void registerQuoteTables()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const TableDef& t :
-             {orcaOfic(), orcaOfic2(), orcaOfii(), operMeca(), orcaDesloc(), resptec(), tipoServ(), orcaOficStatusOs()})
+        for (const TableDef& t : {orcaOfic(), orcaOfic2(), orcaOfii(), operMeca(), orcaDesloc(), resptec(), tipoServ(),
+                                  orcaOficStatusOs(), gradeOs()})
             db::registerTable(t);
     });
 }

@@ -4,7 +4,7 @@
 namespace plexon::data {
 
 // Registers `OrcaOfic`, `OrcaOfic_2`, `OrcaOfii`, `OperMeca`, `OrcaDesloc`, `Resptec`,
-// `TipoServ` and `OrcaOfic_StatusOS` (also done by registerDataTables). Safe to call more
+// `TipoServ`, `OrcaOfic_StatusOS` and `GradeOS` (also done by registerDataTables). Safe to call more
 // than once.
 void registerQuoteTables();
 

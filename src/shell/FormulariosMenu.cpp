@@ -1,6 +1,7 @@
 #include "shell/FormulariosMenu.h"
 
 #include "core/NomesDocumento.h"
+#include "quotes/CadOrcamentos.h"
 
 #include <QHash>
 #include <utility>
@@ -13,7 +14,9 @@ QHash<QString, AbreFormulario>& tabela()
 {
     // One line per module form, added when the module's form exists, e.g.
     //   {kCadastroCliFor, [] { MostraUnico(customers::FoCadastroCliFor); }},
-    static QHash<QString, AbreFormulario> formularios{};
+    static QHash<QString, AbreFormulario> formularios{
+        {kCadOrcamentos, [] { MostraUnico(quotes::foCadOrcamentos); }},
+    };
     return formularios;
 }
 

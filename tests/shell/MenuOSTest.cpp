@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
 #include "shell/Aplicacao.h"
+#include "quotes/CadOrcamentos.h"
 #include "shell/DemoInstall.h"
 #include "shell/FormulariosMenu.h"
 #include "shell/MenuOS.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -52,7 +54,9 @@ protected:
     void TearDown() override
     {
         delete shell::foMenuOS;
-        for (const QString& classe : registradas) shell::DefineFormularioMenu(classe, {});
+        for (auto it = anteriores.begin(); it != anteriores.end(); ++it)
+            shell::DefineFormularioMenu(it.key(), it.value());
+        delete quotes::foCadOrcamentos;
         shell::DefineEditorDoPainel({});
         shell::InstalaMenuPrincipal({});
         ShellTest::TearDown();
@@ -88,8 +92,9 @@ protected:
     // Records the opening of the class's form.
     void registra(const QString& classe)
     {
-        registradas << classe;
-        shell::DefineFormularioMenu(classe, [this, classe] { abertos << classe; });
+        const shell::AbreFormulario anterior =
+            shell::DefineFormularioMenu(classe, [this, classe] { abertos << classe; });
+        if (!anteriores.contains(classe)) anteriores.insert(classe, anterior);
     }
 
     TfoMenuOS& menu()
@@ -118,16 +123,16 @@ protected:
     QString texto(const char* rotulo) { return menu().findChild<QLabel*>(rotulo)->text(); }
 
     QString pasta;
-    QStringList registradas;
+    QHash<QString, shell::AbreFormulario> anteriores;  // the entries the test replaced
     QStringList abertos;
 };
 
 TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
 {
     const char* itens[] = {
-        "Clientes1",        "Equipamentos1",    "Equipe1",        "FichadeMateriais1",     "Marcas1",
-        "Produtos1",        "Qualificaes1",     "TiposdeServio1", "AgendamentodeServios1", "OrdemServio1",
-        "AgendadeServios1", "ItensUsadosemOS1", "OrdemServio2",   "ServiosporTcnico1"};
+        "Clientes1",        "Equipamentos1", "Equipe1",          "FichadeMateriais1",     "Marcas1",
+        "Produtos1",        "Qualificaes1",  "TiposdeServio1",   "AgendamentodeServios1", "AgendadeServios1",
+        "ItensUsadosemOS1", "OrdemServio2",  "ServiosporTcnico1"};
     auto& m = menu();
     EXPECT_EQ(m.windowTitle(), "Orçamentos / Ordens de Serviço");
     for (const char* nome : itens) {
@@ -141,11 +146,10 @@ TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
     // A module that wires its form: the item works and the form is made once.
     QWidget* cadastro = nullptr;
     int criados = 0;
-    registradas << shell::kCadastroCliFor;
-    shell::DefineFormularioMenu(shell::kCadastroCliFor, [&] {
-        if (!cadastro) ++criados;
-        shell::MostraUnico(cadastro);
-    });
+    anteriores.insert(shell::kCadastroCliFor, shell::DefineFormularioMenu(shell::kCadastroCliFor, [&] {
+                          if (!cadastro) ++criados;
+                          shell::MostraUnico(cadastro);
+                      }));
     clica("Clientes1");
     clica("Clientes1");
     EXPECT_TRUE(item("Clientes1")->isEnabled());
@@ -153,6 +157,21 @@ TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
     EXPECT_TRUE(cadastro->isVisible());
     EXPECT_EQ(criados, 1);
     delete cadastro;
+}
+
+TEST_F(MenuOSTest, QuoteItemOpensTheMainEditorOnceAndReusesItAfterClosing)
+{
+    ASSERT_TRUE(item("OrdemServio1")->isEnabled());
+    EXPECT_EQ(item("OrdemServio1")->text(), "Orçamento / Ordem Serviço");
+    clica("OrdemServio1");
+    QWidget* editor = quotes::foCadOrcamentos;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    clica("OrdemServio1");
+    EXPECT_EQ(quotes::foCadOrcamentos, editor);
+    EXPECT_TRUE(editor->isVisible());
 }
 
 TEST_F(MenuOSTest, QuoteEditorFollowsTheInstallationAndTheRecordingParameter)
@@ -338,9 +357,10 @@ TEST_F(MenuOSTest, FirmEditorClosedRebuildsThePanel)
     documento(1, "Osv", 1, 10, 0, "A");
     exibePainel(true);
     contexto().NumeroClienteInstalacao = 163;
-    registradas << shell::kCadOrcamentosFervolinhoseCia;
     // The modal editor saves a new service order before it closes.
-    shell::DefineFormularioMenu(shell::kCadOrcamentosFervolinhoseCia, [this] { documento(1, "Osv", 2, 10, 0, "A"); });
+    anteriores.insert(shell::kCadOrcamentosFervolinhoseCia,
+                      shell::DefineFormularioMenu(shell::kCadOrcamentosFervolinhoseCia,
+                                                  [this] { documento(1, "Osv", 2, 10, 0, "A"); }));
     auto& m = menu();
     EXPECT_EQ(m.TotalAberto(), 1);
     clica("OrdemServio1");

@@ -1,0 +1,59 @@
+#pragma once
+// Console reporter of the benchmarks that pit a side of the program against plain SQL: runs are
+// named "<case>/<side>"; each case keeps the fastest run of a side (the least disturbed by
+// whatever else the machine runs), or the sum of its runs for the cases `somados` names, and
+// printRatios ends with a table of the case, both times and their ratio.
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace plexon::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // `lado`: the program's side ("engine", "editor"); the other is "plain".
+    RatioReporter(std::string lado, std::string nota, std::function<bool(const std::string&)> somados = {})
+        : lado_(std::move(lado)), nota_(std::move(nota)), somados_(std::move(somados))
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            const std::string& name = r.run_name.function_name;
+            const size_t slash = name.rfind('/');
+            const std::string caso = name.substr(0, slash);
+            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            double& total = (name.substr(slash + 1) == lado_ ? programa_ : plain_)[caso];
+            if (somados_ && somados_(caso))
+                total += ms;
+            else
+                total = total > 0 ? std::min(total, ms) : ms;
+        }
+    }
+
+    void printRatios() const
+    {
+        std::printf("\n%-26s %12s %12s %8s   (%s)\n", (lado_ + " / plain SQL").c_str(), (lado_ + " ms").c_str(),
+                    "plain ms", "ratio", nota_.c_str());
+        for (const auto& [caso, plainMs] : plain_) {
+            const auto it = programa_.find(caso);
+            if (it == programa_.end()) continue;
+            const double ratio = it->second / plainMs;
+            std::printf("%-26s %12.2f %12.2f %7.2fx%s\n", caso.c_str(), it->second, plainMs, ratio,
+                        ratio > 1.5 ? "  (above 1.5x)" : "");
+        }
+    }
+
+private:
+    std::string lado_, nota_;
+    std::function<bool(const std::string&)> somados_;
+    std::map<std::string, double> programa_, plain_;
+};
+
+}  // namespace plexon::bench

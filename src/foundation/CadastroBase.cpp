@@ -1,0 +1,107 @@
+#include "foundation/CadastroBase.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EnterMovesFocus.h"
+
+#include <QCloseEvent>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace plexon::foundation {
+
+namespace {
+Q_LOGGING_CATEGORY(lcCadastro, "plexon.foundation")
+}
+
+CadastroBase::CadastroBase(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    lista_ = new QWidget;
+    lista_->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(lista_, QStringLiteral("Lista"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(PageControl1);
+    ui::EnterMovesFocus::install(this);
+}
+
+QWidget* CadastroBase::adicionaPagina(const QString& nome, const QString& titulo)
+{
+    auto* pagina = new QWidget;
+    pagina->setObjectName(nome);
+    const int i = PageControl1->addTab(pagina, titulo);
+    PageControl1->setTabVisible(i, false);
+    return pagina;
+}
+
+void CadastroBase::mostraLista()
+{
+    PageControl1->setTabVisible(0, true);
+    PageControl1->setCurrentIndex(0);
+    for (int i = 1; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
+}
+
+void CadastroBase::mostraPaginas(const QList<QWidget*>& visiveis, QWidget* ativa)
+{
+    for (int i = 1; i < PageControl1->count(); ++i)
+        PageControl1->setTabVisible(i, visiveis.contains(PageControl1->widget(i)));
+    PageControl1->setCurrentWidget(ativa);
+    PageControl1->setTabVisible(0, false);
+}
+
+bool CadastroBase::paginaVisivel(QWidget* pagina) const
+{
+    const int i = PageControl1->indexOf(pagina);
+    return i >= 0 && PageControl1->isTabVisible(i);
+}
+
+void CadastroBase::setEditavel(bool editavel)
+{
+    editavel_ = editavel;
+    for (const QPointer<QWidget>& c : seguemEditavel_)
+        if (c) c->setEnabled(editavel);
+}
+
+void CadastroBase::segueEditavel(QWidget* controle)
+{
+    seguemEditavel_.append(controle);
+    controle->setEnabled(editavel_);
+}
+
+QPushButton* CadastroBase::botao(QWidget* pai, const QString& nome, const QString& titulo,
+                                 std::function<void()> handler)
+{
+    auto* b = new QPushButton(titulo, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [h = std::move(handler)] { executa(h); });
+    return b;
+}
+
+void CadastroBase::executa(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        qCWarning(lcCadastro) << "handler failed:" << e.what();
+        ui::error(QString::fromStdString(e.what()));
+    }
+}
+
+void CadastroBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) executa([this] { FormShow(); });
+}
+
+void CadastroBase::closeEvent(QCloseEvent* event)
+{
+    executa([this] { FormClose(); });
+    event->accept();  // a top-level widget is only hidden; the instance is reused
+}
+
+}  // namespace plexon::foundation

@@ -1,0 +1,138 @@
+#include "foundation/VinculoCampos.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+namespace plexon::foundation {
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString kFormatoHora = QStringLiteral("hh:mm");
+
+QString textoDoCampo(db::Field& f)
+{
+    if (f.isNull()) return {};
+    switch (f.type()) {
+        case db::FieldType::Time:
+            return f.asTime().toString(kFormatoHora);
+        case db::FieldType::Number:
+            return QLocale().toString(f.asFloat(), 'f', 2);
+        default:
+            return f.asString();
+    }
+}
+
+QVariant valorDoTexto(const QString& texto, db::Field& f)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return f.type() == db::FieldType::Text ? QVariant(QString()) : QVariant();
+    bool ok = true;
+    QVariant v;
+    switch (f.type()) {
+        case db::FieldType::Date: {
+            const QDate d = QDate::fromString(t, kFormatoData);
+            ok = d.isValid();
+            v = d;
+            break;
+        }
+        case db::FieldType::Time: {
+            QTime h = QTime::fromString(t, kFormatoHora);
+            if (!h.isValid()) h = QTime::fromString(t, QStringLiteral("hh:mm:ss"));
+            ok = h.isValid();
+            v = h;
+            break;
+        }
+        case db::FieldType::Short:
+        case db::FieldType::Long:
+            v = QLocale().toInt(t, &ok);
+            if (!ok) v = t.toInt(&ok);
+            break;
+        case db::FieldType::Number:
+            v = QLocale().toDouble(t, &ok);
+            if (!ok) v = t.toDouble(&ok);
+            break;
+        default:
+            v = texto;
+    }
+    if (!ok) throw db::DbError(QStringLiteral("'%1' is not a valid value for field '%2'.").arg(t, f.name()));
+    return v;
+}
+
+}  // namespace
+
+void VinculoCampos::liga(QWidget* controle, db::Dataset* dataset, const QString& campo)
+{
+    vinculos_.append({controle, dataset, campo});
+}
+
+void VinculoCampos::carrega()
+{
+    for (const Vinculo& v : vinculos_) {
+        if (!v.controle) continue;
+        db::Field* f = v.dataset->active() && !v.dataset->isEmpty() ? v.dataset->findField(v.campo) : nullptr;
+        if (auto* e = qobject_cast<QLineEdit*>(v.controle)) {
+            e->setText(f ? textoDoCampo(*f) : QString());
+            e->setCursorPosition(0);
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(v.controle)) {
+            m->setPlainText(f ? f->asString() : QString());
+        } else if (auto* c = qobject_cast<QCheckBox*>(v.controle)) {
+            c->setChecked(f && f->asBoolean());
+        } else if (auto* c = qobject_cast<QComboBox*>(v.controle)) {
+            const int i = f && !f->isNull() ? c->findData(f->value()) : -1;
+            if (i < 0 && c->isEditable() && f) c->setEditText(f->asString());
+            c->setCurrentIndex(i);
+        }
+    }
+}
+
+void VinculoCampos::grava()
+{
+    grava(nullptr);
+}
+
+void VinculoCampos::grava(db::Dataset* dataset)
+{
+    for (const Vinculo& v : vinculos_) {
+        if (!v.controle || (dataset && v.dataset != dataset)) continue;
+        const db::DatasetState s = v.dataset->state();
+        if (s != db::DatasetState::Insert && s != db::DatasetState::Edit) continue;
+        db::Field& f = v.dataset->fieldByName(v.campo);
+        if (auto* e = qobject_cast<QLineEdit*>(v.controle))
+            f.setValue(valorDoTexto(e->text(), f));
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(v.controle))
+            f.setValue(m->toPlainText());
+        else if (auto* c = qobject_cast<QCheckBox*>(v.controle))
+            f.setValue(c->isChecked());
+        else if (auto* c = qobject_cast<QComboBox*>(v.controle))
+            f.setValue(c->currentIndex() >= 0 ? c->currentData() : QVariant());
+    }
+}
+
+void VinculoCampos::setSomenteLeitura(bool somenteLeitura)
+{
+    for (const Vinculo& v : vinculos_) {
+        if (!v.controle) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(v.controle))
+            e->setReadOnly(somenteLeitura);
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(v.controle))
+            m->setReadOnly(somenteLeitura);
+        else
+            v.controle->setEnabled(!somenteLeitura);
+    }
+}
+
+QWidget* VinculoCampos::controle(db::Dataset* dataset, const QString& campo) const
+{
+    for (const Vinculo& v : vinculos_)
+        if (v.dataset == dataset && v.campo.compare(campo, Qt::CaseInsensitive) == 0) return v.controle;
+    return nullptr;
+}
+
+}  // namespace plexon::foundation

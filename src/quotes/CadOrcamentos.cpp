@@ -1,0 +1,1199 @@
+#include "quotes/CadOrcamentos.h"
+
+#include "core/Contexto.h"
+#include "core/DatasetHelpers.h"
+#include "foundation/AutorizaSenha.h"
+#include "foundation/LogSistema.h"
+#include "foundation/Parametros.h"
+#include "foundation/ParametrosEmpresa.h"
+#include "foundation/Permissoes.h"
+#include "foundation/PesquisaCliFor.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "quotes/DocumentNumbering.h"
+#include "quotes/DocumentRemoval.h"
+#include "quotes/EscolheDocumento.h"
+#include "quotes/MarcaEquipamento.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <array>
+
+using namespace plexon::core;
+
+namespace plexon::quotes {
+
+namespace {
+
+const QString kLista = QStringLiteral(
+    "SELECT A.Filial, A.Tipo, A.Codigo, A.Cod_Clifor,"
+    "       A.Placa, A.DataEntrada, A.DataEntrOS, A.DataFimOS, A.NumOS,"
+    "       A.KMEntrada, A.ValorPecas, A.ValorMO, A.ValorTotal,"
+    "       A.Seguradora, A.Num_Pdcp, A.NumOrc, A.NomeCondut, A.Num_Pdcp_Serv,"
+    "       B.NOME AS CLIENTE, C.NOME_CLIFOR, C.OBRA, C.CIDADEOBRA"
+    "  FROM ORCAOFIC A"
+    "  LEFT OUTER JOIN CLIFOR B"
+    "    ON (B.FILIAL = A.FILIAL and B.COD_CLIFOR = A.COD_CLIFOR)"
+    "  LEFT OUTER JOIN ORCAOFIC_2 C"
+    "    ON (C.FILIAL = A.FILIAL and C.TIPO = A.TIPO AND C.CODIGO = A.CODIGO)"
+    " WHERE A.FILIAL = ?");
+
+// An item of the order combo: the ORDER BY clause and the list column the search box reads.
+struct OrdemLista {
+    QString item;
+    QString ordem;
+    QString campo;
+};
+
+const QList<OrdemLista>& ordensPadrao()
+{
+    static const QList<OrdemLista> o{
+        {QStringLiteral("Código"), QStringLiteral(" ORDER BY A.CODIGO"), QStringLiteral("Codigo")},
+        {QStringLiteral("Data"), QStringLiteral(" ORDER BY A.DATAENTRADA, A.CODIGO"), QStringLiteral("DataEntrada")},
+        {QStringLiteral("Cliente - Cad"), QStringLiteral(" ORDER BY CLIENTE, A.CODIGO DESC"),
+         QStringLiteral("CLIENTE")},
+        {QStringLiteral("Cliente - Orç"), QStringLiteral(" ORDER BY C.NOME_CLIFOR, A.CODIGO DESC"),
+         QStringLiteral("NOME_CLIFOR")},
+    };
+    return o;
+}
+
+const QList<OrdemLista>& ordensObra()
+{
+    static const QList<OrdemLista> o{
+        {QStringLiteral("Obra"), QStringLiteral(" ORDER BY C.OBRA, A.CODIGO DESC"), QStringLiteral("OBRA")},
+        {QStringLiteral("Cidade Obra"), QStringLiteral(" ORDER BY C.CIDADEOBRA, A.CODIGO DESC"),
+         QStringLiteral("CIDADEOBRA")},
+        {QStringLiteral("Solicitante"), QStringLiteral(" ORDER BY A.NOMECONDUT, A.CODIGO DESC"),
+         QStringLiteral("NomeCondut")},
+    };
+    return o;
+}
+
+const OrdemLista& ordemDoItem(const QString& item)
+{
+    for (const auto* lista : {&ordensPadrao(), &ordensObra()})
+        for (const OrdemLista& o : *lista)
+            if (o.item == item) return o;
+    return ordensPadrao().first();
+}
+
+constexpr int kIndiceOrdemCodigo = 0;
+constexpr int kIndiceOrdemData = 1;
+constexpr int kTamanhoData = 10;
+constexpr int kUltimaOrdemServico = 100000000;
+constexpr int kSenhaAlteraOsEncerrada = 154;
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString kEletronica = QStringLiteral("Eletrônica");
+const QString kSituacaoAberta = QStringLiteral("A");
+const QString kSituacaoEncerrada = QStringLiteral("E");
+const QString kSituacaoBaixada = QStringLiteral("B");
+const QString kRegistroBloqueado = QStringLiteral("Existe outro usuário alterando este registro");
+
+// The logical header fields a new document starts with as false.
+const QStringList& logicosIniciais()
+{
+    static const QStringList campos{
+        "Complemento",  "Garantia",    "Ativo",         "RegPolicia",     "CheCapo",     "ChePBrisa",
+        "CheTeto",      "CheVPortaDE", "CheVPortaTE",   "ChePLamaTE",     "ChePortaTE",  "CheRVisorE",
+        "ChePortaDE",   "CheSaiaE",    "ChePLamaDE",    "ChePiscaE",      "CheFarolE",   "CheFaroleteE",
+        "CheGrade",     "ChePChoqueD", "CheFaroleteD",  "CheFarolD",      "ChePiscaD",   "CheVidroT",
+        "CheVPortaTD",  "CheVPortaDD", "CheRVisorD",    "ChePLamaDD",     "ChePortaDD",  "CheSaiaD",
+        "ChePortaTD",   "ChePLamaTD",  "CheSinaleiraD", "CheTampaPMalas", "ChePChoqueT", "CheSinaleiraE",
+        "AceAerofolio", "AceAntena",   "AceBreakLight", "AceChRoda",      "AceEstepe",   "AceMacaco",
+        "AceRadioTF",   "AceRadioCD",  "AceTapetes",    "AceTriangulo"};
+    return campos;
+}
+
+QLineEdit* edit(const QString& nome, int maximo = 0)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(nome);
+    if (maximo > 0) e->setMaxLength(maximo);
+    return e;
+}
+
+QLineEdit* editData(const QString& nome)
+{
+    QLineEdit* e = edit(nome, kTamanhoData);
+    e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    return e;
+}
+
+QPlainTextEdit* memo(const QString& nome)
+{
+    auto* m = new QPlainTextEdit;
+    m->setObjectName(nome);
+    m->setTabChangesFocus(true);
+    m->setMinimumHeight(60);
+    return m;
+}
+
+QCheckBox* check(const QString& nome, const QString& texto)
+{
+    auto* c = new QCheckBox(texto);
+    c->setObjectName(nome);
+    return c;
+}
+
+QComboBox* combo(const QString& nome)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(nome);
+    return c;
+}
+
+void mostra(const QList<QWidget*>& controles, bool visivel)
+{
+    for (QWidget* w : controles) w->setVisible(visivel);
+}
+
+// Asks while another workstation holds the record, as EditaRegistro does; false on Cancel.
+bool tentaDeNovo(const std::function<void()>& acao)
+{
+    for (;;) {
+        try {
+            acao();
+            return true;
+        } catch (const db::DbError& e) {
+            if (!e.isRecordLocked()) throw;
+            if (ui::message(kRegistroBloqueado, ui::MsgKind::Warning, ui::Ok | ui::Cancel,
+                            QStringLiteral("Registro bloqueado")) != ui::Ok)
+                return false;
+        }
+    }
+}
+
+}  // namespace
+
+// Label and control pairs laid out in rows of a grid, `colunas` pairs a row.
+class GradeCampos {
+public:
+    GradeCampos(QWidget* pai, int colunas) : layout_(new QGridLayout(pai)), colunas_(colunas)
+    {
+        layout_->setHorizontalSpacing(8);
+        for (int c = 0; c < colunas; ++c) layout_->setColumnStretch(2 * c + 1, 1);
+    }
+    template <class W>
+    W* campo(const QString& rotulo, W* controle, int largura = 1)
+    {
+        if (coluna_ + largura > colunas_) pulaLinha();
+        auto* l = new QLabel(rotulo);
+        l->setBuddy(controle);
+        layout_->addWidget(l, linha_, 2 * coluna_);
+        layout_->addWidget(controle, linha_, 2 * coluna_ + 1, 1, 2 * largura - 1);
+        ultimos_ = {l, controle};
+        coluna_ += largura;
+        if (coluna_ >= colunas_) pulaLinha();
+        return controle;
+    }
+    void inteira(QWidget* w)
+    {
+        if (coluna_ > 0) pulaLinha();
+        layout_->addWidget(w, linha_, 0, 1, 2 * colunas_);
+        pulaLinha();
+    }
+    void fim() { layout_->setRowStretch(linha_ + 1, 1); }
+    // Label and control of the last field, to show or hide together.
+    QList<QWidget*> ultimos() const { return ultimos_; }
+
+private:
+    void pulaLinha()
+    {
+        ++linha_;
+        coluna_ = 0;
+    }
+    QGridLayout* layout_;
+    int colunas_;
+    int linha_ = 0;
+    int coluna_ = 0;
+    QList<QWidget*> ultimos_;
+};
+
+enum class Controle { Texto, Data, Memo };
+
+// A bound field of a page: caption, control name, header or complement, field, control,
+// maximum length and how many label/control pairs of the row it spans.
+struct CampoTela {
+    const char* rotulo;
+    const char* nome;
+    bool complemento;
+    const char* campo;
+    Controle controle = Controle::Texto;
+    int tamanho = 0;
+    int largura = 1;
+};
+
+namespace {
+
+constexpr bool kCab = false;
+constexpr bool kCompl = true;
+constexpr Controle kTexto = Controle::Texto;
+constexpr Controle kData = Controle::Data;
+constexpr Controle kMemo = Controle::Memo;
+constexpr int kPapelFone = Qt::UserRole + 1;
+constexpr int kPapelSistema = Qt::UserRole + 2;
+
+// Lookups: the first column is the stored code, the others the text shown; "?" is the branch.
+const QString kSqlEquipe = QStringLiteral("SELECT Codigo, Nome FROM Resptec ORDER BY Nome");
+const QString kSqlClientes =
+    QStringLiteral("SELECT Cod_Clifor, NOME, SISTEMA, TELEFONE1 FROM Clifor WHERE Filial = ? ORDER BY NOME");
+const QString kSqlEquipamentos = QStringLiteral(
+    "SELECT Codigo, Descricao, Modelo FROM Compress WHERE Filial = ? AND (Grupo IS NULL OR Grupo = 0)"
+    " ORDER BY DESCRICAO, MODELO");
+const QString kSqlVendedores =
+    QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE");
+const QString kSqlObras = QStringLiteral("SELECT Codigo, Obra FROM Endereco WHERE Filial = ? ORDER BY Obra");
+const QString kSqlStatus = QStringLiteral("SELECT Codigo, Descricao FROM OrcaOfic_StatusOS ORDER BY Descricao");
+
+}  // namespace
+
+TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : CadastroBase(parent)
+{
+    setObjectName(QStringLiteral("foCadOrcamentos"));
+    resize(980, 640);
+    perfil_ = &perfilDaInstalacao(0);
+
+    qrOrc = new db::Query(this);
+    qrOrc->setObjectName(QStringLiteral("qrOrc"));
+    tbOrca = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfic"), this);
+    tbOrca->setObjectName(QStringLiteral("tbOrca"));
+    tbOrca2 = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfic_2"), this);
+    tbOrca2->setObjectName(QStringLiteral("tbOrca2"));
+    tbOrcai = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfii"), this);
+    tbOrcai->setObjectName(QStringLiteral("tbOrcai"));
+    tbOrcai->setMasterSource(tbOrca, QStringLiteral("Filial;Tipo;Codigo"), QStringLiteral("Filial;Tipo;NumOrca"));
+
+    criaLista();
+    criaGeral();
+    criaComplemento();
+    TabDeslocamentos = adicionaPagina(QStringLiteral("TabDeslocamentos"), QStringLiteral("Deslocamentos"));
+    criaItens();
+    criaEncerramento();
+    TabImpressao = adicionaPagina(QStringLiteral("TabImpressao"), QStringLiteral("Impressão"));
+    TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (PageControl1->widget(i) == TabSheet2) executa([this] { TabSheet2Enter(); });
+        if (i == 0) setEditavel(true);  // the list page enables the buttons again
+    });
+    mostraLista();
+}
+
+TfoCadOrcamentos::~TfoCadOrcamentos()
+{
+    if (foCadOrcamentos == this) foCadOrcamentos = nullptr;
+}
+
+void TfoCadOrcamentos::criaLista()
+{
+    QWidget* pagina = paginaLista();
+    ComboBox1 = combo(QStringLiteral("ComboBox1"));
+    ComboBox2 = combo(QStringLiteral("ComboBox2"));
+    ComboBox3 = combo(QStringLiteral("ComboBox3"));
+    lbMedico = new QLabel(QStringLiteral("Médico"));
+    lbMedico->setBuddy(ComboBox3);
+    Edit1 = edit(QStringLiteral("Edit1"));
+    Edit1->installEventFilter(this);
+    auto* topo = new QHBoxLayout;
+    auto* lbOrdem = new QLabel(QStringLiteral("Ordem"));
+    lbOrdem->setBuddy(ComboBox1);
+    auto* lbPesquisa = new QLabel(QStringLiteral("Pesquisa"));
+    lbPesquisa->setBuddy(Edit1);
+    for (QWidget* w : QList<QWidget*>{lbOrdem, ComboBox1, ComboBox2, lbMedico, ComboBox3, lbPesquisa, Edit1})
+        topo->addWidget(w);
+    topo->setStretchFactor(Edit1, 1);
+
+    DBG_CONSULTA = new QTableView;
+    DBG_CONSULTA->setObjectName(QStringLiteral("DBG_CONSULTA"));
+    DBG_CONSULTA->installEventFilter(this);
+    modelo_ = new ui::DatasetModel(qrOrc,
+                                   {{QStringLiteral("Tipo"), 40},
+                                    {QStringLiteral("Codigo"), 70, QStringLiteral("Código")},
+                                    {QStringLiteral("DataEntrada"), 80, QStringLiteral("Data")},
+                                    {QStringLiteral("Cod_Clifor"), 70, QStringLiteral("Cod.Cliente")},
+                                    {QStringLiteral("CLIENTE"), 200, QStringLiteral("Cliente - Cadastro")},
+                                    {QStringLiteral("NOME_CLIFOR"), 160, QStringLiteral("Cliente - Orçamento")},
+                                    {QStringLiteral("NumOS"), 60, QStringLiteral("Num.OS")},
+                                    {QStringLiteral("NumOrc"), 60, QStringLiteral("Num.Orc.")},
+                                    {QStringLiteral("Num_Pdcp"), 60, QStringLiteral("Pedido")},
+                                    {QStringLiteral("Num_Pdcp_Serv"), 70, QStringLiteral("Pedido Serv.")},
+                                    {QStringLiteral("DataFimOS"), 80, QStringLiteral("Fim OS")},
+                                    {QStringLiteral("DataEntrOS"), 80, QStringLiteral("Entr. OS")},
+                                    {QStringLiteral("ValorPecas"), 80, QStringLiteral("Valor Peças")},
+                                    {QStringLiteral("ValorMO"), 80, QStringLiteral("Valor M.O.")},
+                                    {QStringLiteral("ValorTotal"), 80, QStringLiteral("Valor Total")},
+                                    {QStringLiteral("OBRA"), 120, QStringLiteral("Obra")},
+                                    {QStringLiteral("CIDADEOBRA"), 100, QStringLiteral("Cidade Obra")},
+                                    {QStringLiteral("NomeCondut"), 120, QStringLiteral("Solicitante")}},
+                                   this);
+    ui::bindTableView(DBG_CONSULTA, modelo_);
+    connect(qrOrc, &db::Dataset::scrolled, this, [this] { atualizaBotaoGerar(); });
+
+    auto* botoes = new QHBoxLayout;
+    btnIncOrca = botao(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
+    btnAltOrca = botao(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
+    Button28 = botao(pagina, QStringLiteral("Button28"), QStringLiteral("Consultar"), [this] { Button28Click(); });
+    btnExcOrca = botao(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
+    // Conversion and order generation hang on this button; until they exist it only shows.
+    BtnGerarOS = botao(pagina, QStringLiteral("BtnGerarOS"), QStringLiteral("Gerar OS"), [] {});
+    BtnGerarOS->setEnabled(false);
+    Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
+    for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, Button28, btnExcOrca, BtnGerarOS}) botoes->addWidget(b);
+    botoes->addStretch(1);
+    botoes->addWidget(Button4);
+
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addLayout(topo);
+    layout->addWidget(DBG_CONSULTA, 1);
+    layout->addLayout(botoes);
+
+    connect(ComboBox1, &QComboBox::activated, this, [this] { executa([this] { ComboBox1Change(); }); });
+    connect(ComboBox2, &QComboBox::activated, this, [this] { executa([this] { ComboBox2Change(); }); });
+    connect(ComboBox3, &QComboBox::activated, this, [this] { executa([this] { ComboBox3Change(); }); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { executa([this] { Edit1Change(); }); });
+}
+
+QComboBox* TfoCadOrcamentos::comboDeConsulta(const QString& nome, const QString& sql, bool comVazio)
+{
+    QComboBox* c = combo(nome);
+    c->setProperty("comVazio", comVazio);
+    combosConsulta_.append(c);
+    sqlConsulta_.append(sql);
+    return c;
+}
+
+void TfoCadOrcamentos::criaGeral()
+{
+    TabSheet2 = adicionaPagina(QStringLiteral("TabSheet2"), QStringLiteral("Geral"));
+    PageControl2 = new QTabWidget;
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    TabGenerica = new QWidget;
+    TabGenerica->setObjectName(QStringLiteral("TabGenerica"));
+    TabEletronica = new QWidget;
+    TabEletronica->setObjectName(QStringLiteral("TabEletronica"));
+    PageControl2->addTab(TabGenerica, QStringLiteral("Genérica"));
+    PageControl2->addTab(TabEletronica, kEletronica);
+    criaGenerica();
+    criaEletronica();
+
+    auto* botoes = new QHBoxLayout;
+    btGravar = botao(TabSheet2, QStringLiteral("btGravar"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
+    btCancelar =
+        botao(TabSheet2, QStringLiteral("btCancelar"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
+    segueEditavel(btGravar);
+    botoes->addStretch(1);
+    botoes->addWidget(btGravar);
+    botoes->addWidget(btCancelar);
+    auto* layout = new QVBoxLayout(TabSheet2);
+    layout->addWidget(PageControl2, 1);
+    layout->addLayout(botoes);
+}
+
+void TfoCadOrcamentos::criaGenerica()
+{
+    auto& v = generica_;
+    GradeCampos g(TabGenerica, 3);
+    auto controles = adicionaCampos(g, v, {{"Código", "DBEdit1", kCab, "Codigo"}});
+    qobject_cast<QLineEdit*>(controles.value("Codigo").last())->setReadOnly(true);
+    v.liga(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBox1"), kSqlEquipe), 2),
+           tbOrca, QStringLiteral("Orcamentista"));
+
+    DBLookupComboBox2 = comboDeConsulta(QStringLiteral("DBLookupComboBox2"), kSqlClientes);
+    DBLookupComboBox2->installEventFilter(this);
+    v.liga(g.campo(QStringLiteral("Cliente"), DBLookupComboBox2, 2), tbOrca, QStringLiteral("Cod_Clifor"));
+    auto* cliente = new QWidget;
+    auto* lc = new QHBoxLayout(cliente);
+    lc->setContentsMargins(0, 0, 0, 0);
+    Button2 = botao(cliente, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
+    lbFone_ = new QLabel;
+    lbFone_->setObjectName(QStringLiteral("lbTelefone1"));
+    lc->addWidget(Button2);
+    lc->addWidget(lbFone_, 1);
+    g.campo(QStringLiteral("Fone"), cliente);
+    connect(DBLookupComboBox2, &QComboBox::currentIndexChanged, this,
+            [this] { lbFone_->setText(DBLookupComboBox2->currentData(kPapelFone).toString()); });
+
+    // Rows that an installation hides hold only fields hidden together, so no gaps are left.
+    controles.insert(adicionaCampos(g, v,
+                                    {{"Data", "DBEdit3", kCab, "DataEntrada", kData},
+                                     {"Solicitante", "DBEdit4", kCab, "NomeCondut", kTexto, 40},
+                                     {"Local", "DBEdit5", kCab, "LocalSinistro", kTexto, 60},
+                                     {"Local Vistoria", "DBEdit7", kCab, "LocalVist", kTexto, 60},
+                                     {"Autorizante", "DBEdit10", kCompl, "Autorizante", kTexto, 40},
+                                     {"Pedido", "DBEdit6", kCab, "Num_Pdcp"},
+                                     {"Nota Entrada", "DBEdit8", kCompl, "NotaEntr"},
+                                     {"Data Nota", "DBEdit9", kCompl, "DataNotaEntr", kData},
+                                     {"Tipo Frete", "DBEdit18", kCompl, "TipoFrete", kTexto, 3},
+                                     {"Cond. Pagamento", "DBEdit14", kCab, "CondPgto", kTexto, 60, 2},
+                                     {"Valor Frete", "DBEdit17", kCompl, "Vlr_Frete"}}));
+    gbPrevisao_ = new QGroupBox(QStringLiteral(" Previsão Entrega "));
+    gbPrevisao_->setObjectName(QStringLiteral("gbPrevisao"));
+    {
+        GradeCampos p(gbPrevisao_, 3);
+        adicionaCampos(p, v,
+                       {{"Data", "DBEdit11", kCab, "DataPrevSai", kData},
+                        {"Hora", "DBEdit12", kCab, "HoraPrevSai", kTexto, 5},
+                        {"Prazo Entrega", "DBEdit13", kCab, "TipoSeg", kTexto, 30}});
+    }
+    g.inteira(gbPrevisao_);
+
+    cbEquipamentoGen_ = comboDeConsulta(QStringLiteral("DBLookupComboBox3"), kSqlEquipamentos);
+    v.liga(g.campo(QStringLiteral("Equipamento"), cbEquipamentoGen_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
+    equipamento_ += g.ultimos();
+    controles.insert(adicionaCampos(g, v,
+                                    {{"Série", "DBEdit15", kCab, "Serie_Equipto", kTexto, 15},
+                                     {"Acessórios", "DBEdit16", kCompl, "Acessorios", kTexto, 70, 2}}));
+    v.liga(g.campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox4"), kSqlVendedores)),
+           tbOrca2, QStringLiteral("Cod_Vende"));
+    vendedor_ = g.ultimos();
+    v.liga(g.campo(QStringLiteral("Obra"), comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlObras), 2), tbOrca,
+           QStringLiteral("Responsavel"));
+    obra_ = g.ultimos();
+
+    gbOrigem = new QGroupBox(perfil_->tituloOrigem);
+    gbOrigem->setObjectName(QStringLiteral("DBRadioGroup1"));
+    cbOrigemGen_ = combo(QStringLiteral("cbOrigem"));
+    (new QHBoxLayout(gbOrigem))->addWidget(cbOrigemGen_);
+    v.liga(cbOrigemGen_, tbOrca, QStringLiteral("Origem"));
+    gbServico_ = new QGroupBox(QStringLiteral(" Serviço "));
+    gbServico_->setObjectName(QStringLiteral("gbServico"));
+    {
+        auto* l = new QHBoxLayout(gbServico_);
+        const QList<std::array<const char*, 3>> marcas{{"DBCheckBox1", "Interno", "ServInterno"},
+                                                       {"DBCheckBox2", "Externo", "ServExterno"},
+                                                       {"DBCheckBox3", "Equip. Pertis", "ServEmpresa"}};
+        for (const auto& [nome, texto, campo] : marcas) {
+            auto* c = check(QLatin1String(nome), QString::fromUtf8(texto));
+            v.liga(c, tbOrca2, QLatin1String(campo));
+            l->addWidget(c);
+        }
+    }
+    auto* grupos = new QWidget;
+    auto* lg = new QHBoxLayout(grupos);
+    lg->setContentsMargins(0, 0, 0, 0);
+    lg->addWidget(gbOrigem);
+    lg->addWidget(gbServico_);
+    lg->addStretch(1);
+    g.inteira(grupos);
+
+    gbGrade_ = new QGroupBox(QStringLiteral("  Grade  "));
+    gbGrade_->setObjectName(QStringLiteral("gbGrade"));
+    gbGrade_->setVisible(false);
+    controles.insert(
+        adicionaCampos(g, v,
+                       {{"Observações", "DBMemo3", kCab, "Observacoes", kMemo, 0, 3},
+                        {"Transporte / Prazo de Entrega / Validade", "DBMemo7", kCab, "Observacao", kMemo, 0, 3}}));
+    g.fim();
+
+    const auto junta = [&](QList<QWidget*>& grupo, const QStringList& campos) {
+        for (const QString& c : campos) grupo += controles.value(c);
+    };
+    junta(pedido_, {"Num_Pdcp"});
+    junta(pagamentoENotas_, {"NotaEntr", "DataNotaEntr", "CondPgto", "Vlr_Frete", "TipoFrete"});
+    junta(equipamento_, {"Serie_Equipto", "Acessorios"});
+    junta(obra_, {"Observacao"});
+    lbAcessorios_ = qobject_cast<QLabel*>(controles.value("Acessorios").first());
+}
+
+void TfoCadOrcamentos::criaEletronica()
+{
+    auto& v = eletronica_;
+    GradeCampos g(TabEletronica, 3);
+    v.liga(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBoxEle1"), kSqlEquipe)),
+           tbOrca, QStringLiteral("Orcamentista"));
+    cbClienteEle_ = comboDeConsulta(QStringLiteral("DBLookupComboBoxEle2"), kSqlClientes);
+    v.liga(g.campo(QStringLiteral("Cliente"), cbClienteEle_, 2), tbOrca, QStringLiteral("Cod_Clifor"));
+    adicionaCampos(g, v,
+                   {{"Entrada", "DBEditEle1", kCab, "DataEntrada", kData},
+                    {"Previsão", "DBEditEle2", kCab, "DataPrevSai", kData},
+                    {"Hora", "DBEditEle3", kCab, "HoraPrevSai", kTexto, 5},
+                    {"Nota Entrada", "DBEditEle4", kCompl, "NotaEntr"},
+                    {"Data Nota", "DBEditEle5", kCompl, "DataNotaEntr", kData},
+                    {"Cond. Pagamento", "DBEditEle6", kCab, "CondPgto", kTexto, 60}});
+    cbEquipamentoEle_ = comboDeConsulta(QStringLiteral("DblDescEquipEletr"), kSqlEquipamentos);
+    v.liga(g.campo(QStringLiteral("Equipamento"), cbEquipamentoEle_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
+    connect(cbEquipamentoEle_, &QComboBox::activated, this, [this] { executa([this] { DblDescEquipEletrClick(); }); });
+    EdMarca = g.campo(QStringLiteral("Marca"), edit(QStringLiteral("EdMarca"), 35));
+    adicionaCampos(g, v,
+                   {{"Descrição", "DBEditEle7", kCab, "Descricao", kTexto, 50, 2},
+                    {"Série", "DBEditEle8", kCab, "Serie_Equipto", kTexto, 15},
+                    {"Modelo", "DBEditEle9", kCab, "ModeloEquip", kTexto, 20},
+                    {"Acessórios", "DBEditEle10", kCompl, "Acessorios", kTexto, 70, 2}});
+    cbOrigemEle_ = combo(QStringLiteral("cbOrigemEle"));
+    v.liga(g.campo(QStringLiteral("Origem"), cbOrigemEle_), tbOrca, QStringLiteral("Origem"));
+    adicionaCampos(g, v,
+                   {{"Autorização", "DBEditEle11", kCab, "DataAut", kData},
+                    {"Hora Aut.", "DBEditEle12", kCab, "HoraAut", kTexto, 5}});
+    v.liga(g.campo(QStringLiteral("Status"), comboDeConsulta(QStringLiteral("DBLookupComboBoxEle3"), kSqlStatus)),
+           tbOrca2, QStringLiteral("Status"));
+    adicionaCampos(g, v,
+                   {{"Serviços Solicitados", "DBMemoEle1", kCab, "ServSolic", kMemo, 0, 3},
+                    {"Defeito Detectado", "DBMemoEle2", kCompl, "DefeitoDetectado", kMemo, 0, 3},
+                    {"Obs. Complementar", "DBMemoEle3", kCompl, "ObsComplementar", kMemo, 0, 3},
+                    {"Observações", "DBMemoEle4", kCab, "Observacoes", kMemo, 0, 3}});
+    g.fim();
+}
+
+void TfoCadOrcamentos::criaComplemento()
+{
+    TabComplemento = adicionaPagina(QStringLiteral("TabComplemento"), QStringLiteral("Complemento"));
+    GradeCampos g(TabComplemento, 3);
+    nota7_ = adicionaCampos(g, campos(),
+                            {{"Cliente", "DBEditC1", kCompl, "Nome_Clifor", kTexto, 45, 2},
+                             {"CPF", "DBEditC2", kCompl, "CPF_Clifor", kTexto, 14},
+                             {"Endereço", "DBEditC3", kCompl, "End_Clifor", kTexto, 70, 2},
+                             {"Cidade", "DBEditC4", kCompl, "Cidade_Clifor", kTexto, 30},
+                             {"Fone", "DBEditC5", kCompl, "Fone_Clifor", kTexto, 20},
+                             {"E-mail", "DBEditC6", kCompl, "Email_Clifor", kTexto, 60, 2},
+                             {"Mecânico", "DBEditC7", kCompl, "Mecanico", kTexto, 40, 2},
+                             {"Valor Mínimo da M.O.", "DBEditC8", kCompl, "VlrMinServico"}})
+                 .value("VlrMinServico");
+    for (int n = 1; n <= 3; ++n) {
+        auto* grupo = new QGroupBox(QStringLiteral(" Deslocamento %1 ").arg(n));
+        GradeCampos d(grupo, 4);
+        const QByteArray s = QByteArray::number(n);
+        const auto nome = [&](char letra) { return QByteArray("DBEditD") + s + letra; };
+        const auto campo = [&](const char* base) { return QByteArray(base) + s; };
+        const QList<QByteArray> textos{nome('a'),
+                                       nome('b'),
+                                       nome('c'),
+                                       nome('d'),
+                                       nome('e'),
+                                       nome('f'),
+                                       nome('g'),
+                                       campo("Data_Desloc"),
+                                       campo("Hora_Saida"),
+                                       campo("Km_Saida"),
+                                       campo("Hora_CheCli"),
+                                       campo("Hora_SaiCli"),
+                                       campo("Hora_Chegada"),
+                                       campo("Km_Chegada")};
+        const char* rotuloKm = n == 1 && perfil_->mostraCamposNota7 ? "Nº RAT" : "Km Saída";
+        adicionaCampos(d, campos(),
+                       {{"Data", textos[0], kCompl, textos[7], kData},
+                        {"Saída", textos[1], kCompl, textos[8], kTexto, 5},
+                        {rotuloKm, textos[2], kCompl, textos[9]},
+                        {"Cheg. Cliente", textos[3], kCompl, textos[10], kTexto, 5},
+                        {"Saída Cliente", textos[4], kCompl, textos[11], kTexto, 5},
+                        {"Chegada", textos[5], kCompl, textos[12], kTexto, 5},
+                        {"Km Chegada", textos[6], kCompl, textos[13]}});
+        g.inteira(grupo);
+    }
+    // The requested services show here in the generic header, on the header page in the other.
+    lbServSolic_ = qobject_cast<QLabel*>(
+        adicionaCampos(g, generica_, {{"Serviços a Serem Executados", "DBMemo1", kCab, "ServSolic", kMemo, 0, 3}})
+            .value("ServSolic")
+            .first());
+    g.fim();
+}
+
+void TfoCadOrcamentos::criaItens()
+{
+    TabItens = adicionaPagina(QStringLiteral("TabItens"), QStringLiteral("Itens"));
+    auto* grade = new QTableView;
+    grade->setObjectName(QStringLiteral("DBGrid2"));
+    auto* modelo = new ui::DatasetModel(tbOrcai,
+                                        {{QStringLiteral("TipoItem"), 50, QStringLiteral("Tipo")},
+                                         {QStringLiteral("Item"), 40},
+                                         {QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
+                                         {QStringLiteral("Descr_Prod"), 280, QStringLiteral("Descrição")},
+                                         {QStringLiteral("Quantidade"), 80},
+                                         {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preço")},
+                                         {QStringLiteral("TotalItem"), 90, QStringLiteral("Total")}},
+                                        this);
+    ui::bindTableView(grade, modelo);
+    auto* layout = new QVBoxLayout(TabItens);
+    layout->addWidget(grade, 1);
+    layout->addWidget(gbGrade_ ? gbGrade_ : new QWidget);
+}
+
+void TfoCadOrcamentos::criaEncerramento()
+{
+    TabSheet8 = adicionaPagina(QStringLiteral("TabSheet8"), QStringLiteral("Encerramento"));
+    GradeCampos g(TabSheet8, 3);
+    const auto controles = adicionaCampos(g, campos(),
+                                          {{"Entrada OS", "DBEditE1", kCab, "DataEntrOS", kData},
+                                           {"Hora", "DBEditE2", kCab, "HoraEntrOS", kTexto, 5},
+                                           {"Fim OS", "DBEditE3", kCab, "DataFimOS", kData},
+                                           {"Data Orçamento", "DBEditE4", kCab, "DataOrca", kData},
+                                           {"Retirado por", "DBEditE5", kCompl, "RetiradoPor", kTexto, 40},
+                                           {"Data", "DBEditE6", kCompl, "DataRetirada", kData}});
+    pagamentoENotas_ += controles.value("RetiradoPor") + controles.value("DataRetirada");
+    for (int n = 1; n <= 2; ++n) {
+        auto* grupo = new QGroupBox(QStringLiteral(" Nota %1 ").arg(n));
+        grupo->setObjectName(QStringLiteral("gbNota%1").arg(n));
+        GradeCampos d(grupo, 3);
+        const QByteArray s = QByteArray::number(n);
+        const QList<QByteArray> textos{"DBEditN" + s + "a", "DBEditN" + s + "b", "DBEditN" + s + "c",
+                                       "Num_Nota" + s,      "Data_Nota" + s,     "Vlr_Nota" + s};
+        adicionaCampos(d, campos(),
+                       {{"Número", textos[0], kCompl, textos[3]},
+                        {"Data", textos[1], kCompl, textos[4], kData},
+                        {"Valor", textos[2], kCompl, textos[5]}});
+        g.inteira(grupo);
+        pagamentoENotas_ << grupo;
+    }
+    lbServExec_ = qobject_cast<QLabel*>(
+        adicionaCampos(g, campos(), {{"Serviços Executados", "DBMemo2", kCab, "ServExec", kMemo, 0, 3}})
+            .value("ServExec")
+            .first());
+    g.fim();
+}
+
+QHash<QString, QList<QWidget*>> TfoCadOrcamentos::adicionaCampos(GradeCampos& grade,
+                                                                 foundation::VinculoCampos& vinculos,
+                                                                 const QList<CampoTela>& lista)
+{
+    QHash<QString, QList<QWidget*>> controles;
+    for (const CampoTela& c : lista) {
+        const QString nome = QString::fromUtf8(c.nome);
+        QWidget* controle = c.controle == kMemo   ? static_cast<QWidget*>(memo(nome))
+                            : c.controle == kData ? editData(nome)
+                                                  : edit(nome, c.tamanho);
+        grade.campo(QString::fromUtf8(c.rotulo), controle, c.largura);
+        vinculos.liga(controle, c.complemento ? tbOrca2 : tbOrca, QString::fromUtf8(c.campo));
+        controles.insert(QString::fromUtf8(c.campo), grade.ultimos());
+    }
+    return controles;
+}
+
+void TfoCadOrcamentos::abreTabelas()
+{
+    for (db::Table* t : {tbOrca, tbOrca2, tbOrcai})
+        if (!t->active()) t->open();
+}
+
+void TfoCadOrcamentos::preencheListas()
+{
+    const int filial = contexto().FilialAtual;
+    for (int i = 0; i < combosConsulta_.size(); ++i) {
+        QComboBox* c = combosConsulta_[i];
+        db::Query q(db::aliases::kBrixel, sqlConsulta_[i]);
+        if (sqlConsulta_[i].contains(QLatin1Char('?'))) q.addBindValue(filial);
+        q.open();
+        const bool cliente = q.findField(QStringLiteral("SISTEMA")) != nullptr;
+        c->clear();
+        if (c->property("comVazio").toBool()) c->addItem(QString(), QVariant());
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList textos;
+            for (int f = 1; f < (cliente ? 2 : q.fieldCount()); ++f)
+                if (!q.field(f).isNull()) textos << q.field(f).asString().trimmed();
+            c->addItem(textos.join(QStringLiteral(" - ")), q.field(0).asInteger());
+            if (cliente) {
+                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE1")).asString(), kPapelFone);
+                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("SISTEMA")).asString(), kPapelSistema);
+            }
+        }
+    }
+    for (QComboBox* c : {cbOrigemGen_, cbOrigemEle_}) {
+        c->clear();
+        c->addItem(QString(), QVariant());
+        for (const OpcaoOrigem& o : perfil_->origens) c->addItem(o.texto, o.valor);
+    }
+    ComboBox3->clear();
+    ComboBox3->addItem(QStringLiteral("Todos"));
+    db::Query equipe(db::aliases::kBrixel, QStringLiteral("SELECT Codigo, Nome FROM Resptec ORDER BY Codigo"));
+    equipe.open();
+    for (equipe.first(); !equipe.eof(); equipe.next())
+        ComboBox3->addItem(QStringLiteral("%1-%2")
+                               .arg(equipe.field(0).asInteger(), 4, 10, QLatin1Char('0'))
+                               .arg(equipe.field(1).asString()));
+}
+
+void TfoCadOrcamentos::FormShow()
+{
+    perfil_ = &perfilDaInstalacao(contexto().NumeroClienteInstalacao);
+    eletronica_ativa_ = foundation::LeParametroTexto(db::aliases::kBrixel, contexto().FilialAtual,
+                                                     QStringLiteral("ModeloOs_Orcam")) == kEletronica;
+    PageControl2->setTabVisible(0, !eletronica_ativa_);
+    PageControl2->setTabVisible(1, eletronica_ativa_);
+    PageControl2->setCurrentWidget(eletronica_ativa_ ? TabEletronica : TabGenerica);
+    abreTabelas();
+    preencheListas();
+    aplicaPerfil();
+    mostraLista();
+    ComboBox1->setCurrentIndex(kIndiceOrdemCodigo);
+    ComboBox2->setCurrentIndex(ComboBox2->count() - 1);  // "Todos"
+    ComboBox3->setCurrentIndex(0);
+    MontaListaOrcamentos();
+
+    db::Query ultima(db::aliases::kBrixel, QStringLiteral("SELECT MAX(CODIGO) AS ULTIMO FROM ORCAOFIC"
+                                                          " WHERE FILIAL = ? AND TIPO = ? AND CODIGO < ?"));
+    ultima.addBindValue(contexto().FilialAtual);
+    ultima.addBindValue(kTipoOrdemServico);
+    ultima.addBindValue(kUltimaOrdemServico);
+    ultima.open();
+    Edit1->setText(QString::number(ultima.field(0).asInteger()));
+    Edit1Change();
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void TfoCadOrcamentos::aplicaPerfil()
+{
+    const PerfilInstalacao& p = *perfil_;
+    setWindowTitle(p.marcacoes ? QStringLiteral("Marcação e Consultas") : QStringLiteral("Orçamento / Ordem Serviço"));
+
+    ComboBox1->clear();
+    for (const OrdemLista& o : ordensPadrao()) ComboBox1->addItem(o.item);
+    if (p.mostraObra)
+        for (const OrdemLista& o : ordensObra()) ComboBox1->addItem(o.item);
+    ComboBox2->clear();
+    ComboBox2->addItem(p.marcacoes ? QStringLiteral("Marcação") : QStringLiteral("Orçamentos"), kTipoOrcamento);
+    ComboBox2->addItem(p.marcacoes ? QStringLiteral("Consulta") : QStringLiteral("O. Serviço"), kTipoOrdemServico);
+    ComboBox2->addItem(QStringLiteral("Todos"), QString());
+    ComboBox3->setVisible(p.marcacoes);
+    lbMedico->setVisible(p.marcacoes);
+    for (int c : {15, 16, 17}) DBG_CONSULTA->setColumnHidden(c, !p.mostraObra);
+    if (p.marcacoes) {
+        const QStringList titulos{QStringLiteral("Cadastro"), QStringLiteral("Finaliza"),
+                                  QStringLiteral("Num Consulta"), QStringLiteral("Valor Itens"),
+                                  QStringLiteral("Valor Outros")};
+        const QList<int> colunas{4, 5, 6, 8, 9};
+        for (int i = 0; i < colunas.size(); ++i)
+            DBG_CONSULTA->model()->setHeaderData(colunas[i], Qt::Horizontal, titulos[i]);
+    }
+
+    gbGrade_->setVisible(p.mostraGrade);
+    mostra(equipamento_, p.mostraEquipamento);
+    if (lbAcessorios_) lbAcessorios_->setText(p.rotuloAcessorios);
+    mostra(vendedor_, p.mostraVendedor);
+    mostra(obra_, p.mostraObra);
+    mostra(pedido_, p.mostraPedido);
+    mostra(pagamentoENotas_, p.mostraPagamentoENotas);
+    mostra(nota7_, p.mostraCamposNota7);
+    gbPrevisao_->setVisible(p.mostraPrevisaoEntrega);
+    gbPrevisao_->setTitle(p.marcacoes ? QStringLiteral(" Consulta Para ") : QStringLiteral(" Previsão Entrega "));
+    lbServSolic_->setText(p.marcacoes ? QStringLiteral("Observações") : QStringLiteral("Serviços a Serem Executados"));
+    lbServExec_->setText(p.marcacoes ? QStringLiteral("Outras Informações") : QStringLiteral("Serviços Executados"));
+    gbServico_->setVisible(p.mostraServicoEmpresa);
+    gbOrigem->setTitle(p.tituloOrigem);
+    BtnGerarOS->setVisible(p.mostraBotaoGerar);
+    if (p.mostraCamposNota7) {
+        if (auto* n1 = TabSheet8->findChild<QGroupBox*>(QStringLiteral("gbNota1")))
+            n1->setTitle(QStringLiteral(" Nota Peças "));
+        if (auto* n2 = TabSheet8->findChild<QGroupBox*>(QStringLiteral("gbNota2")))
+            n2->setTitle(QStringLiteral(" Nota M.O. "));
+    }
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet8),
+                             p.marcacoes ? QStringLiteral("Consulta") : QStringLiteral("Encerramento"));
+}
+
+void TfoCadOrcamentos::MontaListaOrcamentos()
+{
+    qrOrc->close();
+    qrOrc->clearSql();
+    qrOrc->clearBindings();
+    QString sql = kLista;
+    QVariantList valores{contexto().FilialAtual};
+    const QString tipo = ComboBox2->currentData().toString();
+    if (!tipo.isEmpty()) {
+        sql += QStringLiteral(" AND A.TIPO = ?");
+        valores << tipo;
+    }
+    if (perfil_->marcacoes && ComboBox3->currentIndex() > 0) {
+        sql += QStringLiteral(" AND A.ORCAMENTISTA = ?");
+        valores << ComboBox3->currentText().left(4).toInt();
+    }
+    sql += ordemDoItem(ComboBox1->currentText()).ordem;
+    qrOrc->setSql(sql);
+    for (const QVariant& v : valores) qrOrc->addBindValue(v);
+    qrOrc->open();
+    atualizaBotaoGerar();
+}
+
+void TfoCadOrcamentos::ComboBox1Change()
+{
+    MontaListaOrcamentos();
+    Edit1->setFocus();
+}
+
+void TfoCadOrcamentos::ComboBox2Change()
+{
+    MontaListaOrcamentos();
+}
+
+void TfoCadOrcamentos::ComboBox3Change()
+{
+    MontaListaOrcamentos();
+}
+
+void TfoCadOrcamentos::Edit1Enter()
+{
+    Edit1->clear();
+}
+
+void TfoCadOrcamentos::Edit1Change()
+{
+    const QString texto = Edit1->text();
+    if (texto.isEmpty() || !qrOrc->active()) return;
+    const OrdemLista& ordem = ordemDoItem(ComboBox1->currentText());
+    int coluna = -1;
+    const auto& colunas = modelo_->columns();
+    for (int c = 0; c < colunas.size(); ++c)
+        if (colunas[c].field.compare(ordem.campo, Qt::CaseInsensitive) == 0) coluna = c;
+    if (coluna < 0) return;
+
+    const int indice = ComboBox1->currentIndex();
+    std::function<bool(const QString&)> casa;
+    if (indice == kIndiceOrdemCodigo) {
+        bool ok = false;
+        const int codigo = texto.trimmed().toInt(&ok);
+        if (!ok) return;
+        casa = [codigo](const QString& t) { return !t.isEmpty() && t.toInt() == codigo; };
+    } else if (indice == kIndiceOrdemData) {
+        // Only a whole date moves the list: "1/2/2026" is still being typed.
+        if (texto.size() != kTamanhoData || !QDate::fromString(texto, kFormatoData).isValid()) return;
+        casa = [texto](const QString& t) { return t == texto; };
+    } else {
+        casa = [texto](const QString& t) { return t.startsWith(texto, Qt::CaseInsensitive); };
+    }
+    for (int r = 0; r < modelo_->rowCount(); ++r)
+        if (casa(modelo_->index(r, coluna).data().toString())) {
+            modelo_->moveTo(r);
+            return;
+        }
+}
+
+void TfoCadOrcamentos::atualizaBotaoGerar()
+{
+    if (!perfil_->mostraBotaoGerar) return;
+    if (!qrOrc->active() || qrOrc->isEmpty() ||
+        qrOrc->fieldByName(QStringLiteral("Tipo")).asString() != kTipoOrcamento) {
+        BtnGerarOS->setVisible(false);
+        return;
+    }
+    if (perfil_->mostraObra) {
+        BtnGerarOS->setText(QStringLiteral("Gerar Ped"));
+        BtnGerarOS->setVisible(qrOrc->fieldByName(QStringLiteral("Num_Pdcp")).asInteger() == 0);
+    } else {
+        BtnGerarOS->setText(perfil_->marcacoes ? QStringLiteral("Gerar Consulta") : QStringLiteral("Gerar OS"));
+        BtnGerarOS->setVisible(qrOrc->fieldByName(QStringLiteral("NumOS")).asInteger() == 0);
+    }
+}
+
+DocumentKey TfoCadOrcamentos::chaveDaLista()
+{
+    if (!qrOrc->active() || qrOrc->isEmpty()) return {};
+    return {qrOrc->fieldByName(QStringLiteral("Filial")).asInteger(),
+            qrOrc->fieldByName(QStringLiteral("Tipo")).asString(),
+            qrOrc->fieldByName(QStringLiteral("Codigo")).asInteger()};
+}
+
+bool TfoCadOrcamentos::localizaDocumento(const DocumentKey& chave)
+{
+    abreTabelas();
+    tbOrca->refresh();
+    if (!chave.tipo.isEmpty() && tbOrca->findKey({chave.filial, chave.tipo, chave.codigo})) return true;
+    ui::message(QStringLiteral("Registro não encontrado."));
+    MontaListaOrcamentos();
+    return false;
+}
+
+void TfoCadOrcamentos::abreComplemento(bool editando)
+{
+    const QVariantList chave{tbOrca->value(QStringLiteral("Filial")), tbOrca->value(QStringLiteral("Tipo")),
+                             tbOrca->value(QStringLiteral("Codigo"))};
+    if (tbOrca2->findKey(chave)) {
+        if (editando) EditaRegistro(*tbOrca2);
+        return;
+    }
+    if (!editando) return;
+    tbOrca2->append();
+    tbOrca2->setValue(QStringLiteral("Filial"), chave[0]);
+    tbOrca2->setValue(QStringLiteral("Tipo"), chave[1]);
+    tbOrca2->setValue(QStringLiteral("Codigo"), chave[2]);
+}
+
+foundation::VinculoCampos& TfoCadOrcamentos::variante()
+{
+    return eletronica_ativa_ ? eletronica_ : generica_;
+}
+
+void TfoCadOrcamentos::carregaCampos()
+{
+    campos().carrega();
+    variante().carrega();
+    const bool somenteLeitura = !Editavel() || ModoDocumento == foundation::kModoConsulta;
+    campos().setSomenteLeitura(somenteLeitura);
+    variante().setSomenteLeitura(somenteLeitura);
+    EdMarca->setReadOnly(somenteLeitura);
+}
+
+void TfoCadOrcamentos::gravaCampos()
+{
+    campos().grava();
+    variante().grava();
+}
+
+void TfoCadOrcamentos::mostraDocumento()
+{
+    QList<QWidget*> paginas{TabSheet2, TabItens};
+    if (perfil_->mostraComplemento) paginas << TabComplemento;
+    if (perfil_->mostraDeslocamentos) paginas << TabDeslocamentos;
+    if (ModoDocumento != foundation::kModoInclusao &&
+        (perfil_->encerramentoSempre || tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico))
+        paginas << TabSheet8;
+    mostraPaginas(paginas, TabSheet2);
+    carregaCampos();
+    TabSheet2Enter();
+    QWidget* staff = variante().controle(tbOrca, QStringLiteral("Orcamentista"));
+    if (staff) staff->setFocus();
+}
+
+void TfoCadOrcamentos::habilitaCliente(bool habilita)
+{
+    Button2->setEnabled(habilita);
+    DBLookupComboBox2->setEnabled(habilita);
+    cbClienteEle_->setEnabled(habilita);
+}
+
+void TfoCadOrcamentos::btnIncOrcaClick()
+{
+    if (!foundation::VerificaPermissaoUsuario(QStringLiteral("IncPlexon"), true)) return;
+    QString tipo = perfil_->tipoFixo;
+    if (tipo.isEmpty()) tipo = EscolheTipoDocumento(this);
+    if (tipo.isEmpty()) return;
+    abreTabelas();
+    EdMarca->clear();
+    ModoDocumento = foundation::kModoInclusao;
+    setEditavel(true);
+    if (perfil_->habilitaClienteNaInclusao) habilitaCliente(true);
+
+    const int filial = contexto().FilialAtual;
+    tbOrca->append();
+    tbOrca->setValue(QStringLiteral("Filial"), filial);
+    tbOrca->setValue(QStringLiteral("Tipo"), tipo);
+    try {
+        NumeroNovo = PostaComNumeroNovo(*tbOrca);
+    } catch (const db::DbError& e) {
+        // Nothing was written: the new header is dropped and the list stays.
+        tbOrca->cancel();
+        ModoDocumento.clear();
+        ui::error(e.message());
+        return;
+    }
+    if (!EditaRegistro(*tbOrca)) {
+        DocumentRemoval(tbOrca->database()).cancelaInclusao({filial, tipo, NumeroNovo});
+        ModoDocumento.clear();
+        MontaListaOrcamentos();
+        return;
+    }
+    if (perfil_->copiaClienteDaLista && qrOrc->active() && !qrOrc->isEmpty()) {
+        tbOrca->setValue(QStringLiteral("Cod_Clifor"), qrOrc->value(QStringLiteral("Cod_Clifor")));
+        tbOrca->setValue(QStringLiteral("Placa"), qrOrc->value(QStringLiteral("Placa")));
+    }
+    tbOrca->setValue(QStringLiteral("DataEntrada"), os::Clock::today());
+    const QTime agora = os::Clock::time();
+    tbOrca->setValue(QStringLiteral("HoraEntrada"), QTime(agora.hour(), agora.minute()));
+    for (const QString& campo : logicosIniciais()) tbOrca->setValue(campo, false);
+    tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoAberta);
+    if (!perfil_->origemInicial.isEmpty()) tbOrca->setValue(QStringLiteral("Origem"), perfil_->origemInicial);
+    abreComplemento(true);
+    mostraDocumento();
+}
+
+void TfoCadOrcamentos::btnAltOrcaClick()
+{
+    if (!foundation::VerificaPermissaoUsuario(QStringLiteral("EditarPlexon"), true)) return;
+    if (!localizaDocumento(chaveDaLista())) return;
+    if (!EditaRegistro(*tbOrca)) return;
+    const bool encerrada = tbOrca->value(QStringLiteral("Situacao")).toString() == kSituacaoEncerrada;
+    if (perfil_->recusaAlterarEncerrada && encerrada) {
+        tbOrca->cancel();
+        ui::message(QStringLiteral("Ordem de serviço já encerrada"));
+        return;
+    }
+    if (perfil_->permissoesOsEncerrada) {
+        if (encerrada && !foundation::VerificaPermissaoUsuario(QStringLiteral("AlteraOsEncerrada"), true)) {
+            tbOrca->cancel();
+            return;
+        }
+        if (!foundation::VerificaPermissaoUsuario(QStringLiteral("AlteraClienteOS"), false)) habilitaCliente(false);
+    }
+    ModoDocumento = foundation::kModoAlteracao;
+    setEditavel(true);
+    EdMarca->setText(DescricaoMarca(tbOrca->database(), tbOrca->value(QStringLiteral("Cod_MarcaEquip")).toInt()));
+    if (tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico &&
+        !tbOrca->fieldByName(QStringLiteral("DataFimOS")).isNull() &&
+        !foundation::AutorizaSenha(kSenhaAlteraOsEncerrada))
+        setEditavel(false);
+    abreComplemento(true);
+    mostraDocumento();
+}
+
+void TfoCadOrcamentos::Button28Click()
+{
+    if (!localizaDocumento(chaveDaLista())) return;
+    ModoDocumento = foundation::kModoConsulta;
+    EdMarca->setText(DescricaoMarca(tbOrca->database(), tbOrca->value(QStringLiteral("Cod_MarcaEquip")).toInt()));
+    abreComplemento(false);
+    setEditavel(false);
+    mostraDocumento();
+}
+
+void TfoCadOrcamentos::btnExcOrcaClick()
+{
+    const DocumentKey chave = chaveDaLista();
+    if (chave.tipo.isEmpty()) return;
+    abreTabelas();
+    tbOrca->refresh();
+    const bool achou = tbOrca->findKey({chave.filial, chave.tipo, chave.codigo});
+    if (achou && chave.tipo == kTipoOrdemServico && !tbOrca->fieldByName(QStringLiteral("DataFimOS")).isNull() &&
+        tbOrca->value(QStringLiteral("Situacao")).toString() == kSituacaoBaixada) {
+        ui::message(QStringLiteral("Ordem de serviço já foi baixada"));
+        return;
+    }
+    if (!foundation::VerificaPermissaoUsuario(QStringLiteral("ExcluirPlexon"), true)) return;
+    if (!ui::confirm(QStringLiteral("Confirma exclusão do registro?"))) return;
+    foundation::GravaLogSistema(contexto().FilialAtual, objectName(), QStringLiteral("X"), contexto().CodUsuario,
+                                QStringLiteral("OrcaOfic"),
+                                QStringLiteral("Exclusão de Ordem de Serviço: %1 | Cliente: %2 | Data: %3")
+                                    .arg(chave.codigo)
+                                    .arg(qrOrc->value(QStringLiteral("Cod_Clifor")).toInt())
+                                    .arg(qrOrc->fieldByName(QStringLiteral("DataEntrada")).asString()));
+    DocumentRemoval remocao(tbOrca->database());
+    tentaDeNovo([&] { remocao.excluiDocumento(chave); });
+    MontaListaOrcamentos();
+    DBG_CONSULTA->setFocus();
+}
+
+void TfoCadOrcamentos::btGravarClick()
+{
+    if (tbOrca->state() == db::DatasetState::Browse) return;
+    if (tbOrca2->state() == db::DatasetState::Browse) abreComplemento(true);
+    gravaCampos();
+    if (tbOrca->fieldByName(QStringLiteral("Cod_Clifor")).asInteger() == 0) {
+        ui::message(QStringLiteral("Cliente em branco!"));
+        return;
+    }
+    const QString marca = EdMarca->text();
+    tbOrca->setValue(QStringLiteral("Cod_MarcaEquip"),
+                     marca.isEmpty() ? QVariant() : QVariant(CodigoMarca(tbOrca->database(), marca)));
+    if (perfil_->baixaComDataOrcamento && !tbOrca->fieldByName(QStringLiteral("DataOrca")).isNull() &&
+        tbOrca->value(QStringLiteral("Situacao")).toString() != kSituacaoBaixada)
+        tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoBaixada);
+    if (perfil_->obraNoComplemento && tbOrca->fieldByName(QStringLiteral("Responsavel")).asInteger() != 0) {
+        db::Query obra(db::aliases::kBrixel, QStringLiteral("SELECT Obra, Cidade FROM Endereco"
+                                                            " WHERE Filial = ? AND Cod_Clifor = ? AND Codigo = ?"));
+        obra.addBindValue(tbOrca->value(QStringLiteral("Filial")));
+        obra.addBindValue(tbOrca->value(QStringLiteral("Cod_Clifor")));
+        obra.addBindValue(tbOrca->value(QStringLiteral("Responsavel")));
+        obra.open();
+        if (!obra.isEmpty()) {
+            tbOrca2->setValue(QStringLiteral("Obra"), obra.value(QStringLiteral("Obra")));
+            tbOrca2->setValue(QStringLiteral("CidadeObra"), obra.value(QStringLiteral("Cidade")));
+        }
+    }
+    try {
+        // The complement goes first, and with the header or not at all.
+        db::WriteTransaction transacao(tbOrca->database());
+        tbOrca2->post();
+        tbOrca->post();
+        transacao.commit();
+    } catch (const db::DbError&) {
+        if (tbOrca2->state() == db::DatasetState::Browse) abreComplemento(true);
+        throw;
+    }
+    voltaParaLista(tbOrca->value(QStringLiteral("Codigo")).toInt());
+}
+
+void TfoCadOrcamentos::voltaParaLista(int codigo)
+{
+    ModoDocumento.clear();
+    mostraLista();
+    ComboBox1->setCurrentIndex(kIndiceOrdemCodigo);
+    MontaListaOrcamentos();
+    Edit1->setText(QString::number(codigo));
+    Edit1Change();
+    DBG_CONSULTA->setFocus();
+}
+
+void TfoCadOrcamentos::btCancelarClick()
+{
+    const DocumentKey chave{tbOrca->value(QStringLiteral("Filial")).toInt(),
+                            tbOrca->value(QStringLiteral("Tipo")).toString(),
+                            tbOrca->value(QStringLiteral("Codigo")).toInt()};
+    tbOrca2->cancel();
+    tbOrca->cancel();
+    if (ModoDocumento == foundation::kModoInclusao) {
+        DocumentRemoval(tbOrca->database()).cancelaInclusao(chave);
+        MontaListaOrcamentos();
+    }
+    ModoDocumento.clear();
+    mostraLista();
+}
+
+void TfoCadOrcamentos::Button2Click()
+{
+    const int codigo = foundation::PesquisaRapidaCliFor();
+    if (codigo <= 0) return;
+    QComboBox* cliente = eletronica_ativa_ ? cbClienteEle_ : DBLookupComboBox2;
+    cliente->setCurrentIndex(cliente->findData(codigo));
+}
+
+bool TfoCadOrcamentos::DBLookupComboBox2Exit()
+{
+    if (DBLookupComboBox2->currentData(kPapelSistema).toString() != QStringLiteral("1")) return true;
+    ui::message(QStringLiteral("ATENÇÃO! Você deve escolher um código de cliente."));
+    DBLookupComboBox2->setFocus();
+    return false;
+}
+
+void TfoCadOrcamentos::TabSheet2Enter()
+{
+    const QString tipo =
+        tbOrca->active() && !tbOrca->isEmpty() ? tbOrca->value(QStringLiteral("Tipo")).toString() : QString();
+    if (perfil_->origemSoEmOrdemServico) gbOrigem->setVisible(tipo == kTipoOrdemServico);
+    if (perfil_->marcacoes) gbPrevisao_->setVisible(tipo == kTipoOrcamento);
+}
+
+void TfoCadOrcamentos::DblDescEquipEletrClick()
+{
+    if (auto* descricao = qobject_cast<QLineEdit*>(eletronica_.controle(tbOrca, QStringLiteral("Descricao"))))
+        descricao->setText(cbEquipamentoEle_->currentText());
+}
+
+void TfoCadOrcamentos::Button4Click()
+{
+    close();
+}
+
+void TfoCadOrcamentos::FormClose()
+{
+    if (ModoDocumento == foundation::kModoInclusao || tbOrca->state() != db::DatasetState::Browse) btCancelarClick();
+    for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
+}
+
+bool TfoCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::FocusIn) Edit1Enter();
+    if (watched == DBG_CONSULTA && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+        executa([this] { MontaListaOrcamentos(); });
+        return true;
+    }
+    if (watched == DBLookupComboBox2 && event->type() == QEvent::FocusOut && DBLookupComboBox2->isVisible())
+        DBLookupComboBox2Exit();
+    return CadastroBase::eventFilter(watched, event);
+}
+
+}  // namespace plexon::quotes

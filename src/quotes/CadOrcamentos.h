@@ -1,0 +1,155 @@
+#pragma once
+// The main quote / service-order editor: the list of the branch's documents (order, kind and
+// staff filters, search box, F5), and the life of a document header: include with a new number,
+// alter, consult, delete, save and cancel. The installation's profile (PerfilInstalacao) decides
+// what the screen shows. Created once; closing it closes its tables and hides it.
+#include "foundation/CadastroBase.h"
+#include "quotes/DocumentKey.h"
+#include "quotes/PerfilInstalacao.h"
+
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+
+namespace plexon::db {
+class Query;
+class Table;
+}  // namespace plexon::db
+namespace plexon::ui {
+class DatasetModel;
+}
+
+namespace plexon::quotes {
+
+class GradeCampos;
+struct CampoTela;
+
+class TfoCadOrcamentos : public foundation::CadastroBase {
+    Q_OBJECT
+public:
+    explicit TfoCadOrcamentos(QWidget* parent = nullptr);
+    ~TfoCadOrcamentos() override;
+
+    // Handlers, callable directly.
+    void MontaListaOrcamentos();
+    void ComboBox1Change();  // order
+    void ComboBox2Change();  // kind
+    void ComboBox3Change();  // staff (installation 197)
+    void Edit1Enter();
+    void Edit1Change();
+    void btnIncOrcaClick();
+    void btnAltOrcaClick();
+    void Button28Click();  // consult
+    void btnExcOrcaClick();
+    void btGravarClick();
+    void btCancelarClick();
+    void Button2Click();  // customer search
+    void Button4Click();  // close
+    void TabSheet2Enter();
+    bool DBLookupComboBox2Exit();   // false: a supplier was chosen, the focus stays
+    void DblDescEquipEletrClick();  // the chosen equipment's text into the description
+
+    const PerfilInstalacao& perfil() const { return *perfil_; }
+    int NumeroNovo = 0;
+
+    // Datasets.
+    db::Query* qrOrc;
+    db::Table* tbOrca;
+    db::Table* tbOrca2;
+    db::Table* tbOrcai;
+
+    // List page.
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QComboBox* ComboBox3;
+    QLabel* lbMedico;
+    QLineEdit* Edit1;
+    QTableView* DBG_CONSULTA;
+    QPushButton* btnIncOrca;
+    QPushButton* btnAltOrca;
+    QPushButton* Button28;
+    QPushButton* btnExcOrca;
+    QPushButton* BtnGerarOS;
+    QPushButton* Button4;
+
+    // Document pages.
+    QWidget* TabSheet2;  // "Geral"
+    QWidget* TabComplemento;
+    QWidget* TabDeslocamentos;
+    QWidget* TabItens;
+    QWidget* TabSheet8;  // "Encerramento"
+    QWidget* TabImpressao;
+    QWidget* TabServicosTecnico;
+    QTabWidget* PageControl2;  // header variants
+    QWidget* TabGenerica;
+    QWidget* TabEletronica;
+    QLineEdit* EdMarca;            // brand text of the electronics header
+    QComboBox* DBLookupComboBox2;  // customer of the generic header
+    QPushButton* Button2;
+    QPushButton* btGravar;
+    QPushButton* btCancelar;
+    QGroupBox* gbOrigem;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void criaLista();
+    void criaGeral();
+    void criaGenerica();
+    void criaEletronica();
+    void criaComplemento();
+    void criaEncerramento();
+    void criaItens();
+    void abreTabelas();
+    void preencheListas();
+    void aplicaPerfil();
+    void atualizaBotaoGerar();
+    DocumentKey chaveDaLista();
+    bool localizaDocumento(const DocumentKey& chave);
+    void abreComplemento(bool editando);
+    void mostraDocumento();
+    void carregaCampos();
+    void gravaCampos();
+    foundation::VinculoCampos& variante();
+    void voltaParaLista(int codigo);
+    void habilitaCliente(bool habilita);
+    // Adds the fields to the grid, bound to the header or the complement; the label and control
+    // of each by field name.
+    QHash<QString, QList<QWidget*>> adicionaCampos(GradeCampos& grade, foundation::VinculoCampos& vinculos,
+                                                   const QList<CampoTela>& lista);
+    QComboBox* comboDeConsulta(const QString& nome, const QString& sql, bool comVazio = true);
+
+    const PerfilInstalacao* perfil_;
+    ui::DatasetModel* modelo_;
+    foundation::VinculoCampos generica_, eletronica_;
+    bool eletronica_ativa_ = false;
+    QList<QComboBox*> combosConsulta_;  // filled from the tables at each show
+    QList<QString> sqlConsulta_;
+    QComboBox* cbEquipamentoGen_ = nullptr;
+    QComboBox* cbEquipamentoEle_ = nullptr;
+    QComboBox* cbOrigemGen_ = nullptr;
+    QComboBox* cbOrigemEle_ = nullptr;
+    QComboBox* cbClienteEle_ = nullptr;
+    QLabel* lbFone_ = nullptr;
+    QGroupBox* gbGrade_ = nullptr;
+    QGroupBox* gbPrevisao_ = nullptr;
+    QGroupBox* gbServico_ = nullptr;
+    QLabel* lbServSolic_ = nullptr;
+    QLabel* lbServExec_ = nullptr;
+    QList<QWidget*> equipamento_, vendedor_, obra_, pedido_, pagamentoENotas_, nota7_;
+    QLabel* lbAcessorios_ = nullptr;
+};
+
+// The editor once created; reused at every menu click.
+inline TfoCadOrcamentos* foCadOrcamentos = nullptr;
+
+}  // namespace plexon::quotes

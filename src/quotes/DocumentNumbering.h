@@ -1,0 +1,26 @@
+#pragma once
+// Numbers of new documents: the highest number of the branch and type plus one, taken and
+// posted in one write transaction. When another workstation took the number first (the header
+// key is violated) the next number is tried, a bounded number of times.
+#include <QString>
+
+namespace plexon::db {
+class Database;
+class Table;
+}  // namespace plexon::db
+
+namespace plexon::quotes {
+
+// Tries before a key violation is given up and reported.
+inline constexpr int kMaxNumberingAttempts = 1000;
+
+// MAX(CODIGO) + 1 of the branch and type in `OrcaOfic`; 1 when there is none.
+int ProximoNumeroDocumento(db::Database& banco, int filial, const QString& tipo);
+
+// Posts `header` (an `OrcaOfic` table in insert state, `Filial` and `Tipo` set) with the next
+// free number and returns it. Any error other than a duplicate header key, or a duplicate key
+// after kMaxNumberingAttempts tries, is thrown; the header then stays in insert state and
+// nothing is written.
+int PostaComNumeroNovo(db::Table& header);
+
+}  // namespace plexon::quotes

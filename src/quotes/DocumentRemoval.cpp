@@ -1,0 +1,115 @@
+#include "quotes/DocumentRemoval.h"
+
+#include "core/Arredonda.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/RecordLock.h"
+#include "platform/db/WriteTransaction.h"
+
+namespace plexon::quotes {
+
+namespace {
+
+const QString kTabelaDuplicatas = QStringLiteral("Duplicat");
+
+// Runs a statement, creating the tables it names when the folder has none yet.
+void executa(db::Database& banco, const QString& sql, const QVariantList& valores)
+{
+    banco.ensureTablesOf(sql);
+    banco.exec(sql, valores);
+}
+
+}  // namespace
+
+void ExcluiDuplicatasOrcamento(db::Database& banco, int filial, int codClifor, int numero)
+{
+    if (!banco.tableExists(kTabelaDuplicatas)) return;
+    banco.exec(QStringLiteral("DELETE FROM Duplicat WHERE Filial = ? AND SISTEMA = ? AND Cod_Clifor = ?"
+                              " AND DUPLICATA LIKE ?"),
+               {filial, QStringLiteral("0"), codClifor, QStringLiteral("%1%").arg(numero, 6, 10, QLatin1Char('0'))});
+}
+
+DocumentRemoval::DocumentRemoval(db::Database& banco, ExclusaoDuplicatas duplicatas)
+    : banco_(banco), duplicatas_(std::move(duplicatas))
+{
+}
+
+bool DocumentRemoval::excluiDocumento(const DocumentKey& chave)
+{
+    return remove(chave, true);
+}
+
+bool DocumentRemoval::cancelaInclusao(const DocumentKey& chave)
+{
+    return remove(chave, false);
+}
+
+bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
+{
+    // The header's record lock keeps the document from going while another workstation edits it.
+    db::RecordLock trava = db::RecordLock::acquire(banco_.lockFilePath(), QStringLiteral("OrcaOfic"),
+                                                   {chave.filial, chave.tipo, chave.codigo});
+    db::WriteTransaction transacao(banco_);
+    db::Query cabecalho(banco_.folder(), QStringLiteral("SELECT Cod_Clifor, Num_Pdcp FROM OrcaOfic"
+                                                        " WHERE Filial = ? AND Tipo = ? AND Codigo = ?"));
+    cabecalho.addBindValue(chave.filial);
+    cabecalho.addBindValue(chave.tipo);
+    cabecalho.addBindValue(chave.codigo);
+    cabecalho.open();
+    if (cabecalho.isEmpty()) return false;
+    const int codClifor = cabecalho.fieldByName(QStringLiteral("Cod_Clifor")).asInteger();
+    const int numPdcp = cabecalho.fieldByName(QStringLiteral("Num_Pdcp")).asInteger();
+    cabecalho.close();
+
+    const bool ordemServico = chave.tipo == kTipoOrdemServico;
+    if (excluindo) {
+        if (ordemServico)
+            executa(banco_,
+                    QStringLiteral("UPDATE OrcaOfic SET GerouOS = ?, NumOS = NULL"
+                                   " WHERE Filial = ? AND Tipo = ? AND NumOS = ?"),
+                    {false, chave.filial, kTipoOrcamento, chave.codigo});
+        else if (chave.tipo == kTipoOrcamento)
+            executa(banco_,
+                    QStringLiteral("UPDATE OrcaOfic SET NumOrc = NULL WHERE Filial = ? AND Tipo = ? AND NumOrc = ?"),
+                    {chave.filial, kTipoOrdemServico, chave.codigo});
+        // Receivables carry the sales order's number, not the document's.
+        if (numPdcp > 0 && duplicatas_) duplicatas_(banco_, chave.filial, codClifor, numPdcp);
+    }
+    if (ordemServico) {
+        liberaReservas(chave);
+        executa(banco_, QStringLiteral("DELETE FROM OperMeca WHERE Filial = ? AND NumOS = ?"),
+                {chave.filial, chave.codigo});
+    }
+    const QVariantList doc{chave.filial, chave.tipo, chave.codigo};
+    executa(banco_, QStringLiteral("DELETE FROM GradeOS WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
+    executa(banco_, QStringLiteral("DELETE FROM OrcaOfii WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
+    executa(banco_, QStringLiteral("DELETE FROM OrcaDesloc WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
+    executa(banco_, QStringLiteral("DELETE FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
+    executa(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
+    transacao.commit();
+    return true;
+}
+
+void DocumentRemoval::liberaReservas(const DocumentKey& chave)
+{
+    db::Query pecas(banco_.folder(),
+                    QStringLiteral("SELECT I.Cod_Reduz, SUM(I.Quantidade) AS Reservado, MAX(P.QTD_EMP1) AS Emp1"
+                                   "  FROM OrcaOfii I"
+                                   "  JOIN Estproma P ON (P.Filial = I.Filial AND P.Cod_Reduz = I.Cod_Reduz)"
+                                   " WHERE I.Filial = ? AND I.Tipo = ? AND I.NumOrca = ? AND I.TipoItem = ?"
+                                   " GROUP BY I.Cod_Reduz"));
+    pecas.addBindValue(chave.filial);
+    pecas.addBindValue(chave.tipo);
+    pecas.addBindValue(chave.codigo);
+    pecas.addBindValue(QStringLiteral("Peca"));
+    pecas.open();
+    for (pecas.first(); !pecas.eof(); pecas.next()) {
+        const double livre = core::Arredonda(pecas.fieldByName(QStringLiteral("Emp1")).asFloat() -
+                                                 pecas.fieldByName(QStringLiteral("Reservado")).asFloat(),
+                                             core::CasasQuantidade);
+        executa(banco_, QStringLiteral("UPDATE Estproma SET QTD_EMP1 = ? WHERE Filial = ? AND Cod_Reduz = ?"),
+                {livre, chave.filial, pecas.fieldByName(QStringLiteral("Cod_Reduz")).asInteger()});
+    }
+}
+
+}  // namespace plexon::quotes

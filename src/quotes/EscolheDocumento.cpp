@@ -1,0 +1,58 @@
+#include "quotes/EscolheDocumento.h"
+
+#include "core/Contexto.h"
+#include "core/NomesDocumento.h"
+#include "platform/ui/Dialogs.h"
+#include "quotes/DocumentKey.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace plexon::quotes {
+
+TfoEscolheDocumento::TfoEscolheDocumento(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("foEscolheDocumento"));
+    setWindowTitle(QStringLiteral("Escolhe documento a incluir"));
+    const bool marcacoes = core::contexto().NumeroClienteInstalacao == core::kInstalacaoMarcacoes;
+    auto* grupo = new QGroupBox(QStringLiteral(" Incluir "), this);
+    grupo->setObjectName(QStringLiteral("RadioGroup1"));
+    rbOrcamento = new QRadioButton(marcacoes ? QStringLiteral("Marcação") : QStringLiteral("Orçamento"), grupo);
+    rbOrcamento->setObjectName(QStringLiteral("rbOrcamento"));
+    rbOrdemServico = new QRadioButton(marcacoes ? QStringLiteral("Consulta") : QStringLiteral("Ordem Serviço"), grupo);
+    rbOrdemServico->setObjectName(QStringLiteral("rbOrdemServico"));
+    rbOrdemServico->setChecked(true);
+    auto* colunas = new QHBoxLayout(grupo);
+    colunas->addWidget(rbOrcamento);
+    colunas->addWidget(rbOrdemServico);
+
+    auto* botoes = new QDialogButtonBox(this);
+    auto* ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    auto* cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    cancelar->setObjectName(QStringLiteral("BitBtn2"));
+    connect(ok, &QPushButton::clicked, this, &TfoEscolheDocumento::BitBtn1Click);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grupo);
+    layout->addWidget(botoes);
+}
+
+void TfoEscolheDocumento::BitBtn1Click()
+{
+    TipoDocumentoEscolhido = rbOrcamento->isChecked() ? kTipoOrcamento : kTipoOrdemServico;
+    accept();
+}
+
+QString EscolheTipoDocumento(QWidget* parent)
+{
+    TfoEscolheDocumento dialogo(parent);
+    return ui::execModal(dialogo) == QDialog::Accepted ? TipoDocumentoEscolhido : QString();
+}
+
+}  // namespace plexon::quotes

@@ -1,0 +1,54 @@
+#pragma once
+// What the installations made for particular firms change in the main quote editor, as one
+// table of switches: an installation without a row gets the standard profile.
+#include <QList>
+#include <QString>
+
+namespace plexon::quotes {
+
+struct OpcaoOrigem {
+    QString texto;
+    QString valor;
+};
+
+struct PerfilInstalacao {
+    // Layout.
+    bool mostraGrade = true;         // the size-grid group
+    bool mostraEquipamento = false;  // equipment, serial, "Quantidades", accessories
+    QString rotuloAcessorios = QStringLiteral("Acessórios");
+    bool mostraVendedor = false;        // seller of the complement
+    bool mostraObra = false;            // job site and the "Transporte..." memo; list orders by job site
+    bool marcacoes = false;             // appointments and consultations instead of quotes and orders
+    bool mostraPrevisaoEntrega = true;  // group " Previsão Entrega " and "Prazo Entrega"
+    bool mostraServicoEmpresa = false;  // group " Serviço " with "Equip. Pertis"
+    bool mostraBotaoGerar = true;
+    bool mostraPedido = false;          // order number on the header
+    bool mostraPagamentoENotas = true;  // freight, payment, entry, invoices, collection
+    bool mostraComplemento = true;      // page "Complemento"
+    bool mostraDeslocamentos = false;   // page "Deslocamentos"
+    bool mostraCamposNota7 = false;     // "Nº RAT", minimum labour value
+    bool totaisDeslocamentoEditaveis = false;
+    QString tituloOrigem = QStringLiteral(" Origem da O.S. ");
+    QList<OpcaoOrigem> origens{{QStringLiteral("Orçamento"), QStringLiteral("ORC")},
+                               {QStringLiteral("Garantia"), QStringLiteral("GAR")},
+                               {QStringLiteral("Revisão"), QStringLiteral("REV")},
+                               {QStringLiteral("Contrato Manut."), QStringLiteral("CTT")}};
+    bool origemSoEmOrdemServico = true;  // the origin group shows for service orders only
+
+    // Behaviour.
+    QString tipoFixo;                        // type of every new document; empty: the user chooses
+    QString origemInicial;                   // origin of a new document
+    bool copiaClienteDaLista = true;         // a new document takes customer and plate of the list row
+    bool encerramentoSempre = false;         // page "Encerramento" for every type
+    bool recusaAlterarEncerrada = false;     // "Ordem de serviço já encerrada"
+    bool permissoesOsEncerrada = false;      // "AlteraOsEncerrada" and "AlteraClienteOS"
+    bool habilitaClienteNaInclusao = false;  // include enables the customer search again
+    bool baixaComDataOrcamento = false;      // save: a dated quote is settled ("B")
+    bool servicoDeslocamento = false;        // save: trip totals become a service item
+    bool obraNoComplemento = false;          // save: job site name and city into the complement
+};
+
+// The profile of the installation number.
+const PerfilInstalacao& perfilDaInstalacao(int instalacao);
+
+}  // namespace plexon::quotes

@@ -1,0 +1,169 @@
+// The register base: list and record pages, `Editavel` and its buttons, Enter moving on except
+// inside memos, errors of a handler shown instead of thrown, closing that only hides; and the
+// controls bound to the fields of a record.
+#include "foundation/CadastroBase.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace plexon::test {
+namespace {
+
+using foundation::CadastroBase;
+
+class CadastroBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::DialogHandler h;
+        h.message = [this](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return ui::Ok;
+        };
+        ui::setDialogHandler(h);
+    }
+    void TearDown() override
+    {
+        ui::setDialogHandler({});
+        db::Database::closeAll();
+    }
+    QStringList mensagens;
+};
+
+TEST_F(CadastroBaseTest, PagesEditableButtonsAndTheErrorBoundary)
+{
+    CadastroBase form;
+    QWidget* geral = form.adicionaPagina("TabGeral", "Geral");
+    QWidget* itens = form.adicionaPagina("TabItens", "Itens");
+    int cliques = 0;
+    QPushButton* gravar = form.botao(geral, "btGravar", "Gravar", [&] { ++cliques; });
+    QPushButton* falha = form.botao(geral, "btFalha", "Falha", [] { throw db::DbError("Key violation."); });
+    form.segueEditavel(gravar);
+    form.show();
+
+    EXPECT_TRUE(form.paginaVisivel(form.paginaLista()));
+    EXPECT_FALSE(form.paginaVisivel(geral));
+    form.mostraPaginas({geral}, geral);
+    EXPECT_FALSE(form.paginaVisivel(form.paginaLista()));
+    EXPECT_TRUE(form.paginaVisivel(geral));
+    EXPECT_FALSE(form.paginaVisivel(itens));
+    EXPECT_EQ(form.PageControl1->currentWidget(), geral);
+
+    form.setEditavel(false);
+    EXPECT_FALSE(gravar->isEnabled());
+    form.setEditavel(true);
+    gravar->click();
+    EXPECT_EQ(cliques, 1);
+    falha->click();
+    EXPECT_EQ(mensagens, QStringList{"Key violation."});
+
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    form.mostraLista();
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.paginaLista());
+    EXPECT_FALSE(form.paginaVisivel(geral));
+}
+
+TEST_F(CadastroBaseTest, EnterMovesToTheNextControlExceptInAMemo)
+{
+    CadastroBase form;
+    auto* layout = new QVBoxLayout(form.paginaLista());
+    auto* primeiro = new QLineEdit;
+    auto* memo = new QPlainTextEdit;
+    auto* ultimo = new QLineEdit;
+    for (QWidget* w : QList<QWidget*>{primeiro, memo, ultimo}) layout->addWidget(w);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    primeiro->setFocus();
+    QTest::keyClick(primeiro, Qt::Key_Return);
+    EXPECT_TRUE(memo->hasFocus());
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(memo->toPlainText(), "\n");
+}
+
+TEST_F(CadastroBaseTest, BoundControlsShowAndWriteTheirFields)
+{
+    TempDir dir;
+    db::Database::at(dir.path())
+        .ensureTable(db::TableDef("Ficha")
+                         .longInt("Codigo")
+                         .text("Nome", 10)
+                         .date("Data")
+                         .time("Hora")
+                         .number("Valor")
+                         .logical("Ativo")
+                         .memo("Obs")
+                         .text("Origem", 3)
+                         .key({"Codigo"}));
+    db::Table t(dir.path(), "Ficha");
+    t.open();
+    t.insert();
+    t.setValue("Codigo", 1);
+    t.setValue("Nome", "ANA");
+    t.setValue("Data", QDate(2026, 12, 14));
+    t.setValue("Hora", QTime(9, 5));
+    t.setValue("Valor", 12.5);
+    t.setValue("Ativo", true);
+    t.setValue("Obs", "linha 1\nlinha 2");
+    t.setValue("Origem", "GAR");
+    t.post();
+
+    foundation::VinculoCampos campos;
+    QLineEdit nome, data, hora, valor;
+    QCheckBox ativo;
+    QPlainTextEdit obs;
+    QComboBox origem;
+    origem.addItem("Orçamento", "ORC");
+    origem.addItem("Garantia", "GAR");
+    const QList<QPair<QWidget*, QString>> ligacoes{{&nome, "Nome"},    {&data, "Data"},   {&hora, "Hora"},
+                                                   {&valor, "Valor"},  {&ativo, "Ativo"}, {&obs, "Obs"},
+                                                   {&origem, "Origem"}};
+    for (const auto& [controle, campo] : ligacoes) campos.liga(controle, &t, campo);
+    campos.carrega();
+    EXPECT_EQ(nome.text(), "ANA");
+    EXPECT_EQ(data.text(), "14/12/2026");
+    EXPECT_EQ(hora.text(), "09:05");
+    EXPECT_TRUE(ativo.isChecked());
+    EXPECT_EQ(obs.toPlainText(), "linha 1\nlinha 2");
+    EXPECT_EQ(origem.currentText(), "Garantia");
+
+    t.edit();
+    nome.setText("BRUNO");
+    data.setText("01/02/2027");
+    hora.clear();
+    ativo.setChecked(false);
+    origem.setCurrentIndex(0);
+    campos.grava();
+    t.post();
+    EXPECT_EQ(t.value("Nome").toString(), "BRUNO");
+    EXPECT_EQ(t.value("Data").toDate(), QDate(2027, 2, 1));
+    EXPECT_TRUE(t.fieldByName("Hora").isNull());
+    EXPECT_FALSE(t.value("Ativo").toBool());
+    EXPECT_EQ(t.value("Origem").toString(), "ORC");
+
+    t.edit();
+    data.setText("31/02/2027");
+    EXPECT_THROW(campos.grava(), db::DbError);
+    t.cancel();
+    EXPECT_EQ(t.value("Data").toDate(), QDate(2027, 2, 1));
+
+    campos.setSomenteLeitura(true);
+    EXPECT_TRUE(nome.isReadOnly());
+    EXPECT_FALSE(ativo.isEnabled());
+}
+
+}  // namespace
+}  // namespace plexon::test

@@ -1,0 +1,424 @@
+// The main quote editor through its controls: the list and its search box, include, save,
+// cancel, alter and consult, delete, and what another workstation can do meanwhile.
+#include "QuoteFixture.h"
+#include "foundation/ParametrosEmpresa.h"
+#include "platform/os/Clock.h"
+#include "quotes/CadOrcamentos.h"
+#include "quotes/EscolheDocumento.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace plexon::test {
+namespace {
+
+using quotes::TfoCadOrcamentos;
+
+class CadOrcamentosTest : public QuoteFixture {
+protected:
+    void SetUp() override
+    {
+        QuoteFixture::SetUp();
+        insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 5}, {"NOME", "ANA SILVA"}, {"SISTEMA", "0"}});
+        insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 6}, {"NOME", "BRUNO COSTA"}, {"SISTEMA", "0"}});
+        insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 7}, {"NOME", "FORNECEDOR X"}, {"SISTEMA", "1"}});
+        insere("Resptec", {{"Codigo", 2}, {"Nome", "CARLOS"}});
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QuoteFixture::TearDown();
+    }
+
+    TfoCadOrcamentos& abre()
+    {
+        form = std::make_unique<TfoCadOrcamentos>();
+        form->show();
+        return *form;
+    }
+    void documento(const QString& tipo, int codigo, int cliente, const QDate& data, const QVariantMap& extra = {})
+    {
+        QVariantMap v{
+            {"Filial", 1}, {"Tipo", tipo}, {"Codigo", codigo}, {"Cod_Clifor", cliente}, {"DataEntrada", data}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) v.insert(it.key(), it.value());
+        insere("OrcaOfic", v);
+    }
+    int codigoAtual() { return form->qrOrc->fieldByName("Codigo").asInteger(); }
+    void escolheTipo(const char* botao)
+    {
+        modal = [botao](QDialog& d) {
+            d.findChild<QRadioButton*>(botao)->setChecked(true);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        };
+    }
+    void posicionaNaLista(int codigo)
+    {
+        form->Edit1->setText(QString::number(codigo));
+        form->Edit1Change();
+        ASSERT_EQ(codigoAtual(), codigo);
+    }
+    QWidget* pagina() { return form->PageControl1->currentWidget(); }
+
+    std::unique_ptr<TfoCadOrcamentos> form;
+};
+
+TEST_F(CadOrcamentosTest, IncludeNumbersFillsTheDefaultsAndSaveShowsTheDocumentInTheList)
+{
+    os::ScopedFixedClock relogio(QDateTime(QDate(2026, 12, 14), QTime(9, 41, 27)));
+    documento("Osv", 4, 6, QDate(2026, 12, 1));
+    abre();
+    escolheTipo("rbOrcamento");
+    form->btnIncOrca->click();
+
+    ASSERT_EQ(pagina(), form->TabSheet2);
+    EXPECT_FALSE(form->PageControl1->isTabVisible(0));
+    EXPECT_EQ(form->ModoDocumento, "I");
+    EXPECT_EQ(form->tbOrca->fieldByName("Codigo").asInteger(), 1);
+    EXPECT_EQ(form->findChild<QLineEdit*>("DBEdit1")->text(), "1");
+    EXPECT_EQ(form->findChild<QLineEdit*>("DBEdit3")->text(), "14/12/2026");
+    EXPECT_EQ(form->DBLookupComboBox2->currentText(), "BRUNO COSTA");  // taken from the list row
+    EXPECT_EQ(form->tbOrca->fieldByName("HoraEntrada").asTime(), QTime(9, 41));
+    EXPECT_EQ(form->tbOrca->fieldByName("Situacao").asString(), "A");
+
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(5));
+    form->findChild<QLineEdit*>("DBEdit4")->setText("JOSÉ");
+    form->btGravar->click();
+
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(codigoAtual(), 1);
+    EXPECT_EQ(form->qrOrc->fieldByName("Tipo").asString(), "Orc");
+    EXPECT_EQ(conta("SELECT Cod_Clifor FROM OrcaOfic WHERE Tipo = 'Orc' AND Codigo = 1"), 5);
+    EXPECT_EQ(valor("SELECT NomeCondut FROM OrcaOfic WHERE Tipo = 'Orc' AND Codigo = 1").toString(), "JOSÉ");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 WHERE Tipo = 'Orc' AND Codigo = 1"), 1);
+}
+
+TEST_F(CadOrcamentosTest, SaveWithoutCustomerIsRefused)
+{
+    abre();
+    escolheTipo("rbOrdemServico");
+    form->btnIncOrca->click();
+    form->btGravar->click();
+    EXPECT_EQ(mensagens, QStringList{"Cliente em branco!"});
+    EXPECT_EQ(pagina(), form->TabSheet2);
+}
+
+TEST_F(CadOrcamentosTest, CancellingAnIncludedDocumentFreesItsNumber)
+{
+    abre();
+    escolheTipo("rbOrdemServico");
+    form->btnIncOrca->click();
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+    form->btCancelar->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+    EXPECT_EQ(pagina(), form->paginaLista());
+    form->btnIncOrca->click();
+    EXPECT_EQ(form->tbOrca->fieldByName("Codigo").asInteger(), 1);
+}
+
+TEST_F(CadOrcamentosTest, ChooserCancelledIncludesNothing)
+{
+    abre();
+    modal = [](QDialog& d) { d.findChild<QPushButton*>("BitBtn2")->click(); };
+    form->btnIncOrca->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+    EXPECT_EQ(pagina(), form->paginaLista());
+}
+
+TEST_F(CadOrcamentosTest, SearchBoxFollowsTheChosenOrder)
+{
+    documento("Orc", 1, 6, QDate(2026, 3, 5));
+    documento("Orc", 2, 5, QDate(2026, 1, 2));
+    documento("Osv", 3, 6, QDate(2026, 2, 1));
+    abre();
+    posicionaNaLista(2);
+
+    form->ComboBox1->setCurrentText("Data");
+    form->ComboBox1Change();
+    form->Edit1->setText("05/03/2026");
+    form->Edit1Change();
+    ASSERT_EQ(codigoAtual(), 1);
+    for (const char* incompleta : {"2/1/2026", "02/1/2026", "1/02/2026"}) {
+        form->Edit1->setText(incompleta);
+        form->Edit1Change();
+        EXPECT_EQ(codigoAtual(), 1) << incompleta;
+    }
+    form->Edit1->setText("01/02/2026");
+    form->Edit1Change();
+    EXPECT_EQ(codigoAtual(), 3);
+
+    form->ComboBox1->setCurrentText("Cliente - Cad");
+    form->ComboBox1Change();
+    form->Edit1->setText("ana");
+    form->Edit1Change();
+    EXPECT_EQ(codigoAtual(), 2);
+
+    form->ComboBox2->setCurrentText("O. Serviço");
+    form->ComboBox2Change();
+    EXPECT_EQ(form->qrOrc->recordCount(), 1);
+}
+
+TEST_F(CadOrcamentosTest, F5ReadsTheListAgain)
+{
+    abre();
+    EXPECT_EQ(form->qrOrc->recordCount(), 0);
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    QTest::keyClick(form->DBG_CONSULTA, Qt::Key_F5);
+    EXPECT_EQ(form->qrOrc->recordCount(), 1);
+}
+
+TEST_F(CadOrcamentosTest, ClosedServiceOrderOpensReadOnlyWithoutPassword154)
+{
+    insere("Acesso",
+           {{"Codigo", 154}, {"Descricao", "Altera OS encerrada"}, {"Conteudo", "SEGREDO"}, {"Inf_Usuario", "N"}});
+    documento("Osv", 9, 5, QDate(2026, 3, 5), {{"DataFimOS", QDate(2026, 3, 9)}, {"Situacao", "E"}});
+    abre();
+    posicionaNaLista(9);
+    modal = [](QDialog& d) { d.reject(); };  // the password dialog is left with Cancel
+    form->btnAltOrca->click();
+
+    EXPECT_EQ(pagina(), form->TabSheet2);
+    EXPECT_FALSE(form->Editavel());
+    EXPECT_FALSE(form->btGravar->isEnabled());
+    EXPECT_TRUE(form->findChild<QLineEdit*>("DBEdit4")->isReadOnly());
+    EXPECT_TRUE(form->paginaVisivel(form->TabSheet8));
+    form->btCancelar->click();
+    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_TRUE(form->btGravar->isEnabled());
+}
+
+TEST_F(CadOrcamentosTest, AlteringARowAnotherProgramDeletedSaysSoAndReadsTheListAgain)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    documento("Orc", 2, 5, QDate(2026, 3, 6));
+    abre();
+    posicionaNaLista(2);
+    db::Query(QStringLiteral("Brixel"), "DELETE FROM OrcaOfic WHERE Codigo = 2").execSql();
+    form->btnAltOrca->click();
+    EXPECT_EQ(mensagens, QStringList{"Registro não encontrado."});
+    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(form->qrOrc->recordCount(), 1);
+    mensagens.clear();
+    posicionaNaLista(1);
+    db::Query(QStringLiteral("Brixel"), "DELETE FROM OrcaOfic WHERE Codigo = 1").execSql();
+    form->Button28->click();
+    EXPECT_EQ(mensagens, QStringList{"Registro não encontrado."});
+}
+
+TEST_F(CadOrcamentosTest, ADocumentHeldByAnotherProgramAsksAboutTheOtherUser)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    db::Table outro(QStringLiteral("Brixel"), QStringLiteral("OrcaOfic"));
+    outro.open();
+    ASSERT_TRUE(outro.findKey({1, "Orc", 1}));
+    outro.edit();
+    abre();
+    posicionaNaLista(1);
+    resposta = [](const ui::MessageRequest&) { return ui::Cancel; };
+    form->btnAltOrca->click();
+    EXPECT_EQ(mensagens, QStringList{"Existe outro usuário alterando este registro"});
+    EXPECT_EQ(pagina(), form->paginaLista());
+
+    mensagens.clear();
+    resposta = [](const ui::MessageRequest& r) { return r.buttons & ui::Yes ? ui::Yes : ui::Cancel; };
+    form->btnExcOrca->click();
+    EXPECT_EQ(mensagens,
+              (QStringList{"Confirma exclusão do registro?", "Existe outro usuário alterando este registro"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+}
+
+TEST_F(CadOrcamentosTest, DeleteAsksFirstAndTakesTheDocumentWithItsRows)
+{
+    documento("Orc", 8, 5, QDate(2026, 3, 5), {{"GerouOS", true}, {"NumOS", 15}});
+    documento("Osv", 15, 5, QDate(2026, 3, 6), {{"NumOrc", 8}});
+    insere("OrcaOfii", {{"Filial", 1}, {"Tipo", "Osv"}, {"NumOrca", 15}, {"TipoItem", "Serv"}, {"Item", 1}});
+    abre();
+    posicionaNaLista(15);
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
+    form->btnExcOrca->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 2);
+
+    resposta = nullptr;
+    form->btnExcOrca->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    EXPECT_FALSE(valor("SELECT GerouOS FROM OrcaOfic WHERE Codigo = 8").toBool());
+    EXPECT_EQ(form->qrOrc->recordCount(), 1);
+}
+
+TEST_F(CadOrcamentosTest, SettledServiceOrderIsNotDeleted)
+{
+    documento("Osv", 15, 5, QDate(2026, 3, 6), {{"DataFimOS", QDate(2026, 3, 9)}, {"Situacao", "B"}});
+    abre();
+    posicionaNaLista(15);
+    form->btnExcOrca->click();
+    EXPECT_EQ(mensagens, QStringList{"Ordem de serviço já foi baixada"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+}
+
+TEST_F(CadOrcamentosTest, ElectronicsHeaderResolvesTheTypedBrandOnSave)
+{
+    foundation::GravaParametro("Brixel", 1, "ModeloOs_Orcam", 1, false, 0, "Eletrônica");
+    insere("Marcas", {{"Codigo", 1}, {"Descricao", "Bosch"}});
+    insere("Compress", {{"Filial", 1}, {"Codigo", 4}, {"Descricao", "TORNO"}, {"Modelo", "T40"}, {"Grupo", false}});
+    insere("Compress", {{"Filial", 1}, {"Codigo", 5}, {"Descricao", "GRUPO TORNOS"}, {"Grupo", true}});
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    abre();
+    EXPECT_FALSE(form->PageControl2->isTabVisible(0));
+    EXPECT_TRUE(form->PageControl2->isTabVisible(1));
+    posicionaNaLista(1);
+    form->btnAltOrca->click();
+    auto* equipamento = form->findChild<QComboBox*>("DblDescEquipEletr");
+    equipamento->setCurrentIndex(equipamento->findData(4));
+    form->DblDescEquipEletrClick();
+    EXPECT_EQ(form->findChild<QLineEdit*>("DBEditEle7")->text(), "TORNO - T40");
+    form->EdMarca->setText("BOSCH");
+    form->btGravar->click();
+    EXPECT_EQ(conta("SELECT Cod_MarcaEquip FROM OrcaOfic WHERE Codigo = 1"), 2);
+    EXPECT_EQ(conta("SELECT Cod_Equipto FROM OrcaOfic WHERE Codigo = 1"), 4);
+    EXPECT_EQ(valor("SELECT Descricao FROM OrcaOfic WHERE Codigo = 1").toString(), "TORNO - T40");
+    EXPECT_EQ(equipamento->findData(5), -1);  // groups are not offered
+    form->btnAltOrca->click();
+    EXPECT_EQ(form->EdMarca->text(), "BOSCH");
+    form->EdMarca->clear();
+    form->btGravar->click();
+    EXPECT_TRUE(valor("SELECT Cod_MarcaEquip FROM OrcaOfic WHERE Codigo = 1").isNull());
+}
+
+TEST_F(CadOrcamentosTest, ASupplierChosenAsCustomerIsPointedOut)
+{
+    abre();
+    escolheTipo("rbOrcamento");
+    form->btnIncOrca->click();
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(7));
+    EXPECT_FALSE(form->DBLookupComboBox2Exit());
+    EXPECT_EQ(mensagens, QStringList{"ATENÇÃO! Você deve escolher um código de cliente."});
+}
+
+TEST_F(CadOrcamentosTest, ClosingHidesTheFormAndCancelsTheNewDocument)
+{
+    abre();
+    escolheTipo("rbOrcamento");
+    form->btnIncOrca->click();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+    form->show();
+    EXPECT_EQ(pagina(), form->paginaLista());
+}
+
+}  // namespace
+}  // namespace plexon::test
+
+namespace plexon::test {
+namespace {
+
+class PerfilEditorTest : public CadOrcamentosTest {
+protected:
+    void instalacao(int numero)
+    {
+        core::contexto().NumeroClienteInstalacao = numero;
+        abre();
+    }
+};
+
+TEST_F(PerfilEditorTest, TheGenerateButtonFollowsTheRowAndTheInstallation)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    documento("Orc", 2, 5, QDate(2026, 3, 5), {{"NumOS", 7}, {"Num_Pdcp", 3}});
+    documento("Osv", 3, 5, QDate(2026, 3, 5));
+    const struct {
+        int instalacao;
+        QString texto;
+        bool visivel[3];  // rows 1, 2, 3
+    } casos[] = {
+        {0, "Gerar OS", {true, false, false}},    {197, "Gerar Consulta", {true, false, false}},
+        {191, "Gerar Ped", {true, false, false}}, {7, "", {false, false, false}},
+        {302, "", {false, false, false}},
+    };
+    for (const auto& caso : casos) {
+        instalacao(caso.instalacao);
+        for (int codigo = 1; codigo <= 3; ++codigo) {
+            posicionaNaLista(codigo);
+            EXPECT_EQ(form->BtnGerarOS->isVisibleTo(form.get()), caso.visivel[codigo - 1])
+                << caso.instalacao << " row " << codigo;
+            if (caso.visivel[codigo - 1]) EXPECT_EQ(form->BtnGerarOS->text(), caso.texto);
+        }
+    }
+}
+
+TEST_F(PerfilEditorTest, InstallationsThatFixTheTypeIncludeWithoutAsking)
+{
+    const QList<QPair<int, QString>> casos{{8, "Osv"}, {191, "Orc"}, {207, "Opr"}};
+    modal = [](QDialog&) { FAIL() << "the chooser was shown"; };
+    for (const auto& [numero, tipo] : casos) {
+        instalacao(numero);
+        form->btnIncOrca->click();
+        EXPECT_EQ(form->tbOrca->fieldByName("Tipo").asString(), tipo) << numero;
+        EXPECT_EQ(form->paginaVisivel(form->TabComplemento), numero != 207) << numero;
+        EXPECT_EQ(form->paginaVisivel(form->TabDeslocamentos), numero == 8) << numero;
+        form->btCancelar->click();
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+}
+
+TEST_F(PerfilEditorTest, AppointmentsInstallationNamesItsKindsAndShowsTheStaffFilter)
+{
+    insere("Resptec", {{"Codigo", 12}, {"Nome", "DRA. LUIZA"}});
+    documento("Orc", 1, 5, QDate(2026, 3, 5), {{"Orcamentista", 12}});
+    documento("Orc", 2, 5, QDate(2026, 3, 5), {{"Orcamentista", 2}});
+    instalacao(197);
+    EXPECT_EQ(form->windowTitle(), "Marcação e Consultas");
+    EXPECT_EQ(form->ComboBox2->itemText(0), "Marcação");
+    EXPECT_EQ(form->ComboBox2->itemText(1), "Consulta");
+    ASSERT_TRUE(form->ComboBox3->isVisibleTo(form.get()));
+    EXPECT_EQ(form->ComboBox3->itemText(2), "0012-DRA. LUIZA");
+    form->ComboBox3->setCurrentIndex(2);
+    form->ComboBox3Change();
+    EXPECT_EQ(form->qrOrc->recordCount(), 1);
+    EXPECT_EQ(codigoAtual(), 1);
+}
+
+}  // namespace
+}  // namespace plexon::test
+
+namespace plexon::test {
+namespace {
+
+class RegrasGravacaoTest : public CadOrcamentosTest {};
+
+TEST_F(RegrasGravacaoTest, InstallationRulesOfTheSave)
+{
+    insere("Endereco",
+           {{"Filial", 1}, {"Cod_Clifor", 5}, {"Codigo", 2}, {"Obra", "EDIFÍCIO SOL"}, {"Cidade", "SANTOS"}});
+    documento("Orc", 1, 5, QDate(2026, 3, 5), {{"Responsavel", 2}, {"Situacao", "A"}});
+    documento("Orc", 2, 5, QDate(2026, 3, 5), {{"DataOrca", QDate(2026, 3, 7)}, {"Situacao", "A"}});
+    documento("Orc", 3, 5, QDate(2026, 3, 5), {{"Situacao", "A"}});
+
+    core::contexto().NumeroClienteInstalacao = 191;
+    abre();
+    posicionaNaLista(1);
+    form->btnAltOrca->click();
+    form->btGravar->click();
+    EXPECT_EQ(valor("SELECT Obra FROM OrcaOfic_2 WHERE Codigo = 1").toString(), "EDIFÍCIO SOL");
+    EXPECT_EQ(valor("SELECT CidadeObra FROM OrcaOfic_2 WHERE Codigo = 1").toString(), "SANTOS");
+
+    core::contexto().NumeroClienteInstalacao = 163;
+    abre();
+    for (int codigo : {2, 3}) {
+        posicionaNaLista(codigo);
+        form->btnAltOrca->click();
+        form->btGravar->click();
+    }
+    EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Codigo = 2").toString(), "B");
+    EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Codigo = 3").toString(), "A");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+}  // namespace
+}  // namespace plexon::test

@@ -1,0 +1,81 @@
+// Numbers of new documents: per branch and type, from 1, and consecutive when several
+// workstations include at the same moment.
+#include "QuoteFixture.h"
+#include "platform/db/Errors.h"
+#include "quotes/DocumentNumbering.h"
+
+#include <QProcess>
+#include <memory>
+
+namespace plexon::test {
+namespace {
+
+class DocumentNumberingTest : public QuoteFixture {
+protected:
+    int inclui(int filial, const QString& tipo)
+    {
+        db::Table header(QStringLiteral("Brixel"), QStringLiteral("OrcaOfic"));
+        header.open();
+        header.append();
+        header.setValue("Filial", filial);
+        header.setValue("Tipo", tipo);
+        return quotes::PostaComNumeroNovo(header);
+    }
+};
+
+TEST_F(DocumentNumberingTest, NumbersRunFromOnePerBranchAndType)
+{
+    EXPECT_EQ(inclui(1, "Orc"), 1);
+    EXPECT_EQ(inclui(1, "Orc"), 2);
+    EXPECT_EQ(inclui(1, "Osv"), 1);
+    EXPECT_EQ(inclui(2, "Orc"), 1);
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 40}});
+    EXPECT_EQ(inclui(1, "Orc"), 41);
+}
+
+TEST_F(DocumentNumberingTest, AFailedPostOtherThanADuplicateKeyWritesNothing)
+{
+    db::Table header(QStringLiteral("Brixel"), QStringLiteral("OrcaOfic"));
+    header.open();
+    header.beforePost = [](db::Dataset&) { throw db::DbError(QStringLiteral("disk full")); };
+    header.append();
+    header.setValue("Filial", 1);
+    header.setValue("Tipo", "Orc");
+    try {
+        quotes::PostaComNumeroNovo(header);
+        FAIL() << "the error was swallowed";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "disk full");
+    }
+    EXPECT_EQ(header.state(), db::DatasetState::Insert);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+}
+
+TEST_F(DocumentNumberingTest, EightProgramsIncludingAtOnceGetConsecutiveNumbersAndNoMessage)
+{
+    const int programas = 8, cada = 15;
+    banco();  // the folder exists before the programs start
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < programas; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(QUOTE_WORKER_PATH),
+                 {"include", db::aliases::resolve("Brixel"), QString::number(cada), "Osv"});
+        workers.push_back(std::move(p));
+    }
+    QList<int> numeros;
+    for (auto& w : workers) {
+        ASSERT_TRUE(w->waitForFinished(120000));
+        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+        EXPECT_TRUE(w->readAllStandardError().isEmpty());
+        for (const QByteArray& linha : w->readAllStandardOutput().split('\n'))
+            if (!linha.isEmpty()) numeros << linha.toInt();
+    }
+    std::sort(numeros.begin(), numeros.end());
+    ASSERT_EQ(numeros.size(), programas * cada);
+    for (int i = 0; i < numeros.size(); ++i) EXPECT_EQ(numeros[i], i + 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Osv'"), programas * cada);
+    EXPECT_EQ(conta("SELECT MAX(Codigo) FROM OrcaOfic WHERE Tipo = 'Osv'"), programas * cada);
+}
+
+}  // namespace
+}  // namespace plexon::test

@@ -1,0 +1,79 @@
+#pragma once
+// Fixtures of the quote tests: a temporary install with a company folder behind the alias
+// "Brixel", branch 1 accepted, every message box recorded and answered by the test, and small
+// writers for the rows a test needs.
+#include "core/Contexto.h"
+#include "data/DataTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "support/TestInstall.h"
+
+#include <gtest/gtest.h>
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <ostream>
+
+// Readable texts in the failure messages of the assertions.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
+namespace plexon::test {
+
+class QuoteFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data::registerDataTables();
+        db::aliases::set(QStringLiteral("Brixel"), install.companyFolder(QStringLiteral("Plexon\\Emp1")));
+        core::contexto() = {};
+        core::contexto().FilialAtual = 1;
+        ui::DialogHandler h;
+        h.message = [this](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return resposta ? resposta(r) : ui::Button(r.buttons & ui::Yes ? ui::Yes : ui::Ok);
+        };
+        h.modal = [this](QDialog& d) {
+            d.show();
+            if (modal) modal(d);
+            const int resultado = d.result();
+            if (d.isVisible()) d.reject();
+            return resultado;
+        };
+        ui::setDialogHandler(h);
+    }
+    void TearDown() override { ui::setDialogHandler({}); }
+
+    db::Database& banco() { return db::Database::at(QStringLiteral("Brixel")); }
+
+    // Appends a row to a table of the company folder.
+    void insere(const QString& tabela, const QVariantMap& valores)
+    {
+        db::Table t(QStringLiteral("Brixel"), tabela);
+        t.open();
+        t.insert();
+        for (auto it = valores.begin(); it != valores.end(); ++it) t.setValue(it.key(), it.value());
+        t.post();
+    }
+
+    // The first column of the first row of a query with bound values.
+    QVariant valor(const QString& sql, const QVariantList& parametros = {})
+    {
+        db::Query q(QStringLiteral("Brixel"), sql);
+        for (const QVariant& p : parametros) q.addBindValue(p);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.field(0).value();
+    }
+    int conta(const QString& sql, const QVariantList& parametros = {}) { return valor(sql, parametros).toInt(); }
+
+    TestInstall install;
+    QStringList mensagens;
+    std::function<ui::Button(const ui::MessageRequest&)> resposta;
+    std::function<void(QDialog&)> modal;
+};
+
+}  // namespace plexon::test
