@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
     data::DMMovEst = new data::TDMMovEst;
     data::DMMovPed = new data::TDMMovPed;
     data::DMMovPed->LeParametroLogico = [](const QString& nome) {
-        return foundation::LeParametroLogico(db::aliases::kBrixel, contexto().FilialAtual, nome);
+        return foundation::LeParametroLogico(db::aliases::kBrixel, core::contexto().FilialAtual, nome);
     };
     data::DMFilial = new data::TDMFilial;
     data::DMAS = new data::TDMAS;
