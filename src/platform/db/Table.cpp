@@ -220,7 +220,6 @@ void Table::doClose()
 {
     lock_.release();
     buf_.clear();
-    spare_.clear();
     pos_ = 0;
     db_ = nullptr;
 }
@@ -315,12 +314,7 @@ Row Table::readRow(Statement& st)
     } hold(sqlite3_db_mutex(db_->handle()));
     Row r;
     r.id = sqlite3_column_int64(st.handle(), 0);
-    if (!spare_.empty()) {
-        r.values = std::move(spare_.back());
-        spare_.pop_back();
-    } else {
-        r.values.reserve(definition_.fields.size());
-    }
+    r.values.reserve(definition_.fields.size());
     for (int i = 0; i < definition_.fields.size(); ++i) r.values.append(st.value(i + 1, definition_.fields[i].type));
     return r;
 }
@@ -358,14 +352,6 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
         readWindow(w, ascending, limit - int(rows.size()), rows, j);
     }
     return rows;
-}
-
-void Table::recycle(Row& row)
-{
-    if (row.values.isDetached() && spare_.size() < size_t(kMaxChunk)) {
-        row.values.clear();  // keeps the storage
-        spare_.push_back(std::move(row.values));
-    }
 }
 
 QString Table::keyExpression(int part) const
@@ -423,9 +409,7 @@ bool Table::fetchNext(Row& row)
         buf_.insert(buf_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         if (buf_.size() > kMaxBuffer) {
             const size_t drop = buf_.size() - kMaxBuffer / 2;
-            const auto end = buf_.begin() + qMin(drop, pos_);
-            for (auto it = buf_.begin(); it != end; ++it) recycle(*it);
-            buf_.erase(buf_.begin(), end);
+            buf_.erase(buf_.begin(), buf_.begin() + qMin(drop, pos_));
             pos_ -= qMin(drop, pos_);
         }
     }

@@ -118,10 +118,6 @@ private:
     void readWindow(const Where& w, bool ascending, int limit, std::vector<Row>& rows, int fixedParts);
     QString keyExpression(int part) const;
     Row readRow(class Statement& st);
-    // Keeps the storage of a row leaving the buffer for the next row read: a wide table's
-    // values take over a kilobyte, and allocating that for every row of a walk costs more than
-    // reading it.
-    void recycle(Row& row);
     QVariantList lockKey(const Row& row) const;
     void positionAndShow(const Row& row);
     void masterMoved();
@@ -144,7 +140,6 @@ private:
     QPointer<Dataset> master_;
     QStringList masterFields_, detailFields_;
     std::deque<Row> buf_;
-    std::vector<QVector<QVariant>> spare_;
     size_t pos_ = 0;
     int chunk_ = 16;
     RecordLock lock_;
