@@ -61,18 +61,33 @@ char32_t baseLetter(char32_t c)
     return table[c - 0xE0];
 }
 
+// Combining accents (a letter followed by its mark, as some keyboards and imports write it).
+bool isCombiningMark(char32_t c)
+{
+    return c >= 0x300 && c <= 0x36F;
+}
+
+// The next character that counts at the primary level: marks are skipped; 0 at the end.
+template <char32_t (*Map)(char32_t)>
+char32_t nextPrimary(const unsigned char* s, int len, int& i)
+{
+    while (i < len) {
+        const char32_t c = decode(s, len, i);
+        if (!isCombiningMark(c)) return Map(c);
+    }
+    return 0;
+}
+
 template <char32_t (*Map)(char32_t)>
 int compareLevel(const unsigned char* a, int la, const unsigned char* b, int lb)
 {
     int i = 0, j = 0;
-    while (i < la && j < lb) {
-        char32_t ca = Map(decode(a, la, i));
-        char32_t cb = Map(decode(b, lb, j));
+    for (;;) {
+        const char32_t ca = nextPrimary<Map>(a, la, i);
+        const char32_t cb = nextPrimary<Map>(b, lb, j);
         if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
     }
-    if (i < la) return 1;
-    if (j < lb) return -1;
-    return 0;
 }
 
 int collate(void*, int la, const void* a, int lb, const void* b)
@@ -87,7 +102,7 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    QByteArray folded = foldText(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    QByteArray folded = foldText(storedText(text, sqlite3_value_bytes(argv[0]))).toUtf8();
     sqlite3_result_text(ctx, folded.constData(), folded.size(), SQLITE_TRANSIENT);
 }
 
@@ -97,8 +112,23 @@ QString foldText(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (QChar ch : text) out.append(QChar(static_cast<char16_t>(baseLetter(ch.unicode()))));
+    for (QChar ch : text)
+        if (!isCombiningMark(ch.unicode())) out.append(QChar(static_cast<char16_t>(baseLetter(ch.unicode()))));
     return out;
+}
+
+QString storedText(const char* bytes, int size)
+{
+    QString text = QString::fromUtf8(bytes, size);
+    if (!text.contains(QChar::ReplacementCharacter)) return text;
+    // Not UTF-8 throughout: decoded as the collation reads it, a stray byte as its Latin-1 letter.
+    text.clear();
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    for (int i = 0; i < size;) {
+        const char32_t c = decode(s, size, i);
+        text.append(QString::fromUcs4(&c, 1));
+    }
+    return text;
 }
 
 int compareFolded(const char* a, int lenA, const char* b, int lenB)

@@ -12,8 +12,12 @@ inline constexpr const char* kFoldCollation = "PTBR_CI";
 // Name of the SQL function that folds a text (lower case, accents removed).
 inline constexpr const char* kFoldFunction = "plx_fold";
 
-// Folds case and accents: "São José" -> "sao jose".
+// Folds case and accents, composed or written as letter + combining mark: "São José" -> "sao jose".
 QString foldText(const QString& text);
+
+// A stored text as every part of the engine reads it (display, sort, search): UTF-8, where a
+// byte that is not part of a UTF-8 sequence stands for its Latin-1 letter.
+QString storedText(const char* bytes, int size);
 
 // Compares two UTF-8 texts ignoring case and accents ("JOSE" = "José"); equal names keep
 // their stored order. Returns <0, 0 or >0.

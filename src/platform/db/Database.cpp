@@ -105,6 +105,7 @@ void Database::open()
     exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     useWriteAheadLog();
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    exec(QStringLiteral("PRAGMA cache_size=-16384"));  // 16 MB: the window queries of a walk re-seek the index
     locks_ = LockFile::open(QDir(folder_).filePath(QLatin1String(kFileName)));
 }
 
@@ -228,17 +229,18 @@ void Database::rollbackWrite()
 
 void Database::ensureTable(const TableDef& def)
 {
+    const QString key = checkedTableName(def.name).toUpper();
     ensureTableSchema(*this, def);
     TableDef merged = def;
     TableDef stored = storedTableDef(db_, def.name);
     for (const FieldDef& f : stored.fields)
         if (!merged.findField(f.name)) merged.fields.append(f);
-    tables_.insert(bareTableName(def.name).toUpper(), merged);
+    tables_.insert(key, merged);
 }
 
 const TableDef& Database::table(const QString& name)
 {
-    const QString key = bareTableName(name).toUpper();
+    const QString key = checkedTableName(name).toUpper();
     auto it = tables_.constFind(key);
     if (it != tables_.constEnd()) return it.value();
     if (const TableDef* registered = findTableDef(name)) {
@@ -253,13 +255,13 @@ const TableDef& Database::table(const QString& name)
 
 bool Database::tableExists(const QString& name)
 {
-    return storedTableExists(db_, bareTableName(name));
+    return storedTableExists(db_, checkedTableName(name));
 }
 
 void Database::dropTable(const QString& name)
 {
     statements_.clear();
-    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteName(bareTableName(name))));
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteName(checkedTableName(name))));
     tables_.remove(bareTableName(name).toUpper());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/Statement.h"
 
+#include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Values.h"
 
@@ -111,7 +112,8 @@ void Statement::bind(int position, const QVariant& value)
                 break;
             }
             default: {
-                QByteArray s = value.toString().toUtf8();
+                // Texts are stored composed (NFC), so an accent typed as letter + mark matches.
+                QByteArray s = value.toString().normalized(QString::NormalizationForm_C).toUtf8();
                 rc = sqlite3_bind_text(stmt_, position, s.constData(), s.size(), SQLITE_TRANSIENT);
             }
         }
@@ -182,8 +184,8 @@ QVariant Statement::value(int column) const
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(stmt_, column));
         case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                                              sqlite3_column_bytes(stmt_, column)));
+            return QVariant(storedText(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                       sqlite3_column_bytes(stmt_, column)));
         case SQLITE_BLOB:
             return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
                                        sqlite3_column_bytes(stmt_, column)));

@@ -307,7 +307,7 @@ Table::Where Table::baseWhere(int keyPart, bool ascending) const
     return w;
 }
 
-Row Table::readRow(Statement& st) const
+Row Table::readRow(Statement& st)
 {
     // The connection's lock held once for the row: each column read then re-enters it cheaply.
     struct Hold {

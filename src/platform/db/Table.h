@@ -117,7 +117,7 @@ private:
     // Appends up to `limit` rows; the first `fixedParts` order parts are equal in all of them.
     void readWindow(const Where& w, bool ascending, int limit, std::vector<Row>& rows, int fixedParts);
     QString keyExpression(int part) const;
-    Row readRow(class Statement& st) const;
+    Row readRow(class Statement& st);
     QVariantList lockKey(const Row& row) const;
     void positionAndShow(const Row& row);
     void masterMoved();

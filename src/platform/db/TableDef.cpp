@@ -1,6 +1,9 @@
 #include "platform/db/TableDef.h"
 
+#include "platform/db/Errors.h"
+
 #include <QHash>
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace plexon::db {
@@ -155,6 +158,19 @@ QString bareTableName(const QString& name)
     QString n = name.trimmed();
     if (n.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) n.chop(3);
     return n;
+}
+
+QString checkedTableName(const QString& name)
+{
+    const QString bare = bareTableName(name);
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,127}$"));
+    if (!valid.match(bare).hasMatch()) {
+        QString shown = name;
+        for (QChar& c : shown)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u'?';
+        throw DbError(QStringLiteral("Invalid table name: '%1'").arg(shown), DbError::Kind::InvalidValue);
+    }
+    return bare;
 }
 
 void registerTable(const TableDef& def)

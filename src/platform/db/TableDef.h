@@ -82,4 +82,8 @@ QStringList registeredTables();
 // "Clifor.DB", "clifor.db", "CLIFOR" -> "CLIFOR" is the same table; returns the bare name.
 QString bareTableName(const QString& name);
 
+// The bare name of a table named by data (a month, a work table's number): letters, digits and
+// '_', starting with a letter or '_'. Throws DbError (InvalidValue) for anything else.
+QString checkedTableName(const QString& name);
+
 }  // namespace plexon::db

@@ -1,5 +1,6 @@
 #include "platform/db/Values.h"
 
+#include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
 
 #include <QDate>
@@ -305,7 +306,7 @@ QVariant fromStoredText(const char* utf8, int size, FieldType type)
     switch (type) {
         case FieldType::Text:
         case FieldType::Memo:
-            return QString::fromUtf8(utf8, size);
+            return storedText(utf8, size);
         case FieldType::Date:
             if (QDate d = isoDate(bytes); d.isValid()) return d;
             break;
@@ -318,7 +319,7 @@ QVariant fromStoredText(const char* utf8, int size, FieldType type)
         default:
             break;
     }
-    return fromStored(QString::fromUtf8(utf8, size), type);
+    return fromStored(storedText(utf8, size), type);
 }
 
 QVariant toStored(const QVariant& typed, const FieldDef& f)

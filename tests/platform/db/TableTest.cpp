@@ -203,6 +203,64 @@ TEST_F(TableTest, CaseInsensitiveIndexFoldsAccentsAndSortsAsBrazilianUsersExpect
     EXPECT_EQ(t.fieldByName("Nome").asString().toLower(), "álvaro");
 }
 
+TEST_F(TableTest, AccentsWrittenAsLetterAndMarkAreStoredComposedAndSortAndMatchAsOne)
+{
+    Table t(dir.path(), "Cliente");
+    t.setIndexName("Nome");
+    t.open();
+    add(t, 1, 1, QString("Jose") + QChar(0x301));  // typed: stored composed
+    Database::at(dir.path())
+        .exec(
+            "INSERT INTO Cliente (Filial, Codigo, Nome) VALUES (1, 2, 'A' || char(769) || "
+            "'lvaro')");  // written decomposed by an earlier import
+    add(t, 1, 3, "Beto");
+    add(t, 1, 4, "Zé");
+    Query q(dir.path(), "SELECT Nome FROM Cliente WHERE Codigo = 1");
+    q.open();
+    EXPECT_EQ(q.fieldByName("Nome").asString(), "José");
+    EXPECT_EQ(names(t), (QStringList{QString("A") + QChar(0x301) + "lvaro", "Beto", "José", "Zé"}));
+    EXPECT_TRUE(t.locate("Nome", "alvaro", {true, false}));
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 2);
+    EXPECT_EQ(compareFolded("A\xcc\x81lvaro", 8, "ALVARO", 6), 0);
+}
+
+TEST_F(TableTest, BytesThatAreNotUtf8ReadTheSameForDisplaySortAndSearch)
+{
+    Table t(dir.path(), "Cliente");
+    t.setIndexName("Nome");
+    t.open();
+    add(t, 1, 1, "Jeca");
+    add(t, 1, 2, "Jf");
+    // "JÉ" as a Windows program wrote it: 0xC9 alone is no UTF-8.
+    Database::at(dir.path()).exec("INSERT INTO Cliente (Filial, Codigo, Nome) VALUES (1, 3, CAST(X'4AC9' AS TEXT))");
+    EXPECT_EQ(names(t), (QStringList{"JÉ", "Jeca", "Jf"}));
+    ASSERT_TRUE(t.locate("Nome", "je", {true, false}));
+    EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 3);
+    Query q(dir.path(), "SELECT Nome FROM Cliente WHERE Codigo = 3");
+    q.open();
+    EXPECT_EQ(q.fieldByName("Nome").asString(), "JÉ");
+}
+
+TEST_F(TableTest, TableNamesFromDataAreCheckedBeforeUse)
+{
+    for (const QString& name :
+         {QString("Cli") + QChar(0) + "for", QString("Clifor\"; DROP TABLE x"), QString("1abc"), QString("")}) {
+        Table t(dir.path(), name);
+        try {
+            t.open();
+            FAIL() << "opened " << name.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::InvalidValue) << e.message().toStdString();
+        }
+    }
+    try {
+        Database::at(dir.path()).tableExists(QString("A") + QChar(0));
+        ADD_FAILURE() << "a NUL in a table name reached the engine";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "Invalid table name: 'A?'");
+    }
+}
+
 TEST_F(TableTest, IndexNamesAreUniquePerTableNotPerDatabase)
 {
     TableDef other("Fornecedor");
