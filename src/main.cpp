@@ -1,7 +1,7 @@
 // Program start: one instance per user and installation, the table definitions, the long-lived
 // forms and data modules, then the company form until it closes.
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
-#include "core/ContextoEventos.h"
 #include "data/DMAS.h"
 #include "data/DMClifor.h"
 #include "data/DMFilial.h"
@@ -16,11 +16,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTranslations.h"
-#include "shell/Aplicacao.h"
 #include "shell/DemoInstall.h"
 #include "shell/MenuEmpresa.h"
 #include "shell/MenuFilial.h"
 #include "shell/MenuOS.h"
+#include "shell/ProgramControl.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -37,17 +37,17 @@ int main(int argc, char* argv[])
     ui::installQtTranslations(QLocale());  // "Sim", "Não", "Cancelar" and the print dialog in Portuguese
 
     os::SingleInstance instancia;
-    instancia.setActivationHandler(&shell::TrazParaFrente);
+    instancia.setActivationHandler(&shell::bringToFront);
     if (!instancia.start(QStringLiteral("Plexon32"))) return 0;
 
     // "--demo" (the demo script) is this program's own option; the rest is the parent
     // program's command line.
     QStringList argumentos = app.arguments().mid(1);
     const bool demo = argumentos.removeAll(QStringLiteral("--demo")) > 0;
-    core::GuardaLinhaComando(argumentos);
+    core::storeCommandLine(argumentos);
 
     data::registerDataTables();
-    foundation::LigaParametrosAoContexto();
+    foundation::hookParametersToContext();
     if (demo) {
         try {
             shell::CriaInstalacaoDemo();
@@ -69,12 +69,12 @@ int main(int argc, char* argv[])
     data::DMFilial = new data::TDMFilial;
     data::DMAS = new data::TDMAS;
     // The modules' datasets reopen on the folder of the company chosen next.
-    core::AoMudarContexto(core::EventoContexto::EmpresaEscolhida, [] {
+    core::onContextChange(core::ContextEvent::CompanyChosen, [] {
         data::DMClifor->FechaTabelas();
         data::DMMovEst->FechaTabelas();
         data::DMMovPed->FechaTabelas();
     });
-    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);  // shown when a branch is accepted
+    shell::installMainMenu(&shell::openMenuOS);  // shown when a branch is accepted
 
     shell::foMenuEmpresa->show();
     return app.exec();

@@ -16,20 +16,20 @@ Contexto& contexto()
     return c;
 }
 
-void GuardaLinhaComando(const QStringList& argumentos)
+void storeCommandLine(const QStringList& argumentos)
 {
     linhaComando() = argumentos;
 }
 
-QString ArgumentoLinhaComando(int n)
+QString commandLineArgument(int n)
 {
     const QStringList& a = linhaComando();
     return n >= 1 && n <= a.size() ? a[n - 1].trimmed() : QString();
 }
 
-bool IniciadoPeloOsExec()
+bool startedByOsExec()
 {
-    return ArgumentoLinhaComando(1) == kOsExec;
+    return commandLineArgument(1) == kOsExec;
 }
 
 }  // namespace plexon::core

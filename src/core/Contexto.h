@@ -65,11 +65,11 @@ struct Contexto {
 Contexto& contexto();
 
 // Command line as the program received it, without the program's name.
-void GuardaLinhaComando(const QStringList& argumentos);
+void storeCommandLine(const QStringList& argumentos);
 // Argument n (1 is the first after the program's name), trimmed; empty when missing.
-QString ArgumentoLinhaComando(int n);
+QString commandLineArgument(int n);
 // True when the suite's parent program started this one: argument 1 is exactly "Os_Exec".
-bool IniciadoPeloOsExec();
+bool startedByOsExec();
 
 inline const QString kOsExec = QStringLiteral("Os_Exec");
 

@@ -111,7 +111,7 @@ void removeStaleWorkFolders(const QString& root)
 
 }  // namespace
 
-QString PastaTabelasTemporarias()
+QString workTableFolder()
 {
     const QString root = os::Paths::programFile(QStringLiteral("TmpDb"));
     static QSet<QString> cleaned;  // once per program folder and run
@@ -124,7 +124,7 @@ QString PastaTabelasTemporarias()
 
 void CriaTabelaTemporaria(const QString& nomeTabela, db::Table& tabela)
 {
-    const QString pasta = PastaTabelasTemporarias();
+    const QString pasta = workTableFolder();
     if (!os::Paths::ensureDir(pasta))
         throw db::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta), db::DbError::Kind::Io);
     tabela.close();

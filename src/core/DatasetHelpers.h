@@ -34,6 +34,6 @@ bool TrocaIndice(db::Table& tabela, const QString& nomeIndice);
 void CriaTabelaTemporaria(const QString& nomeTabela, db::Table& tabela);
 
 // Folder of this process's work tables.
-QString PastaTabelasTemporarias();
+QString workTableFolder();
 
 }  // namespace plexon::core

@@ -65,7 +65,7 @@ void imprimeLinhas(const QString& titulo, const QAbstractItemModel& dados, const
     EstadoImpressao& e = impressao();
     e.PaginaAtual = 0;
     e.TamanhoPagina = e.LinhasPorPagina;
-    e.LarguraRelatorio = LarguraRelatorioPadronizado(e.ModoImpressao, e.OrientacaoImpressao);
+    e.LarguraRelatorio = standardReportWidth(e.ModoImpressao, e.OrientacaoImpressao);
     e.LinhaAtual = 99;
     IniciaImpressao();
     LimpaPagina();
@@ -87,7 +87,7 @@ void imprimeLinhas(const QString& titulo, const QAbstractItemModel& dados, const
 
 }  // namespace
 
-int LarguraRelatorioPadronizado(QChar modo, QChar orientacao)
+int standardReportWidth(QChar modo, QChar orientacao)
 {
     return modo == u'G' && orientacao == u'P' ? 160 : 100;
 }

@@ -26,7 +26,7 @@ struct ColunaImpressa {
 QList<ColunaImpressa> ColunasImpressas(const QTableView* grid);
 
 // Width of the report in characters: 160 for a job drawn in landscape, 100 for every other.
-int LarguraRelatorioPadronizado(QChar modo, QChar orientacao);
+int standardReportWidth(QChar modo, QChar orientacao);
 
 // Result of "Restaurar" in the choice window (Confirmar accepts, Cancelar rejects).
 inline constexpr int kResultadoRestaurar = 5;

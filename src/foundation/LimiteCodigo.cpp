@@ -1,7 +1,7 @@
 #include "foundation/LimiteCodigo.h"
 
 #include "core/Contexto.h"
-#include "core/InteiroDigitado.h"
+#include "core/TypedInteger.h"
 #include "platform/ui/FormBlocks.h"
 
 #include <QButtonGroup>
@@ -179,7 +179,7 @@ void TLimiteCodigo::RadioGroup1Click()
 {
     const int linha = ItemIndex();
     if (linha < 0) return;
-    if (const std::optional<qint64> ultimo = InteiroDigitado(Limites[linha][kColunaUltimo]->text()))
+    if (const std::optional<qint64> ultimo = typedInteger(Limites[linha][kColunaUltimo]->text()))
         Edit1->setText(QString::number(*ultimo + 1));
 }
 

@@ -1,8 +1,8 @@
 #include "foundation/Parametros.h"
 #include "platform/db/Database.h"
 
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
-#include "core/ContextoEventos.h"
 #include "foundation/ConfigFiles.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/os/Paths.h"
@@ -68,11 +68,11 @@ void CarregaParametros()
     p.CadCliforMarcaRevendaAutomaticamente = logico("CadCliforMarcaRevendaAutomaticamente");
 }
 
-void LigaParametrosAoContexto()
+void hookParametersToContext()
 {
     static const bool ligado = [] {
-        AoMudarContexto(EventoContexto::EmpresaEscolhida, FechaCacheParametros);
-        AoMudarContexto(EventoContexto::FilialAceita, CarregaParametros);
+        onContextChange(ContextEvent::CompanyChosen, FechaCacheParametros);
+        onContextChange(ContextEvent::BranchAccepted, CarregaParametros);
         return true;
     }();
     Q_UNUSED(ligado);

@@ -33,7 +33,7 @@ void CarregaParametros();
 
 // Hooks the parameter store into the working context: the cache is dropped when a company is
 // chosen and the parameters are loaded when a branch is accepted. Called once at start-up.
-void LigaParametrosAoContexto();
+void hookParametersToContext();
 
 // Where the installation keeps the default address of the credit-bureau inquiry:
 // "ConfigBrixel.ini" of the program folder, this section and key (empty when unset).

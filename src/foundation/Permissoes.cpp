@@ -1,7 +1,7 @@
 #include "foundation/Permissoes.h"
 
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
-#include "core/ContextoEventos.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -84,7 +84,7 @@ QHash<QString, QString> leCatalogo(const QString& pasta)
 void ligaAoContexto()
 {
     static const bool ligado = [] {
-        AoMudarContexto(EventoContexto::UsuarioDefinido, FechaCachePermissoes);
+        onContextChange(ContextEvent::UserSet, FechaCachePermissoes);
         return true;
     }();
     Q_UNUSED(ligado);

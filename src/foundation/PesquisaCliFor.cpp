@@ -1,7 +1,7 @@
 #include "foundation/PesquisaCliFor.h"
 
 #include "core/Contexto.h"
-#include "core/InteiroDigitado.h"
+#include "core/TypedInteger.h"
 #include "data/DataTables.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
@@ -161,7 +161,7 @@ void TfoPesquisaCliFor::Edit1Change()
     // Codes: the number typed as the start of the code; texts: the start, case and accents aside.
     QString procurado;
     if (escolhida == kOrdemCodigo) {
-        const std::optional<qint64> numero = InteiroDigitado(texto);
+        const std::optional<qint64> numero = typedInteger(texto);
         if (!numero) return;
         procurado = QString::number(*numero);
     } else {

@@ -17,8 +17,8 @@
 #include "platform/ui/Dialogs.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
+#include "quotes/EquipmentBrand.h"
 #include "quotes/EscolheDocumento.h"
-#include "quotes/MarcaEquipamento.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,9 +185,9 @@ bool tentaDeNovo(const std::function<void()>& acao)
 }  // namespace
 
 // Label and control pairs laid out in rows of a grid, `colunas` pairs a row.
-class GradeCampos {
+class FieldGrid {
 public:
-    GradeCampos(QWidget* pai, int colunas) : layout_(new QGridLayout(pai)), colunas_(colunas)
+    FieldGrid(QWidget* pai, int colunas) : layout_(new QGridLayout(pai)), colunas_(colunas)
     {
         layout_->setHorizontalSpacing(8);
         for (int c = 0; c < colunas; ++c) layout_->setColumnStretch(2 * c + 1, 1);
@@ -266,11 +266,11 @@ const QString kSqlStatus = QStringLiteral("SELECT Codigo, Descricao FROM OrcaOfi
 
 }  // namespace
 
-TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : CadastroBase(parent)
+TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
 {
     setObjectName(QStringLiteral("foCadOrcamentos"));
     resize(980, 640);
-    perfil_ = &perfilDaInstalacao(0);
+    perfil_ = &installationProfile(0);
 
     qrOrc = new db::Query(this);
     qrOrc->setObjectName(QStringLiteral("qrOrc"));
@@ -410,7 +410,7 @@ void TfoCadOrcamentos::criaGeral()
 void TfoCadOrcamentos::criaGenerica()
 {
     auto& v = generica_;
-    GradeCampos g(TabGenerica, 3);
+    FieldGrid g(TabGenerica, 3);
     auto controles = adicionaCampos(g, v, {{"Código", "DBEdit1", kCab, "Codigo"}});
     qobject_cast<QLineEdit*>(controles.value("Codigo").last())->setReadOnly(true);
     v.liga(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBox1"), kSqlEquipe), 2),
@@ -447,7 +447,7 @@ void TfoCadOrcamentos::criaGenerica()
     gbPrevisao_ = new QGroupBox(QStringLiteral(" Previsão Entrega "));
     gbPrevisao_->setObjectName(QStringLiteral("gbPrevisao"));
     {
-        GradeCampos p(gbPrevisao_, 3);
+        FieldGrid p(gbPrevisao_, 3);
         adicionaCampos(p, v,
                        {{"Data", "DBEdit11", kCab, "DataPrevSai", kData},
                         {"Hora", "DBEdit12", kCab, "HoraPrevSai", kTexto, 5},
@@ -516,7 +516,7 @@ void TfoCadOrcamentos::criaGenerica()
 void TfoCadOrcamentos::criaEletronica()
 {
     auto& v = eletronica_;
-    GradeCampos g(TabEletronica, 3);
+    FieldGrid g(TabEletronica, 3);
     v.liga(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBoxEle1"), kSqlEquipe)),
            tbOrca, QStringLiteral("Orcamentista"));
     cbClienteEle_ = comboDeConsulta(QStringLiteral("DBLookupComboBoxEle2"), kSqlClientes);
@@ -555,7 +555,7 @@ void TfoCadOrcamentos::criaEletronica()
 void TfoCadOrcamentos::criaComplemento()
 {
     TabComplemento = adicionaPagina(QStringLiteral("TabComplemento"), QStringLiteral("Complemento"));
-    GradeCampos g(TabComplemento, 3);
+    FieldGrid g(TabComplemento, 3);
     nota7_ = adicionaCampos(g, campos(),
                             {{"Cliente", "DBEditC1", kCompl, "Nome_Clifor", kTexto, 45, 2},
                              {"CPF", "DBEditC2", kCompl, "CPF_Clifor", kTexto, 14},
@@ -568,7 +568,7 @@ void TfoCadOrcamentos::criaComplemento()
                  .value("VlrMinServico");
     for (int n = 1; n <= 3; ++n) {
         auto* grupo = new QGroupBox(QStringLiteral(" Deslocamento %1 ").arg(n));
-        GradeCampos d(grupo, 4);
+        FieldGrid d(grupo, 4);
         const QByteArray s = QByteArray::number(n);
         const auto nome = [&](char letra) { return QByteArray("DBEditD") + s + letra; };
         const auto campo = [&](const char* base) { return QByteArray(base) + s; };
@@ -628,7 +628,7 @@ void TfoCadOrcamentos::criaItens()
 void TfoCadOrcamentos::criaEncerramento()
 {
     TabSheet8 = adicionaPagina(QStringLiteral("TabSheet8"), QStringLiteral("Encerramento"));
-    GradeCampos g(TabSheet8, 3);
+    FieldGrid g(TabSheet8, 3);
     const auto controles = adicionaCampos(g, campos(),
                                           {{"Entrada OS", "DBEditE1", kCab, "DataEntrOS", kData},
                                            {"Hora", "DBEditE2", kCab, "HoraEntrOS", kTexto, 5},
@@ -640,7 +640,7 @@ void TfoCadOrcamentos::criaEncerramento()
     for (int n = 1; n <= 2; ++n) {
         auto* grupo = new QGroupBox(QStringLiteral(" Nota %1 ").arg(n));
         grupo->setObjectName(QStringLiteral("gbNota%1").arg(n));
-        GradeCampos d(grupo, 3);
+        FieldGrid d(grupo, 3);
         const QByteArray s = QByteArray::number(n);
         const QList<QByteArray> textos{"DBEditN" + s + "a", "DBEditN" + s + "b", "DBEditN" + s + "c",
                                        "Num_Nota" + s,      "Data_Nota" + s,     "Vlr_Nota" + s};
@@ -658,8 +658,7 @@ void TfoCadOrcamentos::criaEncerramento()
     g.fim();
 }
 
-QHash<QString, QList<QWidget*>> TfoCadOrcamentos::adicionaCampos(GradeCampos& grade,
-                                                                 foundation::VinculoCampos& vinculos,
+QHash<QString, QList<QWidget*>> TfoCadOrcamentos::adicionaCampos(FieldGrid& grade, foundation::FieldBindings& vinculos,
                                                                  const QList<CampoTela>& lista)
 {
     QHash<QString, QList<QWidget*>> controles;
@@ -706,7 +705,7 @@ void TfoCadOrcamentos::preencheListas()
     for (QComboBox* c : {cbOrigemGen_, cbOrigemEle_}) {
         c->clear();
         c->addItem(QString(), QVariant());
-        for (const OpcaoOrigem& o : perfil_->origens) c->addItem(o.texto, o.valor);
+        for (const OriginOption& o : perfil_->origens) c->addItem(o.texto, o.valor);
     }
     ComboBox3->clear();
     ComboBox3->addItem(QStringLiteral("Todos"));
@@ -720,7 +719,7 @@ void TfoCadOrcamentos::preencheListas()
 
 void TfoCadOrcamentos::FormShow()
 {
-    perfil_ = &perfilDaInstalacao(contexto().NumeroClienteInstalacao);
+    perfil_ = &installationProfile(contexto().NumeroClienteInstalacao);
     eletronica_ativa_ = foundation::LeParametroTexto(db::aliases::kBrixel, contexto().FilialAtual,
                                                      QStringLiteral("ModeloOs_Orcam")) == kEletronica;
     PageControl2->setTabVisible(0, !eletronica_ativa_);
@@ -749,7 +748,7 @@ void TfoCadOrcamentos::FormShow()
 
 void TfoCadOrcamentos::aplicaPerfil()
 {
-    const PerfilInstalacao& p = *perfil_;
+    const InstallationProfile& p = *perfil_;
     setWindowTitle(p.marcacoes ? QStringLiteral("Marcação e Consultas") : QStringLiteral("Orçamento / Ordem Serviço"));
 
     ComboBox1->clear();
@@ -923,7 +922,7 @@ void TfoCadOrcamentos::abreComplemento(bool editando)
     tbOrca2->setValue(QStringLiteral("Codigo"), chave[2]);
 }
 
-foundation::VinculoCampos& TfoCadOrcamentos::variante()
+foundation::FieldBindings& TfoCadOrcamentos::variante()
 {
     return eletronica_ativa_ ? eletronica_ : generica_;
 }
@@ -983,7 +982,7 @@ void TfoCadOrcamentos::btnIncOrcaClick()
     tbOrca->setValue(QStringLiteral("Filial"), filial);
     tbOrca->setValue(QStringLiteral("Tipo"), tipo);
     try {
-        NumeroNovo = PostaComNumeroNovo(*tbOrca);
+        NumeroNovo = postWithNewNumber(*tbOrca);
     } catch (const db::DbError& e) {
         // Nothing was written: the new header is dropped and the list stays.
         tbOrca->cancel();
@@ -1031,7 +1030,7 @@ void TfoCadOrcamentos::btnAltOrcaClick()
     }
     ModoDocumento = foundation::kModoAlteracao;
     setEditavel(true);
-    EdMarca->setText(DescricaoMarca(tbOrca->database(), tbOrca->value(QStringLiteral("Cod_MarcaEquip")).toInt()));
+    EdMarca->setText(brandDescription(tbOrca->database(), tbOrca->value(QStringLiteral("Cod_MarcaEquip")).toInt()));
     if (tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico &&
         !tbOrca->fieldByName(QStringLiteral("DataFimOS")).isNull() &&
         !foundation::AutorizaSenha(kSenhaAlteraOsEncerrada))
@@ -1044,7 +1043,7 @@ void TfoCadOrcamentos::Button28Click()
 {
     if (!localizaDocumento(chaveDaLista())) return;
     ModoDocumento = foundation::kModoConsulta;
-    EdMarca->setText(DescricaoMarca(tbOrca->database(), tbOrca->value(QStringLiteral("Cod_MarcaEquip")).toInt()));
+    EdMarca->setText(brandDescription(tbOrca->database(), tbOrca->value(QStringLiteral("Cod_MarcaEquip")).toInt()));
     abreComplemento(false);
     setEditavel(false);
     mostraDocumento();
@@ -1087,7 +1086,7 @@ void TfoCadOrcamentos::btGravarClick()
     }
     const QString marca = EdMarca->text();
     tbOrca->setValue(QStringLiteral("Cod_MarcaEquip"),
-                     marca.isEmpty() ? QVariant() : QVariant(CodigoMarca(tbOrca->database(), marca)));
+                     marca.isEmpty() ? QVariant() : QVariant(brandCode(tbOrca->database(), marca)));
     if (perfil_->baixaComDataOrcamento && !tbOrca->fieldByName(QStringLiteral("DataOrca")).isNull() &&
         tbOrca->value(QStringLiteral("Situacao")).toString() != kSituacaoBaixada)
         tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoBaixada);
@@ -1193,7 +1192,7 @@ bool TfoCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == DBLookupComboBox2 && event->type() == QEvent::FocusOut && DBLookupComboBox2->isVisible())
         DBLookupComboBox2Exit();
-    return CadastroBase::eventFilter(watched, event);
+    return RegisterForm::eventFilter(watched, event);
 }
 
 }  // namespace plexon::quotes

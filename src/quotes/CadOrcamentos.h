@@ -1,11 +1,11 @@
 #pragma once
 // The main quote / service-order editor: the list of the branch's documents (order, kind and
 // staff filters, search box, F5), and the life of a document header: include with a new number,
-// alter, consult, delete, save and cancel. The installation's profile (PerfilInstalacao) decides
+// alter, consult, delete, save and cancel. The installation's profile (InstallationProfile) decides
 // what the screen shows. Created once; closing it closes its tables and hides it.
-#include "foundation/CadastroBase.h"
+#include "foundation/RegisterForm.h"
 #include "quotes/DocumentKey.h"
-#include "quotes/PerfilInstalacao.h"
+#include "quotes/InstallationProfile.h"
 
 #include <QHash>
 
@@ -27,10 +27,10 @@ class DatasetModel;
 
 namespace plexon::quotes {
 
-class GradeCampos;
+class FieldGrid;
 struct CampoTela;
 
-class TfoCadOrcamentos : public foundation::CadastroBase {
+class TfoCadOrcamentos : public foundation::RegisterForm {
     Q_OBJECT
 public:
     explicit TfoCadOrcamentos(QWidget* parent = nullptr);
@@ -55,7 +55,7 @@ public:
     bool DBLookupComboBox2Exit();   // false: a supplier was chosen, the focus stays
     void DblDescEquipEletrClick();  // the chosen equipment's text into the description
 
-    const PerfilInstalacao& perfil() const { return *perfil_; }
+    const InstallationProfile& perfil() const { return *perfil_; }
     int NumeroNovo = 0;
 
     // Datasets.
@@ -119,18 +119,18 @@ private:
     void mostraDocumento();
     void carregaCampos();
     void gravaCampos();
-    foundation::VinculoCampos& variante();
+    foundation::FieldBindings& variante();
     void voltaParaLista(int codigo);
     void habilitaCliente(bool habilita);
     // Adds the fields to the grid, bound to the header or the complement; the label and control
     // of each by field name.
-    QHash<QString, QList<QWidget*>> adicionaCampos(GradeCampos& grade, foundation::VinculoCampos& vinculos,
+    QHash<QString, QList<QWidget*>> adicionaCampos(FieldGrid& grade, foundation::FieldBindings& vinculos,
                                                    const QList<CampoTela>& lista);
     QComboBox* comboDeConsulta(const QString& nome, const QString& sql, bool comVazio = true);
 
-    const PerfilInstalacao* perfil_;
+    const InstallationProfile* perfil_;
     ui::DatasetModel* modelo_;
-    foundation::VinculoCampos generica_, eletronica_;
+    foundation::FieldBindings generica_, eletronica_;
     bool eletronica_ativa_ = false;
     QList<QComboBox*> combosConsulta_;  // filled from the tables at each show
     QList<QString> sqlConsulta_;

@@ -7,7 +7,7 @@
 
 namespace plexon::quotes {
 
-int ProximoNumeroDocumento(db::Database& banco, int filial, const QString& tipo)
+int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo)
 {
     db::Query q(banco.folder(), QStringLiteral("SELECT MAX(CODIGO) AS ULTIMO FROM ORCAOFIC"
                                                " WHERE FILIAL = ? AND TIPO = ?"));
@@ -17,7 +17,7 @@ int ProximoNumeroDocumento(db::Database& banco, int filial, const QString& tipo)
     return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
 }
 
-int PostaComNumeroNovo(db::Table& header)
+int postWithNewNumber(db::Table& header)
 {
     const int filial = header.fieldByName(QStringLiteral("Filial")).asInteger();
     const QString tipo = header.fieldByName(QStringLiteral("Tipo")).asString();
@@ -26,7 +26,7 @@ int PostaComNumeroNovo(db::Table& header)
         // The write lock is taken before the highest number is read, so two workstations
         // cannot read the same one; the retry covers writers that number otherwise.
         db::WriteTransaction transacao(header.database());
-        if (tentativa == 1) numero = ProximoNumeroDocumento(header.database(), filial, tipo);
+        if (tentativa == 1) numero = nextDocumentNumber(header.database(), filial, tipo);
         header.setValue(QStringLiteral("Codigo"), numero);
         try {
             header.post();

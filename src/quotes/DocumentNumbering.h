@@ -15,12 +15,12 @@ namespace plexon::quotes {
 inline constexpr int kMaxNumberingAttempts = 1000;
 
 // MAX(CODIGO) + 1 of the branch and type in `OrcaOfic`; 1 when there is none.
-int ProximoNumeroDocumento(db::Database& banco, int filial, const QString& tipo);
+int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo);
 
 // Posts `header` (an `OrcaOfic` table in insert state, `Filial` and `Tipo` set) with the next
 // free number and returns it. Any error other than a duplicate header key, or a duplicate key
 // after kMaxNumberingAttempts tries, is thrown; the header then stays in insert state and
 // nothing is written.
-int PostaComNumeroNovo(db::Table& header);
+int postWithNewNumber(db::Table& header);
 
 }  // namespace plexon::quotes

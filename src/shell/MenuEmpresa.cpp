@@ -1,7 +1,7 @@
 #include "shell/MenuEmpresa.h"
 
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
-#include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -14,9 +14,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
-#include "shell/Aplicacao.h"
 #include "shell/Logging.h"
 #include "shell/MenuFilial.h"
+#include "shell/ProgramControl.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,7 +34,7 @@
 namespace plexon::shell {
 
 using core::contexto;
-using core::IniciadoPeloOsExec;
+using core::startedByOsExec;
 
 namespace {
 
@@ -67,13 +67,13 @@ QString semSeparadorFinal(QString pasta)
 
 }  // namespace
 
-QString CodigoGrupoDigitado(const QString& resposta)
+QString typedGroupCode(const QString& resposta)
 {
     if (resposta < QLatin1String("0") || resposta > QLatin1String("9")) return QStringLiteral("-1");
     return resposta;
 }
 
-std::optional<QString> PastaLocalDaEmpresa(const QString& diretorio)
+std::optional<QString> localCompanyFolder(const QString& diretorio)
 {
     return os::Paths::childPath(os::Paths::aliasDrive(), semSeparadorFinal(diretorio));
 }
@@ -163,7 +163,7 @@ void TfoMenuEmpresa::FormShow()
         }
     }
     Timer1->start();
-    if (IniciadoPeloOsExec()) iniciaPeloOsExec();
+    if (startedByOsExec()) iniciaPeloOsExec();
 }
 
 // Columns added since the first installations, and the store number of the rows that lack it.
@@ -184,7 +184,7 @@ void TfoMenuEmpresa::atualizaTabelaEmpresas()
 void TfoMenuEmpresa::iniciaPeloOsExec()
 {
     Timer1->stop();
-    const QString codigo = core::ArgumentoLinhaComando(2);
+    const QString codigo = core::commandLineArgument(2);
     if (!contexto().EmpresaDbAberta) {
         recusaEscolha(textoSemCadastro());
         return;
@@ -210,10 +210,10 @@ void TfoMenuEmpresa::iniciaPeloOsExec()
                        .readString(QStringLiteral("BaseLogin"), QStringLiteral("Base"));
     if (!base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('\\');
     c.DirBaseLogin = base;
-    c.CodUsuario = core::ArgumentoLinhaComando(4);
-    c.NivelUsuario = core::ArgumentoLinhaComando(5);
+    c.CodUsuario = core::commandLineArgument(4);
+    c.NivelUsuario = core::commandLineArgument(5);
     c.ControlaPermissoes = true;
-    core::AvisaContexto(core::EventoContexto::UsuarioDefinido);
+    core::notifyContext(core::ContextEvent::UserSet);
     Button1Click();
 }
 
@@ -237,8 +237,7 @@ void TfoMenuEmpresa::Timer1Timer()
                     // The rule judges the answer as typed (" 5" sorts below "0"); blanks after an
                     // accepted code are dropped for the filter.
                     const QString codigo =
-                        CodigoGrupoDigitado(ui::inputBox(QStringLiteral("Grupo"), QStringLiteral("Codigo")).value)
-                            .trimmed();
+                        typedGroupCode(ui::inputBox(QStringLiteral("Grupo"), QStringLiteral("Codigo")).value).trimmed();
                     // The typed code is a value of the filter, never part of its text.
                     bool inteiro = false;
                     const int numero = codigo.toInt(&inteiro);
@@ -301,7 +300,7 @@ void TfoMenuEmpresa::Button1Click()
         return;
     }
     const QString diretorio = Table1->fieldByName(QStringLiteral("Diretorio")).asString().trimmed();
-    const std::optional<QString> pasta = PastaLocalDaEmpresa(diretorio);
+    const std::optional<QString> pasta = localCompanyFolder(diretorio);
     if (!pasta) {
         recusaEscolha(QStringLiteral("Pasta da empresa inválida: %1").arg(diretorio));
         return;
@@ -321,10 +320,10 @@ void TfoMenuEmpresa::Button1Click()
     // change lives in this process only.
     if (data::DMFilial) data::DMFilial->FechaTabelas();
     db::aliases::set(db::aliases::kBrixel, *pasta);
-    core::AvisaContexto(core::EventoContexto::EmpresaEscolhida);
+    core::notifyContext(core::ContextEvent::CompanyChosen);
 
     if (!MenuFilial) MenuFilial = new TMenuFilial;
-    if (!IniciadoPeloOsExec()) hide();
+    if (!startedByOsExec()) hide();
     ui::execModal(*MenuFilial);
 }
 
@@ -358,7 +357,7 @@ void TfoMenuEmpresa::preencheContextoEmpresa()
 void TfoMenuEmpresa::recusaEscolha(const QString& texto)
 {
     ui::error(texto);
-    if (IniciadoPeloOsExec() || ofertadas_ == 0)
+    if (startedByOsExec() || ofertadas_ == 0)
         close();
     else
         mostraNaTela();
@@ -399,13 +398,13 @@ void TfoMenuEmpresa::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
-    EncerraPrograma();
+    quitProgram();
 }
 
 void TfoMenuEmpresa::FormClose()
 {
     Timer1->stop();
-    FechaOutrosFormularios({objectName(), QStringLiteral("MenuFilial")});
+    closeOtherForms({objectName(), QStringLiteral("MenuFilial")});
     if (data::TDMFilial* dm = data::DMFilial) {
         for (db::Table* t :
              {dm->TAcesso, dm->TCreCfg, dm->TEscriCfg, dm->TLimitCod, dm->TEstoqCfg, dm->TFaturCfg, dm->TFilial})

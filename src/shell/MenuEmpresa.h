@@ -64,11 +64,11 @@ private:
 
 // The group code typed in the group question as the filter uses it: a text that sorts below
 // "0" or above "9" (an empty one too) becomes "-1".
-QString CodigoGrupoDigitado(const QString& resposta);
+QString typedGroupCode(const QString& resposta);
 
 // Local folder of a company whose `Diretorio` is given, below the alias drive; nothing when the
 // name is unsafe (absolute, "..", empty parts).
-std::optional<QString> PastaLocalDaEmpresa(const QString& diretorio);
+std::optional<QString> localCompanyFolder(const QString& diretorio);
 
 // The instance created at start-up (the main form).
 inline TfoMenuEmpresa* foMenuEmpresa = nullptr;

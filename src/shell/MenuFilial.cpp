@@ -1,14 +1,14 @@
 #include "shell/MenuFilial.h"
 
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
-#include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
 #include "data/DataTables.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/Aplicacao.h"
 #include "shell/MenuEmpresa.h"
+#include "shell/ProgramControl.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,9 +22,9 @@
 namespace plexon::shell {
 
 using core::contexto;
-using core::IniciadoPeloOsExec;
+using core::startedByOsExec;
 
-QString TextoItemFilial(int filial, const QString& nome)
+QString branchItemText(int filial, const QString& nome)
 {
     return QStringLiteral("%1 - %2").arg(filial, 4, 10, QLatin1Char('0')).arg(nome);
 }
@@ -78,11 +78,11 @@ TMenuFilial::TMenuFilial(QWidget* parent) : QDialog(parent)
 TMenuFilial::~TMenuFilial()
 {
     if (MenuFilial == this) MenuFilial = nullptr;
-    if (ProgramaEncerrando()) return;
+    if (isQuitting()) return;
     // Started by the parent program, leaving the branch form ends the program; otherwise the
     // company form comes back.
-    if (IniciadoPeloOsExec())
-        EncerraPrograma();
+    if (startedByOsExec())
+        quitProgram();
     else if (foMenuEmpresa)
         foMenuEmpresa->show();
 }
@@ -110,14 +110,14 @@ void TMenuFilial::FormShow()
 void TMenuFilial::preencheLista()
 {
     db::Table& filial = *data::DMFilial->TFilial;
-    const bool soUma = IniciadoPeloOsExec();
+    const bool soUma = startedByOsExec();
     bool numero = false;
-    const int escolhida = core::ArgumentoLinhaComando(3).toInt(&numero);
+    const int escolhida = core::commandLineArgument(3).toInt(&numero);
     if (soUma) ComboBox1->setEnabled(false);
     for (filial.first(); !filial.eof(); filial.next()) {
         const int codigo = filial.fieldByName(QStringLiteral("Filial")).asInteger();
         if (soUma && !(numero && codigo == escolhida)) continue;
-        ComboBox1->addItem(TextoItemFilial(codigo, filial.fieldByName(QStringLiteral("NOME")).asString()));
+        ComboBox1->addItem(branchItemText(codigo, filial.fieldByName(QStringLiteral("NOME")).asString()));
     }
     if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
 }
@@ -153,25 +153,24 @@ void TMenuFilial::BotaoOKClick()
         if (QFileInfo::exists(os::Paths::programFile(QStringLiteral("Servidor.txt")))) c.TerminalServer = false;
         if (c.terminalServerOffForRun) c.TerminalServer = false;  // switched off in the print set-up
 
-        LabelFilialAtual->setText(
-            QStringLiteral("Filial em uso: %1").arg(TextoItemFilial(c.FilialAtual, c.NomeFilial)));
-        if (QWidget* menu = AbreMenuPrincipal()) {
+        LabelFilialAtual->setText(QStringLiteral("Filial em uso: %1").arg(branchItemText(c.FilialAtual, c.NomeFilial)));
+        if (QWidget* menu = openMainMenu()) {
             // The menu releases itself on close; this form then comes back.
             QPointer<TMenuFilial> eu(this);
             connect(menu, &QObject::destroyed, this, [eu] {
-                if (eu && !ProgramaEncerrando()) eu->show();
+                if (eu && !isQuitting()) eu->show();
             });
             QWidget::setVisible(false);  // hidden: QDialog::hide would end the modal loop
         }
     }
     // The parameters of the current branch, also when its record had vanished meanwhile.
-    core::AvisaContexto(core::EventoContexto::FilialAceita);
+    core::notifyContext(core::ContextEvent::BranchAccepted);
 }
 
 void TMenuFilial::BotaoSairClick()
 {
-    if (IniciadoPeloOsExec())
-        EncerraPrograma();
+    if (startedByOsExec())
+        quitProgram();
     else
         close();
 }
@@ -183,7 +182,7 @@ void TMenuFilial::reject()
 
 void TMenuFilial::closeEvent(QCloseEvent* event)
 {
-    if (!IniciadoPeloOsExec() && !ui::confirm(QStringLiteral("Deseja encerrar do programa?"))) {
+    if (!startedByOsExec() && !ui::confirm(QStringLiteral("Deseja encerrar do programa?"))) {
         event->ignore();
         return;
     }
@@ -193,7 +192,7 @@ void TMenuFilial::closeEvent(QCloseEvent* event)
 
 void TMenuFilial::FormClose()
 {
-    FechaOutrosFormularios({QStringLiteral("foMenuEmpresa"), objectName()});
+    closeOtherForms({QStringLiteral("foMenuEmpresa"), objectName()});
     if (data::DMFilial) {
         data::DMFilial->TAcesso->close();
         data::DMFilial->TFilial->close();

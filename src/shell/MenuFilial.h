@@ -39,7 +39,7 @@ private:
 };
 
 // List item of a branch: the code in four digits, " - ", the name ("0012 - LOJA CENTRO").
-QString TextoItemFilial(int filial, const QString& nome);
+QString branchItemText(int filial, const QString& nome);
 // Branch code of a list item: its first four characters; nothing when they are not a number.
 std::optional<int> CodigoItemFilial(const QString& item);
 

@@ -12,8 +12,8 @@
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetModel.h"
-#include "shell/Aplicacao.h"
 #include "shell/FormulariosMenu.h"
+#include "shell/ProgramControl.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -193,7 +193,7 @@ void TfoMenuOS::closeEvent(QCloseEvent* event)
 {
     // Started with arguments (the parent program), leaving the menu ends the program. The
     // branch form shows again when the menu is released.
-    if (!core::ArgumentoLinhaComando(1).isEmpty()) EncerraPrograma();
+    if (!core::commandLineArgument(1).isEmpty()) quitProgram();
     event->accept();
 }
 
@@ -381,7 +381,7 @@ void TfoMenuOS::ActSelOsExecute()
                qrOsAberto_->fieldByName(QStringLiteral("Cod_Clifor")).asInteger());
 }
 
-QWidget* AbreMenuOS()
+QWidget* openMenuOS()
 {
     MostraUnico(foMenuOS);
     return foMenuOS;

@@ -91,8 +91,8 @@ private:
 inline TfoMenuOS* foMenuOS = nullptr;
 
 // Creates the menu when there is none, shows it and brings it to the front; the hook that the
-// branch form calls (InstalaMenuPrincipal).
-QWidget* AbreMenuOS();
+// branch form calls (installMainMenu).
+QWidget* openMenuOS();
 
 // Days after its forecast date from which an open document counts as late.
 inline constexpr int kDiasAtraso = 15;

@@ -20,8 +20,8 @@ using namespace plexon::db;
 using core::CriaTabelaTemporaria;
 using core::EditaRegistro;
 using core::GravaRegistroChave;
-using core::PastaTabelasTemporarias;
 using core::TrocaIndice;
+using core::workTableFolder;
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(DatasetHelpersTest, WorkTablesStartEmptyInThisProcesssFolder)
     EXPECT_FALSE(work.active());
     const QString folder = dir.file("programa/TmpDb/" + QSysInfo::machineHostName() + "-" +
                                     QString::number(QCoreApplication::applicationPid()));
-    EXPECT_EQ(PastaTabelasTemporarias(), folder);
+    EXPECT_EQ(workTableFolder(), folder);
     EXPECT_TRUE(QDir(folder).exists());
     work.open();
     work.insert();
@@ -204,7 +204,7 @@ TEST_F(DatasetHelpersTest, OnlyThisMachinesAbandonedWorkFoldersAreRemoved)
     for (const QString& name : QStringList{host + "-" + dead, "outra-estacao-" + dead, "outra-estacao-1", own, dead})
         dir.mkdir("programa/TmpDb/" + name);
 
-    PastaTabelasTemporarias();
+    workTableFolder();
     QStringList left = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     left.sort();
     QStringList expected{"outra-estacao-" + dead, "outra-estacao-1", own, dead};

@@ -228,7 +228,7 @@ TEST_F(DMMovTest, CancellingAnInvoiceDropsWhatWasTypedIntoItsComplements)
     EXPECT_TRUE(dm.Tnotas_4->active());
 }
 
-class ObservacoesTest : public DMMovTest {
+class ObservationLinesTest : public DMMovTest {
 protected:
     void SetUp() override
     {
@@ -262,7 +262,7 @@ protected:
 
 const QString kIpi = "SAIDA COM SUSPENSAO DE IPI, LEI 10.637 ART. 29 DE 30/12/2002.";
 
-TEST_F(ObservacoesTest, HeaderPostedTwiceAddsEachLineOnceAndRewritesThePurchaseOrder)
+TEST_F(ObservationLinesTest, HeaderPostedTwiceAddsEachLineOnceAndRewritesThePurchaseOrder)
 {
     core::contexto().NumeroClienteInstalacao = 21;
     gravaCabecalho();
@@ -274,7 +274,7 @@ TEST_F(ObservacoesTest, HeaderPostedTwiceAddsEachLineOnceAndRewritesThePurchaseO
     EXPECT_EQ(textos(*dm.TObserfat), QStringList({"1 " + kIpi, "2 Ord.Compra: PC-78", "3 Cod Cliente: 10"}));
 }
 
-TEST_F(ObservacoesTest, LinesFollowTheInstallationAndTheParameter)
+TEST_F(ObservationLinesTest, LinesFollowTheInstallationAndTheParameter)
 {
     const struct {
         int instalacao;
@@ -303,7 +303,7 @@ TEST_F(ObservacoesTest, LinesFollowTheInstallationAndTheParameter)
     }
 }
 
-TEST_F(ObservacoesTest, PrintedLinesStayBelowTheComplementaryOnesAndNoneIsLost)
+TEST_F(ObservationLinesTest, PrintedLinesStayBelowTheComplementaryOnesAndNoneIsLost)
 {
     core::contexto().NumeroClienteInstalacao = 21;
     db().exec(
@@ -317,7 +317,7 @@ TEST_F(ObservacoesTest, PrintedLinesStayBelowTheComplementaryOnesAndNoneIsLost)
     EXPECT_EQ(textos(*dm.TObsCompl), QStringList({"1000 COMPLEMENTAR", "1001 OUTRA"}));
 }
 
-TEST_F(ObservacoesTest, PurchaseOrderLineAtSequenceZeroIsKept)
+TEST_F(ObservationLinesTest, PurchaseOrderLineAtSequenceZeroIsKept)
 {
     core::contexto().NumeroClienteInstalacao = 95;
     db().exec(
@@ -327,7 +327,7 @@ TEST_F(ObservacoesTest, PurchaseOrderLineAtSequenceZeroIsKept)
     EXPECT_EQ(textos(*dm.TObserfat), QStringList({"0 Ord.Compra: ANTIGA"}));
 }
 
-TEST_F(ObservacoesTest, HolidayNoticeOnlyBeforeItsDate)
+TEST_F(ObservationLinesTest, HolidayNoticeOnlyBeforeItsDate)
 {
     core::contexto().NumeroClienteInstalacao = 95;
     core::contexto().NomeFilial = "Tarvelinca Matriz";

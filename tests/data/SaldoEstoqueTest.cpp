@@ -237,11 +237,11 @@ const CasoSaldo kCasosSaldo[] = {
      "200401", 0, 1, 0},
 };
 
-class SaldoDoMes : public SaldoEstoque, public ::testing::WithParamInterface<CasoSaldo> {};
+class MonthlyBalance : public SaldoEstoque, public ::testing::WithParamInterface<CasoSaldo> {};
 
 }  // namespace
 
-TEST_P(SaldoDoMes, IsThePreviousClosingPlusEntriesMinusExits)
+TEST_P(MonthlyBalance, IsThePreviousClosingPlusEntriesMinusExits)
 {
     const CasoSaldo& caso = GetParam();
     caso.prepara(*this);
@@ -258,7 +258,7 @@ TEST_P(SaldoDoMes, IsThePreviousClosingPlusEntriesMinusExits)
     EXPECT_DOUBLE_EQ(linha(caso.mes)->fisico2, caso.fisico == 0 ? 0 : caso.fisico2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, SaldoDoMes, ::testing::ValuesIn(kCasosSaldo),
+INSTANTIATE_TEST_SUITE_P(Casos, MonthlyBalance, ::testing::ValuesIn(kCasosSaldo),
                          [](const ::testing::TestParamInfo<CasoSaldo>& info) { return std::string(info.param.nome); });
 
 TEST_F(SaldoEstoque, ANewRowStartsWithoutFinancialAndDollarValues)

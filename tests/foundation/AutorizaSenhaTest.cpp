@@ -1,6 +1,6 @@
 // Function passwords: the rows of `Acesso`, the dialog's paths and messages, the identified
 // user, the month's access log, and what a database error leaves behind.
-#include "AcessoFixture.h"
+#include "AccessFixture.h"
 
 #include "foundation/AutorizaSenha.h"
 
@@ -31,11 +31,11 @@ struct Visto {
     bool senhasSemEco = false;
 };
 
-class AutorizaSenhaTest : public test::AcessoFixture {
+class AutorizaSenhaTest : public test::AccessFixture {
 protected:
     void SetUp() override
     {
-        AcessoFixture::SetUp();
+        AccessFixture::SetUp();
         relogio.emplace(QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)));
         acesso(14, QStringLiteral("Cadastro de clientes"), QStringLiteral("SEGREDO"), QStringLiteral("N"));
         acesso(154, QStringLiteral("Altera OS encerrada"), QStringLiteral("Chave"), QStringLiteral("s"));

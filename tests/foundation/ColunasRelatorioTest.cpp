@@ -300,12 +300,12 @@ TEST_F(ColunasRelatorioTest, ReportNameThatLeavesTheFolderIsRefused)
     EXPECT_FALSE(QFile::exists(install.programFile("RelItens.cfg")));
 }
 
-TEST(LarguraRelatorioPadronizadoTest, OnlyDrawnLandscapeJobsAre160Wide)
+TEST(StandardReportWidthTest, OnlyDrawnLandscapeJobsAre160Wide)
 {
-    EXPECT_EQ(foundation::LarguraRelatorioPadronizado(u'G', u'P'), 160);
-    EXPECT_EQ(foundation::LarguraRelatorioPadronizado(u'G', u'R'), 100);
-    EXPECT_EQ(foundation::LarguraRelatorioPadronizado(u'T', u'P'), 100);
-    EXPECT_EQ(foundation::LarguraRelatorioPadronizado(u'T', u'R'), 100);
+    EXPECT_EQ(foundation::standardReportWidth(u'G', u'P'), 160);
+    EXPECT_EQ(foundation::standardReportWidth(u'G', u'R'), 100);
+    EXPECT_EQ(foundation::standardReportWidth(u'T', u'P'), 100);
+    EXPECT_EQ(foundation::standardReportWidth(u'T', u'R'), 100);
 }
 
 }  // namespace

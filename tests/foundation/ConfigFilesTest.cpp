@@ -1,5 +1,5 @@
 // The ini helpers and the print folders read from the configuration files.
-#include "ParametrosFixture.h"
+#include "ParameterFixture.h"
 
 #include "foundation/ConfigFiles.h"
 
@@ -14,7 +14,7 @@ using foundation::parametros;
 
 namespace {
 
-using ConfigFilesTest = test::ParametrosFixture;
+using ConfigFilesTest = test::ParameterFixture;
 
 TEST_F(ConfigFilesTest, MissingFileSectionOrKeyReadsEmpty)
 {

@@ -1,6 +1,6 @@
 // The text-report engine: spool files compared byte for byte with golden files, the page
 // buffer's bounds, every destination, terminal-server folders and the job guard.
-#include "ImpressaoFixture.h"
+#include "PrintFixture.h"
 
 #include "foundation/ConfigFiles.h"
 #include "platform/os/Encoding.h"
@@ -24,7 +24,7 @@ using namespace plexon::core;
 
 namespace {
 
-using ImpressaoTextoTest = test::ImpressaoFixture;
+using ImpressaoTextoTest = test::PrintFixture;
 
 QString golden(const QString& nome)
 {
@@ -34,7 +34,7 @@ QString golden(const QString& nome)
 // Compares with the golden file; on a difference leaves the bytes beside the test binary.
 void comparaComGolden(const QByteArray& obtido, const QString& nome)
 {
-    const QByteArray esperado = test::ImpressaoFixture::le(golden(nome));
+    const QByteArray esperado = test::PrintFixture::le(golden(nome));
     if (!esperado.isEmpty() && obtido == esperado) return;
     QFile saida(QDir::current().filePath(nome + QStringLiteral(".obtido")));
     if (saida.open(QIODevice::WriteOnly)) saida.write(obtido);
@@ -247,11 +247,11 @@ TEST_F(ImpressaoTextoTest, BrowserAndExcelDestinationsOpenTheirExports)
 
 // ---- terminal server ----------------------------------------------------------------------
 
-class ImpressaoTerminalServerTest : public test::ImpressaoFixture {
+class TerminalServerPrintTest : public test::PrintFixture {
 protected:
     void SetUp() override
     {
-        ImpressaoFixture::SetUp();
+        PrintFixture::SetUp();
         contexto().TerminalServer = true;
         QDir().mkpath(os::Paths::localPath("\\\\tsclient\\C"));  // the client's drive C
     }
@@ -261,7 +261,7 @@ protected:
     }
 };
 
-TEST_F(ImpressaoTerminalServerTest, WithoutMarkerTheSpoolGoesToTheClientDriveAndTheUserIsTold)
+TEST_F(TerminalServerPrintTest, WithoutMarkerTheSpoolGoesToTheClientDriveAndTheUserIsTold)
 {
     configura(kDestinoTerminalServer);
     comecaRelatorio(24, 80);
@@ -285,7 +285,7 @@ TEST_F(ImpressaoTerminalServerTest, WithoutMarkerTheSpoolGoesToTheClientDriveAnd
     EXPECT_EQ(janela("PreviewImpressao"), nullptr);
 }
 
-TEST_F(ImpressaoTerminalServerTest, TheClientMarkerNamesTheFolder)
+TEST_F(TerminalServerPrintTest, TheClientMarkerNamesTheFolder)
 {
     QDir().mkpath(os::Paths::localPath("\\\\tsclient\\D\\Impressoes"));
     marcador("D:\\Impressoes");
@@ -298,7 +298,7 @@ TEST_F(ImpressaoTerminalServerTest, TheClientMarkerNamesTheFolder)
     EXPECT_TRUE(mensagens.isEmpty());
 }
 
-TEST_F(ImpressaoTerminalServerTest, TheParameterFolderIsCreatedOnTheShare)
+TEST_F(TerminalServerPrintTest, TheParameterFolderIsCreatedOnTheShare)
 {
     ASSERT_TRUE(GravaParametro("Brixel", 1, "DirImpTmp", 90, false, 0, "Relatorios"));
     configura(kDestinoTerminalServer);
@@ -309,7 +309,7 @@ TEST_F(ImpressaoTerminalServerTest, TheParameterFolderIsCreatedOnTheShare)
 
 // The program folder's setting names the client folder over the company parameter, so the spool
 // lands in the folder the print set-up shows ("Dir. de impressão:  em \\tsclient\...").
-TEST_F(ImpressaoTerminalServerTest, TheProgramFolderSettingOverridesTheParameterFolder)
+TEST_F(TerminalServerPrintTest, TheProgramFolderSettingOverridesTheParameterFolder)
 {
     ASSERT_TRUE(GravaParametro("Brixel", 1, "DirImpTmp", 90, false, 0, "Relatorios"));
     ASSERT_TRUE(GravaIni("Spool", "DirImpTmpTS", "Dir", os::Paths::programDir(), "ConfigBrixel.ini"));
@@ -320,7 +320,7 @@ TEST_F(ImpressaoTerminalServerTest, TheProgramFolderSettingOverridesTheParameter
     EXPECT_FALSE(QFileInfo::exists(os::Paths::dataRoot() + "/tsclient/Relatorios"));
 }
 
-TEST_F(ImpressaoTerminalServerTest, FoldersThatLeaveTheShareAreRefusedBeforeAnythingIsWritten)
+TEST_F(TerminalServerPrintTest, FoldersThatLeaveTheShareAreRefusedBeforeAnythingIsWritten)
 {
     struct Caso {
         const char* nome;
@@ -351,7 +351,7 @@ TEST_F(ImpressaoTerminalServerTest, FoldersThatLeaveTheShareAreRefusedBeforeAnyt
     EXPECT_FALSE(QFileInfo::exists(os::Paths::dataRoot() + "/etc"));
 }
 
-TEST_F(ImpressaoTerminalServerTest, NoSecondReportStartsWhileAJobProcessesEvents)
+TEST_F(TerminalServerPrintTest, NoSecondReportStartsWhileAJobProcessesEvents)
 {
     configura(kDestinoTerminalServer);
     QString recusaInicio;

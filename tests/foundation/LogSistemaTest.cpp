@@ -1,6 +1,6 @@
 // The action log: monthly tables created on first use, the catalogue without repeats, texts
 // cut to their sizes, and a failing write that the caller survives.
-#include "AcessoFixture.h"
+#include "AccessFixture.h"
 
 #include "foundation/LogSistema.h"
 
@@ -9,11 +9,11 @@ using foundation::GravaLogSistema;
 
 namespace {
 
-class LogSistemaTest : public test::AcessoFixture {
+class LogSistemaTest : public test::AccessFixture {
 protected:
     void SetUp() override
     {
-        AcessoFixture::SetUp();
+        AccessFixture::SetUp();
         relogio.emplace(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     }
 

@@ -1,5 +1,5 @@
 // The company parameter store: the per-branch copy, exact names, failures and the writer.
-#include "ParametrosFixture.h"
+#include "ParameterFixture.h"
 #include "support/TableChecks.h"
 
 using namespace plexon;
@@ -13,7 +13,7 @@ namespace {
 
 const QString kBrixel = QStringLiteral("Brixel");
 
-using ParametrosEmpresaTest = test::ParametrosFixture;
+using ParametrosEmpresaTest = test::ParameterFixture;
 
 TEST_F(ParametrosEmpresaTest, DefinitionHoldsItsValues)
 {

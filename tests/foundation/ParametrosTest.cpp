@@ -1,8 +1,8 @@
 // Loading the parameters at a branch acceptance: the one-time correction and its marker, the
 // seven variables, and the hooks into the working context.
-#include "ParametrosFixture.h"
+#include "ParameterFixture.h"
 
-#include "core/ContextoEventos.h"
+#include "core/ContextEvents.h"
 #include "foundation/ConfigFiles.h"
 
 #include <QFile>
@@ -18,7 +18,7 @@ using foundation::parametros;
 
 namespace {
 
-class ParametrosTest : public test::ParametrosFixture {
+class ParametrosTest : public test::ParameterFixture {
 protected:
     QString cfg() const { return pastaEmpresa() + "/BrixelCfg.cfg"; }
     QString marca() const { return LeIni(cfg(), "BrixelIntegrado", "MarcouPar_46"); }
@@ -151,18 +151,18 @@ TEST_F(ParametrosTest, AnUnreadableTableLeavesTheDefaultsNotThePreviousValues)
 
 TEST_F(ParametrosTest, TheWorkingContextDropsTheCacheAndLoadsTheParameters)
 {
-    foundation::LigaParametrosAoContexto();
-    foundation::LigaParametrosAoContexto();  // a second call adds nothing
+    foundation::hookParametersToContext();
+    foundation::hookParametersToContext();  // a second call adds nothing
     insereLinha(1, 1, "GravacaoItensOS", "Por Níveis");
 
-    core::AvisaContexto(core::EventoContexto::FilialAceita);
+    core::notifyContext(core::ContextEvent::BranchAccepted);
     EXPECT_EQ(parametros().GravacaoItensOS, "Por Níveis");
     EXPECT_EQ(linhas(1).size(), 2) << "the correction ran once";
 
     const int antes = ConsultasCacheParametros();
     foundation::LeParametroTexto("Brixel", 1, "GravacaoItensOS");
     EXPECT_EQ(ConsultasCacheParametros(), antes) << "served from the copy";
-    core::AvisaContexto(core::EventoContexto::EmpresaEscolhida);
+    core::notifyContext(core::ContextEvent::CompanyChosen);
     foundation::LeParametroTexto("Brixel", 1, "GravacaoItensOS");
     EXPECT_EQ(ConsultasCacheParametros() - antes, 1) << "the company choice dropped the copy";
 }

@@ -1,9 +1,9 @@
 // Named permissions over a login base written by the test: groups per branch, active groups,
 // block keys, the supervisor level, the catalogue's descriptions, the copies kept in memory
 // and a broken base.
-#include "AcessoFixture.h"
+#include "AccessFixture.h"
 
-#include "core/ContextoEventos.h"
+#include "core/ContextEvents.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,11 +18,11 @@ namespace {
 
 const QString kBloqueioVendedor = QStringLiteral("Bloqueia(o)AltVendedorCliFor");
 
-class PermissoesTest : public test::AcessoFixture {
+class PermissoesTest : public test::AccessFixture {
 protected:
     void SetUp() override
     {
-        AcessoFixture::SetUp();
+        AccessFixture::SetUp();
         // ANA: group 1 (active) and group 2 (inactive) in branch 1, group 3 only in branch 2.
         base.grupo(1, QStringLiteral("S"));
         base.grupo(2, QStringLiteral("N"));
@@ -164,7 +164,7 @@ TEST_F(PermissoesTest, CopiesServeTheRunUntilDropped)
     // A new start by the parent program drops them too.
     base.permissao(1, QStringLiteral("ExcluirCliente"));
     EXPECT_FALSE(verifica(QStringLiteral("ANA"), QStringLiteral("ExcluirCliente"), QStringLiteral("USU"), false));
-    core::AvisaContexto(core::EventoContexto::UsuarioDefinido);
+    core::notifyContext(core::ContextEvent::UserSet);
     EXPECT_TRUE(verifica(QStringLiteral("ANA"), QStringLiteral("ExcluirCliente"), QStringLiteral("USU"), false));
 }
 

@@ -1,6 +1,6 @@
 // The print set-up dialog: its printer list, the buttons preset from the print state, the
 // suggested line counts, its labels and the state "OK" leaves for the engine.
-#include "ImpressaoFixture.h"
+#include "PrintFixture.h"
 
 #include "foundation/TipoImpr.h"
 #include "platform/os/Encoding.h"
@@ -23,11 +23,11 @@ using namespace plexon::core;
 
 namespace {
 
-class TipoImprTest : public test::ImpressaoFixture {
+class TipoImprTest : public test::PrintFixture {
 protected:
     void SetUp() override
     {
-        ImpressaoFixture::SetUp();
+        PrintFixture::SetUp();
         // Print dialogs opened by the form are recorded and accepted.
         dialogs.modal = [this](QDialog& d) {
             modais << d.objectName();

@@ -318,7 +318,7 @@ TEST_F(CadOrcamentosTest, ClosingHidesTheFormAndCancelsTheNewDocument)
 namespace plexon::test {
 namespace {
 
-class PerfilEditorTest : public CadOrcamentosTest {
+class InstallationProfileTest : public CadOrcamentosTest {
 protected:
     void instalacao(int numero)
     {
@@ -327,7 +327,7 @@ protected:
     }
 };
 
-TEST_F(PerfilEditorTest, TheGenerateButtonFollowsTheRowAndTheInstallation)
+TEST_F(InstallationProfileTest, TheGenerateButtonFollowsTheRowAndTheInstallation)
 {
     documento("Orc", 1, 5, QDate(2026, 3, 5));
     documento("Orc", 2, 5, QDate(2026, 3, 5), {{"NumOS", 7}, {"Num_Pdcp", 3}});
@@ -352,7 +352,7 @@ TEST_F(PerfilEditorTest, TheGenerateButtonFollowsTheRowAndTheInstallation)
     }
 }
 
-TEST_F(PerfilEditorTest, InstallationsThatFixTheTypeIncludeWithoutAsking)
+TEST_F(InstallationProfileTest, InstallationsThatFixTheTypeIncludeWithoutAsking)
 {
     const QList<QPair<int, QString>> casos{{8, "Osv"}, {191, "Orc"}, {207, "Opr"}};
     modal = [](QDialog&) { FAIL() << "the chooser was shown"; };
@@ -367,7 +367,7 @@ TEST_F(PerfilEditorTest, InstallationsThatFixTheTypeIncludeWithoutAsking)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
 }
 
-TEST_F(PerfilEditorTest, AppointmentsInstallationNamesItsKindsAndShowsTheStaffFilter)
+TEST_F(InstallationProfileTest, AppointmentsInstallationNamesItsKindsAndShowsTheStaffFilter)
 {
     insere("Resptec", {{"Codigo", 12}, {"Nome", "DRA. LUIZA"}});
     documento("Orc", 1, 5, QDate(2026, 3, 5), {{"Orcamentista", 12}});
@@ -390,9 +390,9 @@ TEST_F(PerfilEditorTest, AppointmentsInstallationNamesItsKindsAndShowsTheStaffFi
 namespace plexon::test {
 namespace {
 
-class RegrasGravacaoTest : public CadOrcamentosTest {};
+class SaveRulesTest : public CadOrcamentosTest {};
 
-TEST_F(RegrasGravacaoTest, InstallationRulesOfTheSave)
+TEST_F(SaveRulesTest, InstallationRulesOfTheSave)
 {
     insere("Endereco",
            {{"Filial", 1}, {"Cod_Clifor", 5}, {"Codigo", 2}, {"Obra", "EDIFÍCIO SOL"}, {"Cidade", "SANTOS"}});

@@ -19,7 +19,7 @@ protected:
         header.append();
         header.setValue("Filial", filial);
         header.setValue("Tipo", tipo);
-        return quotes::PostaComNumeroNovo(header);
+        return quotes::postWithNewNumber(header);
     }
 };
 
@@ -42,7 +42,7 @@ TEST_F(DocumentNumberingTest, AFailedPostOtherThanADuplicateKeyWritesNothing)
     header.setValue("Filial", 1);
     header.setValue("Tipo", "Orc");
     try {
-        quotes::PostaComNumeroNovo(header);
+        quotes::postWithNewNumber(header);
         FAIL() << "the error was swallowed";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), "disk full");

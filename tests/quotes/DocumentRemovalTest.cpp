@@ -156,13 +156,13 @@ TEST_F(DocumentRemovalTest, CancellingANewDocumentFreesItsNumberAndItsReservatio
     header.append();
     header.setValue("Filial", 1);
     header.setValue("Tipo", "Osv");
-    ASSERT_EQ(quotes::PostaComNumeroNovo(header), 1);
+    ASSERT_EQ(quotes::postWithNewNumber(header), 1);
     item("Osv", 1, "Peca", 1, 100, 3.0);
     labour(1, 1);
 
     ASSERT_TRUE(DocumentRemoval(banco()).cancelaInclusao({1, "Osv", 1}));
 
-    EXPECT_EQ(quotes::ProximoNumeroDocumento(banco(), 1, "Osv"), 1);
+    EXPECT_EQ(quotes::nextDocumentNumber(banco(), 1, "Osv"), 1);
     EXPECT_DOUBLE_EQ(valor("SELECT QTD_EMP1 FROM Estproma WHERE Cod_Reduz = 100").toDouble(), 0.0);
     EXPECT_EQ(linhas("OperMeca", "NumOS = ?", {1}), 0);
     EXPECT_EQ(doDocumento("GradeOS", "NumOrca", "Osv", 1), 0);

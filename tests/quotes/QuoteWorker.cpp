@@ -22,7 +22,7 @@ int main(int argc, char** argv)
             header.append();
             header.setValue(QStringLiteral("Filial"), 1);
             header.setValue(QStringLiteral("Tipo"), args[4]);
-            std::printf("%d\n", plexon::quotes::PostaComNumeroNovo(header));
+            std::printf("%d\n", plexon::quotes::postWithNewNumber(header));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

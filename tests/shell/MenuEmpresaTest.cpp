@@ -176,14 +176,14 @@ TEST_F(ShellTest, EmptyOrCancelledGroupAnswerMeansGroupMinusOne)
     EXPECT_EQ(contexto().NomeEmpresa, "SEM GRUPO");
 }
 
-TEST(CodigoGrupoDigitado, TextOutsideZeroToNineBecomesMinusOne)
+TEST(typedGroupCode, TextOutsideZeroToNineBecomesMinusOne)
 {
     const struct {
         const char* resposta;
         const char* codigo;
     } casos[] = {{"95", "-1"}, {"", "-1"}, {"-3", "-1"}, {"A", "-1"},    {"'", "-1"}, {" 5", "-1"},
                  {"0", "0"},   {"9", "9"}, {"12", "12"}, {"899", "899"}, {"5 ", "5 "}};
-    for (const auto& c : casos) EXPECT_EQ(shell::CodigoGrupoDigitado(c.resposta), c.codigo) << c.resposta;
+    for (const auto& c : casos) EXPECT_EQ(shell::typedGroupCode(c.resposta), c.codigo) << c.resposta;
 }
 
 TEST_F(ShellTest, LastCompanyOfLoginIniIsPreselected)
@@ -278,7 +278,7 @@ TEST_F(ShellTest, SecondCompanyKeepsTheUserAndReachesItsOwnBranches)
     contexto().NivelUsuario = "SUP";
     contexto().ControlaPermissoes = true;
     int empresasEscolhidas = 0;
-    gancho(core::EventoContexto::EmpresaEscolhida, [&] { ++empresasEscolhidas; });
+    gancho(core::ContextEvent::CompanyChosen, [&] { ++empresasEscolhidas; });
 
     auto& form = iniciaEmpresas();
     form.Button1Click();
@@ -356,10 +356,10 @@ TEST_F(ShellTest, ParentProgramChoosesTheNamedCompanyAndOnlyItsBranch)
     filial("Plexon\\Beta", 1, "BETA UM");
     filial("Plexon\\Beta", 12, "BETA DOZE");
     os::IniFile(install.installDir() + "/newlogin.ini").writeString("BaseLogin", "Base", "C:\\Suite\\Login");
-    core::GuardaLinhaComando({" Os_Exec ", " 2 ", " 12 ", " JOAO ", " SUP "});
+    core::storeCommandLine({" Os_Exec ", " 2 ", " 12 ", " JOAO ", " SUP "});
     QStringList ordem;
-    gancho(core::EventoContexto::UsuarioDefinido, [&] { ordem << "usuario:" + contexto().CodUsuario; });
-    gancho(core::EventoContexto::EmpresaEscolhida, [&] { ordem << "empresa:" + contexto().NomeEmpresa; });
+    gancho(core::ContextEvent::UserSet, [&] { ordem << "usuario:" + contexto().CodUsuario; });
+    gancho(core::ContextEvent::CompanyChosen, [&] { ordem << "empresa:" + contexto().NomeEmpresa; });
 
     auto& form = mostraEmpresas();
     EXPECT_TRUE(perguntas.isEmpty());  // no group question
@@ -386,7 +386,7 @@ TEST_F(ShellTest, ParentProgramNamingAnUnknownCompanyEndsOnNoCompany)
     for (const char* codigo : {"9", "", "2 OR 1=1"}) {
         mensagens.clear();
         encerramentos = 0;
-        core::GuardaLinhaComando({"Os_Exec", codigo, "1", "JOAO", "SUP"});
+        core::storeCommandLine({"Os_Exec", codigo, "1", "JOAO", "SUP"});
         mostraEmpresas();
         EXPECT_EQ(mensagens, QStringList{QString("Empresa não cadastrada: ") + codigo});
         EXPECT_EQ(encerramentos, 1);
@@ -403,8 +403,8 @@ TEST_F(ShellTest, OtherFirstArgumentIsNotTheParentProgram)
     filial("Plexon\\Alfa", 1, "ALFA");
     filial("Plexon\\Alfa", 2, "ALFA DOIS");
     for (const char* primeiro : {"os_exec", "Os_Exec2", "-Os_Exec"}) {
-        core::GuardaLinhaComando({primeiro, "1", "2", "JOAO", "SUP"});
-        EXPECT_FALSE(core::IniciadoPeloOsExec()) << primeiro;
+        core::storeCommandLine({primeiro, "1", "2", "JOAO", "SUP"});
+        EXPECT_FALSE(core::startedByOsExec()) << primeiro;
     }
     iniciaEmpresas();
     EXPECT_FALSE(contexto().ExecutadoPorOsExec);

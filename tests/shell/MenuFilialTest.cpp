@@ -41,7 +41,7 @@ TEST_F(MenuFilialTest, ListShowsFourDigitCodesAndTheItemsCodeIsAccepted)
     EXPECT_EQ(itensFilial(), (QStringList{"0001 - ALFA MATRIZ", "0012 - 2024 LOJA NOVA", "0305 - ALFA SUL"}));
     EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
     int cargas = 0;
-    gancho(core::EventoContexto::FilialAceita, [&] { cargas += contexto().FilialAtual; });
+    gancho(core::ContextEvent::BranchAccepted, [&] { cargas += contexto().FilialAtual; });
 
     aceita(form, 1);
     EXPECT_EQ(contexto().FilialAtual, 12);
@@ -63,7 +63,7 @@ TEST_F(MenuFilialTest, AcceptingAgainRereadsTheSameBranchAndReloadsParameters)
 {
     auto& form = escolheEmpresa({{1, "ALFA"}, {2, "BETA"}});
     int cargas = 0;
-    gancho(core::EventoContexto::FilialAceita, [&] { ++cargas; });
+    gancho(core::ContextEvent::BranchAccepted, [&] { ++cargas; });
     aceita(form, 1);
     db::Database::at("Brixel").exec("UPDATE Filial SET NOME = 'BETA RENOMEADA' WHERE Filial = 2");
     form.findChild<QPushButton*>("BotaoOK")->click();
@@ -76,7 +76,7 @@ TEST_F(MenuFilialTest, VanishedBranchChangesNothingButStillReloadsParameters)
     auto& form = escolheEmpresa({{1, "ALFA"}, {2, "BETA"}});
     aceita(form, 0);
     int cargas = 0;
-    gancho(core::EventoContexto::FilialAceita, [&] { ++cargas; });
+    gancho(core::ContextEvent::BranchAccepted, [&] { ++cargas; });
     db::Database::at("Brixel").exec("DELETE FROM Filial WHERE Filial = 2");
     form.ComboBox1->setEnabled(true);
     aceita(form, 1);
@@ -90,7 +90,7 @@ TEST_F(MenuFilialTest, EmptyListIsReportedAndChangesNothing)
     auto& form = escolheEmpresa({});
     contexto().FilialAtual = 7;
     int cargas = 0;
-    gancho(core::EventoContexto::FilialAceita, [&] { ++cargas; });
+    gancho(core::ContextEvent::BranchAccepted, [&] { ++cargas; });
     form.findChild<QPushButton*>("BotaoOK")->click();
     EXPECT_EQ(mensagens, QStringList{"Nenhuma filial para acessar."});
     EXPECT_EQ(contexto().FilialAtual, 7);
@@ -168,7 +168,7 @@ TEST_F(MenuFilialTest, AtParentProgramStartSairEndsWithoutAsking)
     empresa({1, "Alfa", "Plexon\\Alfa"});
     filial("Plexon\\Alfa", 1, "ALFA");
     filial("Plexon\\Alfa", 12, "ALFA DOZE");
-    core::GuardaLinhaComando({"Os_Exec", "1", "12", "JOAO", "OPE"});
+    core::storeCommandLine({"Os_Exec", "1", "12", "JOAO", "OPE"});
     mostraEmpresas();
     ASSERT_NE(shell::MenuFilial, nullptr);
     auto& form = *shell::MenuFilial;
@@ -184,7 +184,7 @@ TEST_F(MenuFilialTest, ParentProgramBranchThatDoesNotExistLeavesTheListEmpty)
 {
     empresa({1, "Alfa", "Plexon\\Alfa"});
     filial("Plexon\\Alfa", 1, "ALFA");
-    core::GuardaLinhaComando({"Os_Exec", "1", "5", "JOAO", "OPE"});
+    core::storeCommandLine({"Os_Exec", "1", "5", "JOAO", "OPE"});
     mostraEmpresas();
     EXPECT_TRUE(itensFilial().isEmpty());
     shell::MenuFilial->findChild<QPushButton*>("BotaoOK")->click();
@@ -197,16 +197,16 @@ TEST_F(MenuFilialTest, InstalledMenuHidesTheFormUntilTheMenuIsReleased)
     auto& form = escolheEmpresa({{1, "ALFA"}});
     QPointer<QWidget> menu;
     QStringList ordem;
-    shell::InstalaMenuPrincipal([&] {
+    shell::installMainMenu([&] {
         ordem << "menu";
         menu = new QWidget;
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->show();
         return menu.data();
     });
-    gancho(core::EventoContexto::FilialAceita, [&] { ordem << "parametros"; });
+    gancho(core::ContextEvent::BranchAccepted, [&] { ordem << "parametros"; });
     aceita(form, 0);
-    shell::InstalaMenuPrincipal({});
+    shell::installMainMenu({});
     EXPECT_EQ(ordem, (QStringList{"menu", "parametros"}));
     EXPECT_FALSE(form.isVisible());
     ASSERT_TRUE(menu);
@@ -218,10 +218,10 @@ TEST_F(MenuFilialTest, InstalledMenuHidesTheFormUntilTheMenuIsReleased)
     EXPECT_FALSE(form.ComboBox1->isEnabled());
 }
 
-TEST(TextoItemFilial, FourDigitPrefixAndBack)
+TEST(branchItemText, FourDigitPrefixAndBack)
 {
-    EXPECT_EQ(shell::TextoItemFilial(1, "MATRIZ"), "0001 - MATRIZ");
-    EXPECT_EQ(shell::TextoItemFilial(9999, "X"), "9999 - X");
+    EXPECT_EQ(shell::branchItemText(1, "MATRIZ"), "0001 - MATRIZ");
+    EXPECT_EQ(shell::branchItemText(9999, "X"), "9999 - X");
     EXPECT_EQ(shell::CodigoItemFilial("0012 - 2024 LOJA"), 12);
     EXPECT_EQ(shell::CodigoItemFilial("0000 - ZERO"), 0);
     EXPECT_EQ(shell::CodigoItemFilial(""), std::nullopt);

@@ -4,16 +4,16 @@
 #include "ShellFixture.h"
 
 #include "core/NomesDocumento.h"
-#include "foundation/AcessoFixture.h"
+#include "foundation/AccessFixture.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
-#include "shell/Aplicacao.h"
 #include "quotes/CadOrcamentos.h"
 #include "shell/DemoInstall.h"
 #include "shell/FormulariosMenu.h"
 #include "shell/MenuOS.h"
+#include "shell/ProgramControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +58,7 @@ protected:
             shell::DefineFormularioMenu(it.key(), it.value());
         delete quotes::foCadOrcamentos;
         shell::DefineEditorDoPainel({});
-        shell::InstalaMenuPrincipal({});
+        shell::installMainMenu({});
         ShellTest::TearDown();
     }
 
@@ -99,7 +99,7 @@ protected:
 
     TfoMenuOS& menu()
     {
-        shell::AbreMenuOS();
+        shell::openMenuOS();
         return *shell::foMenuOS;
     }
 
@@ -412,7 +412,7 @@ TEST_F(MenuOSTest, StartedWithArgumentsLeavingTheMenuEndsTheProgram)
     EXPECT_EQ(shell::foMenuOS, nullptr);
     EXPECT_EQ(encerramentos, 0);
 
-    core::GuardaLinhaComando({"Os_Exec", "1", "1", "ANA", "SUP"});
+    core::storeCommandLine({"Os_Exec", "1", "1", "ANA", "SUP"});
     clica("Sair1");
     EXPECT_EQ(encerramentos, 1);
 }
@@ -421,7 +421,7 @@ TEST_F(MenuOSTest, StartedWithArgumentsLeavingTheMenuEndsTheProgram)
 // no window to bring forward and says so.
 TEST_F(MenuOSTest, ASecondStartBringsTheMinimisedMenuForward)
 {
-    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);
+    shell::installMainMenu(&shell::openMenuOS);
     empresa({1, "Alfa", "Plexon\\Alfa"});
     filial("Plexon\\Alfa", 1, "ALFA");
     bool trouxe = false, restaurado = false, aoEncerrar = true;
@@ -430,10 +430,10 @@ TEST_F(MenuOSTest, ASecondStartBringsTheMinimisedMenuForward)
         ASSERT_NE(shell::foMenuOS, nullptr);
         shell::foMenuOS->showMinimized();
         ASSERT_TRUE(shell::foMenuOS->isMinimized());
-        trouxe = shell::TrazParaFrente();
+        trouxe = shell::bringToFront();
         restaurado = shell::foMenuOS->isVisible() && !shell::foMenuOS->isMinimized();
-        shell::EncerraPrograma();
-        aoEncerrar = shell::TrazParaFrente();
+        shell::quitProgram();
+        aoEncerrar = shell::bringToFront();
     };
     iniciaEmpresas();
     EXPECT_TRUE(trouxe);
@@ -443,7 +443,7 @@ TEST_F(MenuOSTest, ASecondStartBringsTheMinimisedMenuForward)
 
 TEST_F(MenuOSTest, AcceptingABranchShowsTheMenuAndClosingItBringsTheBranchFormBack)
 {
-    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);
+    shell::installMainMenu(&shell::openMenuOS);
     empresa({1, "Alfa", "Plexon\\Alfa"});
     filial("Plexon\\Alfa", 1, "ALFA", {{"FATMODNF", 197}});
     bool menuAberto = false, filialEscondida = false;
@@ -467,7 +467,7 @@ TEST_F(MenuOSTest, AcceptingABranchShowsTheMenuAndClosingItBringsTheBranchFormBa
 
 TEST_F(MenuOSTest, TheBranchFormsModalLoopGoesOnWhileTheMenuIsInUse)
 {
-    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);
+    shell::installMainMenu(&shell::openMenuOS);
     empresa({1, "Alfa", "Plexon\\Alfa"});
     filial("Plexon\\Alfa", 1, "ALFA");
     bool fimDoLaco = false, menuEmUso = false, semBloqueio = false, filialVoltou = false;
@@ -504,7 +504,7 @@ TEST_F(MenuOSTest, DemoInstallShowsItsOpenDocumentsInThePanel)
 {
     os::ScopedFixedClock relogio(QDateTime(kHoje, QTime(9, 0)));
     ASSERT_TRUE(shell::CriaInstalacaoDemo());
-    shell::InstalaMenuPrincipal(&shell::AbreMenuOS);
+    shell::installMainMenu(&shell::openMenuOS);
     int abertas = -1, atrasadas = -1;
     aoMostrarFilial = [&](shell::TMenuFilial& f) {
         f.findChild<QPushButton*>("BotaoOK")->click();

@@ -2,16 +2,16 @@
 // A temporary install with the start-up forms and the branch data module, dialogs answered
 // by the test, the program's end recorded instead of leaving the event loop and the global
 // state reset around each test.
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
-#include "core/ContextoEventos.h"
 #include "data/DMFilial.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/os/QtPrint.h"  // readable texts in failures
 #include "platform/ui/Dialogs.h"
-#include "shell/Aplicacao.h"
 #include "shell/MenuEmpresa.h"
 #include "shell/MenuFilial.h"
+#include "shell/ProgramControl.h"
 #include "support/RecordedDialogs.h"
 #include "support/Rows.h"
 #include "support/StateGuard.h"
@@ -42,7 +42,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::DefineEncerramento([this] { ++encerramentos; });
+        shell::setQuitAction([this] { ++encerramentos; });
         dialogs.answer = [this](const ui::MessageRequest& r) {
             return r.kind == ui::MsgKind::Confirmation ? respostaConfirmacao : ui::Ok;
         };
@@ -60,13 +60,13 @@ protected:
 
     void TearDown() override
     {
-        shell::EncerraPrograma();  // the forms' release shows nothing more
+        shell::quitProgram();  // the forms' release shows nothing more
         delete shell::MenuFilial;
         delete shell::foMenuEmpresa;
         delete data::DMFilial;
         data::DMFilial = nullptr;
-        for (int id : ganchos) core::RemoveAcaoContexto(id);
-        shell::DefineEncerramento({});
+        for (int id : ganchos) core::removeContextAction(id);
+        shell::setQuitAction({});
     }
 
     static void insere(const QString& pasta, const QString& tabela, const QVariantMap& valores)
@@ -107,9 +107,9 @@ protected:
         return *shell::foMenuEmpresa;
     }
 
-    void gancho(core::EventoContexto evento, std::function<void()> acao)
+    void gancho(core::ContextEvent evento, std::function<void()> acao)
     {
-        ganchos << core::AoMudarContexto(evento, std::move(acao));
+        ganchos << core::onContextChange(evento, std::move(acao));
     }
 
     QStringList itensFilial() const

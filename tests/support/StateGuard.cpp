@@ -32,7 +32,7 @@ void StateGuard::reset()
     foundation::FechaCachePermissoes();
     foundation::parametros() = foundation::Parametros{};
     core::contexto() = core::Contexto{};
-    core::GuardaLinhaComando({});
+    core::storeCommandLine({});
     core::nomesDocumento() = core::NomesDocumentoDaInstalacao(0);
     os::Clock::reset();
     db::Database::closeAll();

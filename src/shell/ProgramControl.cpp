@@ -1,4 +1,4 @@
-#include "shell/Aplicacao.h"
+#include "shell/ProgramControl.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,14 +15,14 @@ std::function<void()>& encerramento()
 }
 bool encerrando = false;
 
-AbreMenu& menuPrincipal()
+MainMenuOpener& menuPrincipal()
 {
-    static AbreMenu abre;
+    static MainMenuOpener abre;
     return abre;
 }
 }  // namespace
 
-void EncerraPrograma()
+void quitProgram()
 {
     encerrando = true;
     if (encerramento())
@@ -31,12 +31,12 @@ void EncerraPrograma()
         QCoreApplication::exit(0);
 }
 
-bool ProgramaEncerrando()
+bool isQuitting()
 {
     return encerrando;
 }
 
-std::function<void()> DefineEncerramento(std::function<void()> acao)
+std::function<void()> setQuitAction(std::function<void()> acao)
 {
     encerrando = false;
     return std::exchange(encerramento(), std::move(acao));
@@ -61,9 +61,9 @@ QWidget* janelaEmUso()
 }
 }  // namespace
 
-bool TrazParaFrente()
+bool bringToFront()
 {
-    if (ProgramaEncerrando()) return false;
+    if (isQuitting()) return false;
     QWidget* w = janelaEmUso();
     if (!w) return false;
     // A dialog comes back with the minimised window it belongs to.
@@ -76,7 +76,7 @@ bool TrazParaFrente()
     return true;
 }
 
-void FechaOutrosFormularios(const QStringList& excecoes)
+void closeOtherForms(const QStringList& excecoes)
 {
     // Hidden forms kept for reuse count as open once they have been shown: their close handlers
     // release what they hold on the company's data. Forms never shown are left alone.
@@ -86,12 +86,12 @@ void FechaOutrosFormularios(const QStringList& excecoes)
     }
 }
 
-void InstalaMenuPrincipal(AbreMenu abre)
+void installMainMenu(MainMenuOpener abre)
 {
     menuPrincipal() = std::move(abre);
 }
 
-QWidget* AbreMenuPrincipal()
+QWidget* openMainMenu()
 {
     return menuPrincipal() ? menuPrincipal()() : nullptr;
 }

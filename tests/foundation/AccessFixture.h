@@ -62,7 +62,7 @@ private:
     int numero_ = 0;
 };
 
-class AcessoFixture : public ::testing::Test {
+class AccessFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -1,4 +1,4 @@
-#include "quotes/PerfilInstalacao.h"
+#include "quotes/InstallationProfile.h"
 
 #include "quotes/DocumentKey.h"
 
@@ -8,7 +8,7 @@ namespace plexon::quotes {
 
 namespace {
 
-PerfilInstalacao equipamento(PerfilInstalacao p)
+InstallationProfile equipamento(InstallationProfile p)
 {
     p.mostraGrade = false;
     p.mostraEquipamento = true;
@@ -17,11 +17,11 @@ PerfilInstalacao equipamento(PerfilInstalacao p)
     return p;
 }
 
-QHash<int, PerfilInstalacao> montaTabela()
+QHash<int, InstallationProfile> montaTabela()
 {
-    QHash<int, PerfilInstalacao> t;
+    QHash<int, InstallationProfile> t;
 
-    PerfilInstalacao p7 = equipamento({});
+    InstallationProfile p7 = equipamento({});
     p7.mostraBotaoGerar = false;
     p7.mostraCamposNota7 = true;
     p7.tituloOrigem = QStringLiteral(" Origem ");
@@ -34,7 +34,7 @@ QHash<int, PerfilInstalacao> montaTabela()
     p7.permissoesOsEncerrada = true;
     t.insert(7, p7);
 
-    PerfilInstalacao p8 = equipamento({});
+    InstallationProfile p8 = equipamento({});
     p8.mostraPrevisaoEntrega = false;
     p8.mostraServicoEmpresa = true;
     p8.tipoFixo = kTipoOrdemServico;
@@ -43,24 +43,24 @@ QHash<int, PerfilInstalacao> montaTabela()
     p8.habilitaClienteNaInclusao = true;
     t.insert(8, p8);
 
-    PerfilInstalacao p163;
+    InstallationProfile p163;
     p163.mostraGrade = false;
     p163.baixaComDataOrcamento = true;
     t.insert(163, p163);
 
-    PerfilInstalacao p191;
+    InstallationProfile p191;
     p191.mostraGrade = false;
     p191.mostraObra = true;
     p191.tipoFixo = kTipoOrcamento;
     p191.obraNoComplemento = true;
     t.insert(191, p191);
 
-    PerfilInstalacao p197;
+    InstallationProfile p197;
     p197.marcacoes = true;
     p197.origemSoEmOrdemServico = false;
     t.insert(197, p197);
 
-    PerfilInstalacao p207;
+    InstallationProfile p207;
     p207.mostraGrade = false;
     p207.mostraPedido = true;
     p207.mostraPagamentoENotas = false;
@@ -75,11 +75,11 @@ QHash<int, PerfilInstalacao> montaTabela()
     p207.recusaAlterarEncerrada = true;
     t.insert(207, p207);
 
-    PerfilInstalacao p253;
+    InstallationProfile p253;
     p253.mostraGrade = false;
     t.insert(253, p253);
 
-    PerfilInstalacao p302 = equipamento({});
+    InstallationProfile p302 = equipamento({});
     p302.rotuloAcessorios = QStringLiteral("Horímetro");
     p302.mostraBotaoGerar = false;
     p302.tituloOrigem = QStringLiteral(" Origem ");
@@ -96,10 +96,10 @@ QHash<int, PerfilInstalacao> montaTabela()
 
 }  // namespace
 
-const PerfilInstalacao& perfilDaInstalacao(int instalacao)
+const InstallationProfile& installationProfile(int instalacao)
 {
-    static const QHash<int, PerfilInstalacao> tabela = montaTabela();
-    static const PerfilInstalacao padrao;
+    static const QHash<int, InstallationProfile> tabela = montaTabela();
+    static const InstallationProfile padrao;
     const auto it = tabela.constFind(instalacao);
     return it == tabela.constEnd() ? padrao : *it;
 }

@@ -1,7 +1,7 @@
 // The register base: list and record pages, `Editavel` and its buttons, Enter moving on except
 // inside memos, errors of a handler shown instead of thrown, closing that only hides; and the
 // controls bound to the fields of a record.
-#include "foundation/CadastroBase.h"
+#include "foundation/RegisterForm.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -21,9 +21,9 @@
 namespace plexon::test {
 namespace {
 
-using foundation::CadastroBase;
+using foundation::RegisterForm;
 
-class CadastroBaseTest : public ::testing::Test {
+class RegisterFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -42,9 +42,9 @@ protected:
     QStringList mensagens;
 };
 
-TEST_F(CadastroBaseTest, PagesEditableButtonsAndTheErrorBoundary)
+TEST_F(RegisterFormTest, PagesEditableButtonsAndTheErrorBoundary)
 {
-    CadastroBase form;
+    RegisterForm form;
     QWidget* geral = form.adicionaPagina("TabGeral", "Geral");
     QWidget* itens = form.adicionaPagina("TabItens", "Itens");
     int cliques = 0;
@@ -76,9 +76,9 @@ TEST_F(CadastroBaseTest, PagesEditableButtonsAndTheErrorBoundary)
     EXPECT_FALSE(form.paginaVisivel(geral));
 }
 
-TEST_F(CadastroBaseTest, EnterMovesToTheNextControlExceptInAMemo)
+TEST_F(RegisterFormTest, EnterMovesToTheNextControlExceptInAMemo)
 {
-    CadastroBase form;
+    RegisterForm form;
     auto* layout = new QVBoxLayout(form.paginaLista());
     auto* primeiro = new QLineEdit;
     auto* memo = new QPlainTextEdit;
@@ -94,7 +94,7 @@ TEST_F(CadastroBaseTest, EnterMovesToTheNextControlExceptInAMemo)
     EXPECT_EQ(memo->toPlainText(), "\n");
 }
 
-TEST_F(CadastroBaseTest, BoundControlsShowAndWriteTheirFields)
+TEST_F(RegisterFormTest, BoundControlsShowAndWriteTheirFields)
 {
     TempDir dir;
     db::Database::at(dir.path())
@@ -121,7 +121,7 @@ TEST_F(CadastroBaseTest, BoundControlsShowAndWriteTheirFields)
     t.setValue("Origem", "GAR");
     t.post();
 
-    foundation::VinculoCampos campos;
+    foundation::FieldBindings campos;
     QLineEdit nome, data, hora, valor;
     QCheckBox ativo;
     QPlainTextEdit obs;

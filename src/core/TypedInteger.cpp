@@ -1,10 +1,10 @@
-#include "core/InteiroDigitado.h"
+#include "core/TypedInteger.h"
 
 #include "platform/ui/Dialogs.h"
 
 namespace plexon::core {
 
-std::optional<qint64> InteiroDigitado(const QString& texto)
+std::optional<qint64> typedInteger(const QString& texto)
 {
     bool ok = false;
     const qint64 numero = texto.trimmed().toLongLong(&ok);

@@ -15,7 +15,7 @@ class Dataset;
 
 namespace plexon::foundation {
 
-class VinculoCampos {
+class FieldBindings {
 public:
     // Binds the widget to the field of the dataset.
     void liga(QWidget* controle, db::Dataset* dataset, const QString& campo);

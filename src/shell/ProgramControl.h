@@ -9,28 +9,28 @@ class QWidget;
 namespace plexon::shell {
 
 // Ends the program: every event loop is left. A test replaces the action.
-void EncerraPrograma();
-// True once EncerraPrograma ran: forms being destroyed then show nothing more.
-bool ProgramaEncerrando();
-// Replaces what EncerraPrograma does and clears the flag; returns the previous action
+void quitProgram();
+// True once quitProgram ran: forms being destroyed then show nothing more.
+bool isQuitting();
+// Replaces what quitProgram does and clears the flag; returns the previous action
 // ({} is the real one).
-std::function<void()> DefineEncerramento(std::function<void()> acao);
+std::function<void()> setQuitAction(std::function<void()> acao);
 
 // A later start asked this one forward: brings the window in use to the front, restored when
 // minimised (a visible modal window, else the main menu, else another visible window on the
 // screen). False when there is none to show: the program is ending, or its company form is
 // still off-screen waiting for its timer.
-bool TrazParaFrente();
+bool bringToFront();
 
 // Closes every open top-level window, visible or hidden for reuse, whose object name is not
 // among `excecoes`.
-void FechaOutrosFormularios(const QStringList& excecoes);
+void closeOtherForms(const QStringList& excecoes);
 
 // The main menu: shown when a branch is accepted. The action creates the menu when needed,
 // shows it and returns its window, which releases itself when closed; the branch form waits
 // hidden until then. Without an installed menu nullptr comes back.
-using AbreMenu = std::function<QWidget*()>;
-void InstalaMenuPrincipal(AbreMenu abre);
-QWidget* AbreMenuPrincipal();
+using MainMenuOpener = std::function<QWidget*()>;
+void installMainMenu(MainMenuOpener abre);
+QWidget* openMainMenu();
 
 }  // namespace plexon::shell

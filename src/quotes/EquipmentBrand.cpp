@@ -1,4 +1,4 @@
-#include "quotes/MarcaEquipamento.h"
+#include "quotes/EquipmentBrand.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -18,7 +18,7 @@ QVariant valorUnico(db::Database& banco, const QString& sql, const QVariant& par
 
 }  // namespace
 
-int CodigoMarca(db::Database& banco, const QString& descricao)
+int brandCode(db::Database& banco, const QString& descricao)
 {
     if (descricao.isEmpty()) return 0;
     const auto* def = db::findTableDef(QStringLiteral("Marcas"));
@@ -39,7 +39,7 @@ int CodigoMarca(db::Database& banco, const QString& descricao)
     return codigo;
 }
 
-QString DescricaoMarca(db::Database& banco, int codigo)
+QString brandDescription(db::Database& banco, int codigo)
 {
     return valorUnico(banco, QStringLiteral("SELECT Descricao FROM Marcas WHERE Codigo = ?"), codigo).toString();
 }

@@ -8,6 +8,6 @@ namespace plexon::core {
 
 // The number in `texto` (blanks around it ignored); otherwise shows
 // "'<texto>' não é um número inteiro válido." and returns nothing.
-std::optional<qint64> InteiroDigitado(const QString& texto);
+std::optional<qint64> typedInteger(const QString& texto);
 
 }  // namespace plexon::core

@@ -1,4 +1,4 @@
-#include "foundation/VinculoCampos.h"
+#include "foundation/FieldBindings.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
@@ -67,12 +67,12 @@ QVariant valorDoTexto(const QString& texto, db::Field& f)
 
 }  // namespace
 
-void VinculoCampos::liga(QWidget* controle, db::Dataset* dataset, const QString& campo)
+void FieldBindings::liga(QWidget* controle, db::Dataset* dataset, const QString& campo)
 {
     vinculos_.append({controle, dataset, campo});
 }
 
-void VinculoCampos::carrega()
+void FieldBindings::carrega()
 {
     for (const Vinculo& v : vinculos_) {
         if (!v.controle) continue;
@@ -92,12 +92,12 @@ void VinculoCampos::carrega()
     }
 }
 
-void VinculoCampos::grava()
+void FieldBindings::grava()
 {
     grava(nullptr);
 }
 
-void VinculoCampos::grava(db::Dataset* dataset)
+void FieldBindings::grava(db::Dataset* dataset)
 {
     for (const Vinculo& v : vinculos_) {
         if (!v.controle || (dataset && v.dataset != dataset)) continue;
@@ -115,7 +115,7 @@ void VinculoCampos::grava(db::Dataset* dataset)
     }
 }
 
-void VinculoCampos::setSomenteLeitura(bool somenteLeitura)
+void FieldBindings::setSomenteLeitura(bool somenteLeitura)
 {
     for (const Vinculo& v : vinculos_) {
         if (!v.controle) continue;
@@ -128,7 +128,7 @@ void VinculoCampos::setSomenteLeitura(bool somenteLeitura)
     }
 }
 
-QWidget* VinculoCampos::controle(db::Dataset* dataset, const QString& campo) const
+QWidget* FieldBindings::controle(db::Dataset* dataset, const QString& campo) const
 {
     for (const Vinculo& v : vinculos_)
         if (v.dataset == dataset && v.campo.compare(campo, Qt::CaseInsensitive) == 0) return v.controle;

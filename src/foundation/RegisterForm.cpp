@@ -1,4 +1,4 @@
-#include "foundation/CadastroBase.h"
+#include "foundation/RegisterForm.h"
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -16,7 +16,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcCadastro, "plexon.foundation")
 }
 
-CadastroBase::CadastroBase(QWidget* parent) : QWidget(parent, Qt::Window)
+RegisterForm::RegisterForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -29,7 +29,7 @@ CadastroBase::CadastroBase(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::EnterMovesFocus::install(this);
 }
 
-QWidget* CadastroBase::adicionaPagina(const QString& nome, const QString& titulo)
+QWidget* RegisterForm::adicionaPagina(const QString& nome, const QString& titulo)
 {
     auto* pagina = new QWidget;
     pagina->setObjectName(nome);
@@ -38,14 +38,14 @@ QWidget* CadastroBase::adicionaPagina(const QString& nome, const QString& titulo
     return pagina;
 }
 
-void CadastroBase::mostraLista()
+void RegisterForm::mostraLista()
 {
     PageControl1->setTabVisible(0, true);
     PageControl1->setCurrentIndex(0);
     for (int i = 1; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
 }
 
-void CadastroBase::mostraPaginas(const QList<QWidget*>& visiveis, QWidget* ativa)
+void RegisterForm::mostraPaginas(const QList<QWidget*>& visiveis, QWidget* ativa)
 {
     for (int i = 1; i < PageControl1->count(); ++i)
         PageControl1->setTabVisible(i, visiveis.contains(PageControl1->widget(i)));
@@ -53,26 +53,26 @@ void CadastroBase::mostraPaginas(const QList<QWidget*>& visiveis, QWidget* ativa
     PageControl1->setTabVisible(0, false);
 }
 
-bool CadastroBase::paginaVisivel(QWidget* pagina) const
+bool RegisterForm::paginaVisivel(QWidget* pagina) const
 {
     const int i = PageControl1->indexOf(pagina);
     return i >= 0 && PageControl1->isTabVisible(i);
 }
 
-void CadastroBase::setEditavel(bool editavel)
+void RegisterForm::setEditavel(bool editavel)
 {
     editavel_ = editavel;
     for (const QPointer<QWidget>& c : seguemEditavel_)
         if (c) c->setEnabled(editavel);
 }
 
-void CadastroBase::segueEditavel(QWidget* controle)
+void RegisterForm::segueEditavel(QWidget* controle)
 {
     seguemEditavel_.append(controle);
     controle->setEnabled(editavel_);
 }
 
-QPushButton* CadastroBase::botao(QWidget* pai, const QString& nome, const QString& titulo,
+QPushButton* RegisterForm::botao(QWidget* pai, const QString& nome, const QString& titulo,
                                  std::function<void()> handler)
 {
     auto* b = new QPushButton(titulo, pai);
@@ -82,7 +82,7 @@ QPushButton* CadastroBase::botao(QWidget* pai, const QString& nome, const QStrin
     return b;
 }
 
-void CadastroBase::executa(const std::function<void()>& handler)
+void RegisterForm::executa(const std::function<void()>& handler)
 {
     try {
         handler();
@@ -92,13 +92,13 @@ void CadastroBase::executa(const std::function<void()>& handler)
     }
 }
 
-void CadastroBase::showEvent(QShowEvent* event)
+void RegisterForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous()) executa([this] { FormShow(); });
 }
 
-void CadastroBase::closeEvent(QCloseEvent* event)
+void RegisterForm::closeEvent(QCloseEvent* event)
 {
     executa([this] { FormClose(); });
     event->accept();  // a top-level widget is only hidden; the instance is reused

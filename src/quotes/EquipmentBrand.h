@@ -12,9 +12,9 @@ namespace plexon::quotes {
 // none does, a new brand with the highest code + 1 is stored and its code returned. Finding and
 // creating run under one write lock, so two workstations saving the same new brand get one row.
 // 0 for an empty text.
-int CodigoMarca(db::Database& banco, const QString& descricao);
+int brandCode(db::Database& banco, const QString& descricao);
 
 // Description of the brand `codigo`; empty when there is none.
-QString DescricaoMarca(db::Database& banco, int codigo);
+QString brandDescription(db::Database& banco, int codigo);
 
 }  // namespace plexon::quotes

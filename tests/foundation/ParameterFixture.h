@@ -19,7 +19,7 @@
 
 namespace plexon::test {
 
-class ParametrosFixture : public ::testing::Test {
+class ParameterFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {

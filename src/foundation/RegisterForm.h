@@ -5,7 +5,7 @@
 // Enter moving to the next control (not inside memos and grids); and closing, which only hides
 // the form so that the next call reuses it. Button handlers run behind a boundary that shows
 // an engine error in an error box instead of letting it end the program.
-#include "foundation/VinculoCampos.h"
+#include "foundation/FieldBindings.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,10 +21,10 @@ inline const QString kModoInclusao = QStringLiteral("I");
 inline const QString kModoAlteracao = QStringLiteral("A");
 inline const QString kModoConsulta = QStringLiteral("C");
 
-class CadastroBase : public QWidget {
+class RegisterForm : public QWidget {
     Q_OBJECT
 public:
-    explicit CadastroBase(QWidget* parent = nullptr);
+    explicit RegisterForm(QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;  // list page first, then the record pages
     QWidget* paginaLista() const { return lista_; }
@@ -48,7 +48,7 @@ public:
     // Runs a handler; an exception is shown in an error box with its text.
     static void executa(const std::function<void()>& handler);
 
-    VinculoCampos& campos() { return campos_; }
+    FieldBindings& campos() { return campos_; }
 
 protected:
     // Called at every show and at every close (after which the form is hidden, not destroyed).
@@ -61,7 +61,7 @@ private:
     QWidget* lista_;
     QList<QPointer<QWidget>> seguemEditavel_;
     bool editavel_ = true;
-    VinculoCampos campos_;
+    FieldBindings campos_;
 };
 
 }  // namespace plexon::foundation

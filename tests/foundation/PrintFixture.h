@@ -27,7 +27,7 @@
 namespace plexon::test {
 
 // Takes the files the program hands to the desktop.
-class AberturasGravadas : public QObject {
+class RecordedOpenings : public QObject {
     Q_OBJECT
 public:
     QStringList arquivos;
@@ -35,7 +35,7 @@ public slots:
     void abre(const QUrl& url) { arquivos << url.toLocalFile(); }
 };
 
-class ImpressaoFixture : public ::testing::Test {
+class PrintFixture : public ::testing::Test {
 public:
     static QByteArray le(const QString& caminho)
     {
@@ -154,7 +154,7 @@ protected:
     RecordedDialogs dialogs;
     QStringList& mensagens = dialogs.texts;
     QList<ui::MsgKind>& tiposMensagem = dialogs.kinds;
-    AberturasGravadas aberturas;
+    RecordedOpenings aberturas;
     print::PrinterSource anteriorImpressoras;
 };
 

@@ -6,12 +6,12 @@
 
 namespace plexon::quotes {
 
-struct OpcaoOrigem {
+struct OriginOption {
     QString texto;
     QString valor;
 };
 
-struct PerfilInstalacao {
+struct InstallationProfile {
     // Layout.
     bool mostraGrade = true;         // the size-grid group
     bool mostraEquipamento = false;  // equipment, serial, "Quantidades", accessories
@@ -29,10 +29,10 @@ struct PerfilInstalacao {
     bool mostraCamposNota7 = false;     // "Nº RAT", minimum labour value
     bool totaisDeslocamentoEditaveis = false;
     QString tituloOrigem = QStringLiteral(" Origem da O.S. ");
-    QList<OpcaoOrigem> origens{{QStringLiteral("Orçamento"), QStringLiteral("ORC")},
-                               {QStringLiteral("Garantia"), QStringLiteral("GAR")},
-                               {QStringLiteral("Revisão"), QStringLiteral("REV")},
-                               {QStringLiteral("Contrato Manut."), QStringLiteral("CTT")}};
+    QList<OriginOption> origens{{QStringLiteral("Orçamento"), QStringLiteral("ORC")},
+                                {QStringLiteral("Garantia"), QStringLiteral("GAR")},
+                                {QStringLiteral("Revisão"), QStringLiteral("REV")},
+                                {QStringLiteral("Contrato Manut."), QStringLiteral("CTT")}};
     bool origemSoEmOrdemServico = true;  // the origin group shows for service orders only
 
     // Behaviour.
@@ -49,6 +49,6 @@ struct PerfilInstalacao {
 };
 
 // The profile of the installation number.
-const PerfilInstalacao& perfilDaInstalacao(int instalacao);
+const InstallationProfile& installationProfile(int instalacao);
 
 }  // namespace plexon::quotes

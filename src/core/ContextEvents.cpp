@@ -1,4 +1,4 @@
-#include "core/ContextoEventos.h"
+#include "core/ContextEvents.h"
 
 #include <vector>
 
@@ -7,8 +7,8 @@ namespace plexon::core {
 namespace {
 struct Acao {
     int id;
-    EventoContexto evento;
-    AcaoContexto acao;
+    ContextEvent evento;
+    ContextAction acao;
 };
 
 std::vector<Acao>& acoes()
@@ -18,19 +18,19 @@ std::vector<Acao>& acoes()
 }
 }  // namespace
 
-int AoMudarContexto(EventoContexto evento, AcaoContexto acao)
+int onContextChange(ContextEvent evento, ContextAction acao)
 {
     static int ultimo = 0;
     acoes().push_back({++ultimo, evento, std::move(acao)});
     return ultimo;
 }
 
-void RemoveAcaoContexto(int id)
+void removeContextAction(int id)
 {
     std::erase_if(acoes(), [id](const Acao& a) { return a.id == id; });
 }
 
-void AvisaContexto(EventoContexto evento)
+void notifyContext(ContextEvent evento)
 {
     // A copy, so that an action may add or remove actions.
     const std::vector<Acao> lista = acoes();

@@ -2,8 +2,8 @@
 // (LPT1) byte for byte as the golden spool file, and a drawn report on a PDF printer queue,
 // one job per page, read back with pdftotext.
 #include "CupsServer.h"
-#include "ImpressaoFixture.h"
 #include "PdfText.h"
+#include "PrintFixture.h"
 
 #include "platform/os/IniFile.h"
 
@@ -14,18 +14,18 @@ using namespace plexon::foundation;
 
 namespace {
 
-class ImpressaoCupsTest : public test::ImpressaoFixture {
+class TextReportCupsTest : public test::PrintFixture {
 protected:
     void SetUp() override
     {
-        ImpressaoFixture::SetUp();
+        PrintFixture::SetUp();
         print::setPrinterSource({});  // the scheduler's queues
     }
     test::CupsServer cups;
     test::JobSink fila;
 };
 
-TEST_F(ImpressaoCupsTest, RawReportOnLpt1ReachesTheMatrixQueueByteForByte)
+TEST_F(TextReportCupsTest, RawReportOnLpt1ReachesTheMatrixQueueByteForByte)
 {
     PLEXON_REQUIRE_CUPS(cups);
     ASSERT_TRUE(cups.addRawQueue("Matricial", fila));
@@ -36,7 +36,7 @@ TEST_F(ImpressaoCupsTest, RawReportOnLpt1ReachesTheMatrixQueueByteForByte)
     EXPECT_EQ(fila.jobs().at(0), le(QStringLiteral(PLEXON_GOLDEN_DIR "/relatorio_uma_pagina.IMP")));
 }
 
-TEST_F(ImpressaoCupsTest, DrawnReportPrintsEachPageAsAJobOnThePdfQueue)
+TEST_F(TextReportCupsTest, DrawnReportPrintsEachPageAsAJobOnThePdfQueue)
 {
     PLEXON_REQUIRE_CUPS(cups);
     ASSERT_TRUE(cups.addPdfQueue("PDF_Teste", fila));
