@@ -6,6 +6,7 @@
 #include "RatioReporter.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqliteEngine.h"
 #include "platform/db/Table.h"
 
 #include <benchmark/benchmark.h>
@@ -320,7 +321,7 @@ int collectSql(unsigned type, void* context, void* statement, void*)
 bool checkEnginePlans()
 {
     std::set<std::string> seen;
-    sqlite3* handle = db::Database::at(fx->folder->path()).handle();
+    sqlite3* handle = static_cast<db::SqliteEngine&>(db::Database::at(fx->folder->path()).engine()).handle();
     sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, collectSql, &seen);
     {
         auto t = openOnNames();

@@ -1,20 +1,14 @@
 #include "platform/db/Database.h"
 
-#include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
 #include "platform/db/OpenDatasets.h"
 #include "platform/db/Schema.h"
 #include "platform/os/Paths.h"
 
-#include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QThread>
 #include <QUuid>
 #include <map>
 
@@ -90,34 +84,15 @@ Database::Database(const QString& folder) : folder_(folder)
 
 void Database::open()
 {
-    QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    qdb.setDatabaseName(QDir(folder_).filePath(QLatin1String(kFileName)));
-    if (!qdb.open()) {
-        const DbError::Kind kind =
-            qdb.lastError().nativeErrorCode().toInt() == SQLITE_NOTADB ? DbError::Kind::Damaged : DbError::Kind::Io;
-        throw DbError(qdb.lastError().driverText(), kind);
-    }
-    db_ = *static_cast<sqlite3* const*>(qdb.driver()->handle().data());
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 30000);
-    registerFolding(db_);
-    // A file that is no database answers at the first statement that reads it.
-    exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-    useWriteAheadLog();
-    exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    exec(QStringLiteral("PRAGMA cache_size=-16384"));  // 16 MB: the window queries of a walk re-seek the index
-    locks_ = LockFile::open(QDir(folder_).filePath(QLatin1String(kFileName)));
+    const QString file = QDir(folder_).filePath(QLatin1String(kFileName));
+    engine_ = Engine::open(connectionName_, file);
+    locks_ = LockFile::open(file);
 }
 
 void Database::release()
 {
     statements_.clear();
-    db_ = nullptr;
-    {
-        QSqlDatabase qdb = QSqlDatabase::database(connectionName_, false);
-        qdb.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName_);
+    engine_.reset();
     locks_.reset();  // after the connection: closing the file earlier would drop its locks
 }
 
@@ -146,31 +121,11 @@ void Database::raiseOpenFailure(const DbError& error) const
     throw DbError(QStringLiteral("Cannot open the database in folder %1: %2.").arg(folder_, reason), error.kind());
 }
 
-// Several programs may open a new folder at the same instant; switching its journal needs the
-// file to itself, and SQLite answers "database is locked" at once rather than waiting, so the
-// switch is tried again for a while. Any other failure ends the open at once.
-void Database::useWriteAheadLog()
-{
-    constexpr int kAttempts = 300;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            Statement st(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
-            if (st.step() && st.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) return;
-            if (attempt >= kAttempts)
-                throw DbError(QStringLiteral("Cannot switch %1 to write-ahead logging").arg(folder_),
-                              DbError::Kind::Busy);
-        } catch (const DbError& e) {
-            if (e.kind() != DbError::Kind::Busy || attempt >= kAttempts) throw;
-        }
-        QThread::msleep(20);
-    }
-}
-
 Database::~Database()
 {
     if (depth_ > 0) {
         qCWarning(lcDb) << "closing" << folder_ << "with a write transaction open; it is rolled back";
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        engine_->rollbackQuietly(folder_);
     }
     release();
 }
@@ -180,7 +135,7 @@ Statement& Database::prepare(const QString& sql)
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         if (statements_.size() > 200) statements_.clear();
-        it = statements_.insert(sql, std::make_shared<Statement>(db_, sql));
+        it = statements_.insert(sql, std::make_shared<Statement>(*engine_, sql));
     }
     Statement& st = *it.value();
     st.reset();
@@ -189,10 +144,10 @@ Statement& Database::prepare(const QString& sql)
 
 int Database::exec(const QString& sql, const QVariantList& params)
 {
-    Statement st(db_, sql);
+    Statement st(*engine_, sql);
     st.bindAll(params);
     while (st.step()) {}
-    return sqlite3_changes(db_);
+    return engine_->changedRows();
 }
 
 void Database::beginWrite()
@@ -222,8 +177,7 @@ void Database::rollbackWrite()
         return;
     }
     rollbackOnly_ = false;
-    if (const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        qCWarning(lcDb) << "rollback in" << folder_ << "failed:" << sqlite3_errmsg(db_);
+    engine_->rollbackQuietly(folder_);
     tables_.clear();  // a table made inside the transaction is gone again
 }
 
@@ -232,7 +186,7 @@ void Database::ensureTable(const TableDef& def)
     const QString key = checkedTableName(def.name).toUpper();
     ensureTableSchema(*this, def);
     TableDef merged = def;
-    TableDef stored = storedTableDef(db_, def.name);
+    TableDef stored = storedTableDef(*engine_, def.name);
     for (const FieldDef& f : stored.fields)
         if (!merged.findField(f.name)) merged.fields.append(f);
     tables_.insert(key, merged);
@@ -247,7 +201,7 @@ const TableDef& Database::table(const QString& name)
         ensureTable(*registered);
         return tables_[key];
     }
-    TableDef stored = storedTableDef(db_, bareTableName(name));
+    TableDef stored = storedTableDef(*engine_, bareTableName(name));
     if (stored.name.isEmpty())
         throw DbError(QStringLiteral("Table does not exist: %1").arg(bareTableName(name)), DbError::Kind::NotFound);
     return *tables_.insert(key, stored);
@@ -255,7 +209,7 @@ const TableDef& Database::table(const QString& name)
 
 bool Database::tableExists(const QString& name)
 {
-    return storedTableExists(db_, checkedTableName(name));
+    return storedTableExists(*engine_, checkedTableName(name));
 }
 
 void Database::dropTable(const QString& name)

@@ -2,6 +2,7 @@
 // A data folder: one database file holding all of the folder's tables, opened by folder
 // path, one connection per folder and thread. Aliases name folders ("Brixel" is the chosen
 // company's folder) and are re-pointed in memory only.
+#include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/Statement.h"
@@ -12,8 +13,6 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
-
-struct sqlite3;
 
 namespace plexon::db {
 
@@ -34,7 +33,7 @@ public:
     const QString& folder() const { return folder_; }
     // The database file as the record locks of this folder use it.
     const std::shared_ptr<LockFile>& lockFile() const { return locks_; }
-    sqlite3* handle() const { return db_; }
+    Engine& engine() const { return *engine_; }
 
     // A prepared statement kept for reuse; reset and ready to bind.
     Statement& prepare(const QString& sql);
@@ -60,7 +59,6 @@ private:
     explicit Database(const QString& folder);
     void open();
     void release();
-    void useWriteAheadLog();
     [[noreturn]] void raiseOpenFailure(const DbError& error) const;
     // Write transactions, through WriteTransaction only: BEGIN IMMEDIATE takes the write lock
     // at once, so a numbering read inside it cannot race another process. Nested ones join the
@@ -71,7 +69,7 @@ private:
 
     QString folder_;
     QString connectionName_;
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<Engine> engine_;
     std::shared_ptr<LockFile> locks_;
     int depth_ = 0;
     bool rollbackOnly_ = false;

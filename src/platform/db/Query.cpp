@@ -6,7 +6,6 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Values.h"
 
-#include <sqlite3.h>
 #include <QRegularExpression>
 
 namespace plexon::db {
@@ -109,10 +108,10 @@ int Query::execSql()
     Database& db = database();
     const QString text = normalizedSql(sql());
     db.ensureTablesOf(text);
-    Statement st(db.handle(), text);
+    Statement st(db.engine(), text);
     bindInto(st);
     while (st.step()) {}
-    return sqlite3_changes(db.handle());
+    return db.engine().changedRows();
 }
 
 std::vector<FieldDef> Query::doOpen()
@@ -120,7 +119,7 @@ std::vector<FieldDef> Query::doOpen()
     Database& db = database();
     const QString text = normalizedSql(sql());
     db.ensureTablesOf(text);
-    Statement st(db.handle(), text);
+    Statement st(db.engine(), text);
     bindInto(st);
     const int n = st.columnCount();
     std::vector<FieldDef> fields(n);

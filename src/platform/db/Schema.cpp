@@ -1,12 +1,13 @@
 #include "platform/db/Schema.h"
 
 #include "platform/db/Collation.h"
+#include "platform/db/Database.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 
-#include <sqlite3.h>
 #include <QSet>
 
 namespace plexon::db {
@@ -43,9 +44,9 @@ QString orderExpression(const FieldDef& f, bool caseInsensitive, bool inPrimaryK
 
 namespace {
 
-void exec(sqlite3* db, const QString& sql)
+void exec(Engine& engine, const QString& sql)
 {
-    Statement st(db, sql);
+    Statement st(engine, sql);
     while (st.step()) {}
 }
 
@@ -77,11 +78,10 @@ QString columnSql(const FieldDef& f, bool inKey)
     return sql;
 }
 
-QSet<QString> storedColumns(sqlite3* db, const QString& table)
+QSet<QString> storedColumnNames(Engine& engine, const QString& table)
 {
     QSet<QString> names;
-    Statement st(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)));
-    while (st.step()) names.insert(st.value(1).toString().toUpper());
+    for (const StoredColumn& c : engine.storedColumns(table)) names.insert(c.name.toUpper());
     return names;
 }
 
@@ -100,24 +100,20 @@ QString indexSql(const TableDef& def, const IndexDef& idx)
 
 }  // namespace
 
-bool storedTableExists(sqlite3* db, const QString& table)
+bool storedTableExists(Engine& engine, const QString& table)
 {
-    Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
-    st.bind(1, table);
-    return st.step();
+    return !engine.storedTableName(table).isEmpty();
 }
 
-TableDef storedTableDef(sqlite3* db, const QString& table)
+TableDef storedTableDef(Engine& engine, const QString& table)
 {
-    Statement names(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
-    names.bind(1, table);
-    if (!names.step()) return TableDef();
-    TableDef def(names.value(0).toString());
-    Statement st(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(def.name)));
+    const QString name = engine.storedTableName(table);
+    if (name.isEmpty()) return TableDef();
+    TableDef def(name);
     QList<QPair<int, QString>> key;
-    while (st.step()) {
-        def.fields.append(fieldFromDeclared(st.value(1).toString(), st.value(2).toString()));
-        if (int pk = st.value(5).toInt(); pk > 0) key.append({pk, st.value(1).toString()});
+    for (const StoredColumn& c : engine.storedColumns(name)) {
+        def.fields.append(fieldFromDeclared(c.name, c.declaredType));
+        if (c.keyPosition > 0) key.append({c.keyPosition, c.name});
     }
     std::sort(key.begin(), key.end());
     for (const auto& k : key) def.primaryKey << k.second;
@@ -126,24 +122,14 @@ TableDef storedTableDef(sqlite3* db, const QString& table)
 
 namespace {
 
-QSet<QString> storedIndexNames(sqlite3* db, const QString& table)
-{
-    QSet<QString> names;
-    Statement st(db,
-                 QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=?1 COLLATE NOCASE"));
-    st.bind(1, table);
-    while (st.step()) names.insert(st.value(0).toString().toUpper());
-    return names;
-}
-
 // Whether the stored table has every column and index of the definition; reads only.
-bool schemaIsCurrent(sqlite3* db, const TableDef& def)
+bool schemaIsCurrent(Engine& db, const TableDef& def)
 {
     if (!storedTableExists(db, def.name)) return false;
-    const QSet<QString> columns = storedColumns(db, def.name);
+    const QSet<QString> columns = storedColumnNames(db, def.name);
     for (const FieldDef& f : def.fields)
         if (!columns.contains(f.name.toUpper())) return false;
-    const QSet<QString> indexes = storedIndexNames(db, def.name);
+    const QSet<QString> indexes = db.storedIndexNames(def.name);
     for (const IndexDef& idx : def.indexes)
         if (!indexes.contains((def.name + QLatin1Char('.') + idx.name).toUpper())) return false;
     return true;
@@ -153,7 +139,7 @@ bool schemaIsCurrent(sqlite3* db, const TableDef& def)
 
 void ensureTableSchema(Database& database, const TableDef& def)
 {
-    sqlite3* db = database.handle();
+    Engine& db = database.engine();
     // The usual case, a table already as defined, is checked without the write lock, so that
     // opening a table never waits for another workstation's write.
     if (schemaIsCurrent(db, def)) return;
@@ -168,7 +154,7 @@ void ensureTableSchema(Database& database, const TableDef& def)
         }
         exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(def.name), cols.join(QLatin1String(", "))));
     } else {
-        const QSet<QString> have = storedColumns(db, def.name);
+        const QSet<QString> have = storedColumnNames(db, def.name);
         for (const FieldDef& f : def.fields)
             if (!have.contains(f.name.toUpper()))
                 exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), columnSql(f, false)));

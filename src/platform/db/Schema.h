@@ -2,8 +2,6 @@
 // Creation and upgrade of stored tables from their definitions, in one place.
 #include "platform/db/TableDef.h"
 
-struct sqlite3;
-
 namespace plexon::db {
 
 // SQL expression by which a field of an index orders rows. Texts use the folding collation on
@@ -24,8 +22,8 @@ void ensureTableSchema(class Database& database, const TableDef& def);
 
 // Definition read back from a stored table (columns and their declared types); the primary
 // key and indexes are not recovered. Empty name when the table does not exist.
-TableDef storedTableDef(sqlite3* db, const QString& table);
+TableDef storedTableDef(class Engine& engine, const QString& table);
 
-bool storedTableExists(sqlite3* db, const QString& table);
+bool storedTableExists(class Engine& engine, const QString& table);
 
 }  // namespace plexon::db

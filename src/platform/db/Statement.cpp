@@ -2,6 +2,7 @@
 
 #include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
+#include "platform/db/SqliteEngine.h"
 #include "platform/db/Values.h"
 
 #include <sqlite3.h>
@@ -11,46 +12,7 @@
 
 namespace plexon::db {
 
-namespace {
-
-// The kind of an engine result code (extended codes on).
-DbError::Kind errorKind(int code)
-{
-    switch (code & 0xFF) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return DbError::Kind::Busy;
-        case SQLITE_READONLY:
-            return DbError::Kind::ReadOnly;
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-            return DbError::Kind::Damaged;
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_PERM:
-        case SQLITE_NOMEM:
-            return DbError::Kind::Io;
-        case SQLITE_CONSTRAINT:
-            return code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE
-                       ? DbError::Kind::KeyViolation
-                       : DbError::Kind::Sql;
-        default:
-            return DbError::Kind::Sql;
-    }
-}
-
-}  // namespace
-
-void raiseLastError(sqlite3* db, int code)
-{
-    const int extended = db ? sqlite3_extended_errcode(db) : code;
-    const DbError::Kind kind = errorKind(extended);
-    if (kind == DbError::Kind::KeyViolation) throw DbError::keyViolation();
-    throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)), kind);
-}
-
-Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
+Statement::Statement(Engine& engine, const QString& sql) : db_(static_cast<SqliteEngine&>(engine).handle())
 {
     QByteArray text = sql.toUtf8();
     int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt_, nullptr);
@@ -192,6 +154,19 @@ QVariant Statement::value(int column) const
         default:
             return QVariant();
     }
+}
+
+qint64 Statement::readRow(const QList<FieldDef>& fields, QVector<QVariant>& values) const
+{
+    // The connection's lock held once for the row: each column read then re-enters it cheaply.
+    struct Hold {
+        sqlite3_mutex* m;
+        explicit Hold(sqlite3_mutex* mutex) : m(mutex) { sqlite3_mutex_enter(m); }
+        ~Hold() { sqlite3_mutex_leave(m); }
+    } hold(sqlite3_db_mutex(db_));
+    values.reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) values.append(value(i + 1, fields[i].type));
+    return sqlite3_column_int64(stmt_, 0);
 }
 
 QVariant Statement::value(int column, FieldType type) const

@@ -1,5 +1,6 @@
 #pragma once
-// A prepared SQL statement on a connection, with values always bound, never pasted.
+// A prepared SQL statement on a connection, with values always bound, never pasted. The
+// statement of SqliteEngine; it maps the engine's errors to DbError.
 #include "platform/db/TableDef.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace plexon::db {
 
 class Statement {
 public:
-    Statement(sqlite3* db, const QString& sql);
+    Statement(class Engine& engine, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -37,14 +38,12 @@ public:
     // Typed for a field: the same as fromStored(value(column), type), read directly.
     QVariant value(int column, FieldType type) const;
 
-    sqlite3_stmt* handle() const { return stmt_; }
+    // A row of a table: the row identity in column 0, then the fields in columns 1..n.
+    qint64 readRow(const QList<FieldDef>& fields, QVector<QVariant>& values) const;
 
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
-
-// Raises the DbError that matches the connection's last error.
-[[noreturn]] void raiseLastError(sqlite3* db, int code);
 
 }  // namespace plexon::db

@@ -8,8 +8,6 @@
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 
-#include <sqlite3.h>
-
 namespace plexon::db {
 
 namespace {
@@ -203,11 +201,13 @@ std::vector<FieldDef> Table::doOpen()
     if (tableName_.isEmpty()) throw DbError(QStringLiteral("Table name is missing"), DbError::Kind::InvalidValue);
     db_ = &Database::at(databaseName_);
     definition_ = db_->table(tableName_);
+    rowId_ = db_->engine().rowIdentity();
     resolveOrder();
     QStringList cols;
     for (const FieldDef& f : definition_.fields) cols << quoteName(f.name);
-    selectSql_ =
-        QStringLiteral("SELECT rowid, %1 FROM %2").arg(cols.join(QLatin1String(", ")), quoteName(definition_.name));
+    selectSql_ = QStringLiteral("SELECT %1, %2 FROM %3")
+                     .arg(rowId_, cols.join(QLatin1String(", ")), quoteName(definition_.name));
+    selectWhereId_ = selectSql_ + QStringLiteral(" WHERE %1 = ?").arg(rowId_);
     insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(quoteName(definition_.name), cols.join(QLatin1String(", ")),
                           QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", ")));
@@ -309,16 +309,8 @@ Table::Where Table::baseWhere(int keyPart, bool ascending) const
 
 Row Table::readRow(Statement& st)
 {
-    // The connection's lock held once for the row: each column read then re-enters it cheaply.
-    struct Hold {
-        sqlite3_mutex* m;
-        explicit Hold(sqlite3_mutex* mutex) : m(mutex) { sqlite3_mutex_enter(m); }
-        ~Hold() { sqlite3_mutex_leave(m); }
-    } hold(sqlite3_db_mutex(db_->handle()));
     Row r;
-    r.id = sqlite3_column_int64(st.handle(), 0);
-    r.values.reserve(definition_.fields.size());
-    for (int i = 0; i < definition_.fields.size(); ++i) r.values.append(st.value(i + 1, definition_.fields[i].type));
+    r.id = st.readRow(definition_.fields, r.values);
     return r;
 }
 
@@ -359,7 +351,7 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
 
 QString Table::keyExpression(int part) const
 {
-    return part < orderExprs_.size() ? orderExprs_[part] : QStringLiteral("rowid");
+    return part < orderExprs_.size() ? orderExprs_[part] : rowId_;
 }
 
 void Table::readWindow(const Where& w, bool ascending, int limit, std::vector<Row>& rows, int fixedParts)
@@ -370,7 +362,7 @@ void Table::readWindow(const Where& w, bool ascending, int limit, std::vector<Ro
     sql += QLatin1String(" ORDER BY ");
     for (int i = fixedParts; i < orderExprs_.size(); ++i)
         sql += orderExprs_[i] + (ascending ? QLatin1String(", ") : QLatin1String(" DESC, "));
-    sql += ascending ? QLatin1String("rowid LIMIT ?") : QLatin1String("rowid DESC LIMIT ?");
+    sql += rowId_ + (ascending ? QLatin1String(" LIMIT ?") : QLatin1String(" DESC LIMIT ?"));
     Statement& st = db_->prepare(sql);
     st.bindAll(w.params);
     st.bind(st.parameterCount(), limit);
@@ -438,7 +430,7 @@ bool Table::fetchPrior(Row& row)
 
 bool Table::fetchById(qint64 id, Row& row)
 {
-    Statement& st = db_->prepare(selectSql_ + QLatin1String(" WHERE rowid = ?"));
+    Statement& st = db_->prepare(selectWhereId_);
     st.bind(1, id);
     const bool found = st.step();
     if (found) row = readRow(st);
@@ -502,8 +494,8 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
         for (int i = 0; i < definition_.fields.size(); ++i) {
             const FieldDef& f = definition_.fields[i];
             if (f.type == FieldType::AutoInc && toWrite.values[i].isNull()) {
-                Statement& st =
-                    db_->prepare(QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM %2").arg(quoteName(f.name), table));
+                Statement& st = db_->prepare(
+                    QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(quoteName(f.name), table));
                 st.step();
                 toWrite.values[i] = st.value(0).toInt();
                 st.reset();
@@ -513,7 +505,7 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
         Statement& st = db_->prepare(insertSql_);
         st.bindAll(params);
         st.step();
-        id = sqlite3_last_insert_rowid(db_->handle());
+        id = db_->engine().lastInsertId();
     } else {
         QStringList sets;
         QVariantList params;
@@ -525,10 +517,10 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
         if (!sets.isEmpty()) {
             params << id;
             Statement& st = db_->prepare(
-                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1String(", "))));
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1String(", ")), rowId_));
             st.bindAll(params);
             st.step();
-            if (sqlite3_changes(db_->handle()) == 0) throw DbError::recordDeleted();
+            if (db_->engine().changedRows() == 0) throw DbError::recordDeleted();
         }
     }
     // Read back before the commit: the same row, without a read transaction after it.
@@ -543,7 +535,8 @@ bool Table::doDelete(const Row& row, Row& next)
     {
         RecordLock lock = RecordLock::acquire(db_->lockFile(), definition_.name, lockKey(row));
         WriteTransaction removal(*db_);
-        Statement& st = db_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(definition_.name)));
+        Statement& st =
+            db_->prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteName(definition_.name), rowId_));
         st.bind(1, row.id);
         st.step();
         removal.commit();

@@ -130,7 +130,9 @@ private:
     // Ordering of the active index: field positions, expressions, and the SQL pieces.
     QVector<int> orderFields_;
     QStringList orderExprs_;
+    QString rowId_;  // the engine's row identity column
     QString selectSql_;
+    QString selectWhereId_;
     QString insertSql_;
     QVariantList rangeStart_, rangeEnd_;
     bool hasRange_ = false;

@@ -8,7 +8,6 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -128,7 +127,7 @@ TEST_F(MultiProcessTest, AProcessKilledInTheMiddleOfPostingLeavesTheDatabaseInta
         kill(*worker);
 
         Database& db = Database::at(dir.path());
-        Statement check(db.handle(), "PRAGMA integrity_check");
+        Statement check(db.engine(), "PRAGMA integrity_check");
         ASSERT_TRUE(check.step());
         EXPECT_EQ(check.value(0).toString(), "ok");
 
