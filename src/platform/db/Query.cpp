@@ -10,6 +10,23 @@
 
 namespace plexon::db {
 
+namespace {
+// Field type of a column without a declared type, from its first non-null value.
+FieldType typeOfStored(const QVariant& raw)
+{
+    switch (raw.typeId()) {
+        case QMetaType::LongLong:
+            return FieldType::Long;
+        case QMetaType::Double:
+            return FieldType::Number;
+        case QMetaType::QByteArray:
+            return FieldType::Blob;
+        default:
+            return FieldType::Text;
+    }
+}
+}  // namespace
+
 Query::Query(QObject* parent) : Dataset(parent) {}
 
 Query::Query(const QString& databaseName, const QString& sql, QObject* parent)
@@ -123,51 +140,41 @@ std::vector<FieldDef> Query::doOpen()
     bindInto(st);
     const int n = st.columnCount();
     std::vector<FieldDef> fields(n);
+    std::vector<bool> declared(n, false);  // read typed; the others take the type of their first value
     std::vector<bool> typed(n, false);
     for (int c = 0; c < n; ++c) {
-        const QString declared = st.declaredType(c);
-        if (!declared.isEmpty()) {
-            fields[c] = fieldFromDeclared(st.columnName(c), declared);
-            typed[c] = true;
+        const QString type = st.declaredType(c);
+        if (!type.isEmpty()) {
+            fields[c] = fieldFromDeclared(st.columnName(c), type);
+            declared[c] = typed[c] = true;
         } else {
             fields[c].name = st.columnName(c);
         }
     }
-    std::vector<std::vector<QVariant>> raw;
-    while (st.step()) {
-        std::vector<QVariant> r(n);
-        for (int c = 0; c < n; ++c) {
-            r[c] = st.value(c);
-            if (!typed[c] && !r[c].isNull()) {
-                switch (r[c].typeId()) {
-                    case QMetaType::LongLong:
-                        fields[c].type = FieldType::Long;
-                        break;
-                    case QMetaType::Double:
-                        fields[c].type = FieldType::Number;
-                        break;
-                    case QMetaType::QByteArray:
-                        fields[c].type = FieldType::Blob;
-                        break;
-                    default:
-                        fields[c].type = FieldType::Text;
-                        break;
-                }
-                typed[c] = true;
-            }
-        }
-        raw.push_back(std::move(r));
-    }
     rows_.clear();
-    rows_.reserve(raw.size());
     nextId_ = 1;
-    for (const auto& r : raw) {
+    while (st.step()) {
         Row row;
         row.id = nextId_++;
         row.values.resize(n);
-        for (int c = 0; c < n; ++c) row.values[c] = fromStored(r[c], fields[c].type);
+        for (int c = 0; c < n; ++c) {
+            if (declared[c]) {
+                row.values[c] = st.value(c, fields[c].type);
+                continue;
+            }
+            const QVariant v = st.value(c);
+            if (!typed[c] && !v.isNull()) {
+                fields[c].type = typeOfStored(v);
+                typed[c] = true;
+            }
+            row.values[c] = v;
+        }
         rows_.push_back(std::move(row));
     }
+    // The columns without a declared type are converted once their type is known.
+    for (int c = 0; c < n; ++c)
+        if (!declared[c])
+            for (Row& row : rows_) row.values[c] = fromStored(row.values[c], fields[c].type);
     pos_ = -1;
     openDatasets::opened(this, databaseName_);
     return fields;
@@ -217,6 +224,8 @@ bool Query::fetchPrior(Row& row)
 
 int Query::indexOf(qint64 id) const
 {
+    // Rows are numbered in order when read; only cached inserts and deletes shift them.
+    if (id >= 1 && id <= qint64(rows_.size()) && rows_[id - 1].id == id) return int(id - 1);
     for (int i = 0; i < int(rows_.size()); ++i)
         if (rows_[i].id == id) return i;
     return -1;

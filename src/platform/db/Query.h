@@ -40,6 +40,10 @@ public:
     bool cachedUpdates() const { return cachedUpdates_; }
 
     int recordCount() override;
+    // The result's rows in order, read without moving the dataset (for list grids), and the
+    // position of the row with a bookmark (-1: none).
+    const Row& rowAt(int index) const { return rows_[index]; }
+    int indexOf(qint64 id) const;
 
     // The text as the engine runs it (".DB" suffixes removed).
     static QString normalizedSql(const QString& sql);
@@ -61,7 +65,6 @@ protected:
 private:
     void requireCached() const;
     void bindInto(class Statement& st) const;
-    int indexOf(qint64 id) const;
 
     QString databaseName_ = aliases::kBrixel;
     QStringList lines_;

@@ -1,6 +1,8 @@
 #include "platform/ui/DatasetModel.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,6 +23,18 @@ bool isNumeric(db::FieldType t)
             return false;
     }
 }
+
+// A cell's text: the field's display text, or for a logical field "1", "0" or "" (NULL), which
+// the model shows as a check mark.
+QString cellText(const QVariant& value, db::FieldType type)
+{
+    if (type != db::FieldType::Logical) return db::displayText(value, type);
+    if (!value.isValid() || value.isNull()) return {};
+    db::FieldDef logical;
+    logical.type = db::FieldType::Logical;
+    const bool on = value.typeId() == QMetaType::QString ? db::toFieldValue(value, logical).toBool() : value.toBool();
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 }  // namespace
 
 DatasetModel::DatasetModel(db::Dataset* dataset, QList<GridColumn> columns, QObject* parent)
@@ -33,9 +47,15 @@ DatasetModel::DatasetModel(db::Dataset* dataset, QList<GridColumn> columns, QObj
     reload();
 }
 
+bool DatasetModel::readsInPlace() const
+{
+    return query_ && dataset_;
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(texts_.size());
+    if (parent.isValid()) return 0;
+    return readsInPlace() ? count_ : int(texts_.size());
 }
 int DatasetModel::columnCount(const QModelIndex& parent) const
 {
@@ -44,16 +64,21 @@ int DatasetModel::columnCount(const QModelIndex& parent) const
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= texts_.size()) return {};
-    const QString text = texts_[index.row()].value(index.column());
-    if (logical_.value(index.column())) {
-        if (role == Qt::CheckStateRole && !text.isEmpty())
-            return text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columns_.size()) return {};
+    // The query's rows change (a cached delete, a close) just before it signals the change.
+    if (readsInPlace() && index.row() >= query_->recordCount()) return {};
+    const int col = index.column();
+    const bool wanted = logical_[col] ? role == Qt::CheckStateRole : role == Qt::DisplayRole;
+    if (!wanted) {
+        if (role == Qt::TextAlignmentRole && numeric_[col]) return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
-    if (role == Qt::DisplayRole) return text;
-    if (role == Qt::TextAlignmentRole && numeric_.value(index.column())) return int(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
+    const QString text = readsInPlace()
+                             ? cellText(query_->rowAt(index.row()).values.value(fieldIndex_[col]), types_[col])
+                             : texts_[index.row()].value(col);
+    if (!logical_[col]) return text;
+    if (text.isEmpty()) return {};
+    return text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -66,48 +91,63 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 void DatasetModel::reload()
 {
     beginResetModel();
+    query_ = nullptr;
+    count_ = 0;
+    fieldIndex_.clear();
+    types_.clear();
     bookmarks_.clear();
     texts_.clear();
     numeric_.clear();
     logical_.clear();
     if (dataset_ && dataset_->active()) {
-        reading_ = true;
+        bool stored = true;  // every column a stored field: the rows can be read in place
         for (const GridColumn& c : columns_) {
-            const db::FieldType type = dataset_->fieldByName(c.field).type();
-            numeric_ << isNumeric(type);
-            logical_ << (type == db::FieldType::Logical);
+            const db::Field& f = dataset_->fieldByName(c.field);
+            numeric_ << isNumeric(f.type());
+            logical_ << (f.type() == db::FieldType::Logical);
+            fieldIndex_ << f.index();
+            types_ << f.type();
+            stored = stored && !f.isCalculated();
         }
-        const bool hadRow = !dataset_->isEmpty();
-        const qint64 mark = dataset_->bookmark();
-        for (dataset_->first(); !dataset_->eof(); dataset_->next()) {
-            QStringList row;
-            for (int i = 0; i < columns_.size(); ++i) {
-                const db::Field& f = dataset_->fieldByName(columns_[i].field);
-                if (logical_[i])
-                    row << (f.isNull() ? QString() : f.asBoolean() ? QStringLiteral("1") : QStringLiteral("0"));
-                else
-                    row << f.asString();
-            }
-            bookmarks_ << dataset_->bookmark();
-            texts_ << row;
+        if (auto* query = qobject_cast<db::Query*>(dataset_.data()); query && stored) {
+            query_ = query;
+            count_ = query->recordCount();
+        } else {
+            readAllTexts();
         }
-        if (hadRow && !bookmarks_.isEmpty()) dataset_->gotoBookmark(mark);
-        reading_ = false;
     }
     endResetModel();
     emit currentRowChanged(currentRow());
 }
 
+void DatasetModel::readAllTexts()
+{
+    reading_ = true;
+    const bool hadRow = !dataset_->isEmpty();
+    const qint64 mark = dataset_->bookmark();
+    for (dataset_->first(); !dataset_->eof(); dataset_->next()) {
+        QStringList row;
+        for (int i = 0; i < columns_.size(); ++i) row << cellText(dataset_->field(fieldIndex_[i]).value(), types_[i]);
+        bookmarks_ << dataset_->bookmark();
+        texts_ << row;
+    }
+    if (hadRow && !bookmarks_.isEmpty()) dataset_->gotoBookmark(mark);
+    reading_ = false;
+}
+
 int DatasetModel::currentRow() const
 {
     if (!dataset_ || !dataset_->active() || dataset_->isEmpty()) return -1;
-    return int(bookmarks_.indexOf(dataset_->bookmark()));
+    if (!readsInPlace()) return int(bookmarks_.indexOf(dataset_->bookmark()));
+    const int row = query_->indexOf(dataset_->bookmark());
+    return row < count_ ? row : -1;
 }
 
 void DatasetModel::moveTo(int row)
 {
-    if (!dataset_ || row < 0 || row >= bookmarks_.size() || row == currentRow()) return;
-    dataset_->gotoBookmark(bookmarks_[row]);
+    if (!dataset_ || row < 0 || row >= rowCount() || row == currentRow()) return;
+    if (readsInPlace() && row >= query_->recordCount()) return;
+    dataset_->gotoBookmark(readsInPlace() ? query_->rowAt(row).id : bookmarks_[row]);
 }
 
 void DatasetModel::datasetScrolled()

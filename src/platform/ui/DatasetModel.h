@@ -1,9 +1,13 @@
 #pragma once
-// A read-only table model over a dataset's rows, for the list grids of the forms. It reads the
-// rows when the dataset opens, closes or changes (meant for short lists: every row is read)
-// and keeps each row's bookmark, so that selecting a grid row moves the dataset there and a
+// A read-only table model over a dataset's rows, for the list grids of the forms. Over a query
+// whose columns are all stored fields it reads the query's result in place and formats a cell
+// only when the view asks for it, so a long list opens at the cost of the query alone; over
+// other datasets it reads every row's texts when the dataset opens, closes or changes. Either
+// way it knows each row's bookmark, so that selecting a grid row moves the dataset there and a
 // dataset moved by code selects its row in the grid. A logical field shows as a check mark
 // (ticked for true, empty box for false, nothing for NULL) instead of a word.
+#include "platform/db/TableDef.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
@@ -13,7 +17,8 @@ class QTableView;
 
 namespace plexon::db {
 class Dataset;
-}
+class Query;
+}  // namespace plexon::db
 
 namespace plexon::ui {
 
@@ -47,9 +52,17 @@ signals:
 
 private:
     void datasetScrolled();
+    void readAllTexts();
+    bool readsInPlace() const;
 
     QPointer<db::Dataset> dataset_;
     QList<GridColumn> columns_;
+    // Reading in place: the query, its row count when last read and each column's field.
+    db::Query* query_ = nullptr;
+    int count_ = 0;
+    QList<int> fieldIndex_;
+    QList<db::FieldType> types_;
+    // Reading every row: the bookmarks and the texts.
     QList<qint64> bookmarks_;
     QList<QStringList> texts_;
     QList<bool> numeric_;  // per column: right-aligned

@@ -1,6 +1,7 @@
 // The grid model over a dataset: rows and columns as read, and the grid's current row and the
 // dataset's current record kept together both ways.
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetModel.h"
 #include "support/TempDir.h"
@@ -20,6 +21,7 @@ protected:
                               .text("Nome", 20)
                               .number("Valor")
                               .logical("Ativo")
+                              .date("Data")
                               .key({"Codigo"}));
         tabela.open();
         for (auto [codigo, nome] : {std::pair{1, "Alfa"}, {2, "Beta"}, {3, "Gama"}}) {
@@ -28,6 +30,7 @@ protected:
             tabela.setValue("Nome", nome);
             tabela.setValue("Valor", codigo * 1.5);
             if (codigo < 3) tabela.setValue("Ativo", codigo == 1);  // the third stays NULL
+            if (codigo != 2) tabela.setValue("Data", QDate(2026, codigo, 5));
             tabela.post();
         }
     }
@@ -114,6 +117,53 @@ TEST_F(DatasetModelTest, TabLeavesTheGrid)
     QTableView view;
     ui::bindTableView(&view, &modelo);
     EXPECT_FALSE(view.tabKeyNavigation());
+}
+
+// Over a query the model formats each cell when the view asks for it: the texts, check marks and
+// alignment are those of the same rows read through a table.
+TEST_F(DatasetModelTest, QueryCellsReadInPlaceShowAsTheTableDoes)
+{
+    const QList<ui::GridColumn> colunas{{"Codigo"}, {"Nome"}, {"Valor"}, {"Ativo"}, {"Data"}};
+    ui::DatasetModel daTabela{&tabela, colunas};
+    db::Query consulta(dir.path(), "SELECT * FROM GradeTeste ORDER BY Codigo");
+    consulta.open();
+    ui::DatasetModel daConsulta{&consulta, colunas};
+    ASSERT_EQ(daConsulta.rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < colunas.size(); ++col)
+            for (int role : {int(Qt::DisplayRole), int(Qt::CheckStateRole), int(Qt::TextAlignmentRole)})
+                EXPECT_EQ(daConsulta.index(row, col).data(role), daTabela.index(row, col).data(role))
+                    << row << "," << col << " role " << role;
+    EXPECT_EQ(daConsulta.index(0, 2).data().toString(), QString("1").append(QLocale().decimalPoint()).append("5"));
+    EXPECT_EQ(daConsulta.index(0, 4).data().toString(), "05/01/2026");
+    EXPECT_EQ(daConsulta.index(1, 4).data().toString(), "");
+}
+
+// The grid and a query's current record follow each other; a cached delete and a close show at once.
+TEST_F(DatasetModelTest, QueryRowsFollowTheCurrentRecordDeletesAndClose)
+{
+    db::Query consulta(dir.path(), "SELECT Codigo, Nome FROM GradeTeste ORDER BY Nome DESC");
+    consulta.setCachedUpdates(true);
+    consulta.open();
+    ui::DatasetModel daConsulta{&consulta, {{"Codigo"}, {"Nome"}}};
+    QTableView view;
+    ui::bindTableView(&view, &daConsulta);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+
+    view.setCurrentIndex(daConsulta.index(2, 1));
+    EXPECT_EQ(consulta.fieldByName("Nome").asString(), "Alfa");
+    consulta.prior();
+    EXPECT_EQ(view.currentIndex().row(), 1);
+
+    consulta.deleteRecord();  // Beta
+    ASSERT_EQ(daConsulta.rowCount(), 2);
+    EXPECT_EQ(daConsulta.index(1, 1).data().toString(), "Alfa");
+    EXPECT_EQ(daConsulta.currentRow(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+
+    consulta.close();
+    EXPECT_EQ(daConsulta.rowCount(), 0);
+    EXPECT_EQ(daConsulta.currentRow(), -1);
 }
 
 }  // namespace
