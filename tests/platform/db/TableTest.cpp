@@ -212,7 +212,7 @@ TEST_F(TableTest, AccentsWrittenAsLetterAndMarkAreStoredComposedAndSortAndMatchA
     Database::at(dir.path())
         .exec(
             "INSERT INTO Cliente (Filial, Codigo, Nome) VALUES (1, 2, 'A' || char(769) || "
-            "'lvaro')");  // written decomposed by an earlier import
+            "'lvaro')");  // written decomposed by an earlier bulk load
     add(t, 1, 3, "Beto");
     add(t, 1, 4, "Zé");
     Query q(dir.path(), "SELECT Nome FROM Cliente WHERE Codigo = 1");
