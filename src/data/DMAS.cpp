@@ -2,15 +2,13 @@
 
 #include "data/DataTables.h"
 #include "data/InvoiceTables.h"
+#include "data/Log.h"
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcEstoque, "plexon.data")
 
 namespace plexon::data {
 
@@ -117,8 +115,8 @@ ItensDoMes TDMAS::LeItens(db::Database& database, const ChaveSaldo& chave, int i
         if (st.value(NaoAtualiza, FieldType::Text).toString() == QLatin1String("S")) continue;
         if (instalacao == 131 && !(db::fromStored(key[4], FieldType::Date).toDate() >= corte131)) continue;
         if (st.value(TemHistorico).isNull()) {
-            qCWarning(lcEstoque) << "stock history code" << st.value(EstHist) << "of invoice" << key
-                                 << "is not in HISTEST; its items move nothing";
+            qCWarning(lcData) << "stock history code" << st.value(EstHist) << "of invoice" << key
+                              << "is not in HISTEST; its items move nothing";
             continue;
         }
         ItemEstoque item;

@@ -6,11 +6,10 @@ namespace plexon::data {
 
 using db::TableDef;
 
-namespace {
-
-// The invoice key, and the item key that adds `Num_Item` (field names match whatever their case).
 const QStringList kChaveNota{"Filial", "Num_Nota", "Tipo_Nota", "Cod_Clifor", "DT_ENTRADA"};
-const QStringList kChaveItem = kChaveNota + QStringList{"Num_Item"};
+const QStringList kChaveItemNota = kChaveNota + QStringList{"Num_Item"};
+
+namespace {
 
 // A table whose first columns are the invoice key.
 TableDef porNota(const char* nome)
@@ -233,7 +232,7 @@ TableDef notai()
         .number("Vlr_Pis")
         .number("Vlr_Cofins")
         .number("Vlr_BaseImpImport")
-        .key(kChaveItem)
+        .key(kChaveItemNota)
         .index(kIndiceAnoMes, {"Filial", "ANO_MES", "Cod_Reduz", "TAMANHO", "Cod_Deposi", "Num_Nota", "Tipo_Nota",
                                "Cod_Clifor", "DT_ENTRADA", "Num_Item"});
 }
@@ -397,7 +396,7 @@ TableDef notai3()
         .number("Vlr_Cred_IcmsST")
         .text("NumeroFCI", 60)
         .number("VTotTrib_aproxNFe")
-        .key(kChaveItem);
+        .key(kChaveItemNota);
 }
 
 // Observation lines of an invoice: below 1000 the printed lines, above 1000 complementary ones.
@@ -498,7 +497,7 @@ TableDef observacoesItem()
         .shortInt("Seq_Obs")
         .text("Observacao", 55)
         .longInt("Cod_Carimbo")
-        .key(kChaveItem + QStringList{"Seq_Obs"});
+        .key(kChaveItemNota + QStringList{"Seq_Obs"});
 }
 
 TableDef nfeItemImportacao()
@@ -522,7 +521,7 @@ TableDef nfeItemImportacao()
         .text("Cfabricante", 60)
         .number("VDescDi")
         .date("Dt_manutencao")
-        .key(kChaveItem + QStringList{"Ndi", "NAdic", "NSeqAdic"});
+        .key(kChaveItemNota + QStringList{"Ndi", "NAdic", "NSeqAdic"});
 }
 
 TableDef nfeItemCombustivel()
@@ -536,7 +535,7 @@ TableDef nfeItemCombustivel()
         .number("QBCProd")
         .number("VAliqProd")
         .number("VCIDE")
-        .key(kChaveItem + QStringList{"Item"});
+        .key(kChaveItemNota + QStringList{"Item"});
 }
 
 TableDef nfeItemMedicamentos()
@@ -549,7 +548,7 @@ TableDef nfeItemMedicamentos()
         .date("DFab")
         .date("DVal")
         .number("VPmc")
-        .key(kChaveItem + QStringList{"NLote"});
+        .key(kChaveItemNota + QStringList{"NLote"});
 }
 
 TableDef nfeItemVeiculo()
@@ -585,7 +584,7 @@ TableDef nfeItemVeiculo()
         .text("Restricao", 1)
         .number("VlrIcmsDesoneracao")
         .text("MotivoDesoneracaoIcms", 1)
-        .key(kChaveItem);
+        .key(kChaveItemNota);
 }
 
 TableDef natuoper()

@@ -1,18 +1,10 @@
 #include "data/MovementDataModule.h"
 
+#include "data/Log.h"
 #include "data/MovementCalculations.h"
-
-#include <QLoggingCategory>
 
 namespace plexon::data {
 
-namespace {
-Q_LOGGING_CATEGORY(lcData, "plexon.data")
-}
-
-const QStringList kChaveNota{QStringLiteral("Filial"), QStringLiteral("Num_Nota"), QStringLiteral("Tipo_Nota"),
-                             QStringLiteral("Cod_Clifor"), QStringLiteral("DT_ENTRADA")};
-const QStringList kChaveItemNota = kChaveNota + QStringList{QStringLiteral("Num_Item")};
 const QStringList kChaveDuplicata{QStringLiteral("Filial"), QStringLiteral("SISTEMA"), QStringLiteral("Cod_Clifor"),
                                   QStringLiteral("DUPLICATA"), QStringLiteral("DATA_ENT")};
 

@@ -3,6 +3,7 @@
 // items, the receivables, the invoice models and the monthly balance, with the rules that keep
 // an invoice's side tables consistent. A delete takes the side rows with it in one write
 // transaction; a failure leaves every row in place.
+#include "data/InvoiceTables.h"
 #include "data/UnitOfWorkTable.h"
 
 #include <QObject>
@@ -10,8 +11,6 @@
 namespace plexon::data {
 
 // Keys that side rows hang on.
-extern const QStringList kChaveNota;       // Filial, Num_Nota, Tipo_Nota, Cod_Clifor, DT_ENTRADA
-extern const QStringList kChaveItemNota;   // the invoice key and Num_Item
 extern const QStringList kChaveDuplicata;  // Filial, SISTEMA, Cod_Clifor, DUPLICATA, DATA_ENT
 
 class MovementDataModule : public QObject {

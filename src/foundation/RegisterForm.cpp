@@ -1,20 +1,16 @@
 #include "foundation/RegisterForm.h"
 
+#include "foundation/Logging.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 
 #include <QCloseEvent>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <exception>
 
 namespace plexon::foundation {
-
-namespace {
-Q_LOGGING_CATEGORY(lcCadastro, "plexon.foundation")
-}
 
 RegisterForm::RegisterForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -87,7 +83,7 @@ void RegisterForm::executa(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& e) {
-        qCWarning(lcCadastro) << "handler failed:" << e.what();
+        qCWarning(lcFoundation) << "handler failed:" << e.what();
         ui::error(QString::fromStdString(e.what()));
     }
 }
