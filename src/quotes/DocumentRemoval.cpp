@@ -1,10 +1,10 @@
 #include "quotes/DocumentRemoval.h"
 
-#include "core/Arredonda.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/WriteTransaction.h"
+#include "quotes/StockReservation.h"
 
 namespace plexon::quotes {
 
@@ -92,24 +92,17 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
 
 void DocumentRemoval::liberaReservas(const DocumentKey& chave)
 {
-    db::Query pecas(banco_.folder(),
-                    QStringLiteral("SELECT I.Cod_Reduz, SUM(I.Quantidade) AS Reservado, MAX(P.QTD_EMP1) AS Emp1"
-                                   "  FROM OrcaOfii I"
-                                   "  JOIN Estproma P ON (P.Filial = I.Filial AND P.Cod_Reduz = I.Cod_Reduz)"
-                                   " WHERE I.Filial = ? AND I.Tipo = ? AND I.NumOrca = ? AND I.TipoItem = ?"
-                                   " GROUP BY I.Cod_Reduz"));
+    db::Query pecas(banco_.folder(), QStringLiteral("SELECT Cod_Reduz, SUM(Quantidade) AS Reservado FROM OrcaOfii"
+                                                    " WHERE Filial = ? AND Tipo = ? AND NumOrca = ? AND TipoItem = ?"
+                                                    " GROUP BY Cod_Reduz"));
     pecas.addBindValue(chave.filial);
     pecas.addBindValue(chave.tipo);
     pecas.addBindValue(chave.codigo);
     pecas.addBindValue(QStringLiteral("Peca"));
     pecas.open();
-    for (pecas.first(); !pecas.eof(); pecas.next()) {
-        const double livre = core::Arredonda(pecas.fieldByName(QStringLiteral("Emp1")).asFloat() -
-                                                 pecas.fieldByName(QStringLiteral("Reservado")).asFloat(),
-                                             core::CasasQuantidade);
-        executa(banco_, QStringLiteral("UPDATE Estproma SET QTD_EMP1 = ? WHERE Filial = ? AND Cod_Reduz = ?"),
-                {livre, chave.filial, pecas.fieldByName(QStringLiteral("Cod_Reduz")).asInteger()});
-    }
+    for (pecas.first(); !pecas.eof(); pecas.next())
+        liberaEstoque(banco_, chave.filial, pecas.fieldByName(QStringLiteral("Cod_Reduz")).asInteger(),
+                      core::Currency::fromDouble(pecas.fieldByName(QStringLiteral("Reservado")).asFloat()));
 }
 
 }  // namespace plexon::quotes

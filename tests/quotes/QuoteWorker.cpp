@@ -1,29 +1,56 @@
-// A second workstation for the multi-process tests: "include <folder> <count> <type>" includes
-// that many documents of branch 1 in the company folder and prints the numbers it got.
+// A second workstation for the multi-process tests:
+// - "include <folder> <count> <type>" includes that many documents of branch 1 in the company
+//   folder and prints the numbers it got;
+// - "reserve <folder> <count> <product>" reserves one unit of the product of branch 1 that many
+//   times, each only when the free quantity covers it, and prints how many it got.
+#include "core/Currency.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "quotes/DocumentNumbering.h"
+#include "quotes/StockReservation.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
+namespace {
+
+void inclui(const QString& pasta, int vezes, const QString& tipo)
+{
+    plexon::db::Table header(pasta, QStringLiteral("OrcaOfic"));
+    header.open();
+    for (int i = 0; i < vezes; ++i) {
+        header.append();
+        header.setValue(QStringLiteral("Filial"), 1);
+        header.setValue(QStringLiteral("Tipo"), tipo);
+        std::printf("%d\n", plexon::quotes::postWithNewNumber(header));
+    }
+}
+
+void reserva(const QString& pasta, int vezes, int produto)
+{
+    int obtidas = 0;
+    for (int i = 0; i < vezes; ++i)
+        if (!plexon::quotes::reservaSeHouverSaldo(plexon::db::Database::at(pasta), 1, produto, 1)) ++obtidas;
+    std::printf("%d\n", obtidas);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 5 || args[1] != QLatin1String("include")) return 2;
+    if (args.size() < 5) return 2;
     plexon::data::registerDataTables();
-    plexon::db::Table header(args[2], QStringLiteral("OrcaOfic"));
     try {
-        header.open();
-        for (int i = 0; i < args[3].toInt(); ++i) {
-            header.append();
-            header.setValue(QStringLiteral("Filial"), 1);
-            header.setValue(QStringLiteral("Tipo"), args[4]);
-            std::printf("%d\n", plexon::quotes::postWithNewNumber(header));
-        }
+        if (args[1] == QLatin1String("include"))
+            inclui(args[2], args[3].toInt(), args[4]);
+        else if (args[1] == QLatin1String("reserve"))
+            reserva(args[2], args[3].toInt(), args[4].toInt());
+        else
+            return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

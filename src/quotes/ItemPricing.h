@@ -1,0 +1,45 @@
+#pragma once
+// Item and document money of the quote editors: the net price and total of one item, and the
+// document totals summed over its stored items. Item arithmetic is in the 4-decimal money type
+// (every product and quotient rounded, halves to even); the document totals are rounded to
+// cents with Arredonda.
+#include "core/Currency.h"
+#include "quotes/DocumentKey.h"
+
+namespace plexon::db {
+class Database;
+class Dataset;
+class Table;
+}  // namespace plexon::db
+
+namespace plexon::quotes {
+
+struct PrecoItem {
+    core::Currency precoUniLiq;
+    core::Currency totalItem;
+};
+
+// Net unit price and item total: the percentage discount, when above zero, wins over the
+// discount in money.
+PrecoItem CalculaPrecoLiq(core::Currency precoUniBru, core::Currency valDesc, core::Currency perDesc,
+                          core::Currency quantidade);
+
+// The same on an item record in insert or edit state (`PrecoUniBru`, `ValDesc`, `PerDesc`,
+// `Quantidade` read; `PrecoUniLiq`, `TotalItem` written).
+void CalculaPrecoLiq(db::Dataset& item);
+
+struct TotaisDocumento {
+    core::Currency pecas;     // ValorPecas
+    core::Currency servicos;  // ValorMO
+    core::Currency total;     // ValorTotal
+};
+
+// Sums Quantidade x PrecoUniLiq of the document's stored items ("Peca", "Serv", all), each
+// product in the money type, and rounds to cents; the deductible is taken off the total.
+TotaisDocumento somaItens(db::Database& banco, const DocumentKey& documento, core::Currency franquia);
+
+// Writes ValorPecas, ValorMO and ValorTotal into `cabecalho`, an `OrcaOfic` record in insert or
+// edit state (its key and ValorFranquia read from it); the header is not posted.
+void CalculaTotais(db::Table& cabecalho);
+
+}  // namespace plexon::quotes
