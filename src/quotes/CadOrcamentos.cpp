@@ -969,7 +969,7 @@ void TfoCadOrcamentos::btnIncOrcaClick()
 {
     if (!foundation::VerificaPermissaoUsuario(QStringLiteral("IncPlexon"), true)) return;
     QString tipo = perfil_->tipoFixo;
-    if (tipo.isEmpty()) tipo = EscolheTipoDocumento(this);
+    if (tipo.isEmpty()) tipo = EscolheTipoDocumento();
     if (tipo.isEmpty()) return;
     abreTabelas();
     EdMarca->clear();
