@@ -1,15 +1,18 @@
 // The data engine against plain SQL through the sqlite3 C library, on the same customer table
-// and file: a walk of the whole table on the case-insensitive name index, find-nearest probes
-// and range walks on that index, and durable single-row posts. Prints the query plans of the
-// engine's window queries and, at the end, the engine/plain time ratio of each pair.
+// and file (or, when PLEXON_SERVER_SETTINGS names a database server, against the same
+// statements through libpq on the server): a walk of the whole table on the case-insensitive name index, find-nearest
+// probes and range walks on that index, and durable single-row posts. Prints the query plans of the engine's window
+// queries and, at the end, the engine/plain time ratio of each pair.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "ServerPlain.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/SqliteEngine.h"
 #include "platform/db/Table.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <QCoreApplication>
 #include <algorithm>
@@ -68,6 +71,7 @@ struct Fixture {
     std::vector<PlainRow> postPlainRows;
     int nextEngineCode = 1;
     int nextPlainCode = 1;
+    std::unique_ptr<ServerPlain> server;  // the plain side on a database server
 };
 Fixture* fx = nullptr;
 
@@ -275,6 +279,80 @@ void postsPlainBench(benchmark::State& state)
         }
 }
 
+// ---- the plain side on a database server -------------------------------------------------
+
+// Runs a prepared statement reading every row; returns the number of rows, -1 on failure.
+int walkServer(const std::string& name, const std::vector<const char*>& values)
+{
+    PGresult* r = fx->server->run(name, values);
+    int rows = -1;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+        rows = PQntuples(r);
+        const int columns = PQnfields(r);
+        for (int i = 0; i < rows; ++i)
+            for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(PQgetvalue(r, i, c));
+    }
+    PQclear(r);
+    return rows;
+}
+
+void walkServerBench(benchmark::State& state)
+{
+    const std::string st = fx->server->prepare(fx->sql.walk);
+    for (auto _ : state)
+        if (walkServer(st, {}) != kRows) state.SkipWithError("plain walk did not see every row");
+}
+
+void nearestServerBench(benchmark::State& state)
+{
+    const std::string same = fx->server->prepare(fx->sql.nearestSameFilial);
+    const std::string later = fx->server->prepare(fx->sql.nearestLaterFilial);
+    const std::string last = fx->server->prepare(fx->sql.lastRow);
+    for (auto _ : state)
+        for (const auto& [filial, name] : fx->probes) {
+            const std::string f = std::to_string(filial), n = name.toStdString();
+            if (walkServer(same, {f.c_str(), n.c_str()}) > 0) continue;
+            if (walkServer(later, {f.c_str()}) > 0) continue;
+            walkServer(last, {});
+        }
+}
+
+void filialRangeServerBench(benchmark::State& state)
+{
+    const std::string st = fx->server->prepare(fx->sql.filial);
+    for (auto _ : state)
+        if (walkServer(st, {"2"}) != kRows / 4) state.SkipWithError("plain range walk miscounted");
+}
+
+void prefixRangeServerBench(benchmark::State& state)
+{
+    const std::string st = fx->server->prepare(fx->sql.prefix);
+    for (auto _ : state)
+        for (const auto& [filial, prefix] : fx->prefixes) {
+            const std::string f = std::to_string(filial), low = prefix.toStdString(),
+                              high = prefixEnd(prefix).toStdString();
+            walkServer(st, {f.c_str(), low.c_str(), high.c_str()});
+        }
+}
+
+void postsServerBench(benchmark::State& state)
+{
+    const std::string insert = fx->server->prepare(insertSql(fx->def));
+    for (auto _ : state)
+        for (PlainRow& row : fx->postPlainRows) {
+            row[0].i = kPlainPostFilial;
+            row[1].i = fx->nextPlainCode++;
+            const std::vector<std::string> text = serverText(row);
+            fx->server->exec("BEGIN");
+            PGresult* r = fx->server->run(insert, serverValues(row, text));
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            if (!ok) state.SkipWithError(PQresultErrorMessage(r));
+            PQclear(r);
+            fx->server->exec(ok ? "COMMIT" : "ROLLBACK");
+            if (!ok) return;
+        }
+}
+
 // ---- query plans -------------------------------------------------------------------------
 
 std::string shortSql(std::string sql)
@@ -376,9 +454,18 @@ void buildFixture()
     fx = new Fixture;
     std::printf("Filling %d customers...\n", kRows);
     std::fflush(stdout);
-    fx->folder = std::make_unique<CustomerFolder>(kRows);
-    fx->plain = std::make_unique<PlainDb>(fx->folder->databaseFile());
-    fx->sql = plainSql(selectColumns(fx->def));
+    const bool onServer = qEnvironmentVariableIsSet("PLEXON_SERVER_SETTINGS");
+    fx->folder = std::make_unique<CustomerFolder>(onServer ? 0 : kRows);
+    std::string columns = selectColumns(fx->def);
+    if (onServer) {
+        fillCustomersOnServer(fx->folder->path(), kRows);
+        fx->server = std::make_unique<ServerPlain>(fx->folder->path());
+        columns.replace(0, columns.find(','),
+                        db::Database::at(fx->folder->path()).engine().rowIdentity().toStdString());
+    } else {
+        fx->plain = std::make_unique<PlainDb>(fx->folder->databaseFile());
+    }
+    fx->sql = plainSql(columns);
     CustomerGenerator gen(77);
     for (int i = 0; i < kProbes; ++i) fx->probes.emplace_back(1 + gen.pick(4), gen.namePrefix());
     for (int i = 0; i < kPrefixRanges; ++i) fx->prefixes.emplace_back(1 + gen.pick(4), gen.namePrefix());
@@ -391,11 +478,16 @@ void buildFixture()
 void registerBenchmarks()
 {
     // Reads: five repetitions each, engine and plain alternating, the fastest counted.
+    const bool server = fx->server != nullptr;
     const std::pair<const char*, void (*)(benchmark::State&)> reads[] = {
-        {"walk_name_index/engine", walkEngineBench},        {"walk_name_index/plain", walkPlainBench},
-        {"find_nearest_2000/engine", nearestEngineBench},   {"find_nearest_2000/plain", nearestPlainBench},
-        {"range_filial/engine", filialRangeEngineBench},    {"range_filial/plain", filialRangePlainBench},
-        {"range_prefix_40/engine", prefixRangeEngineBench}, {"range_prefix_40/plain", prefixRangePlainBench},
+        {"walk_name_index/engine", walkEngineBench},
+        {"walk_name_index/plain", server ? walkServerBench : walkPlainBench},
+        {"find_nearest_2000/engine", nearestEngineBench},
+        {"find_nearest_2000/plain", server ? nearestServerBench : nearestPlainBench},
+        {"range_filial/engine", filialRangeEngineBench},
+        {"range_filial/plain", server ? filialRangeServerBench : filialRangePlainBench},
+        {"range_prefix_40/engine", prefixRangeEngineBench},
+        {"range_prefix_40/plain", server ? prefixRangeServerBench : prefixRangePlainBench},
     };
     for (int rep = 0; rep < kRepetitions; ++rep)
         for (const auto& [name, fn] : reads)
@@ -406,7 +498,7 @@ void registerBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
-        benchmark::RegisterBenchmark("posts_10000/plain", postsPlainBench)
+        benchmark::RegisterBenchmark("posts_10000/plain", server ? postsServerBench : postsPlainBench)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
@@ -421,8 +513,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     buildFixture();
-    const bool plansOk = checkEnginePlans();
-    checkSameOrder();
+    // The plans and the order are checked on the embedded engine, where both sides share a file.
+    const bool plansOk = fx->server || checkEnginePlans();
+    if (!fx->server) checkSameOrder();
     registerBenchmarks();
     // Reads count their fastest repetition, posts the sum of their batches.
     RatioReporter reporter("engine", "reads: fastest of " + std::to_string(kRepetitions) + "; posts: all batches",
@@ -431,6 +524,7 @@ int main(int argc, char** argv)
     reporter.printRatios();
     benchmark::Shutdown();
     fx->plain.reset();
+    fx->server.reset();
     db::Database::closeAll();
     delete fx;
     return plansOk ? 0 : 2;

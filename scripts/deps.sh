@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libgl-dev libsqlite3-dev
+  libqt6sql6-psql libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   cups cups-daemon cups-client cups-filters poppler-utils fonts-liberation

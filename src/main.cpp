@@ -12,6 +12,7 @@
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ServerCopy.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTextStream>
 
 using namespace plexon;
 
@@ -37,6 +39,23 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ui::installQtTranslations(QLocale());  // "Sim", "Não", "Cancelar" and the print dialog in Portuguese
 
+    data::registerDataTables();
+    // "--copy-to-server <company folder>": the folder's data copied to the installation's server.
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--copy-to-server")); i >= 0) {
+        QTextStream out(stdout), err(stderr);
+        if (i + 1 >= app.arguments().size()) {
+            err << "uso: --copy-to-server <pasta da empresa>" << Qt::endl;
+            return 2;
+        }
+        try {
+            db::copyFolderToServer(app.arguments()[i + 1], [&out](const QString& linha) { out << linha << Qt::endl; });
+        } catch (const db::DbError& e) {
+            err << e.message() << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
+
     os::SingleInstance instancia;
     instancia.setActivationHandler(&shell::bringToFront);
     if (!instancia.start(QStringLiteral("Plexon32"))) return 0;
@@ -47,7 +66,6 @@ int main(int argc, char* argv[])
     const bool demo = argumentos.removeAll(QStringLiteral("--demo")) > 0;
     core::storeCommandLine(argumentos);
 
-    data::registerDataTables();
     foundation::hookParametersToContext();
     if (demo) {
         try {

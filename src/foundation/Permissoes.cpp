@@ -41,7 +41,7 @@ std::optional<CacheCatalogo> CacheCatalogoPermissoes;
 QString pastaBaseLogin(const QString& base)
 {
     const QString pasta = base.trimmed().isEmpty() ? QString() : db::aliases::resolve(base);
-    if (pasta.isEmpty() || !QFileInfo::exists(QDir(pasta).filePath(QLatin1String(db::Database::kFileName))))
+    if (pasta.isEmpty() || !db::Database::hasDatabase(pasta))
         throw db::DbError(QStringLiteral("Login base not found: %1").arg(base));
     return pasta;
 }

@@ -47,7 +47,7 @@ bool DocumentRemoval::cancelaInclusao(const DocumentKey& chave)
 bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
 {
     // The header's record lock keeps the document from going while another workstation edits it.
-    db::RecordLock trava = db::RecordLock::acquire(banco_.lockFile(), QStringLiteral("OrcaOfic"),
+    db::RecordLock trava = db::RecordLock::acquire(banco_.recordLocks(), QStringLiteral("OrcaOfic"),
                                                    {chave.filial, chave.tipo, chave.codigo});
     db::WriteTransaction transacao(banco_);
     db::Query cabecalho(banco_.folder(), QStringLiteral("SELECT Cod_Clifor, Num_Pdcp FROM OrcaOfic"

@@ -45,7 +45,7 @@ const QString kEmpresa = QStringLiteral("Empresa");
 bool empresasExistem()
 {
     const QString pasta = os::Paths::installDir();
-    if (!QFileInfo::exists(QDir(pasta).filePath(QLatin1String(db::Database::kFileName)))) return false;
+    if (!db::Database::hasDatabase(pasta)) return false;
     try {
         return db::Database::at(pasta).tableExists(kEmpresa);
     } catch (const db::DbError& e) {

@@ -1,8 +1,10 @@
 #include "support/TestInstall.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ServerSettings.h"
 #include "platform/os/Paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 namespace plexon::test {
@@ -15,6 +17,20 @@ TestInstall::TestInstall() : alias_(db::aliases::resolve(QStringLiteral("Brixel"
                                                                 .dataRoot = dataRoot(),
                                                                 .programDir = programDir(),
                                                                 .aliasPath = QStringLiteral("C:\\")});
+    useOwnSchemas();
+}
+
+// On a database server, the install's folders get schemas of their own: their names below the
+// home folder are the same in every install, so the settings get a prefix of this install.
+void TestInstall::useOwnSchemas() const
+{
+    const QString shared = qEnvironmentVariable("PLEXON_SERVER_SETTINGS");
+    if (shared.isEmpty()) return;
+    db::ServerSettings settings = db::ServerSettings::read(shared);
+    settings.prefix +=
+        QLatin1Char('_') +
+        QString::fromLatin1(QCryptographicHash::hash(dir_.path().toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+    settings.write(QDir(installDir()).filePath(QLatin1String(db::ServerSettings::kFileName)));
 }
 
 TestInstall::~TestInstall()

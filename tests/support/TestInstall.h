@@ -30,6 +30,7 @@ public:
     QString programFile(const QString& name) const;
 
 private:
+    void useOwnSchemas() const;
     TempDir dir_;
     std::unique_ptr<os::ScopedPaths> paths_;
     QString alias_;

@@ -84,48 +84,35 @@ Database::Database(const QString& folder) : folder_(folder)
 
 void Database::open()
 {
-    const QString file = QDir(folder_).filePath(QLatin1String(kFileName));
-    engine_ = Engine::open(connectionName_, file);
-    locks_ = LockFile::open(file);
+    engine_ = Engine::open(connectionName_, folder_);
+    locks_ = engine_->recordLocks();
+}
+
+bool Database::hasDatabase(const QString& aliasOrFolder)
+{
+    const QString folder = aliases::resolve(aliasOrFolder);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() && Engine::hasDatabase(QFileInfo(folder).canonicalFilePath());
 }
 
 void Database::release()
 {
     statements_.clear();
     engine_.reset();
-    locks_.reset();  // after the connection: closing the file earlier would drop its locks
+    locks_.reset();
 }
 
-// Says which folder and why: a busy database keeps the engine's text and kind, a damaged or
-// unwritable one names the cause.
+// Says which folder and why, keeping the engine's kind.
 void Database::raiseOpenFailure(const DbError& error) const
 {
-    const QString file = QDir(folder_).filePath(QLatin1String(kFileName));
-    QString reason;
-    switch (error.kind()) {
-        case DbError::Kind::Damaged:
-            reason = QStringLiteral("%1 is not a database or is damaged").arg(file);
-            break;
-        case DbError::Kind::ReadOnly:
-        case DbError::Kind::Io:
-            if (!QFileInfo(folder_).isWritable())
-                reason = QStringLiteral("the folder is read-only");
-            else if (QFileInfo::exists(file) && !QFileInfo(file).isWritable())
-                reason = QStringLiteral("the database file %1 is read-only").arg(file);
-            else
-                reason = error.message();
-            break;
-        default:
-            reason = error.message();
-    }
-    throw DbError(QStringLiteral("Cannot open the database in folder %1: %2.").arg(folder_, reason), error.kind());
+    throw DbError(QStringLiteral("Cannot open the database in folder %1: %2.").arg(folder_, error.message()),
+                  error.kind());
 }
 
 Database::~Database()
 {
     if (depth_ > 0) {
         qCWarning(lcDb) << "closing" << folder_ << "with a write transaction open; it is rolled back";
-        engine_->rollbackQuietly(folder_);
+        engine_->rollbackQuietly();
     }
     release();
 }
@@ -135,7 +122,7 @@ Statement& Database::prepare(const QString& sql)
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         if (statements_.size() > 200) statements_.clear();
-        it = statements_.insert(sql, std::make_shared<Statement>(*engine_, sql));
+        it = statements_.insert(sql, std::shared_ptr<Statement>(engine_->prepare(sql)));
     }
     Statement& st = *it.value();
     st.reset();
@@ -144,16 +131,16 @@ Statement& Database::prepare(const QString& sql)
 
 int Database::exec(const QString& sql, const QVariantList& params)
 {
-    Statement st(*engine_, sql);
-    st.bindAll(params);
-    while (st.step()) {}
+    std::unique_ptr<Statement> st = engine_->prepare(sql);
+    st->bindAll(params);
+    while (st->step()) {}
     return engine_->changedRows();
 }
 
 void Database::beginWrite()
 {
     if (depth_ == 0) {
-        prepare(QStringLiteral("BEGIN IMMEDIATE")).step();
+        engine_->beginWrite();
         rollbackOnly_ = false;
     }
     ++depth_;
@@ -165,7 +152,7 @@ void Database::commitWrite()
     if (rollbackOnly_)
         throw DbError(QStringLiteral("The changes in %1 were rolled back: a part of them failed").arg(folder_),
                       DbError::Kind::RolledBack);
-    if (depth_ == 1) prepare(QStringLiteral("COMMIT")).step();  // a failure leaves the rollback to the caller
+    if (depth_ == 1) engine_->commit();  // a failure leaves the rollback to the caller
     --depth_;
 }
 
@@ -177,7 +164,7 @@ void Database::rollbackWrite()
         return;
     }
     rollbackOnly_ = false;
-    engine_->rollbackQuietly(folder_);
+    engine_->rollbackQuietly();
     tables_.clear();  // a table made inside the transaction is gone again
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A data folder: one database file holding all of the folder's tables, opened by folder
-// path, one connection per folder and thread. Aliases name folders ("Brixel" is the chosen
+// A data folder: one database holding all of the folder's tables (a file in the folder, or a
+// schema on the installation's server), opened by folder path, one connection per folder and
+// thread. Aliases name folders ("Brixel" is the chosen
 // company's folder) and are re-pointed in memory only.
 #include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
@@ -18,11 +19,13 @@ namespace plexon::db {
 
 class Database {
 public:
-    // Name of the database file inside a data folder.
+    // Name of the database file inside a data folder, on the embedded engine.
     static constexpr const char* kFileName = "plexon.sqlite";
 
     // The database of a data folder or alias (created with its folder when missing).
     static Database& at(const QString& aliasOrFolder);
+    // Whether a data folder or alias holds a database already; creates nothing.
+    static bool hasDatabase(const QString& aliasOrFolder);
     // Closes every cached connection of this thread (a test's folder going away).
     static void closeAll();
 
@@ -31,8 +34,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& folder() const { return folder_; }
-    // The database file as the record locks of this folder use it.
-    const std::shared_ptr<LockFile>& lockFile() const { return locks_; }
+    // The record locks of this folder.
+    const std::shared_ptr<RecordLocks>& recordLocks() const { return locks_; }
     Engine& engine() const { return *engine_; }
 
     // A prepared statement kept for reuse; reset and ready to bind.
@@ -60,8 +63,8 @@ private:
     void open();
     void release();
     [[noreturn]] void raiseOpenFailure(const DbError& error) const;
-    // Write transactions, through WriteTransaction only: BEGIN IMMEDIATE takes the write lock
-    // at once, so a numbering read inside it cannot race another process. Nested ones join the
+    // Write transactions, through WriteTransaction only: the write lock is taken at once, so a
+    // numbering read inside it cannot race another process. Nested ones join the
     // outer transaction; one that ends without committing leaves it to be rolled back.
     void beginWrite();
     void commitWrite();
@@ -70,7 +73,7 @@ private:
     QString folder_;
     QString connectionName_;
     std::unique_ptr<Engine> engine_;
-    std::shared_ptr<LockFile> locks_;
+    std::shared_ptr<RecordLocks> locks_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
     QHash<QString, std::shared_ptr<Statement>> statements_;

@@ -1,10 +1,15 @@
 #pragma once
 // What differs between database engines, behind one interface: opening a connection with its
-// settings, reading the stored schema, the column that identifies a row, the rows a statement
-// changed and the identity of an inserted row, and a rollback that cannot throw. SqliteEngine
-// is the implementation; Statement is its prepared statement and maps its errors to DbError.
-// The SQL the rest of the engine writes keeps to what client-server engines also run; the
-// folding collation and function keep their names on every engine (Collation.h).
+// settings, statements, write transactions, record locks, the column types a table is created
+// with, reading the stored schema, the column that identifies a row, and the rows a statement
+// changed. SqliteEngine (a file per data folder, the default) and PgEngine (a schema per data
+// folder on a database server) implement it. The SQL the rest of the engine writes keeps to
+// what both run; the folding collation and function keep their names on every engine
+// (Collation.h), and quoted names are matched without regard to case on every engine.
+#include "platform/db/RecordLock.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableDef.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -15,25 +20,50 @@ namespace plexon::db {
 // A stored column as the engine reports it.
 struct StoredColumn {
     QString name;
-    QString declaredType;
-    int keyPosition = 0;  // 1-based position in the primary key, 0 when not part of it
+    QString declaredType;  // as declaredTypeName() writes it
+    int keyPosition = 0;   // 1-based position in the primary key, 0 when not part of it
 };
 
 class Engine {
 public:
-    // Opens the database file of a data folder under a connection name unique in the process.
-    static std::unique_ptr<Engine> open(const QString& connectionName, const QString& file);
+    // Opens the database of a data folder under a connection name unique in the process: on
+    // the server the installation's settings name, else in the folder's own file.
+    static std::unique_ptr<Engine> open(const QString& connectionName, const QString& folder);
+    // Whether a data folder holds a database already; creates nothing.
+    static bool hasDatabase(const QString& folder);
 
     virtual ~Engine() = default;
+
+    // Where the data is, for messages: a file, or a server and schema (never a password).
+    virtual QString location() const = 0;
+
+    virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
+
+    // A write transaction that holds the data folder's write lock from its start, so that a
+    // numbering read inside it cannot race another program.
+    virtual void beginWrite() = 0;
+    virtual void commit() = 0;
+    // Ends the open transaction without its changes; a failure is logged, never thrown.
+    virtual void rollbackQuietly() noexcept = 0;
+
+    // The record locks of this data folder, shared by every program that works on it.
+    virtual std::shared_ptr<RecordLocks> recordLocks() = 0;
 
     // Rows changed by the last INSERT, UPDATE or DELETE on this connection.
     virtual int changedRows() const = 0;
     // Row identity of the last row inserted on this connection.
-    virtual qint64 lastInsertId() const = 0;
-    // Ends the open transaction without its changes; a failure is logged, never thrown.
-    virtual void rollbackQuietly(const QString& folder) noexcept = 0;
+    virtual qint64 lastInsertId() = 0;
     // Column every table has that identifies a row for as long as it exists.
     virtual QString rowIdentity() const = 0;
+    // Definition of that column when CREATE TABLE must add it; empty when the engine has it.
+    virtual QString rowIdentityDefinition() const { return {}; }
+    // Column type a field is stored with.
+    virtual QString columnType(const FieldDef& field) const = 0;
+    // A statement written by a module, with NULL ordered before every value in its ORDER BY
+    // clauses, as on the embedded engine.
+    virtual QString nullsFirst(const QString& sql) const { return sql; }
+    // An expression as a condition that only filters rows and is never taken for an index seek.
+    virtual QString filterOnly(const QString& expression) const { return expression; }
 
     // The stored name of a table, matched without regard to case; empty when there is none.
     virtual QString storedTableName(const QString& table) = 0;

@@ -123,9 +123,10 @@ int Query::execSql()
 {
     if (active()) close();
     Database& db = database();
-    const QString text = normalizedSql(sql());
+    const QString text = db.engine().nullsFirst(normalizedSql(sql()));
     db.ensureTablesOf(text);
-    Statement st(db.engine(), text);
+    std::unique_ptr<Statement> statement = db.engine().prepare(text);
+    Statement& st = *statement;
     bindInto(st);
     while (st.step()) {}
     return db.engine().changedRows();
@@ -134,21 +135,28 @@ int Query::execSql()
 std::vector<FieldDef> Query::doOpen()
 {
     Database& db = database();
-    const QString text = normalizedSql(sql());
+    const QString text = db.engine().nullsFirst(normalizedSql(sql()));
     db.ensureTablesOf(text);
-    Statement st(db.engine(), text);
+    std::unique_ptr<Statement> statement = db.engine().prepare(text);
+    Statement& st = *statement;
     bindInto(st);
-    const int n = st.columnCount();
+    // The result's columns, but a row identity the engine adds to tables ("SELECT *").
+    std::vector<int> cols;
+    const bool addedIdentity = !db.engine().rowIdentityDefinition().isEmpty();
+    for (int c = 0; c < st.columnCount(); ++c)
+        if (!addedIdentity || st.columnName(c).compare(db.engine().rowIdentity(), Qt::CaseInsensitive) != 0)
+            cols.push_back(c);
+    const int n = int(cols.size());
     std::vector<FieldDef> fields(n);
     std::vector<bool> declared(n, false);  // read typed; the others take the type of their first value
     std::vector<bool> typed(n, false);
     for (int c = 0; c < n; ++c) {
-        const QString type = st.declaredType(c);
+        const QString type = st.declaredType(cols[c]);
         if (!type.isEmpty()) {
-            fields[c] = fieldFromDeclared(st.columnName(c), type);
+            fields[c] = fieldFromDeclared(st.columnName(cols[c]), type);
             declared[c] = typed[c] = true;
         } else {
-            fields[c].name = st.columnName(c);
+            fields[c].name = st.columnName(cols[c]);
         }
     }
     rows_.clear();
@@ -159,10 +167,10 @@ std::vector<FieldDef> Query::doOpen()
         row.values.resize(n);
         for (int c = 0; c < n; ++c) {
             if (declared[c]) {
-                row.values[c] = st.value(c, fields[c].type);
+                row.values[c] = st.value(cols[c], fields[c].type);
                 continue;
             }
-            const QVariant v = st.value(c);
+            const QVariant v = st.value(cols[c]);
             if (!typed[c] && !v.isNull()) {
                 fields[c].type = typeOfStored(v);
                 typed[c] = true;

@@ -8,20 +8,15 @@
 #include <unistd.h>
 #include <QDate>
 #include <QHash>
-#include <QSet>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 namespace plexon::db {
 
 namespace {
 
-// Record bytes start at 2^31, clear of the bytes SQLite locks (2^30 and the 510 after it).
-constexpr qint64 kFirstRecordByte = qint64(1) << 31;
-
-// Byte offset of a record: a 64-bit FNV-1a hash of the table and key, kept below 2^40.
-qint64 lockOffset(const QString& table, const QVariantList& key)
+// A 64-bit FNV-1a hash of the table and key.
+quint64 recordHash(const QString& table, const QVariantList& key)
 {
     QByteArray text = table.toUpper().toUtf8();
     for (const QVariant& v : key) {
@@ -36,25 +31,20 @@ qint64 lockOffset(const QString& table, const QVariantList& key)
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ULL;
     }
-    return kFirstRecordByte + qint64(h >> 24);
+    return h;
+}
+
+// Record bytes start at 2^31, clear of the bytes SQLite locks (2^30 and the 510 after it), and
+// stay below 2^40.
+constexpr qint64 kFirstRecordByte = qint64(1) << 31;
+qint64 lockOffset(quint64 record)
+{
+    return kFirstRecordByte + qint64(record >> 24);
 }
 
 QString systemError(int err)
 {
     return QString::fromLocal8Bit(strerror(err));
-}
-
-// The process's open lock files and the record bytes it holds in each: one descriptor holds
-// all of them, so a second cursor of this process is refused here rather than by the system.
-struct Registry {
-    std::recursive_mutex mutex;
-    QHash<QString, std::weak_ptr<LockFile>> files;
-    QHash<const LockFile*, QSet<qint64>> held;
-};
-Registry& registry()
-{
-    static Registry r;
-    return r;
 }
 
 bool setLock(int fd, short type, qint64 offset)
@@ -68,13 +58,24 @@ bool setLock(int fd, short type, qint64 offset)
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
+// The process's open lock files: one descriptor per file holds all of its record locks.
+std::mutex& filesMutex()
+{
+    static std::mutex m;
+    return m;
+}
+QHash<QString, std::weak_ptr<LockFile>>& openFiles()
+{
+    static QHash<QString, std::weak_ptr<LockFile>> files;
+    return files;
+}
+
 }  // namespace
 
 std::shared_ptr<LockFile> LockFile::open(const QString& path)
 {
-    Registry& r = registry();
-    std::lock_guard guard(r.mutex);
-    if (auto existing = r.files.value(path).lock(); existing && existing->stillAtPath()) return existing;
+    std::lock_guard guard(filesMutex());
+    if (auto existing = openFiles().value(path).lock(); existing && existing->stillAtPath()) return existing;
     const QByteArray name = path.toLocal8Bit();
     int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -82,15 +83,12 @@ std::shared_ptr<LockFile> LockFile::open(const QString& path)
         throw DbError(QStringLiteral("Cannot open %1 for record locks: %2").arg(path, systemError(errno)),
                       DbError::Kind::Io);
     std::shared_ptr<LockFile> file(new LockFile(path, fd));
-    r.files.insert(path, file);
+    openFiles().insert(path, file);
     return file;
 }
 
 LockFile::~LockFile()
 {
-    Registry& r = registry();
-    std::lock_guard guard(r.mutex);
-    r.held.remove(this);
     ::close(fd_);
 }
 
@@ -101,67 +99,84 @@ bool LockFile::stillAtPath() const
            opened.st_dev == current.st_dev && opened.st_ino == current.st_ino;
 }
 
-RecordLock::RecordLock(RecordLock&& other) noexcept : file_(std::move(other.file_)), offset_(other.offset_)
+std::shared_ptr<RecordLocks> LockFile::take(quint64 record)
 {
-    other.file_.reset();
+    return take(record, 0);
+}
+
+std::shared_ptr<RecordLocks> LockFile::take(quint64 record, int attempt)
+{
+    const qint64 offset = lockOffset(record);
+    if (!setLock(fd_, F_WRLCK, offset)) {
+        const int err = errno;
+        if (err == EAGAIN || err == EACCES) throw DbError::recordLocked();
+        throw DbError(QStringLiteral("Cannot lock record: %1").arg(systemError(err)),
+                      err == EBADF ? DbError::Kind::ReadOnly : DbError::Kind::Io);
+    }
+    // The lock holds only on the file that is at the path now: one put there meanwhile is
+    // locked again through a fresh descriptor.
+    if (stillAtPath()) return shared_from_this();
+    setLock(fd_, F_UNLCK, offset);
+    if (attempt >= 3)
+        throw DbError(QStringLiteral("%1 keeps changing; the record cannot be locked").arg(path_), DbError::Kind::Io);
+    qCWarning(lcDb) << path_ << "was replaced while open; locking the record on the new file";
+    std::shared_ptr<LockFile> fresh = open(path_);
+    if (fresh.get() == this) return shared_from_this();
+    std::lock_guard guard(fresh->RecordLocks::mutex_);  // the new file's own holders are asked first
+    if (fresh->held_.contains(record)) throw DbError::recordLocked();
+    return fresh->take(record, attempt + 1);
+}
+
+void LockFile::drop(quint64 record) noexcept
+{
+    setLock(fd_, F_UNLCK, lockOffset(record));
+}
+
+RecordLock::RecordLock(RecordLock&& other) noexcept : space_(std::move(other.space_)), record_(other.record_)
+{
+    other.space_.reset();
 }
 
 RecordLock& RecordLock::operator=(RecordLock&& other) noexcept
 {
     if (this != &other) {
         release();
-        file_ = std::move(other.file_);
-        offset_ = other.offset_;
-        other.file_.reset();
+        space_ = std::move(other.space_);
+        record_ = other.record_;
+        other.space_.reset();
     }
     return *this;
 }
 
-RecordLock RecordLock::acquire(const std::shared_ptr<LockFile>& file, const QString& table, const QVariantList& key)
+RecordLock RecordLock::acquire(const std::shared_ptr<RecordLocks>& space, const QString& table, const QVariantList& key)
 {
-    const qint64 offset = lockOffset(table, key);
-    Registry& r = registry();
-    std::shared_ptr<LockFile> target = file;
-    for (int attempt = 0;; ++attempt) {
-        {
-            std::lock_guard guard(r.mutex);
-            QSet<qint64>& mine = r.held[target.get()];
-            if (mine.contains(offset)) throw DbError::recordLocked();
-            if (!setLock(target->fd_, F_WRLCK, offset)) {
-                const int err = errno;
-                if (err == EAGAIN || err == EACCES) throw DbError::recordLocked();
-                throw DbError(QStringLiteral("Cannot lock record: %1").arg(systemError(err)),
-                              err == EBADF ? DbError::Kind::ReadOnly : DbError::Kind::Io);
-            }
-            // The lock holds only on the file that is at the path now: one put there meanwhile
-            // is locked again through a fresh descriptor.
-            if (target->stillAtPath()) {
-                mine.insert(offset);
-                RecordLock lock;
-                lock.file_ = target;
-                lock.offset_ = offset;
-                return lock;
-            }
-            setLock(target->fd_, F_UNLCK, offset);
-        }
-        if (attempt >= 3)
-            throw DbError(QStringLiteral("%1 keeps changing; the record cannot be locked").arg(file->path()),
-                          DbError::Kind::Io);
-        qCWarning(lcDb) << file->path() << "was replaced while open; locking the record on the new file";
-        target = LockFile::open(file->path());
+    const quint64 record = recordHash(table, key);
+    std::shared_ptr<RecordLocks> holder;
+    {
+        std::lock_guard guard(space->mutex_);
+        if (space->held_.contains(record)) throw DbError::recordLocked();
+        holder = space->take(record);
+        if (holder == space) space->held_.insert(record);
     }
+    if (holder != space) {
+        std::lock_guard guard(holder->mutex_);
+        holder->held_.insert(record);
+    }
+    RecordLock lock;
+    lock.space_ = std::move(holder);
+    lock.record_ = record;
+    return lock;
 }
 
 void RecordLock::release()
 {
-    if (!file_) return;
+    if (!space_) return;
     {
-        Registry& r = registry();
-        std::lock_guard guard(r.mutex);
-        setLock(file_->fd_, F_UNLCK, offset_);
-        r.held[file_.get()].remove(offset_);
+        std::lock_guard guard(space_->mutex_);
+        space_->drop(record_);
+        space_->held_.remove(record_);
     }
-    file_.reset();
+    space_.reset();
 }
 
 }  // namespace plexon::db

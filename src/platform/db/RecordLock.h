@@ -1,31 +1,55 @@
 #pragma once
-// Record locks shared by every process on a data folder: an operating-system byte-range lock
-// (open file description lock) on the folder's database file, one byte per table and key, far
-// above the bytes the database engine locks itself. The lock goes with its holder: at release,
-// or when the process dies, so a crashed workstation never leaves a stale lock. The database
-// file cannot be removed or replaced while in use without losing the data anyway, so, unlike a
-// separate lock file, it cannot vanish under a held lock and let a second editor in.
+// Record locks shared by every program on a data folder, one per table and key, that go with
+// their holder: at release, or when the program dies, so a crashed workstation never leaves a
+// stale lock. Each engine gives its own space of locks (Engine::recordLocks): byte-range locks on
+// the database file for the embedded engine, session locks on the server's connection for a
+// database server. Within one process, a second holder (another cursor) is refused here.
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <mutex>
 
 namespace plexon::db {
 
-// The database file opened once per process for its record locks. It stays open while a
-// connection or a lock of this process uses the file: closing a descriptor of the file would
-// drop the engine's own (process-wide) locks on it.
-class LockFile {
+class RecordLocks {
+public:
+    virtual ~RecordLocks() = default;
+
+protected:
+    friend class RecordLock;
+    // Takes the lock of a record (a 64-bit hash of table and key) for this process; throws
+    // DbError "Record locked by another user." when another program holds it. Returns the
+    // space that now holds the lock: this one, or one that took its place.
+    virtual std::shared_ptr<RecordLocks> take(quint64 record) = 0;
+    virtual void drop(quint64 record) noexcept = 0;
+
+    std::mutex mutex_;
+    QSet<quint64> held_;  // by this process
+};
+
+// The database file opened once per process for its record locks (open file description
+// locks, one byte per record, far above the bytes the database engine locks itself). It stays
+// open while a connection or a lock of this process uses the file: closing a descriptor of the
+// file would drop the engine's own (process-wide) locks on it. The database file cannot be
+// removed or replaced while in use without losing the data anyway, so, unlike a separate lock
+// file, it cannot vanish under a held lock and let a second editor in.
+class LockFile final : public RecordLocks, public std::enable_shared_from_this<LockFile> {
 public:
     static std::shared_ptr<LockFile> open(const QString& path);
-    ~LockFile();
+    ~LockFile() override;
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
     const QString& path() const { return path_; }
 
+protected:
+    std::shared_ptr<RecordLocks> take(quint64 record) override;
+    void drop(quint64 record) noexcept override;
+
 private:
-    friend class RecordLock;
     LockFile(const QString& path, int fd) : path_(path), fd_(fd) {}
     bool stillAtPath() const;
+    std::shared_ptr<RecordLocks> take(quint64 record, int attempt);
     QString path_;
     int fd_ = -1;
 };
@@ -41,14 +65,14 @@ public:
 
     // Takes the lock of (table, key); throws DbError "Record locked by another user." when
     // another holder (another process or another cursor) has it.
-    static RecordLock acquire(const std::shared_ptr<LockFile>& file, const QString& table, const QVariantList& key);
+    static RecordLock acquire(const std::shared_ptr<RecordLocks>& space, const QString& table, const QVariantList& key);
 
-    bool held() const { return file_ != nullptr; }
+    bool held() const { return space_ != nullptr; }
     void release();
 
 private:
-    std::shared_ptr<LockFile> file_;
-    qint64 offset_ = 0;
+    std::shared_ptr<RecordLocks> space_;
+    quint64 record_ = 0;
 };
 
 }  // namespace plexon::db

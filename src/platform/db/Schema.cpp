@@ -46,8 +46,8 @@ namespace {
 
 void exec(Engine& engine, const QString& sql)
 {
-    Statement st(engine, sql);
-    while (st.step()) {}
+    std::unique_ptr<Statement> st = engine.prepare(sql);
+    while (st->step()) {}
 }
 
 QString literal(const QVariant& v)
@@ -67,9 +67,9 @@ QString literal(const QVariant& v)
     }
 }
 
-QString columnSql(const FieldDef& f, bool inKey)
+QString columnSql(const Engine& engine, const FieldDef& f, bool inKey)
 {
-    QString sql = quoteName(f.name) + QLatin1Char(' ') + declaredTypeName(f);
+    QString sql = quoteName(f.name) + QLatin1Char(' ') + engine.columnType(f);
     if (inKey) sql += QLatin1String(" NOT NULL");
     if (f.defaultValue.isValid() && !f.defaultValue.isNull())
         sql += QLatin1String(" DEFAULT ") + literal(f.defaultValue);
@@ -112,6 +112,7 @@ TableDef storedTableDef(Engine& engine, const QString& table)
     TableDef def(name);
     QList<QPair<int, QString>> key;
     for (const StoredColumn& c : engine.storedColumns(name)) {
+        if (c.name.compare(engine.rowIdentity(), Qt::CaseInsensitive) == 0) continue;
         def.fields.append(fieldFromDeclared(c.name, c.declaredType));
         if (c.keyPosition > 0) key.append({c.keyPosition, c.name});
     }
@@ -129,6 +130,7 @@ bool schemaIsCurrent(Engine& db, const TableDef& def)
     const QSet<QString> columns = storedColumnNames(db, def.name);
     for (const FieldDef& f : def.fields)
         if (!columns.contains(f.name.toUpper())) return false;
+    if (!db.rowIdentityDefinition().isEmpty() && !columns.contains(db.rowIdentity().toUpper())) return false;
     const QSet<QString> indexes = db.storedIndexNames(def.name);
     for (const IndexDef& idx : def.indexes)
         if (!indexes.contains((def.name + QLatin1Char('.') + idx.name).toUpper())) return false;
@@ -146,7 +148,8 @@ void ensureTableSchema(Database& database, const TableDef& def)
     WriteTransaction change(database);
     if (!storedTableExists(db, def.name)) {
         QStringList cols;
-        for (const FieldDef& f : def.fields) cols << columnSql(f, def.isKeyField(f.name));
+        for (const FieldDef& f : def.fields) cols << columnSql(db, f, def.isKeyField(f.name));
+        if (const QString identity = db.rowIdentityDefinition(); !identity.isEmpty()) cols << identity;
         if (!def.primaryKey.isEmpty()) {
             QStringList key;
             for (const QString& k : def.primaryKey) key << quoteName(def.findField(k)->name);
@@ -157,7 +160,12 @@ void ensureTableSchema(Database& database, const TableDef& def)
         const QSet<QString> have = storedColumnNames(db, def.name);
         for (const FieldDef& f : def.fields)
             if (!have.contains(f.name.toUpper()))
-                exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), columnSql(f, false)));
+                exec(db,
+                     QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), columnSql(db, f, false)));
+        // A table made elsewhere gets the row identity the engine needs.
+        if (const QString identity = db.rowIdentityDefinition();
+            !identity.isEmpty() && !have.contains(db.rowIdentity().toUpper()))
+            exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), identity));
     }
     for (const IndexDef& idx : def.indexes) exec(db, indexSql(def, idx));
     change.commit();

@@ -1,12 +1,16 @@
 #include "platform/db/SqliteEngine.h"
 
 #include "platform/db/Collation.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
 #include "platform/db/Schema.h"
-#include "platform/db/Statement.h"
+#include "platform/db/SqliteStatement.h"
+#include "platform/db/Values.h"
 
 #include <sqlite3.h>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -53,18 +57,46 @@ void raiseLastError(sqlite3* db, int code)
     throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)), kind);
 }
 
-std::unique_ptr<Engine> Engine::open(const QString& connectionName, const QString& file)
+QString SqliteEngine::fileOf(const QString& folder)
 {
-    return std::make_unique<SqliteEngine>(connectionName, file);
+    return QDir(folder).filePath(QLatin1String(Database::kFileName));
 }
 
-SqliteEngine::SqliteEngine(const QString& connectionName, const QString& file) : connectionName_(connectionName)
+bool SqliteEngine::hasFile(const QString& folder)
+{
+    return QFileInfo::exists(fileOf(folder));
+}
+
+SqliteEngine::SqliteEngine(const QString& connectionName, const QString& file)
+    : connectionName_(connectionName), file_(file)
 {
     try {
         configure(file);
-    } catch (...) {
+    } catch (const DbError& e) {
         release();  // a failed open leaves no connection behind
+        throw DbError(failureReason(e), e.kind());
+    } catch (...) {
+        release();
         throw;
+    }
+}
+
+// Why the file did not open: a busy database keeps the engine's text, a damaged or unwritable
+// one names the cause.
+QString SqliteEngine::failureReason(const DbError& error) const
+{
+    const QString folder = QFileInfo(file_).absolutePath();
+    switch (error.kind()) {
+        case DbError::Kind::Damaged:
+            return QStringLiteral("%1 is not a database or is damaged").arg(file_);
+        case DbError::Kind::ReadOnly:
+        case DbError::Kind::Io:
+            if (!QFileInfo(folder).isWritable()) return QStringLiteral("the folder is read-only");
+            if (QFileInfo::exists(file_) && !QFileInfo(file_).isWritable())
+                return QStringLiteral("the database file %1 is read-only").arg(file_);
+            return error.message();
+        default:
+            return error.message();
     }
 }
 
@@ -87,7 +119,7 @@ void SqliteEngine::configure(const QString& file)
     sqlite3_busy_timeout(db_, 30000);
     registerFolding(db_);
     auto exec = [this](const QString& sql) {
-        Statement st(*this, sql);
+        SqliteStatement st(db_, sql);
         while (st.step()) {}
     };
     // A file that is no database answers at the first statement that reads it.
@@ -105,7 +137,7 @@ void SqliteEngine::useWriteAheadLog(const QString& file)
     constexpr int kAttempts = 300;
     for (int attempt = 1;; ++attempt) {
         try {
-            Statement st(*this, QStringLiteral("PRAGMA journal_mode=WAL"));
+            SqliteStatement st(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
             if (st.step() && st.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) return;
             if (attempt >= kAttempts)
                 throw DbError(QStringLiteral("Cannot switch %1 to write-ahead logging").arg(file), DbError::Kind::Busy);
@@ -124,6 +156,7 @@ void SqliteEngine::release()
         qdb.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
+    locks_.reset();  // after the connection: closing the file earlier would drop its locks
 }
 
 int SqliteEngine::changedRows() const
@@ -131,20 +164,53 @@ int SqliteEngine::changedRows() const
     return sqlite3_changes(db_);
 }
 
-qint64 SqliteEngine::lastInsertId() const
+qint64 SqliteEngine::lastInsertId()
 {
     return sqlite3_last_insert_rowid(db_);
 }
 
-void SqliteEngine::rollbackQuietly(const QString& folder) noexcept
+std::unique_ptr<Statement> SqliteEngine::prepare(const QString& sql)
+{
+    return std::make_unique<SqliteStatement>(db_, sql);
+}
+
+void SqliteEngine::beginWrite()
+{
+    // A deferred BEGIN would take the write lock only at the first write, after a numbering read.
+    SqliteStatement(db_, QStringLiteral("BEGIN IMMEDIATE")).step();
+}
+
+void SqliteEngine::commit()
+{
+    SqliteStatement(db_, QStringLiteral("COMMIT")).step();
+}
+
+void SqliteEngine::rollbackQuietly() noexcept
 {
     if (const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        qCWarning(lcDb) << "rollback in" << folder << "failed:" << sqlite3_errmsg(db_);
+        qCWarning(lcDb) << "rollback in" << file_ << "failed:" << sqlite3_errmsg(db_);
+}
+
+std::shared_ptr<RecordLocks> SqliteEngine::recordLocks()
+{
+    if (!locks_) locks_ = LockFile::open(file_);
+    return locks_;
+}
+
+QString SqliteEngine::columnType(const FieldDef& field) const
+{
+    return declaredTypeName(field);
+}
+
+QString SqliteEngine::filterOnly(const QString& expression) const
+{
+    return QLatin1Char('+') + expression;  // unary plus: SQLite seeks an index only on the bare expression
 }
 
 QString SqliteEngine::storedTableName(const QString& table)
 {
-    Statement st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
+    SqliteStatement st(db_,
+                       QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"));
     st.bind(1, table);
     return st.step() ? st.value(0).toString() : QString();
 }
@@ -152,7 +218,7 @@ QString SqliteEngine::storedTableName(const QString& table)
 QList<StoredColumn> SqliteEngine::storedColumns(const QString& table)
 {
     QList<StoredColumn> columns;
-    Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)));
+    SqliteStatement st(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)));
     while (st.step()) columns.append({st.value(1).toString(), st.value(2).toString(), st.value(5).toInt()});
     return columns;
 }
@@ -160,8 +226,8 @@ QList<StoredColumn> SqliteEngine::storedColumns(const QString& table)
 QSet<QString> SqliteEngine::storedIndexNames(const QString& table)
 {
     QSet<QString> names;
-    Statement st(*this,
-                 QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=?1 COLLATE NOCASE"));
+    SqliteStatement st(
+        db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=?1 COLLATE NOCASE"));
     st.bind(1, table);
     while (st.step()) names.insert(st.value(0).toString().toUpper());
     return names;

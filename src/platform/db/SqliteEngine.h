@@ -1,6 +1,7 @@
 #pragma once
 // The embedded engine: one SQLite file per data folder, opened through Qt's QSQLITE driver, in
-// write-ahead-log mode with the folding collation registered on the connection.
+// write-ahead-log mode with the folding collation registered on the connection. Record locks
+// are byte-range locks on the database file.
 #include "platform/db/Engine.h"
 
 struct sqlite3;
@@ -9,26 +10,39 @@ namespace plexon::db {
 
 class SqliteEngine final : public Engine {
 public:
+    static QString fileOf(const QString& folder);
+    static bool hasFile(const QString& folder);
+
     SqliteEngine(const QString& connectionName, const QString& file);
     ~SqliteEngine() override;
 
     sqlite3* handle() const { return db_; }
 
+    QString location() const override { return file_; }
+    std::unique_ptr<Statement> prepare(const QString& sql) override;
+    void beginWrite() override;
+    void commit() override;
+    void rollbackQuietly() noexcept override;
+    std::shared_ptr<RecordLocks> recordLocks() override;
     int changedRows() const override;
-    qint64 lastInsertId() const override;
-    void rollbackQuietly(const QString& folder) noexcept override;
+    qint64 lastInsertId() override;
     QString rowIdentity() const override { return QStringLiteral("rowid"); }
+    QString columnType(const FieldDef& field) const override;
+    QString filterOnly(const QString& expression) const override;
     QString storedTableName(const QString& table) override;
     QList<StoredColumn> storedColumns(const QString& table) override;
     QSet<QString> storedIndexNames(const QString& table) override;
 
 private:
     void configure(const QString& file);
+    QString failureReason(const class DbError& error) const;
     void useWriteAheadLog(const QString& file);
     void release();
 
     QString connectionName_;
+    QString file_;
     sqlite3* db_ = nullptr;
+    std::shared_ptr<LockFile> locks_;
 };
 
 // Raises the DbError that matches the connection's last error (a duplicate key: "Key violation.").

@@ -30,26 +30,26 @@ QString rowValue(const QStringList& items)
 // or indexed expression: a collation written there ("NOME" COLLATE X) hides the column, so it goes
 // on the value instead ("NOME" >= ? COLLATE X), with the same meaning. Returns both sides; a
 // unary plus keeps a comparison that only filters from being taken for the seek.
-std::pair<QString, QString> comparisonSides(const QString& orderExpr, bool seek = true)
+std::pair<QString, QString> comparisonSides(const Engine& engine, const QString& orderExpr, bool seek)
 {
     static const QString collate = QLatin1String(" COLLATE ") + QLatin1String(kFoldCollation);
-    const QString plus = seek ? QString() : QStringLiteral("+");
-    if (orderExpr.endsWith(collate)) return {plus + orderExpr.chopped(collate.size()), QLatin1Char('?') + collate};
-    return {plus + orderExpr, QStringLiteral("?")};
+    auto side = [&](const QString& e) { return seek ? e : engine.filterOnly(e); };
+    if (orderExpr.endsWith(collate)) return {side(orderExpr.chopped(collate.size())), QLatin1Char('?') + collate};
+    return {side(orderExpr), QStringLiteral("?")};
 }
 
-QString compareItem(const QString& orderExpr, const char* op, bool seek = true)
+QString compareItem(const Engine& engine, const QString& orderExpr, const char* op, bool seek = true)
 {
-    const auto [left, right] = comparisonSides(orderExpr, seek);
+    const auto [left, right] = comparisonSides(engine, orderExpr, seek);
     return left + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + right;
 }
 
 // The same on a row value, as a filter only: "(+a, b) >= (?, ? COLLATE X)".
-QString compareKey(const QStringList& orderExprs, const char* op)
+QString compareKey(const Engine& engine, const QStringList& orderExprs, const char* op)
 {
     QStringList left, right;
     for (const QString& e : orderExprs) {
-        const auto [l, r] = comparisonSides(e, !left.isEmpty());
+        const auto [l, r] = comparisonSides(engine, e, !left.isEmpty());
         left << l;
         right << r;
     }
@@ -267,24 +267,26 @@ Table::Where Table::baseWhere(int keyPart, bool ascending) const
         // seek; row values over the remaining parts filter at the ends.
         int j = 0;
         for (; j < low.size() && j < high.size() && low[j] == high[j]; ++j) {
-            w.conditions << compareItem(orderExprs_[j], "=", j >= keyPart);
+            w.conditions << compareItem(db_->engine(), orderExprs_[j], "=", j >= keyPart);
             w.params << low[j];
         }
         w.fixed = low.mid(0, j);
         if (j < low.size()) {
-            w.conditions << compareItem(orderExprs_[j], ">=", j > keyPart || (j == keyPart && !ascending));
+            w.conditions << compareItem(db_->engine(), orderExprs_[j],
+                                        ">=", j > keyPart || (j == keyPart && !ascending));
             w.params << low[j];
         }
         if (j < high.size()) {
-            w.conditions << compareItem(orderExprs_[j], "<=", j > keyPart || (j == keyPart && ascending));
+            w.conditions << compareItem(db_->engine(), orderExprs_[j],
+                                        "<=", j > keyPart || (j == keyPart && ascending));
             w.params << high[j];
         }
         if (low.size() > j + 1) {
-            w.conditions << compareKey(orderExprs_.mid(0, low.size()), ">=");
+            w.conditions << compareKey(db_->engine(), orderExprs_.mid(0, low.size()), ">=");
             w.params << low;
         }
         if (high.size() > j + 1) {
-            w.conditions << compareKey(orderExprs_.mid(0, high.size()), "<=");
+            w.conditions << compareKey(db_->engine(), orderExprs_.mid(0, high.size()), "<=");
             w.params << high;
         }
     }
@@ -339,10 +341,11 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
         const bool orEqual = inclusive && j == n - 1;
         if (!orEqual && j < w.fixed.size() && w.fixed[j] == after->at(j)) continue;  // nothing beyond
         for (int i = 0; i < j; ++i) {
-            w.conditions << compareItem(keyExpression(i), "=");
+            w.conditions << compareItem(db_->engine(), keyExpression(i), "=");
             w.params << after->at(i);
         }
-        w.conditions << compareItem(keyExpression(j), ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
+        w.conditions << compareItem(db_->engine(), keyExpression(j),
+                                    ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
         w.params << after->at(j);
         readWindow(w, ascending, limit - int(rows.size()), rows, j);
     }
@@ -464,7 +467,7 @@ QVariantList Table::lockKey(const Row& row) const
 
 void Table::doEdit(Row& current)
 {
-    RecordLock lock = RecordLock::acquire(db_->lockFile(), definition_.name, lockKey(current));
+    RecordLock lock = RecordLock::acquire(db_->recordLocks(), definition_.name, lockKey(current));
     Row fresh;
     if (!fetchById(current.id, fresh)) throw DbError::recordDeleted();
     current = fresh;
@@ -533,7 +536,7 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
 bool Table::doDelete(const Row& row, Row& next)
 {
     {
-        RecordLock lock = RecordLock::acquire(db_->lockFile(), definition_.name, lockKey(row));
+        RecordLock lock = RecordLock::acquire(db_->recordLocks(), definition_.name, lockKey(row));
         WriteTransaction removal(*db_);
         Statement& st =
             db_->prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteName(definition_.name), rowId_));
@@ -608,7 +611,7 @@ bool Table::findKey(const QVariantList& values)
     if (n == 0) return false;
     Where eq;
     for (int i = 0; i < n; ++i) {
-        eq.conditions << compareItem(orderExprs_[i], "=");
+        eq.conditions << compareItem(db_->engine(), orderExprs_[i], "=");
         eq.params << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
     }
     eq.fixed = eq.params;

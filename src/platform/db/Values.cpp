@@ -353,4 +353,56 @@ QString displayText(const QVariant& v, FieldType type)
     }
 }
 
+BoundValue boundValue(const QVariant& value)
+{
+    BoundValue b;
+    if (!value.isValid() || value.isNull()) return b;
+    switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            b.kind = BoundValue::Kind::Integer;
+            b.integer = value.toLongLong();
+            return b;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            b.kind = BoundValue::Kind::Real;
+            b.real = value.toDouble();
+            return b;
+        case QMetaType::QByteArray:
+            b.kind = BoundValue::Kind::Bytes;
+            b.bytes = value.toByteArray();
+            return b;
+        default:
+            break;
+    }
+    b.kind = BoundValue::Kind::Text;
+    switch (value.typeId()) {
+        case QMetaType::QDate:
+            b.bytes = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            break;
+        case QMetaType::QTime: {
+            const QTime t = value.toTime();
+            b.bytes = t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")).toUtf8();
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime d = value.toDateTime();
+            b.bytes = d.toString(d.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                          .toUtf8();
+            break;
+        }
+        default:
+            b.bytes = value.toString().normalized(QString::NormalizationForm_C).toUtf8();
+    }
+    return b;
+}
+
 }  // namespace plexon::db

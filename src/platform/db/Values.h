@@ -31,4 +31,15 @@ QString displayText(const QVariant& typed, FieldType type);
 
 bool isTextType(FieldType type);
 
+// A value as a statement binds it: null, an integer (logical values 1 and 0), a real, bytes, or
+// UTF-8 text (composed, NFC, so that an accent typed as letter + mark matches; dates and times in
+// their stored forms).
+struct BoundValue {
+    enum class Kind { Null, Integer, Real, Bytes, Text } kind = Kind::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;  // of Bytes and Text
+};
+BoundValue boundValue(const QVariant& value);
+
 }  // namespace plexon::db

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
+#include "support/DatabaseServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
 
 TEST_F(DatabaseTest, AFileThatIsNoDatabaseFailsAtOnceNamingTheFolderAndTheCause)
 {
+    if (plexon::test::onDatabaseServer()) GTEST_SKIP() << "the data is on the server, not in a file";
     const QString folder = dir.mkdir("empresa");
     QFile file(folder + "/" + Database::kFileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -126,10 +126,12 @@ TEST_F(MultiProcessTest, AProcessKilledInTheMiddleOfPostingLeavesTheDatabaseInta
         QThread::msleep(100 + QRandomGenerator::global()->bounded(300));
         kill(*worker);
 
-        Database& db = Database::at(dir.path());
-        Statement check(db.engine(), "PRAGMA integrity_check");
-        ASSERT_TRUE(check.step());
-        EXPECT_EQ(check.value(0).toString(), "ok");
+        if (!qEnvironmentVariableIsSet("PLEXON_SERVER_SETTINGS")) {  // the file's own check; a server keeps its own
+            Database& db = Database::at(dir.path());
+            std::unique_ptr<Statement> check = db.engine().prepare("PRAGMA integrity_check");
+            ASSERT_TRUE(check->step());
+            EXPECT_EQ(check->value(0).toString(), "ok");
+        }
 
         Table t(dir.path(), "Carga");
         t.open();

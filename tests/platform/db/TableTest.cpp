@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "support/DatabaseServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -209,10 +210,10 @@ TEST_F(TableTest, AccentsWrittenAsLetterAndMarkAreStoredComposedAndSortAndMatchA
     t.setIndexName("Nome");
     t.open();
     add(t, 1, 1, QString("Jose") + QChar(0x301));  // typed: stored composed
+    // written decomposed by an earlier bulk load
+    const QString character = plexon::test::onDatabaseServer() ? "chr" : "char";
     Database::at(dir.path())
-        .exec(
-            "INSERT INTO Cliente (Filial, Codigo, Nome) VALUES (1, 2, 'A' || char(769) || "
-            "'lvaro')");  // written decomposed by an earlier bulk load
+        .exec("INSERT INTO Cliente (Filial, Codigo, Nome) VALUES (1, 2, 'A' || " + character + "(769) || 'lvaro')");
     add(t, 1, 3, "Beto");
     add(t, 1, 4, "Zé");
     Query q(dir.path(), "SELECT Nome FROM Cliente WHERE Codigo = 1");
@@ -226,6 +227,7 @@ TEST_F(TableTest, AccentsWrittenAsLetterAndMarkAreStoredComposedAndSortAndMatchA
 
 TEST_F(TableTest, BytesThatAreNotUtf8ReadTheSameForDisplaySortAndSearch)
 {
+    if (plexon::test::onDatabaseServer()) GTEST_SKIP() << "a database server stores valid UTF-8 only";
     Table t(dir.path(), "Cliente");
     t.setIndexName("Nome");
     t.open();

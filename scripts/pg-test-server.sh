@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A PostgreSQL server of the test suite's own, in a temporary folder, reached through a socket in
+# that folder only (no TCP port, no system cluster).
+#   pg-test-server.sh start <state-folder>   starts it; writes <state-folder>/settings.ini
+#   pg-test-server.sh stop <state-folder>    stops it and removes its folder
+# The server refuses to run as root, so under root it runs as the user "nobody".
+set -euo pipefail
+action=$1
+state=$2
+bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+as_server=()
+[ "$(id -u)" -eq 0 ] && as_server=(runuser -u nobody --)
+port=5433
+
+case "$action" in
+start)
+  mkdir -p "$state"
+  if [ -f "$state/folder" ]; then "$0" stop "$state" || true; fi
+  folder=$(mktemp -d /tmp/plexon-pg-XXXXXX)
+  [ "$(id -u)" -eq 0 ] && chown nobody "$folder"
+  echo "$folder" >"$state/folder"
+  "${as_server[@]}" "$bin/initdb" -D "$folder/data" -A trust -U plexon --locale=C -E UTF8 >"$folder/initdb.log"
+  # A throwaway cluster: no flushes to disk, room for the parallel tests' connections.
+  "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
+    -o "-k $folder -p $port -c listen_addresses='' -c max_connections=400 -c fsync=off -c full_page_writes=off" \
+    start >/dev/null
+  "${as_server[@]}" "$bin/createdb" -h "$folder" -p "$port" -U plexon plexon
+  umask 077
+  cat >"$state/settings.ini" <<INI
+[Server]
+Host=$folder
+Port=$port
+Database=plexon
+User=plexon
+Prefix=t
+INI
+  chmod 600 "$state/settings.ini"
+  ;;
+stop)
+  [ -f "$state/folder" ] || exit 0
+  folder=$(cat "$state/folder")
+  "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
+  rm -rf "$folder" "$state/folder" "$state/settings.ini"
+  ;;
+*)
+  echo "usage: $0 start|stop <state-folder>" >&2
+  exit 2
+  ;;
+esac

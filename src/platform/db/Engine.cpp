@@ -1,0 +1,22 @@
+#include "platform/db/Engine.h"
+
+#include "platform/db/PgEngine.h"
+#include "platform/db/ServerSettings.h"
+#include "platform/db/SqliteEngine.h"
+
+namespace plexon::db {
+
+std::unique_ptr<Engine> Engine::open(const QString& connectionName, const QString& folder)
+{
+    if (auto server = ServerSettings::ofInstallation())
+        return std::make_unique<PgEngine>(connectionName, *server, folder);
+    return std::make_unique<SqliteEngine>(connectionName, SqliteEngine::fileOf(folder));
+}
+
+bool Engine::hasDatabase(const QString& folder)
+{
+    if (auto server = ServerSettings::ofInstallation()) return PgEngine::hasSchema(*server, folder);
+    return SqliteEngine::hasFile(folder);
+}
+
+}  // namespace plexon::db

@@ -1,0 +1,455 @@
+#include "platform/db/PgEngine.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/Log.h"
+#include "platform/db/PgStatement.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Values.h"
+
+#include <libpq-fe.h>
+#include <QCryptographicHash>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QThread>
+#include <QUuid>
+#include <array>
+
+namespace plexon::db {
+
+namespace {
+
+// Classes of the advisory locks taken in pairs (class, object): the set-up of the shared objects
+// and a data folder's write lock. Record locks take the single 64-bit form, which never meets
+// these.
+constexpr int kSetupLock = 0x504C5801;
+constexpr int kFolderWriteLock = 0x504C5802;
+
+// The field types that plain server types do not tell apart, as domains in the public schema.
+struct Domain {
+    const char* name;
+    const char* base;
+    const char* declared;  // as declaredTypeName() writes it
+};
+constexpr Domain kDomains[] = {
+    {"plx_date", "text COLLATE \"C\"", "TEXT DATE"},
+    {"plx_time", "text COLLATE \"C\"", "TEXT TIME"},
+    {"plx_timestamp", "text COLLATE \"C\"", "TEXT TIMESTAMP"},
+    {"plx_memo", "text COLLATE \"C\"", "TEXT MEMO"},
+    {"plx_logical", "integer", "INTEGER LOGICAL"},
+    {"plx_autoinc", "integer", "INTEGER AUTOINC"},
+};
+
+// Case and accents folded as foldText() does, with an ICU lower case.
+constexpr const char* kFoldFunctionSql =
+    "CREATE OR REPLACE FUNCTION public.plx_fold(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+    "$$SELECT lower(translate(regexp_replace(normalize($1, NFD), '[\\u0300-\\u036f]', '', 'g'), "
+    "'\u00F8\u00D8\u0153\u0152\u0161\u0160\u017E\u017D\u00FF\u0178', 'oooosszzyy') COLLATE \"und-x-icu\")$$";
+
+// The order of any value in an ORDER BY that asks for the folding collation: texts folded,
+// numbers as they are.
+constexpr const char* kOrderFunctionsSql[] = {
+    "CREATE OR REPLACE FUNCTION public.plx_ci(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+    "'SELECT public.plx_fold($1)'",
+    "CREATE OR REPLACE FUNCTION public.plx_ci(double precision) RETURNS double precision LANGUAGE sql IMMUTABLE "
+    "STRICT PARALLEL SAFE AS 'SELECT $1'",
+    "CREATE OR REPLACE FUNCTION public.plx_ci(numeric) RETURNS numeric LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
+    "AS 'SELECT $1'",
+    "CREATE OR REPLACE FUNCTION public.plx_ci(bigint) RETURNS bigint LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+    "'SELECT $1'",
+};
+
+// The null sentinel of the index expressions, under the embedded engine's name.
+constexpr const char* kIfNullSql =
+    "CREATE OR REPLACE FUNCTION public.ifnull(anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql "
+    "IMMUTABLE PARALLEL SAFE AS 'SELECT COALESCE($1, $2)'";
+
+// Accent- and case-insensitive order and equality at the primary level.
+constexpr const char* kCollationSql =
+    "CREATE COLLATION IF NOT EXISTS public.ptbr_ci "
+    "(provider = icu, locale = 'und-u-ks-level1', deterministic = false)";
+
+QByteArray quoted(const QString& identifier)
+{
+    return quoteName(identifier).toUtf8();
+}
+
+qint32 hash32(const QString& text)
+{
+    const QByteArray d = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
+    return qint32(quint32(quint8(d[0])) << 24 | quint32(quint8(d[1])) << 16 | quint32(quint8(d[2])) << 8 |
+                  quint32(quint8(d[3])));
+}
+
+// Opens a connection through the driver; the password goes to the driver only.
+pg_conn* connect(const QString& connectionName, const ServerSettings& s)
+{
+    QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!qdb.isValid())
+        throw DbError(QStringLiteral("The PostgreSQL driver of Qt is not installed (libqt6sql6-psql)"),
+                      DbError::Kind::Io);
+    qdb.setHostName(s.host);
+    qdb.setPort(s.port);
+    qdb.setDatabaseName(s.database);
+    qdb.setUserName(s.user);
+    qdb.setPassword(s.password);
+    qdb.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Plexon"));
+    if (!qdb.open())
+        throw DbError(QStringLiteral("Cannot connect to the database server %1: %2")
+                          .arg(s.host.isEmpty() ? QStringLiteral("localhost") : s.host,
+                               qdb.lastError().driverText() + QLatin1String(" ") + qdb.lastError().databaseText())
+                          .trimmed(),
+                      DbError::Kind::Io);
+    return *static_cast<pg_conn* const*>(qdb.driver()->handle().data());
+}
+
+void disconnect(const QString& connectionName)
+{
+    {
+        QSqlDatabase qdb = QSqlDatabase::database(connectionName, false);
+        qdb.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+// A result that must have succeeded; cleared when it goes out of scope.
+struct Result {
+    PGresult* r;
+    Result(PGconn* conn, PGresult* result) : r(requireOk(conn, result)) {}
+    ~Result() { PQclear(r); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    int rows() const { return PQntuples(r); }
+    QString text(int row, int col) const { return QString::fromUtf8(PQgetvalue(r, row, col)); }
+};
+
+Result query(PGconn* conn, const char* sql, const QList<QByteArray>& params)
+{
+    std::vector<const char*> values;
+    for (const QByteArray& p : params) values.push_back(p.constData());
+    return Result(conn, PQexecParams(conn, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+}
+
+DbError::Kind errorKind(const QByteArray& state)
+{
+    if (state == "55P03" || state == "40001" || state == "40P01" || state == "57014") return DbError::Kind::Busy;
+    if (state == "42501" || state == "25006") return DbError::Kind::ReadOnly;
+    if (state.startsWith("XX")) return DbError::Kind::Damaged;
+    if (state.startsWith("08") || state.startsWith("53") || state.startsWith("58") || state.isEmpty())
+        return DbError::Kind::Io;
+    return DbError::Kind::Sql;
+}
+
+}  // namespace
+
+void raisePgError(PGconn* conn, const PGresult* result)
+{
+    const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
+    if (state == "23505") throw DbError::keyViolation();
+    const char* text = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
+    throw DbError(QString::fromUtf8(text).trimmed(), errorKind(state));
+}
+
+PGresult* requireOk(PGconn* conn, PGresult* result)
+{
+    const ExecStatusType st = PQresultStatus(result);
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return result;
+    struct Clear {
+        PGresult* r;
+        ~Clear() { PQclear(r); }
+    } clear{result};
+    raisePgError(conn, result);
+}
+
+// Record locks as session advisory locks on the engine's connection: another program sees them
+// at once, and the server drops them when the connection ends.
+class SessionLocks final : public RecordLocks {
+public:
+    SessionLocks(PgEngine* engine, quint64 salt) : engine_(engine), salt_(salt) {}
+    void detach() { engine_ = nullptr; }
+
+protected:
+    std::shared_ptr<RecordLocks> take(quint64 record) override
+    {
+        if (!engine_) throw DbError(QStringLiteral("The database connection is closed"), DbError::Kind::State);
+        // A program that has just died holds its locks until its server process sees the
+        // connection gone, a moment later: asked a few times before the lock counts as held.
+        constexpr int kAttempts = 5;
+        for (int attempt = 1;; ++attempt) {
+            Result r = query(engine_->handle(), "SELECT pg_try_advisory_lock($1)", {key(record)});
+            if (r.text(0, 0) == QLatin1String("t")) return self_.lock();
+            if (attempt == kAttempts) throw DbError::recordLocked();
+            QThread::msleep(40);
+        }
+    }
+    void drop(quint64 record) noexcept override
+    {
+        if (!engine_) return;  // the session ended, and its locks with it
+        PGresult* r = PQexecParams(engine_->handle(), "SELECT pg_advisory_unlock($1)", 1, nullptr,
+                                   std::array<const char*, 1>{key(record).constData()}.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            qCWarning(lcDb) << "record lock not released in" << engine_->schema() << ":" << PQresultErrorMessage(r);
+        PQclear(r);
+    }
+
+private:
+    friend class PgEngine;
+    QByteArray key(quint64 record) const { return QByteArray::number(qint64(record ^ salt_)); }
+    PgEngine* engine_;
+    quint64 salt_;
+    std::weak_ptr<SessionLocks> self_;
+};
+
+PgEngine::PgEngine(const QString& connectionName, const ServerSettings& settings, const QString& folder)
+    : connectionName_(connectionName), settings_(settings), schema_(settings.schemaOf(folder))
+{
+    try {
+        conn_ = connect(connectionName_, settings_);
+        configure();
+    } catch (...) {
+        release();  // a failed open leaves no connection behind
+        throw;
+    }
+}
+
+PgEngine::~PgEngine()
+{
+    release();
+}
+
+bool PgEngine::hasSchema(const ServerSettings& settings, const QString& folder)
+{
+    const QString name = QStringLiteral("plexon-probe-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    struct Close {
+        QString name;
+        ~Close() { disconnect(name); }
+    } close{name};
+    PGconn* conn = connect(name, settings);
+    Result r = query(conn, "SELECT 1 FROM pg_namespace WHERE nspname = $1", {settings.schemaOf(folder).toUtf8()});
+    return r.rows() > 0;
+}
+
+void PgEngine::release()
+{
+    if (locks_) locks_->detach();
+    locks_.reset();
+    conn_ = nullptr;
+    disconnect(connectionName_);
+}
+
+PGresult* PgEngine::run(const QByteArray& sql)
+{
+    return PQexec(conn_, sql.constData());
+}
+
+void PgEngine::configure()
+{
+    auto exec = [this](const QByteArray& sql) { Result(conn_, run(sql)); };
+    exec("SET client_min_messages = warning");
+    exec("SET lock_timeout = '30s'");  // as long as the embedded engine waits for a busy file
+    // A workstation that vanishes from the network is found out within a minute or two, and its
+    // record locks go with its session.
+    exec("SET tcp_keepalives_idle = 60");
+    exec("SET tcp_keepalives_interval = 10");
+    exec("SET tcp_keepalives_count = 4");
+    ensureSharedObjects();
+    exec("SET search_path TO " + quoted(schema_) + ", public");
+}
+
+// The collation, the fold function, the domains and the folder's schema, made by the first
+// program that needs them; several programs starting at once take turns.
+void PgEngine::ensureSharedObjects()
+{
+    QByteArray domains;
+    for (const Domain& d : kDomains) domains += (domains.isEmpty() ? "'" : ",'") + QByteArray(d.name) + "'";
+    const QByteArray check =
+        "SELECT (SELECT count(*) FROM pg_type WHERE typnamespace = 'public'::regnamespace AND typname IN (" + domains +
+        ")) = " + QByteArray::number(std::size(kDomains)) +
+        " AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ptbr_ci' AND collnamespace = "
+        "'public'::regnamespace) AND (SELECT count(*) FROM pg_proc WHERE proname IN ('plx_fold', 'plx_ci', 'ifnull') "
+        "AND pronamespace = 'public'::regnamespace) = 6 AND EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = $1)";
+    if (query(conn_, check.constData(), {schema_.toUtf8()}).text(0, 0) == QLatin1String("t")) return;
+    auto exec = [this](const QByteArray& sql) { Result(conn_, run(sql)); };
+    exec("BEGIN");
+    try {
+        exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", 0)");
+        exec(kCollationSql);
+        for (const Domain& d : kDomains)
+            if (query(conn_, "SELECT 1 FROM pg_type WHERE typnamespace = 'public'::regnamespace AND typname = $1",
+                      {d.name})
+                    .rows() == 0)
+                exec("CREATE DOMAIN public." + QByteArray(d.name) + " AS " + d.base);
+        exec(kFoldFunctionSql);
+        for (const char* sql : kOrderFunctionsSql) exec(sql);
+        exec(kIfNullSql);
+        exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
+        exec("COMMIT");
+    } catch (...) {
+        PQclear(run("ROLLBACK"));
+        throw;
+    }
+}
+
+QString PgEngine::location() const
+{
+    return QStringLiteral("%1/%2 (schema %3)")
+        .arg(settings_.host.isEmpty() ? QStringLiteral("localhost") : settings_.host, settings_.database, schema_);
+}
+
+std::unique_ptr<Statement> PgEngine::prepare(const QString& sql)
+{
+    return std::make_unique<PgStatement>(*this, sql);
+}
+
+void PgEngine::beginWrite()
+{
+    Result(conn_, run("BEGIN"));
+    try {
+        Result(conn_, run("SELECT pg_advisory_xact_lock(" + QByteArray::number(kFolderWriteLock) + ", " +
+                          QByteArray::number(hash32(schema_)) + ")"));
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+}
+
+void PgEngine::commit()
+{
+    Result r(conn_, run("COMMIT"));
+    // A transaction that an error ended answers COMMIT with a rollback: not a success.
+    if (qstrcmp(PQcmdStatus(r.r), "COMMIT") != 0)
+        throw DbError(QStringLiteral("The changes in %1 were rolled back: a part of them failed").arg(location()),
+                      DbError::Kind::RolledBack);
+}
+
+void PgEngine::rollbackQuietly() noexcept
+{
+    PGresult* r = run("ROLLBACK");
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        qCWarning(lcDb) << "rollback in" << location() << "failed:" << PQresultErrorMessage(r);
+    PQclear(r);
+}
+
+std::shared_ptr<RecordLocks> PgEngine::recordLocks()
+{
+    if (!locks_) {
+        locks_ =
+            std::make_shared<SessionLocks>(this, quint64(hash32(schema_)) << 32 | quint32(hash32(settings_.database)));
+        locks_->self_ = locks_;
+    }
+    return locks_;
+}
+
+qint64 PgEngine::lastInsertId()
+{
+    Result r(conn_, run("SELECT lastval()"));
+    return r.text(0, 0).toLongLong();
+}
+
+QString PgEngine::rowIdentity() const
+{
+    return QStringLiteral("plx_rowid");
+}
+
+QString PgEngine::rowIdentityDefinition() const
+{
+    return QStringLiteral("plx_rowid BIGINT GENERATED BY DEFAULT AS IDENTITY UNIQUE");
+}
+
+QString PgEngine::columnType(const FieldDef& f) const
+{
+    switch (f.type) {
+        case FieldType::Text:
+            return QStringLiteral("VARCHAR(%1) COLLATE ucs_basic").arg(f.size);
+        case FieldType::Short:
+            return QStringLiteral("SMALLINT");
+        case FieldType::Long:
+            return QStringLiteral("INTEGER");
+        case FieldType::Number:
+            return QStringLiteral("DOUBLE PRECISION");
+        case FieldType::Blob:
+            return QStringLiteral("BYTEA");
+        default:
+            break;
+    }
+    const QString declared = declaredTypeName(f);
+    for (const Domain& d : kDomains)
+        if (declared == QLatin1String(d.declared)) return QStringLiteral("public.") + QLatin1String(d.name);
+    return QStringLiteral("TEXT");
+}
+
+QString PgEngine::nullsFirst(const QString& sql) const
+{
+    return PgStatement::nullsFirst(sql);
+}
+
+QString PgEngine::storedTableName(const QString& table)
+{
+    Result r = query(conn_,
+                     "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                     "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2)",
+                     {schema_.toUtf8(), table.toUtf8()});
+    return r.rows() ? r.text(0, 0) : QString();
+}
+
+QList<QPair<int, StoredColumn>> PgEngine::columnsOf(const char* relation, const QList<QByteArray>& params)
+{
+    const QByteArray sql =
+        "SELECT a.attname, t.typname, format_type(a.atttypid, a.atttypmod), a.attnum, "
+        "COALESCE(array_position(k.conkey, a.attnum), 0) FROM pg_attribute a "
+        "JOIN pg_type t ON t.oid = a.atttypid "
+        "LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p' "
+        "WHERE a.attrelid = " +
+        QByteArray(relation) + " AND a.attnum > 0 AND NOT a.attisdropped " + "ORDER BY a.attnum";
+    Result r = query(conn_, sql.constData(), params);
+    QList<QPair<int, StoredColumn>> columns;
+    for (int i = 0; i < r.rows(); ++i) {
+        const QString typeName = r.text(i, 1);
+        QString declared = r.text(i, 2).toUpper();
+        for (const Domain& d : kDomains)
+            if (typeName == QLatin1String(d.name)) declared = QLatin1String(d.declared);
+        declared.replace(QLatin1String("CHARACTER VARYING"), QLatin1String("VARCHAR"));
+        declared.replace(QLatin1String("CHARACTER"), QLatin1String("CHAR"));
+        if (declared == QLatin1String("DOUBLE PRECISION")) declared = QStringLiteral("DOUBLE");
+        if (declared == QLatin1String("BYTEA")) declared = QStringLiteral("BLOB");
+        columns.append({r.text(i, 3).toInt(), {r.text(i, 0), declared, r.text(i, 4).toInt()}});
+    }
+    return columns;
+}
+
+QList<StoredColumn> PgEngine::storedColumns(const QString& table)
+{
+    QList<StoredColumn> columns;
+    const auto numbered = columnsOf(
+        "(SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2))",
+        {schema_.toUtf8(), table.toUtf8()});
+    for (const auto& c : numbered) columns.append(c.second);
+    return columns;
+}
+
+QString PgEngine::declaredType(unsigned tableOid, int column)
+{
+    auto it = declared_.find(tableOid);
+    if (it == declared_.end() || !it->contains(column)) {  // new, or a column added since
+        QHash<int, QString> types;
+        for (const auto& c : columnsOf("$1", {QByteArray::number(tableOid)}))
+            types.insert(c.first, c.second.declaredType);
+        it = declared_.insert(tableOid, types);
+    }
+    return it->value(column);
+}
+
+QSet<QString> PgEngine::storedIndexNames(const QString& table)
+{
+    Result r = query(conn_,
+                     "SELECT upper(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                     "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                     "WHERE n.nspname = $1 AND lower(t.relname) = lower($2)",
+                     {schema_.toUtf8(), table.toUtf8()});
+    QSet<QString> names;
+    for (int i = 0; i < r.rows(); ++i) names.insert(r.text(i, 0));
+    return names;
+}
+
+}  // namespace plexon::db

@@ -1,0 +1,77 @@
+#pragma once
+// The server engine: a PostgreSQL database reached through Qt's QPSQL driver, one schema per
+// data folder (named by ServerSettings::schemaOf), statements run on the driver's connection.
+// Texts are stored in code-point order with the folding collation an ICU collation; dates and
+// times keep their text forms, in domains that record the field type. Every table has a hidden
+// row identity. Write transactions take the folder's write lock (a transaction-level advisory
+// lock); record locks are session advisory locks, released at the end of the session when a
+// program dies.
+#include "platform/db/Engine.h"
+#include "platform/db/ServerSettings.h"
+
+#include <QHash>
+
+struct pg_conn;
+struct pg_result;
+
+namespace plexon::db {
+
+class PgEngine final : public Engine {
+public:
+    PgEngine(const QString& connectionName, const ServerSettings& settings, const QString& folder);
+    ~PgEngine() override;
+
+    // Whether the server has the schema of a data folder.
+    static bool hasSchema(const ServerSettings& settings, const QString& folder);
+
+    pg_conn* handle() const { return conn_; }
+    const QString& schema() const { return schema_; }
+
+    QString location() const override;
+    std::unique_ptr<Statement> prepare(const QString& sql) override;
+    void beginWrite() override;
+    void commit() override;
+    void rollbackQuietly() noexcept override;
+    std::shared_ptr<RecordLocks> recordLocks() override;
+    int changedRows() const override { return changed_; }
+    qint64 lastInsertId() override;
+    QString rowIdentity() const override;
+    QString rowIdentityDefinition() const override;
+    QString columnType(const FieldDef& field) const override;
+    QString nullsFirst(const QString& sql) const override;
+    QString storedTableName(const QString& table) override;
+    QList<StoredColumn> storedColumns(const QString& table) override;
+    QSet<QString> storedIndexNames(const QString& table) override;
+
+    // For PgStatement: a fresh name for a prepared statement, the rows the last command changed,
+    // and the declared type of a table's column (by table and column number).
+    QByteArray nextStatementName() { return "plx_" + QByteArray::number(++statements_); }
+    void setChangedRows(int rows) { changed_ = rows; }
+    QString declaredType(unsigned tableOid, int column);
+
+    // Runs a command without parameters; returns its result (the caller clears it).
+    pg_result* run(const QByteArray& sql);
+
+private:
+    void configure();
+    void ensureSharedObjects();
+    void release();
+    // Columns of a relation (SQL giving its oid from the parameters), with their numbers.
+    QList<QPair<int, StoredColumn>> columnsOf(const char* relation, const QList<QByteArray>& params);
+
+    QString connectionName_;
+    ServerSettings settings_;
+    QString schema_;
+    pg_conn* conn_ = nullptr;
+    quint64 statements_ = 0;
+    int changed_ = 0;
+    std::shared_ptr<class SessionLocks> locks_;
+    QHash<unsigned, QHash<int, QString>> declared_;  // by table, by column number
+};
+
+// Raises the DbError that matches a failed result (a duplicate key: "Key violation.").
+[[noreturn]] void raisePgError(pg_conn* conn, const pg_result* result);
+// The result of a command or query that succeeded; a failed one is cleared and raised.
+pg_result* requireOk(pg_conn* conn, pg_result* result);
+
+}  // namespace plexon::db

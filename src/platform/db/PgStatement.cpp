@@ -1,0 +1,296 @@
+#include "platform/db/PgStatement.h"
+
+#include "platform/db/Collation.h"
+#include "platform/db/Errors.h"
+#include "platform/db/PgEngine.h"
+#include "platform/db/Values.h"
+
+#include <libpq-fe.h>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace plexon::db {
+
+namespace {
+
+// Type numbers of the server's built-in types that are read as numbers or bytes.
+enum : Oid {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kNumeric = 1700
+};
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+}  // namespace
+
+QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    auto indexOf = [&names](const QString& name) {
+        const int i = int(names.indexOf(name));
+        if (i >= 0) return i + 1;
+        names << name;
+        return int(names.size());
+    };
+    const int n = int(sql.size());
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'')) {  // a text, as it is
+            const int end = int(sql.indexOf(QLatin1Char('\''), i + 1));
+            const int stop = end < 0 ? n : end + 1;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+        } else if (c == QLatin1Char('"')) {  // a quoted name, in lower case
+            const int end = int(sql.indexOf(QLatin1Char('"'), i + 1));
+            const int stop = end < 0 ? n : end + 1;
+            out += QStringView(sql).mid(i, stop - i).toString().toLower();
+            i = stop;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const int end = int(sql.indexOf(QLatin1Char('\n'), i));
+            const int stop = end < 0 ? n : end;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+        } else if (c == QLatin1Char('?')) {
+            int j = i + 1;
+            while (j < n && sql[j].isDigit()) ++j;
+            if (j > i + 1) {  // ?NNN: the parameter numbered so
+                const int number = sql.mid(i + 1, j - i - 1).toInt();
+                while (names.size() < number) names << QString();
+                names[number - 1] = QString::number(number);
+                out += QLatin1Char('$') + QString::number(number);
+            } else {
+                names << QString();
+                out += QLatin1Char('$') + QString::number(names.size());
+            }
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1]) &&
+                   (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+            int j = i + 1;
+            while (j < n && (isNameStart(sql[j]) || sql[j].isDigit())) ++j;
+            out += QLatin1Char('$') + QString::number(indexOf(sql.mid(i + 1, j - i - 1)));
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out.toUtf8();
+}
+
+QString PgStatement::nullsFirst(const QString& sql)
+{
+    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ends(QStringLiteral("^(LIMIT|OFFSET|FETCH|FOR|UNION|EXCEPT|INTERSECT)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression placed(QStringLiteral("\\bNULLS\\s+(FIRST|LAST)\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression descending(QStringLiteral("\\bDESC\\s*$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(sql.size() + 32);
+    static const QRegularExpression folded(
+        QStringLiteral("^(.*?)\\s+COLLATE\\s+PTBR_CI(\\s+(?:ASC|DESC))?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QList<int> ordering;  // depths at which an ORDER BY list is open
+    int termStart = 0;    // where the open list's current term starts in `out`
+    int depth = 0;
+    auto endTerm = [&]() {
+        int end = int(out.size());
+        while (end > 0 && out[end - 1].isSpace()) --end;
+        while (termStart < end && out[termStart].isSpace()) ++termStart;
+        QString term = out.mid(termStart, end - termStart);
+        if (term.contains(placed)) return;
+        // The folding order of any type: a collation would fail on a number.
+        if (auto m = folded.match(term); m.hasMatch())
+            term = QStringLiteral("plx_ci(%1)%2").arg(m.captured(1).trimmed(), m.captured(2));
+        term += term.contains(descending) ? QLatin1String(" NULLS LAST") : QLatin1String(" NULLS FIRST");
+        out.replace(termStart, end - termStart, term);
+    };
+    const int n = int(sql.size());
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        const bool inOrder = !ordering.isEmpty() && ordering.last() == depth;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = int(sql.indexOf(c, i + 1));
+            const int stop = end < 0 ? n : end + 1;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if ((i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))) && c.isLetter()) {
+            const QStringView rest = QStringView(sql).mid(i);
+            if (auto m = orderBy.match(rest); m.hasMatch()) {
+                out += m.captured(0);
+                i += int(m.capturedLength(0));
+                ordering << depth;
+                termStart = int(out.size());
+                continue;
+            }
+            if (inOrder && ends.match(rest).hasMatch()) {
+                endTerm();
+                ordering.removeLast();
+            }
+        }
+        if (inOrder && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
+            endTerm();
+            termStart = int(out.size()) + 1;
+        }
+        if (c == QLatin1Char(';') && inOrder) ordering.removeLast();
+        if (c == QLatin1Char('(')) ++depth;
+        if (c == QLatin1Char(')')) {
+            if (inOrder) {
+                endTerm();
+                ordering.removeLast();
+            }
+            --depth;
+        }
+        out += c;
+        ++i;
+    }
+    if (!ordering.isEmpty() && ordering.last() == depth) endTerm();
+    return out;
+}
+
+PgStatement::PgStatement(PgEngine& engine, const QString& sql) : engine_(engine)
+{
+    sql_ = serverSql(sql, names_);
+    values_.resize(names_.size());
+    nulls_.assign(names_.size(), true);
+    formats_.assign(names_.size(), 0);
+}
+
+PgStatement::~PgStatement()
+{
+    PQclear(result_);
+    if (!prepared_.isEmpty() && engine_.handle()) PQclear(engine_.run("DEALLOCATE " + prepared_));
+}
+
+void PgStatement::bind(int position, const QVariant& value)
+{
+    if (position < 1 || position > int(values_.size()))
+        throw DbError(QStringLiteral("Parameter %1 not found").arg(position), DbError::Kind::NotFound);
+    const size_t i = size_t(position - 1);
+    const BoundValue v = boundValue(value);
+    nulls_[i] = v.kind == BoundValue::Kind::Null;
+    formats_[i] = v.kind == BoundValue::Kind::Bytes ? 1 : 0;  // bytes as they are, the rest as text
+    switch (v.kind) {
+        case BoundValue::Kind::Null:
+            break;
+        case BoundValue::Kind::Integer:
+            values_[i] = QByteArray::number(v.integer);
+            break;
+        case BoundValue::Kind::Real:
+            values_[i] = QByteArray::number(v.real, 'g', QLocale::FloatingPointShortest);
+            break;
+        case BoundValue::Kind::Bytes:
+        case BoundValue::Kind::Text:
+            values_[i] = v.bytes;
+            break;
+    }
+}
+
+void PgStatement::execute() const
+{
+    auto& self = const_cast<PgStatement&>(*this);
+    std::vector<const char*> values(values_.size());
+    std::vector<int> lengths(values_.size());
+    for (size_t i = 0; i < values_.size(); ++i) {
+        values[i] = nulls_[i] ? nullptr : values_[i].constData();
+        lengths[i] = int(values_[i].size());
+    }
+    PGconn* conn = engine_.handle();
+    const int n = int(values.size());
+    if (runs_ > 0 && prepared_.isEmpty()) {
+        const QByteArray name = engine_.nextStatementName();
+        PQclear(requireOk(conn, PQprepare(conn, name.constData(), sql_.constData(), 0, nullptr)));
+        self.prepared_ = name;
+    }
+    ++self.runs_;
+    PGresult* r =
+        prepared_.isEmpty()
+            ? PQexecParams(conn, sql_.constData(), n, nullptr, values.data(), lengths.data(), formats_.data(), 0)
+            : PQexecPrepared(conn, prepared_.constData(), n, values.data(), lengths.data(), formats_.data(), 0);
+    requireOk(conn, r);
+    if (PQresultStatus(r) == PGRES_COMMAND_OK) self.engine_.setChangedRows(QByteArray(PQcmdTuples(r)).toInt());
+    result_ = r;
+    row_ = -1;
+}
+
+bool PgStatement::step()
+{
+    if (!result_) execute();
+    return ++row_ < PQntuples(result_);
+}
+
+void PgStatement::reset()
+{
+    PQclear(result_);
+    result_ = nullptr;
+    row_ = -1;
+}
+
+int PgStatement::columnCount() const
+{
+    if (!result_) execute();
+    return PQnfields(result_);
+}
+
+QString PgStatement::columnName(int column) const
+{
+    if (!result_) execute();
+    return QString::fromUtf8(PQfname(result_, column));
+}
+
+QString PgStatement::declaredType(int column) const
+{
+    if (!result_) execute();
+    const Oid table = PQftable(result_, column);
+    return table == InvalidOid ? QString() : engine_.declaredType(table, PQftablecol(result_, column));
+}
+
+QVariant PgStatement::value(int column) const
+{
+    if (!result_ || row_ < 0 || row_ >= PQntuples(result_) || PQgetisnull(result_, row_, column)) return QVariant();
+    const char* text = PQgetvalue(result_, row_, column);
+    switch (PQftype(result_, column)) {
+        case kBool:
+            return QVariant(qlonglong(text[0] == 't' ? 1 : 0));
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            return QVariant(QByteArray(text).toLongLong());
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            return QVariant(QByteArray(text).toDouble());
+        case kBytea: {
+            size_t size = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+            QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+            PQfreemem(bytes);
+            return out;
+        }
+        default:
+            return QVariant(storedText(text, PQgetlength(result_, row_, column)));
+    }
+}
+
+QVariant PgStatement::value(int column, FieldType type) const
+{
+    return fromStored(value(column), type);
+}
+
+}  // namespace plexon::db

@@ -1,0 +1,22 @@
+#pragma once
+// Moving a company to the database server: every table of a data folder's file copied into the
+// folder's schema on the server the installation's settings name, table by table, each in one
+// write transaction, then the row counts of both sides compared.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace plexon::db {
+
+struct CopiedTable {
+    QString name;
+    qint64 sourceRows = 0;
+    qint64 copiedRows = 0;
+};
+
+// Copies the folder's tables; `report` gets a line per table. A table that already has rows on
+// the server is left as it is and named in the error, so a copy is never doubled. Throws DbError
+// when the installation names no server, the folder has no file, or a count differs.
+QList<CopiedTable> copyFolderToServer(const QString& folder, const std::function<void(const QString&)>& report);
+
+}  // namespace plexon::db

@@ -1,0 +1,43 @@
+#pragma once
+// Where an installation keeps its company data: in a file per data folder (the default), or on
+// a database server named by the settings file "plexon-server.ini" in the install folder:
+//
+//   [Server]
+//   Host=db.office.lan        (a host name, or the folder of the server's local socket)
+//   Port=5432
+//   Database=plexon
+//   User=plexon
+//   Password=...              (may be left out: the client library's password file is used)
+//   Prefix=plexon             (start of the schema names; one schema per data folder)
+//
+// The file holds a password, so it must be readable by its owner only. The variable
+// PLEXON_SERVER_SETTINGS may name another settings file, used when the install folder has none.
+#include <QString>
+#include <optional>
+
+namespace plexon::db {
+
+struct ServerSettings {
+    static constexpr const char* kFileName = "plexon-server.ini";
+
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;  // never shown or logged
+    QString prefix = QStringLiteral("plexon");
+
+    // The settings of the installation now configured (Paths), or nothing for the embedded
+    // engine. Throws DbError when the file is readable by others or names no database.
+    static std::optional<ServerSettings> ofInstallation();
+    // Reads a settings file (same checks).
+    static ServerSettings read(const QString& path);
+    // Writes a settings file readable by its owner only; false on a write error.
+    bool write(const QString& path) const;
+
+    // The schema that holds a data folder's tables: the same on every workstation whose folders
+    // sit at the same place below the program's home folder.
+    QString schemaOf(const QString& folder) const;
+};
+
+}  // namespace plexon::db

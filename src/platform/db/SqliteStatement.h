@@ -1,0 +1,33 @@
+#pragma once
+// The prepared statement of SqliteEngine.
+#include "platform/db/Statement.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace plexon::db {
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3* db, const QString& sql);
+    ~SqliteStatement() override;
+
+    void bind(int position, const QVariant& value) override;
+    using Statement::bind;
+    int parameterCount() const override;
+    QString parameterName(int position) const override;
+    bool step() override;
+    void reset() override;
+    int columnCount() const override;
+    QString columnName(int column) const override;
+    QString declaredType(int column) const override;
+    QVariant value(int column) const override;
+    QVariant value(int column, FieldType type) const override;
+    qint64 readRow(const QList<FieldDef>& fields, QVector<QVariant>& values) const override;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace plexon::db
