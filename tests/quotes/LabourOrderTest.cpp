@@ -99,6 +99,28 @@ TEST_F(LabourOrderTest, AnUnknownCompanyKeepsThePartsOrderAndTheNextOrderStaysHe
     EXPECT_EQ(linhas("SELECT Num_PdCp FROM Pdcps ORDER BY Num_PdCp"), QStringList({"57", "58"}));
 }
 
+TEST_F(LabourOrderTest, AFailureInTheOtherCompanyLeavesItUntouchedAndTheEditorHere)
+{
+    const QString aqui = db::aliases::resolve("Brixel");
+    db::Database::at(outra).ensureTablesOf("SELECT * FROM Pdcpi");
+    db::Database::at(outra).exec(
+        "CREATE TRIGGER falha BEFORE INSERT ON Pdcpi"
+        " BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    documento(123, 5, "Osv", 50);
+    item(123, "Peca", 1, 100, 1, 10);
+    item(123, "Serv", 2, 900, 1, 50);
+    respostas = {"0", "2"};
+
+    ASSERT_TRUE(geracao.GeraPedido(kOs123));  // the parts order
+
+    EXPECT_TRUE(mensagens.last().contains("disco cheio")) << mensagens.last().toStdString();
+    EXPECT_EQ(daOutra("SELECT COUNT(*) FROM Pdcps"), QStringList({"0"}));
+    EXPECT_EQ(daOutra("SELECT UltiPedido FROM VENDEDOR"), QStringList({"900"}));
+    EXPECT_EQ(linhas("SELECT COALESCE(Num_Pdcp, 0), COALESCE(Num_Pdcp_Serv, 0) FROM OrcaOfic"), QStringList({"57|0"}));
+    EXPECT_EQ(db::aliases::resolve("Brixel"), aqui);
+    EXPECT_EQ(linhas("SELECT Num_PdCp FROM Pdcps"), QStringList({"57"}));
+}
+
 TEST_F(LabourOrderTest, ACompanyFolderOutsideTheDataRootIsRefused)
 {
     core::contexto().TabelaEmpresas[1].Diretorio = "..\\..\\etc";
