@@ -232,7 +232,7 @@ void registerFilialTables()
     db::registerTable(filial2());
     db::registerTable(estoqCfg());
     db::registerTable(moduleCfg("Escricfg"));
-    db::registerTable(moduleCfg("CRECFG"));
+    db::registerTable(moduleCfg("CRECFG").text("Contabil", 1));
     db::registerTable(moduleCfg("FATURCFG").text("MOCfop", 3));
     db::registerTable(pedidCfg());
     db::registerTable(contCfg());

@@ -393,11 +393,18 @@ TableDef loteictb()
         .index("Autoincremento", {"Autoincremento"}, false, true);
 }
 
+// History codes of receivable movements; "1" in `Tipo_Histo` settles the receivable.
+TableDef histcc()
+{
+    return TableDef("Histcc").shortInt("Cod_Histo").text("DESC_HISTO", 30).text("Tipo_Histo", 1).key({"Cod_Histo"});
+}
+
 }  // namespace
 
 void registerOrderTables()
 {
-    for (const TableDef& t : {pdcps(), pdcpi(), dadosCon(), duplicat(), duplicat2(), vencto(), contas(), loteictb()})
+    for (const TableDef& t :
+         {pdcps(), pdcpi(), dadosCon(), duplicat(), duplicat2(), vencto(), contas(), loteictb(), histcc()})
         db::registerTable(t);
 }
 

@@ -19,6 +19,7 @@
 #include "quotes/DocumentRemoval.h"
 #include "quotes/EquipmentBrand.h"
 #include "quotes/EscolheDocumento.h"
+#include "quotes/SalesOrder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -346,15 +347,15 @@ void TfoCadOrcamentos::criaLista()
                                    this);
     ui::bindTableView(DBG_CONSULTA, modelo_);
     connect(qrOrc, &db::Dataset::scrolled, this, [this] { atualizaBotaoGerar(); });
+    criaPopGerar();
 
     auto* botoes = new QHBoxLayout;
     btnIncOrca = botao(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
     btnAltOrca = botao(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
     Button28 = botao(pagina, QStringLiteral("Button28"), QStringLiteral("Consultar"), [this] { Button28Click(); });
     btnExcOrca = botao(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
-    // Conversion and order generation hang on this button; until they exist it only shows.
-    BtnGerarOS = botao(pagina, QStringLiteral("BtnGerarOS"), QStringLiteral("Gerar OS"), [] {});
-    BtnGerarOS->setEnabled(false);
+    BtnGerarOS = botao(pagina, QStringLiteral("BtnGerarOS"), QStringLiteral("Gerar OS"),
+                       [this] { executa([this] { btnGeraOrcaClick(); }); });
     Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
     for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, Button28, btnExcOrca, BtnGerarOS}) botoes->addWidget(b);
     botoes->addStretch(1);

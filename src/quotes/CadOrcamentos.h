@@ -8,12 +8,14 @@
 #include "quotes/InstallationProfile.h"
 
 #include <QHash>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QTableView;
 
@@ -28,6 +30,7 @@ class DatasetModel;
 namespace plexon::quotes {
 
 class FieldGrid;
+class GeracaoPedido;
 struct CampoTela;
 
 class TfoCadOrcamentos : public foundation::RegisterForm {
@@ -96,6 +99,14 @@ public:
     QPushButton* btCancelar;
     QGroupBox* gbOrigem;
 
+    // Sales order of the list row (CadOrcamentosPedido.cpp).
+    void btnGeraOrcaClick();
+    void PopGerarPopup();
+    void Pedido1Click();
+    void GeraPedido();  // on the document located on tbOrca
+    QMenu* PopGerar = nullptr;
+    QAction* Pedido1 = nullptr;
+
 protected:
     void FormShow() override;
     void FormClose() override;
@@ -147,6 +158,9 @@ private:
     QLabel* lbServExec_ = nullptr;
     QList<QWidget*> equipamento_, vendedor_, obra_, pedido_, pagamentoENotas_, nota7_;
     QLabel* lbAcessorios_ = nullptr;
+    void criaPopGerar();
+    bool localizaParaPedido(const DocumentKey& chave);
+    std::unique_ptr<GeracaoPedido> geracaoPedido_;
 };
 
 // The editor once created; reused at every menu click.

@@ -10,8 +10,6 @@ namespace plexon::quotes {
 
 namespace {
 
-const QString kTabelaDuplicatas = QStringLiteral("Duplicat");
-
 // Runs a statement, creating the tables it names when the folder has none yet.
 void executa(db::Database& banco, const QString& sql, const QVariantList& valores)
 {
@@ -20,14 +18,6 @@ void executa(db::Database& banco, const QString& sql, const QVariantList& valore
 }
 
 }  // namespace
-
-void ExcluiDuplicatasOrcamento(db::Database& banco, int filial, int codClifor, int numero)
-{
-    if (!banco.tableExists(kTabelaDuplicatas)) return;
-    banco.exec(QStringLiteral("DELETE FROM Duplicat WHERE Filial = ? AND SISTEMA = ? AND Cod_Clifor = ?"
-                              " AND DUPLICATA LIKE ?"),
-               {filial, QStringLiteral("0"), codClifor, QStringLiteral("%1%").arg(numero, 6, 10, QLatin1Char('0'))});
-}
 
 DocumentRemoval::DocumentRemoval(db::Database& banco, ExclusaoDuplicatas duplicatas)
     : banco_(banco), duplicatas_(std::move(duplicatas))

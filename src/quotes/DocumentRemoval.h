@@ -5,6 +5,7 @@
 // documents that name it and removes the receivables of its own sales order; removing a
 // service order releases the stock its parts reserved.
 #include "quotes/DocumentKey.h"
+#include "quotes/Receivables.h"
 
 #include <functional>
 
@@ -17,11 +18,6 @@ namespace plexon::quotes {
 // Removes the receivables of the customer numbered `numero` (six digits, any suffix) in the
 // branch; runs inside the removal's transaction.
 using ExclusaoDuplicatas = std::function<void(db::Database& banco, int filial, int codClifor, int numero)>;
-
-// The standard receivables removal: `Duplicat` rows of the branch, system "0" and customer
-// whose number begins with `numero` written as six digits. Nothing when the folder has no
-// receivables yet.
-void ExcluiDuplicatasOrcamento(db::Database& banco, int filial, int codClifor, int numero);
 
 class DocumentRemoval {
 public:

@@ -1,0 +1,348 @@
+#include "quotes/MovDuplicatas.h"
+
+#include "core/Contexto.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/FormBlocks.h"
+#include "quotes/Receivables.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using namespace plexon::core;
+
+namespace plexon::quotes {
+
+namespace {
+
+// Fills a lookup with an empty entry and the (key, shown) rows of a query.
+void preencheLookup(QComboBox* combo, const QString& sql, const QVariantList& valores = {})
+{
+    combo->clear();
+    combo->addItem(QString(), QVariant());
+    db::Query q(db::aliases::kBrixel, sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) combo->addItem(q.field(1).asString(), q.field(0).value());
+}
+
+QComboBox* lookup(const QString& nome)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(nome);
+    return c;
+}
+
+QLineEdit* caixa(const QString& nome)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(nome);
+    return e;
+}
+
+}  // namespace
+
+void IncluiDuplicata(db::Table& duplicatas, int numeroPedido, core::Currency valor)
+{
+    duplicatas.insert();
+    duplicatas.setValue(QStringLiteral("DUPLICATA"), NumeroDuplicata(numeroPedido));
+    duplicatas.setValue(QStringLiteral("VALOR"), valor.toDouble());
+}
+
+TFoMovDuplicatas::TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent)
+    : QDialog(parent), duplicatas_(duplicatas), pedido_(pedido)
+{
+    setObjectName(QStringLiteral("FoMovDuplicatas"));
+    setWindowTitle(QStringLiteral("Desdobramento das Duplicatas"));
+    // No close box: the dialog is left through "Gravar" or "Cancelar".
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    Edit1 = caixa(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit1->setFocusPolicy(Qt::NoFocus);
+    DBEdit40 = caixa(QStringLiteral("DBEdit40"));
+    DBEdit41 = caixa(QStringLiteral("DBEdit41"));
+    DBEdit42 = caixa(QStringLiteral("DBEdit42"));
+    DBEdit42->setInputMask(QStringLiteral("99/99/9999;_"));
+    DBEdit43 = caixa(QStringLiteral("DBEdit43"));
+    DBEdit44 = caixa(QStringLiteral("DBEdit44"));
+    DBLookupComboBox1 = lookup(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox2 = lookup(QStringLiteral("DBLookupComboBox2"));
+    DBLookupComboBox3 = lookup(QStringLiteral("DBLookupComboBox3"));
+    DBLookupComboBox4 = lookup(QStringLiteral("DBLookupComboBox4"));
+    DBLookupComboBox5 = lookup(QStringLiteral("DBLookupComboBox5"));
+    Edit2 = caixa(QStringLiteral("Edit2"));
+    Edit3 = caixa(QStringLiteral("Edit3"));
+    // Account numbers are whole numbers: nothing else can be typed into the boxes.
+    for (QLineEdit* conta : {Edit2, Edit3})
+        conta->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), conta));
+    Label2 = new QLabel(QStringLiteral("Descrição"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(QStringLiteral("Descrição"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    BotaoGravar = ui::namedButton(this, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"));
+    BotaoCancelar = ui::namedButton(this, QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"));
+
+    struct Linha {
+        const char* rotulo;
+        QWidget* controle;
+        QLabel* extra;
+    };
+    auto* grade = new QGridLayout;
+    int r = 0;
+    for (const Linha& l :
+         {Linha{"Saldo", Edit1, nullptr}, Linha{"Duplicata", DBEdit40, nullptr}, Linha{"Valor", DBEdit41, nullptr},
+          Linha{"Vencimento", DBEdit42, nullptr}, Linha{"Observacao", DBEdit43, nullptr},
+          Linha{"Observacao", DBEdit44, nullptr}, Linha{"Centro Custo", DBLookupComboBox1, nullptr},
+          Linha{"Fluxo Caixa", DBLookupComboBox2, nullptr}, Linha{"Historico", DBLookupComboBox3, nullptr},
+          Linha{"Banco", DBLookupComboBox4, nullptr}, Linha{"Tipo Documento", DBLookupComboBox5, nullptr},
+          Linha{"Conta A Vista", Edit2, Label2}, Linha{"Conta A Prazo", Edit3, Label3}}) {
+        grade->addWidget(ui::fieldLabel(this, {}, QString::fromUtf8(l.rotulo), l.controle), r, 0);
+        grade->addWidget(l.controle, r, 1);
+        if (l.extra) grade->addWidget(l.extra, r, 2);
+        ++r;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grade);
+    layout->addLayout(ui::buttonRow({BotaoGravar, BotaoCancelar}));
+
+    campos_.liga(DBEdit40, &duplicatas_, QStringLiteral("DUPLICATA"));
+    campos_.liga(DBEdit41, &duplicatas_, QStringLiteral("VALOR"));
+    campos_.liga(DBEdit42, &duplicatas_, QStringLiteral("DATA_VEN"));
+    campos_.liga(DBEdit43, &duplicatas_, QStringLiteral("OBS1"));
+    campos_.liga(DBEdit44, &duplicatas_, QStringLiteral("OBS2"));
+    campos_.liga(DBLookupComboBox1, &duplicatas_, QStringLiteral("Cod_CCusto"));
+    campos_.liga(DBLookupComboBox2, &duplicatas_, QStringLiteral("Reduzido"));
+    campos_.liga(DBLookupComboBox3, &duplicatas_, QStringLiteral("Cod_Histo"));
+    campos_.liga(DBLookupComboBox4, &duplicatas_, QStringLiteral("Cod_Banco"));
+    campos_.liga(DBLookupComboBox5, &duplicatas_, QStringLiteral("TDoc_Cod"));
+
+    connect(BotaoGravar, &QPushButton::clicked, this, &TFoMovDuplicatas::BotaoGravarClick);
+    connect(BotaoCancelar, &QPushButton::clicked, this, &TFoMovDuplicatas::BotaoCancelarClick);
+    connect(Edit2, &QLineEdit::textChanged, this, &TFoMovDuplicatas::Edit2Change);
+    connect(Edit3, &QLineEdit::textChanged, this, &TFoMovDuplicatas::Edit3Change);
+    for (QWidget* w : {static_cast<QWidget*>(DBEdit41), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3)})
+        w->installEventFilter(this);
+    ui::EnterMovesFocus::install(this);
+}
+
+void TFoMovDuplicatas::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFoMovDuplicatas::FormShow()
+{
+    TotalAVista = 0;
+    TotalAPrazo = 0;
+    ContadorGravacoes = 0;
+    gravouAlguma_ = false;
+    mostraSaldo(14);
+    const int filial = contexto().FilialAtual;
+    preencheLookup(DBLookupComboBox5, QStringLiteral("SELECT TDoc_Cod, TDOC_NOME FROM TIPOD_CC ORDER BY TDoc_Cod"));
+    preencheLookup(DBLookupComboBox4,
+                   QStringLiteral("SELECT Cod_Banco, NOME FROM Banco WHERE FILIAL = ? ORDER BY NOME"), {filial});
+    preencheLookup(DBLookupComboBox2, QStringLiteral("SELECT Cod_Reduz, NOME FROM Contas ORDER BY NOME"));
+    preencheLookup(DBLookupComboBox1, QStringLiteral("SELECT Cod_CCusto, NOME_CC FROM CustoCC ORDER BY NOME_CC"));
+    preencheLookup(DBLookupComboBox3, QStringLiteral("SELECT Cod_Histo, DESC_HISTO FROM Histcc ORDER BY DESC_HISTO"));
+    db::Query cfg(db::aliases::kBrixel, QStringLiteral("SELECT Contabil FROM CRECFG WHERE Filial = ?"));
+    cfg.addBindValue(filial);
+    cfg.open();
+    contabil_ = !cfg.isEmpty() && cfg.field(0).asString() == QLatin1String("S");
+    campos_.carrega();
+    DBEdit40->setFocus();
+}
+
+void TFoMovDuplicatas::mostraSaldo(int largura)
+{
+    Edit1->setText(SaldoDuplicatas.toString(2).rightJustified(largura));
+}
+
+bool TFoMovDuplicatas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == DBEdit41) DBEdit41Exit();
+        if (watched == Edit2) Edit2Exit();
+        if (watched == Edit3) Edit3Exit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFoMovDuplicatas::DBEdit41Exit()
+{
+    const std::optional<Currency> valor = Currency::tryParse(DBEdit41->text());
+    if (!valor || *valor <= SaldoDuplicatas) return true;
+    ui::message(QStringLiteral("Valor maior que o saldo"), ui::MsgKind::Error);
+    DBEdit41->setFocus();
+    return false;
+}
+
+void TFoMovDuplicatas::contaMudou(QLineEdit* caixa, QLabel* rotulo)
+{
+    bool ok = false;
+    const int conta = caixa->text().toInt(&ok);
+    if (!ok) return;
+    db::Query q(db::aliases::kBrixel, QStringLiteral("SELECT NOME FROM Contas WHERE Filial = ? AND Cod_Reduz = ?"));
+    q.addBindValue(contexto().FilialAtual);
+    q.addBindValue(conta);
+    q.open();
+    if (!q.isEmpty()) rotulo->setText(q.field(0).asString());
+}
+
+bool TFoMovDuplicatas::saiDaConta(QLineEdit* caixa, QLabel* rotulo)
+{
+    rotulo->clear();
+    if (caixa->text().isEmpty()) return true;
+    bool ok = false;
+    caixa->text().toInt(&ok);
+    if (!ok) {
+        ui::message(QStringLiteral("Conta inválida: informe o número reduzido da conta"), ui::MsgKind::Error);
+        caixa->setFocus();
+        return false;
+    }
+    contaMudou(caixa, rotulo);
+    if (rotulo->text().isEmpty()) ui::message(QStringLiteral("Conta não cadastrada"));
+    return true;
+}
+
+void TFoMovDuplicatas::Edit2Change()
+{
+    contaMudou(Edit2, Label2);
+}
+
+bool TFoMovDuplicatas::Edit2Exit()
+{
+    return saiDaConta(Edit2, Label2);
+}
+
+void TFoMovDuplicatas::Edit3Change()
+{
+    contaMudou(Edit3, Label3);
+}
+
+bool TFoMovDuplicatas::Edit3Exit()
+{
+    return saiDaConta(Edit3, Label3);
+}
+
+bool TFoMovDuplicatas::contasValidas()
+{
+    for (QLineEdit* conta : {Edit2, Edit3}) {
+        bool ok = conta->text().isEmpty();
+        if (!ok) conta->text().toInt(&ok);
+        if (!ok) return saiDaConta(conta, conta == Edit2 ? Label2 : Label3);
+    }
+    return true;
+}
+
+void TFoMovDuplicatas::BotaoGravarClick()
+{
+    if (!contasValidas()) return;
+    try {
+        campos_.grava();
+    } catch (const db::DbError& e) {
+        ui::message(e.message(), ui::MsgKind::Error);
+        return;
+    }
+    const Currency valor = Currency::fromDouble(duplicatas_.value(QStringLiteral("VALOR")).toDouble());
+    // Refused here too: the balance never goes below zero, so the last receivable can end it.
+    if (valor > SaldoDuplicatas) {
+        ui::message(QStringLiteral("Valor maior que o saldo"), ui::MsgKind::Error);
+        DBEdit41->setFocus();
+        return;
+    }
+    ++ContadorGravacoes;
+    const QDate hoje = os::Clock::today();
+    const QString sistema = contexto().SistemaClifor.isEmpty() ? QStringLiteral("0") : contexto().SistemaClifor;
+    duplicatas_.setValue(QStringLiteral("Filial"), contexto().FilialAtual);
+    duplicatas_.setValue(QStringLiteral("SISTEMA"), sistema);
+    if (!gravouAlguma_) duplicatas_.setValue(QStringLiteral("VALOR_MERC"), SaldoDuplicatas.toDouble());
+    duplicatas_.setValue(QStringLiteral("VALOR_NOTA"), SaldoDuplicatas.toDouble());
+    duplicatas_.setValue(QStringLiteral("Cod_Clifor"), pedido_.codCliforDocumento);
+    duplicatas_.setValue(QStringLiteral("Nota"), pedido_.NumeroPedidoGerado);
+    duplicatas_.setValue(QStringLiteral("DATA_ENT"), hoje);
+    duplicatas_.setValue(QStringLiteral("DATA_EMI"), hoje);
+    duplicatas_.setValue(QStringLiteral("DEVE_JURO"), QStringLiteral("N"));
+    duplicatas_.setValue(QStringLiteral("Saldo"), valor.toDouble());
+
+    const Currency saldo = SaldoDuplicatas - valor;
+    const bool aVista = duplicatas_.fieldByName(QStringLiteral("DATA_VEN")).asDate() == hoje;
+    QVector<QVariant> editado;
+    for (int i = 0; i < duplicatas_.fieldCount(); ++i) editado << duplicatas_.field(i).value();
+    try {
+        // The receivable, its mirror and, with the last one, the batch: all or nothing, so a
+        // failure leaves the receivable on screen to be saved again.
+        db::WriteTransaction transacao(duplicatas_.database());
+        duplicatas_.post();
+        db::Table espelho(duplicatas_.database().folder(), QStringLiteral("duplica2"));
+        LocalizaOuIncluiDuplicata(duplicatas_, espelho);
+        if (saldo == 0 && contabil_) {
+            LancamentosDuplicata l;
+            l.filial = contexto().FilialAtual;
+            l.numeroPedido = pedido_.NumeroPedidoGerado;
+            l.codClifor = pedido_.codCliforPedido;
+            l.dtEmissao = pedido_.dtEmissao;
+            l.totalAVista = TotalAVista + (aVista ? valor : Currency());
+            l.totalAPrazo = TotalAPrazo + (aVista ? Currency() : valor);
+            l.contaAVista = Edit2->text().toInt();
+            l.contaAPrazo = Edit3->text().toInt();
+            ContaAVista = l.contaAVista;
+            ContaAPrazo = l.contaAPrazo;
+            GravaLancamentosDuplicata(duplicatas_.database(), l);
+        }
+        transacao.commit();
+    } catch (const db::DbError& e) {
+        if (duplicatas_.state() == db::DatasetState::Browse) {
+            duplicatas_.insert();
+            for (int i = 0; i < editado.size(); ++i) duplicatas_.field(i).setValue(editado[i]);
+        }
+        if (e.isKeyViolation())
+            ui::message(QStringLiteral("Duplicata ja existe"), ui::MsgKind::Information);
+        else
+            ui::message(e.message(), ui::MsgKind::Error);
+        return;
+    }
+    gravouAlguma_ = true;
+    ui::message(QStringLiteral("Duplicata gravada"));
+    SaldoDuplicatas = saldo;
+    (aVista ? TotalAVista : TotalAPrazo) += valor;
+    if (SaldoDuplicatas != 0) {
+        mostraSaldo(12);
+        IncluiDuplicata(duplicatas_, pedido_.NumeroPedidoGerado, SaldoDuplicatas);
+        campos_.carrega();
+        DBEdit40->setFocus();
+        return;
+    }
+    accept();
+}
+
+void TFoMovDuplicatas::BotaoCancelarClick()
+{
+    reject();
+}
+
+void TFoMovDuplicatas::reject()
+{
+    if (duplicatas_.state() != db::DatasetState::Browse && duplicatas_.active()) duplicatas_.cancel();
+    QDialog::reject();
+}
+
+void MostraDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent)
+{
+    TFoMovDuplicatas dialogo(duplicatas, pedido, parent);
+    ui::execModal(dialogo);
+}
+
+}  // namespace plexon::quotes

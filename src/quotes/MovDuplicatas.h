@@ -1,0 +1,98 @@
+#pragma once
+// "Desdobramento das Duplicatas": splits the total of an order just generated into receivables,
+// one at a time, each lowering the balance left, until nothing is left; then, when the branch
+// keeps its books here, writes the accounting batch of the receivables. The receivable being
+// edited belongs to the caller's `Duplicat` table, which the caller has put in insert mode.
+#include "core/Currency.h"
+#include "foundation/FieldBindings.h"
+
+#include <QDate>
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace plexon::db {
+class Table;
+}
+
+namespace plexon::quotes {
+
+// Amount of the order still to be split; set by the caller before the dialog is shown.
+inline core::Currency SaldoDuplicatas;
+
+// The order the receivables belong to.
+struct PedidoDuplicatas {
+    int NumeroPedidoGerado = 0;
+    int codCliforDocumento = 0;  // customer of the editor's current document
+    int codCliforPedido = 0;     // customer of the order header
+    QDate dtEmissao;             // emission date of the order header
+};
+
+// Inserts a receivable of the order numbered with its six digits and valued `valor`.
+void IncluiDuplicata(db::Table& duplicatas, int numeroPedido, core::Currency valor);
+
+class TFoMovDuplicatas : public QDialog {
+    Q_OBJECT
+public:
+    TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent = nullptr);
+
+    void FormShow();
+    bool DBEdit41Exit();  // false: the value is above the balance
+    void Edit2Change();
+    bool Edit2Exit();
+    void Edit3Change();
+    bool Edit3Exit();
+    void BotaoGravarClick();
+    void BotaoCancelarClick();
+
+    int ContadorGravacoes = 0;
+    core::Currency TotalAVista;
+    core::Currency TotalAPrazo;
+    int ContaAVista = 0;
+    int ContaAPrazo = 0;
+
+    QLineEdit* Edit1;     // balance
+    QLineEdit* DBEdit40;  // number
+    QLineEdit* DBEdit41;  // value
+    QLineEdit* DBEdit42;  // due date
+    QLineEdit* DBEdit43;
+    QLineEdit* DBEdit44;
+    QComboBox* DBLookupComboBox1;  // cost centre
+    QComboBox* DBLookupComboBox2;  // cash-flow account
+    QComboBox* DBLookupComboBox3;  // history
+    QComboBox* DBLookupComboBox4;  // bank
+    QComboBox* DBLookupComboBox5;  // document type
+    QLineEdit* Edit2;              // cash account
+    QLineEdit* Edit3;              // credit account
+    QLabel* Label2;                // name of the cash account
+    QLabel* Label3;                // name of the credit account
+    QPushButton* BotaoGravar;
+    QPushButton* BotaoCancelar;
+
+public slots:
+    void reject() override;  // "Cancelar" and Esc
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void mostraSaldo(int largura);
+    void contaMudou(QLineEdit* caixa, QLabel* rotulo);
+    bool saiDaConta(QLineEdit* caixa, QLabel* rotulo);
+    bool contasValidas();
+
+    db::Table& duplicatas_;
+    PedidoDuplicatas pedido_;
+    foundation::FieldBindings campos_;
+    bool contabil_ = false;
+    bool gravouAlguma_ = false;
+};
+
+// Creates the dialog, shows it modally and frees it.
+void MostraDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent = nullptr);
+
+}  // namespace plexon::quotes

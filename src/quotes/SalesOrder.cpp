@@ -1,0 +1,497 @@
+#include "quotes/SalesOrder.h"
+
+#include "core/Contexto.h"
+#include "core/DatasetHelpers.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+
+using namespace plexon::core;
+
+namespace plexon::quotes {
+
+namespace {
+
+const QString kSistema = QStringLiteral("0");
+const QString kNaoGerou = QStringLiteral("Não Gerou Pedido.");
+constexpr int kDepositoPadrao = 1;
+constexpr int kDepositoInstalacao7 = 3;
+constexpr int kInstalacaoDoisPedidos = 7;
+constexpr int kInstalacaoVendedorDigitado = 8;
+constexpr std::array kClientesSubstituicao{30000, 30001, 40000};
+
+// The first row of a query with bound values; an empty map when there is none.
+QVariantMap linha(db::Database& banco, const QString& sql, const QVariantList& valores)
+{
+    db::Query q(banco.folder(), sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    q.open();
+    QVariantMap r;
+    if (q.isEmpty()) return r;
+    for (int i = 0; i < q.fieldCount(); ++i) r.insert(q.field(i).name().toUpper(), q.field(i).value());
+    return r;
+}
+
+// A whole number typed in an input box; nothing for anything else.
+std::optional<int> inteiro(const QString& texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+struct Documento {
+    QVariantMap cab, comp, cliente, filial, fatur;
+};
+
+Documento leDocumento(db::Database& banco, const DocumentKey& d)
+{
+    Documento doc;
+    const QVariantList chave{d.filial, d.tipo, d.codigo};
+    doc.cab =
+        linha(banco, QStringLiteral("SELECT * FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
+    doc.comp =
+        linha(banco, QStringLiteral("SELECT * FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
+    doc.cliente = linha(banco, QStringLiteral("SELECT * FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"),
+                        {d.filial, doc.cab.value(QStringLiteral("COD_CLIFOR")).toInt()});
+    doc.filial = linha(banco, QStringLiteral("SELECT * FROM Filial WHERE Filial = ?"), {d.filial});
+    doc.fatur = linha(banco, QStringLiteral("SELECT * FROM FATURCFG WHERE Filial = ?"), {d.filial});
+    return doc;
+}
+
+QString campoVinculo(bool maoDeObra)
+{
+    return maoDeObra ? QStringLiteral("Num_Pdcp_Serv") : QStringLiteral("Num_Pdcp");
+}
+
+// A document already linked to an order is not linked to a second one: the first order's link
+// would be lost without a word.
+bool recusaSegundoPedido(int numero)
+{
+    if (numero == 0) return false;
+    ui::message(QStringLiteral("Já foi gerado o pedido %1 para este documento.").arg(numero));
+    return true;
+}
+
+// The data folder of entry n (1 or 2) of the offered company list: the current company's drive
+// followed by the entry's `Diretorio`. Only an existing folder of safe names under the data root
+// is taken.
+std::optional<QString> pastaDaEmpresa(int entrada)
+{
+    const Contexto& c = contexto();
+    const QString diretorio = c.TabelaEmpresas[entrada - 1].Diretorio.trimmed();
+    std::optional<QString> pasta;
+    if (!diretorio.isEmpty()) pasta = os::Paths::childPath(c.DirEmpresa.left(3), diretorio);
+    if (!pasta || !QFileInfo(*pasta).isDir()) {
+        ui::message(QStringLiteral("Pasta da empresa inválida: %1").arg(diretorio), ui::MsgKind::Error);
+        return std::nullopt;
+    }
+    return pasta;
+}
+
+// One order item as read from the document.
+struct ItemPedido {
+    int codReduz;
+    double quantidade, preco;
+    QString descricao, descricao2, unidade;
+};
+
+}  // namespace
+
+// The counter row in edit mode (its record lock held) and its field, or a typed number.
+struct GeracaoPedido::Numeracao {
+    std::unique_ptr<db::Table> contador;
+    QString campo;
+    QString sqlUltimo;  // reads the counter again inside the order's transaction
+    QVariantList chave;
+    int digitado = 0;
+
+    ~Numeracao()
+    {
+        if (contador && contador->state() != db::DatasetState::Browse && contador->active()) contador->cancel();
+    }
+};
+
+QString ChaveOrcOsv(const DocumentKey& documento)
+{
+    return QString::asprintf("%3.3d%-3.3s%6.6d", documento.filial, qPrintable(documento.tipo), documento.codigo);
+}
+
+std::optional<int> naturezaOperacao(bool mesmoEstado, const QString& fatNatOper, const QString& moCfop, bool maoDeObra,
+                                    int codClifor)
+{
+    QString texto = (mesmoEstado ? QStringLiteral("5") : QStringLiteral("6")) + fatNatOper.trimmed();
+    std::optional<int> codigo = inteiro(texto);
+    if (!codigo) return std::nullopt;
+    if (maoDeObra) {
+        codigo = inteiro(QString::number(*codigo).left(1) + moCfop.trimmed());
+        if (!codigo) return std::nullopt;
+    }
+    if (std::find(kClientesSubstituicao.begin(), kClientesSubstituicao.end(), codClifor) !=
+        kClientesSubstituicao.end()) {
+        if (*codigo == 5102) return 5403;
+        if (*codigo == 6102) return 6403;
+    }
+    return codigo;
+}
+
+bool numeraPedidoPorFilial(int instalacao)
+{
+    return instalacao == 191 || instalacao == 302;
+}
+
+GeracaoPedido::GeracaoPedido() = default;
+GeracaoPedido::~GeracaoPedido() = default;
+
+bool GeracaoPedido::GeraPedido(const DocumentKey& documento)
+{
+    const int instalacao = contexto().NumeroClienteInstalacao;
+    db::Database& atual = db::Database::at(db::aliases::kBrixel);
+    const Documento doc = leDocumento(atual, documento);
+    if (doc.cab.isEmpty()) return false;
+    if (recusaSegundoPedido(doc.cab.value(QStringLiteral("NUM_PDCP")).toInt()) ||
+        (instalacao == kInstalacaoDoisPedidos &&
+         recusaSegundoPedido(doc.cab.value(QStringLiteral("NUM_PDCP_SERV")).toInt())))
+        return false;
+    if (!ui::confirm(QStringLiteral("Confirma Geração do Pedido?"))) return false;
+
+    const int codVend1 = doc.cliente.value(QStringLiteral("COD_VEND1")).toInt();
+    Numeracao numeracao;
+    if (!numera(atual, codVend1, numeraPedidoPorFilial(instalacao), numeracao)) return false;
+    CodVendedor2Pedido = 0;
+    if (instalacao == kInstalacaoDoisPedidos) return geraPedidosInstalacao7(documento, numeracao, codVend1);
+    if (instalacao == kInstalacaoVendedorDigitado && !perguntaVendedor()) return false;
+    ValorMaoObraPedido = 0;
+    return GravaPedido(documento, atual, numeracao, Itens::Todos);
+}
+
+bool GeracaoPedido::numera(db::Database& destino, int codVend1, bool porFilial, Numeracao& numeracao)
+{
+    const int filial = contexto().FilialAtual;
+    if (porFilial) {
+        auto cfg = std::make_unique<db::Table>(destino.folder(), QStringLiteral("PEDIDCFG"));
+        cfg->open();
+        if (!cfg->findKey({filial})) {
+            ui::message(QStringLiteral("Filial nao cadastrada no arquivo PedidCfg"));
+            return false;
+        }
+        if (!EditaRegistro(*cfg)) return false;
+        numeracao.contador = std::move(cfg);
+        numeracao.campo = QStringLiteral("UltPedido");
+        numeracao.sqlUltimo = QStringLiteral("SELECT UltPedido FROM PEDIDCFG WHERE Filial = ?");
+        numeracao.chave = {filial};
+        return true;
+    }
+    auto vendedor = std::make_unique<db::Table>(destino.folder(), QStringLiteral("VENDEDOR"));
+    vendedor->open();
+    if (vendedor->findKey({filial, codVend1}) && EditaRegistro(*vendedor)) {
+        numeracao.contador = std::move(vendedor);
+        numeracao.campo = QStringLiteral("UltiPedido");
+        numeracao.sqlUltimo = QStringLiteral("SELECT UltiPedido FROM VENDEDOR WHERE Filial = ? AND Cod_Vende = ?");
+        numeracao.chave = {filial, codVend1};
+        return true;
+    }
+    ui::message(QStringLiteral("Vendedor: %1 Sem Cadastro.").arg(codVend1));
+    const ui::InputAnswer resposta =
+        ui::inputBox(QStringLiteral("Informe o Número do Pedido"), QStringLiteral("Número"));
+    if (!resposta.accepted) {
+        ui::message(kNaoGerou);
+        return false;
+    }
+    const std::optional<int> numero = inteiro(resposta.value);
+    if (!numero || *numero <= 0) {
+        ui::message(QStringLiteral("Código inválido"), ui::MsgKind::Error);
+        return false;
+    }
+    numeracao.digitado = *numero;
+    return true;
+}
+
+bool GeracaoPedido::perguntaVendedor()
+{
+    const ui::InputAnswer resposta =
+        ui::inputBox(QStringLiteral("Informe Vendedor do Pedido"), QStringLiteral("Vendedor"), vendedorDigitado_);
+    if (!resposta.accepted) return true;
+    vendedorDigitado_ = resposta.value;
+    const std::optional<int> vendedor = inteiro(resposta.value);
+    if (!vendedor) {
+        ui::message(QStringLiteral("Vendedor inválido"), ui::MsgKind::Error);
+        return false;
+    }
+    CodVendedorPedido = *vendedor;
+    return true;
+}
+
+bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& destino, Numeracao& numeracao, Itens itens)
+{
+    const int instalacao = contexto().NumeroClienteInstalacao;
+    const bool maoDeObra = ValorMaoObraPedido > 0;
+    db::Database& atual = db::Database::at(db::aliases::kBrixel);
+    const bool mesmaEmpresa = &destino == &atual;
+
+    // The document's record lock is held from here to its link, so two workstations cannot
+    // both order one document.
+    db::Table vinculo(atual.folder(), QStringLiteral("OrcaOfic"));
+    vinculo.open();
+    if (!vinculo.findKey({documento.filial, documento.tipo, documento.codigo}) || !EditaRegistro(vinculo)) return false;
+    if (recusaSegundoPedido(vinculo.fieldByName(campoVinculo(maoDeObra)).asInteger())) {
+        vinculo.cancel();
+        return false;
+    }
+    const Documento doc = leDocumento(atual, documento);
+    const int codClifor = doc.cab.value(QStringLiteral("COD_CLIFOR")).toInt();
+    const bool mesmoEstado = doc.cliente.value(QStringLiteral("ESTADO")).toString().trimmed() ==
+                             doc.filial.value(QStringLiteral("FIL_ESTADO")).toString().trimmed();
+    const std::optional<int> natOper =
+        naturezaOperacao(mesmoEstado, doc.filial.value(QStringLiteral("FATNATOPER")).toString(),
+                         doc.fatur.value(QStringLiteral("MOCFOP")).toString(), maoDeObra, codClifor);
+    if (!natOper) {
+        vinculo.cancel();
+        ui::message(QStringLiteral("Natureza de operação inválida: %1")
+                        .arg(doc.filial.value(QStringLiteral("FATNATOPER")).toString()),
+                    ui::MsgKind::Error);
+        return false;
+    }
+
+    // The items, numbered in writing order.
+    QList<ItemPedido> lista;
+    core::Currency total;
+    {
+        db::Query q(atual.folder(), QStringLiteral("SELECT TipoItem, Cod_Reduz, Quantidade, PrecoUniLiq, Descr_Prod,"
+                                                   "       Descr_Prod2, Unid_Pad FROM OrcaOfii"
+                                                   " WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"
+                                                   " ORDER BY TipoItem, Item"));
+        q.addBindValue(documento.filial);
+        q.addBindValue(documento.tipo);
+        q.addBindValue(documento.codigo);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            const QString tipo = q.fieldByName(QStringLiteral("TipoItem")).asString();
+            if ((itens == Itens::Pecas && tipo == QLatin1String("Serv")) ||
+                (itens == Itens::Servicos && tipo == QLatin1String("Peca")))
+                continue;
+            ItemPedido item{q.fieldByName(QStringLiteral("Cod_Reduz")).asInteger(),
+                            q.fieldByName(QStringLiteral("Quantidade")).asFloat(),
+                            q.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat(),
+                            q.fieldByName(QStringLiteral("Descr_Prod")).asString(),
+                            q.fieldByName(QStringLiteral("Descr_Prod2")).asString(),
+                            q.fieldByName(QStringLiteral("Unid_Pad")).asString()};
+            total += core::Currency::fromDouble(item.quantidade) * core::Currency::fromDouble(item.preco);
+            lista << item;
+        }
+    }
+    const bool instalacao7 = instalacao == kInstalacaoDoisPedidos;
+    if (instalacao7 && lista.isEmpty() && total == 0) {
+        // An empty parts or labour order is never kept.
+        vinculo.cancel();
+        return false;
+    }
+
+    const QDate hoje = os::Clock::today();
+    const QString hora = os::Clock::time().toString(QStringLiteral("hh:mm"));
+    const auto contrato = [&](db::Database& banco, int numero) {
+        if (doc.cliente.value(QStringLiteral("NOME")).toString().trimmed().toUpper() != QLatin1String("CONSUMIDOR") ||
+            doc.comp.value(QStringLiteral("NOME_CLIFOR")).toString().trimmed().isEmpty())
+            return;
+        const QVariantList chave{documento.filial, kSistema, numero, codClifor};
+        const QString apaga = QStringLiteral(
+            "DELETE FROM DadosCon WHERE Filial = ? AND Sistema = ? AND Num_Pdcp = ?"
+            " AND Cod_Clifor = ?");
+        banco.ensureTablesOf(apaga);
+        banco.exec(apaga, chave);
+        db::Table dados(banco.folder(), QStringLiteral("DadosCon"));
+        dados.open();
+        dados.insert();
+        for (const auto& [campo, valor] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"Filial", documento.filial},
+                 {"Sistema", kSistema},
+                 {"Num_Pdcp", numero},
+                 {"Cod_Clifor", codClifor},
+                 {"Nome", doc.comp.value(QStringLiteral("NOME_CLIFOR"))},
+                 {"Endereco", doc.comp.value(QStringLiteral("END_CLIFOR"))},
+                 {"CGC", doc.comp.value(QStringLiteral("CPF_CLIFOR"))}})
+            dados.setValue(QString::fromLatin1(campo), valor);
+        dados.post();
+    };
+    const auto liga = [&](int numero) {
+        vinculo.setValue(campoVinculo(maoDeObra), numero);
+        vinculo.post();
+    };
+
+    int numero = numeracao.digitado;
+    int codVend1 = 0;
+    try {
+        db::WriteTransaction transacao(destino);
+        if (numeracao.contador) {
+            // Read again under the write lock: the raise is atomic whatever else writes the row.
+            numero = linha(destino, numeracao.sqlUltimo, numeracao.chave).value(numeracao.campo.toUpper()).toInt() + 1;
+            // A number an order of this customer already has (typed earlier) is passed over.
+            while (!linha(destino,
+                          QStringLiteral("SELECT Num_PdCp FROM Pdcps WHERE Filial = ? AND SISTEMA = ?"
+                                         " AND Num_PdCp = ? AND Cod_Clifor = ?"),
+                          {documento.filial, kSistema, numero, codClifor})
+                        .isEmpty())
+                ++numero;
+            numeracao.contador->setValue(numeracao.campo, numero);
+            numeracao.contador->post();
+        }
+        NumeroPedido = numero;
+
+        db::Table cabecalho(destino.folder(), QStringLiteral("Pdcps"));
+        cabecalho.open();
+        cabecalho.insert();
+        codVend1 = instalacao == kInstalacaoVendedorDigitado ? CodVendedorPedido
+                                                             : doc.cliente.value(QStringLiteral("COD_VEND1")).toInt();
+        const QList<std::pair<QString, QVariant>> campos{
+            {QStringLiteral("Filial"), documento.filial},
+            {QStringLiteral("SISTEMA"), kSistema},
+            {QStringLiteral("Num_PdCp"), numero},
+            {QStringLiteral("Cod_Clifor"), codClifor},
+            {QStringLiteral("SITUACAO"), QStringLiteral("0")},
+            {QStringLiteral("COMIS1"), doc.cliente.value(QStringLiteral("COMISSAO"))},
+            {QStringLiteral("Desp_Financ"), 0},
+            {QStringLiteral("Cod_Vend1"), codVend1},
+            {QStringLiteral("Cod_Vend2"), CodVendedor2Pedido},
+            {QStringLiteral("DT_EMISSAO"), hoje},
+            {QStringLiteral("DT_LANCAM"), hoje},
+            {QStringLiteral("DT_INIENT"), hoje},
+            {QStringLiteral("DT_FIMENT"), hoje},
+            {QStringLiteral("HoraEmissao"), hora},
+            {QStringLiteral("Tr_Codigo"), doc.cliente.value(QStringLiteral("COD_TRANSP"))},
+            {QStringLiteral("Vct_Codigo"), doc.cliente.value(QStringLiteral("VCT_CODIGO"))},
+            {QStringLiteral("Vendedor"), doc.cliente.value(QStringLiteral("NOM_CONTAT"))},
+            {QStringLiteral("Nat_Oper"), *natOper},
+            {QStringLiteral("Est_Hist"), doc.filial.value(QStringLiteral("FATHISTEST"))},
+            {QStringLiteral("VLR_PDCP"), total.toDouble()},
+            {QStringLiteral("ChaveOrcOsv"), ChaveOrcOsv(documento)},
+        };
+        for (const auto& [campo, valor] : campos) cabecalho.setValue(campo, valor);
+        const QVariantMap prazos =
+            linha(atual, QStringLiteral("SELECT * FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?"),
+                  {documento.filial, doc.cliente.value(QStringLiteral("VCT_CODIGO"))});
+        if (!prazos.isEmpty())
+            for (int i = 1; i <= 10; ++i)
+                cabecalho.setValue(i < 10 ? QStringLiteral("PRZ_VENC%1").arg(i) : QStringLiteral("PRZ_VEN10"),
+                                   prazos.value(QStringLiteral("VCT_VENC%1").arg(i)));
+        cabecalho.post();
+
+        db::Table itensPedido(destino.folder(), QStringLiteral("Pdcpi"));
+        itensPedido.open();
+        const int deposito = instalacao7 ? kDepositoInstalacao7 : kDepositoPadrao;
+        int posicao = 0;
+        for (const ItemPedido& item : lista) {
+            ++posicao;
+            itensPedido.insert();
+            const QList<std::pair<QString, QVariant>> valores{
+                {QStringLiteral("Filial"), documento.filial},
+                {QStringLiteral("SISTEMA"), kSistema},
+                {QStringLiteral("Num_Pdcp"), numero},
+                {QStringLiteral("Cod_Clifor"), codClifor},
+                {QStringLiteral("Num_Item"), posicao},
+                {QStringLiteral("Sequencia"), posicao},
+                {QStringLiteral("Cod_Deposi"), deposito},
+                {QStringLiteral("Cod_Reduz"), item.codReduz},
+                {QStringLiteral("QUANTIDADE"), item.quantidade},
+                {QStringLiteral("Saldo"), item.quantidade},
+                {QStringLiteral("DESCR_PROD"), item.descricao},
+                {QStringLiteral("DESCR_PRO2"), item.descricao2},
+                {QStringLiteral("Unid_Pad"), item.unidade},
+                {QStringLiteral("PRECO_UNIT"), item.preco},
+                {QStringLiteral("DT_ENTITEM"), hoje},
+                {QStringLiteral("DT_LANCAM"), hoje},
+                {QStringLiteral("DT_ENTINI"), hoje},
+                {QStringLiteral("DT_ENTPREV"), hoje},
+            };
+            for (const auto& [campo, valor] : valores) itensPedido.setValue(campo, valor);
+            itensPedido.post();
+        }
+        if (mesmaEmpresa) {
+            contrato(atual, numero);
+            liga(numero);
+        }
+        transacao.commit();
+    } catch (const db::DbError& e) {
+        if (vinculo.state() != db::DatasetState::Browse) vinculo.cancel();
+        NumeroPedido = 0;
+        if (e.isKeyViolation())
+            ui::message(QStringLiteral("Pedido ja existe"), ui::MsgKind::Information);
+        else
+            ui::message(e.message(), ui::MsgKind::Error);
+        return false;
+    }
+    if (!mesmaEmpresa) {
+        // The order lives in another company's folder, which no transaction of this one spans:
+        // the contract data and the link follow once the order is on disk.
+        try {
+            db::WriteTransaction transacao(atual);
+            contrato(atual, numero);
+            liga(numero);
+            transacao.commit();
+        } catch (const db::DbError& e) {
+            if (vinculo.state() != db::DatasetState::Browse) vinculo.cancel();
+            ui::message(e.message(), ui::MsgKind::Error);
+        }
+    }
+    ui::message(QStringLiteral("GEROU PEDIDO: %1  -  VENDEDOR: %2").arg(numero).arg(codVend1));
+    return true;
+}
+
+bool GeracaoPedido::geraPedidosInstalacao7(const DocumentKey& documento, Numeracao& numeracaoPecas, int codVend1)
+{
+    ValorMaoObraPedido = 0;
+    CodVendedor2Pedido = 0;
+    const ui::InputAnswer vendedor2 =
+        ui::inputBox(QStringLiteral("Informe Vendedor 2 do(s) Pedido(s)"), QStringLiteral("Vendedor 2"));
+    if (vendedor2.accepted) {
+        const std::optional<int> codigo = inteiro(vendedor2.value);
+        if (!codigo) {
+            ui::message(QStringLiteral("Vendedor 2 inválido"), ui::MsgKind::Error);
+            return false;
+        }
+        CodVendedor2Pedido = *codigo;
+    }
+    db::Database& atual = db::Database::at(db::aliases::kBrixel);
+    bool gravou = GravaPedido(documento, atual, numeracaoPecas, Itens::Pecas);
+    numeracaoPecas.contador.reset();  // the seller's row is free again before the next question
+
+    const QVariantMap cab = linha(atual,
+                                  QStringLiteral("SELECT ValorMO FROM OrcaOfic WHERE Filial = ? AND Tipo = ?"
+                                                 " AND Codigo = ?"),
+                                  {documento.filial, documento.tipo, documento.codigo});
+    const core::Currency valorMO = core::Currency::fromDouble(cab.value(QStringLiteral("VALORMO")).toDouble());
+    if (valorMO <= 0) return gravou;
+    const ui::InputAnswer empresa = ui::inputBox(QStringLiteral("Informe empresa para gravar pedido da Mão de Obra"),
+                                                 QStringLiteral("Empresa: 1-Tervalis/2-Tervanor"));
+    if (!empresa.accepted) return gravou;
+    const std::optional<int> entrada = inteiro(empresa.value);
+    if (!entrada || (*entrada != 1 && *entrada != 2)) {
+        ui::message(QStringLiteral("Empresa inválida"), ui::MsgKind::Error);
+        return gravou;
+    }
+    const std::optional<QString> pasta = pastaDaEmpresa(*entrada);
+    if (!pasta) return gravou;
+
+    ValorMaoObraPedido = valorMO;
+    NumeroPedido = 0;
+    try {
+        // The labour order's tables are this company's own cursors on the chosen folder; the
+        // editor's tables never leave the current company.
+        db::Database& outra = db::Database::at(*pasta);
+        Numeracao numeracao;
+        if (!numera(outra, codVend1, false, numeracao)) return gravou;
+        return GravaPedido(documento, outra, numeracao, Itens::Servicos) || gravou;
+    } catch (const db::DbError& e) {
+        ui::message(e.message(), ui::MsgKind::Error);
+        return gravou;
+    }
+}
+
+}  // namespace plexon::quotes
