@@ -3,8 +3,8 @@
 
 namespace plexon::data {
 
-// Registers `Pdcps`, `Pdcpi`, `DadosCon`, `Duplicat`, `Duplicat2`, `Vencto`, `Contas` and
-// `Loteictb` (also done by registerDataTables).
+// Registers `Pdcps`, `Pdcpi`, `DadosCon`, `Duplicat`, `Duplicat2`, `Vencto`, `Contas`,
+// `Loteictb`, `Histcc` and `Baixadpl` (also done by registerDataTables).
 void registerOrderTables();
 
 }  // namespace plexon::data

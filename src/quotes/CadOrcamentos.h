@@ -54,6 +54,7 @@ public:
     void TabSheet2Enter();
     bool DBLookupComboBox2Exit();   // false: a supplier was chosen, the focus stays
     void DblDescEquipEletrClick();  // the chosen equipment's text into the description
+    void Button7Click();            // contribution-margin report of the list row
 
     const InstallationProfile& perfil() const { return *perfil_; }
     int NumeroNovo = 0;
@@ -95,6 +96,7 @@ public:
     QPushButton* btGravar;
     QPushButton* btCancelar;
     QGroupBox* gbOrigem;
+    QPushButton* Button7;  // "Margem Contribuição"
 
 protected:
     void FormShow() override;
