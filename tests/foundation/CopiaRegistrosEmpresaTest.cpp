@@ -5,6 +5,7 @@
 #include "foundation/SelecaoMultipla.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Table.h"
 #include "support/RecordedDialogs.h"
 #include "support/Rows.h"
 #include "support/StateGuard.h"
@@ -170,6 +171,22 @@ TEST_F(CopiaRegistrosEmpresaTest, TableAndKeyNamesMustBeKnownAndValuesAreBoundNe
     EXPECT_EQ(dialogs.texts, QStringList({"Registro não encontrado."}));
     EXPECT_TRUE(readRows(beta, kEnderecos).isEmpty());
     EXPECT_EQ(selecoes, 0);
+}
+
+TEST_F(CopiaRegistrosEmpresaTest, ATargetRecordAnotherUserEditsIsLeftAloneWhenTheUserGivesUp)
+{
+    endereco(beta, 1, "RUA VELHA", "SANTOS");
+    db::Table outroUsuario(beta, "Endereco");
+    outroUsuario.open();
+    outroUsuario.edit();  // holds the record's lock
+    EmpresaDestinoCopia = "2";
+    dialogs.answer = [](const ui::MessageRequest& m) {
+        return m.kind == ui::MsgKind::Confirmation ? ui::Yes : ui::Cancel;
+    };
+    copia();
+    EXPECT_EQ(dialogs.texts, QStringList({kExiste, "Existe outro usuário alterando este registro"}));
+    outroUsuario.cancel();
+    EXPECT_EQ(readRows(beta, kEnderecos), QStringList({"1|10|1|RUA VELHA|SANTOS"}));
 }
 
 TEST_F(CopiaRegistrosEmpresaTest, AnEmptyTextKeyAndADateKeyFindTheTargetRecord)

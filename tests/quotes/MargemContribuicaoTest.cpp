@@ -3,6 +3,7 @@
 #include "foundation/PrintFixture.h"
 
 #include "data/DataTables.h"
+#include "data/QuoteTables.h"
 #include "platform/db/Table.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/MargemContribuicao.h"
@@ -291,6 +292,7 @@ TEST_F(MargemContribuicaoTest, AnsweringNoPrintsNothingAndMissingRecordsCountZer
     confirma = ui::No;
     porNiveis({"5", "", "abc"}, 77);  // "abc" is refused and the dialog stays open
     EXPECT_TRUE(impressao().PortaImpressora.isEmpty());
+    EXPECT_EQ(quotes::foRecebeDadosMargem, nullptr);  // the next report makes a fresh dialog
 
     const quotes::DadosMargem d = quotes::LeDadosMargem({1, "Orc", 123}, 99, true, 77);
     EXPECT_EQ(d.icmsEstado, Currency(0));  // no such customer, so no state
@@ -298,6 +300,31 @@ TEST_F(MargemContribuicaoTest, AnsweringNoPrintsNothingAndMissingRecordsCountZer
     quotes::DadosMargem semJuro = d;
     semJuro.juroMensal = 3;
     EXPECT_EQ(rotulo(quotes::CalculaMargem(semJuro), "Juro Prazo Pagamento"), "0.00 0.00");
+}
+
+TEST_F(MargemContribuicaoTest, TheDialogMovesOnWithEnterAndWritesTheUnsavedRowOnClosing)
+{
+    db::Database::at("Brixel").ensureTable(data::tabelaTmpValores());
+    db::Table valores("Brixel", "TMPVALORES");
+    valores.open();
+    valores.insert();
+    quotes::TfoRecebeDadosMargem dialogo(&valores);
+    EXPECT_EQ(dialogo.windowTitle(), "Recebe dados para cálculo da margem de contribuição");
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    EXPECT_EQ(QApplication::focusWidget(), dialogo.DBEdit1);
+    QTest::keyClicks(dialogo.DBEdit1, "7,5");
+    QTest::keyClick(dialogo.DBEdit1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialogo.DBEdit2);
+    QTest::keyClicks(dialogo.DBEdit2, "12");
+    dialogo.btFechar->click();
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(valores.state(), db::DatasetState::Insert);
+    EXPECT_DOUBLE_EQ(valores.value("Valor1").toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(valores.value("Valor2").toDouble(), 12);
+    EXPECT_TRUE(valores.value("Valor3").isNull());
+    valores.cancel();
+    EXPECT_EQ(test::readRows("Brixel", "SELECT COUNT(*) FROM TMPVALORES"), QStringList({"0"}));
 }
 
 TEST_F(MargemContribuicaoTest, ItemsBeyondOnePageContinueOnTheNextUnderTheHeader)
