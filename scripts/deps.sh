@@ -3,7 +3,9 @@
 # the tool chain and libraries; Xvfb for a window without a desktop; CUPS (scheduler, clients,
 # the socket backend, the PDF queue's filters), poppler's PDF tools and the Liberation fonts
 # (metric-compatible with Courier New) for the print tests; Qt's Portuguese translations; and
-# xdg-open, through which the program opens its browser and spreadsheet exports.
+# xdg-open, through which the program opens its browser and spreadsheet exports; Qt's Firebird
+# driver, through which the country table is read from the maker's remote database, and the
+# Firebird server and tools, which the tests of that read start on their own.
 set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
@@ -14,6 +16,7 @@ packages=(
   cups cups-daemon cups-client cups-filters poppler-utils fonts-liberation
   qt6-translations-l10n
   xdg-utils
+  libqt6sql6-ibase firebird3.0-server firebird3.0-utils
 )
 missing=()
 for p in "${packages[@]}"; do

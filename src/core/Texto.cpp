@@ -48,4 +48,9 @@ QString RetiraCaracteresEspeciais(const QString& texto)
     return RetiraAcentos(out);
 }
 
+QString TrocaBarraPorPonto(const QString& texto)
+{
+    return QString(texto).replace(QLatin1Char('/'), QLatin1Char('.'));
+}
+
 }  // namespace plexon::core

@@ -24,4 +24,7 @@ QString RetiraAcentos(const QString& texto);
 // Removes / ( ) * # $ & § ~ ^ ´ ` º and the apostrophe, then applies RetiraAcentos.
 QString RetiraCaracteresEspeciais(const QString& texto);
 
+// `texto` with every "/" replaced by "." (a date "25/12/2024" becomes "25.12.2024").
+QString TrocaBarraPorPonto(const QString& texto);
+
 }  // namespace plexon::core

@@ -396,13 +396,30 @@ TableDef endereco()
         .key({"Filial", "Cod_Clifor", "Codigo"});
 }
 
+// States with their IBGE codes, for the municipality codes.
+TableDef uf()
+{
+    return TableDef("UF").text("SgUf", 2).text("CoUf", 2).text("NoUf", 19).key({"SgUf"});
+}
+
+// States with their fiscal region and the ICMS rate of sales into them (percent).
+TableDef estado()
+{
+    return TableDef("ESTADO")
+        .text("ESTADO", 2)
+        .text("DESCRICAO", 25)
+        .text("REGIAOFISC", 1)
+        .number("Icms_Sai")
+        .key({"ESTADO"});
+}
+
 }  // namespace
 
 void registerCustomerTables()
 {
     for (const TableDef& t :
          {clifor(), clifor2(), filhos(), spedAlteraClifor(), limitCod(), vendedor(), clprvend(), transpor(), regiao(),
-          praca(), munic(), paises(), estniv2(), conceito(), banco(), endereco()})
+          praca(), munic(), paises(), estniv2(), conceito(), banco(), endereco(), uf(), estado()})
         db::registerTable(t);
     for (int n = 1; n <= 8; ++n) db::registerTable(connivN(n));
 }

@@ -5,7 +5,7 @@ namespace plexon::data {
 
 // Registers `Clifor`, `Clifor2`, `FILHOS`, `Sped_AlteraClifor`, `LIMITCOD`, `VENDEDOR`,
 // `CLPRVEND`, `Transpor`, `Regiao`, `Praca`, `MUNIC`, `PAISES`, `Conniv1` to `Conniv8`, `ESTNIV2`,
-// `Conceito`, `Banco`, `Endereco`.
+// `Conceito`, `Banco`, `Endereco`, `UF`, `ESTADO`.
 void registerCustomerTables();
 
 }  // namespace plexon::data

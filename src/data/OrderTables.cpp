@@ -393,10 +393,46 @@ TableDef loteictb()
         .index("Autoincremento", {"Autoincremento"}, false, true);
 }
 
-// History codes of receivable movements; "1" in `Tipo_Histo` settles the receivable.
+// History codes of receivable movements; TIPO_HISTO "1" marks a movement that settles.
 TableDef histcc()
 {
-    return TableDef("Histcc").shortInt("Cod_Histo").text("DESC_HISTO", 30).text("Tipo_Histo", 1).key({"Cod_Histo"});
+    return TableDef("Histcc")
+        .shortInt("Cod_Histo")
+        .text("DESC_HISTO", 40)
+        .text("TIPO_HISTO", 1)
+        .text("BASECOMIS", 1)
+        .text("DEVE_HISTO", 1)
+        .text("REC_HISTO", 1)
+        .text("PAG_HISTO", 1)
+        .key({"Cod_Histo"});
+}
+
+// Settlements of a receivable, one row per payment or other movement, under its title's key.
+TableDef baixadpl()
+{
+    return TableDef("Baixadpl")
+        .shortInt("Filial")
+        .text("SISTEMA", 1)
+        .longInt("Cod_Clifor")
+        .text("DUPLICATA", 10)
+        .date("DATA_ENT")
+        .shortInt("Num_Seq")
+        .date("DATA_PAG")
+        .date("DATA_CON")
+        .number("VALOR")
+        .text("PAGOVEND", 5)
+        .text("OBS1", 50)
+        .date("DATA_LANC")
+        .text("NR_CHEQUE", 10)
+        .longInt("TDoc_Cod")
+        .longInt("Cod_Banco")
+        .shortInt("Reduzido")
+        .shortInt("Contr_Redu")
+        .shortInt("Cod_Histo")
+        .shortInt("CodHisBx1")
+        .shortInt("CodHisBx2")
+        .longInt("Cod_Contab")
+        .key({"Filial", "SISTEMA", "Cod_Clifor", "DUPLICATA", "DATA_ENT", "Num_Seq"});
 }
 
 }  // namespace
@@ -404,7 +440,7 @@ TableDef histcc()
 void registerOrderTables()
 {
     for (const TableDef& t :
-         {pdcps(), pdcpi(), dadosCon(), duplicat(), duplicat2(), vencto(), contas(), loteictb(), histcc()})
+         {pdcps(), pdcpi(), dadosCon(), duplicat(), duplicat2(), vencto(), contas(), loteictb(), histcc(), baixadpl()})
         db::registerTable(t);
 }
 

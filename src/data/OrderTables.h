@@ -4,7 +4,7 @@
 namespace plexon::data {
 
 // Registers `Pdcps`, `Pdcpi`, `DadosCon`, `Duplicat`, `Duplicat2`, `Vencto`, `Contas`,
-// `Loteictb` and `Histcc` (also done by registerDataTables).
+// `Loteictb`, `Histcc` and `Baixadpl` (also done by registerDataTables).
 void registerOrderTables();
 
 }  // namespace plexon::data

@@ -391,4 +391,11 @@ void registerQuoteTables()
     });
 }
 
+TableDef tabelaTmpValores()
+{
+    TableDef t("TMPVALORES");
+    for (int n = 1; n <= 11; ++n) t.number(QStringLiteral("Valor%1").arg(n));
+    return t;
+}
+
 }  // namespace plexon::data

@@ -20,6 +20,7 @@
 #include "quotes/EquipmentBrand.h"
 #include "quotes/EscolheDocumento.h"
 #include "quotes/SalesOrder.h"
+#include "quotes/MargemContribuicao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -358,6 +359,9 @@ void TfoCadOrcamentos::criaLista()
                        [this] { executa([this] { btnGeraOrcaClick(); }); });
     Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
     for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, Button28, btnExcOrca, BtnGerarOS}) botoes->addWidget(b);
+    Button7 =
+        botao(pagina, QStringLiteral("Button7"), QStringLiteral("Margem Contribuição"), [this] { Button7Click(); });
+    botoes->addWidget(Button7);
     botoes->addStretch(1);
     botoes->addWidget(Button4);
 
@@ -787,6 +791,7 @@ void TfoCadOrcamentos::aplicaPerfil()
     gbServico_->setVisible(p.mostraServicoEmpresa);
     gbOrigem->setTitle(p.tituloOrigem);
     BtnGerarOS->setVisible(p.mostraBotaoGerar);
+    Button7->setVisible(p.mostraMargem);
     if (p.mostraCamposNota7) {
         if (auto* n1 = TabSheet8->findChild<QGroupBox*>(QStringLiteral("gbNota1")))
             n1->setTitle(QStringLiteral(" Nota Peças "));
@@ -1194,6 +1199,13 @@ bool TfoCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
     if (watched == DBLookupComboBox2 && event->type() == QEvent::FocusOut && DBLookupComboBox2->isVisible())
         DBLookupComboBox2Exit();
     return RegisterForm::eventFilter(watched, event);
+}
+
+void TfoCadOrcamentos::Button7Click()
+{
+    const DocumentKey chave = chaveDaLista();
+    if (chave.tipo.isEmpty()) return;
+    MargemContribuicao(chave, qrOrc->fieldByName(QStringLiteral("Cod_Clifor")).asInteger());
 }
 
 }  // namespace plexon::quotes

@@ -57,6 +57,7 @@ public:
     void TabSheet2Enter();
     bool DBLookupComboBox2Exit();   // false: a supplier was chosen, the focus stays
     void DblDescEquipEletrClick();  // the chosen equipment's text into the description
+    void Button7Click();            // contribution-margin report of the list row
 
     const InstallationProfile& perfil() const { return *perfil_; }
     int NumeroNovo = 0;
@@ -98,6 +99,7 @@ public:
     QPushButton* btGravar;
     QPushButton* btCancelar;
     QGroupBox* gbOrigem;
+    QPushButton* Button7;  // "Margem Contribuição"
 
     // Sales order of the list row (CadOrcamentosPedido.cpp).
     void btnGeraOrcaClick();

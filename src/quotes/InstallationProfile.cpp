@@ -58,6 +58,7 @@ QHash<int, InstallationProfile> montaTabela()
     InstallationProfile p197;
     p197.marcacoes = true;
     p197.origemSoEmOrdemServico = false;
+    p197.mostraMargem = false;
     t.insert(197, p197);
 
     InstallationProfile p207;
@@ -73,6 +74,7 @@ QHash<int, InstallationProfile> montaTabela()
     p207.origemInicial = QStringLiteral("PED");
     p207.encerramentoSempre = true;
     p207.recusaAlterarEncerrada = true;
+    p207.mostraMargem = false;
     t.insert(207, p207);
 
     InstallationProfile p253;

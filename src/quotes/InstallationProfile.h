@@ -46,6 +46,7 @@ struct InstallationProfile {
     bool baixaComDataOrcamento = false;      // save: a dated quote is settled ("B")
     bool servicoDeslocamento = false;        // save: trip totals become a service item
     bool obraNoComplemento = false;          // save: job site name and city into the complement
+    bool mostraMargem = true;                // the contribution-margin button of the list
 };
 
 // The profile of the installation number.

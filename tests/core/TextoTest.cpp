@@ -77,5 +77,13 @@ TEST(Texto, RetiraCaracteresEspeciais)
                                        });
 }
 
+TEST(Texto, TrocaBarraPorPonto)
+{
+    EXPECT_EQ(TrocaBarraPorPonto("25/12/2024"), "25.12.2024");
+    EXPECT_EQ(TrocaBarraPorPonto("a//b/"), "a..b.");
+    EXPECT_EQ(TrocaBarraPorPonto("sem barras"), "sem barras");
+    EXPECT_EQ(TrocaBarraPorPonto(""), "");
+}
+
 }  // namespace
 }  // namespace plexon::foundation

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/NomesDocumento.h"
+#include "foundation/CopiaRegistrosEmpresa.h"
 #include "foundation/FormSenha.h"
 #include "foundation/LimiteCodigo.h"
 #include "foundation/Parametros.h"
@@ -28,6 +29,7 @@ void StateGuard::reset()
     release(foundation::LimiteCodigo);
     release(foundation::foPesquisaCliFor);
     release(foundation::foPesqAvancadaClifor);
+    foundation::EmpresaDestinoCopia.clear();
     foundation::FechaCacheParametros();
     foundation::FechaCachePermissoes();
     foundation::parametros() = foundation::Parametros{};
