@@ -95,6 +95,10 @@ public:
     QPushButton* btGravar;
     QPushButton* btCancelar;
     QGroupBox* gbOrigem;
+    void Button21Click();              // "Cancelar" of the printing page: back to the list
+    void DBLookupComboBox2DropDown();  // the customers read again before the list drops down
+    void TabSheet8Enter();             // the payment group follows the installation and the document
+    QGroupBox* gbPagamento;            // " Pagamento " of the closing page
 
 protected:
     void FormShow() override;
@@ -147,6 +151,7 @@ private:
     QLabel* lbServExec_ = nullptr;
     QList<QWidget*> equipamento_, vendedor_, obra_, pedido_, pagamentoENotas_, nota7_;
     QLabel* lbAcessorios_ = nullptr;
+    void preencheConsulta(int indice);  // one lookup from its query, keeping the value chosen
 };
 
 // The editor once created; reused at every menu click.
