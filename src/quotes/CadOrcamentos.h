@@ -108,6 +108,10 @@ public:
     void GeraPedido();  // on the document located on tbOrca
     QMenu* PopGerar = nullptr;
     QAction* Pedido1 = nullptr;
+    void Button21Click();              // "Cancelar" of the printing page: back to the list
+    void DBLookupComboBox2DropDown();  // the customers read again before the list drops down
+    void TabSheet8Enter();             // the payment group follows the installation and the document
+    QGroupBox* gbPagamento;            // " Pagamento " of the closing page
 
 protected:
     void FormShow() override;
@@ -163,6 +167,7 @@ private:
     void criaPopGerar();
     bool localizaParaPedido(const DocumentKey& chave);
     std::unique_ptr<GeracaoPedido> geracaoPedido_;
+    void preencheConsulta(int indice);  // one lookup from its query, keeping the value chosen
 };
 
 // The editor once created; reused at every menu click.

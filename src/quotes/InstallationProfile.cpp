@@ -46,6 +46,7 @@ QHash<int, InstallationProfile> montaTabela()
     InstallationProfile p163;
     p163.mostraGrade = false;
     p163.baixaComDataOrcamento = true;
+    p163.pagamentoNoEncerramento = true;
     t.insert(163, p163);
 
     InstallationProfile p191;
@@ -59,6 +60,7 @@ QHash<int, InstallationProfile> montaTabela()
     p197.marcacoes = true;
     p197.origemSoEmOrdemServico = false;
     p197.mostraMargem = false;
+    p197.rotuloEncerrarOS = QStringLiteral("Gravar");
     t.insert(197, p197);
 
     InstallationProfile p207;
