@@ -28,6 +28,7 @@ class DatasetModel;
 namespace plexon::quotes {
 
 class FieldGrid;
+class ItemsPage;
 struct CampoTela;
 
 class TfoCadOrcamentos : public foundation::RegisterForm {
@@ -95,6 +96,9 @@ public:
     QPushButton* btGravar;
     QPushButton* btCancelar;
     QGroupBox* gbOrigem;
+    ItemsPage* itens = nullptr;  // the page "Itens"
+    QPushButton* btnQuantidades = nullptr;
+    void btnQuantidadesClick();  // bulk quantities of the list row's document
 
 protected:
     void FormShow() override;
