@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTranslations.h"
+#include "quotes/EscolheListaPreco.h"
 #include "shell/DemoInstall.h"
 #include "shell/MenuEmpresa.h"
 #include "shell/MenuFilial.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[])
     };
     data::DMFilial = new data::TDMFilial;
     data::DMAS = new data::TDMAS;
+    quotes::foEscolheListaPreco = new quotes::TfoEscolheListaPreco;
     // The modules' datasets reopen on the folder of the company chosen next.
     core::onContextChange(core::ContextEvent::CompanyChosen, [] {
         data::DMClifor->FechaTabelas();

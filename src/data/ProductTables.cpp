@@ -200,6 +200,17 @@ TableDef nomLista()
     return TableDef("NOMLISTA").shortInt("Filial").text("Lista", 1).text("Descricao", 20).key({"Filial", "Lista"});
 }
 
+// Observation lines of a product, in `Sequencia` order.
+TableDef obseProd()
+{
+    return TableDef("ObseProd")
+        .longInt("Filial")
+        .longInt("Cod_Reduz")
+        .shortInt("Sequencia")
+        .text("Observacao", 70)
+        .key({"Filial", "Cod_Reduz", "Sequencia"});
+}
+
 TableDef estpromaFci()
 {
     return TableDef("estproma_FCI")
@@ -233,8 +244,8 @@ TableDef codListaServicos()
 
 void registerProductTables()
 {
-    for (const TableDef& t :
-         {estproma(), sldpr(), histest(), nomLista(), estpromaFci(), aliqBaseImportacao(), codListaServicos()})
+    for (const TableDef& t : {estproma(), sldpr(), histest(), nomLista(), obseProd(), estpromaFci(),
+                              aliqBaseImportacao(), codListaServicos()})
         db::registerTable(t);
 }
 

@@ -3,8 +3,8 @@
 
 namespace plexon::data {
 
-// Registers `Estproma`, `SLDPR`, `HISTEST`, `NOMLISTA`, `estproma_FCI`, `ALIQBASE_Importacao`,
-// `CodListaServicos`.
+// Registers `Estproma`, `SLDPR`, `HISTEST`, `NOMLISTA`, `ObseProd`, `estproma_FCI`,
+// `ALIQBASE_Importacao`, `CodListaServicos`.
 void registerProductTables();
 
 }  // namespace plexon::data

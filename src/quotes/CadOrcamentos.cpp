@@ -15,6 +15,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DropDownComboBox.h"
 #include "quotes/AlteraQuantidades.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
@@ -158,7 +159,7 @@ QCheckBox* check(const QString& nome, const QString& texto)
 
 QComboBox* combo(const QString& nome)
 {
-    auto* c = new QComboBox;
+    auto* c = new ui::DropDownComboBox;
     c->setObjectName(nome);
     return c;
 }
@@ -294,6 +295,7 @@ TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
     TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (PageControl1->widget(i) == TabSheet2) executa([this] { TabSheet2Enter(); });
+        if (PageControl1->widget(i) == TabSheet8) executa([this] { TabSheet8Enter(); });
         if (i == 0) setEditavel(true);  // the list page enables the buttons again
         if (PageControl1->widget(i) == TabItens) executa([this] { itens->PageShow(), itens->PageEnter(); });
     });
@@ -527,6 +529,9 @@ void TfoCadOrcamentos::criaEletronica()
            tbOrca, QStringLiteral("Orcamentista"));
     cbClienteEle_ = comboDeConsulta(QStringLiteral("DBLookupComboBoxEle2"), kSqlClientes);
     v.liga(g.campo(QStringLiteral("Cliente"), cbClienteEle_, 2), tbOrca, QStringLiteral("Cod_Clifor"));
+    for (QComboBox* c : {DBLookupComboBox2, cbClienteEle_})
+        connect(qobject_cast<ui::DropDownComboBox*>(c), &ui::DropDownComboBox::aboutToDropDown, this,
+                [this] { executa([this] { DBLookupComboBox2DropDown(); }); });
     adicionaCampos(g, v,
                    {{"Entrada", "DBEditEle1", kCab, "DataEntrada", kData},
                     {"Previsão", "DBEditEle2", kCab, "DataPrevSai", kData},
@@ -625,10 +630,17 @@ void TfoCadOrcamentos::criaEncerramento()
                                           {{"Entrada OS", "DBEditE1", kCab, "DataEntrOS", kData},
                                            {"Hora", "DBEditE2", kCab, "HoraEntrOS", kTexto, 5},
                                            {"Fim OS", "DBEditE3", kCab, "DataFimOS", kData},
-                                           {"Data Orçamento", "DBEditE4", kCab, "DataOrca", kData},
                                            {"Retirado por", "DBEditE5", kCompl, "RetiradoPor", kTexto, 40},
                                            {"Data", "DBEditE6", kCompl, "DataRetirada", kData}});
     pagamentoENotas_ += controles.value("RetiradoPor") + controles.value("DataRetirada");
+    gbPagamento = new QGroupBox(QStringLiteral(" Pagamento "));
+    gbPagamento->setObjectName(QStringLiteral("gbPagamento"));
+    {
+        FieldGrid p(gbPagamento, 3);
+        adicionaCampos(p, campos(), {{"Data Pagamento", "DBEditE4", kCab, "DataOrca", kData}});
+    }
+    g.inteira(gbPagamento);
+    pagamentoENotas_ << gbPagamento;
     for (int n = 1; n <= 2; ++n) {
         auto* grupo = new QGroupBox(QStringLiteral(" Nota %1 ").arg(n));
         grupo->setObjectName(QStringLiteral("gbNota%1").arg(n));
@@ -672,28 +684,33 @@ void TfoCadOrcamentos::abreTabelas()
         if (!t->active()) t->open();
 }
 
-void TfoCadOrcamentos::preencheListas()
+void TfoCadOrcamentos::preencheConsulta(int indice)
 {
-    const int filial = contexto().FilialAtual;
-    for (int i = 0; i < combosConsulta_.size(); ++i) {
-        QComboBox* c = combosConsulta_[i];
-        db::Query q(db::aliases::kBrixel, sqlConsulta_[i]);
-        if (sqlConsulta_[i].contains(QLatin1Char('?'))) q.addBindValue(filial);
-        q.open();
-        const bool cliente = q.findField(QStringLiteral("SISTEMA")) != nullptr;
-        c->clear();
-        if (c->property("comVazio").toBool()) c->addItem(QString(), QVariant());
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList textos;
-            for (int f = 1; f < (cliente ? 2 : q.fieldCount()); ++f)
-                if (!q.field(f).isNull()) textos << q.field(f).asString().trimmed();
-            c->addItem(textos.join(QStringLiteral(" - ")), q.field(0).asInteger());
-            if (cliente) {
-                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE1")).asString(), kPapelFone);
-                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("SISTEMA")).asString(), kPapelSistema);
-            }
+    QComboBox* c = combosConsulta_[indice];
+    const QVariant escolhido = c->currentData();
+    db::Query q(db::aliases::kBrixel, sqlConsulta_[indice]);
+    if (sqlConsulta_[indice].contains(QLatin1Char('?'))) q.addBindValue(contexto().FilialAtual);
+    q.open();
+    const bool cliente = q.findField(QStringLiteral("SISTEMA")) != nullptr;
+    c->clear();
+    if (c->property("comVazio").toBool()) c->addItem(QString(), QVariant());
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList textos;
+        for (int f = 1; f < (cliente ? 2 : q.fieldCount()); ++f)
+            if (!q.field(f).isNull()) textos << q.field(f).asString().trimmed();
+        c->addItem(textos.join(QStringLiteral(" - ")), q.field(0).asInteger());
+        if (cliente) {
+            c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE1")).asString(), kPapelFone);
+            c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("SISTEMA")).asString(), kPapelSistema);
         }
     }
+    const int posicao = escolhido.isValid() ? c->findData(escolhido) : -1;
+    c->setCurrentIndex(posicao >= 0 ? posicao : c->property("comVazio").toBool() ? 0 : -1);
+}
+
+void TfoCadOrcamentos::preencheListas()
+{
+    for (int i = 0; i < combosConsulta_.size(); ++i) preencheConsulta(i);
     for (QComboBox* c : {cbOrigemGen_, cbOrigemEle_}) {
         c->clear();
         c->addItem(QString(), QVariant());
@@ -785,6 +802,8 @@ void TfoCadOrcamentos::aplicaPerfil()
         if (auto* n2 = TabSheet8->findChild<QGroupBox*>(QStringLiteral("gbNota2")))
             n2->setTitle(QStringLiteral(" Nota M.O. "));
     }
+    if (auto* encerrar = TabSheet8->findChild<QPushButton*>(QStringLiteral("Button22")))
+        encerrar->setText(p.rotuloEncerrarOS);
     PageControl1->setTabText(PageControl1->indexOf(TabSheet8),
                              p.marcacoes ? QStringLiteral("Consulta") : QStringLiteral("Encerramento"));
 }
@@ -962,7 +981,7 @@ void TfoCadOrcamentos::btnIncOrcaClick()
 {
     if (!foundation::VerificaPermissaoUsuario(QStringLiteral("IncPlexon"), true)) return;
     QString tipo = perfil_->tipoFixo;
-    if (tipo.isEmpty()) tipo = EscolheTipoDocumento(this);
+    if (tipo.isEmpty()) tipo = EscolheTipoDocumento();
     if (tipo.isEmpty()) return;
     abreTabelas();
     EdMarca->clear();
@@ -1172,6 +1191,27 @@ void TfoCadOrcamentos::TabSheet2Enter()
         tbOrca->active() && !tbOrca->isEmpty() ? tbOrca->value(QStringLiteral("Tipo")).toString() : QString();
     if (perfil_->origemSoEmOrdemServico) gbOrigem->setVisible(tipo == kTipoOrdemServico);
     if (perfil_->marcacoes) gbPrevisao_->setVisible(tipo == kTipoOrcamento);
+}
+
+void TfoCadOrcamentos::TabSheet8Enter()
+{
+    gbPagamento->setEnabled(perfil_->pagamentoNoEncerramento && tbOrca->active() && !tbOrca->isEmpty() &&
+                            tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico &&
+                            tbOrca->value(QStringLiteral("Situacao")).toString() != kSituacaoBaixada);
+}
+
+void TfoCadOrcamentos::DBLookupComboBox2DropDown()
+{
+    // Both header variants look customers up; customers another workstation registered meanwhile
+    // show in either.
+    for (int i = 0; i < combosConsulta_.size(); ++i)
+        if (combosConsulta_[i] == DBLookupComboBox2 || combosConsulta_[i] == cbClienteEle_) preencheConsulta(i);
+}
+
+void TfoCadOrcamentos::Button21Click()
+{
+    // The customer lookups keep their name order whatever the printing did: only the list returns.
+    mostraLista();
 }
 
 void TfoCadOrcamentos::DblDescEquipEletrClick()

@@ -96,7 +96,11 @@ public:
     QPushButton* btGravar;
     QPushButton* btCancelar;
     QGroupBox* gbOrigem;
-    ItemsPage* itens = nullptr;  // the page "Itens"
+    void Button21Click();              // "Cancelar" of the printing page: back to the list
+    void DBLookupComboBox2DropDown();  // the customers read again before the list drops down
+    void TabSheet8Enter();             // the payment group follows the installation and the document
+    QGroupBox* gbPagamento;            // " Pagamento " of the closing page
+    ItemsPage* itens = nullptr;        // the page "Itens"
     QPushButton* btnQuantidades = nullptr;
     void btnQuantidadesClick();  // bulk quantities of the list row's document
 
@@ -151,6 +155,7 @@ private:
     QLabel* lbServExec_ = nullptr;
     QList<QWidget*> equipamento_, vendedor_, obra_, pedido_, pagamentoENotas_, nota7_;
     QLabel* lbAcessorios_ = nullptr;
+    void preencheConsulta(int indice);  // one lookup from its query, keeping the value chosen
 };
 
 // The editor once created; reused at every menu click.

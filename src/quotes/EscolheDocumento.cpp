@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace plexon::quotes {
@@ -18,12 +19,11 @@ TfoEscolheDocumento::TfoEscolheDocumento(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("foEscolheDocumento"));
     setWindowTitle(QStringLiteral("Escolhe documento a incluir"));
-    const bool marcacoes = core::contexto().NumeroClienteInstalacao == core::kInstalacaoMarcacoes;
     auto* grupo = new QGroupBox(QStringLiteral(" Incluir "), this);
     grupo->setObjectName(QStringLiteral("RadioGroup1"));
-    rbOrcamento = new QRadioButton(marcacoes ? QStringLiteral("Marcação") : QStringLiteral("Orçamento"), grupo);
+    rbOrcamento = new QRadioButton(grupo);
     rbOrcamento->setObjectName(QStringLiteral("rbOrcamento"));
-    rbOrdemServico = new QRadioButton(marcacoes ? QStringLiteral("Consulta") : QStringLiteral("Ordem Serviço"), grupo);
+    rbOrdemServico = new QRadioButton(grupo);
     rbOrdemServico->setObjectName(QStringLiteral("rbOrdemServico"));
     rbOrdemServico->setChecked(true);
     auto* colunas = new QHBoxLayout(grupo);
@@ -43,16 +43,30 @@ TfoEscolheDocumento::TfoEscolheDocumento(QWidget* parent) : QDialog(parent)
     layout->addWidget(botoes);
 }
 
+void TfoEscolheDocumento::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfoEscolheDocumento::FormShow()
+{
+    // The dialog outlives a change of company and branch, so the captions follow each show.
+    const bool marcacoes = core::contexto().NumeroClienteInstalacao == core::kInstalacaoMarcacoes;
+    rbOrcamento->setText(marcacoes ? QStringLiteral("Marcação") : QStringLiteral("Orçamento"));
+    rbOrdemServico->setText(marcacoes ? QStringLiteral("Consulta") : QStringLiteral("Ordem Serviço"));
+}
+
 void TfoEscolheDocumento::BitBtn1Click()
 {
     TipoDocumentoEscolhido = rbOrcamento->isChecked() ? kTipoOrcamento : kTipoOrdemServico;
     accept();
 }
 
-QString EscolheTipoDocumento(QWidget* parent)
+QString EscolheTipoDocumento()
 {
-    TfoEscolheDocumento dialogo(parent);
-    return ui::execModal(dialogo) == QDialog::Accepted ? TipoDocumentoEscolhido : QString();
+    if (!foEscolheDocumento) foEscolheDocumento = new TfoEscolheDocumento;
+    return ui::execModal(*foEscolheDocumento) == QDialog::Accepted ? TipoDocumentoEscolhido : QString();
 }
 
 }  // namespace plexon::quotes

@@ -1,5 +1,6 @@
 #pragma once
-// Chooses whether a new document is a quote or a service order.
+// Chooses whether a new document is a quote or a service order. Created on first use and kept
+// alive, so the choice made last stays selected.
 #include <QDialog>
 
 class QRadioButton;
@@ -11,16 +12,22 @@ class TfoEscolheDocumento : public QDialog {
 public:
     explicit TfoEscolheDocumento(QWidget* parent = nullptr);
 
+    void FormShow();      // the captions of the installation
     void BitBtn1Click();  // "OK": TipoDocumentoEscolhido and close with OK
 
     QRadioButton* rbOrcamento;
     QRadioButton* rbOrdemServico;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
+
+inline TfoEscolheDocumento* foEscolheDocumento = nullptr;
 
 // The type chosen at the last OK ("Orc" or "Osv").
 inline QString TipoDocumentoEscolhido;
 
-// Shows the chooser modally; the type chosen, or empty when cancelled.
-QString EscolheTipoDocumento(QWidget* parent = nullptr);
+// Shows the chooser modally (created on first use); the type chosen, or empty when cancelled.
+QString EscolheTipoDocumento();
 
 }  // namespace plexon::quotes

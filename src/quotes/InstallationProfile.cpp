@@ -49,6 +49,7 @@ QHash<int, InstallationProfile> montaTabela()
     InstallationProfile p163;
     p163.mostraGrade = false;
     p163.baixaComDataOrcamento = true;
+    p163.pagamentoNoEncerramento = true;
     t.insert(163, p163);
 
     InstallationProfile p191;
@@ -61,6 +62,7 @@ QHash<int, InstallationProfile> montaTabela()
     InstallationProfile p197;
     p197.marcacoes = true;
     p197.origemSoEmOrdemServico = false;
+    p197.rotuloEncerrarOS = QStringLiteral("Gravar");
     t.insert(197, p197);
 
     InstallationProfile p207;

@@ -35,6 +35,8 @@ struct InstallationProfile {
     bool mostraDeslocamentos = false;   // page "Deslocamentos"
     bool mostraCamposNota7 = false;     // "Nº RAT", minimum labour value
     bool totaisDeslocamentoEditaveis = false;
+    bool pagamentoNoEncerramento = false;  // the closing page's payment group opens for unsettled orders
+    QString rotuloEncerrarOS = QStringLiteral("Encerrar OS");  // the closing page's button
     QString tituloOrigem = QStringLiteral(" Origem da O.S. ");
     QList<OriginOption> origens{{QStringLiteral("Orçamento"), QStringLiteral("ORC")},
                                 {QStringLiteral("Garantia"), QStringLiteral("GAR")},

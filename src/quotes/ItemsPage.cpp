@@ -10,6 +10,7 @@
 #include "platform/ui/FormBlocks.h"
 #include "quotes/BuscaComponEquip.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/EscolheProdServ.h"
 #include "quotes/ItemPricing.h"
 
 #include <QComboBox>
@@ -525,7 +526,11 @@ void ItemsPage::TecnicoClick()
 
 void ItemsPage::PecasServicosClick()
 {
-    ui::message(QStringLiteral("A seleção de peças e serviços não está disponível."));
+    if (!painelAberto() || !gravaPainel()) return;  // what was typed stays with the item
+    if (!fontes_.tbPec) fontes_ = criaFontesProdutos(&editor_, EditorServido::Principal);
+    mostraEscolheProdServ(fontes_.tbPec, fontes_.qrServ, *tbOrcai_, EditorServido::Principal);
+    carregaPainel();
+    ItemRowChange();
     DBEditQuantidade->setFocus();
 }
 

@@ -6,6 +6,7 @@
 // service order's parts with the item.
 #include "quotes/DocumentItems.h"
 #include "quotes/InstallationProfile.h"
+#include "quotes/ProductSources.h"
 
 #include <QHash>
 #include <QObject>
@@ -115,6 +116,7 @@ private:
     QList<CampoNumero> numeros_;
     QHash<QLineEdit*, QString> carregados_;  // text as loaded, to write only what the user changed
     std::optional<ItemGuardado> guardado_;   // the stored item being changed
+    ProductSources fontes_{};                // the picker's parts and services, made at first use
 };
 
 }  // namespace plexon::quotes

@@ -56,6 +56,7 @@ TEST(DataTables, RegistersTheSharedModelOnceWithTheNamesTheFormsUse)
                              "SLDPR",
                              "HISTEST",
                              "NOMLISTA",
+                             "ObseProd",
                              "estproma_FCI",
                              "ALIQBASE_Importacao",
                              "CodListaServicos"})

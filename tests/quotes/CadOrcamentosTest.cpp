@@ -7,6 +7,7 @@
 #include "quotes/EscolheDocumento.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -418,6 +419,81 @@ TEST_F(SaveRulesTest, InstallationRulesOfTheSave)
     EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Codigo = 2").toString(), "B");
     EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Codigo = 3").toString(), "A");
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+}  // namespace
+}  // namespace plexon::test
+
+namespace plexon::test {
+namespace {
+
+class HeaderPagesTest : public InstallationProfileTest {};
+
+TEST_F(HeaderPagesTest, CustomerLookupReadsTheCustomersAgainBeforeItDropsDown)
+{
+    abre();
+    escolheTipo("rbOrdemServico");
+    form->btnIncOrca->click();
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(6));
+    insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 8}, {"NOME", "CARLA NOVA"}, {"SISTEMA", "0"}});
+    ASSERT_LT(form->DBLookupComboBox2->findData(8), 0);
+
+    form->DBLookupComboBox2->showPopup();
+    form->DBLookupComboBox2->hidePopup();
+    EXPECT_EQ(form->DBLookupComboBox2->itemText(form->DBLookupComboBox2->findData(8)), "CARLA NOVA");
+    EXPECT_EQ(form->DBLookupComboBox2->currentData().toInt(), 6);  // the choice stays
+    form->btGravar->click();
+    EXPECT_EQ(conta("SELECT Cod_Clifor FROM OrcaOfic WHERE Tipo = 'Osv' AND Codigo = 1"), 6);
+}
+
+TEST_F(HeaderPagesTest, ThePaymentGroupOpensAt163ForUnsettledServiceOrdersOnly)
+{
+    documento("Osv", 1, 5, QDate(2026, 3, 5), {{"Situacao", "A"}});
+    documento("Osv", 2, 5, QDate(2026, 3, 5), {{"Situacao", "B"}});
+    documento("Orc", 3, 5, QDate(2026, 3, 5), {{"Situacao", "A"}});
+    const struct {
+        int instalacao;
+        int codigo;
+        bool aberto;
+    } casos[] = {{163, 1, true}, {163, 2, false}, {163, 3, false}, {0, 1, false}, {7, 1, false}};
+    for (const auto& caso : casos) {
+        instalacao(caso.instalacao);
+        posicionaNaLista(caso.codigo);
+        form->btnAltOrca->click();
+        form->PageControl1->setCurrentWidget(form->TabSheet8);
+        if (form->PageControl1->currentWidget() != form->TabSheet8) form->TabSheet8Enter();  // a quote's page is hidden
+        EXPECT_EQ(form->gbPagamento->isEnabled(), caso.aberto) << caso.instalacao << " document " << caso.codigo;
+        form->btCancelar->click();
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+TEST_F(HeaderPagesTest, TheClosingButtonReadsGravarForAppointments)
+{
+    // The closing button belongs to the closing routine; the layout only names it.
+    form = std::make_unique<TfoCadOrcamentos>();
+    auto* encerrar = new QPushButton(QStringLiteral("Encerrar OS"), form->TabSheet8);
+    encerrar->setObjectName(QStringLiteral("Button22"));
+    core::contexto().NumeroClienteInstalacao = 197;
+    form->show();
+    EXPECT_EQ(encerrar->text(), "Gravar");
+    EXPECT_EQ(form->PageControl1->tabText(form->PageControl1->indexOf(form->TabSheet8)), "Consulta");
+    form->hide();
+    core::contexto().NumeroClienteInstalacao = 0;
+    form->show();
+    EXPECT_EQ(encerrar->text(), "Encerrar OS");
+}
+
+TEST_F(HeaderPagesTest, ThePrintingPagesCancelReturnsToTheList)
+{
+    documento("Osv", 1, 5, QDate(2026, 3, 5));
+    instalacao(0);
+    posicionaNaLista(1);
+    form->Button28->click();
+    ASSERT_EQ(pagina(), form->TabSheet2);
+    form->Button21Click();
+    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_FALSE(form->paginaVisivel(form->TabSheet2));
 }
 
 }  // namespace

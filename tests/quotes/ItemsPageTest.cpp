@@ -127,6 +127,27 @@ TEST_F(ItemsPageTest, APartIsPricedSavedReservedAndTotalled)
     EXPECT_DOUBLE_EQ(valor("SELECT ValorPecas FROM OrcaOfic").toDouble(), 33.33);
 }
 
+TEST_F(ItemsPageTest, ThePickerFillsTheNewItemAndKeepsWhatWasTyped)
+{
+    ItemsPage& p = abre("Osv", 8);
+    p.btnIncItem->click();
+    p.DBEditDescrProd2->setText("LADO ESQUERDO");
+    modal = [](QDialog& d) {
+        d.findChild<QLineEdit*>("EdCodPec")->setText("100");
+        d.findChild<QPushButton*>("BtOkPec")->click();
+    };
+    p.btnPecasServicos->click();
+    EXPECT_EQ(p.DBEditDescrProd->text(), "FILTRO");
+    EXPECT_EQ(p.DBEditPrecoUniBru->text(), "12,50");
+    EXPECT_EQ(p.DBEditDescrProd2->text(), "LADO ESQUERDO");
+    p.DBEditQuantidade->setText("2");
+    p.btnGravarItem->click();
+    EXPECT_EQ(valor("SELECT TipoItem FROM OrcaOfii").toString(), "Peca");
+    EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii").toDouble(), 25);
+    EXPECT_EQ(valor("SELECT Descr_Prod2 FROM OrcaOfii").toString(), "LADO ESQUERDO");
+    EXPECT_EQ(reservado(), 9);
+}
+
 TEST_F(ItemsPageTest, APartBeyondTheFreeQuantityIsRefusedAndTheItemStaysOpen)
 {
     ItemsPage& p = abre("Osv");

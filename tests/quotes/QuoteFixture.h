@@ -38,6 +38,7 @@ protected:
             return resposta ? resposta(r) : ui::Button(r.buttons & ui::Yes ? ui::Yes : ui::Ok);
         };
         h.modal = [this](QDialog& d) {
+            d.setResult(QDialog::Rejected);  // a dialog kept alive starts each show afresh, as exec() does
             d.show();
             if (modal) modal(d);
             const int resultado = d.result();
