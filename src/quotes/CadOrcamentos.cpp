@@ -1090,7 +1090,6 @@ void TfoCadOrcamentos::btnExcOrcaClick()
 void TfoCadOrcamentos::btGravarClick()
 {
     if (tbOrca->state() == db::DatasetState::Browse) return;
-    itens->cancelaItemAberto();
     if (tbOrca2->state() == db::DatasetState::Browse) abreComplemento(true);
     gravaCampos();
     if (tbOrca->fieldByName(QStringLiteral("Cod_Clifor")).asInteger() == 0) {
@@ -1115,6 +1114,7 @@ void TfoCadOrcamentos::btGravarClick()
             tbOrca2->setValue(QStringLiteral("CidadeObra"), obra.value(QStringLiteral("Cidade")));
         }
     }
+    itens->cancelaItemAberto();  // an item still open is not saved with the header
     try {
         // The complement goes first, and with the header or not at all.
         db::WriteTransaction transacao(tbOrca->database());

@@ -337,6 +337,11 @@ TEST_F(ItemsPageTest, SavingAHeaderLeavesNoItemHalfEntered)
 {
     ItemsPage& p = abre("Osv", 8);
     novoItem("Peca", 100, "2", "1");
+    form->DBLookupComboBox2->setCurrentIndex(0);  // no customer
+    form->btGravar->click();
+    EXPECT_EQ(mensagens, QStringList{"Cliente em branco!"});
+    EXPECT_EQ(p.ModoItem, "I");  // a refused header save keeps the item being entered
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(5));
     form->btGravar->click();
     EXPECT_EQ(itensGuardados(), 0);
     EXPECT_EQ(reservado(), 7);
