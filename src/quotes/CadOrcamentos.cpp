@@ -16,12 +16,14 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DropDownComboBox.h"
+#include "quotes/AlteraQuantidades.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
 #include "quotes/EquipmentBrand.h"
 #include "quotes/EscolheDocumento.h"
-#include "quotes/SalesOrder.h"
+#include "quotes/ItemsPage.h"
 #include "quotes/MargemContribuicao.h"
+#include "quotes/SalesOrder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -297,6 +299,7 @@ TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
         if (PageControl1->widget(i) == TabSheet2) executa([this] { TabSheet2Enter(); });
         if (PageControl1->widget(i) == TabSheet8) executa([this] { TabSheet8Enter(); });
         if (i == 0) setEditavel(true);  // the list page enables the buttons again
+        if (PageControl1->widget(i) == TabItens) executa([this] { itens->PageShow(), itens->PageEnter(); });
     });
     mostraLista();
 }
@@ -360,7 +363,10 @@ void TfoCadOrcamentos::criaLista()
     BtnGerarOS = botao(pagina, QStringLiteral("BtnGerarOS"), QStringLiteral("Gerar OS"),
                        [this] { executa([this] { btnGeraOrcaClick(); }); });
     Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
-    for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, Button28, btnExcOrca, BtnGerarOS}) botoes->addWidget(b);
+    btnQuantidades = botao(pagina, QStringLiteral("btnQuantidades"), QStringLiteral("Quantidades"),
+                           [this] { btnQuantidadesClick(); });
+    for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, Button28, btnExcOrca, BtnGerarOS, btnQuantidades})
+        botoes->addWidget(b);
     Button7 =
         botao(pagina, QStringLiteral("Button7"), QStringLiteral("Margem Contribuição"), [this] { Button7Click(); });
     botoes->addWidget(Button7);
@@ -618,21 +624,7 @@ void TfoCadOrcamentos::criaComplemento()
 void TfoCadOrcamentos::criaItens()
 {
     TabItens = adicionaPagina(QStringLiteral("TabItens"), QStringLiteral("Itens"));
-    auto* grade = new QTableView;
-    grade->setObjectName(QStringLiteral("DBGrid2"));
-    auto* modelo = new ui::DatasetModel(tbOrcai,
-                                        {{QStringLiteral("TipoItem"), 50, QStringLiteral("Tipo")},
-                                         {QStringLiteral("Item"), 40},
-                                         {QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
-                                         {QStringLiteral("Descr_Prod"), 280, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 80},
-                                         {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preço")},
-                                         {QStringLiteral("TotalItem"), 90, QStringLiteral("Total")}},
-                                        this);
-    ui::bindTableView(grade, modelo);
-    auto* layout = new QVBoxLayout(TabItens);
-    layout->addWidget(grade, 1);
-    layout->addWidget(gbGrade_ ? gbGrade_ : new QWidget);
+    itens = new ItemsPage(*this, TabItens, gbGrade_);
 }
 
 void TfoCadOrcamentos::criaEncerramento()
@@ -809,6 +801,7 @@ void TfoCadOrcamentos::aplicaPerfil()
     gbOrigem->setTitle(p.tituloOrigem);
     BtnGerarOS->setVisible(p.mostraBotaoGerar);
     Button7->setVisible(p.mostraMargem);
+    btnQuantidades->setVisible(p.mostraEquipamento);
     if (p.mostraCamposNota7) {
         if (auto* n1 = TabSheet8->findChild<QGroupBox*>(QStringLiteral("gbNota1")))
             n1->setTitle(QStringLiteral(" Nota Peças "));
@@ -1127,14 +1120,17 @@ void TfoCadOrcamentos::btGravarClick()
             tbOrca2->setValue(QStringLiteral("CidadeObra"), obra.value(QStringLiteral("Cidade")));
         }
     }
+    itens->cancelaItemAberto();  // an item still open is not saved with the header
     try {
         // The complement goes first, and with the header or not at all.
         db::WriteTransaction transacao(tbOrca->database());
+        if (perfil_->servicoDeslocamento) itens->adicionaServicoDeslocamento();
         tbOrca2->post();
         tbOrca->post();
         transacao.commit();
     } catch (const db::DbError&) {
         if (tbOrca2->state() == db::DatasetState::Browse) abreComplemento(true);
+        if (perfil_->servicoDeslocamento) itens->CalculaTotais();  // without the item rolled back
         throw;
     }
     voltaParaLista(tbOrca->value(QStringLiteral("Codigo")).toInt());
@@ -1153,6 +1149,7 @@ void TfoCadOrcamentos::voltaParaLista(int codigo)
 
 void TfoCadOrcamentos::btCancelarClick()
 {
+    itens->cancelaItemAberto();
     const DocumentKey chave{tbOrca->value(QStringLiteral("Filial")).toInt(),
                             tbOrca->value(QStringLiteral("Tipo")).toString(),
                             tbOrca->value(QStringLiteral("Codigo")).toInt()};
@@ -1164,6 +1161,18 @@ void TfoCadOrcamentos::btCancelarClick()
     }
     ModoDocumento.clear();
     mostraLista();
+}
+
+void TfoCadOrcamentos::btnQuantidadesClick()
+{
+    const DocumentKey chave = chaveDaLista();
+    if (chave.tipo.isEmpty()) return;
+    if (!mostraAlteraQuantidades(tbOrcai->database(), chave, verificacaoDoEditor(tbOrcai->database(), chave, *perfil_)))
+        return;
+    tbOrcai->refresh();
+    MontaListaOrcamentos();
+    Edit1->setText(QString::number(chave.codigo));
+    Edit1Change();
 }
 
 void TfoCadOrcamentos::Button2Click()

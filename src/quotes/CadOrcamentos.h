@@ -31,6 +31,7 @@ namespace plexon::quotes {
 
 class FieldGrid;
 class GeracaoPedido;
+class ItemsPage;
 struct CampoTela;
 
 class TfoCadOrcamentos : public foundation::RegisterForm {
@@ -112,6 +113,9 @@ public:
     void DBLookupComboBox2DropDown();  // the customers read again before the list drops down
     void TabSheet8Enter();             // the payment group follows the installation and the document
     QGroupBox* gbPagamento;            // " Pagamento " of the closing page
+    ItemsPage* itens = nullptr;        // the page "Itens"
+    QPushButton* btnQuantidades = nullptr;
+    void btnQuantidadesClick();  // bulk quantities of the list row's document
 
 protected:
     void FormShow() override;

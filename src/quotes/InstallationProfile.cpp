@@ -32,6 +32,8 @@ QHash<int, InstallationProfile> montaTabela()
     p7.origemSoEmOrdemServico = false;
     p7.origemInicial = QStringLiteral("ASS");
     p7.permissoesOsEncerrada = true;
+    p7.saldoDoItem = SaldoDoItem::SaldoDoMes;
+    p7.componentesSoNaProducao = true;
     t.insert(7, p7);
 
     InstallationProfile p8 = equipamento({});
@@ -41,6 +43,7 @@ QHash<int, InstallationProfile> montaTabela()
     p8.copiaClienteDaLista = false;
     p8.permissoesOsEncerrada = true;
     p8.habilitaClienteNaInclusao = true;
+    p8.saldoDoItem = SaldoDoItem::Aviso;
     t.insert(8, p8);
 
     InstallationProfile p163;

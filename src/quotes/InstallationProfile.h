@@ -11,6 +11,13 @@ struct OriginOption {
     QString valor;
 };
 
+// What a part's save does when its quantity exceeds the free stock (with `BloqSldNeg` on).
+enum class SaldoDoItem {
+    Recusa,      // refuses the save
+    Aviso,       // warns and saves
+    SaldoDoMes,  // warns against the month's physical balance instead, and saves
+};
+
 struct InstallationProfile {
     // Layout.
     bool mostraGrade = true;         // the size-grid group
@@ -49,6 +56,10 @@ struct InstallationProfile {
     bool servicoDeslocamento = false;        // save: trip totals become a service item
     bool obraNoComplemento = false;          // save: job site name and city into the complement
     bool mostraMargem = true;                // the contribution-margin button of the list
+
+    // Items (the size check applies where the size grid shows).
+    SaldoDoItem saldoDoItem = SaldoDoItem::Recusa;
+    bool componentesSoNaProducao = false;  // equipment components start at 0 unless the origin is "PRO"
 };
 
 // The profile of the installation number.

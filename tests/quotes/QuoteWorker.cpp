@@ -2,15 +2,20 @@
 // - "include <folder> <count> <type>" includes that many documents of branch 1 in the company
 //   folder and prints the numbers it got;
 // - "reserve <folder> <count> <product>" reserves one unit of the product of branch 1 that many
-//   times, each only when the free quantity covers it, and prints how many it got.
+//   times, each only when the free quantity covers it, and prints how many it got;
+// - "items <folder> <rounds> <product> <document>" works on the part items of its own service
+//   order of branch 1 as the item editor does: includes, alters, alters and cancels, deletes,
+//   each save checking the free quantity (branch blocking negative stock).
 #include "core/Currency.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "quotes/DocumentItems.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/StockReservation.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <cstdio>
 
@@ -36,6 +41,48 @@ void reserva(const QString& pasta, int vezes, int produto)
     std::printf("%d\n", obtidas);
 }
 
+void itens(const QString& pasta, int rodadas, int produto, int numero)
+{
+    using plexon::core::Currency;
+    using namespace plexon::quotes;
+    const DocumentKey doc{1, kTipoOrdemServico, numero};
+    DocumentItems documento(plexon::db::Database::at(pasta), doc);
+    plexon::db::Table t(pasta, QStringLiteral("OrcaOfii"));
+    t.open();
+    t.setRange({doc.filial, doc.tipo, doc.codigo});
+    QRandomGenerator sorte(numero);
+    const auto vaiPara = [&](int n) {
+        t.first();
+        for (int i = 0; i < n && !t.eof(); ++i) t.next();
+    };
+    for (int r = 0; r < rodadas; ++r) {
+        const int acao = sorte.bounded(4);
+        const Currency quantidade(sorte.bounded(1, 5));
+        if (acao == 0 || t.isEmpty()) {
+            t.append();
+            t.setValue(QStringLiteral("Filial"), doc.filial);
+            t.setValue(QStringLiteral("Tipo"), doc.tipo);
+            t.setValue(QStringLiteral("NumOrca"), doc.codigo);
+            t.setValue(QStringLiteral("TipoItem"), kTipoItemPeca);
+            t.setValue(QStringLiteral("Item"), documento.proximoNumero());
+            t.setValue(QStringLiteral("Cod_Reduz"), produto);
+            t.setValue(QStringLiteral("Quantidade"), quantidade.toDouble());
+            if (!documento.grava(t, std::nullopt, VerificacaoSaldo::Recusa).gravado) t.cancel();
+            continue;
+        }
+        vaiPara(sorte.bounded(t.recordCount()));
+        if (acao == 3) {
+            documento.exclui(t);
+            continue;
+        }
+        const ItemGuardado anterior{kTipoItemPeca, t.value(QStringLiteral("Item")).toInt(), produto,
+                                    Currency::fromDouble(t.value(QStringLiteral("Quantidade")).toDouble())};
+        t.edit();
+        t.setValue(QStringLiteral("Quantidade"), quantidade.toDouble());
+        if (acao == 2 || !documento.grava(t, anterior, VerificacaoSaldo::Recusa).gravado) t.cancel();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -49,6 +96,8 @@ int main(int argc, char** argv)
             inclui(args[2], args[3].toInt(), args[4]);
         else if (args[1] == QLatin1String("reserve"))
             reserva(args[2], args[3].toInt(), args[4].toInt());
+        else if (args[1] == QLatin1String("items") && args.size() > 5)
+            itens(args[2], args[3].toInt(), args[4].toInt(), args[5].toInt());
         else
             return 2;
     } catch (const std::exception& e) {

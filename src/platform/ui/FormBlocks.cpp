@@ -4,9 +4,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 
 namespace plexon::ui {
 
@@ -23,6 +25,16 @@ QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons)
     row->addStretch(1);
     for (QAbstractButton* b : buttons) row->addWidget(b);
     return row;
+}
+
+QTableWidget* editGrid(QWidget* parent, const QString& objectName, const QStringList& titles, int stretchColumn)
+{
+    auto* grid = new QTableWidget(0, int(titles.size()), parent);
+    grid->setObjectName(objectName);
+    grid->setHorizontalHeaderLabels(titles);
+    grid->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
+    grid->verticalHeader()->hide();
+    return grid;
 }
 
 QLabel* fieldLabel(QWidget* parent, const QString& objectName, const QString& text, QWidget* field)

@@ -12,6 +12,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTableWidget;
 class QWidget;
 
 namespace plexon::db {
@@ -25,6 +26,10 @@ QPushButton* namedButton(QWidget* parent, const QString& objectName, const QStri
 
 // A row of buttons kept to the right, as the OK/Cancel line of a form.
 QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons);
+
+// A grid edited in memory, with its component name and column titles; `stretchColumn` takes
+// the width left.
+QTableWidget* editGrid(QWidget* parent, const QString& objectName, const QStringList& titles, int stretchColumn);
 
 // A label with its component name (empty: none) that hands the focus to `field`.
 QLabel* fieldLabel(QWidget* parent, const QString& objectName, const QString& text, QWidget* field);

@@ -1,0 +1,486 @@
+// The page "Itens" of the main quote editor through its controls: entering, saving, altering,
+// cancelling and deleting items with their prices, totals, size grid and stock reservation,
+// the installations' stock warnings, the trip service item of the header's save, the equipment
+// components and the bulk quantities of the list.
+#include "QuoteFixture.h"
+#include "platform/os/Clock.h"
+#include "quotes/AlteraQuantidades.h"
+#include "quotes/BuscaComponEquip.h"
+#include "quotes/CadOrcamentos.h"
+#include "quotes/ItemsPage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+
+namespace plexon::test {
+namespace {
+
+using quotes::ItemsPage;
+using quotes::TfoCadOrcamentos;
+
+class ItemsPageTest : public QuoteFixture {
+protected:
+    void SetUp() override
+    {
+        QuoteFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 5}, {"NOME", "ANA SILVA"}, {"SISTEMA", "0"}});
+        insere("Estproma", {{"Filial", 1},
+                            {"Cod_Reduz", 100},
+                            {"NOME1", "FILTRO"},
+                            {"QTD_FIS", 10},
+                            {"QTD_EMP1", 7},
+                            {"Nivel1", "01"},
+                            {"LISTA1", 12.5},
+                            {"UNID_PAD", "UN"}});
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QLocale::setDefault(QLocale::c());
+        QuoteFixture::TearDown();
+    }
+
+    // Opens document `codigo` of the type for alteration at the installation, on the page "Itens".
+    ItemsPage& abre(const QString& tipo, int instalacao = 0, const QString& bloqueia = QStringLiteral("S"),
+                    const QVariantMap& extra = {})
+    {
+        core::contexto().NumeroClienteInstalacao = instalacao;
+        if (!conta("SELECT COUNT(*) FROM Filial")) insere("Filial", {{"Filial", 1}, {"BLOQSLDNEG", bloqueia}});
+        QVariantMap cab{{"Filial", 1}, {"Tipo", tipo}, {"Codigo", 1}, {"Cod_Clifor", 5}, {"Situacao", "A"}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) cab.insert(it.key(), it.value());
+        insere("OrcaOfic", cab);
+        form = std::make_unique<TfoCadOrcamentos>();
+        form->show();
+        form->Edit1->setText("1");
+        form->Edit1Change();
+        form->btnAltOrca->click();
+        form->PageControl1->setCurrentWidget(form->TabItens);
+        return *form->itens;
+    }
+    // An item as the picker leaves it, with the quantity and gross price typed.
+    void novoItem(const QString& tipoItem, int codReduz, const QString& quantidade, const QString& preco,
+                  const QList<QPair<QString, QString>>& grade = {})
+    {
+        ItemsPage& p = *form->itens;
+        p.btnIncItem->click();
+        form->tbOrcai->setValue("TipoItem", tipoItem);
+        form->tbOrcai->setValue("Cod_Reduz", codReduz);
+        form->tbOrcai->setValue("Descr_Prod", "FILTRO");
+        form->tbOrcai->setValue("Unid_Pad", "UN");
+        p.DBEditQuantidade->setText(quantidade);
+        p.DBEditPrecoUniBru->setText(preco);
+        p.CalculaPrecoLiq();
+        for (int i = 0; i < grade.size(); ++i) {
+            p.DBGridGrade->setItem(i, 0, new QTableWidgetItem(grade[i].first));
+            p.DBGridGrade->setItem(i, 1, new QTableWidgetItem(grade[i].second));
+        }
+    }
+    // Starts again with no document and no item.
+    void limpa()
+    {
+        for (const char* tabela : {"OrcaOfic", "OrcaOfii"}) {
+            banco().ensureTablesOf(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+            banco().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        }
+        mensagens.clear();
+    }
+    double reservado() { return valor("SELECT QTD_EMP1 FROM Estproma WHERE Cod_Reduz = 100").toDouble(); }
+    int itensGuardados() { return conta("SELECT COUNT(*) FROM OrcaOfii"); }
+
+    std::unique_ptr<TfoCadOrcamentos> form;
+};
+
+TEST_F(ItemsPageTest, APartIsPricedSavedReservedAndTotalled)
+{
+    ItemsPage& p = abre("Osv");
+    EXPECT_TRUE(p.btnIncItem->isEnabled());
+    EXPECT_FALSE(p.pnItem->isEnabled());
+    novoItem("Peca", 100, "3", "12,345", {{"P", "1"}, {"M", "2"}});
+    EXPECT_EQ(p.ModoItem, "I");
+    EXPECT_EQ(p.NumeroItem, 1);
+    EXPECT_TRUE(p.pnItem->isEnabled());
+    EXPECT_FALSE(p.btnIncItem->isEnabled());
+    p.DBEditPerDesc->setText("10");
+    p.CalculaPrecoLiq();
+    EXPECT_EQ(p.DBEditPrecoUniLiq->text(), "11,1105");
+    EXPECT_EQ(p.DBEditTotalItem->text(), "33,3315");
+
+    p.btnGravarItem->click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(p.ModoItem, "");
+    EXPECT_FALSE(p.pnItem->isEnabled());
+    EXPECT_EQ(reservado(), 10);
+    EXPECT_DOUBLE_EQ(valor("SELECT PrecoUniLiq FROM OrcaOfii").toDouble(), 11.1105);
+    EXPECT_EQ(conta("SELECT SUM(Quantidade) FROM GradeOS WHERE Item = 1"), 3);
+    EXPECT_EQ(p.DBEditValorPecas->text(), "33,33");
+    EXPECT_EQ(p.DBEditValorTotal->text(), "33,33");
+    EXPECT_EQ(p.lbUnidade->text(), "UN");
+
+    // The header keeps the totals when it is saved.
+    form->btGravar->click();
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorPecas FROM OrcaOfic").toDouble(), 33.33);
+}
+
+TEST_F(ItemsPageTest, ThePickerFillsTheNewItemAndKeepsWhatWasTyped)
+{
+    ItemsPage& p = abre("Osv", 8);
+    p.btnIncItem->click();
+    p.DBEditDescrProd2->setText("LADO ESQUERDO");
+    modal = [](QDialog& d) {
+        d.findChild<QLineEdit*>("EdCodPec")->setText("100");
+        d.findChild<QPushButton*>("BtOkPec")->click();
+    };
+    p.btnPecasServicos->click();
+    EXPECT_EQ(p.DBEditDescrProd->text(), "FILTRO");
+    EXPECT_EQ(p.DBEditPrecoUniBru->text(), "12,50");
+    EXPECT_EQ(p.DBEditDescrProd2->text(), "LADO ESQUERDO");
+    p.DBEditQuantidade->setText("2");
+    p.btnGravarItem->click();
+    EXPECT_EQ(valor("SELECT TipoItem FROM OrcaOfii").toString(), "Peca");
+    EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii").toDouble(), 25);
+    EXPECT_EQ(valor("SELECT Descr_Prod2 FROM OrcaOfii").toString(), "LADO ESQUERDO");
+    EXPECT_EQ(reservado(), 9);
+}
+
+TEST_F(ItemsPageTest, APartBeyondTheFreeQuantityIsRefusedAndTheItemStaysOpen)
+{
+    ItemsPage& p = abre("Osv");
+    novoItem("Peca", 100, "4", "1", {{"U", "4"}});
+    p.btnGravarItem->click();
+    EXPECT_EQ(mensagens, QStringList{"Saldo insuficiente:         3,00"});
+    EXPECT_TRUE(p.pnItem->isEnabled());
+    EXPECT_EQ(p.ModoItem, "I");
+    EXPECT_EQ(itensGuardados(), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM GradeOS"), 0);
+    EXPECT_EQ(reservado(), 7);
+    p.btnCancelarItem->click();
+    EXPECT_FALSE(p.pnItem->isEnabled());
+    EXPECT_EQ(form->tbOrcai->state(), db::DatasetState::Browse);
+    EXPECT_EQ(itensGuardados(), 0);
+}
+
+TEST_F(ItemsPageTest, AlteringThreeToFourIsRefusedAndCancellingKeepsTheReservation)
+{
+    ItemsPage& p = abre("Osv");
+    novoItem("Peca", 100, "3", "1", {{"U", "3"}});
+    p.btnGravarItem->click();
+    ASSERT_EQ(reservado(), 10);
+
+    p.btnAltItem->click();
+    EXPECT_EQ(p.ModoItem, "A");
+    EXPECT_EQ(p.DBEditQuantidade->text(), "3,000");
+    p.DBEditQuantidade->setText("4");
+    p.DBGridGrade->item(0, 1)->setText("4");
+    p.btnGravarItem->click();
+    EXPECT_EQ(mensagens, QStringList{"Saldo insuficiente:         3,00"});
+    EXPECT_EQ(reservado(), 10);
+    p.btnCancelarItem->click();
+    EXPECT_EQ(reservado(), 10);
+    EXPECT_EQ(valor("SELECT Quantidade FROM OrcaOfii").toDouble(), 3);
+    EXPECT_EQ(conta("SELECT Quantidade FROM GradeOS"), 3);
+
+    p.btnAltItem->click();
+    p.DBEditQuantidade->setText("1");
+    p.DBGridGrade->item(0, 1)->setText("1");
+    p.btnGravarItem->click();
+    EXPECT_EQ(reservado(), 8);
+    EXPECT_EQ(conta("SELECT Quantidade FROM GradeOS"), 1);
+}
+
+TEST_F(ItemsPageTest, TheSizeGridMustAddUpWhereItShows)
+{
+    const struct {
+        int instalacao;
+        QList<QPair<QString, QString>> grade;
+        bool gravado;
+    } casos[] = {
+        {0, {{"P", "2"}, {"M", "3"}}, true},
+        {0, {{"P", "2,9"}, {"M", "2,9"}}, false},
+        {0, {}, false},
+        {8, {}, true},
+        {302, {}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.instalacao);
+        limpa();
+        ItemsPage& p = abre("Orc", c.instalacao, "N");
+        EXPECT_EQ(p.DBGridGrade->isVisibleTo(form.get()), c.instalacao == 0);
+        novoItem("Peca", 100, "5", "1", c.grade);
+        p.btnGravarItem->click();
+        EXPECT_EQ(itensGuardados(), c.gravado ? 1 : 0);
+        EXPECT_EQ(mensagens, c.gravado ? QStringList{}
+                                       : QStringList{"As quantidades da grade não fecham com a quantidade do item"});
+        form->btCancelar->click();
+    }
+}
+
+TEST_F(ItemsPageTest, InstallationEightWarnsAndSaves)
+{
+    ItemsPage& p = abre("Osv", 8);
+    novoItem("Peca", 100, "4", "1");
+    p.btnGravarItem->click();
+    EXPECT_EQ(mensagens, QStringList{"Saldo insuficiente:         3,00"});
+    EXPECT_EQ(itensGuardados(), 1);
+    EXPECT_EQ(reservado(), 11);
+}
+
+TEST_F(ItemsPageTest, InstallationSevenWarnsAgainstTheMonthBalanceAndShowsTheChargeKind)
+{
+    os::ScopedFixedClock relogio(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    insere("SLDPR", {{"Filial", 1},
+                     {"Ano_Mes", "202612"},
+                     {"Cod_Reduz", 100},
+                     {"Tamanho", "P"},
+                     {"Cod_Deposi", 1},
+                     {"Fisico", 1.5}});
+    insere("SLDPR", {{"Filial", 1},
+                     {"Ano_Mes", "202612"},
+                     {"Cod_Reduz", 100},
+                     {"Tamanho", "M"},
+                     {"Cod_Deposi", 1},
+                     {"Fisico", 0.5}});
+    insere("SLDPR", {{"Filial", 1},
+                     {"Ano_Mes", "202612"},
+                     {"Cod_Reduz", 100},
+                     {"Tamanho", "M"},
+                     {"Cod_Deposi", 2},
+                     {"Fisico", 50}});
+    ItemsPage& p = abre("Osv", 7);
+    EXPECT_TRUE(p.DBComboTipoCobranca->isVisibleTo(form.get()));
+    novoItem("Peca", 100, "5", "1");
+    EXPECT_EQ(p.DBComboTipoCobranca->currentText(), "COBRADO");
+    p.DBComboTipoCobranca->setCurrentText("GARANTIA");
+    p.btnGravarItem->click();
+    EXPECT_EQ(mensagens, QStringList{"Produto sem saldo:         2,00"});
+    EXPECT_EQ(itensGuardados(), 1);
+    EXPECT_EQ(reservado(), 12);
+    EXPECT_EQ(valor("SELECT TipoCobranca FROM OrcaOfii").toString(), "GARANTIA");
+}
+
+TEST_F(ItemsPageTest, AQuoteNeverReserves)
+{
+    ItemsPage& p = abre("Orc", 8);
+    novoItem("Peca", 100, "50", "1");
+    p.btnGravarItem->click();
+    EXPECT_TRUE(mensagens.isEmpty());
+    p.ExcluirClick();
+    EXPECT_EQ(reservado(), 7);
+}
+
+TEST_F(ItemsPageTest, DeletingAsksReleasesAndRecomputesTheTotals)
+{
+    ItemsPage& p = abre("Osv", 8);
+    novoItem("Peca", 100, "2", "10");
+    p.btnGravarItem->click();
+    novoItem("Serv", 900, "1", "0,3333");
+    p.DBEditQuantidade->setText("3");
+    p.btnGravarItem->click();
+    EXPECT_EQ(p.DBEditValorMO->text(), "1,00");
+    EXPECT_EQ(p.DBEditValorTotal->text(), "21,00");
+    insere("OperMeca", {{"Filial", 1}, {"NumOS", 1}, {"TipoItem", "Serv"}, {"Item", 2}, {"Seq", 1}});
+
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
+    p.btnExcItem->click();
+    EXPECT_EQ(mensagens, QStringList{"Confirma exclusão do registro ?"});
+    EXPECT_EQ(itensGuardados(), 2);
+    resposta = {};
+    ASSERT_TRUE(form->tbOrcai->findKey({1, "Osv", 1, "Serv", 2}));
+    p.btnExcItem->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca"), 0);
+    EXPECT_EQ(p.DBEditValorTotal->text(), "20,00");
+    ASSERT_TRUE(form->tbOrcai->findKey({1, "Osv", 1, "Peca", 1}));
+    p.btnExcItem->click();
+    EXPECT_EQ(reservado(), 7);
+    EXPECT_EQ(p.DBEditValorTotal->text(), "0,00");
+    form->btGravar->click();
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic").toDouble(), 0);
+}
+
+TEST_F(ItemsPageTest, TechnicianButtonFollowsTheDocumentAndTheItemAndEncerrarGoesToTheHeader)
+{
+    ItemsPage& p = abre("Osv", 8);
+    novoItem("Serv", 900, "1", "1");
+    p.btnGravarItem->click();
+    EXPECT_TRUE(p.btnTecnico->isEnabled());
+    EXPECT_TRUE(p.btnTecnico->isVisibleTo(form.get()));
+    novoItem("Peca", 100, "1", "1");
+    p.btnGravarItem->click();
+    ASSERT_TRUE(form->tbOrcai->findKey({1, "Osv", 1, "Peca", 2}));
+    EXPECT_FALSE(p.btnTecnico->isVisibleTo(form.get()));
+    ASSERT_TRUE(form->tbOrcai->findKey({1, "Osv", 1, "Serv", 1}));
+    p.btnTecnico->click();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabServicosTecnico);
+    form->PageControl1->setCurrentWidget(form->TabItens);
+    p.btnEncerrar->click();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+}
+
+TEST_F(ItemsPageTest, AConsultedDocumentOffersNoItemButtons)
+{
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 1}, {"Cod_Clifor", 5}});
+    form = std::make_unique<TfoCadOrcamentos>();
+    form->show();
+    form->Button28->click();
+    form->PageControl1->setCurrentWidget(form->TabItens);
+    for (QPushButton* b : {form->itens->btnIncItem, form->itens->btnAltItem, form->itens->btnExcItem})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(form->itens->btnTecnico->isEnabled());
+}
+
+TEST_F(ItemsPageTest, SavingAHeaderLeavesNoItemHalfEntered)
+{
+    ItemsPage& p = abre("Osv", 8);
+    novoItem("Peca", 100, "2", "1");
+    form->DBLookupComboBox2->setCurrentIndex(0);  // no customer
+    form->btGravar->click();
+    EXPECT_EQ(mensagens, QStringList{"Cliente em branco!"});
+    EXPECT_EQ(p.ModoItem, "I");  // a refused header save keeps the item being entered
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(5));
+    form->btGravar->click();
+    EXPECT_EQ(itensGuardados(), 0);
+    EXPECT_EQ(reservado(), 7);
+    EXPECT_EQ(p.ModoItem, "");
+}
+
+TEST_F(ItemsPageTest, InstallationThreeHundredTwoTurnsTheTripsIntoAServiceItemOnSave)
+{
+    insere("OrcaOfic_2", {{"Filial", 1},
+                          {"Tipo", "Osv"},
+                          {"Codigo", 1},
+                          {"ValorTotKm", 80.5},
+                          {"ValorTotHr", 40},
+                          {"ValorTotDesp", 9.5}});
+    ItemsPage& p = abre("Osv", 302, "N", {{"ValorFranquia", 30}});
+    novoItem("Peca", 100, "1", "20");
+    p.btnGravarItem->click();
+    form->btGravar->click();
+    EXPECT_EQ(valor("SELECT Descr_Prod FROM OrcaOfii WHERE TipoItem = 'Serv'").toString(), "SERVICO");
+    EXPECT_EQ(conta("SELECT Item FROM OrcaOfii WHERE TipoItem = 'Serv'"), 2);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorMO FROM OrcaOfic").toDouble(), 130);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic").toDouble(), 120);
+
+    // With a service already there nothing more is added.
+    form->Edit1->setText("1");
+    form->Edit1Change();
+    form->btnAltOrca->click();
+    form->btGravar->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE TipoItem = 'Serv'"), 1);
+}
+
+class ComponentsTest : public ItemsPageTest {
+protected:
+    void SetUp() override
+    {
+        ItemsPageTest::SetUp();
+        insere("Estproma", {{"Filial", 1},
+                            {"Cod_Reduz", 200},
+                            {"NOME1", "CORREIA"},
+                            {"QTD_FIS", 10},
+                            {"QTD_EMP1", 0},
+                            {"LISTA1", 4},
+                            {"UNID_PAD", "PC"}});
+        insere("Estproma", {{"Filial", 1},
+                            {"Cod_Reduz", 300},
+                            {"NOME1", "VALVULA"},
+                            {"QTD_FIS", 1},
+                            {"QTD_EMP1", 0},
+                            {"LISTA1", 7},
+                            {"UNID_PAD", "PC"}});
+        for (int c : {100, 200, 300})
+            insere("CompreIt", {{"Filial", 1}, {"CodCompressor", 4}, {"Item", c / 100}, {"CodComponente", c}});
+        insere("CompreIt", {{"Filial", 1}, {"CodCompressor", 5}, {"Item", 1}, {"CodComponente", 300}});
+    }
+    QStringList oferecidos(QTableWidget* grade)
+    {
+        QStringList nomes;
+        for (int r = 0; r < grade->rowCount(); ++r) nomes << grade->item(r, 0)->text();
+        return nomes;
+    }
+};
+
+TEST_F(ComponentsTest, ComponentsNotYetInTheDocumentAreOfferedAndAddedWithTheirReservation)
+{
+    ItemsPage& p = abre("Osv", 302, "S", {{"Cod_Equipto", 4}});
+    novoItem("Peca", 100, "1", "1");
+    p.btnGravarItem->click();
+    QStringList vistos;
+    modal = [&](QDialog& d) {
+        auto* grade = d.findChild<QTableWidget*>("DBGrid1");
+        vistos = oferecidos(grade);
+        grade->item(1, 1)->setText("2");  // two VALVULA, one in stock: refused
+        d.findChild<QPushButton*>("BitBtn1")->click();
+        ASSERT_TRUE(d.isVisible());
+        grade->item(1, 2)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(grade->item(1, 2)->text(), "Não");
+        d.findChild<QPushButton*>("BitBtn1")->click();
+    };
+    p.btnIncItem->click();
+    p.btnItensEquip->click();
+    EXPECT_EQ(vistos, (QStringList{"CORREIA", "VALVULA"}));
+    EXPECT_EQ(mensagens, QStringList{"Saldo insuficiente:         1,00 - VALVULA"});
+    EXPECT_EQ(itensGuardados(), 2);
+    EXPECT_EQ(valor("SELECT Descr_Prod FROM OrcaOfii WHERE Item = 2").toString(), "CORREIA");
+    EXPECT_EQ(valor("SELECT QTD_EMP1 FROM Estproma WHERE Cod_Reduz = 200").toDouble(), 1);
+    EXPECT_EQ(p.DBEditValorPecas->text(), "5,00");
+    EXPECT_FALSE(p.pnItem->isEnabled());
+    EXPECT_EQ(p.NumeroItem, 3);
+}
+
+TEST_F(ComponentsTest, InstallationSevenStartsAtZeroOutsideProduction)
+{
+    for (const QString& origem : {"ASS", "PRO"}) {
+        SCOPED_TRACE(origem.toStdString());
+        limpa();
+        abre("Orc", 7, "N", {{"Cod_Equipto", 4}, {"Origem", origem}});
+        modal = [](QDialog& d) { d.findChild<QPushButton*>("BitBtn1")->click(); };
+        form->itens->btnIncItem->click();
+        form->itens->btnItensEquip->click();
+        EXPECT_EQ(itensGuardados(), origem == "PRO" ? 3 : 0);
+        form->btCancelar->click();
+    }
+}
+
+TEST_F(ItemsPageTest, BulkQuantitiesMoveReservationsAndTotalsAndZeroDeletes)
+{
+    ItemsPage& p = abre("Osv", 8, "S");
+    novoItem("Peca", 100, "2", "10");
+    p.btnGravarItem->click();
+    novoItem("Serv", 900, "1", "5");
+    p.btnGravarItem->click();
+    insere("OperMeca", {{"Filial", 1}, {"NumOS", 1}, {"TipoItem", "Serv"}, {"Item", 2}, {"Seq", 1}});
+    form->btGravar->click();
+    ASSERT_EQ(reservado(), 9);
+    ASSERT_TRUE(form->btnQuantidades->isVisibleTo(form.get()));
+
+    modal = [&](QDialog& d) {
+        auto* grade = d.findChild<QTableWidget*>("DBGrid1");
+        ASSERT_EQ(grade->rowCount(), 2);
+        EXPECT_EQ(grade->item(0, 3)->text(), "FILTRO");
+        grade->item(0, 6)->setText("3");  // the part: one more reserved
+        grade->item(1, 6)->setText("0");  // the service goes on "Fechar"
+        EXPECT_EQ(grade->item(0, 9)->text(), "30,00");
+        d.findChild<QPushButton*>("BitBtn1")->click();
+    };
+    form->btnQuantidades->click();
+    EXPECT_EQ(reservado(), 10);
+    EXPECT_EQ(itensGuardados(), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca"), 0);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic").toDouble(), 30);
+    EXPECT_DOUBLE_EQ(form->qrOrc->fieldByName("ValorTotal").asFloat(), 30);
+}
+
+TEST_F(ItemsPageTest, BulkQuantitiesWaitWhileAnotherEditorHoldsTheDocument)
+{
+    abre("Osv", 8);  // this editor holds the document
+    EXPECT_FALSE(quotes::mostraAlteraQuantidades(banco(), {1, "Osv", 1}, quotes::VerificacaoSaldo::Recusa));
+    EXPECT_EQ(mensagens, QStringList{"Existe outro usuário alterando este registro"});
+}
+
+}  // namespace
+}  // namespace plexon::test
