@@ -19,6 +19,8 @@
 #include "quotes/DocumentRemoval.h"
 #include "quotes/EquipmentBrand.h"
 #include "quotes/EscolheDocumento.h"
+#include "quotes/LabourPage.h"
+#include "quotes/TripsPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -290,6 +292,7 @@ TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
     criaEncerramento();
     TabImpressao = adicionaPagina(QStringLiteral("TabImpressao"), QStringLiteral("Impressão"));
     TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
+    criaConversao();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (PageControl1->widget(i) == TabSheet2) executa([this] { TabSheet2Enter(); });
         if (i == 0) setEditavel(true);  // the list page enables the buttons again
@@ -352,9 +355,8 @@ void TfoCadOrcamentos::criaLista()
     btnAltOrca = botao(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
     Button28 = botao(pagina, QStringLiteral("Button28"), QStringLiteral("Consultar"), [this] { Button28Click(); });
     btnExcOrca = botao(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
-    // Conversion and order generation hang on this button; until they exist it only shows.
-    BtnGerarOS = botao(pagina, QStringLiteral("BtnGerarOS"), QStringLiteral("Gerar OS"), [] {});
-    BtnGerarOS->setEnabled(false);
+    BtnGerarOS =
+        botao(pagina, QStringLiteral("BtnGerarOS"), QStringLiteral("Gerar OS"), [this] { btnGeraOrcaClick(); });
     Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
     for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, Button28, btnExcOrca, BtnGerarOS}) botoes->addWidget(b);
     botoes->addStretch(1);
@@ -786,6 +788,7 @@ void TfoCadOrcamentos::aplicaPerfil()
     gbServico_->setVisible(p.mostraServicoEmpresa);
     gbOrigem->setTitle(p.tituloOrigem);
     BtnGerarOS->setVisible(p.mostraBotaoGerar);
+    Button22->setText(p.marcacoes ? QStringLiteral("Gravar") : QStringLiteral("Encerrar OS"));
     if (p.mostraCamposNota7) {
         if (auto* n1 = TabSheet8->findChild<QGroupBox*>(QStringLiteral("gbNota1")))
             n1->setTitle(QStringLiteral(" Nota Peças "));
@@ -1180,6 +1183,8 @@ void TfoCadOrcamentos::FormClose()
 {
     if (ModoDocumento == foundation::kModoInclusao || tbOrca->state() != db::DatasetState::Browse) btCancelarClick();
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
+    servicosTecnico->fecha();
+    deslocamentos->fecha();
 }
 
 bool TfoCadOrcamentos::eventFilter(QObject* watched, QEvent* event)

@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QTableView;
 
@@ -29,6 +30,8 @@ namespace plexon::quotes {
 
 class FieldGrid;
 struct CampoTela;
+class LabourPage;
+class TripsPage;
 
 class TfoCadOrcamentos : public foundation::RegisterForm {
     Q_OBJECT
@@ -96,6 +99,23 @@ public:
     QPushButton* btCancelar;
     QGroupBox* gbOrigem;
 
+    // Conversion, closing, labour and trips (CadOrcamentosConversao.cpp, LabourPage, TripsPage).
+    void btnGeraOrcaClick();  // "Gerar OS"
+    void GeraOrcamentoOS();   // the pop-up copy into the other type
+    void PopGerarPopup();
+    void Pedido1Click();
+    void Button22Click();  // "Encerrar OS"
+    void GeraPedido();     // the sales order of the document on tbOrca
+    QMenu* PopGerar;
+    QAction* Pedido1;
+    QAction* Oramento1;
+    QAction* OrdemdeServio1;
+    QPushButton* Button22;
+    QPushButton* btGravarEnc;
+    QPushButton* btCancelarEnc;
+    LabourPage* servicosTecnico;
+    TripsPage* deslocamentos;
+
 protected:
     void FormShow() override;
     void FormClose() override;
@@ -147,6 +167,9 @@ private:
     QLabel* lbServExec_ = nullptr;
     QList<QWidget*> equipamento_, vendedor_, obra_, pedido_, pagamentoENotas_, nota7_;
     QLabel* lbAcessorios_ = nullptr;
+    void criaConversao();
+    bool localizaParaGerar(const DocumentKey& chave, bool copia);
+    void abreDocumentoGerado(int codigo);
 };
 
 // The editor once created; reused at every menu click.

@@ -5,14 +5,22 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 
+#include <limits>
+
 namespace plexon::quotes {
 
 int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo)
 {
+    return nextDocumentNumber(banco, filial, tipo, std::numeric_limits<int>::max());
+}
+
+int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int abaixoDe)
+{
     db::Query q(banco.folder(), QStringLiteral("SELECT MAX(CODIGO) AS ULTIMO FROM ORCAOFIC"
-                                               " WHERE FILIAL = ? AND TIPO = ?"));
+                                               " WHERE FILIAL = ? AND TIPO = ? AND CODIGO < ?"));
     q.addBindValue(filial);
     q.addBindValue(tipo);
+    q.addBindValue(abaixoDe);
     q.open();
     return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
 }

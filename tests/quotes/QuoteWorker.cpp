@@ -2,13 +2,21 @@
 // - "include <folder> <count> <type>" includes that many documents of branch 1 in the company
 //   folder and prints the numbers it got;
 // - "reserve <folder> <count> <product>" reserves one unit of the product of branch 1 that many
-//   times, each only when the free quantity covers it, and prints how many it got.
+//   times, each only when the free quantity covers it, and prints how many it got;
+// - "labour <folder> <count> <order>" adds that many labour entries to service item 1 of the
+//   service order and prints their Seq;
+// - "trip <folder> <count> <order>" adds that many trips to the service order and prints their Seq;
+// - "convert <folder> <count> <quote>" runs "Gerar OS" on the quote that many times and prints
+//   "made N" or "already N" for each.
 #include "core/Currency.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "quotes/DocumentConversion.h"
 #include "quotes/DocumentNumbering.h"
+#include "quotes/LabourHours.h"
 #include "quotes/StockReservation.h"
+#include "quotes/TripCalculations.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -36,6 +44,38 @@ void reserva(const QString& pasta, int vezes, int produto)
     std::printf("%d\n", obtidas);
 }
 
+void operacoes(const QString& pasta, int vezes, int ordem)
+{
+    plexon::db::Table t(pasta, QStringLiteral("OperMeca"));
+    t.open();
+    for (int i = 0; i < vezes; ++i)
+        std::printf("%d\n",
+                    plexon::quotes::incluiOperacao(t, {1, QStringLiteral("Osv"), ordem, QStringLiteral("Serv"), 1}));
+}
+
+void viagens(const QString& pasta, int vezes, int ordem)
+{
+    plexon::db::Table t(pasta, QStringLiteral("OrcaDesloc"));
+    t.open();
+    for (int i = 0; i < vezes; ++i) {
+        t.append();
+        t.setValue(QStringLiteral("Filial"), 1);
+        t.setValue(QStringLiteral("Tipo"), QStringLiteral("Osv"));
+        t.setValue(QStringLiteral("Codigo"), ordem);
+        std::printf("%d\n", plexon::quotes::postTripWithNextSeq(t));
+    }
+}
+
+void converte(const QString& pasta, int vezes, int orcamento)
+{
+    using Resultado = plexon::quotes::Conversao::Resultado;
+    for (int i = 0; i < vezes; ++i) {
+        const plexon::quotes::Conversao c =
+            plexon::quotes::geraOrdemServico(plexon::db::Database::at(pasta), {1, QStringLiteral("Orc"), orcamento});
+        std::printf("%s %d\n", c.resultado == Resultado::Gerado ? "made" : "already", c.numero);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -49,6 +89,12 @@ int main(int argc, char** argv)
             inclui(args[2], args[3].toInt(), args[4]);
         else if (args[1] == QLatin1String("reserve"))
             reserva(args[2], args[3].toInt(), args[4].toInt());
+        else if (args[1] == QLatin1String("labour"))
+            operacoes(args[2], args[3].toInt(), args[4].toInt());
+        else if (args[1] == QLatin1String("trip"))
+            viagens(args[2], args[3].toInt(), args[4].toInt());
+        else if (args[1] == QLatin1String("convert"))
+            converte(args[2], args[3].toInt(), args[4].toInt());
         else
             return 2;
     } catch (const std::exception& e) {
