@@ -183,7 +183,7 @@ void LabourPage::btVoltarClick()
 
 void LabourPage::fecha()
 {
-    if (pnOperacao->isVisible()) btCancelarClick();
+    if (!ModoOperacao.isEmpty()) btCancelarClick();
     tbOper->close();
     qrServicos->close();
 }

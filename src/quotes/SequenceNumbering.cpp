@@ -8,20 +8,14 @@
 
 namespace plexon::quotes {
 
-int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores)
+int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro)
 {
     int numero = 0;
     for (int tentativa = 1;; ++tentativa) {
-        // The write lock is taken before the highest number is read (see postWithNewNumber).
+        // The write lock is taken before the highest number is read, so two workstations
+        // cannot read the same one; the retry covers writers that number otherwise.
         db::WriteTransaction transacao(linha.database());
-        if (tentativa == 1) {
-            db::Query q(
-                linha.database().folder(),
-                QStringLiteral("SELECT MAX(%1) AS ULTIMO FROM %2 WHERE %3").arg(campo, linha.tableName(), filtro));
-            for (const QVariant& v : valores) q.addBindValue(v);
-            q.open();
-            numero = q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
-        }
+        if (tentativa == 1) numero = primeiro();
         linha.setValue(campo, numero);
         try {
             linha.post();
@@ -32,6 +26,17 @@ int postWithNextSequence(db::Table& linha, const QString& campo, const QString& 
             ++numero;
         }
     }
+}
+
+int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores)
+{
+    return postWithNextFree(linha, campo, [&] {
+        db::Query q(linha.database().folder(),
+                    QStringLiteral("SELECT MAX(%1) AS ULTIMO FROM %2 WHERE %3").arg(campo, linha.tableName(), filtro));
+        for (const QVariant& v : valores) q.addBindValue(v);
+        q.open();
+        return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
+    });
 }
 
 }  // namespace plexon::quotes

@@ -6,9 +6,6 @@
 #include "quotes/DocumentConversion.h"
 #include "quotes/DocumentRemoval.h"
 
-#include <QProcess>
-#include <memory>
-
 namespace plexon::test {
 namespace {
 
@@ -205,22 +202,12 @@ TEST_F(DocumentConversionTest, TwoProgramsConvertingOneQuoteMakeOneServiceOrder)
     orcamento(7);
     item(7, 1, "Peca", 100, 2);
     const int programas = 4;
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < programas; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(QUOTE_WORKER_PATH), {"convert", db::aliases::resolve("Brixel"), "3", "7"});
-        workers.push_back(std::move(p));
-    }
     int feitas = 0, recusadas = 0;
-    for (auto& w : workers) {
-        ASSERT_TRUE(w->waitForFinished(120000));
-        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
-        for (const QByteArray& linha : w->readAllStandardOutput().split('\n')) {
-            if (linha.startsWith("made")) ++feitas;
-            if (linha.startsWith("already")) {
-                ++recusadas;
-                EXPECT_EQ(linha, "already 1");
-            }
+    for (const QByteArray& linha : rodaWorkers(programas, "convert", {"3", "7"})) {
+        if (linha.startsWith("made")) ++feitas;
+        if (linha.startsWith("already")) {
+            ++recusadas;
+            EXPECT_EQ(linha, "already 1");
         }
     }
     EXPECT_EQ(feitas, 1);

@@ -3,9 +3,6 @@
 #include "QuoteFixture.h"
 #include "quotes/TripCalculations.h"
 
-#include <QProcess>
-#include <memory>
-
 namespace plexon::test {
 namespace {
 
@@ -127,21 +124,8 @@ TEST_F(TripTotalsTest, NewTripsTakeTheNextSeqOfTheOrder)
 TEST_F(TripTotalsTest, ProgramsAddingTripsAtOnceGetDistinctSeqs)
 {
     const int programas = 4, cada = 10;
-    banco();
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < programas; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(QUOTE_WORKER_PATH),
-                 {"trip", db::aliases::resolve("Brixel"), QString::number(cada), "3"});
-        workers.push_back(std::move(p));
-    }
     QList<int> seqs;
-    for (auto& w : workers) {
-        ASSERT_TRUE(w->waitForFinished(120000));
-        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
-        for (const QByteArray& linha : w->readAllStandardOutput().split('\n'))
-            if (!linha.isEmpty()) seqs << linha.toInt();
-    }
+    for (const QByteArray& linha : rodaWorkers(programas, "trip", {QString::number(cada), "3"})) seqs << linha.toInt();
     std::sort(seqs.begin(), seqs.end());
     ASSERT_EQ(seqs.size(), programas * cada);
     for (int i = 0; i < seqs.size(); ++i) EXPECT_EQ(seqs[i], i + 1);
