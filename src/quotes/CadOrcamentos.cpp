@@ -1181,10 +1181,10 @@ void TfoCadOrcamentos::Button4Click()
 
 void TfoCadOrcamentos::FormClose()
 {
-    if (ModoDocumento == foundation::kModoInclusao || tbOrca->state() != db::DatasetState::Browse) btCancelarClick();
-    for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
     servicosTecnico->fecha();
     deslocamentos->fecha();
+    if (ModoDocumento == foundation::kModoInclusao || tbOrca->state() != db::DatasetState::Browse) btCancelarClick();
+    for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
 }
 
 bool TfoCadOrcamentos::eventFilter(QObject* watched, QEvent* event)

@@ -187,5 +187,15 @@ TEST_F(LabourPageTest, AQuoteListsNoServicesAndVoltarGoesBackToTheItems)
     EXPECT_FALSE(form->paginaVisivel(form->TabServicosTecnico));
 }
 
+TEST_F(LabourPageTest, ClosingTheEditorWithAnEntryOpenRemovesTheNewEntry)
+{
+    LabourPage& p = pagina();
+    p.btIncluir->click();
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM OperMeca"), 1);
+    form->close();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca"), 0);
+    EXPECT_FALSE(p.tbOper->active());
+}
+
 }  // namespace
 }  // namespace plexon::test
