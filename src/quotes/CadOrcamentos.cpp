@@ -22,8 +22,10 @@
 #include "quotes/EquipmentBrand.h"
 #include "quotes/EscolheDocumento.h"
 #include "quotes/ItemsPage.h"
+#include "quotes/LabourPage.h"
 #include "quotes/MargemContribuicao.h"
 #include "quotes/SalesOrder.h"
+#include "quotes/TripsPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -295,6 +297,7 @@ TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
     criaEncerramento();
     TabImpressao = adicionaPagina(QStringLiteral("TabImpressao"), QStringLiteral("Impressão"));
     TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
+    criaConversao();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (PageControl1->widget(i) == TabSheet2) executa([this] { TabSheet2Enter(); });
         if (PageControl1->widget(i) == TabSheet8) executa([this] { TabSheet8Enter(); });
@@ -353,7 +356,6 @@ void TfoCadOrcamentos::criaLista()
                                    this);
     ui::bindTableView(DBG_CONSULTA, modelo_);
     connect(qrOrc, &db::Dataset::scrolled, this, [this] { atualizaBotaoGerar(); });
-    criaPopGerar();
 
     auto* botoes = new QHBoxLayout;
     btnIncOrca = botao(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
@@ -802,14 +804,13 @@ void TfoCadOrcamentos::aplicaPerfil()
     BtnGerarOS->setVisible(p.mostraBotaoGerar);
     Button7->setVisible(p.mostraMargem);
     btnQuantidades->setVisible(p.mostraEquipamento);
+    Button22->setText(p.rotuloEncerrarOS);
     if (p.mostraCamposNota7) {
         if (auto* n1 = TabSheet8->findChild<QGroupBox*>(QStringLiteral("gbNota1")))
             n1->setTitle(QStringLiteral(" Nota Peças "));
         if (auto* n2 = TabSheet8->findChild<QGroupBox*>(QStringLiteral("gbNota2")))
             n2->setTitle(QStringLiteral(" Nota M.O. "));
     }
-    if (auto* encerrar = TabSheet8->findChild<QPushButton*>(QStringLiteral("Button22")))
-        encerrar->setText(p.rotuloEncerrarOS);
     PageControl1->setTabText(PageControl1->indexOf(TabSheet8),
                              p.marcacoes ? QStringLiteral("Consulta") : QStringLiteral("Encerramento"));
 }
@@ -1233,6 +1234,8 @@ void TfoCadOrcamentos::Button4Click()
 
 void TfoCadOrcamentos::FormClose()
 {
+    servicosTecnico->fecha();
+    deslocamentos->fecha();
     if (ModoDocumento == foundation::kModoInclusao || tbOrca->state() != db::DatasetState::Browse) btCancelarClick();
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
 }

@@ -33,6 +33,8 @@ class FieldGrid;
 class GeracaoPedido;
 class ItemsPage;
 struct CampoTela;
+class LabourPage;
+class TripsPage;
 
 class TfoCadOrcamentos : public foundation::RegisterForm {
     Q_OBJECT
@@ -102,13 +104,6 @@ public:
     QGroupBox* gbOrigem;
     QPushButton* Button7;  // "Margem Contribuição"
 
-    // Sales order of the list row (CadOrcamentosPedido.cpp).
-    void btnGeraOrcaClick();
-    void PopGerarPopup();
-    void Pedido1Click();
-    void GeraPedido();  // on the document located on tbOrca
-    QMenu* PopGerar = nullptr;
-    QAction* Pedido1 = nullptr;
     void Button21Click();              // "Cancelar" of the printing page: back to the list
     void DBLookupComboBox2DropDown();  // the customers read again before the list drops down
     void TabSheet8Enter();             // the payment group follows the installation and the document
@@ -116,6 +111,23 @@ public:
     ItemsPage* itens = nullptr;        // the page "Itens"
     QPushButton* btnQuantidades = nullptr;
     void btnQuantidadesClick();  // bulk quantities of the list row's document
+
+    // Conversion, closing, labour and trips (CadOrcamentosConversao.cpp, LabourPage, TripsPage).
+    void btnGeraOrcaClick();  // "Gerar OS"
+    void GeraOrcamentoOS();   // the pop-up copy into the other type
+    void PopGerarPopup();
+    void Pedido1Click();
+    void Button22Click();  // "Encerrar OS"
+    void GeraPedido();     // the sales order of the document on tbOrca (CadOrcamentosPedido.cpp)
+    QMenu* PopGerar;
+    QAction* Pedido1;
+    QAction* Oramento1;
+    QAction* OrdemdeServio1;
+    QPushButton* Button22;
+    QPushButton* btGravarEnc;
+    QPushButton* btCancelarEnc;
+    LabourPage* servicosTecnico;
+    TripsPage* deslocamentos;
 
 protected:
     void FormShow() override;
@@ -168,8 +180,9 @@ private:
     QLabel* lbServExec_ = nullptr;
     QList<QWidget*> equipamento_, vendedor_, obra_, pedido_, pagamentoENotas_, nota7_;
     QLabel* lbAcessorios_ = nullptr;
-    void criaPopGerar();
-    bool localizaParaPedido(const DocumentKey& chave);
+    void criaConversao();
+    bool localizaParaGerar(const DocumentKey& chave, bool copia);
+    void abreDocumentoGerado(int codigo);
     std::unique_ptr<GeracaoPedido> geracaoPedido_;
     void preencheConsulta(int indice);  // one lookup from its query, keeping the value chosen
 };

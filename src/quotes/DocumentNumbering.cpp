@@ -1,18 +1,25 @@
 #include "quotes/DocumentNumbering.h"
 
-#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/db/WriteTransaction.h"
+#include "quotes/SequenceNumbering.h"
+
+#include <limits>
 
 namespace plexon::quotes {
 
 int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo)
 {
+    return nextDocumentNumber(banco, filial, tipo, std::numeric_limits<int>::max());
+}
+
+int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int abaixoDe)
+{
     db::Query q(banco.folder(), QStringLiteral("SELECT MAX(CODIGO) AS ULTIMO FROM ORCAOFIC"
-                                               " WHERE FILIAL = ? AND TIPO = ?"));
+                                               " WHERE FILIAL = ? AND TIPO = ? AND CODIGO < ?"));
     q.addBindValue(filial);
     q.addBindValue(tipo);
+    q.addBindValue(abaixoDe);
     q.open();
     return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
 }
@@ -21,22 +28,8 @@ int postWithNewNumber(db::Table& header)
 {
     const int filial = header.fieldByName(QStringLiteral("Filial")).asInteger();
     const QString tipo = header.fieldByName(QStringLiteral("Tipo")).asString();
-    int numero = 0;
-    for (int tentativa = 1;; ++tentativa) {
-        // The write lock is taken before the highest number is read, so two workstations
-        // cannot read the same one; the retry covers writers that number otherwise.
-        db::WriteTransaction transacao(header.database());
-        if (tentativa == 1) numero = nextDocumentNumber(header.database(), filial, tipo);
-        header.setValue(QStringLiteral("Codigo"), numero);
-        try {
-            header.post();
-            transacao.commit();
-            return numero;
-        } catch (const db::DbError& e) {
-            if (!e.isKeyViolation() || tentativa >= kMaxNumberingAttempts) throw;
-            ++numero;
-        }
-    }
+    return postWithNextFree(header, QStringLiteral("Codigo"),
+                            [&] { return nextDocumentNumber(header.database(), filial, tipo); });
 }
 
 }  // namespace plexon::quotes

@@ -16,6 +16,8 @@ inline constexpr int kMaxNumberingAttempts = 1000;
 
 // MAX(CODIGO) + 1 of the branch and type in `OrcaOfic`; 1 when there is none.
 int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo);
+// The same counting only the numbers below `abaixoDe`.
+int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int abaixoDe);
 
 // Posts `header` (an `OrcaOfic` table in insert state, `Filial` and `Tipo` set) with the next
 // free number and returns it. Any error other than a duplicate header key, or a duplicate key

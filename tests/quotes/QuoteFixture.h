@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QProcess>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 // Readable texts in the failure messages of the assertions.
 inline void PrintTo(const QString& texto, std::ostream* os)
@@ -70,6 +73,30 @@ protected:
         return q.isEmpty() ? QVariant() : q.field(0).value();
     }
     int conta(const QString& sql, const QVariantList& parametros = {}) { return valor(sql, parametros).toInt(); }
+
+#ifdef QUOTE_WORKER_PATH
+    // Runs `programas` workers (QuoteWorker.cpp) at once on the company folder, each with
+    // `comando <folder> <argumentos...>`, and returns the lines they printed; each must end well.
+    QList<QByteArray> rodaWorkers(int programas, const QString& comando, const QStringList& argumentos)
+    {
+        banco();  // the folder exists before the programs start
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < programas; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(QUOTE_WORKER_PATH),
+                     QStringList{comando, db::aliases::resolve(QStringLiteral("Brixel"))} + argumentos);
+            workers.push_back(std::move(p));
+        }
+        QList<QByteArray> linhas;
+        for (auto& w : workers) {
+            EXPECT_TRUE(w->waitForFinished(120000));
+            EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+            for (const QByteArray& linha : w->readAllStandardOutput().split('\n'))
+                if (!linha.isEmpty()) linhas << linha;
+        }
+        return linhas;
+    }
+#endif
 
     TestInstall install;
     QStringList mensagens;

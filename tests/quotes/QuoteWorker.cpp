@@ -6,13 +6,21 @@
 // - "items <folder> <rounds> <product> <document>" works on the part items of its own service
 //   order of branch 1 as the item editor does: includes, alters, alters and cancels, deletes,
 //   each save checking the free quantity (branch blocking negative stock).
+// - "labour <folder> <count> <order>" adds that many labour entries to service item 1 of the
+//   service order and prints their Seq;
+// - "trip <folder> <count> <order>" adds that many trips to the service order and prints their Seq;
+// - "convert <folder> <count> <quote>" runs "Gerar OS" on the quote that many times and prints
+//   "made N" or "already N" for each.
 #include "core/Currency.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "quotes/DocumentConversion.h"
 #include "quotes/DocumentItems.h"
 #include "quotes/DocumentNumbering.h"
+#include "quotes/LabourHours.h"
 #include "quotes/StockReservation.h"
+#include "quotes/TripCalculations.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -83,6 +91,38 @@ void itens(const QString& pasta, int rodadas, int produto, int numero)
     }
 }
 
+void operacoes(const QString& pasta, int vezes, int ordem)
+{
+    plexon::db::Table t(pasta, QStringLiteral("OperMeca"));
+    t.open();
+    for (int i = 0; i < vezes; ++i)
+        std::printf("%d\n",
+                    plexon::quotes::incluiOperacao(t, {1, QStringLiteral("Osv"), ordem, QStringLiteral("Serv"), 1}));
+}
+
+void viagens(const QString& pasta, int vezes, int ordem)
+{
+    plexon::db::Table t(pasta, QStringLiteral("OrcaDesloc"));
+    t.open();
+    for (int i = 0; i < vezes; ++i) {
+        t.append();
+        t.setValue(QStringLiteral("Filial"), 1);
+        t.setValue(QStringLiteral("Tipo"), QStringLiteral("Osv"));
+        t.setValue(QStringLiteral("Codigo"), ordem);
+        std::printf("%d\n", plexon::quotes::postTripWithNextSeq(t));
+    }
+}
+
+void converte(const QString& pasta, int vezes, int orcamento)
+{
+    using Resultado = plexon::quotes::Conversao::Resultado;
+    for (int i = 0; i < vezes; ++i) {
+        const plexon::quotes::Conversao c =
+            plexon::quotes::geraOrdemServico(plexon::db::Database::at(pasta), {1, QStringLiteral("Orc"), orcamento});
+        std::printf("%s %d\n", c.resultado == Resultado::Gerado ? "made" : "already", c.numero);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -98,6 +138,12 @@ int main(int argc, char** argv)
             reserva(args[2], args[3].toInt(), args[4].toInt());
         else if (args[1] == QLatin1String("items") && args.size() > 5)
             itens(args[2], args[3].toInt(), args[4].toInt(), args[5].toInt());
+        else if (args[1] == QLatin1String("labour"))
+            operacoes(args[2], args[3].toInt(), args[4].toInt());
+        else if (args[1] == QLatin1String("trip"))
+            viagens(args[2], args[3].toInt(), args[4].toInt());
+        else if (args[1] == QLatin1String("convert"))
+            converte(args[2], args[3].toInt(), args[4].toInt());
         else
             return 2;
     } catch (const std::exception& e) {

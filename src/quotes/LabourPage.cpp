@@ -1,0 +1,376 @@
+#include "quotes/LabourPage.h"
+
+#include "core/Contexto.h"
+#include "core/DatasetHelpers.h"
+#include "foundation/FieldBindings.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
+#include "quotes/CadOrcamentos.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace plexon::quotes {
+
+using core::EditaRegistro;
+
+namespace {
+
+const QString kFormatoMomento = QStringLiteral("dd/MM/yyyy hh:mm");
+const QString kFormatoHora = QStringLiteral("hh:mm");
+const QString kModoInclusao = QStringLiteral("I");
+const QString kModoAlteracao = QStringLiteral("A");
+const QString kServicos = QStringLiteral(
+    "SELECT FILIAL, TIPO, NUMORCA, TIPOITEM, ITEM, COD_REDUZ, QUANTIDADE, UNID_PAD, DESCR_PROD, REFERENCIA,"
+    " HRTRAB, MNTRAB, HRCOBR, MNCOBR FROM ORCAOFII"
+    " WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND TIPOITEM = ? ORDER BY ITEM");
+
+QLineEdit* edit(const QString& nome, int maximo = 0)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(nome);
+    if (maximo > 0) e->setMaxLength(maximo);
+    return e;
+}
+
+QDateTime momento(const QLineEdit* e)
+{
+    return QDateTime::fromString(e->text().trimmed(), kFormatoMomento);
+}
+
+}  // namespace
+
+LabourPage::LabourPage(TfoCadOrcamentos& form) : QObject(&form), form_(form)
+{
+    qrServicos = new db::Query(this);
+    qrServicos->setObjectName(QStringLiteral("qrServicos"));
+    qrServicos->setDatabaseName(db::aliases::kBrixel);
+    tbOper = new db::Table(db::aliases::kBrixel, QStringLiteral("OperMeca"), this);
+    tbOper->setObjectName(QStringLiteral("tbOper"));
+    tbOper->setMasterSource(qrServicos, QStringLiteral("FILIAL;NUMORCA;TIPOITEM;ITEM"),
+                            QStringLiteral("Filial;NumOS;TipoItem;Item"));
+    db::FieldDef nome;
+    nome.name = QStringLiteral("NomeMec");
+    nome.size = 40;
+    tbOper->addCalculatedField(nome);
+    tbOper->onCalcFields = [this](db::Dataset& d) {
+        d.setValue(QStringLiteral("NomeMec"),
+                   tecnicos_.value(d.fieldByName(QStringLiteral("CodMecanico")).asInteger()));
+    };
+    criaPagina();
+}
+
+void LabourPage::criaPagina()
+{
+    QWidget* pagina = form_.TabServicosTecnico;
+    DBGridServicos = new QTableView;
+    DBGridServicos->setObjectName(QStringLiteral("DBGridServicos"));
+    modeloServicos_ = new ui::DatasetModel(qrServicos,
+                                           {{QStringLiteral("ITEM"), 40, QStringLiteral("Item")},
+                                            {QStringLiteral("COD_REDUZ"), 70, QStringLiteral("Código")},
+                                            {QStringLiteral("QUANTIDADE"), 60, QStringLiteral("Quant.")},
+                                            {QStringLiteral("UNID_PAD"), 40, QStringLiteral("Unid.")},
+                                            {QStringLiteral("DESCR_PROD"), 260, QStringLiteral("Descrição")},
+                                            {QStringLiteral("REFERENCIA"), 90, QStringLiteral("Referência")},
+                                            {QStringLiteral("HRTRAB"), 60, QStringLiteral("Hr.Trab.")},
+                                            {QStringLiteral("MNTRAB"), 60, QStringLiteral("Min.Trab.")},
+                                            {QStringLiteral("HRCOBR"), 60, QStringLiteral("Hr.Cobr.")},
+                                            {QStringLiteral("MNCOBR"), 60, QStringLiteral("Min.Cobr.")}},
+                                           this);
+    ui::bindTableView(DBGridServicos, modeloServicos_);
+    DBGridOperacoes = new QTableView;
+    DBGridOperacoes->setObjectName(QStringLiteral("DBGridOperacoes"));
+    modeloOperacoes_ = new ui::DatasetModel(tbOper,
+                                            {{QStringLiteral("Seq"), 40},
+                                             {QStringLiteral("Inicio"), 130, QStringLiteral("Início")},
+                                             {QStringLiteral("Fim"), 130},
+                                             {QStringLiteral("NomeMec"), 200, QStringLiteral("Técnico")},
+                                             {QStringLiteral("HorasTrab"), 70, QStringLiteral("Hr.Trab.")},
+                                             {QStringLiteral("HorasCobr"), 70, QStringLiteral("Hr.Cobr.")}},
+                                            this);
+    ui::bindTableView(DBGridOperacoes, modeloOperacoes_);
+
+    btIncluir =
+        form_.botao(pagina, QStringLiteral("btIncluirOper"), QStringLiteral("Incluir"), [this] { btIncluirClick(); });
+    btAlterar =
+        form_.botao(pagina, QStringLiteral("btAlterarOper"), QStringLiteral("Alterar"), [this] { btAlterarClick(); });
+    btExcluir =
+        form_.botao(pagina, QStringLiteral("btExcluirOper"), QStringLiteral("Excluir"), [this] { btExcluirClick(); });
+    btVoltar =
+        form_.botao(pagina, QStringLiteral("btVoltarOper"), QStringLiteral("Voltar"), [this] { btVoltarClick(); });
+
+    pnOperacao = new QGroupBox;
+    pnOperacao->setObjectName(QStringLiteral("pnOperacao"));
+    cbTecnico = new QComboBox;
+    cbTecnico->setObjectName(QStringLiteral("cbTecnico"));
+    edInicio = edit(QStringLiteral("edInicio"));
+    edFim = edit(QStringLiteral("edFim"));
+    for (QLineEdit* e : {edInicio, edFim}) {
+        e->setInputMask(QStringLiteral("99/99/9999 99:99;_"));
+        connect(e, &QLineEdit::editingFinished, this, [this] { form_.executa([this] { InicioFimExit(); }); });
+    }
+    edObservacao = edit(QStringLiteral("edObservacao"), 80);
+    edHorasCobradas = edit(QStringLiteral("edHorasCobradas"), 5);
+    edHorasTrabalhadas = edit(QStringLiteral("edHorasTrabalhadas"), 5);
+    edHorasTrabalhadas->setReadOnly(true);
+    edValorServico = edit(QStringLiteral("edValorServico"));
+    mmServExec = new QPlainTextEdit;
+    mmServExec->setObjectName(QStringLiteral("mmServExec"));
+    mmServExec->setTabChangesFocus(true);
+    btGravar =
+        form_.botao(pnOperacao, QStringLiteral("btGravarOper"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
+    btCancelar = form_.botao(pnOperacao, QStringLiteral("btCancelarOper"), QStringLiteral("Cancelar"),
+                             [this] { btCancelarClick(); });
+    auto* campos = ui::labelledGrid(
+        {{ui::fieldLabel(pnOperacao, {}, QStringLiteral("Técnico"), cbTecnico), cbTecnico},
+         {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Início"), edInicio), edInicio},
+         {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Fim"), edFim), edFim},
+         {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Observação"), edObservacao), edObservacao},
+         {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Horas Cobradas"), edHorasCobradas), edHorasCobradas},
+         {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Horas Trabalhadas"), edHorasTrabalhadas), edHorasTrabalhadas},
+         {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Valor do Serviço"), edValorServico), edValorServico},
+         {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Serv.Exec."), mmServExec), mmServExec}});
+    auto* painel = new QVBoxLayout(pnOperacao);
+    painel->addLayout(campos);
+    painel->addLayout(ui::buttonRow({btGravar, btCancelar}));
+    pnOperacao->setVisible(false);
+
+    auto* botoes = new QHBoxLayout;
+    for (QWidget* b : QList<QWidget*>{btIncluir, btAlterar, btExcluir}) botoes->addWidget(b);
+    botoes->addStretch(1);
+    botoes->addWidget(btVoltar);
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addWidget(new QLabel(QStringLiteral("Serviços")));
+    layout->addWidget(DBGridServicos, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Operações")));
+    layout->addWidget(DBGridOperacoes, 1);
+    layout->addLayout(botoes);
+    layout->addWidget(pnOperacao);
+    bloqueados_ = {DBGridServicos, DBGridOperacoes, btIncluir, btAlterar, btExcluir, btVoltar};
+
+    connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (form_.PageControl1->widget(i) == form_.TabServicosTecnico)
+            form_.executa([this] { TabServicosTecnicoEnter(); });
+    });
+}
+
+void LabourPage::mostra()
+{
+    form_.mostraPaginas({form_.TabServicosTecnico}, form_.TabServicosTecnico);
+    TabServicosTecnicoEnter();
+}
+
+void LabourPage::btVoltarClick()
+{
+    QList<QWidget*> paginas{form_.TabSheet2, form_.TabItens};
+    if (form_.paginaVisivel(form_.TabSheet8) ||
+        form_.tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico)
+        paginas << form_.TabSheet8;
+    form_.mostraPaginas(paginas, form_.TabItens);
+}
+
+void LabourPage::fecha()
+{
+    if (!ModoOperacao.isEmpty()) btCancelarClick();
+    tbOper->close();
+    qrServicos->close();
+}
+
+void LabourPage::TabServicosTecnicoEnter()
+{
+    tecnicos_.clear();
+    cbTecnico->clear();
+    cbTecnico->addItem(QString(), QVariant());
+    db::Query equipe(db::aliases::kBrixel,
+                     QStringLiteral("SELECT Codigo, Nome, Qualificacao FROM Resptec ORDER BY Nome"));
+    equipe.open();
+    for (equipe.first(); !equipe.eof(); equipe.next()) {
+        const int codigo = equipe.field(0).asInteger();
+        tecnicos_.insert(codigo, equipe.field(1).asString());
+        QString texto = equipe.field(1).asString();
+        if (!equipe.field(2).asString().isEmpty()) texto += QStringLiteral(" - ") + equipe.field(2).asString();
+        cbTecnico->addItem(texto, codigo);
+    }
+    abreServicos();
+}
+
+void LabourPage::abreServicos()
+{
+    tbOper->close();
+    qrServicos->close();
+    // Labour belongs to service orders: a quote lists no items here.
+    if (!form_.tbOrca->active() || form_.tbOrca->isEmpty() ||
+        form_.tbOrca->value(QStringLiteral("Tipo")).toString() != kTipoOrdemServico) {
+        habilitaBotoes();
+        return;
+    }
+    qrServicos->setSql(kServicos);
+    qrServicos->clearBindings();
+    qrServicos->addBindValue(core::contexto().FilialAtual);
+    qrServicos->addBindValue(kTipoOrdemServico);
+    qrServicos->addBindValue(form_.tbOrca->value(QStringLiteral("Codigo")));
+    qrServicos->addBindValue(kTipoItemServico);
+    qrServicos->open();
+    tbOper->open();
+    habilitaBotoes();
+}
+
+void LabourPage::habilitaBotoes()
+{
+    const bool pode = form_.Editavel() && qrServicos->active() && !qrServicos->isEmpty();
+    for (QPushButton* b : {btIncluir, btAlterar, btExcluir}) b->setEnabled(pode);
+}
+
+ItemKey LabourPage::itemAtual() const
+{
+    return {qrServicos->fieldByName(QStringLiteral("FILIAL")).asInteger(),
+            qrServicos->fieldByName(QStringLiteral("TIPO")).asString(),
+            qrServicos->fieldByName(QStringLiteral("NUMORCA")).asInteger(),
+            qrServicos->fieldByName(QStringLiteral("TIPOITEM")).asString(),
+            qrServicos->fieldByName(QStringLiteral("ITEM")).asInteger()};
+}
+
+void LabourPage::btIncluirClick()
+{
+    if (!qrServicos->active() || qrServicos->isEmpty()) return;
+    ModoOperacao = kModoInclusao;
+    incluiOperacao(*tbOper, itemAtual());
+    if (!EditaRegistro(*tbOper)) return;
+    abrePainel();
+}
+
+void LabourPage::btAlterarClick()
+{
+    if (!tbOper->active() || tbOper->isEmpty()) return;
+    if (!EditaRegistro(*tbOper)) return;
+    ModoOperacao = kModoAlteracao;
+    abrePainel();
+}
+
+void LabourPage::abrePainel()
+{
+    for (QWidget* w : bloqueados_) w->setEnabled(false);
+    for (QPushButton* b : botoesDoDocumento()) b->setEnabled(false);
+    carregaPainel();
+    pnOperacao->setVisible(true);
+    cbTecnico->setFocus();
+}
+
+void LabourPage::fechaPainel()
+{
+    pnOperacao->setVisible(false);
+    for (QWidget* w : bloqueados_) w->setEnabled(true);
+    for (QPushButton* b : botoesDoDocumento()) b->setEnabled(true);
+    form_.setEditavel(form_.Editavel());  // the save buttons follow the document again
+    habilitaBotoes();
+    ModoOperacao.clear();
+    DBGridOperacoes->setFocus();
+}
+
+QList<QPushButton*> LabourPage::botoesDoDocumento() const
+{
+    return {form_.btGravar, form_.btCancelar, form_.btGravarEnc, form_.btCancelarEnc, form_.BtnGerarOS};
+}
+
+void LabourPage::carregaPainel()
+{
+    cbTecnico->setCurrentIndex(qMax(0, cbTecnico->findData(tbOper->value(QStringLiteral("CodMecanico")))));
+    const auto mostraMomento = [this](QLineEdit* e, const char* campo) {
+        const QDateTime t = tbOper->fieldByName(QLatin1String(campo)).asDateTime();
+        e->setText(t.isValid() ? t.toString(kFormatoMomento) : QString());
+    };
+    mostraMomento(edInicio, "Inicio");
+    mostraMomento(edFim, "Fim");
+    edObservacao->setText(tbOper->fieldByName(QStringLiteral("Observacao")).asString());
+    const auto hora = [this](const char* campo) {
+        const QTime t = tbOper->fieldByName(QLatin1String(campo)).asTime();
+        return t.isValid() ? t.toString(kFormatoHora) : QString();
+    };
+    edHorasCobradas->setText(hora("HorasCobr"));
+    edHorasTrabalhadas->setText(hora("HorasTrab"));
+    const db::Field& valor = tbOper->fieldByName(QStringLiteral("ValorServico"));
+    edValorServico->setText(valor.isNull() ? QString() : core::Currency::fromDouble(valor.asFloat()).toString(2));
+    mmServExec->setPlainText(tbOper->fieldByName(QStringLiteral("ServExec")).asString());
+}
+
+void LabourPage::gravaPainel()
+{
+    const auto momentoOuNada = [](QLineEdit* e) {
+        const QDateTime t = momento(e);
+        return t.isValid() ? QVariant(t) : QVariant();
+    };
+    tbOper->setValue(QStringLiteral("CodMecanico"), cbTecnico->currentData());
+    tbOper->setValue(QStringLiteral("Inicio"), momentoOuNada(edInicio));
+    tbOper->setValue(QStringLiteral("Fim"), momentoOuNada(edFim));
+    tbOper->setValue(QStringLiteral("Observacao"), edObservacao->text());
+    const QTime cobradas = QTime::fromString(edHorasCobradas->text().trimmed(), kFormatoHora);
+    tbOper->setValue(QStringLiteral("HorasCobr"), cobradas.isValid() ? QVariant(cobradas) : QVariant());
+    tbOper->setValue(QStringLiteral("HorasTrab"), horasTrabalhadas(momento(edInicio), momento(edFim)));
+    const QString valor = edValorServico->text().trimmed();
+    tbOper->setValue(QStringLiteral("ValorServico"),
+                     valor.isEmpty() ? QVariant() : core::Currency::parse(valor).toDouble());
+    tbOper->setValue(QStringLiteral("ServExec"), mmServExec->toPlainText());
+}
+
+void LabourPage::InicioFimExit()
+{
+    edHorasTrabalhadas->setText(horasTrabalhadas(momento(edInicio), momento(edFim)).toString(kFormatoHora));
+}
+
+void LabourPage::btGravarClick()
+{
+    const QString recusa = validaPeriodo(momento(edInicio), momento(edFim), true);
+    if (!recusa.isEmpty()) {
+        ui::message(recusa);
+        edFim->setFocus();
+        return;
+    }
+    gravaPainel();
+    tbOper->post();
+    atualizaItem();
+    fechaPainel();
+}
+
+void LabourPage::btExcluirClick()
+{
+    if (!ui::confirm(QStringLiteral("Confirma exclusão do registro?"))) return;
+    if (tbOper->active() && !tbOper->isEmpty()) tbOper->deleteRecord();
+    atualizaItem();
+}
+
+void LabourPage::btCancelarClick()
+{
+    if (ModoOperacao == kModoInclusao && tbOper->state() != db::DatasetState::Browse) {
+        tbOper->cancel();
+        tbOper->deleteRecord();
+    } else {
+        tbOper->cancel();
+    }
+    fechaPainel();
+}
+
+void LabourPage::atualizaItem()
+{
+    if (!qrServicos->active() || qrServicos->isEmpty()) return;
+    const ItemKey item = itemAtual();
+    AtualizaHorasItem(tbOper->database(), item);
+    // Both grids and the items page show the new sums; the highlighted item stays.
+    abreServicos();
+    for (qrServicos->first(); !qrServicos->eof(); qrServicos->next())
+        if (qrServicos->fieldByName(QStringLiteral("ITEM")).asInteger() == item.item) break;
+    if (form_.tbOrcai->active()) form_.tbOrcai->refresh();
+}
+
+}  // namespace plexon::quotes

@@ -1,0 +1,42 @@
+#include "quotes/SequenceNumbering.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
+#include "quotes/DocumentNumbering.h"
+
+namespace plexon::quotes {
+
+int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro)
+{
+    int numero = 0;
+    for (int tentativa = 1;; ++tentativa) {
+        // The write lock is taken before the highest number is read, so two workstations
+        // cannot read the same one; the retry covers writers that number otherwise.
+        db::WriteTransaction transacao(linha.database());
+        if (tentativa == 1) numero = primeiro();
+        linha.setValue(campo, numero);
+        try {
+            linha.post();
+            transacao.commit();
+            return numero;
+        } catch (const db::DbError& e) {
+            if (!e.isKeyViolation() || tentativa >= kMaxNumberingAttempts) throw;
+            ++numero;
+        }
+    }
+}
+
+int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores)
+{
+    return postWithNextFree(linha, campo, [&] {
+        db::Query q(linha.database().folder(),
+                    QStringLiteral("SELECT MAX(%1) AS ULTIMO FROM %2 WHERE %3").arg(campo, linha.tableName(), filtro));
+        for (const QVariant& v : valores) q.addBindValue(v);
+        q.open();
+        return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
+    });
+}
+
+}  // namespace plexon::quotes

@@ -1,0 +1,27 @@
+#pragma once
+// Sequence numbers of the rows that hang on a document (labour entries, trips): the highest
+// number of the group plus one, read and posted in one write transaction, so that two
+// workstations adding at once never take the same number.
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace plexon::db {
+class Table;
+}
+
+namespace plexon::quotes {
+
+// Posts `linha` (in insert state) with `campo` := `primeiro()`, read inside the write
+// transaction that posts it, so that no other workstation can read the same number first. A
+// duplicate key taken by a writer that numbers otherwise moves on to the next number, a bounded
+// number of times; any other error is thrown and the row stays in insert state.
+int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro);
+
+// Posts `linha` (in insert state, its group fields set) with `campo` := MAX(`campo`) + 1 over
+// the rows of `tabela` that match `filtro` ("A = ? AND B = ?" with `valores`); returns the number.
+// A duplicate key taken by a writer that numbers otherwise moves on to the next number; any
+// other error is thrown and the row stays in insert state.
+int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores);
+
+}  // namespace plexon::quotes

@@ -1,0 +1,177 @@
+// The page "Deslocamentos" of the main editor: a trip entered through its panel, values that
+// follow the readings, the unit values from the company parameters, and the order's sums.
+#include "EditorFixture.h"
+#include "foundation/ParametrosEmpresa.h"
+#include "quotes/TripsPage.h"
+
+#include <QLineEdit>
+
+namespace plexon::test {
+namespace {
+
+using quotes::TripsPage;
+
+class TripsPageTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        foundation::GravaParametro("Brixel", 1, "VlrHoraKmPlexon", 1, false, 0, "1,50");
+        foundation::GravaParametro("Brixel", 1, "VlrHoraMobPlexon", 2, false, 0, "80,00");
+        documento("Osv", 9, 5, QDate(2024, 3, 10));
+    }
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        QLocale::setDefault(QLocale::c());
+    }
+    TripsPage& pagina(int codigo = 9)
+    {
+        abre();
+        posicionaNaLista(codigo);
+        form->btnAltOrca->click();
+        form->PageControl1->setTabVisible(form->PageControl1->indexOf(form->TabDeslocamentos), true);
+        form->PageControl1->setCurrentWidget(form->TabDeslocamentos);
+        return *form->deslocamentos;
+    }
+    void digita(TripsPage& p, const char* campo, const char* texto)
+    {
+        QLineEdit* e = p.campo(QLatin1String(campo));
+        ASSERT_NE(e, nullptr) << campo;
+        e->setText(QLatin1String(texto));
+        if (QByteArray(campo).startsWith("Km"))
+            p.KmExit();
+        else if (QByteArray(campo).startsWith("Hr"))
+            p.HoraExit();
+        else
+            p.ValorExit();
+    }
+    QString texto(TripsPage& p, const char* campo) { return p.campo(QLatin1String(campo))->text(); }
+};
+
+TEST_F(TripsPageTest, ATripComputesKmHoursAndValuesAndSumsIntoTheOrder)
+{
+    TripsPage& p = pagina();
+    EXPECT_TRUE(p.pnLista->isEnabled());
+    EXPECT_FALSE(p.pnDesloc->isEnabled());
+    p.btIncluir->click();
+    EXPECT_TRUE(p.pnDesloc->isEnabled());
+    EXPECT_FALSE(form->paginaVisivel(form->TabSheet2));
+    EXPECT_FALSE(form->paginaVisivel(form->TabItens));
+    EXPECT_EQ(texto(p, "ValorUnKm"), "1,50");
+    EXPECT_EQ(texto(p, "ValorUnHr"), "80,00");
+
+    digita(p, "KmSaiEmp", "10500");
+    digita(p, "KmCheEmp", "10620");
+    EXPECT_EQ(texto(p, "QuantKm"), "120");
+    EXPECT_EQ(texto(p, "ValorTotKm"), "180,00");
+    digita(p, "HrSaiEmp", "07:40");
+    digita(p, "HrCheEmp", "18:10");
+    EXPECT_EQ(texto(p, "QuantHrDesloc"), "10:30");
+    // Lunch typed first leaves the time at the customer until both of its times are in.
+    digita(p, "HrIniAlmoco", "12:00");
+    digita(p, "HrFimAlmoco", "13:15");
+    digita(p, "HrCheCli", "08:30");
+    EXPECT_EQ(texto(p, "QuantHr"), "");
+    digita(p, "HrSaiCli", "17:45");
+    EXPECT_EQ(texto(p, "QuantHr"), "08:00");
+    EXPECT_EQ(texto(p, "ValorTotHr"), "640,00");
+    digita(p, "ValorDesp", "35,50");
+
+    p.btGravar->click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_TRUE(p.pnLista->isEnabled());
+    EXPECT_TRUE(form->paginaVisivel(form->TabSheet2));
+    EXPECT_EQ(conta("SELECT Seq FROM OrcaDesloc WHERE Tipo = 'Osv' AND Codigo = 9"), 1);
+    EXPECT_EQ(conta("SELECT QuantKm FROM OrcaDesloc"), 120);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotKm FROM OrcaDesloc").toDouble(), 180);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotHr FROM OrcaDesloc").toDouble(), 640);
+    EXPECT_EQ(valor("SELECT QuantHr FROM OrcaDesloc").toTime(), QTime(8, 0));
+    EXPECT_EQ(form->findChild<QLineEdit*>("edTotTotalKm")->text(), "120");
+    EXPECT_EQ(form->findChild<QLineEdit*>("edTotTotalHr")->text(), "08:00");
+
+    // The sums are stored with the header.
+    form->btGravar->click();
+    EXPECT_EQ(conta("SELECT TotalKm FROM OrcaOfic_2 WHERE Tipo = 'Osv' AND Codigo = 9"), 120);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotDesp FROM OrcaOfic_2").toDouble(), 35.5);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotHr FROM OrcaOfic_2").toDouble(), 640);
+}
+
+TEST_F(TripsPageTest, ValuesFollowTheReadingsButATypedTotalStaysUntilTheyChange)
+{
+    TripsPage& p = pagina();
+    p.btIncluir->click();
+    digita(p, "KmSaiEmp", "10500");
+    digita(p, "KmCheEmp", "10620");
+    p.campo("ValorTotKm")->setText("200,00");
+    digita(p, "KmSaiEmp", "10500");
+    EXPECT_EQ(texto(p, "ValorTotKm"), "200,00");
+    digita(p, "KmCheEmp", "10700");
+    EXPECT_EQ(texto(p, "ValorTotKm"), "300,00");
+    digita(p, "ValorUnKm", "2,00");
+    EXPECT_EQ(texto(p, "ValorTotKm"), "400,00");
+    digita(p, "HrCheCli", "08:30");
+    digita(p, "HrSaiCli", "10:50");
+    EXPECT_EQ(texto(p, "ValorTotHr"), "186,67");
+    p.btCancelar->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaDesloc"), 0);
+}
+
+TEST_F(TripsPageTest, TripsBelongToServiceOrdersAndADayOfHoursIsRefused)
+{
+    documento("Orc", 4, 5, QDate(2024, 3, 10));
+    form = nullptr;
+    abre();
+    form->ComboBox2->setCurrentIndex(0);
+    form->ComboBox2Change();
+    posicionaNaLista(4);
+    form->btnAltOrca->click();
+    form->deslocamentos->btIncluir->click();
+    EXPECT_EQ(mensagens, QStringList{"Deslocamentos só podem ser incluídos em Ordem de Serviço."});
+    EXPECT_FALSE(form->deslocamentos->pnDesloc->isEnabled());
+    form->btCancelar->click();
+
+    insere("OrcaDesloc", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 9}, {"Seq", 1}, {"QuantHr", QTime(20, 0)}});
+    mensagens.clear();
+    TripsPage& p = pagina();
+    p.btIncluir->click();
+    digita(p, "HrCheCli", "08:00");
+    digita(p, "HrSaiCli", "12:00");
+    p.btGravar->click();
+    EXPECT_EQ(mensagens,
+              QStringList{"A soma das horas no cliente dos deslocamentos desta ordem chegaria a 24 horas ou mais."});
+    EXPECT_TRUE(p.pnDesloc->isEnabled());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaDesloc"), 1);
+    p.btCancelar->click();
+}
+
+TEST_F(TripsPageTest, AParameterThatIsNoAmountIsShownAndTheTripStaysOpen)
+{
+    foundation::GravaParametro("Brixel", 1, "VlrHoraMobPlexon", 2, false, 0, "oitenta");
+    foundation::FechaCacheParametros();
+    TripsPage& p = pagina();
+    p.btIncluir->click();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("oitenta")) << mensagens[0].toStdString();
+    EXPECT_TRUE(p.pnDesloc->isEnabled());
+    p.btCancelar->click();
+}
+
+TEST_F(TripsPageTest, DeletingAsksFirstAndTheSumsFollow)
+{
+    insere("OrcaDesloc", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 9}, {"Seq", 1}, {"QuantKm", 10}});
+    insere("OrcaDesloc", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 9}, {"Seq", 2}, {"QuantKm", 20}});
+    TripsPage& p = pagina();
+    p.tbDesloc->last();
+    p.btExcluir->click();
+    EXPECT_EQ(mensagens, QStringList{"Confirma exclusão do deslocamento?"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaDesloc"), 1);
+    EXPECT_EQ(form->findChild<QLineEdit*>("edTotTotalKm")->text(), "10");
+    p.btIncluir->click();
+    p.btGravar->click();
+    EXPECT_EQ(conta("SELECT MAX(Seq) FROM OrcaDesloc"), 2);
+}
+
+}  // namespace
+}  // namespace plexon::test
