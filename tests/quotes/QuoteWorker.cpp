@@ -1,6 +1,6 @@
 // A second workstation for the multi-process tests:
-// - "include <folder> <count> <type>" includes that many documents of branch 1 in the company
-//   folder and prints the numbers it got;
+// - "include <folder> <count> <type> [limit]" includes that many documents of branch 1 in the
+//   company folder, numbered below the limit when one is given, and prints the numbers it got;
 // - "reserve <folder> <count> <product>" reserves one unit of the product of branch 1 that many
 //   times, each only when the free quantity covers it, and prints how many it got.
 #include "core/Currency.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-void inclui(const QString& pasta, int vezes, const QString& tipo)
+void inclui(const QString& pasta, int vezes, const QString& tipo, int limite)
 {
     plexon::db::Table header(pasta, QStringLiteral("OrcaOfic"));
     header.open();
@@ -24,7 +24,7 @@ void inclui(const QString& pasta, int vezes, const QString& tipo)
         header.append();
         header.setValue(QStringLiteral("Filial"), 1);
         header.setValue(QStringLiteral("Tipo"), tipo);
-        std::printf("%d\n", plexon::quotes::postWithNewNumber(header));
+        std::printf("%d\n", plexon::quotes::postWithNewNumber(header, limite));
     }
 }
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     plexon::data::registerDataTables();
     try {
         if (args[1] == QLatin1String("include"))
-            inclui(args[2], args[3].toInt(), args[4]);
+            inclui(args[2], args[3].toInt(), args[4], args.value(5).toInt());
         else if (args[1] == QLatin1String("reserve"))
             reserva(args[2], args[3].toInt(), args[4].toInt());
         else
