@@ -5,6 +5,10 @@
 #include "quotes/TechnicalSheet.h"
 #include "support/TableChecks.h"
 
+#include <QProcess>
+#include <memory>
+#include <vector>
+
 namespace plexon::test {
 namespace {
 
@@ -121,6 +125,31 @@ TEST_F(TechnicalSheetTest, GeneratedRowsOfAServiceOrderHoldTheirStockUntilReplac
     EXPECT_EQ(reservado(20), 0);
     quotes::ExpandeFichaTecnica(banco(), orc, grupo(2), false);  // a quote reserves nothing
     EXPECT_EQ(reservado(30), 0);
+}
+
+TEST_F(TechnicalSheetTest, ProgramsExpandingIntoOneDocumentAtOnceNeverShareAnItemOrSubgroupNumber)
+{
+    linha({.item = 1, .nivel1 = 1, .quantidade = 1, .codReduz = 10});
+    const int programas = 4, cada = 10;
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < programas; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(QUOTE_WORKER_PATH),
+                 {"expand", db::aliases::resolve("Brixel"), QString::number(cada), "10"});
+        workers.push_back(std::move(p));
+    }
+    int linhas = 0;
+    for (auto& w : workers) {
+        ASSERT_TRUE(w->waitForFinished(120000));
+        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+        linhas += w->readAllStandardOutput().trimmed().toInt();
+    }
+    const int geradas = programas * cada * 2;  // two components a sheet
+    EXPECT_EQ(linhas, geradas);
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT Item) FROM OrcaOfii WHERE Origem = 'F'"), geradas);
+    EXPECT_EQ(conta("SELECT MAX(Item) FROM OrcaOfii"), geradas + 1);
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT Nivel2) FROM OrcaOfii WHERE Origem = 'F'"), geradas);
+    EXPECT_EQ(conta("SELECT MAX(Nivel2) FROM OrcaOfii"), geradas);
 }
 
 struct CasoRecusa {
