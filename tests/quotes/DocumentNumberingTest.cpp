@@ -1,11 +1,9 @@
 // Numbers of new documents: per branch and type, from 1, and consecutive when several
 // workstations include at the same moment.
 #include "QuoteFixture.h"
+#include "QuoteWorkers.h"
 #include "platform/db/Errors.h"
 #include "quotes/DocumentNumbering.h"
-
-#include <QProcess>
-#include <memory>
 
 namespace plexon::test {
 namespace {
@@ -25,22 +23,12 @@ protected:
     QList<int> incluiEmParalelo(int programas, int cada, const QString& tipo, int limite = 0)
     {
         banco();  // the folder exists before the programs start
-        std::vector<std::unique_ptr<QProcess>> workers;
-        for (int i = 0; i < programas; ++i) {
-            auto p = std::make_unique<QProcess>();
-            QStringList args{"include", db::aliases::resolve("Brixel"), QString::number(cada), tipo};
-            if (limite > 0) args << QString::number(limite);
-            p->start(QStringLiteral(QUOTE_WORKER_PATH), args);
-            workers.push_back(std::move(p));
-        }
+        QStringList args{"include", db::aliases::resolve("Brixel"), QString::number(cada), tipo};
+        if (limite > 0) args << QString::number(limite);
         QList<int> numeros;
-        for (auto& w : workers) {
-            EXPECT_TRUE(w->waitForFinished(120000));
-            EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
-            EXPECT_TRUE(w->readAllStandardError().isEmpty());
-            for (const QByteArray& linha : w->readAllStandardOutput().split('\n'))
+        for (const QByteArray& saida : rodaWorkers(programas, args))
+            for (const QByteArray& linha : saida.split('\n'))
                 if (!linha.isEmpty()) numeros << linha.toInt();
-        }
         std::sort(numeros.begin(), numeros.end());
         return numeros;
     }

@@ -2,12 +2,9 @@
 // prices; replacing the generated rows only; variants; the checks of installation 224; and the
 // reservation of the generated rows of a service order.
 #include "LevelFixture.h"
+#include "QuoteWorkers.h"
 #include "quotes/TechnicalSheet.h"
 #include "support/TableChecks.h"
-
-#include <QProcess>
-#include <memory>
-#include <vector>
 
 namespace plexon::test {
 namespace {
@@ -131,19 +128,10 @@ TEST_F(TechnicalSheetTest, ProgramsExpandingIntoOneDocumentAtOnceNeverShareAnIte
 {
     linha({.item = 1, .nivel1 = 1, .quantidade = 1, .codReduz = 10});
     const int programas = 4, cada = 10;
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < programas; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(QUOTE_WORKER_PATH),
-                 {"expand", db::aliases::resolve("Brixel"), QString::number(cada), "10"});
-        workers.push_back(std::move(p));
-    }
     int linhas = 0;
-    for (auto& w : workers) {
-        ASSERT_TRUE(w->waitForFinished(120000));
-        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
-        linhas += w->readAllStandardOutput().trimmed().toInt();
-    }
+    for (const QByteArray& saida :
+         rodaWorkers(programas, {"expand", db::aliases::resolve("Brixel"), QString::number(cada), "10"}))
+        linhas += saida.trimmed().toInt();
     const int geradas = programas * cada * 2;  // two components a sheet
     EXPECT_EQ(linhas, geradas);
     EXPECT_EQ(conta("SELECT COUNT(DISTINCT Item) FROM OrcaOfii WHERE Origem = 'F'"), geradas);
