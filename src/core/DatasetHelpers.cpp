@@ -17,6 +17,13 @@ namespace plexon::core {
 
 using ui::MsgKind;
 
+namespace {
+
+const QString kRegistroBloqueado = QStringLiteral("Existe outro usuário alterando este registro");
+const QString kTituloBloqueado = QStringLiteral("Registro bloqueado");
+
+}  // namespace
+
 bool EditaRegistro(db::Dataset& dataSet)
 {
     for (;;) {
@@ -28,8 +35,21 @@ bool EditaRegistro(db::Dataset& dataSet)
                 ui::message(e.message(), MsgKind::Error, ui::Ok);
                 return false;
             }
-            if (ui::message(QStringLiteral("Existe outro usuário alterando este registro"), MsgKind::Plain,
-                            ui::Ok | ui::Cancel, QStringLiteral("Registro bloqueado")) != ui::Ok)
+            if (ui::message(kRegistroBloqueado, MsgKind::Plain, ui::Ok | ui::Cancel, kTituloBloqueado) != ui::Ok)
+                return false;
+        }
+    }
+}
+
+bool RepeteEnquantoBloqueado(const std::function<void()>& acao)
+{
+    for (;;) {
+        try {
+            acao();
+            return true;
+        } catch (const db::DbError& e) {
+            if (!e.isRecordLocked()) throw;
+            if (ui::message(kRegistroBloqueado, MsgKind::Plain, ui::Ok | ui::Cancel, kTituloBloqueado) != ui::Ok)
                 return false;
         }
     }

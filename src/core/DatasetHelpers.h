@@ -3,6 +3,7 @@
 // workstation may hold the record, posting with the "already exists" report, switching the
 // active index, and creating a work table.
 #include <QString>
+#include <functional>
 
 namespace plexon::db {
 class Dataset;
@@ -16,6 +17,10 @@ namespace plexon::core {
 // failure (the record was deleted, the table is broken) is shown with its text and gives
 // up at once. True when the dataset is in edit (or insert) mode on return.
 bool EditaRegistro(db::Dataset& dataSet);
+
+// Runs `acao`; while it fails because another user holds a record, asks as EditaRegistro does
+// (OK runs it again, Cancel gives up). Other errors go to the caller. True when it ran.
+bool RepeteEnquantoBloqueado(const std::function<void()>& acao);
 
 // Posts the record (on disk and visible to every workstation when it returns). A duplicate
 // key is reported as "Registro ja existe - Key violation." with the table's name; any other

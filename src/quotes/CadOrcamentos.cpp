@@ -26,6 +26,8 @@
 #include "quotes/MargemContribuicao.h"
 #include "quotes/SalesOrder.h"
 #include "quotes/TripsPage.h"
+#include "quotes/HeaderDefaults.h"
+#include "quotes/ListSearch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,27 +110,10 @@ constexpr int kIndiceOrdemData = 1;
 constexpr int kTamanhoData = 10;
 constexpr int kUltimaOrdemServico = 100000000;
 constexpr int kSenhaAlteraOsEncerrada = 154;
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kEletronica = QStringLiteral("Eletrônica");
 const QString kSituacaoAberta = QStringLiteral("A");
 const QString kSituacaoEncerrada = QStringLiteral("E");
 const QString kSituacaoBaixada = QStringLiteral("B");
-const QString kRegistroBloqueado = QStringLiteral("Existe outro usuário alterando este registro");
-
-// The logical header fields a new document starts with as false.
-const QStringList& logicosIniciais()
-{
-    static const QStringList campos{
-        "Complemento",  "Garantia",    "Ativo",         "RegPolicia",     "CheCapo",     "ChePBrisa",
-        "CheTeto",      "CheVPortaDE", "CheVPortaTE",   "ChePLamaTE",     "ChePortaTE",  "CheRVisorE",
-        "ChePortaDE",   "CheSaiaE",    "ChePLamaDE",    "ChePiscaE",      "CheFarolE",   "CheFaroleteE",
-        "CheGrade",     "ChePChoqueD", "CheFaroleteD",  "CheFarolD",      "ChePiscaD",   "CheVidroT",
-        "CheVPortaTD",  "CheVPortaDD", "CheRVisorD",    "ChePLamaDD",     "ChePortaDD",  "CheSaiaD",
-        "ChePortaTD",   "ChePLamaTD",  "CheSinaleiraD", "CheTampaPMalas", "ChePChoqueT", "CheSinaleiraE",
-        "AceAerofolio", "AceAntena",   "AceBreakLight", "AceChRoda",      "AceEstepe",   "AceMacaco",
-        "AceRadioTF",   "AceRadioCD",  "AceTapetes",    "AceTriangulo"};
-    return campos;
-}
 
 QLineEdit* edit(const QString& nome, int maximo = 0)
 {
@@ -171,22 +156,6 @@ QComboBox* combo(const QString& nome)
 void mostra(const QList<QWidget*>& controles, bool visivel)
 {
     for (QWidget* w : controles) w->setVisible(visivel);
-}
-
-// Asks while another workstation holds the record, as EditaRegistro does; false on Cancel.
-bool tentaDeNovo(const std::function<void()>& acao)
-{
-    for (;;) {
-        try {
-            acao();
-            return true;
-        } catch (const db::DbError& e) {
-            if (!e.isRecordLocked()) throw;
-            if (ui::message(kRegistroBloqueado, ui::MsgKind::Warning, ui::Ok | ui::Cancel,
-                            QStringLiteral("Registro bloqueado")) != ui::Ok)
-                return false;
-        }
-    }
 }
 
 }  // namespace
@@ -861,34 +830,13 @@ void TfoCadOrcamentos::Edit1Enter()
 
 void TfoCadOrcamentos::Edit1Change()
 {
-    const QString texto = Edit1->text();
-    if (texto.isEmpty() || !qrOrc->active()) return;
-    const OrdemLista& ordem = ordemDoItem(ComboBox1->currentText());
-    int coluna = -1;
-    const auto& colunas = modelo_->columns();
-    for (int c = 0; c < colunas.size(); ++c)
-        if (colunas[c].field.compare(ordem.campo, Qt::CaseInsensitive) == 0) coluna = c;
-    if (coluna < 0) return;
-
+    if (!qrOrc->active()) return;
     const int indice = ComboBox1->currentIndex();
-    std::function<bool(const QString&)> casa;
-    if (indice == kIndiceOrdemCodigo) {
-        bool ok = false;
-        const int codigo = texto.trimmed().toInt(&ok);
-        if (!ok) return;
-        casa = [codigo](const QString& t) { return !t.isEmpty() && t.toInt() == codigo; };
-    } else if (indice == kIndiceOrdemData) {
-        // Only a whole date moves the list: "1/2/2026" is still being typed.
-        if (texto.size() != kTamanhoData || !QDate::fromString(texto, kFormatoData).isValid()) return;
-        casa = [texto](const QString& t) { return t == texto; };
-    } else {
-        casa = [texto](const QString& t) { return t.startsWith(texto, Qt::CaseInsensitive); };
-    }
-    for (int r = 0; r < modelo_->rowCount(); ++r)
-        if (casa(modelo_->index(r, coluna).data().toString())) {
-            modelo_->moveTo(r);
-            return;
-        }
+    PosicionaLista(*modelo_, ordemDoItem(ComboBox1->currentText()).campo,
+                   indice == kIndiceOrdemCodigo ? BuscaLista::Codigo
+                   : indice == kIndiceOrdemData ? BuscaLista::Data
+                                                : BuscaLista::Inicio,
+                   Edit1->text());
 }
 
 void TfoCadOrcamentos::atualizaBotaoGerar()
@@ -1022,7 +970,7 @@ void TfoCadOrcamentos::btnIncOrcaClick()
     tbOrca->setValue(QStringLiteral("DataEntrada"), os::Clock::today());
     const QTime agora = os::Clock::time();
     tbOrca->setValue(QStringLiteral("HoraEntrada"), QTime(agora.hour(), agora.minute()));
-    for (const QString& campo : logicosIniciais()) tbOrca->setValue(campo, false);
+    for (const QString& campo : camposLogicosIniciais()) tbOrca->setValue(campo, false);
     tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoAberta);
     if (!perfil_->origemInicial.isEmpty()) tbOrca->setValue(QStringLiteral("Origem"), perfil_->origemInicial);
     abreComplemento(true);
@@ -1089,7 +1037,7 @@ void TfoCadOrcamentos::btnExcOrcaClick()
                                     .arg(qrOrc->value(QStringLiteral("Cod_Clifor")).toInt())
                                     .arg(qrOrc->fieldByName(QStringLiteral("DataEntrada")).asString()));
     DocumentRemoval remocao(tbOrca->database());
-    tentaDeNovo([&] { remocao.excluiDocumento(chave); });
+    RepeteEnquantoBloqueado([&] { remocao.excluiDocumento(chave); });
     MontaListaOrcamentos();
     DBG_CONSULTA->setFocus();
 }

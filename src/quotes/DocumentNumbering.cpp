@@ -4,32 +4,27 @@
 #include "platform/db/Table.h"
 #include "quotes/SequenceNumbering.h"
 
-#include <limits>
 
 namespace plexon::quotes {
 
-int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo)
-{
-    return nextDocumentNumber(banco, filial, tipo, std::numeric_limits<int>::max());
-}
-
-int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int abaixoDe)
+int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int limite)
 {
     db::Query q(banco.folder(), QStringLiteral("SELECT MAX(CODIGO) AS ULTIMO FROM ORCAOFIC"
-                                               " WHERE FILIAL = ? AND TIPO = ? AND CODIGO < ?"));
+                                               " WHERE FILIAL = ? AND TIPO = ?") +
+                                    (limite > 0 ? QStringLiteral(" AND CODIGO < ?") : QString()));
     q.addBindValue(filial);
     q.addBindValue(tipo);
-    q.addBindValue(abaixoDe);
+    if (limite > 0) q.addBindValue(limite);
     q.open();
     return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
 }
 
-int postWithNewNumber(db::Table& header)
+int postWithNewNumber(db::Table& header, int limite)
 {
     const int filial = header.fieldByName(QStringLiteral("Filial")).asInteger();
     const QString tipo = header.fieldByName(QStringLiteral("Tipo")).asString();
     return postWithNextFree(header, QStringLiteral("Codigo"),
-                            [&] { return nextDocumentNumber(header.database(), filial, tipo); });
+                            [&] { return nextDocumentNumber(header.database(), filial, tipo, limite); });
 }
 
 }  // namespace plexon::quotes

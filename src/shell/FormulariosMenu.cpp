@@ -2,6 +2,7 @@
 
 #include "core/NomesDocumento.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/CadOrcamentosPorNiveis.h"
 
 #include <QHash>
 #include <utility>
@@ -16,6 +17,7 @@ QHash<QString, AbreFormulario>& tabela()
     //   {kCadastroCliFor, [] { MostraUnico(customers::FoCadastroCliFor); }},
     static QHash<QString, AbreFormulario> formularios{
         {kCadOrcamentos, [] { MostraUnico(quotes::foCadOrcamentos); }},
+        {kCadOrcamentosPorNiveis, [] { MostraUnico(quotes::foCadOrcamentosPorNiveis); }},
     };
     return formularios;
 }

@@ -1,25 +1,36 @@
 // Numbers of new documents: per branch and type, from 1, and consecutive when several
 // workstations include at the same moment.
 #include "QuoteFixture.h"
+#include "QuoteWorkers.h"
 #include "platform/db/Errors.h"
 #include "quotes/DocumentNumbering.h"
-
-#include <QProcess>
-#include <memory>
 
 namespace plexon::test {
 namespace {
 
 class DocumentNumberingTest : public QuoteFixture {
 protected:
-    int inclui(int filial, const QString& tipo)
+    int inclui(int filial, const QString& tipo, int limite = 0)
     {
         db::Table header(QStringLiteral("Brixel"), QStringLiteral("OrcaOfic"));
         header.open();
         header.append();
         header.setValue("Filial", filial);
         header.setValue("Tipo", tipo);
-        return quotes::postWithNewNumber(header);
+        return quotes::postWithNewNumber(header, limite);
+    }
+    // Runs that many programs including `cada` documents of the type at once; the numbers got.
+    QList<int> incluiEmParalelo(int programas, int cada, const QString& tipo, int limite = 0)
+    {
+        banco();  // the folder exists before the programs start
+        QStringList args{"include", db::aliases::resolve("Brixel"), QString::number(cada), tipo};
+        if (limite > 0) args << QString::number(limite);
+        QList<int> numeros;
+        for (const QByteArray& saida : rodaWorkers(programas, args))
+            for (const QByteArray& linha : saida.split('\n'))
+                if (!linha.isEmpty()) numeros << linha.toInt();
+        std::sort(numeros.begin(), numeros.end());
+        return numeros;
     }
 };
 
@@ -54,27 +65,30 @@ TEST_F(DocumentNumberingTest, AFailedPostOtherThanADuplicateKeyWritesNothing)
 TEST_F(DocumentNumberingTest, EightProgramsIncludingAtOnceGetConsecutiveNumbersAndNoMessage)
 {
     const int programas = 8, cada = 15;
-    banco();  // the folder exists before the programs start
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < programas; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(QUOTE_WORKER_PATH),
-                 {"include", db::aliases::resolve("Brixel"), QString::number(cada), "Osv"});
-        workers.push_back(std::move(p));
-    }
-    QList<int> numeros;
-    for (auto& w : workers) {
-        ASSERT_TRUE(w->waitForFinished(120000));
-        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
-        EXPECT_TRUE(w->readAllStandardError().isEmpty());
-        for (const QByteArray& linha : w->readAllStandardOutput().split('\n'))
-            if (!linha.isEmpty()) numeros << linha.toInt();
-    }
-    std::sort(numeros.begin(), numeros.end());
+    const QList<int> numeros = incluiEmParalelo(programas, cada, "Osv");
     ASSERT_EQ(numeros.size(), programas * cada);
     for (int i = 0; i < numeros.size(); ++i) EXPECT_EQ(numeros[i], i + 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Osv'"), programas * cada);
     EXPECT_EQ(conta("SELECT MAX(Codigo) FROM OrcaOfic WHERE Tipo = 'Osv'"), programas * cada);
+}
+
+TEST_F(DocumentNumberingTest, NumbersFromTheLimitUpDoNotCountWhenALimitIsGiven)
+{
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 100000000}});
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 100000007}});
+    EXPECT_EQ(inclui(1, "Osv", 100000000), 1);
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 99999998}});
+    EXPECT_EQ(inclui(1, "Osv", 100000000), 99999999);
+    EXPECT_EQ(inclui(1, "Osv"), 100000008);  // without a limit every number counts
+}
+
+TEST_F(DocumentNumberingTest, ProgramsIncludingAtOnceBelowTheLimitGetConsecutiveNumbers)
+{
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 100000000}});
+    const int programas = 4, cada = 10;
+    const QList<int> numeros = incluiEmParalelo(programas, cada, "Orc", 100000000);
+    ASSERT_EQ(numeros.size(), programas * cada);
+    for (int i = 0; i < numeros.size(); ++i) EXPECT_EQ(numeros[i], i + 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A second workstation for the multi-process tests:
-// - "include <folder> <count> <type>" includes that many documents of branch 1 in the company
-//   folder and prints the numbers it got;
+// - "include <folder> <count> <type> [limit]" includes that many documents of branch 1 in the
+//   company folder, numbered below the limit when one is given, and prints the numbers it got;
 // - "reserve <folder> <count> <product>" reserves one unit of the product of branch 1 that many
 //   times, each only when the free quantity covers it, and prints how many it got;
 // - "items <folder> <rounds> <product> <document>" works on the part items of its own service
@@ -11,6 +11,8 @@
 // - "trip <folder> <count> <order>" adds that many trips to the service order and prints their Seq;
 // - "convert <folder> <count> <quote>" runs "Gerar OS" on the quote that many times and prints
 //   "made N" or "already N" for each.
+// - "expand <folder> <count> <product>" expands the plain technical sheet of the product that
+//   many times into group 1 of quote 1 of branch 1 and prints how many rows it wrote.
 #include "core/Currency.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -20,6 +22,7 @@
 #include "quotes/DocumentNumbering.h"
 #include "quotes/LabourHours.h"
 #include "quotes/StockReservation.h"
+#include "quotes/TechnicalSheet.h"
 #include "quotes/TripCalculations.h"
 
 #include <QCoreApplication>
@@ -29,7 +32,7 @@
 
 namespace {
 
-void inclui(const QString& pasta, int vezes, const QString& tipo)
+void inclui(const QString& pasta, int vezes, const QString& tipo, int limite)
 {
     plexon::db::Table header(pasta, QStringLiteral("OrcaOfic"));
     header.open();
@@ -37,7 +40,7 @@ void inclui(const QString& pasta, int vezes, const QString& tipo)
         header.append();
         header.setValue(QStringLiteral("Filial"), 1);
         header.setValue(QStringLiteral("Tipo"), tipo);
-        std::printf("%d\n", plexon::quotes::postWithNewNumber(header));
+        std::printf("%d\n", plexon::quotes::postWithNewNumber(header, limite));
     }
 }
 
@@ -123,6 +126,16 @@ void converte(const QString& pasta, int vezes, int orcamento)
     }
 }
 
+void expande(const QString& pasta, int vezes, int produto)
+{
+    int linhas = 0;
+    for (int i = 0; i < vezes; ++i)
+        linhas +=
+            plexon::quotes::ExpandeFichaTecnica(plexon::db::Database::at(pasta), {1, plexon::quotes::kTipoOrcamento, 1},
+                                                {1, QStringLiteral("Peca"), produto, QString(), 1}, false);
+    std::printf("%d\n", linhas);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -133,7 +146,9 @@ int main(int argc, char** argv)
     plexon::data::registerDataTables();
     try {
         if (args[1] == QLatin1String("include"))
-            inclui(args[2], args[3].toInt(), args[4]);
+            inclui(args[2], args[3].toInt(), args[4], args.value(5).toInt());
+        else if (args[1] == QLatin1String("expand"))
+            expande(args[2], args[3].toInt(), args[4].toInt());
         else if (args[1] == QLatin1String("reserve"))
             reserva(args[2], args[3].toInt(), args[4].toInt());
         else if (args[1] == QLatin1String("items") && args.size() > 5)

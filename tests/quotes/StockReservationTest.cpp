@@ -1,9 +1,8 @@
 // The quantity of a product reserved by service orders: relative changes, never below zero,
 // and a reservation that only the free quantity can cover, also with several programs at once.
 #include "QuoteFixture.h"
+#include "QuoteWorkers.h"
 #include "quotes/StockReservation.h"
-
-#include <QProcess>
 
 namespace plexon::test {
 namespace {
@@ -59,19 +58,10 @@ TEST_F(StockReservationTest, ProgramsReservingAtOnceNeverTakeMoreThanTheStock)
 {
     produto(100, 50, 0);
     const int programas = 4, cada = 20;
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < programas; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(QUOTE_WORKER_PATH),
-                 {"reserve", db::aliases::resolve("Brixel"), QString::number(cada), "100"});
-        workers.push_back(std::move(p));
-    }
     int obtidas = 0;
-    for (auto& w : workers) {
-        ASSERT_TRUE(w->waitForFinished(120000));
-        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
-        obtidas += w->readAllStandardOutput().trimmed().toInt();
-    }
+    for (const QByteArray& saida :
+         rodaWorkers(programas, {"reserve", db::aliases::resolve("Brixel"), QString::number(cada), "100"}))
+        obtidas += saida.trimmed().toInt();
     EXPECT_EQ(obtidas, 50);
     EXPECT_EQ(reservado(100), 50);
 }

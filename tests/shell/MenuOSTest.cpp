@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/CadOrcamentosPorNiveis.h"
 #include "shell/DemoInstall.h"
 #include "shell/FormulariosMenu.h"
 #include "shell/MenuOS.h"
@@ -23,6 +24,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 
@@ -172,6 +174,24 @@ TEST_F(MenuOSTest, QuoteItemOpensTheMainEditorOnceAndReusesItAfterClosing)
     clica("OrdemServio1");
     EXPECT_EQ(quotes::foCadOrcamentos, editor);
     EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(MenuOSTest, AtALevelInstallationTheQuoteItemOpensTheLevelEditorAfreshAfterItClosed)
+{
+    contexto().NumeroClienteInstalacao = 81;
+    clica("OrdemServio1");
+    QPointer<QWidget> editor = quotes::foCadOrcamentosPorNiveis;
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowTitle(), "Cadastro de Orçamento ");
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(quotes::foCadOrcamentosPorNiveis, nullptr);
+    clica("OrdemServio1");
+    ASSERT_NE(quotes::foCadOrcamentosPorNiveis, nullptr);
+    EXPECT_TRUE(quotes::foCadOrcamentosPorNiveis->isVisible());
+    delete quotes::foCadOrcamentosPorNiveis;
 }
 
 TEST_F(MenuOSTest, QuoteEditorFollowsTheInstallationAndTheRecordingParameter)

@@ -1,0 +1,665 @@
+#include "quotes/CadOrcamentosPorNiveis.h"
+
+#include "core/Contexto.h"
+#include "core/Currency.h"
+#include "core/DatasetHelpers.h"
+#include "core/NomesDocumento.h"
+#include "foundation/AutorizaSenha.h"
+#include "foundation/SelecaoMultipla.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "quotes/DocumentNumbering.h"
+#include "quotes/DocumentRemoval.h"
+#include "quotes/EscolheDocumento.h"
+#include "quotes/HeaderDefaults.h"
+#include "quotes/LevelEditorTables.h"
+#include "quotes/LevelTree.h"
+#include "quotes/ListSearch.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace plexon::core;
+
+namespace plexon::quotes {
+
+namespace {
+
+const QString kLista = QStringLiteral(
+    "SELECT A.Filial, A.Tipo, A.Codigo, A.Cod_Clifor, A.Placa, A.DataEntrada, A.DataEntrOS, A.DataFimOS, A.NumOS,"
+    " A.KMEntrada, A.ValorPecas, A.ValorMO, A.ValorTotal, A.Seguradora, A.Num_Pdcp, A.Vct_Codigo,"
+    " B.NOME AS CLIENTE FROM ORCAOFIC A LEFT OUTER JOIN CLIFOR B"
+    " ON (B.FILIAL = A.FILIAL and B.COD_CLIFOR = A.COD_CLIFOR) WHERE A.FILIAL = ?");
+
+// Items of "Ordem Pesquisa": the ORDER BY clause, the list column the search box reads and how.
+struct OrdemLista {
+    QString item;
+    QString ordem;
+    QString campo;
+    BuscaLista busca;
+};
+
+const QList<OrdemLista>& ordens()
+{
+    static const QList<OrdemLista> o{
+        {QStringLiteral("Código"), QStringLiteral(" ORDER BY CODIGO"), QStringLiteral("Codigo"), BuscaLista::Codigo},
+        {QStringLiteral("Data"), QStringLiteral(" ORDER BY DATAENTRADA"), QStringLiteral("DataEntrada"),
+         BuscaLista::Data},
+        {QStringLiteral("Cliente"), QStringLiteral(" ORDER BY CLIENTE, CODIGO DESC"), QStringLiteral("CLIENTE"),
+         BuscaLista::Inicio},
+    };
+    return o;
+}
+
+constexpr int kSenhaExclusao = 153;
+constexpr int kSenhaAlteraOsEncerrada = 154;
+constexpr int kSeguradoraPadrao = 700000;
+constexpr int kPapelFone1 = Qt::UserRole + 1;
+constexpr int kPapelFone2 = Qt::UserRole + 2;
+const QString kPrazoPadrao = QStringLiteral("Segurado");
+const QString kSituacaoAberta = QStringLiteral("A");
+const QString kDescontoDuplo =
+    QStringLiteral("Não é permitido informar desconto em valor e percentual ao mesmo tempo.");
+
+// Lookups: the first column is the stored code, the others the text shown; "?" is the branch.
+const QString kSqlEquipe = QStringLiteral("SELECT Codigo, Nome, Qualificacao FROM Resptec ORDER BY Codigo");
+const QString kSqlClientes =
+    QStringLiteral("SELECT Cod_Clifor, NOME, TELEFONE1, TELEFONE2 FROM Clifor WHERE Filial = ? ORDER BY NOME");
+const QString kSqlVendedores =
+    QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE");
+const QString kSqlVencimentos =
+    QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Vct_Codigo");
+const QString kSqlProfissionais = QStringLiteral("SELECT Codigo, Nome FROM Profissionais ORDER BY Nome");
+
+QLineEdit* edit(const QString& nome, int maximo = 0)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(nome);
+    if (maximo > 0) e->setMaxLength(maximo);
+    return e;
+}
+
+QPlainTextEdit* memo(const QString& nome)
+{
+    auto* m = new QPlainTextEdit;
+    m->setObjectName(nome);
+    m->setTabChangesFocus(true);
+    m->setMinimumHeight(60);
+    return m;
+}
+
+Currency numero(db::Table& t, const QString& campo)
+{
+    return Currency::fromDouble(t.fieldByName(campo).asFloat());
+}
+
+}  // namespace
+
+TfoCadOrcamentosPorNiveis::TfoCadOrcamentosPorNiveis(QWidget* parent) : RegisterForm(parent)
+{
+    setObjectName(QStringLiteral("foCadOrcamentosPorNiveis"));
+    setWindowTitle(QStringLiteral("Cadastro de Orçamentos"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 600);
+    registerLevelEditorTables();
+
+    qrOrc = new db::Query(this);
+    qrOrc->setObjectName(QStringLiteral("qrOrc"));
+    tbOrca = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfic"), this);
+    tbOrca->setObjectName(QStringLiteral("tbOrca"));
+    tbOrca2 = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfic_2"), this);
+    tbOrca2->setObjectName(QStringLiteral("tbOrca2"));
+    tbOrcai = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfii"), this);
+    tbOrcai->setObjectName(QStringLiteral("tbOrcai"));
+    tbOrcai->setIndexName(QStringLiteral("NivelAgrupa"));
+    tbOrcai->setMasterSource(tbOrca, QStringLiteral("Filial;Tipo;Codigo"), QStringLiteral("Filial;Tipo;NumOrca"));
+
+    criaLista();
+    criaGeral();
+    criaItens();
+    TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
+    mostraLista();
+}
+
+TfoCadOrcamentosPorNiveis::~TfoCadOrcamentosPorNiveis()
+{
+    if (foCadOrcamentosPorNiveis == this) foCadOrcamentosPorNiveis = nullptr;
+}
+
+void TfoCadOrcamentosPorNiveis::criaLista()
+{
+    QWidget* pagina = paginaLista();
+    ComboBox2 = new QComboBox;
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItem(QStringLiteral("Orçamentos"), kTipoOrcamento);
+    ComboBox2->addItem(QStringLiteral("O. Serviço"), kTipoOrdemServico);
+    ComboBox2->addItem(QStringLiteral("Todos"), QString());
+    ComboBox1 = new QComboBox;
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    for (const OrdemLista& o : ordens()) ComboBox1->addItem(o.item);
+    Edit1 = edit(QStringLiteral("Edit1"));
+    Edit1->installEventFilter(this);
+    auto* topo = new QHBoxLayout;
+    const QList<QPair<QString, QWidget*>> rotulados{{QStringLiteral("Mostrar"), ComboBox2},
+                                                    {QStringLiteral("Ordem Pesquisa"), ComboBox1},
+                                                    {QStringLiteral("Pesquisar"), Edit1}};
+    for (const auto& [texto, controle] : rotulados) {
+        auto* l = new QLabel(texto);
+        l->setBuddy(controle);
+        topo->addWidget(l);
+        topo->addWidget(controle);
+    }
+    topo->setStretchFactor(Edit1, 1);
+
+    DBG_CONSULTA = new QTableView;
+    DBG_CONSULTA->setObjectName(QStringLiteral("DBG_CONSULTA"));
+    modelo_ = new ui::DatasetModel(qrOrc,
+                                   {{QStringLiteral("Tipo"), 40},
+                                    {QStringLiteral("Codigo"), 80, QStringLiteral("Código")},
+                                    {QStringLiteral("DataEntrada"), 90, QStringLiteral("Data")},
+                                    {QStringLiteral("CLIENTE"), 300, QStringLiteral("Cliente")},
+                                    {QStringLiteral("ValorTotal"), 100, QStringLiteral("Valor Total")},
+                                    {QStringLiteral("Num_Pdcp"), 70, QStringLiteral("Pedido")}},
+                                   this);
+    ui::bindTableView(DBG_CONSULTA, modelo_);
+
+    btnIncOrca = botao(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
+    btnAltOrca = botao(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
+    btnExcOrca = botao(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
+    // Printouts, the sales order and the margin report hang on these; until they exist they only show.
+    btImprimir = botao(pagina, QStringLiteral("btImprimir"), QStringLiteral("Imprimir"), [] {});
+    btGerarPedido = botao(pagina, QStringLiteral("btGerarPedido"), QStringLiteral("Gerar Pedido"), [] {});
+    btMargem = botao(pagina, QStringLiteral("btMargem"), QStringLiteral("Margem Contribuição"), [] {});
+    for (QPushButton* b : {btImprimir, btGerarPedido, btMargem}) b->setEnabled(false);
+    Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
+    auto* botoes = new QHBoxLayout;
+    for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, btnExcOrca, btImprimir, btGerarPedido, btMargem})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    botoes->addWidget(Button4);
+
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addLayout(topo);
+    layout->addWidget(DBG_CONSULTA, 1);
+    layout->addLayout(botoes);
+
+    connect(ComboBox1, &QComboBox::activated, this, [this] { executa([this] { ComboBox1Change(); }); });
+    connect(ComboBox2, &QComboBox::activated, this, [this] { executa([this] { ComboBox2Change(); }); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { executa([this] { Edit1Change(); }); });
+}
+
+QComboBox* TfoCadOrcamentosPorNiveis::comboDeConsulta(const QString& nome, const QString& sql)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(nome);
+    combosConsulta_.append(c);
+    sqlConsulta_.append(sql);
+    return c;
+}
+
+void TfoCadOrcamentosPorNiveis::criaGeral()
+{
+    TabSheet2 = adicionaPagina(QStringLiteral("TabSheet2"), QStringLiteral("Geral"));
+    auto* grade = new QGridLayout;
+    int linha = 0;
+    const auto campo = [&](const QString& rotulo, QWidget* controle, int coluna = 0, int largura = 1) {
+        auto* l = new QLabel(rotulo);
+        l->setBuddy(controle);
+        grade->addWidget(l, linha, 2 * coluna);
+        grade->addWidget(controle, linha, 2 * coluna + 1, 1, 2 * largura - 1);
+        return controle;
+    };
+    const auto liga = [this](QWidget* controle, db::Dataset* dataset, const char* nomeCampo) {
+        campos().liga(controle, dataset, QLatin1String(nomeCampo));
+        return controle;
+    };
+
+    auto* numero = edit(QStringLiteral("DBEdit1"));
+    numero->setReadOnly(true);
+    liga(campo(QStringLiteral("Número:"), numero), tbOrca, "Codigo");
+    DBLookupComboBox1 = comboDeConsulta(QStringLiteral("DBLookupComboBox1"), kSqlEquipe);
+    liga(campo(QStringLiteral("Recepção"), DBLookupComboBox1, 1, 2), tbOrca, "Orcamentista");
+    ++linha;
+    DBLookupComboBox2 = comboDeConsulta(QStringLiteral("DBLookupComboBox2"), kSqlClientes);
+    liga(campo(QStringLiteral("Cliente"), DBLookupComboBox2, 0, 2), tbOrca, "Cod_Clifor");
+    Button2 = botao(TabSheet2, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
+    grade->addWidget(Button2, linha, 5);
+    ++linha;
+    liga(campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox3"), kSqlVendedores)),
+         tbOrca2, "Cod_Vende");
+    liga(campo(QStringLiteral("Vendedor 2"), comboDeConsulta(QStringLiteral("DBLookupComboBox4"), kSqlVendedores), 1),
+         tbOrca2, "CodVendedor2");
+    liga(campo(QStringLiteral("Nome Contato"), edit(QStringLiteral("DBEdit2"), 40), 2), tbOrca, "NomeCondut");
+    ++linha;
+    lbFone1 = new QLabel;
+    lbFone1->setObjectName(QStringLiteral("DBText1"));
+    lbFone2 = new QLabel;
+    lbFone2->setObjectName(QStringLiteral("DBText2"));
+    campo(QStringLiteral("Fone 1"), lbFone1);
+    campo(QStringLiteral("Fone 2"), lbFone2, 1);
+    connect(DBLookupComboBox2, &QComboBox::currentIndexChanged, this, [this] {
+        lbFone1->setText(DBLookupComboBox2->currentData(kPapelFone1).toString());
+        lbFone2->setText(DBLookupComboBox2->currentData(kPapelFone2).toString());
+    });
+    ++linha;
+    auto* data = edit(QStringLiteral("DBEdit3"), 10);
+    data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    liga(campo(QStringLiteral("Data Entrada "), data), tbOrca, "DataEntrada");
+    liga(campo(QStringLiteral("Prazo Entrega"), edit(QStringLiteral("DBEdit4"), 30), 1), tbOrca, "TipoSeg");
+    liga(campo(QStringLiteral("Cond.Pgto."), comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlVencimentos), 2),
+         tbOrca, "Vct_Codigo");
+    ++linha;
+    edValDesc = edit(QStringLiteral("DBEdit5"));
+    edPerDesc = edit(QStringLiteral("DBEdit6"));
+    edValDesc->installEventFilter(this);
+    edPerDesc->installEventFilter(this);
+    liga(campo(QStringLiteral("Desconto R$"), edValDesc), tbOrca, "ValDesc");
+    liga(campo(QStringLiteral("Desconto %"), edPerDesc, 1), tbOrca, "PerDesc");
+    liga(campo(QStringLiteral("Vlr.Frete"), edit(QStringLiteral("DBEdit7")), 2), tbOrca2, "Vlr_Frete");
+    ++linha;
+    const QList<std::pair<const char*, const char*>> profissionais{{"Prof. 01", "Profissional1"},
+                                                                   {"Prof. 02", "Profissional2"},
+                                                                   {"Prof. 03", "Profissional3"},
+                                                                   {"Indicado por", "ProfissionalIndica"}};
+    for (int i = 0; i < profissionais.size(); ++i) {
+        if (i == 3) ++linha;
+        QComboBox* c = comboDeConsulta(QStringLiteral("DBLookupComboBox%1").arg(6 + i), kSqlProfissionais);
+        liga(campo(QString::fromUtf8(profissionais[i].first), c, i % 3), tbOrca2, profissionais[i].second);
+    }
+    ++linha;
+    liga(campo(QStringLiteral("Observação Orçamento"), memo(QStringLiteral("DBMemo1")), 0, 3), tbOrca, "Observacao");
+    ++linha;
+    liga(campo(QStringLiteral("Observações Técnicas"), memo(QStringLiteral("DBMemo2")), 0, 3), tbOrca, "Observacoes");
+    for (int c = 0; c < 3; ++c) grade->setColumnStretch(2 * c + 1, 1);
+    grade->setRowStretch(linha + 1, 1);
+
+    btItens = botao(TabSheet2, QStringLiteral("btItens"), QStringLiteral("Itens"), [this] { btItensClick(); });
+    btGravar = botao(TabSheet2, QStringLiteral("btGravar"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
+    btCancelar =
+        botao(TabSheet2, QStringLiteral("btCancelar"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
+    segueEditavel(btGravar);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btItens);
+    botoes->addStretch(1);
+    botoes->addWidget(btGravar);
+    botoes->addWidget(btCancelar);
+    auto* layout = new QVBoxLayout(TabSheet2);
+    layout->addLayout(grade, 1);
+    layout->addLayout(botoes);
+}
+
+void TfoCadOrcamentosPorNiveis::criaItens()
+{
+    TabItens = adicionaPagina(QStringLiteral("TabItens"), QStringLiteral("Itens"));
+    DBGridItens = new QTableView;
+    DBGridItens->setObjectName(QStringLiteral("DBGrid2"));
+    auto* modelo = new ui::DatasetModel(tbOrcai,
+                                        {{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
+                                         {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
+                                         {QStringLiteral("Quantidade"), 80, QStringLiteral("Quant.")},
+                                         {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Liq")},
+                                         {QStringLiteral("TotalItem"), 90, QStringLiteral("Total")},
+                                         {QStringLiteral("PrecoUniBru"), 90, QStringLiteral("Preço Un.Br.")},
+                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$")},
+                                         {QStringLiteral("PerDesc"), 70, QStringLiteral("Desc. %")}},
+                                        this);
+    ui::bindTableView(DBGridItens, modelo);
+    btVoltar = botao(TabItens, QStringLiteral("btVoltar"), QStringLiteral("Voltar"), [this] { btVoltarClick(); });
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btVoltar);
+    auto* layout = new QVBoxLayout(TabItens);
+    layout->addWidget(DBGridItens, 1);
+    layout->addLayout(botoes);
+}
+
+void TfoCadOrcamentosPorNiveis::abreTabelas()
+{
+    for (db::Table* t : {tbOrca, tbOrca2, tbOrcai})
+        if (!t->active()) t->open();
+}
+
+void TfoCadOrcamentosPorNiveis::preencheListas()
+{
+    const int filial = contexto().FilialAtual;
+    for (int i = 0; i < combosConsulta_.size(); ++i) {
+        QComboBox* c = combosConsulta_[i];
+        db::Query q(db::aliases::kBrixel, sqlConsulta_[i]);
+        if (sqlConsulta_[i].contains(QLatin1Char('?'))) q.addBindValue(filial);
+        q.open();
+        const bool cliente = c == DBLookupComboBox2;
+        c->clear();
+        c->addItem(QString(), QVariant());
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList textos;
+            for (int f = 1; f < (cliente ? 2 : q.fieldCount()); ++f)
+                if (!q.field(f).isNull()) textos << q.field(f).asString().trimmed();
+            c->addItem(textos.join(QStringLiteral(" - ")), q.field(0).asInteger());
+            if (cliente) {
+                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE1")).asString(), kPapelFone1);
+                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE2")).asString(), kPapelFone2);
+            }
+        }
+    }
+}
+
+void TfoCadOrcamentosPorNiveis::FormShow()
+{
+    setWindowTitle(QStringLiteral("Cadastro de ") + nomesDocumento().NomeDocOrcamento);
+    abreTabelas();
+    preencheListas();
+    mostraLista();
+    ComboBox1->setCurrentIndex(0);
+    ComboBox2->setCurrentIndex(ComboBox2->count() - 1);  // "Todos"
+    MontaListaOrcamentos();
+    // The list starts on the branch's latest service order.
+    NumeroNovo =
+        nextDocumentNumber(qrOrc->database(), contexto().FilialAtual, kTipoOrdemServico, kLimiteNumeracaoNiveis) - 1;
+    Edit1->setText(QString::number(NumeroNovo));
+    Edit1Change();
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void TfoCadOrcamentosPorNiveis::MontaListaOrcamentos()
+{
+    qrOrc->close();
+    qrOrc->clearSql();
+    qrOrc->clearBindings();
+    QString sql = kLista;
+    QVariantList valores{contexto().FilialAtual};
+    const QString tipo = ComboBox2->currentData().toString();
+    if (!tipo.isEmpty()) {
+        sql += QStringLiteral(" AND A.TIPO = ?");
+        valores << tipo;
+    }
+    sql += ordens().value(ComboBox1->currentIndex(), ordens().first()).ordem;
+    qrOrc->setSql(sql);
+    for (const QVariant& v : valores) qrOrc->addBindValue(v);
+    qrOrc->open();
+}
+
+void TfoCadOrcamentosPorNiveis::ComboBox1Change()
+{
+    MontaListaOrcamentos();
+    Edit1->setFocus();
+}
+
+void TfoCadOrcamentosPorNiveis::ComboBox2Change()
+{
+    MontaListaOrcamentos();
+}
+
+void TfoCadOrcamentosPorNiveis::Edit1Enter()
+{
+    Edit1->clear();
+}
+
+void TfoCadOrcamentosPorNiveis::Edit1Change()
+{
+    if (!qrOrc->active()) return;
+    const OrdemLista& o = ordens().value(ComboBox1->currentIndex(), ordens().first());
+    PosicionaLista(*modelo_, o.campo, o.busca, Edit1->text());
+}
+
+DocumentKey TfoCadOrcamentosPorNiveis::chaveDaLista()
+{
+    if (!qrOrc->active() || qrOrc->isEmpty()) return {};
+    return {qrOrc->fieldByName(QStringLiteral("Filial")).asInteger(),
+            qrOrc->fieldByName(QStringLiteral("Tipo")).asString(),
+            qrOrc->fieldByName(QStringLiteral("Codigo")).asInteger()};
+}
+
+DocumentKey TfoCadOrcamentosPorNiveis::chaveAberta()
+{
+    return {tbOrca->value(QStringLiteral("Filial")).toInt(), tbOrca->value(QStringLiteral("Tipo")).toString(),
+            tbOrca->value(QStringLiteral("Codigo")).toInt()};
+}
+
+void TfoCadOrcamentosPorNiveis::abreComplemento()
+{
+    const DocumentKey chave = chaveAberta();
+    tbOrca2->refresh();
+    if (tbOrca2->findKey({chave.filial, chave.tipo, chave.codigo})) {
+        EditaRegistro(*tbOrca2);
+        return;
+    }
+    tbOrca2->append();
+    tbOrca2->setValue(QStringLiteral("Filial"), chave.filial);
+    tbOrca2->setValue(QStringLiteral("Tipo"), chave.tipo);
+    tbOrca2->setValue(QStringLiteral("Codigo"), chave.codigo);
+}
+
+void TfoCadOrcamentosPorNiveis::mostraGeral()
+{
+    mostraPaginas({TabSheet2}, TabSheet2);
+    campos().carrega();
+    campos().setSomenteLeitura(!Editavel());
+    DBLookupComboBox1->setFocus();
+}
+
+void TfoCadOrcamentosPorNiveis::btnIncOrcaClick()
+{
+    const QString tipo = EscolheTipoDocumento(this);
+    if (tipo.isEmpty()) return;
+    abreTabelas();
+    setEditavel(true);
+    ModoDocumento = foundation::kModoInclusao;
+    const int filial = contexto().FilialAtual;
+    tbOrca->append();
+    tbOrca->setValue(QStringLiteral("Filial"), filial);
+    tbOrca->setValue(QStringLiteral("Tipo"), tipo);
+    tbOrca->setValue(QStringLiteral("DataEntrada"), os::Clock::today());
+    const QTime agora = os::Clock::time();
+    tbOrca->setValue(QStringLiteral("HoraEntrada"), QTime(agora.hour(), agora.minute()));
+    for (const QString& campo : camposLogicosIniciais()) tbOrca->setValue(campo, false);
+    tbOrca->setValue(QStringLiteral("Ativo"), true);
+    tbOrca->setValue(QStringLiteral("TipoSeg"), kPrazoPadrao);
+    tbOrca->setValue(QStringLiteral("Seguradora"), kSeguradoraPadrao);
+    tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoAberta);
+    try {
+        NumeroNovo = postWithNewNumber(*tbOrca, kLimiteNumeracaoNiveis);
+    } catch (const db::DbError& e) {
+        // Nothing was written: the new header is dropped and the list stays.
+        tbOrca->cancel();
+        ModoDocumento.clear();
+        ui::error(e.message());
+        return;
+    }
+    if (!EditaRegistro(*tbOrca)) {
+        DocumentRemoval(tbOrca->database()).cancelaInclusao({filial, tipo, NumeroNovo});
+        ModoDocumento.clear();
+        MontaListaOrcamentos();
+        return;
+    }
+    abreComplemento();
+    mostraGeral();
+}
+
+void TfoCadOrcamentosPorNiveis::btnAltOrcaClick()
+{
+    const DocumentKey chave = chaveDaLista();
+    if (chave.tipo.isEmpty()) return;
+    abreTabelas();
+    tbOrca->refresh();
+    // A document deleted meanwhile by another workstation: nothing happens.
+    if (!tbOrca->findKey({chave.filial, chave.tipo, chave.codigo})) return;
+    bool editavel = true;
+    if (chave.tipo == kTipoOrdemServico && !tbOrca->fieldByName(QStringLiteral("DataFimOS")).isNull() &&
+        !foundation::AutorizaSenha(kSenhaAlteraOsEncerrada))
+        editavel = false;
+    if (!EditaRegistro(*tbOrca)) return;
+    ModoDocumento = foundation::kModoAlteracao;
+    setEditavel(editavel);
+    abreComplemento();
+    mostraGeral();
+}
+
+void TfoCadOrcamentosPorNiveis::btnExcOrcaClick()
+{
+    const DocumentKey chave = chaveDaLista();
+    if (chave.tipo.isEmpty()) return;
+    const QString comPedido = QStringLiteral("Impossível excluir. Já foi gerado pedido.");
+    if (qrOrc->fieldByName(QStringLiteral("Num_Pdcp")).asInteger() >= 1) {
+        ui::message(comPedido);
+        return;
+    }
+    if (!foundation::AutorizaSenha(kSenhaExclusao)) return;
+    if (!ui::confirm(QStringLiteral("Confirma exclusão do registro?"))) return;
+    // The list may be stale: an order generated meanwhile on another workstation also refuses.
+    db::Query pedido(db::aliases::kBrixel,
+                     QStringLiteral("SELECT Num_Pdcp FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"));
+    for (const QVariant& v : QVariantList{chave.filial, chave.tipo, chave.codigo}) pedido.addBindValue(v);
+    pedido.open();
+    if (!pedido.isEmpty() && pedido.field(0).asInteger() >= 1) {
+        ui::message(comPedido);
+        MontaListaOrcamentos();
+        return;
+    }
+    DocumentRemoval remocao(qrOrc->database());
+    RepeteEnquantoBloqueado([&] { remocao.excluiDocumento(chave); });
+    MontaListaOrcamentos();
+    DBG_CONSULTA->setFocus();
+}
+
+void TfoCadOrcamentosPorNiveis::btGravarClick()
+{
+    if (tbOrca->state() == db::DatasetState::Browse) return;
+    campos().grava();
+    if (tbOrca->fieldByName(QStringLiteral("Cod_Clifor")).asInteger() == 0) {
+        ui::message(QStringLiteral("Cliente em branco!"));
+        return;
+    }
+    const int codigo = tbOrca->value(QStringLiteral("Codigo")).toInt();
+    {
+        // The spread prices, the complement and the header are saved together or not at all.
+        db::WriteTransaction transacao(tbOrca->database());
+        const Currency valDesc = numero(*tbOrca, QStringLiteral("ValDesc"));
+        const Currency perDesc = numero(*tbOrca, QStringLiteral("PerDesc"));
+        if (valDesc > 0 || perDesc > 0) {
+            const TotaisNiveis t = EspalhaDescontoCabecalho(tbOrca->database(), chaveAberta(), valDesc, perDesc);
+            tbOrca->setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
+        }
+        try {
+            if (tbOrca2->state() != db::DatasetState::Browse) tbOrca2->post();
+            tbOrca->post();
+            transacao.commit();
+        } catch (const db::DbError&) {
+            // Nothing was saved: the complement goes back to being edited with the header.
+            if (tbOrca2->state() == db::DatasetState::Browse) abreComplemento();
+            throw;
+        }
+    }
+    ModoDocumento.clear();
+    voltaParaLista();
+    ComboBox1->setCurrentIndex(0);
+    MontaListaOrcamentos();
+    Edit1->setText(QString::number(codigo));
+    Edit1Change();
+    DBG_CONSULTA->setFocus();
+}
+
+void TfoCadOrcamentosPorNiveis::btCancelarClick()
+{
+    const DocumentKey chave = chaveAberta();
+    tbOrca2->cancel();
+    tbOrca->cancel();
+    if (ModoDocumento == foundation::kModoInclusao) {
+        DocumentRemoval(tbOrca->database()).cancelaInclusao(chave);
+        MontaListaOrcamentos();
+    }
+    ModoDocumento.clear();
+    voltaParaLista();
+    DBG_CONSULTA->setFocus();
+}
+
+void TfoCadOrcamentosPorNiveis::voltaParaLista()
+{
+    mostraLista();
+    setEditavel(true);
+}
+
+void TfoCadOrcamentosPorNiveis::btItensClick()
+{
+    mostraPaginas({TabItens}, TabItens);
+    tbOrcai->refresh();
+    DBGridItens->setFocus();
+}
+
+void TfoCadOrcamentosPorNiveis::btVoltarClick()
+{
+    mostraPaginas({TabSheet2}, TabSheet2);
+}
+
+void TfoCadOrcamentosPorNiveis::Button2Click()
+{
+    QLineEdit escolhido;
+    foundation::SelecaoMultipla(
+        db::aliases::kBrixel, QStringLiteral("SELECT Cod_Clifor AS Codigo, Nome AS Descricao FROM Clifor"),
+        QStringLiteral(" WHERE Filial = %1").arg(contexto().FilialAtual), QString(), QStringLiteral("Cod_Clifor"),
+        QStringLiteral("Nome"), QStringLiteral("Codigo"), QString(), &escolhido, 1);
+    // Closed without a choice: the customer stays as it was.
+    bool ok = false;
+    const int codigo = escolhido.text().trimmed().toInt(&ok);
+    if (!ok || codigo <= 0) return;
+    preencheListas();
+    DBLookupComboBox2->setCurrentIndex(DBLookupComboBox2->findData(codigo));
+}
+
+bool TfoCadOrcamentosPorNiveis::saiDoDesconto(QLineEdit* deixado, const QString& campo)
+{
+    if (tbOrca->state() == db::DatasetState::Browse) return true;
+    campos().grava(tbOrca);
+    if (numero(*tbOrca, QStringLiteral("ValDesc")) <= 0 || numero(*tbOrca, QStringLiteral("PerDesc")) <= 0) return true;
+    ui::message(kDescontoDuplo);
+    tbOrca->setValue(campo, 0.0);
+    campos().carrega();
+    deixado->setFocus();
+    return false;
+}
+
+bool TfoCadOrcamentosPorNiveis::edValDescExit()
+{
+    return saiDoDesconto(edValDesc, QStringLiteral("ValDesc"));
+}
+
+bool TfoCadOrcamentosPorNiveis::edPerDescExit()
+{
+    return saiDoDesconto(edPerDesc, QStringLiteral("PerDesc"));
+}
+
+void TfoCadOrcamentosPorNiveis::Button4Click()
+{
+    close();
+}
+
+void TfoCadOrcamentosPorNiveis::FormClose()
+{
+    if (ModoDocumento == foundation::kModoInclusao || (tbOrca->active() && tbOrca->state() != db::DatasetState::Browse))
+        btCancelarClick();
+    for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
+}
+
+bool TfoCadOrcamentosPorNiveis::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::FocusIn) Edit1Enter();
+    if (event->type() == QEvent::FocusOut && (watched == edValDesc || watched == edPerDesc))
+        executa([this, watched] { watched == edValDesc ? edValDescExit() : edPerDescExit(); });
+    return RegisterForm::eventFilter(watched, event);
+}
+
+}  // namespace plexon::quotes

@@ -1,0 +1,43 @@
+#pragma once
+// The item tree of the level editor in `OrcaOfii`: groups (`Nivel2` and `Nivel3` 0), subgroups
+// under a group (`Nivel3` 0) and items under a subgroup. Level and item numbers are the
+// highest of the document plus one; the document total counts only group and subgroup rows,
+// and the header discount is spread over those rows from their gross prices, so spreading it
+// again gives the same prices. Money in the 4-decimal type, as the main editor's items.
+#include "core/Currency.h"
+#include "quotes/DocumentKey.h"
+
+namespace plexon::db {
+class Database;
+}
+
+namespace plexon::quotes {
+
+// `Item` for the next new row of the document: its highest `Item` + 1 (1 without rows).
+int ProximoItem(db::Database& banco, const DocumentKey& documento);
+
+// Highest `Nivel1` of the document's rows; 0 without rows.
+int ultimoNivel1(db::Database& banco, const DocumentKey& documento);
+// Highest `Nivel2` of the rows of the group `nivel1`; 0 without rows.
+int ultimoNivel2(db::Database& banco, const DocumentKey& documento, int nivel1);
+// Highest `Nivel3` of the rows of the subgroup `nivel1`.`nivel2`; 0 without rows.
+int ultimoNivel3(db::Database& banco, const DocumentKey& documento, int nivel1, int nivel2);
+
+struct TotaisNiveis {
+    core::Currency grupos;                                       // TotalGrupos
+    core::Currency subgrupos;                                    // TotalSubgrupos
+    core::Currency total() const { return grupos + subgrupos; }  // the header's ValorTotal
+};
+
+// Sums `TotalItem` of the stored group and subgroup rows; item rows do not count.
+TotaisNiveis TotalizaNiveis(db::Database& banco, const DocumentKey& documento);
+
+// Spreads the header discount over the group and subgroup rows, in one write transaction:
+// each row's net price is its gross price less its own discount (as CalculaPrecoLiq) less the
+// header percentage of its gross price. The percentage is `perDesc`, or, when `valDesc` is
+// above zero and the gross sum of those rows is too, `valDesc` as a percentage of that sum
+// rounded to 3 decimals. Item rows are left alone. Returns the new totals.
+TotaisNiveis EspalhaDescontoCabecalho(db::Database& banco, const DocumentKey& documento, core::Currency valDesc,
+                                      core::Currency perDesc);
+
+}  // namespace plexon::quotes

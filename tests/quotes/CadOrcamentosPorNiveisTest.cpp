@@ -1,0 +1,278 @@
+// The level editor through its controls: include with its defaults and bounded number, save,
+// cancel, alter with the closed-order password, delete with its password and refusal, the
+// header discounts, and its release on close.
+#include "LevelFixture.h"
+#include "foundation/TabelasAcesso.h"
+#include "platform/os/Clock.h"
+#include "quotes/CadOrcamentosPorNiveis.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace plexon::test {
+namespace {
+
+using quotes::TfoCadOrcamentosPorNiveis;
+
+class CadOrcamentosPorNiveisTest : public LevelFixture {
+protected:
+    void SetUp() override
+    {
+        LevelFixture::SetUp();
+        insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 5}, {"NOME", "ANA SILVA"}, {"TELEFONE1", "3333-1111"}});
+        insere("Resptec", {{"Codigo", 2}, {"Nome", "CARLOS"}, {"Qualificacao", "TÉCNICO"}});
+        modal = [this](QDialog& d) {
+            if (auto* senha = d.findChild<QLineEdit*>("EdSenha")) {
+                senha->setText(senhaDigitada);
+                d.findChild<QPushButton*>("btnOK")->click();
+            } else if (auto* tipo = d.findChild<QRadioButton*>(tipoEscolhido)) {
+                tipo->setChecked(true);
+                d.findChild<QPushButton*>("BitBtn1")->click();
+            } else {
+                d.reject();
+            }
+        };
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        LevelFixture::TearDown();
+    }
+
+    TfoCadOrcamentosPorNiveis& abre()
+    {
+        form = new TfoCadOrcamentosPorNiveis;
+        quotes::foCadOrcamentosPorNiveis = form;
+        form->show();
+        return *form;
+    }
+    void documento(const QString& tipo, int codigo, const QVariantMap& extra = {})
+    {
+        QVariantMap v{{"Filial", 1}, {"Tipo", tipo}, {"Codigo", codigo}, {"Cod_Clifor", 5}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) v.insert(it.key(), it.value());
+        insere("OrcaOfic", v);
+    }
+    void senha(int operacao, const QString& conteudo)
+    {
+        banco().ensureTable(foundation::tabelaUsuarios());  // the password dialog reads the users
+        insere("Acesso", {{"Codigo", operacao}, {"Descricao", "TESTE"}, {"Conteudo", conteudo}, {"Inf_Usuario", "N"}});
+    }
+    void posicionaNaLista(int codigo)
+    {
+        form->Edit1->setText(QString::number(codigo));
+        form->Edit1Change();
+        ASSERT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), codigo);
+    }
+    QLineEdit* campo(const char* nome) { return form->findChild<QLineEdit*>(nome); }
+    QWidget* pagina() { return form->PageControl1->currentWidget(); }
+
+    QPointer<TfoCadOrcamentosPorNiveis> form;
+    const char* tipoEscolhido = "rbOrdemServico";
+    QString senhaDigitada;
+};
+
+TEST_F(CadOrcamentosPorNiveisTest, IncludeAsksTheTypeNumbersBelowTheLimitAndFillsItsDefaults)
+{
+    os::ScopedFixedClock relogio(QDateTime(QDate(2026, 12, 14), QTime(10, 5, 59)));
+    documento("Osv", 7);
+    documento("Osv", 100000000);
+    documento("Orc", 30);
+    abre();
+    form->btnIncOrca->click();
+
+    ASSERT_EQ(pagina(), form->TabSheet2);
+    EXPECT_FALSE(form->PageControl1->isTabVisible(0));
+    EXPECT_EQ(form->ModoDocumento, "I");
+    EXPECT_EQ(campo("DBEdit1")->text(), "8");
+    EXPECT_EQ(campo("DBEdit4")->text(), "Segurado");
+    EXPECT_EQ(campo("DBEdit3")->text(), "14/12/2026");
+    EXPECT_EQ(form->DBLookupComboBox2->currentData(), QVariant());  // no customer taken from the list
+    const QString cabecalho = "SELECT %1 FROM OrcaOfic WHERE Tipo = 'Osv' AND Codigo = 8";
+    EXPECT_EQ(conta(cabecalho.arg("Seguradora")), 700000);
+    EXPECT_EQ(conta(cabecalho.arg("Ativo")), 1);
+    EXPECT_EQ(conta(cabecalho.arg("Garantia")), 0);
+    EXPECT_EQ(conta(cabecalho.arg("CheCapo")), 0);
+    EXPECT_EQ(valor(cabecalho.arg("Situacao")).toString(), "A");
+    EXPECT_EQ(valor(cabecalho.arg("HoraEntrada")).toTime(), QTime(10, 5));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2"), 0);  // the complement comes with Gravar
+
+    form->btGravar->click();
+    EXPECT_EQ(mensagens, QStringList{"Cliente em branco!"});
+    EXPECT_EQ(pagina(), form->TabSheet2);
+
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(5));
+    EXPECT_EQ(form->lbFone1->text(), "3333-1111");
+    form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(2));
+    EXPECT_EQ(form->DBLookupComboBox1->currentText(), "CARLOS - TÉCNICO");
+    campo("DBEdit2")->setText("JOÃO");
+    form->btGravar->click();
+    EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 8);
+    EXPECT_EQ(form->qrOrc->fieldByName("Tipo").asString(), "Osv");
+    EXPECT_EQ(conta(cabecalho.arg("Cod_Clifor")), 5);
+    EXPECT_EQ(conta(cabecalho.arg("Orcamentista")), 2);
+    EXPECT_EQ(valor(cabecalho.arg("NomeCondut")).toString(), "JOÃO");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 WHERE Tipo = 'Osv' AND Codigo = 8"), 1);
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, TheChooserCancelledIncludesNothing)
+{
+    abre();
+    tipoEscolhido = "nenhum";
+    form->btnIncOrca->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+    EXPECT_EQ(pagina(), form->paginaLista());
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, CancelAfterIncludeLeavesNothingBehindAndFreesTheNumber)
+{
+    abre();
+    tipoEscolhido = "rbOrcamento";
+    form->btnIncOrca->click();
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+    linha({.tipo = "Orc", .numero = 1, .item = 1, .nivel1 = 1});
+    form->btCancelar->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    EXPECT_EQ(pagina(), form->paginaLista());
+    form->btnIncOrca->click();
+    EXPECT_EQ(campo("DBEdit1")->text(), "1");
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, SavingWithAHeaderDiscountSpreadsItOverTheTree)
+{
+    documento("Orc", 3);
+    linha({.tipo = "Orc", .numero = 3, .item = 1, .nivel1 = 1, .quantidade = 2, .precoUniBru = 100, .totalItem = 200});
+    linha({.tipo = "Orc",
+           .numero = 3,
+           .item = 2,
+           .nivel1 = 1,
+           .nivel2 = 1,
+           .nivel3 = 1,
+           .quantidade = 1,
+           .precoUniBru = 50,
+           .totalItem = 50});
+    abre();
+    posicionaNaLista(3);
+    form->btnAltOrca->click();
+    ASSERT_EQ(pagina(), form->TabSheet2);
+    form->edPerDesc->setText(QLocale().toString(10.0));
+    form->btGravar->click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(valor("SELECT PrecoUniLiq FROM OrcaOfii WHERE Item = 1").toDouble(), 90);
+    EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE Item = 1").toDouble(), 180);
+    EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE Item = 2").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic WHERE Codigo = 3").toDouble(), 180);
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, BothHeaderDiscountsAreRefusedAndTheOneLeftGoesBackToZero)
+{
+    documento("Orc", 3, {{"PerDesc", 5.0}});
+    abre();
+    posicionaNaLista(3);
+    form->btnAltOrca->click();
+    form->edValDesc->setText(QLocale().toString(20.0));
+    EXPECT_FALSE(form->edValDescExit());
+    EXPECT_EQ(mensagens, QStringList{"Não é permitido informar desconto em valor e percentual ao mesmo tempo."});
+    EXPECT_EQ(form->tbOrca->fieldByName("ValDesc").asFloat(), 0);
+    EXPECT_EQ(form->tbOrca->fieldByName("PerDesc").asFloat(), 5);
+    EXPECT_TRUE(form->edPerDescExit());
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, AClosedServiceOrderIsSavedOnlyWithPassword154)
+{
+    senha(154, "ABRE");
+    documento("Osv", 4, {{"DataFimOS", QDate(2026, 12, 1)}});
+    abre();
+    posicionaNaLista(4);
+    senhaDigitada = "ERRADA";
+    form->btnAltOrca->click();
+    ASSERT_EQ(pagina(), form->TabSheet2);
+    EXPECT_FALSE(form->btGravar->isEnabled());
+    form->btCancelar->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo = 4"), 1);  // cancelling an alteration removes nothing
+
+    senhaDigitada = "ABRE";
+    form->btnAltOrca->click();
+    EXPECT_TRUE(form->btGravar->isEnabled());
+    EXPECT_EQ(mensagens, QStringList{"Senha invalida"});
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, DeleteIsRefusedOnceASalesOrderWasGenerated)
+{
+    documento("Orc", 2, {{"Num_Pdcp", 40}});
+    abre();
+    posicionaNaLista(2);
+    form->btnExcOrca->click();
+    EXPECT_EQ(mensagens, QStringList{"Impossível excluir. Já foi gerado pedido."});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, DeletingAServiceOrderFreesItsQuoteAndReleasesItsParts)
+{
+    senha(153, "APAGA");
+    produto(20, "PECA", "001", 10, 3);
+    documento("Orc", 1, {{"GerouOS", true}, {"NumOS", 6}});
+    documento("Osv", 6, {{"NumOrc", 1}});
+    linha({.tipo = "Osv", .numero = 6, .item = 1, .nivel1 = 1, .quantidade = 3, .codReduz = 20});
+    abre();
+    form->ComboBox2->setCurrentIndex(1);  // "O. Serviço"
+    form->ComboBox2Change();
+    posicionaNaLista(6);
+
+    senhaDigitada = "NAO";
+    form->btnExcOrca->click();
+    EXPECT_EQ(mensagens, QStringList{"Senha invalida"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Osv'"), 1);
+
+    senhaDigitada = "APAGA";
+    resposta = [](const ui::MessageRequest& r) { return r.buttons & ui::Yes ? ui::Yes : ui::Ok; };
+    form->btnExcOrca->click();
+    EXPECT_TRUE(mensagens.contains("Confirma exclusão do registro?"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Osv'"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Orc' AND GerouOS = 1"), 0);
+    EXPECT_EQ(conta("SELECT COALESCE(NumOS, 0) FROM OrcaOfic WHERE Tipo = 'Orc'"), 0);
+    EXPECT_EQ(reservado(20), 0);
+    EXPECT_TRUE(form->qrOrc->isEmpty());
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, TheSearchBoxFollowsTheChosenOrder)
+{
+    documento("Orc", 1, {{"DataEntrada", QDate(2026, 3, 5)}});
+    documento("Orc", 2, {{"DataEntrada", QDate(2026, 1, 2)}});
+    abre();
+    form->ComboBox1->setCurrentIndex(1);  // "Data"
+    form->ComboBox1Change();
+    posicionaNaLista(2);
+    form->Edit1->setText("05/03/202");  // nine characters: still typing
+    form->Edit1Change();
+    EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 2);
+    form->Edit1->setText("05/03/2026");
+    form->Edit1Change();
+    EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 1);
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, ClosingReleasesTheEditorAndDropsADocumentBeingIncluded)
+{
+    abre();
+    form->btnIncOrca->click();
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+    form->Button4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(quotes::foCadOrcamentosPorNiveis, nullptr);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+}
+
+}  // namespace
+}  // namespace plexon::test

@@ -1,0 +1,80 @@
+#pragma once
+// Fixtures of the level editor's tests: item rows of the tree, products and technical sheets.
+#include "QuoteFixture.h"
+#include "quotes/LevelEditorTables.h"
+
+namespace plexon::test {
+
+// An item row of a document of branch 1.
+struct Linha {
+    QString tipo = QStringLiteral("Orc");
+    int numero = 1;
+    int item = 1;
+    int nivel1 = 1, nivel2 = 0, nivel3 = 0;
+    double quantidade = 1;
+    double precoUniBru = 0;
+    double perDesc = 0;
+    double valDesc = 0;
+    double totalItem = 0;
+    QString tipoItem = QStringLiteral("Peca");
+    QString origem{};
+    int codReduz = 0;
+};
+
+class LevelFixture : public QuoteFixture {
+protected:
+    void SetUp() override
+    {
+        QuoteFixture::SetUp();
+        quotes::registerLevelEditorTables();
+    }
+    void linha(const Linha& l)
+    {
+        insere("OrcaOfii", {{"Filial", 1},
+                            {"Tipo", l.tipo},
+                            {"NumOrca", l.numero},
+                            {"Item", l.item},
+                            {"Nivel1", l.nivel1},
+                            {"Nivel2", l.nivel2},
+                            {"Nivel3", l.nivel3},
+                            {"Quantidade", l.quantidade},
+                            {"PrecoUniBru", l.precoUniBru},
+                            {"PerDesc", l.perDesc},
+                            {"ValDesc", l.valDesc},
+                            {"PrecoUniLiq", l.precoUniBru},
+                            {"TotalItem", l.totalItem},
+                            {"TipoItem", l.tipoItem},
+                            {"Origem", l.origem},
+                            {"Cod_Reduz", l.codReduz}});
+    }
+    void produto(int codigo, const QString& nome, const QString& nivel2, double lista2, double reservado = 0)
+    {
+        insere("Estproma", {{"Filial", 1},
+                            {"Cod_Reduz", codigo},
+                            {"NOME1", nome},
+                            {"NIVEL2", nivel2},
+                            {"LISTA2", lista2},
+                            {"UNID_PAD", "UN"},
+                            {"REFERENCIA", QStringLiteral("REF%1").arg(codigo)},
+                            {"QTD_EMP1", reservado}});
+    }
+    double reservado(int codigo)
+    {
+        return valor("SELECT QTD_EMP1 FROM Estproma WHERE Filial = 1 AND Cod_Reduz = ?", {codigo}).toDouble();
+    }
+    void ficha(int produto, const QString& variante)
+    {
+        insere("FICHATEC", {{"Filial", 1}, {"Cod_Reduz", produto}, {"COMPLFICHA", variante}});
+    }
+    void componente(int produto, const QVariant& variante, int ordem, int componente, double quantidade)
+    {
+        insere("Fichatit", {{"Filial", 1},
+                            {"Cod_Reduz", produto},
+                            {"COMPLFICHA", variante},
+                            {"OrdComp", ordem},
+                            {"Componente", componente},
+                            {"QUANTIDADE", quantidade}});
+    }
+};
+
+}  // namespace plexon::test

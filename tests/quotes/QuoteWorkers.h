@@ -1,0 +1,33 @@
+#pragma once
+// Several workstations at once: runs quote_worker programs side by side and collects what
+// each printed. Every program must end well and write nothing to its error output.
+#include <gtest/gtest.h>
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace plexon::test {
+
+// Starts `programas` workers with the same arguments, waits for all and returns their outputs.
+inline QList<QByteArray> rodaWorkers(int programas, const QStringList& argumentos)
+{
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < programas; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(QUOTE_WORKER_PATH), argumentos);
+        workers.push_back(std::move(p));
+    }
+    QList<QByteArray> saidas;
+    for (auto& w : workers) {
+        EXPECT_TRUE(w->waitForFinished(120000));
+        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+        EXPECT_TRUE(w->readAllStandardError().isEmpty());
+        saidas << w->readAllStandardOutput();
+    }
+    return saidas;
+}
+
+}  // namespace plexon::test
