@@ -128,7 +128,7 @@ bool mostraAlteraQuantidades(db::Database& banco, const DocumentKey& documento, 
 {
     db::RecordLock trava;
     try {
-        trava = db::RecordLock::acquire(banco.lockFile(), QStringLiteral("OrcaOfic"),
+        trava = db::RecordLock::acquire(banco.recordLocks(), QStringLiteral("OrcaOfic"),
                                         {documento.filial, documento.tipo, documento.codigo});
     } catch (const db::DbError& e) {
         if (!e.isRecordLocked()) throw;

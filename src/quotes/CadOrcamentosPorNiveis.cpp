@@ -454,7 +454,7 @@ void TfoCadOrcamentosPorNiveis::mostraGeral()
 
 void TfoCadOrcamentosPorNiveis::btnIncOrcaClick()
 {
-    const QString tipo = EscolheTipoDocumento(this);
+    const QString tipo = EscolheTipoDocumento();
     if (tipo.isEmpty()) return;
     abreTabelas();
     setEditavel(true);

@@ -203,7 +203,7 @@ Conversao copiaDocumento(db::Database& banco, const DocumentKey& origem)
 {
     const QString destino = tipoOposto(origem.tipo);
     // The source's link is written as its own edit would write it: not while another edits it.
-    db::RecordLock trava = db::RecordLock::acquire(banco.lockFile(), kCabecalho, valoresChave(origem));
+    db::RecordLock trava = db::RecordLock::acquire(banco.recordLocks(), kCabecalho, valoresChave(origem));
     const QStringList cabecalho = colunas(banco, kCabecalho);
     const QStringList complemento = colunas(banco, kComplemento);
     const QStringList itens = colunas(banco, kItens);

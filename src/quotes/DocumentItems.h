@@ -18,9 +18,6 @@ class Table;
 
 namespace plexon::quotes {
 
-inline const QString kTipoItemPeca = QStringLiteral("Peca");
-inline const QString kTipoItemServico = QStringLiteral("Serv");
-
 // One size of a part and its quantity.
 struct LinhaGrade {
     QString tamanho;

@@ -8,6 +8,10 @@ inline const QString kTipoOrcamento = QStringLiteral("Orc");
 inline const QString kTipoOrdemServico = QStringLiteral("Osv");
 inline const QString kTipoOrdemProducao = QStringLiteral("Opr");
 
+// Item kinds: a part and a service.
+inline const QString kTipoItemPeca = QStringLiteral("Peca");
+inline const QString kTipoItemServico = QStringLiteral("Serv");
+
 struct DocumentKey {
     int filial = 0;
     QString tipo;

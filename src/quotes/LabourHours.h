@@ -4,6 +4,7 @@
 // as whole hours and minutes; the level editor keeps both as decimal hours with 4 decimals.
 // Worked time is counted in whole minutes from the start and end as the entry panel shows them.
 #include "core/Currency.h"
+#include "quotes/DocumentKey.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,9 +17,6 @@ class Table;
 }  // namespace plexon::db
 
 namespace plexon::quotes {
-
-inline const QString kTipoItemPeca = QStringLiteral("Peca");
-inline const QString kTipoItemServico = QStringLiteral("Serv");
 
 // The service item the entries hang on; entries carry the document number without its type.
 struct ItemKey {

@@ -9,6 +9,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestInstall.h"
+#ifdef QUOTE_WORKER_PATH
+#include "QuoteWorkers.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <QDialog>
@@ -80,21 +83,17 @@ protected:
     QList<QByteArray> rodaWorkers(int programas, const QString& comando, const QStringList& argumentos)
     {
         banco();  // the folder exists before the programs start
-        std::vector<std::unique_ptr<QProcess>> workers;
-        for (int i = 0; i < programas; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral(QUOTE_WORKER_PATH),
-                     QStringList{comando, db::aliases::resolve(QStringLiteral("Brixel"))} + argumentos);
-            workers.push_back(std::move(p));
-        }
         QList<QByteArray> linhas;
-        for (auto& w : workers) {
-            EXPECT_TRUE(w->waitForFinished(120000));
-            EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
-            for (const QByteArray& linha : w->readAllStandardOutput().split('\n'))
+        const QStringList todos = QStringList{comando, db::aliases::resolve(QStringLiteral("Brixel"))} + argumentos;
+        for (const QByteArray& saida : rodaWorkers(programas, todos))
+            for (const QByteArray& linha : saida.split('\n'))
                 if (!linha.isEmpty()) linhas << linha;
-        }
         return linhas;
+    }
+    // The same with the whole argument list given; the output of each program whole.
+    QList<QByteArray> rodaWorkers(int programas, const QStringList& argumentos)
+    {
+        return test::rodaWorkers(programas, argumentos);
     }
 #endif
 
