@@ -302,6 +302,7 @@ CustomerFolder::CustomerFolder(int rows)
     const TableDef def = customerDef();
     db::registerTable(def);
     db::Database::at(path()).table(kCustomerTable);  // the engine creates table and indexes
+    if (rows == 0) return;                           // filled by the caller (on a database server)
 
     PlainDb plain(databaseFile());
     sqlite3_stmt* insert = plain.prepare(insertSql(def));

@@ -97,6 +97,22 @@ QString Query::normalizedSql(const QString& sql)
     return s;
 }
 
+namespace {
+
+// A result column's name as the statement writes it: an engine that folds unquoted names gives
+// them back in lower case ("nome_vende" for "AS NOME_VENDE"), where the statement's own spelling
+// is the one to keep.
+QString spelledAsWritten(const QString& name, const QString& sql)
+{
+    if (name != name.toLower()) return name;
+    const QString word = QStringLiteral("(?<![A-Za-z0-9_])%1(?![A-Za-z0-9_])").arg(QRegularExpression::escape(name));
+    if (sql.contains(QRegularExpression(word))) return name;
+    const QRegularExpressionMatch m = QRegularExpression(word, QRegularExpression::CaseInsensitiveOption).match(sql);
+    return m.hasMatch() ? m.captured(0) : name;
+}
+
+}  // namespace
+
 void Query::bindInto(Statement& st) const
 {
     int next = 0;
@@ -152,11 +168,12 @@ std::vector<FieldDef> Query::doOpen()
     std::vector<bool> typed(n, false);
     for (int c = 0; c < n; ++c) {
         const QString type = st.declaredType(cols[c]);
+        const QString name = spelledAsWritten(st.columnName(cols[c]), text);
         if (!type.isEmpty()) {
-            fields[c] = fieldFromDeclared(st.columnName(cols[c]), type);
+            fields[c] = fieldFromDeclared(name, type);
             declared[c] = typed[c] = true;
         } else {
-            fields[c].name = st.columnName(cols[c]);
+            fields[c].name = name;
         }
     }
     rows_.clear();

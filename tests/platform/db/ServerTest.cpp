@@ -75,7 +75,12 @@ TEST(ServerSettingsTest, AFolderHasTheSameSchemaUnderEveryHomeAndFoldersDiffer)
     EXPECT_LE(a.size(), 63);
 }
 
-TEST(ServerCopyTest, ACompanysFileIsCopiedTableByTableWithItsCountsChecked)
+class ServerCopyTest : public ::testing::Test {
+protected:
+    void TearDown() override { Database::closeAll(); }
+};
+
+TEST_F(ServerCopyTest, ACompanysFileIsCopiedTableByTableWithItsCountsChecked)
 {
     if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs the suite's database server";
     registerTable(TableDef("Produto")
