@@ -19,6 +19,7 @@
 #include "quotes/DocumentRemoval.h"
 #include "quotes/EquipmentBrand.h"
 #include "quotes/EscolheDocumento.h"
+#include "quotes/PrintPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -289,6 +290,8 @@ TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
     criaItens();
     criaEncerramento();
     TabImpressao = adicionaPagina(QStringLiteral("TabImpressao"), QStringLiteral("Impressão"));
+    Impressao = new PrintPage(*this, TabImpressao, *tbOrca, *tbOrca2, *tbOrcai);
+    connect(Impressao, &PrintPage::cancelado, this, [this] { mostraLista(); });
     TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (PageControl1->widget(i) == TabSheet2) executa([this] { TabSheet2Enter(); });
@@ -352,11 +355,13 @@ void TfoCadOrcamentos::criaLista()
     btnAltOrca = botao(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
     Button28 = botao(pagina, QStringLiteral("Button28"), QStringLiteral("Consultar"), [this] { Button28Click(); });
     btnExcOrca = botao(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
+    btnImpOrca = botao(pagina, QStringLiteral("btnImpOrca"), QStringLiteral("Imprimir"), [this] { btnImpOrcaClick(); });
     // Conversion and order generation hang on this button; until they exist it only shows.
     BtnGerarOS = botao(pagina, QStringLiteral("BtnGerarOS"), QStringLiteral("Gerar OS"), [] {});
     BtnGerarOS->setEnabled(false);
     Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
     for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, Button28, btnExcOrca, BtnGerarOS}) botoes->addWidget(b);
+    botoes->addWidget(btnImpOrca);
     botoes->addStretch(1);
     botoes->addWidget(Button4);
 
@@ -1193,6 +1198,12 @@ bool TfoCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
     if (watched == DBLookupComboBox2 && event->type() == QEvent::FocusOut && DBLookupComboBox2->isVisible())
         DBLookupComboBox2Exit();
     return RegisterForm::eventFilter(watched, event);
+}
+
+void TfoCadOrcamentos::btnImpOrcaClick()
+{
+    abreTabelas();
+    Impressao->btnImpOrcaClick(chaveDaLista());
 }
 
 }  // namespace plexon::quotes

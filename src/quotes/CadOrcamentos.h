@@ -28,6 +28,7 @@ class DatasetModel;
 namespace plexon::quotes {
 
 class FieldGrid;
+class PrintPage;
 struct CampoTela;
 
 class TfoCadOrcamentos : public foundation::RegisterForm {
@@ -95,6 +96,11 @@ public:
     QPushButton* btGravar;
     QPushButton* btCancelar;
     QGroupBox* gbOrigem;
+
+    // Printing (PrintPage.h): the list's "Imprimir" and the "Impressão" page.
+    void btnImpOrcaClick();
+    QPushButton* btnImpOrca = nullptr;
+    PrintPage* Impressao = nullptr;
 
 protected:
     void FormShow() override;

@@ -1,0 +1,28 @@
+#pragma once
+// Where a banded report goes: a PDF file, the preview window (from which the user prints), or
+// a printer chosen in the system print dialog. Each lays the report out first.
+#include <QString>
+
+class QPrinter;
+
+namespace plexon::print {
+
+class BandedReport;
+
+// Writes the report to a PDF file (a local path). Throws PrintError when the file cannot be
+// written.
+void exportReportPdf(BandedReport& report, const QString& localPath);
+
+// Shows the report in the preview window (object name "PreviewRelatorio") through the modal
+// seam; its print button goes through the system print dialog.
+void previewReport(BandedReport& report);
+
+// Asks for a printer in the system print dialog and prints; false when the user cancels.
+bool printReport(BandedReport& report);
+
+// Sets a printer's page to the report's paper, orientation and margins.
+void applyReportPage(const BandedReport& report, QPrinter& printer);
+
+inline const QString kPreviewObjectName = QStringLiteral("PreviewRelatorio");
+
+}  // namespace plexon::print
