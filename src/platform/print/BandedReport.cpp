@@ -278,14 +278,16 @@ int BandedReport::layout()
 
 // Painting ----------------------------------------------------------------------------------
 
-void BandedReport::paint(QPagedPaintDevice& device) const
+bool BandedReport::paint(QPagedPaintDevice& device) const
 {
     QPainter p(&device);
+    if (!p.isActive()) return false;
     const qreal dotsPerMm = device.logicalDpiX() / kMmPerInch;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         if (i > 0) device.newPage();
         drawPage(p, pages_[i], int(i) + 1, dotsPerMm);
     }
+    return true;
 }
 
 void BandedReport::drawPage(QPainter& p, const Page& page, int number, qreal dotsPerMm) const

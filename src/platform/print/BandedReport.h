@@ -107,7 +107,8 @@ public:
     int layout();
     int pageCount() const;
     // Draws the laid-out pages on the device; the device's page size should be the report's.
-    void paint(QPagedPaintDevice& device) const;
+    // False when the device cannot be painted on (a file that cannot be written).
+    bool paint(QPagedPaintDevice& device) const;
     // The texts of one laid-out page, top to bottom (for checks without a PDF reader).
     QStringList pageTexts(int page) const;
 

@@ -4,10 +4,8 @@
 #include "platform/print/PrintError.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -25,12 +23,6 @@ QPageLayout pageLayout(const BandedReport& report)
 
 }  // namespace
 
-void applyReportPage(const BandedReport& report, QPrinter& printer)
-{
-    printer.setPageLayout(pageLayout(report));
-    printer.setDocName(report.title());
-}
-
 void exportReportPdf(BandedReport& report, const QString& localPath)
 {
     report.layout();
@@ -39,33 +31,21 @@ void exportReportPdf(BandedReport& report, const QString& localPath)
     writer.setTitle(report.title());
     writer.setCreator(QStringLiteral("Plexon"));
     writer.setPageLayout(pageLayout(report));
-    report.paint(writer);
-    if (!QFile::exists(localPath))
-        throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(localPath));
+    if (!report.paint(writer)) throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(localPath));
 }
 
 void previewReport(BandedReport& report)
 {
     report.layout();
     QPrinter printer(QPrinter::HighResolution);
-    applyReportPage(report, printer);
+    printer.setPageLayout(pageLayout(report));
+    printer.setDocName(report.title());
     QPrintPreviewDialog dialog(&printer);
     dialog.setObjectName(kPreviewObjectName);
     dialog.setWindowTitle(report.title());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { report.paint(*target); });
     ui::execModal(dialog);
-}
-
-bool printReport(BandedReport& report)
-{
-    report.layout();
-    QPrinter printer(QPrinter::HighResolution);
-    applyReportPage(report, printer);
-    QPrintDialog dialog(&printer);
-    if (ui::execModal(dialog) != QDialog::Accepted) return false;
-    report.paint(printer);
-    return true;
 }
 
 }  // namespace plexon::print

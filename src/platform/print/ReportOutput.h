@@ -1,9 +1,7 @@
 #pragma once
-// Where a banded report goes: a PDF file, the preview window (from which the user prints), or
-// a printer chosen in the system print dialog. Each lays the report out first.
+// Where a banded report goes: a PDF file, or the preview window, from which the user prints
+// on a printer chosen in the system print dialog. Each lays the report out first.
 #include <QString>
-
-class QPrinter;
 
 namespace plexon::print {
 
@@ -16,12 +14,6 @@ void exportReportPdf(BandedReport& report, const QString& localPath);
 // Shows the report in the preview window (object name "PreviewRelatorio") through the modal
 // seam; its print button goes through the system print dialog.
 void previewReport(BandedReport& report);
-
-// Asks for a printer in the system print dialog and prints; false when the user cancels.
-bool printReport(BandedReport& report);
-
-// Sets a printer's page to the report's paper, orientation and margins.
-void applyReportPage(const BandedReport& report, QPrinter& printer);
 
 inline const QString kPreviewObjectName = QStringLiteral("PreviewRelatorio");
 

@@ -4,6 +4,7 @@
 #include "PdfText.h"
 
 #include "platform/print/BandedReport.h"
+#include "platform/print/PrintError.h"
 #include "platform/print/ReportFormat.h"
 #include "platform/print/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
@@ -201,6 +202,13 @@ TEST_F(BandedReportTest, PlainMemoKeepsItsLineBreaks)
     r.memo = QStringLiteral("primeira linha\nsegunda < linha");
     const QString text = pdfOf(r.report);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("primeira linha\\s*\\n\\s*segunda < linha"))));
+}
+
+TEST_F(BandedReportTest, PdfThatCannotBeWrittenIsAnError)
+{
+    ItemReport r(items(1, 0));
+    test::TempDir dir;
+    EXPECT_THROW(exportReportPdf(r.report, dir.file(QStringLiteral("falta/r.pdf"))), PrintError);
 }
 
 TEST_F(BandedReportTest, PreviewShowsEveryPage)
