@@ -54,6 +54,29 @@ public:
     }
 };
 
+// The production-order form: a memory table of the copies, created anew for each print.
+class OrdemProducaoGravada : public foundation::PrintoutForm {
+public:
+    explicit OrdemProducaoGravada(QStringList& linhas, int& criados) : linhas_(linhas)
+    {
+        ++criados;
+        jtmp.setSql(
+            QStringLiteral("SELECT '' AS JtmpCopia, '' AS JtmpQuantidade, '' AS JtmpReferencia,"
+                           " '' AS JtmpDescricao, '' AS JtmpObs WHERE 1 = 0"));
+        jtmp.setCachedUpdates(true);
+    }
+    db::Dataset* memoryTable() override { return &jtmp; }
+    void present(foundation::EditorDatasets&) override
+    {
+        for (jtmp.first(); !jtmp.eof() && !jtmp.isEmpty(); jtmp.next())
+            linhas_ << jtmp.value("JtmpCopia").toString() + " " + jtmp.value("JtmpDescricao").toString();
+    }
+    db::Query jtmp;
+
+private:
+    QStringList& linhas_;
+};
+
 class PrintPageTest : public PrintoutFixture {
 protected:
     void SetUp() override
@@ -196,6 +219,28 @@ TEST_F(PrintPageTest, FirmFormGetsTheItemQueryTickedInItsOrderOrSaysItIsNotAvail
     EXPECT_EQ(gravado->marcados, QList<bool>(6, true));
     EXPECT_EQ(gravado->cliente, "ANA SILVA");
     EXPECT_EQ(linhas(*this, "OrcaOfii"), itensAntes);
+}
+
+TEST_F(PrintPageTest, ProductionOrderAppendsEveryItemTwiceToANewFormEachTime)
+{
+    QStringList linhasImpressas;
+    int criados = 0;
+    foundation::registerPrintoutForm(
+        "TfoImpressaoRarArer",
+        [&] { return std::unique_ptr<foundation::PrintoutForm>(new OrdemProducaoGravada(linhasImpressas, criados)); },
+        true);
+    abre(207, "Orc", 15);
+    form->btnImpOrca->click();
+    const QStringList itens{"FILTRO DE OLEO", "CORREIA DENTADA", "MAO DE OBRA MECANICA", "ITEM SEM PRODUTO"};
+    QStringList esperado;
+    for (const char* copia : {"1 ", "2 "})
+        for (const QString& i : itens) esperado << copia + i;
+    linhasImpressas.sort();
+    esperado.sort();
+    EXPECT_EQ(linhasImpressas, esperado);
+    form->btnImpOrca->click();
+    EXPECT_EQ(criados, 2);
+    EXPECT_TRUE(mensagens.isEmpty());
 }
 
 TEST_F(PrintPageTest, ElectronicsModelPreviewsTheServiceSheet)
