@@ -130,11 +130,12 @@ public:
         // Half to even, as the rounding mode of the platform's rint.
         escreve(l, int(std::lrint((kLargura - t.size()) / 2.0)), t);
     }
-    // Moves `n` lines down; past the page's last usable line the page header is printed.
+    // Moves `n` lines down; past the page's last usable line the page header is printed (a
+    // layout without a page header runs on).
     void desce(int n = 1)
     {
         linha() += n;
-        if (linha() > impressao().LinhasPorPagina - margem) cabecalho();
+        if (cabecalho && linha() > impressao().LinhasPorPagina - margem) cabecalho();
     }
 
     // The header memo blocks, each only when the field is not empty: the caption `antes`
@@ -567,7 +568,6 @@ void ImprimeOSCurtaTexto(DocumentPrintData& dados)
     Impressao p(dados);
     if (!p.confirma(88)) return;
     // No page header: both copies go on one page, as long as they need.
-    p.margem = -1000000;
     executa([&] {
         p.inicia(1);
         int& l = Impressao::linha();
