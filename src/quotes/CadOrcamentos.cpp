@@ -28,6 +28,7 @@
 #include "quotes/TripsPage.h"
 #include "quotes/HeaderDefaults.h"
 #include "quotes/ListSearch.h"
+#include "quotes/PrintPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,6 +266,8 @@ TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
     criaItens();
     criaEncerramento();
     TabImpressao = adicionaPagina(QStringLiteral("TabImpressao"), QStringLiteral("Impressão"));
+    Impressao = new PrintPage(*this, TabImpressao, *tbOrca, *tbOrca2, *tbOrcai);
+    connect(Impressao, &PrintPage::cancelado, this, [this] { Button21Click(); });
     TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
     criaConversao();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
@@ -341,6 +344,8 @@ void TfoCadOrcamentos::criaLista()
     Button7 =
         botao(pagina, QStringLiteral("Button7"), QStringLiteral("Margem Contribuição"), [this] { Button7Click(); });
     botoes->addWidget(Button7);
+    btnImpOrca = botao(pagina, QStringLiteral("btnImpOrca"), QStringLiteral("Imprimir"), [this] { btnImpOrcaClick(); });
+    botoes->addWidget(btnImpOrca);
     botoes->addStretch(1);
     botoes->addWidget(Button4);
 
@@ -1206,6 +1211,12 @@ void TfoCadOrcamentos::Button7Click()
     const DocumentKey chave = chaveDaLista();
     if (chave.tipo.isEmpty()) return;
     MargemContribuicao(chave, qrOrc->fieldByName(QStringLiteral("Cod_Clifor")).asInteger());
+}
+
+void TfoCadOrcamentos::btnImpOrcaClick()
+{
+    abreTabelas();
+    Impressao->btnImpOrcaClick(chaveDaLista());
 }
 
 }  // namespace plexon::quotes

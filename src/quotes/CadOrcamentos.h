@@ -32,6 +32,7 @@ namespace plexon::quotes {
 class FieldGrid;
 class GeracaoPedido;
 class ItemsPage;
+class PrintPage;
 struct CampoTela;
 class LabourPage;
 class TripsPage;
@@ -128,6 +129,11 @@ public:
     QPushButton* btCancelarEnc;
     LabourPage* servicosTecnico;
     TripsPage* deslocamentos;
+
+    // Printing (PrintPage.h): the list's "Imprimir" and the "Impressão" page.
+    void btnImpOrcaClick();
+    QPushButton* btnImpOrca = nullptr;
+    PrintPage* Impressao = nullptr;
 
 protected:
     void FormShow() override;

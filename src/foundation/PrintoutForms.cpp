@@ -1,0 +1,56 @@
+#include "foundation/PrintoutForms.h"
+
+#include <QHash>
+
+namespace plexon::foundation {
+
+namespace {
+
+struct Entry {
+    PrintoutFormFactory factory;
+    bool createdEachTime = false;
+    std::unique_ptr<PrintoutForm> form;
+};
+
+QHash<QString, std::shared_ptr<Entry>>& registry()
+{
+    static QHash<QString, std::shared_ptr<Entry>> forms;
+    return forms;
+}
+
+}  // namespace
+
+void registerPrintoutForm(const QString& formClass, PrintoutFormFactory factory, bool createdEachTime)
+{
+    auto e = std::make_shared<Entry>();
+    e->factory = std::move(factory);
+    e->createdEachTime = createdEachTime;
+    registry().insert(formClass, e);
+}
+
+void unregisterPrintoutForms()
+{
+    registry().clear();
+}
+
+PrintoutForm* printoutForm(const QString& formClass)
+{
+    const auto it = registry().constFind(formClass);
+    if (it == registry().constEnd()) return nullptr;
+    Entry& e = **it;
+    if (!e.form || e.createdEachTime) e.form = e.factory();
+    return e.form.get();
+}
+
+void releasePrintoutForm(const QString& formClass)
+{
+    const auto it = registry().constFind(formClass);
+    if (it != registry().constEnd()) (*it)->form.reset();
+}
+
+QString printoutUnavailableMessage(const QString& formClass)
+{
+    return QStringLiteral("A impressão desta instalação (%1) não está disponível neste programa.").arg(formClass);
+}
+
+}  // namespace plexon::foundation

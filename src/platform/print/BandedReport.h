@@ -1,0 +1,136 @@
+#pragma once
+// Banded reports: a report is a list of bands (page header, title, column header, group
+// header, detail, group footer, summary, page footer), each a height and a few elements placed
+// in millimetres (texts, rules, pictures, rich-text memos, the page number). Before a band is
+// placed its handler may fill texts and switch elements or the band itself on and off, as the
+// data stands at that moment. The detail band repeats for every row of the report's cursor; a
+// group key breaks the rows into groups.
+//
+// layout() runs every handler once and fixes the pages; paint() then draws them on any paged
+// device (PDF writer, printer, preview), so the page count is known to every page.
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace plexon::print {
+
+enum class BandKind { PageHeader, Title, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+
+enum class ElementKind {
+    Text,        // one line (or wrapped in its box with wordWrap)
+    Rule,        // a line along the box's top edge; a frame when `frame` is set
+    Picture,     // an image scaled into the box, keeping its proportions
+    RichText,    // HTML or plain text with line breaks; grows the band to its height
+    PageNumber,  // `text` with %1 the page number and %2 the page count
+};
+
+struct ReportElement {
+    QString name;
+    ElementKind kind = ElementKind::Text;
+    QRectF box;                      // millimetres within the band
+    QString text;                    // fixed text, or the text the handler last set
+    std::function<QString()> value;  // read when the band is placed; overrides `text`
+    qreal points = 10;
+    bool bold = false;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool wordWrap = false;
+    bool frame = false;
+    QImage picture;
+    bool enabled = true;
+};
+
+struct ReportBand {
+    BandKind kind = BandKind::Detail;
+    qreal height = 5;  // millimetres
+    bool enabled = true;
+    std::vector<ReportElement> elements;
+    std::function<void(ReportBand&)> beforePrint;
+
+    // Element builders; each returns the element for further settings.
+    ReportElement& label(const QString& text, qreal x, qreal y, qreal w, qreal points = 10, bool bold = false);
+    ReportElement& field(std::function<QString()> value, qreal x, qreal y, qreal w, qreal points = 10,
+                         Qt::Alignment align = Qt::AlignLeft);
+    ReportElement& rule(qreal x, qreal y, qreal w);
+    ReportElement& frame(qreal x, qreal y, qreal w, qreal h);
+    ReportElement& picture(const QImage& image, qreal x, qreal y, qreal w, qreal h);
+    ReportElement& richText(std::function<QString()> value, qreal x, qreal y, qreal w, qreal points = 10);
+    ReportElement& pageNumber(const QString& format, qreal x, qreal y, qreal w, qreal points = 8);
+
+    // The element of that name; throws std::out_of_range when there is none.
+    ReportElement& element(const QString& name);
+    ReportElement& add(ReportElement e);
+};
+
+// Where the detail rows come from: first() and next() move and say whether a row is there.
+struct ReportCursor {
+    std::function<bool()> first;
+    std::function<bool()> next;
+};
+
+// A4 by default, portrait, 10 mm margins.
+struct ReportPage {
+    qreal width = 210;
+    qreal height = 297;
+    qreal margin = 10;
+    bool landscape = false;
+};
+
+inline const QString kReportFontFamily = QStringLiteral("Liberation Sans");
+
+class BandedReport {
+public:
+    explicit BandedReport(QString title = {});
+    ~BandedReport();
+    BandedReport(const BandedReport&) = delete;
+    BandedReport& operator=(const BandedReport&) = delete;
+
+    const QString& title() const { return title_; }
+    ReportPage page;
+    ReportCursor cursor;                 // none: no detail rows
+    std::function<QVariant()> groupKey;  // none: one group over all rows
+    std::function<void()> onStart;       // at the start of every layout (running totals)
+
+    // Adds a band; several bands of one kind are placed in the order they were added.
+    ReportBand& band(BandKind kind, qreal height);
+    ReportBand* findBand(BandKind kind);  // the first of that kind
+
+    // Runs the handlers and fixes the pages; returns the page count.
+    int layout();
+    int pageCount() const;
+    // Draws the laid-out pages on the device; the device's page size should be the report's.
+    // False when the device cannot be painted on (a file that cannot be written).
+    bool paint(QPagedPaintDevice& device) const;
+    // The texts of one laid-out page, top to bottom (for checks without a PDF reader).
+    QStringList pageTexts(int page) const;
+
+private:
+    struct Placed;
+    struct Page;
+    void place(ReportBand& band);
+    void placeAll(BandKind kind);
+    void startPage();
+    void endPage();
+    qreal bodyBottom() const;
+    qreal measure(const ReportBand& band) const;
+    void drawPage(QPainter& p, const Page& page, int number, qreal dotsPerMm) const;
+
+    QString title_;
+    std::vector<std::unique_ptr<ReportBand>> bands_;
+    std::vector<Page> pages_;
+    qreal y_ = 0;
+};
+
+// Rich text shown as formatted text: HTML when it looks like HTML, otherwise plain text kept
+// line by line.
+QString richTextHtml(const QString& text);
+
+}  // namespace plexon::print

@@ -1,0 +1,118 @@
+#include "quotes/PrintData.h"
+
+#include "core/Contexto.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+namespace plexon::quotes {
+
+namespace {
+
+const QString kSqlImpressao = QStringLiteral(
+    "SELECT A.*, B.NUMORC, B.GEROUOS AS IMPRIMIR, C.NIVEL2 AS NIV2"
+    "  FROM ORCAOFII A, ORCAOFIC B, ESTPROMA C"
+    " WHERE A.FILIAL = :Filial AND A.TIPO = :Tipo AND A.NUMORCA = :Codigo AND A.COD_REDUZ > 0"
+    "   AND B.FILIAL = A.FILIAL AND B.TIPO = A.TIPO AND B.CODIGO = A.NUMORCA"
+    "   AND C.FILIAL = A.FILIAL AND C.COD_REDUZ = A.COD_REDUZ");
+
+// Puts a lookup table on the one row of that key, or on no row at all.
+void restringe(db::Table& t, const QVariantList& chave)
+{
+    if (!t.active()) t.open();
+    t.setRange(chave);
+}
+
+}  // namespace
+
+DocumentPrintData::DocumentPrintData(db::Table& header, db::Table& complement, db::Table& items, QObject* parent)
+    : QObject(parent), tbOrca(header), tbOrca2(complement), tbOrcai(items)
+{
+    tbCli = tabela("tbCli", QStringLiteral("Clifor"));
+    tbEquipe = tabela("tbEquipe", QStringLiteral("Resptec"));
+    tbVend = tabela("tbVend", QStringLiteral("VENDEDOR"));
+    TbMarca = tabela("TbMarca", QStringLiteral("Marcas"));
+    TFilial = tabela("TFilial", QStringLiteral("Filial"));
+    qrImpr = new db::Query(this);
+    qrImpr->setObjectName(QStringLiteral("qrImpr"));
+    qrImpr->setCachedUpdates(true);
+    tbProd = tabela("tbProd", QStringLiteral("Estproma"));
+    tbProd->setMasterSource(qrImpr, QStringLiteral("Filial;Cod_Reduz"), QStringLiteral("Filial;Cod_Reduz"));
+    tbGrad = tabela("tbGrad", QStringLiteral("GradeOS"));
+    tbGrad->setMasterSource(qrImpr, QStringLiteral("Filial;Tipo;NumOrca;TipoItem;Item"),
+                            QStringLiteral("Filial;Tipo;NumOrca;TipoItem;Item"));
+    tbOpMec = tabela("tbOpMec", QStringLiteral("OperMeca"));
+    tbOpMec->setMasterSource(qrImpr, QStringLiteral("Filial;NumOrca;TipoItem;Item"),
+                             QStringLiteral("Filial;NumOS;TipoItem;Item"));
+    // The details follow the query: opened with it, closed with it.
+    qrImpr->afterOpen = [this](db::Dataset&) {
+        for (db::Table* t : {tbProd, tbGrad, tbOpMec}) t->open();
+    };
+    qrImpr->beforeClose = [this](db::Dataset&) {
+        for (db::Table* t : {tbProd, tbGrad, tbOpMec}) t->close();
+    };
+}
+
+db::Table* DocumentPrintData::tabela(const char* nome, const QString& tabela)
+{
+    auto* t = new db::Table(db::aliases::kBrixel, tabela, this);
+    t->setObjectName(QString::fromLatin1(nome));
+    return t;
+}
+
+bool DocumentPrintData::posiciona(const DocumentKey& chave)
+{
+    for (db::Table* t : {&tbOrca, &tbOrca2})
+        if (!t->active()) t->open();
+    // The header first, so that every lookup reads this document's codes.
+    if (!tbOrca.findKey({chave.filial, chave.tipo, chave.codigo})) return false;
+    const int filial = tbOrca.value(QStringLiteral("Filial")).toInt();
+    tbOrca2.findKey({filial, tbOrca.value(QStringLiteral("Tipo")), tbOrca.value(QStringLiteral("Codigo"))});
+    restringe(*tbEquipe, {tbOrca.value(QStringLiteral("Orcamentista"))});
+    restringe(*tbCli, {filial, tbOrca.value(QStringLiteral("Cod_Clifor"))});
+    restringe(*tbVend, {filial, tbOrca2.isEmpty() ? QVariant() : tbOrca2.value(QStringLiteral("Cod_Vende"))});
+    restringe(*TbMarca, {tbOrca.value(QStringLiteral("Cod_MarcaEquip"))});
+    restringe(*TFilial, {core::contexto().FilialAtual});
+    return true;
+}
+
+void DocumentPrintData::preparaConsulta(db::Query& consulta, const DocumentKey& chave, const QString& ordem,
+                                        bool marcado)
+{
+    consulta.close();
+    consulta.clearSql();
+    consulta.setCachedUpdates(true);
+    consulta.setSql(kSqlImpressao + ordem);
+    consulta.bindValue(QStringLiteral("Filial"), core::contexto().FilialAtual);
+    consulta.bindValue(QStringLiteral("Tipo"), chave.tipo);
+    consulta.bindValue(QStringLiteral("Codigo"), chave.codigo);
+    consulta.open();
+    for (consulta.first(); !consulta.eof(); consulta.next()) {
+        consulta.edit();
+        consulta.setValue(kCampoImprimir, marcado);
+        consulta.post();
+    }
+    consulta.first();
+}
+
+void DocumentPrintData::removeDesmarcados(db::Query& consulta)
+{
+    consulta.first();
+    while (!consulta.eof() && !consulta.isEmpty()) {
+        if (consulta.fieldByName(kCampoImprimir).asBoolean())
+            consulta.next();
+        else
+            consulta.deleteRecord();
+    }
+    consulta.first();
+}
+
+db::Dataset* DocumentPrintData::dataset(const QString& name)
+{
+    if (name == QLatin1String("tbOrca")) return &tbOrca;
+    if (name == QLatin1String("tbOrca2")) return &tbOrca2;
+    if (name == QLatin1String("tbOrcai")) return &tbOrcai;
+    if (name == QLatin1String("tbRecep")) return tbEquipe;
+    return findChild<db::Dataset*>(name, Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace plexon::quotes

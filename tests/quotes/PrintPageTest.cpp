@@ -1,0 +1,270 @@
+// Printing from the editor: the list's "Imprimir" chooses the printout, the "Impressão" page
+// ticks items in memory, its "Imprimir" drops the unticked rows and prints; a firm's form is
+// reached through the hand-over; nothing is written to any table.
+#include "PrintoutFixture.h"
+
+#include "foundation/PrintoutForms.h"
+#include "platform/print/ReportOutput.h"
+#include "quotes/CadOrcamentos.h"
+#include "quotes/PrintPage.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace plexon::test {
+namespace {
+
+using quotes::TfoCadOrcamentos;
+
+// Every row of the document tables, to show that printing wrote nothing.
+QStringList linhas(QuoteFixture& f, const QString& tabela)
+{
+    db::Query q(QStringLiteral("Brixel"), QStringLiteral("SELECT * FROM ") + tabela);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof() && !q.isEmpty(); q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.fieldCount(); ++i) campos << q.field(i).asString();
+        out << campos.join(QLatin1Char('|'));
+    }
+    (void)f;
+    return out;
+}
+
+// A firm's form that records what the editor handed over.
+class FormularioGravado : public foundation::PrintoutForm {
+public:
+    db::Query consulta;
+    QStringList itens;
+    QList<bool> marcados;
+    QString cliente;
+    int vezes = 0;
+    db::Query* itemQuery() override { return &consulta; }
+    void present(foundation::EditorDatasets& editor) override
+    {
+        ++vezes;
+        for (consulta.first(); !consulta.eof() && !consulta.isEmpty(); consulta.next()) {
+            itens << consulta.value(QStringLiteral("Descr_Prod")).toString();
+            marcados << consulta.value(QStringLiteral("IMPRIMIR")).toBool();
+        }
+        cliente = editor.dataset(QStringLiteral("tbCli"))->value(QStringLiteral("NOME")).toString();
+    }
+};
+
+// The production-order form: a memory table of the copies, created anew for each print.
+class OrdemProducaoGravada : public foundation::PrintoutForm {
+public:
+    explicit OrdemProducaoGravada(QStringList& linhas, int& criados) : linhas_(linhas)
+    {
+        ++criados;
+        jtmp.setSql(
+            QStringLiteral("SELECT '' AS JtmpCopia, '' AS JtmpQuantidade, '' AS JtmpReferencia,"
+                           " '' AS JtmpDescricao, '' AS JtmpObs WHERE 1 = 0"));
+        jtmp.setCachedUpdates(true);
+    }
+    db::Dataset* memoryTable() override { return &jtmp; }
+    void present(foundation::EditorDatasets&) override
+    {
+        for (jtmp.first(); !jtmp.eof() && !jtmp.isEmpty(); jtmp.next())
+            linhas_ << jtmp.value("JtmpCopia").toString() + " " + jtmp.value("JtmpDescricao").toString();
+    }
+    db::Query jtmp;
+
+private:
+    QStringList& linhas_;
+};
+
+class PrintPageTest : public PrintoutFixture {
+protected:
+    void SetUp() override
+    {
+        PrintoutFixture::SetUp();
+        modal = [this](QDialog& d) { janelas << d.objectName(); };
+    }
+    void TearDown() override
+    {
+        form.reset();
+        foundation::unregisterPrintoutForms();
+        PrintoutFixture::TearDown();
+    }
+
+    TfoCadOrcamentos& abre(int instalacao, const QString& tipo, int codigo)
+    {
+        core::contexto().NumeroClienteInstalacao = instalacao;
+        form = std::make_unique<TfoCadOrcamentos>();
+        form->show();
+        form->Edit1->setText(QString::number(codigo));
+        form->Edit1Change();
+        EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), codigo);
+        EXPECT_EQ(form->qrOrc->fieldByName("Tipo").asString(), tipo);
+        return *form;
+    }
+    QTableView* grade() { return form->findChild<QTableView*>("DBGrid3"); }
+    void marca(int linha, bool marcado)
+    {
+        QAbstractItemModel* m = grade()->model();
+        const QModelIndex i = m->index(linha, m->columnCount() - 1);
+        ASSERT_TRUE(m->flags(i) & Qt::ItemIsUserCheckable);
+        ASSERT_TRUE(m->setData(i, marcado ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+    }
+    QString imprime()
+    {
+        form->findChild<QPushButton*>("Button19")->click();
+        return QString::fromLatin1(le(spool()));
+    }
+
+    std::unique_ptr<TfoCadOrcamentos> form;
+    QStringList janelas;
+};
+
+TEST_F(PrintPageTest, PageListsTheItemsWithAProductAllTickedAndUntickedRowsAreNeverPrinted)
+{
+    const QStringList itensAntes = linhas(*this, "OrcaOfii"), cabecalhosAntes = linhas(*this, "OrcaOfic");
+    abre(0, "Osv", 16);
+    form->btnImpOrca->click();
+
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabImpressao);
+    EXPECT_FALSE(form->PageControl1->isTabVisible(0));
+    EXPECT_FALSE(form->findChild<QCheckBox*>("CheckBox1")->isVisible());
+    QAbstractItemModel* m = grade()->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(m->index(r, m->columnCount() - 1).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(m->headerData(m->columnCount() - 1, Qt::Horizontal, Qt::DisplayRole), "Imprimir");
+
+    marca(1, false);  // CORREIA DENTADA
+    const QString texto = imprime();
+    EXPECT_TRUE(mensagens.contains("Confirma Emissao"));
+    EXPECT_TRUE(texto.contains("FILTRO DE OLEO"));
+    EXPECT_TRUE(texto.contains("MAO DE OBRA MECANICA"));
+    EXPECT_FALSE(texto.contains("CORREIA DENTADA"));
+    EXPECT_FALSE(texto.contains("ITEM SEM PRODUTO"));
+    EXPECT_EQ(m->rowCount(), 2);  // the unticked row left the query, not the table
+
+    EXPECT_EQ(linhas(*this, "OrcaOfii"), itensAntes);
+    EXPECT_EQ(linhas(*this, "OrcaOfic"), cabecalhosAntes);
+    form->findChild<QPushButton*>("Button21")->click();
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+}
+
+TEST_F(PrintPageTest, Installation163StartsUntickedSoAnImmediatePrintHasNoItems)
+{
+    abre(163, "Orc", 15);
+    form->btnImpOrca->click();
+    QAbstractItemModel* m = grade()->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(m->index(r, m->columnCount() - 1).data(Qt::CheckStateRole), Qt::Unchecked);
+    const QString texto = imprime();
+    EXPECT_TRUE(texto.contains("ORCAMENTO Nr.: 000015"));
+    EXPECT_FALSE(texto.contains("MATERIAL"));
+    EXPECT_FALSE(texto.contains("IT CODIGO DESCRICAO"));
+}
+
+TEST_F(PrintPageTest, ServiceOrderOf253WithEveryRowUntickedAsksForTheHalfPage)
+{
+    abre(253, "Osv", 16);
+    form->btnImpOrca->click();
+    for (int r = 0; r < 3; ++r) marca(r, false);
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
+    form->findChild<QPushButton*>("Button19")->click();
+    EXPECT_EQ(mensagens, QStringList{quotes::kPerguntaMeiaPagina});
+    // No: the full-page work order, then the stockroom form.
+    EXPECT_EQ(janelas, (QStringList{print::kPreviewObjectName, print::kPreviewObjectName}));
+}
+
+TEST_F(PrintPageTest, ServiceOrderOf253WithOneTickedRowPrintsWithoutAsking)
+{
+    abre(253, "Osv", 16);
+    form->btnImpOrca->click();
+    marca(0, false);
+    marca(2, false);
+    form->findChild<QPushButton*>("Button19")->click();
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_EQ(janelas, QStringList{print::kPreviewObjectName});
+}
+
+TEST_F(PrintPageTest, QuoteWithoutAPrintoutSaysSoUnlessTextIsTicked)
+{
+    abre(0, "Orc", 15);
+    form->btnImpOrca->click();
+    auto* texto = form->findChild<QCheckBox*>("CheckBox1");
+    ASSERT_TRUE(texto->isVisible());
+    form->findChild<QPushButton*>("Button19")->click();
+    EXPECT_EQ(mensagens, QStringList{quotes::kSemImpressaoOrcamento});
+    EXPECT_TRUE(foundation::impressao().PortaImpressora.isEmpty());
+
+    mensagens.clear();
+    texto->setChecked(true);
+    EXPECT_TRUE(imprime().contains("Segue orcamento conforme solicitado:"));
+}
+
+TEST_F(PrintPageTest, FirmFormGetsTheItemQueryTickedInItsOrderOrSaysItIsNotAvailable)
+{
+    abre(7, "Osv", 16);
+    form->btnImpOrca->click();
+    EXPECT_EQ(mensagens, QStringList{foundation::printoutUnavailableMessage("TfoImpressaoZenobar")});
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+
+    auto* gravado = new FormularioGravado;
+    foundation::registerPrintoutForm("TfoImpressaoZenobar",
+                                     [gravado] { return std::unique_ptr<foundation::PrintoutForm>(gravado); });
+    const QStringList itensAntes = linhas(*this, "OrcaOfii");
+    form->btnImpOrca->click();
+    form->btnImpOrca->click();  // the form is created once and reused
+    EXPECT_EQ(gravado->vezes, 2);
+    EXPECT_EQ(gravado->itens.mid(0, 3),
+              (QStringList{"CORREIA DENTADA", "FILTRO DE OLEO", "MAO DE OBRA MECANICA"}));  // by type, description
+    EXPECT_EQ(gravado->marcados, QList<bool>(6, true));
+    EXPECT_EQ(gravado->cliente, "ANA SILVA");
+    EXPECT_EQ(linhas(*this, "OrcaOfii"), itensAntes);
+}
+
+TEST_F(PrintPageTest, ProductionOrderAppendsEveryItemTwiceToANewFormEachTime)
+{
+    QStringList linhasImpressas;
+    int criados = 0;
+    foundation::registerPrintoutForm(
+        "TfoImpressaoRarArer",
+        [&] { return std::unique_ptr<foundation::PrintoutForm>(new OrdemProducaoGravada(linhasImpressas, criados)); },
+        true);
+    abre(207, "Orc", 15);
+    form->btnImpOrca->click();
+    const QStringList itens{"FILTRO DE OLEO", "CORREIA DENTADA", "MAO DE OBRA MECANICA", "ITEM SEM PRODUTO"};
+    QStringList esperado;
+    for (const char* copia : {"1 ", "2 "})
+        for (const QString& i : itens) esperado << copia + i;
+    linhasImpressas.sort();
+    esperado.sort();
+    EXPECT_EQ(linhasImpressas, esperado);
+    form->btnImpOrca->click();
+    EXPECT_EQ(criados, 2);
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(PrintPageTest, ElectronicsModelPreviewsTheServiceSheet)
+{
+    foundation::GravaParametro("Brixel", 1, "ModeloOs_Orcam", 1, false, 0, "Eletrônica");
+    abre(7, "Osv", 16);
+    form->btnImpOrca->click();
+    EXPECT_EQ(janelas, QStringList{print::kPreviewObjectName});
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+}
+
+TEST_F(PrintPageTest, LookupsThatFindNothingLeaveTheirDatasetsEmpty)
+{
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 30}, {"Cod_Clifor", 99}, {"Orcamentista", 55}});
+    quotes::DocumentPrintData& d = dados("Orc", 15);
+    EXPECT_EQ(d.tbCli->value("NOME").toString(), "ANA SILVA");
+    EXPECT_EQ(d.TbMarca->value("Descricao").toString(), "PHILCO");
+    ASSERT_TRUE(d.posiciona({1, "Orc", 30}));
+    EXPECT_TRUE(d.tbCli->isEmpty());
+    EXPECT_TRUE(d.tbEquipe->isEmpty());
+    EXPECT_TRUE(d.TbMarca->isEmpty());
+    EXPECT_FALSE(d.TFilial->isEmpty());
+    EXPECT_FALSE(d.posiciona({1, "Orc", 31}));
+}
+
+}  // namespace
+}  // namespace plexon::test

@@ -1,0 +1,104 @@
+// The editor's banded printouts rendered to PDF from the fixture documents, their text read
+// back with pdftotext and compared with golden text files; the discount lines.
+#include "PrintoutFixture.h"
+
+#include "PdfText.h"
+#include "platform/print/BandedReport.h"
+#include "platform/print/ReportOutput.h"
+#include "quotes/QuoteReports.h"
+#include "support/TempDir.h"
+
+namespace plexon::test {
+namespace {
+
+using quotes::RelatorioEditor;
+
+class QuoteReportsTest : public PrintoutFixture {
+protected:
+    QString pdf(RelatorioEditor r, const QString& tipo, int codigo, const QString& nome = QStringLiteral("relatorio"))
+    {
+        auto relatorio = quotes::criaRelatorio(r, dados(tipo, codigo));
+        const QString arquivo = pasta.file(QStringLiteral("relatorio.pdf"));
+        print::exportReportPdf(*relatorio, arquivo);
+        // To look at the pages of a golden file: PLEXON_REPORT_PDF_DIR=<folder>.
+        const QString guarda = qEnvironmentVariable("PLEXON_REPORT_PDF_DIR");
+        if (!guarda.isEmpty()) QFile::copy(arquivo, guarda + QStringLiteral("/") + nome + QStringLiteral(".pdf"));
+        return pdfText(arquivo);
+    }
+    TempDir pasta;
+};
+
+TEST_F(QuoteReportsTest, EveryReportMatchesItsGoldenText)
+{
+    struct Case {
+        RelatorioEditor relatorio;
+        const char* tipo;
+        int codigo;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {RelatorioEditor::OS_Eletronica, "Osv", 16, "RepOS_Eletronica.txt"},
+        {RelatorioEditor::OrcamentoPadrao, "Orc", 15, "RLOrcamentoPadrao.txt"},
+        {RelatorioEditor::Telvo, "Orc", 15, "RepTelvo.txt"},
+        {RelatorioEditor::Tolmosco, "Orc", 15, "RepTolmosco.txt"},
+        {RelatorioEditor::OrcBellrind, "Orc", 15, "RepOrcBellrind.txt"},
+        {RelatorioEditor::OsvBellrind, "Osv", 16, "RepOsvBellrind.txt"},
+        {RelatorioEditor::OsvInt, "Osv", 16, "RepOsvIntBellrind.txt"},
+        {RelatorioEditor::OsvIntMeia, "Osv", 16, "RepOsvIntMeiaBellrind.txt"},
+        {RelatorioEditor::OsvAlmox, "Osv", 16, "RepOsvAlmoxBellrind.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        comparaComGolden(pdf(c.relatorio, c.tipo, c.codigo, c.golden).toUtf8(), c.golden);
+    }
+}
+
+TEST_F(QuoteReportsTest, DiscountLinesOnlyWhenSomeNetPriceDiffersFromTheGross)
+{
+    const QString comDesconto = pdf(RelatorioEditor::Telvo, "Orc", 15);
+    EXPECT_TRUE(comDesconto.contains("Desconto"));
+    EXPECT_TRUE(comDesconto.contains("Total Geral"));
+
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 40}, {"Cod_Clifor", 5}});
+    item("Orc", 40, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 35.5);
+    const QString semDesconto = pdf(RelatorioEditor::Telvo, "Orc", 40);
+    EXPECT_TRUE(semDesconto.contains("FILTRO DE OLEO"));
+    EXPECT_FALSE(semDesconto.contains("Desconto"));
+    EXPECT_FALSE(semDesconto.contains("Total Geral"));
+}
+
+TEST_F(QuoteReportsTest, SizeGridShowsTheLastItemsSizes)
+{
+    insere("GradeOS", {{"Filial", 1},
+                       {"Tipo", "Orc"},
+                       {"NumOrca", 15},
+                       {"TipoItem", "Serv"},
+                       {"Item", 3},
+                       {"Tamanho", "38"},
+                       {"Quantidade", 2.0}});
+    insere("GradeOS", {{"Filial", 1},
+                       {"Tipo", "Orc"},
+                       {"NumOrca", 15},
+                       {"TipoItem", "Serv"},
+                       {"Item", 3},
+                       {"Tamanho", "40"},
+                       {"Quantidade", 12.6}});
+    auto relatorio = quotes::criaRelatorio(RelatorioEditor::Tolmosco, dados("Orc", 15));
+    ASSERT_EQ(relatorio->layout(), 1);
+    const QStringList textos = relatorio->pageTexts(0);
+    EXPECT_TRUE(textos.contains("Número:     38     40   ")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("Pares.:      2     13   ")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("Sendo o que tínhamos para o momento."));
+}
+
+TEST_F(QuoteReportsTest, EmptyItemQueryHidesTheColumnsAndTotalOfThePlainQuote)
+{
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 40}, {"Cod_Clifor", 5}});
+    const QString texto = pdf(RelatorioEditor::OrcamentoPadrao, "Orc", 40);
+    EXPECT_TRUE(texto.contains("ORÇAMENTO: 40"));
+    EXPECT_FALSE(texto.contains("Descr. Material"));
+    EXPECT_FALSE(texto.contains("Total:"));
+}
+
+}  // namespace
+}  // namespace plexon::test
