@@ -424,10 +424,9 @@ TEST_F(HeaderPagesTest, ThePaymentGroupOpensAt163ForUnsettledServiceOrdersOnly)
 
 TEST_F(HeaderPagesTest, TheClosingButtonReadsGravarForAppointments)
 {
-    // The closing button belongs to the closing routine; the layout only names it.
     form = std::make_unique<TfoCadOrcamentos>();
-    auto* encerrar = new QPushButton(QStringLiteral("Encerrar OS"), form->TabSheet8);
-    encerrar->setObjectName(QStringLiteral("Button22"));
+    auto* encerrar = form->TabSheet8->findChild<QPushButton*>(QStringLiteral("Button22"));
+    ASSERT_NE(encerrar, nullptr);
     core::contexto().NumeroClienteInstalacao = 197;
     form->show();
     EXPECT_EQ(encerrar->text(), "Gravar");

@@ -134,9 +134,11 @@ TEST_F(ConversionFormTest, ARowAnotherProgramDeletedIsNamedAndAServiceOrderGoesT
     mensagens.clear();
     form->MontaListaOrcamentos();
     posicionaNaLista(4);
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
     form->btnGeraOrcaClick();
-    EXPECT_EQ(mensagens, QStringList{"Geração de pedido não disponível nesta versão."});
+    EXPECT_EQ(mensagens, QStringList{"Confirma Geração do Pedido?"});
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Orc'"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps"), 0);
 }
 
 TEST_F(ConversionFormTest, ThePopUpOffersEachCopyOnceAndCopiesTheOrderIntoAQuote)
