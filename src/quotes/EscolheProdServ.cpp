@@ -76,7 +76,7 @@ TfoEscolheProdServ::TfoEscolheProdServ(db::Table* tbPec, db::Query* qrServ, db::
                                        {{QStringLiteral("COD_REDUZ"), 70, QStringLiteral("Código")},
                                         {QStringLiteral("NOME1"), 380, QStringLiteral("Descrição")},
                                         {QStringLiteral("UNID_PAD"), 50, QStringLiteral("Unid.")},
-                                        {QStringLiteral("LISTA1"), 100, QStringLiteral("Preço Unit.")}},
+                                        {QStringLiteral("LISTA1"), 100, QStringLiteral("Preço Unit."), 2}},
                                        this);
     DBGridServ = grade(servicos, QStringLiteral("DBGridServ"), modeloServ_);
     EdCodServ = campoDeBusca(servicos, QStringLiteral("EdCodServ"));
@@ -99,8 +99,8 @@ TfoEscolheProdServ::TfoEscolheProdServ(db::Table* tbPec, db::Query* qrServ, db::
                                        {QStringLiteral("REFERENCIA"), 120, QStringLiteral("Referência")},
                                        {QStringLiteral("NOME1"), 300, QStringLiteral("Descrição")},
                                        {QStringLiteral("UNID_PAD"), 50, QStringLiteral("Unid.")},
-                                       {QStringLiteral("LISTA1"), 100, QStringLiteral("Preço Unit.")},
-                                       {QStringLiteral("SaldoFisico"), 90, QStringLiteral("Saldo")}},
+                                       {QStringLiteral("LISTA1"), 100, QStringLiteral("Preço Unit."), 2},
+                                       {QStringLiteral("SaldoFisico"), 90, QStringLiteral("Saldo"), 2}},
                                       this);
     DBGridPec = grade(pecas, QStringLiteral("DBGridPec"), modeloPec_);
     ObservacoesDoProduto1 = new QAction(QStringLiteral("Observações do Produto"), DBGridPec);

@@ -50,6 +50,15 @@ QVariantMap cliente(int codigo, const QString& nome, const QString& bairro, cons
 
 // A quote ("Orc") or service order ("Osv") entered `entrada` days ago; `previsao` days from
 // today (negative: past), or no forecast date when null.
+// A part (with its stock) or, in group "90", a service, priced on list 1.
+QVariantMap produto(int codigo, const QString& nome, const QString& unidade, double preco, double estoque = 0,
+                    const QString& grupo = QStringLiteral("10"), const QString& referencia = {})
+{
+    return {{"Filial", 1},         {"Cod_Reduz", codigo}, {"NOME1", nome},
+            {"UNID_PAD", unidade}, {"LISTA1", preco},     {"QTD_FIS", estoque},
+            {"QTD_EMP1", 0.0},     {"NIVEL1", grupo},     {"REFERENCIA", referencia}};
+}
+
 QVariantMap documento(const QString& tipo, int codigo, int cliente, int entrada, const QVariant& previsao,
                       const QString& situacao)
 {
@@ -130,6 +139,15 @@ bool CriaInstalacaoDemo()
                     QStringLiteral("19991234567"), {}),
             cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("JARDIM CHAPADÃO"),
                     QStringLiteral("1932422222"), QStringLiteral("frota@rodovale.com.br"))});
+    insere(pasta, QStringLiteral("Estproma"),
+           {produto(101, QStringLiteral("FILTRO DE OLEO"), QStringLiteral("UN"), 38.9, 25, QStringLiteral("10"),
+                    QStringLiteral("FO-2210")),
+            produto(102, QStringLiteral("CORREIA DENTADA"), QStringLiteral("UN"), 129.5, 6, QStringLiteral("10"),
+                    QStringLiteral("CD-114")),
+            produto(103, QStringLiteral("OLEO LUBRIFICANTE 1L"), QStringLiteral("LT"), 42.75, 40, QStringLiteral("10"),
+                    QStringLiteral("OL-15W40")),
+            produto(901, QStringLiteral("MAO DE OBRA MECANICA"), QStringLiteral("HR"), 120, 0, QStringLiteral("90")),
+            produto(902, QStringLiteral("REVISAO PREVENTIVA"), QStringLiteral("SV"), 350, 0, QStringLiteral("90"))});
     insere(pasta, QStringLiteral("OrcaOfic"),
            {documento(QStringLiteral("Orc"), 1, 1, 2, 5, QStringLiteral("A")),
             documento(QStringLiteral("Osv"), 1, 2, 30, -20, QStringLiteral("A")),

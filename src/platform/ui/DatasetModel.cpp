@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QTableView>
 
 namespace plexon::ui {
@@ -26,8 +27,13 @@ bool isNumeric(db::FieldType t)
 
 // A cell's text: the field's display text, or for a logical field "1", "0" or "" (NULL), which
 // the model shows as a check mark.
-QString cellText(const QVariant& value, db::FieldType type)
+QString cellText(const QVariant& value, db::FieldType type, int decimals)
 {
+    if (decimals >= 0 && type != db::FieldType::Logical && value.isValid() && !value.isNull()) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok) return QLocale().toString(number, 'f', decimals);
+    }
     if (type != db::FieldType::Logical) return db::displayText(value, type);
     if (!value.isValid() || value.isNull()) return {};
     db::FieldDef logical;
@@ -73,9 +79,9 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         if (role == Qt::TextAlignmentRole && numeric_[col]) return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
-    const QString text = readsInPlace()
-                             ? cellText(query_->rowAt(index.row()).values.value(fieldIndex_[col]), types_[col])
-                             : texts_[index.row()].value(col);
+    const QString text = readsInPlace() ? cellText(query_->rowAt(index.row()).values.value(fieldIndex_[col]),
+                                                   types_[col], columns_[col].decimals)
+                                        : texts_[index.row()].value(col);
     if (!logical_[col]) return text;
     if (text.isEmpty()) return {};
     return text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
@@ -127,7 +133,8 @@ void DatasetModel::readAllTexts()
     const qint64 mark = dataset_->bookmark();
     for (dataset_->first(); !dataset_->eof(); dataset_->next()) {
         QStringList row;
-        for (int i = 0; i < columns_.size(); ++i) row << cellText(dataset_->field(fieldIndex_[i]).value(), types_[i]);
+        for (int i = 0; i < columns_.size(); ++i)
+            row << cellText(dataset_->field(fieldIndex_[i]).value(), types_[i], columns_[i].decimals);
         bookmarks_ << dataset_->bookmark();
         texts_ << row;
     }

@@ -24,8 +24,9 @@ namespace plexon::ui {
 
 struct GridColumn {
     QString field;
-    int width = 0;    // pixels; 0 leaves the view's default
-    QString title{};  // empty: the field name
+    int width = 0;      // pixels; 0 leaves the view's default
+    QString title{};    // empty: the field name
+    int decimals = -1;  // a number shown with thousands separators and this many decimals; -1: as stored
 };
 
 class DatasetModel : public QAbstractTableModel {

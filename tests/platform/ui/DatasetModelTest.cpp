@@ -139,6 +139,32 @@ TEST_F(DatasetModelTest, QueryCellsReadInPlaceShowAsTheTableDoes)
     EXPECT_EQ(daConsulta.index(1, 4).data().toString(), "");
 }
 
+// A column with decimals shows its numbers with the thousands separator and that many decimals,
+// over a table and over a query alike; NULL stays empty.
+TEST_F(DatasetModelTest, ANumberColumnWithDecimalsShowsThemAndTheThousands)
+{
+    tabela.insert();
+    tabela.setValue("Codigo", 4);
+    tabela.setValue("Valor", 1234.5);
+    tabela.post();
+    tabela.insert();
+    tabela.setValue("Codigo", 5);
+    tabela.post();
+    const QList<ui::GridColumn> colunas{{"Codigo"}, {"Valor", 0, {}, 2}};
+    db::Query consulta(dir.path(), "SELECT * FROM GradeTeste ORDER BY Codigo");
+    consulta.open();
+    tabela.first();
+    for (db::Dataset* d : {static_cast<db::Dataset*>(&tabela), static_cast<db::Dataset*>(&consulta)}) {
+        ui::DatasetModel m{d, colunas};
+        ASSERT_EQ(m.rowCount(), 5);
+        EXPECT_EQ(m.index(0, 1).data().toString(), QLocale().toString(1.5, 'f', 2));
+        EXPECT_EQ(m.index(3, 1).data().toString(), QLocale().toString(1234.5, 'f', 2));
+        EXPECT_NE(m.index(3, 1).data().toString().indexOf(QLocale().groupSeparator()), -1);
+        EXPECT_EQ(m.index(4, 1).data().toString(), "");
+        EXPECT_EQ(m.index(3, 0).data().toString(), "4");
+    }
+}
+
 // The grid and a query's current record follow each other; a cached delete and a close show at once.
 TEST_F(DatasetModelTest, QueryRowsFollowTheCurrentRecordDeletesAndClose)
 {
