@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "foundation/AutorizaSenha.h"
+#include "foundation/FormControls.h"
 #include "foundation/LogSistema.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
@@ -50,6 +51,9 @@
 using namespace plexon::core;
 
 namespace plexon::quotes {
+
+using foundation::edit;
+using foundation::memo;
 
 namespace {
 
@@ -116,28 +120,11 @@ const QString kSituacaoAberta = QStringLiteral("A");
 const QString kSituacaoEncerrada = QStringLiteral("E");
 const QString kSituacaoBaixada = QStringLiteral("B");
 
-QLineEdit* edit(const QString& nome, int maximo = 0)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
-    return e;
-}
-
 QLineEdit* editData(const QString& nome)
 {
     QLineEdit* e = edit(nome, kTamanhoData);
     e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     return e;
-}
-
-QPlainTextEdit* memo(const QString& nome)
-{
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(nome);
-    m->setTabChangesFocus(true);
-    m->setMinimumHeight(60);
-    return m;
 }
 
 QCheckBox* check(const QString& nome, const QString& texto)
@@ -758,9 +745,6 @@ void TfoCadOrcamentos::aplicaPerfil()
 
 void TfoCadOrcamentos::MontaListaOrcamentos()
 {
-    qrOrc->close();
-    qrOrc->clearSql();
-    qrOrc->clearBindings();
     QString sql = kLista;
     QVariantList valores{contexto().FilialAtual};
     const QString tipo = ComboBox2->currentData().toString();
@@ -773,9 +757,7 @@ void TfoCadOrcamentos::MontaListaOrcamentos()
         valores << ComboBox3->currentText().left(4).toInt();
     }
     sql += ordemDoItem(ComboBox1->currentText()).ordem;
-    qrOrc->setSql(sql);
-    for (const QVariant& v : valores) qrOrc->addBindValue(v);
-    qrOrc->open();
+    reabreLista(*qrOrc, sql, valores);
     atualizaBotaoGerar();
 }
 

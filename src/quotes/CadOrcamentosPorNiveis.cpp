@@ -5,6 +5,7 @@
 #include "core/DatasetHelpers.h"
 #include "core/NomesDocumento.h"
 #include "foundation/AutorizaSenha.h"
+#include "foundation/FormControls.h"
 #include "foundation/SelecaoMultipla.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -37,6 +38,9 @@
 using namespace plexon::core;
 
 namespace plexon::quotes {
+
+using foundation::edit;
+using foundation::memo;
 
 namespace {
 
@@ -85,23 +89,6 @@ const QString kSqlVendedores =
 const QString kSqlVencimentos =
     QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Vct_Codigo");
 const QString kSqlProfissionais = QStringLiteral("SELECT Codigo, Nome FROM Profissionais ORDER BY Nome");
-
-QLineEdit* edit(const QString& nome, int maximo = 0)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
-    return e;
-}
-
-QPlainTextEdit* memo(const QString& nome)
-{
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(nome);
-    m->setTabChangesFocus(true);
-    m->setMinimumHeight(60);
-    return m;
-}
 
 Currency numero(db::Table& t, const QString& campo)
 {
@@ -350,9 +337,6 @@ void TfoCadOrcamentosPorNiveis::FormShow()
 
 void TfoCadOrcamentosPorNiveis::MontaListaOrcamentos()
 {
-    qrOrc->close();
-    qrOrc->clearSql();
-    qrOrc->clearBindings();
     QString sql = kLista;
     QVariantList valores{contexto().FilialAtual};
     const QString tipo = ComboBox2->currentData().toString();
@@ -361,9 +345,7 @@ void TfoCadOrcamentosPorNiveis::MontaListaOrcamentos()
         valores << tipo;
     }
     sql += ordens().value(ComboBox1->currentIndex(), ordens().first()).ordem;
-    qrOrc->setSql(sql);
-    for (const QVariant& v : valores) qrOrc->addBindValue(v);
-    qrOrc->open();
+    reabreLista(*qrOrc, sql, valores);
 }
 
 void TfoCadOrcamentosPorNiveis::ComboBox1Change()

@@ -34,6 +34,16 @@ void criaDatasetsOrcamento(QObject* dono, db::Query*& qrOrc, db::Table*& tbOrca,
     tbOrcai->setMasterSource(tbOrca, QStringLiteral("Filial;Tipo;Codigo"), QStringLiteral("Filial;Tipo;NumOrca"));
 }
 
+void reabreLista(db::Query& lista, const QString& sql, const QVariantList& valores)
+{
+    lista.close();
+    lista.clearSql();
+    lista.clearBindings();
+    lista.setSql(sql);
+    for (const QVariant& v : valores) lista.addBindValue(v);
+    lista.open();
+}
+
 void abreTabelasOrcamento(db::Table* tbOrca, db::Table* tbOrca2, db::Table* tbOrcai)
 {
     for (db::Table* t : {tbOrca, tbOrca2, tbOrcai})

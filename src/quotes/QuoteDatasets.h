@@ -5,6 +5,7 @@
 #include "quotes/DocumentKey.h"
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class QObject;
@@ -24,6 +25,9 @@ namespace plexon::quotes {
 // `dono`; the items follow the header, in the order of `indiceItens` when one is given.
 void criaDatasetsOrcamento(QObject* dono, db::Query*& qrOrc, db::Table*& tbOrca, db::Table*& tbOrca2,
                            db::Table*& tbOrcai, const QString& indiceItens = QString());
+
+// Opens the list query again with this SQL and these bound values.
+void reabreLista(db::Query& lista, const QString& sql, const QVariantList& valores);
 
 // Opens the tables that are not open yet.
 void abreTabelasOrcamento(db::Table* tbOrca, db::Table* tbOrca2, db::Table* tbOrcai);
