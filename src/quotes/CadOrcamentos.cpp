@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "foundation/AutorizaSenha.h"
+#include "foundation/FormControls.h"
 #include "foundation/LogSistema.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
@@ -17,18 +18,18 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DropDownComboBox.h"
 #include "quotes/AlteraQuantidades.h"
-#include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
 #include "quotes/EquipmentBrand.h"
 #include "quotes/EscolheDocumento.h"
+#include "quotes/HeaderDefaults.h"
 #include "quotes/ItemsPage.h"
 #include "quotes/LabourPage.h"
+#include "quotes/ListSearch.h"
 #include "quotes/MargemContribuicao.h"
+#include "quotes/PrintPage.h"
+#include "quotes/QuoteDatasets.h"
 #include "quotes/SalesOrder.h"
 #include "quotes/TripsPage.h"
-#include "quotes/HeaderDefaults.h"
-#include "quotes/ListSearch.h"
-#include "quotes/PrintPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,9 @@
 using namespace plexon::core;
 
 namespace plexon::quotes {
+
+using foundation::edit;
+using foundation::memo;
 
 namespace {
 
@@ -116,28 +120,11 @@ const QString kSituacaoAberta = QStringLiteral("A");
 const QString kSituacaoEncerrada = QStringLiteral("E");
 const QString kSituacaoBaixada = QStringLiteral("B");
 
-QLineEdit* edit(const QString& nome, int maximo = 0)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
-    return e;
-}
-
 QLineEdit* editData(const QString& nome)
 {
     QLineEdit* e = edit(nome, kTamanhoData);
     e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     return e;
-}
-
-QPlainTextEdit* memo(const QString& nome)
-{
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(nome);
-    m->setTabChangesFocus(true);
-    m->setMinimumHeight(60);
-    return m;
 }
 
 QCheckBox* check(const QString& nome, const QString& texto)
@@ -249,15 +236,7 @@ TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
     resize(980, 640);
     perfil_ = &installationProfile(0);
 
-    qrOrc = new db::Query(this);
-    qrOrc->setObjectName(QStringLiteral("qrOrc"));
-    tbOrca = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfic"), this);
-    tbOrca->setObjectName(QStringLiteral("tbOrca"));
-    tbOrca2 = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfic_2"), this);
-    tbOrca2->setObjectName(QStringLiteral("tbOrca2"));
-    tbOrcai = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfii"), this);
-    tbOrcai->setObjectName(QStringLiteral("tbOrcai"));
-    tbOrcai->setMasterSource(tbOrca, QStringLiteral("Filial;Tipo;Codigo"), QStringLiteral("Filial;Tipo;NumOrca"));
+    criaDatasetsOrcamento(this, qrOrc, tbOrca, tbOrca2, tbOrcai);
 
     criaLista();
     criaGeral();
@@ -362,11 +341,11 @@ void TfoCadOrcamentos::criaLista()
 
 QComboBox* TfoCadOrcamentos::comboDeConsulta(const QString& nome, const QString& sql, bool comVazio)
 {
-    QComboBox* c = combo(nome);
-    c->setProperty("comVazio", comVazio);
-    combosConsulta_.append(c);
-    sqlConsulta_.append(sql);
-    return c;
+    // The customers keep their phone and system flag on the items; only the name shows.
+    const QList<LookupCombos::Coluna> guardadas{{QStringLiteral("SISTEMA"), kPapelSistema},
+                                                {QStringLiteral("TELEFONE1"), kPapelFone}};
+    return consultas_.adiciona(combo(nome), sql, comVazio,
+                               sql == kSqlClientes ? guardadas : QList<LookupCombos::Coluna>{});
 }
 
 void TfoCadOrcamentos::criaGeral()
@@ -661,37 +640,12 @@ QHash<QString, QList<QWidget*>> TfoCadOrcamentos::adicionaCampos(FieldGrid& grad
 
 void TfoCadOrcamentos::abreTabelas()
 {
-    for (db::Table* t : {tbOrca, tbOrca2, tbOrcai})
-        if (!t->active()) t->open();
-}
-
-void TfoCadOrcamentos::preencheConsulta(int indice)
-{
-    QComboBox* c = combosConsulta_[indice];
-    const QVariant escolhido = c->currentData();
-    db::Query q(db::aliases::kBrixel, sqlConsulta_[indice]);
-    if (sqlConsulta_[indice].contains(QLatin1Char('?'))) q.addBindValue(contexto().FilialAtual);
-    q.open();
-    const bool cliente = q.findField(QStringLiteral("SISTEMA")) != nullptr;
-    c->clear();
-    if (c->property("comVazio").toBool()) c->addItem(QString(), QVariant());
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList textos;
-        for (int f = 1; f < (cliente ? 2 : q.fieldCount()); ++f)
-            if (!q.field(f).isNull()) textos << q.field(f).asString().trimmed();
-        c->addItem(textos.join(QStringLiteral(" - ")), q.field(0).asInteger());
-        if (cliente) {
-            c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE1")).asString(), kPapelFone);
-            c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("SISTEMA")).asString(), kPapelSistema);
-        }
-    }
-    const int posicao = escolhido.isValid() ? c->findData(escolhido) : -1;
-    c->setCurrentIndex(posicao >= 0 ? posicao : c->property("comVazio").toBool() ? 0 : -1);
+    abreTabelasOrcamento(tbOrca, tbOrca2, tbOrcai);
 }
 
 void TfoCadOrcamentos::preencheListas()
 {
-    for (int i = 0; i < combosConsulta_.size(); ++i) preencheConsulta(i);
+    consultas_.preencheTodos();
     for (QComboBox* c : {cbOrigemGen_, cbOrigemEle_}) {
         c->clear();
         c->addItem(QString(), QVariant());
@@ -791,9 +745,6 @@ void TfoCadOrcamentos::aplicaPerfil()
 
 void TfoCadOrcamentos::MontaListaOrcamentos()
 {
-    qrOrc->close();
-    qrOrc->clearSql();
-    qrOrc->clearBindings();
     QString sql = kLista;
     QVariantList valores{contexto().FilialAtual};
     const QString tipo = ComboBox2->currentData().toString();
@@ -806,9 +757,7 @@ void TfoCadOrcamentos::MontaListaOrcamentos()
         valores << ComboBox3->currentText().left(4).toInt();
     }
     sql += ordemDoItem(ComboBox1->currentText()).ordem;
-    qrOrc->setSql(sql);
-    for (const QVariant& v : valores) qrOrc->addBindValue(v);
-    qrOrc->open();
+    reabreLista(*qrOrc, sql, valores);
     atualizaBotaoGerar();
 }
 
@@ -863,10 +812,7 @@ void TfoCadOrcamentos::atualizaBotaoGerar()
 
 DocumentKey TfoCadOrcamentos::chaveDaLista()
 {
-    if (!qrOrc->active() || qrOrc->isEmpty()) return {};
-    return {qrOrc->fieldByName(QStringLiteral("Filial")).asInteger(),
-            qrOrc->fieldByName(QStringLiteral("Tipo")).asString(),
-            qrOrc->fieldByName(QStringLiteral("Codigo")).asInteger()};
+    return quotes::chaveDaLista(*qrOrc);
 }
 
 bool TfoCadOrcamentos::localizaDocumento(const DocumentKey& chave)
@@ -949,25 +895,9 @@ void TfoCadOrcamentos::btnIncOrcaClick()
     setEditavel(true);
     if (perfil_->habilitaClienteNaInclusao) habilitaCliente(true);
 
-    const int filial = contexto().FilialAtual;
-    tbOrca->append();
-    tbOrca->setValue(QStringLiteral("Filial"), filial);
-    tbOrca->setValue(QStringLiteral("Tipo"), tipo);
-    try {
-        NumeroNovo = postWithNewNumber(*tbOrca);
-    } catch (const db::DbError& e) {
-        // Nothing was written: the new header is dropped and the list stays.
-        tbOrca->cancel();
-        ModoDocumento.clear();
-        ui::error(e.message());
+    if (!incluiCabecalho(
+            *this, *tbOrca, contexto().FilialAtual, tipo, 0, {}, [this] { MontaListaOrcamentos(); }, NumeroNovo))
         return;
-    }
-    if (!EditaRegistro(*tbOrca)) {
-        DocumentRemoval(tbOrca->database()).cancelaInclusao({filial, tipo, NumeroNovo});
-        ModoDocumento.clear();
-        MontaListaOrcamentos();
-        return;
-    }
     if (perfil_->copiaClienteDaLista && qrOrc->active() && !qrOrc->isEmpty()) {
         tbOrca->setValue(QStringLiteral("Cod_Clifor"), qrOrc->value(QStringLiteral("Cod_Clifor")));
         tbOrca->setValue(QStringLiteral("Placa"), qrOrc->value(QStringLiteral("Placa")));
@@ -1104,16 +1034,7 @@ void TfoCadOrcamentos::voltaParaLista(int codigo)
 void TfoCadOrcamentos::btCancelarClick()
 {
     itens->cancelaItemAberto();
-    const DocumentKey chave{tbOrca->value(QStringLiteral("Filial")).toInt(),
-                            tbOrca->value(QStringLiteral("Tipo")).toString(),
-                            tbOrca->value(QStringLiteral("Codigo")).toInt()};
-    tbOrca2->cancel();
-    tbOrca->cancel();
-    if (ModoDocumento == foundation::kModoInclusao) {
-        DocumentRemoval(tbOrca->database()).cancelaInclusao(chave);
-        MontaListaOrcamentos();
-    }
-    ModoDocumento.clear();
+    cancelaCabecalho(*this, *tbOrca, *tbOrca2, [this] { MontaListaOrcamentos(); });
     mostraLista();
 }
 
@@ -1164,8 +1085,7 @@ void TfoCadOrcamentos::DBLookupComboBox2DropDown()
 {
     // Both header variants look customers up; customers another workstation registered meanwhile
     // show in either.
-    for (int i = 0; i < combosConsulta_.size(); ++i)
-        if (combosConsulta_[i] == DBLookupComboBox2 || combosConsulta_[i] == cbClienteEle_) preencheConsulta(i);
+    for (QComboBox* c : {DBLookupComboBox2, cbClienteEle_}) consultas_.preenche(c);
 }
 
 void TfoCadOrcamentos::Button21Click()

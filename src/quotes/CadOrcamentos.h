@@ -6,6 +6,7 @@
 #include "foundation/RegisterForm.h"
 #include "quotes/DocumentKey.h"
 #include "quotes/InstallationProfile.h"
+#include "quotes/LookupCombos.h"
 
 #include <QHash>
 #include <memory>
@@ -171,8 +172,7 @@ private:
     ui::DatasetModel* modelo_;
     foundation::FieldBindings generica_, eletronica_;
     bool eletronica_ativa_ = false;
-    QList<QComboBox*> combosConsulta_;  // filled from the tables at each show
-    QList<QString> sqlConsulta_;
+    LookupCombos consultas_;  // filled from the tables at each show
     QComboBox* cbEquipamentoGen_ = nullptr;
     QComboBox* cbEquipamentoEle_ = nullptr;
     QComboBox* cbOrigemGen_ = nullptr;
@@ -190,7 +190,6 @@ private:
     bool localizaParaGerar(const DocumentKey& chave, bool copia);
     void abreDocumentoGerado(int codigo);
     std::unique_ptr<GeracaoPedido> geracaoPedido_;
-    void preencheConsulta(int indice);  // one lookup from its query, keeping the value chosen
 };
 
 // The editor once created; reused at every menu click.

@@ -5,6 +5,7 @@
 #include "core/DatasetHelpers.h"
 #include "core/NomesDocumento.h"
 #include "foundation/AutorizaSenha.h"
+#include "foundation/FormControls.h"
 #include "foundation/SelecaoMultipla.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -20,6 +21,7 @@
 #include "quotes/LevelEditorTables.h"
 #include "quotes/LevelTree.h"
 #include "quotes/ListSearch.h"
+#include "quotes/QuoteDatasets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -36,6 +38,9 @@
 using namespace plexon::core;
 
 namespace plexon::quotes {
+
+using foundation::edit;
+using foundation::memo;
 
 namespace {
 
@@ -85,23 +90,6 @@ const QString kSqlVencimentos =
     QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Vct_Codigo");
 const QString kSqlProfissionais = QStringLiteral("SELECT Codigo, Nome FROM Profissionais ORDER BY Nome");
 
-QLineEdit* edit(const QString& nome, int maximo = 0)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
-    return e;
-}
-
-QPlainTextEdit* memo(const QString& nome)
-{
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(nome);
-    m->setTabChangesFocus(true);
-    m->setMinimumHeight(60);
-    return m;
-}
-
 Currency numero(db::Table& t, const QString& campo)
 {
     return Currency::fromDouble(t.fieldByName(campo).asFloat());
@@ -117,16 +105,7 @@ TfoCadOrcamentosPorNiveis::TfoCadOrcamentosPorNiveis(QWidget* parent) : Register
     resize(900, 600);
     registerLevelEditorTables();
 
-    qrOrc = new db::Query(this);
-    qrOrc->setObjectName(QStringLiteral("qrOrc"));
-    tbOrca = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfic"), this);
-    tbOrca->setObjectName(QStringLiteral("tbOrca"));
-    tbOrca2 = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfic_2"), this);
-    tbOrca2->setObjectName(QStringLiteral("tbOrca2"));
-    tbOrcai = new db::Table(db::aliases::kBrixel, QStringLiteral("OrcaOfii"), this);
-    tbOrcai->setObjectName(QStringLiteral("tbOrcai"));
-    tbOrcai->setIndexName(QStringLiteral("NivelAgrupa"));
-    tbOrcai->setMasterSource(tbOrca, QStringLiteral("Filial;Tipo;Codigo"), QStringLiteral("Filial;Tipo;NumOrca"));
+    criaDatasetsOrcamento(this, qrOrc, tbOrca, tbOrca2, tbOrcai, QStringLiteral("NivelAgrupa"));
 
     criaLista();
     criaGeral();
@@ -206,9 +185,10 @@ QComboBox* TfoCadOrcamentosPorNiveis::comboDeConsulta(const QString& nome, const
 {
     auto* c = new QComboBox;
     c->setObjectName(nome);
-    combosConsulta_.append(c);
-    sqlConsulta_.append(sql);
-    return c;
+    // The customers keep their phones on the items; only the name shows.
+    const QList<LookupCombos::Coluna> fones{{QStringLiteral("TELEFONE1"), kPapelFone1},
+                                            {QStringLiteral("TELEFONE2"), kPapelFone2}};
+    return consultas_.adiciona(c, sql, true, sql == kSqlClientes ? fones : QList<LookupCombos::Coluna>{});
 }
 
 void TfoCadOrcamentosPorNiveis::criaGeral()
@@ -329,32 +309,12 @@ void TfoCadOrcamentosPorNiveis::criaItens()
 
 void TfoCadOrcamentosPorNiveis::abreTabelas()
 {
-    for (db::Table* t : {tbOrca, tbOrca2, tbOrcai})
-        if (!t->active()) t->open();
+    abreTabelasOrcamento(tbOrca, tbOrca2, tbOrcai);
 }
 
 void TfoCadOrcamentosPorNiveis::preencheListas()
 {
-    const int filial = contexto().FilialAtual;
-    for (int i = 0; i < combosConsulta_.size(); ++i) {
-        QComboBox* c = combosConsulta_[i];
-        db::Query q(db::aliases::kBrixel, sqlConsulta_[i]);
-        if (sqlConsulta_[i].contains(QLatin1Char('?'))) q.addBindValue(filial);
-        q.open();
-        const bool cliente = c == DBLookupComboBox2;
-        c->clear();
-        c->addItem(QString(), QVariant());
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList textos;
-            for (int f = 1; f < (cliente ? 2 : q.fieldCount()); ++f)
-                if (!q.field(f).isNull()) textos << q.field(f).asString().trimmed();
-            c->addItem(textos.join(QStringLiteral(" - ")), q.field(0).asInteger());
-            if (cliente) {
-                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE1")).asString(), kPapelFone1);
-                c->setItemData(c->count() - 1, q.fieldByName(QStringLiteral("TELEFONE2")).asString(), kPapelFone2);
-            }
-        }
-    }
+    consultas_.preencheTodos();
 }
 
 void TfoCadOrcamentosPorNiveis::FormShow()
@@ -377,9 +337,6 @@ void TfoCadOrcamentosPorNiveis::FormShow()
 
 void TfoCadOrcamentosPorNiveis::MontaListaOrcamentos()
 {
-    qrOrc->close();
-    qrOrc->clearSql();
-    qrOrc->clearBindings();
     QString sql = kLista;
     QVariantList valores{contexto().FilialAtual};
     const QString tipo = ComboBox2->currentData().toString();
@@ -388,9 +345,7 @@ void TfoCadOrcamentosPorNiveis::MontaListaOrcamentos()
         valores << tipo;
     }
     sql += ordens().value(ComboBox1->currentIndex(), ordens().first()).ordem;
-    qrOrc->setSql(sql);
-    for (const QVariant& v : valores) qrOrc->addBindValue(v);
-    qrOrc->open();
+    reabreLista(*qrOrc, sql, valores);
 }
 
 void TfoCadOrcamentosPorNiveis::ComboBox1Change()
@@ -418,16 +373,12 @@ void TfoCadOrcamentosPorNiveis::Edit1Change()
 
 DocumentKey TfoCadOrcamentosPorNiveis::chaveDaLista()
 {
-    if (!qrOrc->active() || qrOrc->isEmpty()) return {};
-    return {qrOrc->fieldByName(QStringLiteral("Filial")).asInteger(),
-            qrOrc->fieldByName(QStringLiteral("Tipo")).asString(),
-            qrOrc->fieldByName(QStringLiteral("Codigo")).asInteger()};
+    return quotes::chaveDaLista(*qrOrc);
 }
 
 DocumentKey TfoCadOrcamentosPorNiveis::chaveAberta()
 {
-    return {tbOrca->value(QStringLiteral("Filial")).toInt(), tbOrca->value(QStringLiteral("Tipo")).toString(),
-            tbOrca->value(QStringLiteral("Codigo")).toInt()};
+    return chaveDoCabecalho(*tbOrca);
 }
 
 void TfoCadOrcamentosPorNiveis::abreComplemento()
@@ -459,33 +410,20 @@ void TfoCadOrcamentosPorNiveis::btnIncOrcaClick()
     abreTabelas();
     setEditavel(true);
     ModoDocumento = foundation::kModoInclusao;
-    const int filial = contexto().FilialAtual;
-    tbOrca->append();
-    tbOrca->setValue(QStringLiteral("Filial"), filial);
-    tbOrca->setValue(QStringLiteral("Tipo"), tipo);
-    tbOrca->setValue(QStringLiteral("DataEntrada"), os::Clock::today());
-    const QTime agora = os::Clock::time();
-    tbOrca->setValue(QStringLiteral("HoraEntrada"), QTime(agora.hour(), agora.minute()));
-    for (const QString& campo : camposLogicosIniciais()) tbOrca->setValue(campo, false);
-    tbOrca->setValue(QStringLiteral("Ativo"), true);
-    tbOrca->setValue(QStringLiteral("TipoSeg"), kPrazoPadrao);
-    tbOrca->setValue(QStringLiteral("Seguradora"), kSeguradoraPadrao);
-    tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoAberta);
-    try {
-        NumeroNovo = postWithNewNumber(*tbOrca, kLimiteNumeracaoNiveis);
-    } catch (const db::DbError& e) {
-        // Nothing was written: the new header is dropped and the list stays.
-        tbOrca->cancel();
-        ModoDocumento.clear();
-        ui::error(e.message());
+    const auto preenche = [this] {
+        tbOrca->setValue(QStringLiteral("DataEntrada"), os::Clock::today());
+        const QTime agora = os::Clock::time();
+        tbOrca->setValue(QStringLiteral("HoraEntrada"), QTime(agora.hour(), agora.minute()));
+        for (const QString& campo : camposLogicosIniciais()) tbOrca->setValue(campo, false);
+        tbOrca->setValue(QStringLiteral("Ativo"), true);
+        tbOrca->setValue(QStringLiteral("TipoSeg"), kPrazoPadrao);
+        tbOrca->setValue(QStringLiteral("Seguradora"), kSeguradoraPadrao);
+        tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoAberta);
+    };
+    if (!incluiCabecalho(
+            *this, *tbOrca, contexto().FilialAtual, tipo, kLimiteNumeracaoNiveis, preenche,
+            [this] { MontaListaOrcamentos(); }, NumeroNovo))
         return;
-    }
-    if (!EditaRegistro(*tbOrca)) {
-        DocumentRemoval(tbOrca->database()).cancelaInclusao({filial, tipo, NumeroNovo});
-        ModoDocumento.clear();
-        MontaListaOrcamentos();
-        return;
-    }
     abreComplemento();
     mostraGeral();
 }
@@ -575,14 +513,7 @@ void TfoCadOrcamentosPorNiveis::btGravarClick()
 
 void TfoCadOrcamentosPorNiveis::btCancelarClick()
 {
-    const DocumentKey chave = chaveAberta();
-    tbOrca2->cancel();
-    tbOrca->cancel();
-    if (ModoDocumento == foundation::kModoInclusao) {
-        DocumentRemoval(tbOrca->database()).cancelaInclusao(chave);
-        MontaListaOrcamentos();
-    }
-    ModoDocumento.clear();
+    cancelaCabecalho(*this, *tbOrca, *tbOrca2, [this] { MontaListaOrcamentos(); });
     voltaParaLista();
     DBG_CONSULTA->setFocus();
 }

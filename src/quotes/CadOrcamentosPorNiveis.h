@@ -7,6 +7,7 @@
 // item tree, cancel. Its items form the tree of LevelTree.h. Released when it closes.
 #include "foundation/RegisterForm.h"
 #include "quotes/DocumentKey.h"
+#include "quotes/LookupCombos.h"
 
 class QComboBox;
 class QLabel;
@@ -112,8 +113,7 @@ private:
     QComboBox* comboDeConsulta(const QString& nome, const QString& sql);
 
     ui::DatasetModel* modelo_;
-    QList<QComboBox*> combosConsulta_;
-    QList<QString> sqlConsulta_;
+    LookupCombos consultas_;
 };
 
 // The editor while it is open; cleared when it is released.

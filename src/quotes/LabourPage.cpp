@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "foundation/FieldBindings.h"
+#include "foundation/FormControls.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetModel.h"
@@ -25,6 +26,7 @@
 namespace plexon::quotes {
 
 using core::EditaRegistro;
+using foundation::edit;
 
 namespace {
 
@@ -36,14 +38,6 @@ const QString kServicos = QStringLiteral(
     "SELECT FILIAL, TIPO, NUMORCA, TIPOITEM, ITEM, COD_REDUZ, QUANTIDADE, UNID_PAD, DESCR_PROD, REFERENCIA,"
     " HRTRAB, MNTRAB, HRCOBR, MNCOBR FROM ORCAOFII"
     " WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND TIPOITEM = ? ORDER BY ITEM");
-
-QLineEdit* edit(const QString& nome, int maximo = 0)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
-    return e;
-}
 
 QDateTime momento(const QLineEdit* e)
 {

@@ -1,0 +1,51 @@
+#include "quotes/LookupCombos.h"
+
+#include "core/Contexto.h"
+#include "platform/db/Query.h"
+
+#include <QComboBox>
+
+namespace plexon::quotes {
+
+QComboBox* LookupCombos::adiciona(QComboBox* combo, const QString& sql, bool comVazio, const QList<Coluna>& guardadas)
+{
+    consultas_.append({combo, sql, comVazio, guardadas});
+    return combo;
+}
+
+void LookupCombos::preenche(QComboBox* combo)
+{
+    for (const Consulta& c : consultas_)
+        if (c.combo == combo) preenche(c);
+}
+
+void LookupCombos::preencheTodos()
+{
+    for (const Consulta& c : consultas_) preenche(c);
+}
+
+void LookupCombos::preenche(const Consulta& consulta)
+{
+    QComboBox* c = consulta.combo;
+    const QVariant escolhido = c->currentData();
+    db::Query q(db::aliases::kBrixel, consulta.sql);
+    if (consulta.sql.contains(QLatin1Char('?'))) q.addBindValue(core::contexto().FilialAtual);
+    q.open();
+    QList<int> mostradas;
+    for (int f = 1; f < q.fieldCount(); ++f) mostradas << f;
+    for (const Coluna& g : consulta.guardadas) mostradas.removeAll(q.fieldByName(g.campo).index());
+    c->clear();
+    if (consulta.comVazio) c->addItem(QString(), QVariant());
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList textos;
+        for (int f : mostradas)
+            if (!q.field(f).isNull()) textos << q.field(f).asString().trimmed();
+        c->addItem(textos.join(QStringLiteral(" - ")), q.field(0).asInteger());
+        for (const Coluna& g : consulta.guardadas)
+            c->setItemData(c->count() - 1, q.fieldByName(g.campo).asString(), g.papel);
+    }
+    const int posicao = escolhido.isValid() ? c->findData(escolhido) : -1;
+    c->setCurrentIndex(posicao >= 0 ? posicao : consulta.comVazio ? 0 : -1);
+}
+
+}  // namespace plexon::quotes

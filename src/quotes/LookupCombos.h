@@ -1,0 +1,39 @@
+#pragma once
+// The lookup combos of an editor, each filled from its query: the first column is the stored
+// code, the others the text shown (joined with " - "), save the columns kept on the items under
+// a role; a "?" in the query is the current branch.
+#include <QList>
+#include <QString>
+
+class QComboBox;
+
+namespace plexon::quotes {
+
+class LookupCombos {
+public:
+    // A column of the query kept on each item under `papel` instead of being shown.
+    struct Coluna {
+        QString campo;
+        int papel;
+    };
+
+    // Registers the combo with its query; `comVazio` puts an empty item first.
+    QComboBox* adiciona(QComboBox* combo, const QString& sql, bool comVazio = true,
+                        const QList<Coluna>& guardadas = {});
+    // Fills the combo (or every one) again from its query, keeping the value chosen when it is
+    // still there; otherwise the empty item, or nothing, is chosen.
+    void preenche(QComboBox* combo);
+    void preencheTodos();
+
+private:
+    struct Consulta {
+        QComboBox* combo;
+        QString sql;
+        bool comVazio;
+        QList<Coluna> guardadas;
+    };
+    void preenche(const Consulta& consulta);
+    QList<Consulta> consultas_;
+};
+
+}  // namespace plexon::quotes

@@ -1,0 +1,52 @@
+#pragma once
+// What the two quote editors share about their datasets: the list query with the header,
+// complement and item tables (the items following the header), the document keys they read,
+// and the include and cancel steps of a header.
+#include "quotes/DocumentKey.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class QObject;
+
+namespace plexon::db {
+class Dataset;
+class Query;
+class Table;
+}  // namespace plexon::db
+namespace plexon::foundation {
+class RegisterForm;
+}
+
+namespace plexon::quotes {
+
+// Creates qrOrc, tbOrca (OrcaOfic), tbOrca2 (OrcaOfic_2) and tbOrcai (OrcaOfii) as children of
+// `dono`; the items follow the header, in the order of `indiceItens` when one is given.
+void criaDatasetsOrcamento(QObject* dono, db::Query*& qrOrc, db::Table*& tbOrca, db::Table*& tbOrca2,
+                           db::Table*& tbOrcai, const QString& indiceItens = QString());
+
+// Opens the list query again with this SQL and these bound values.
+void reabreLista(db::Query& lista, const QString& sql, const QVariantList& valores);
+
+// Opens the tables that are not open yet.
+void abreTabelasOrcamento(db::Table* tbOrca, db::Table* tbOrca2, db::Table* tbOrcai);
+
+// The key of the current row of the list; empty (no type) when the list is closed or empty.
+DocumentKey chaveDaLista(db::Dataset& lista);
+// The key of the header's current record.
+DocumentKey chaveDoCabecalho(db::Dataset& cabecalho);
+
+// Includes a header of `tipo` on `filial`: appended, filled by `preenche`, saved with a new number
+// (below `limite`, 0: no limit; written to `numero`) and put in edit mode. False when nothing
+// stays: a failed save is shown and the header dropped; a header that cannot be put in edit mode
+// is removed again and `atualizaLista` runs. The form's mode is cleared then.
+bool incluiCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, int filial, const QString& tipo, int limite,
+                     const std::function<void()>& preenche, const std::function<void()>& atualizaLista, int& numero);
+
+// Drops the edits of the header and its complement; a document being included is removed (its
+// number free again) and `atualizaLista` runs. The form's mode is cleared.
+void cancelaCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, db::Table& tbOrca2,
+                      const std::function<void()>& atualizaLista);
+
+}  // namespace plexon::quotes
