@@ -226,24 +226,28 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
             return d;
         }
         case FieldType::Date: {
-            if (v.typeId() == QMetaType::QDate) return v;
-            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+            // An empty date from a date edit is stored as NULL, like empty text.
+            if (v.typeId() == QMetaType::QDate) return v.toDate().isValid() ? v : QVariant();
+            if (v.typeId() == QMetaType::QDateTime)
+                return v.toDateTime().isValid() ? v.toDateTime().date() : QVariant();
             if (isText && v.toString().trimmed().isEmpty()) return QVariant();
             QDate d = parseDateText(v.toString());
             if (!d.isValid()) badValue(v, f, "date");
             return d;
         }
         case FieldType::Time: {
-            if (v.typeId() == QMetaType::QTime) return v;
-            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
+            if (v.typeId() == QMetaType::QTime) return v.toTime().isValid() ? v : QVariant();
+            if (v.typeId() == QMetaType::QDateTime)
+                return v.toDateTime().isValid() ? v.toDateTime().time() : QVariant();
             if (isText && v.toString().trimmed().isEmpty()) return QVariant();
             QTime t = parseTimeText(v.toString());
             if (!t.isValid()) badValue(v, f, "time");
             return t;
         }
         case FieldType::DateTime: {
-            if (v.typeId() == QMetaType::QDateTime) return v;
-            if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().isValid() ? v : QVariant();
+            if (v.typeId() == QMetaType::QDate)
+                return v.toDate().isValid() ? QDateTime(v.toDate(), QTime(0, 0)) : QVariant();
             if (isText && v.toString().trimmed().isEmpty()) return QVariant();
             QDateTime d = parseDateTimeText(v.toString());
             if (!d.isValid()) badValue(v, f, "date and time");

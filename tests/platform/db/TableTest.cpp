@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace plexon::db;
 
@@ -145,22 +146,31 @@ TEST_F(TableTest, ADuplicateInAUniqueSecondaryIndexIsAKeyViolation)
     EXPECT_EQ(t.recordCount(), 1);
 }
 
-TEST_F(TableTest, EmptyTextIntoAFieldThatIsNotTextIsStoredAsNull)
+TEST_F(TableTest, EmptyTextOrEmptyDateIntoAFieldThatIsNotTextIsStoredAsNull)
 {
     Table t(dir.path(), "Cliente");
     t.open();
     add(t, 1, 1, "A");
-    const std::pair<const char*, const char*> cases[] = {{"Ativo", "S"},
-                                                         {"Limite", "12.5"},
-                                                         {"Cadastro", "01/02/2024"},
-                                                         {"Hora", "10:30"},
-                                                         {"Alterado", "01/02/2024 10:30"}};
-    for (const auto& [field, value] : cases) {
+    // An empty date or time (as a date edit gives it) must be NULL too, never a text that
+    // compares below every real date.
+    const std::tuple<const char*, const char*, QVariant> cases[] = {
+        {"Ativo", "S", QString()},
+        {"Limite", "12.5", QString()},
+        {"Cadastro", "01/02/2024", QString()},
+        {"Hora", "10:30", QString()},
+        {"Alterado", "01/02/2024 10:30", QString()},
+        {"Cadastro", "01/02/2024", QDate()},
+        {"Cadastro", "01/02/2024", QDateTime()},
+        {"Hora", "10:30", QTime()},
+        {"Alterado", "01/02/2024 10:30", QDateTime()},
+        {"Alterado", "01/02/2024 10:30", QDate()},
+    };
+    for (const auto& [field, value, empty] : cases) {
         t.edit();
-        t.setValue(field, value);  // a value first, so that the empty text must clear it
+        t.setValue(field, value);  // a value first, so that the empty one must clear it
         t.post();
         t.edit();
-        t.setValue(field, "");
+        t.setValue(field, empty);
         t.post();
         Query q(dir.path(), QString("SELECT COUNT(*) AS N FROM Cliente WHERE \"%1\" IS NULL").arg(field));
         q.open();
