@@ -19,6 +19,7 @@
 #include "quotes/EscolheDocumento.h"
 #include "quotes/HeaderDefaults.h"
 #include "quotes/LevelEditorTables.h"
+#include "quotes/LevelItemsPage.h"
 #include "quotes/LevelTree.h"
 #include "quotes/ListSearch.h"
 #include "quotes/QuoteDatasets.h"
@@ -77,8 +78,6 @@ constexpr int kPapelFone1 = Qt::UserRole + 1;
 constexpr int kPapelFone2 = Qt::UserRole + 2;
 const QString kPrazoPadrao = QStringLiteral("Segurado");
 const QString kSituacaoAberta = QStringLiteral("A");
-const QString kDescontoDuplo =
-    QStringLiteral("Não é permitido informar desconto em valor e percentual ao mesmo tempo.");
 
 // Lookups: the first column is the stored code, the others the text shown; "?" is the branch.
 const QString kSqlEquipe = QStringLiteral("SELECT Codigo, Nome, Qualificacao FROM Resptec ORDER BY Codigo");
@@ -110,7 +109,6 @@ TfoCadOrcamentosPorNiveis::TfoCadOrcamentosPorNiveis(QWidget* parent) : Register
     criaLista();
     criaGeral();
     criaItens();
-    TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
     mostraLista();
 }
 
@@ -285,26 +283,10 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
 void TfoCadOrcamentosPorNiveis::criaItens()
 {
     TabItens = adicionaPagina(QStringLiteral("TabItens"), QStringLiteral("Itens"));
-    DBGridItens = new QTableView;
-    DBGridItens->setObjectName(QStringLiteral("DBGrid2"));
-    auto* modelo = new ui::DatasetModel(tbOrcai,
-                                        {{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
-                                         {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 80, QStringLiteral("Quant.")},
-                                         {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Liq")},
-                                         {QStringLiteral("TotalItem"), 90, QStringLiteral("Total")},
-                                         {QStringLiteral("PrecoUniBru"), 90, QStringLiteral("Preço Un.Br.")},
-                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$")},
-                                         {QStringLiteral("PerDesc"), 70, QStringLiteral("Desc. %")}},
-                                        this);
-    ui::bindTableView(DBGridItens, modelo);
-    btVoltar = botao(TabItens, QStringLiteral("btVoltar"), QStringLiteral("Voltar"), [this] { btVoltarClick(); });
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(btVoltar);
-    auto* layout = new QVBoxLayout(TabItens);
-    layout->addWidget(DBGridItens, 1);
-    layout->addLayout(botoes);
+    TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
+    paginaItens = new LevelItemsPage(*this);
+    DBGridItens = paginaItens->DBGrid2;
+    btVoltar = paginaItens->btVoltar;
 }
 
 void TfoCadOrcamentosPorNiveis::abreTabelas()
@@ -527,8 +509,7 @@ void TfoCadOrcamentosPorNiveis::voltaParaLista()
 void TfoCadOrcamentosPorNiveis::btItensClick()
 {
     mostraPaginas({TabItens}, TabItens);
-    tbOrcai->refresh();
-    DBGridItens->setFocus();
+    paginaItens->TabItensShow();
 }
 
 void TfoCadOrcamentosPorNiveis::btVoltarClick()
@@ -580,6 +561,7 @@ void TfoCadOrcamentosPorNiveis::Button4Click()
 
 void TfoCadOrcamentosPorNiveis::FormClose()
 {
+    paginaItens->fecha();
     if (ModoDocumento == foundation::kModoInclusao || (tbOrca->active() && tbOrca->state() != db::DatasetState::Browse))
         btCancelarClick();
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();

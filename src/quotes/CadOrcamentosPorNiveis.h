@@ -24,6 +24,8 @@ class DatasetModel;
 
 namespace plexon::quotes {
 
+class LevelItemsPage;
+
 // New documents of this editor are numbered below this; higher numbers are kept for others.
 inline constexpr int kLimiteNumeracaoNiveis = 100000000;
 
@@ -92,6 +94,7 @@ public:
     QTableView* DBGridItens;
     QPushButton* btVoltar;
     QWidget* TabServicosTecnico;
+    LevelItemsPage* paginaItens;  // "Itens" and "Serviços p/Técnico"
 
 protected:
     void FormShow() override;

@@ -40,17 +40,6 @@ const QString kGradeNaoFecha = QStringLiteral("As quantidades da grade não fech
 constexpr int kDepositoSaldoDoMes = 1;
 constexpr int kTamanhoSize = 4;
 
-// The value with at least `decimais` decimals and up to the money type's four.
-QString formata(const QVariant& v, int decimais)
-{
-    if (v.isNull()) return {};
-    QString texto = Currency::fromDouble(v.toDouble()).toString(4);
-    const QChar ponto = QLocale().decimalPoint().at(0);
-    const int fim = texto.indexOf(ponto) + 1 + decimais;
-    while (texto.size() > fim && texto.endsWith(QLatin1Char('0'))) texto.chop(1);
-    return texto;
-}
-
 QLineEdit* edit(const QString& nome, bool somenteLeitura = false, int maximo = 0)
 {
     auto* e = new QLineEdit;
@@ -166,18 +155,13 @@ void ItemsPage::criaPainel(QWidget* painel)
     connect(btnItensEquip, &QPushButton::clicked, this,
             [this] { TfoCadOrcamentos::executa([this] { ItensEquipamentoClick(); }); });
 
-    numeros_ = {
-        {DBEditQuantidade, QStringLiteral("Quantidade"), 3},   {DBEditPrecoUniBru, QStringLiteral("PrecoUniBru"), 2},
-        {DBEditValDesc, QStringLiteral("ValDesc"), 2},         {DBEditPerDesc, QStringLiteral("PerDesc"), 2},
-        {DBEditPrecoUniLiq, QStringLiteral("PrecoUniLiq"), 2}, {DBEditTotalItem, QStringLiteral("TotalItem"), 2}};
+    numeros_.ligaPrecos(DBEditQuantidade, DBEditPrecoUniBru, DBEditValDesc, DBEditPerDesc, DBEditPrecoUniLiq,
+                        DBEditTotalItem);
     for (QLineEdit* e : {DBEditQuantidade, DBEditPrecoUniBru, DBEditValDesc, DBEditPerDesc}) {
-        e->setAlignment(Qt::AlignRight);
         connect(e, &QLineEdit::editingFinished, this, [this] {
             if (painelAberto()) TfoCadOrcamentos::executa([this] { CalculaPrecoLiq(); });
         });
     }
-    DBEditPrecoUniLiq->setAlignment(Qt::AlignRight);
-    DBEditTotalItem->setAlignment(Qt::AlignRight);
 
     auto* g = new QGridLayout(painel);
     g->setContentsMargins(0, 0, 0, 0);
@@ -285,7 +269,7 @@ void ItemsPage::carregaPainel()
     };
     mostra(DBEditDescrProd, tbOrcai_->value(QStringLiteral("Descr_Prod")).toString());
     mostra(DBEditDescrProd2, tbOrcai_->value(QStringLiteral("Descr_Prod2")).toString());
-    for (const CampoNumero& n : numeros_) mostra(n.edit, formata(tbOrcai_->value(n.campo), n.decimais));
+    numeros_.carrega(*tbOrcai_);
     const QString cobranca = tbOrcai_->value(QStringLiteral("TipoCobranca")).toString();
     DBComboTipoCobranca->setCurrentIndex(cobranca == kGarantia ? 1 : 0);
 }
@@ -293,18 +277,7 @@ void ItemsPage::carregaPainel()
 bool ItemsPage::gravaPainel()
 {
     const auto mudou = [this](QLineEdit* e) { return e->text() != carregados_.value(e); };
-    for (const CampoNumero& n : numeros_) {
-        if (n.edit->isReadOnly() || !mudou(n.edit)) continue;
-        const QString texto = n.edit->text().trimmed();
-        const std::optional<Currency> v = texto.isEmpty() ? Currency() : Currency::tryParse(texto);
-        if (!v) {
-            ui::error(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
-            n.edit->setFocus();
-            return false;
-        }
-        tbOrcai_->setValue(n.campo, v->toDouble());
-        carregados_.insert(n.edit, n.edit->text());
-    }
+    if (!numeros_.grava(*tbOrcai_)) return false;
     for (auto [e, campo] : {std::pair{DBEditDescrProd, "Descr_Prod"}, std::pair{DBEditDescrProd2, "Descr_Prod2"}})
         if (mudou(e)) tbOrcai_->setValue(QLatin1String(campo), e->text());
     if (editor_.perfil().mostraCamposNota7)
@@ -314,11 +287,7 @@ bool ItemsPage::gravaPainel()
 
 void ItemsPage::mostraValores(const QStringList& campos)
 {
-    for (const CampoNumero& n : numeros_)
-        if (campos.contains(n.campo)) {
-            n.edit->setText(formata(tbOrcai_->value(n.campo), n.decimais));
-            carregados_.insert(n.edit, n.edit->text());
-        }
+    numeros_.mostra(*tbOrcai_, campos);
 }
 
 void ItemsPage::carregaGrade(bool editavel)

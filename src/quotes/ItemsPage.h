@@ -6,6 +6,7 @@
 // service order's parts with the item.
 #include "quotes/DocumentItems.h"
 #include "quotes/InstallationProfile.h"
+#include "quotes/ItemNumberFields.h"
 #include "quotes/ProductSources.h"
 
 #include <QHash>
@@ -92,11 +93,6 @@ public:
     QLineEdit* DBEditValorTotal;
 
 private:
-    struct CampoNumero {
-        QLineEdit* edit;
-        QString campo;
-        int decimais;  // shown at least
-    };
     void criaPainel(QWidget* painel);
     void criaGrade(QGroupBox* gbGrade);
     DocumentKey documento() const;
@@ -113,8 +109,8 @@ private:
 
     TfoCadOrcamentos& editor_;
     db::Table* tbOrcai_;
-    QList<CampoNumero> numeros_;
-    QHash<QLineEdit*, QString> carregados_;  // text as loaded, to write only what the user changed
+    ItemNumberFields numeros_;
+    QHash<QLineEdit*, QString> carregados_;  // descriptions as loaded, to write only what the user changed
     std::optional<ItemGuardado> guardado_;   // the stored item being changed
     ProductSources fontes_{};                // the picker's parts and services, made at first use
 };

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace plexon::quotes {
 
@@ -36,7 +37,7 @@ const QString kModoInclusao = QStringLiteral("I");
 const QString kModoAlteracao = QStringLiteral("A");
 const QString kServicos = QStringLiteral(
     "SELECT FILIAL, TIPO, NUMORCA, TIPOITEM, ITEM, COD_REDUZ, QUANTIDADE, UNID_PAD, DESCR_PROD, REFERENCIA,"
-    " HRTRAB, MNTRAB, HRCOBR, MNCOBR FROM ORCAOFII"
+    " HRTRAB, MNTRAB, HRCOBR, MNCOBR, HORASTRABALHADAS, HORASCOBRADAS FROM ORCAOFII"
     " WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND TIPOITEM = ? ORDER BY ITEM");
 
 QDateTime momento(const QLineEdit* e)
@@ -46,7 +47,24 @@ QDateTime momento(const QLineEdit* e)
 
 }  // namespace
 
-LabourPage::LabourPage(TfoCadOrcamentos& form) : QObject(&form), form_(form)
+LabourPage::LabourPage(TfoCadOrcamentos& form)
+    : LabourPage(form, {form.TabServicosTecnico, form.tbOrca, form.tbOrcai, false,
+                        [&form] {
+                            QList<QWidget*> paginas{form.TabSheet2, form.TabItens};
+                            if (form.paginaVisivel(form.TabSheet8) ||
+                                form.tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico)
+                                paginas << form.TabSheet8;
+                            form.mostraPaginas(paginas, form.TabItens);
+                        },
+                        [&form] {
+                            return QList<QPushButton*>{form.btGravar, form.btCancelar, form.btGravarEnc,
+                                                       form.btCancelarEnc, form.BtnGerarOS};
+                        }})
+{
+}
+
+LabourPage::LabourPage(foundation::RegisterForm& form, LabourSetup setup)
+    : QObject(&form), form_(form), setup_(std::move(setup))
 {
     qrServicos = new db::Query(this);
     qrServicos->setObjectName(QStringLiteral("qrServicos"));
@@ -68,32 +86,38 @@ LabourPage::LabourPage(TfoCadOrcamentos& form) : QObject(&form), form_(form)
 
 void LabourPage::criaPagina()
 {
-    QWidget* pagina = form_.TabServicosTecnico;
+    QWidget* pagina = setup_.pagina;
+    const bool decimais = setup_.horasDecimais;
     DBGridServicos = new QTableView;
     DBGridServicos->setObjectName(QStringLiteral("DBGridServicos"));
-    modeloServicos_ = new ui::DatasetModel(qrServicos,
-                                           {{QStringLiteral("ITEM"), 40, QStringLiteral("Item")},
-                                            {QStringLiteral("COD_REDUZ"), 70, QStringLiteral("Código")},
-                                            {QStringLiteral("QUANTIDADE"), 60, QStringLiteral("Quant.")},
-                                            {QStringLiteral("UNID_PAD"), 40, QStringLiteral("Unid.")},
-                                            {QStringLiteral("DESCR_PROD"), 260, QStringLiteral("Descrição")},
-                                            {QStringLiteral("REFERENCIA"), 90, QStringLiteral("Referência")},
-                                            {QStringLiteral("HRTRAB"), 60, QStringLiteral("Hr.Trab.")},
-                                            {QStringLiteral("MNTRAB"), 60, QStringLiteral("Min.Trab.")},
-                                            {QStringLiteral("HRCOBR"), 60, QStringLiteral("Hr.Cobr.")},
-                                            {QStringLiteral("MNCOBR"), 60, QStringLiteral("Min.Cobr.")}},
-                                           this);
+    QList<ui::GridColumn> servicos{{QStringLiteral("ITEM"), 40, QStringLiteral("Item")},
+                                   {QStringLiteral("COD_REDUZ"), 70, QStringLiteral("Código")},
+                                   {QStringLiteral("QUANTIDADE"), 60, QStringLiteral("Quant.")},
+                                   {QStringLiteral("UNID_PAD"), 40, QStringLiteral("Unid.")},
+                                   {QStringLiteral("DESCR_PROD"), 260, QStringLiteral("Descrição")},
+                                   {QStringLiteral("REFERENCIA"), 90, QStringLiteral("Referência")}};
+    QList<ui::GridColumn> operacoes{{QStringLiteral("Seq"), 40},
+                                    {QStringLiteral("Inicio"), 130, QStringLiteral("Início")},
+                                    {QStringLiteral("Fim"), 130},
+                                    {QStringLiteral("NomeMec"), 200, QStringLiteral("Técnico")}};
+    if (decimais) {
+        servicos << ui::GridColumn{QStringLiteral("HORASTRABALHADAS"), 60, QStringLiteral("Hr.Trab."), 2}
+                 << ui::GridColumn{QStringLiteral("HORASCOBRADAS"), 60, QStringLiteral("Hr.Cobr."), 2};
+        operacoes << ui::GridColumn{QStringLiteral("HorasTrabalhadas"), 70, QStringLiteral("Hr.Trab."), 2}
+                  << ui::GridColumn{QStringLiteral("HorasCobradas"), 70, QStringLiteral("Hr.Cobr."), 2};
+    } else {
+        servicos << ui::GridColumn{QStringLiteral("HRTRAB"), 60, QStringLiteral("Hr.Trab.")}
+                 << ui::GridColumn{QStringLiteral("MNTRAB"), 60, QStringLiteral("Min.Trab.")}
+                 << ui::GridColumn{QStringLiteral("HRCOBR"), 60, QStringLiteral("Hr.Cobr.")}
+                 << ui::GridColumn{QStringLiteral("MNCOBR"), 60, QStringLiteral("Min.Cobr.")};
+        operacoes << ui::GridColumn{QStringLiteral("HorasTrab"), 70, QStringLiteral("Hr.Trab.")}
+                  << ui::GridColumn{QStringLiteral("HorasCobr"), 70, QStringLiteral("Hr.Cobr.")};
+    }
+    modeloServicos_ = new ui::DatasetModel(qrServicos, servicos, this);
     ui::bindTableView(DBGridServicos, modeloServicos_);
     DBGridOperacoes = new QTableView;
     DBGridOperacoes->setObjectName(QStringLiteral("DBGridOperacoes"));
-    modeloOperacoes_ = new ui::DatasetModel(tbOper,
-                                            {{QStringLiteral("Seq"), 40},
-                                             {QStringLiteral("Inicio"), 130, QStringLiteral("Início")},
-                                             {QStringLiteral("Fim"), 130},
-                                             {QStringLiteral("NomeMec"), 200, QStringLiteral("Técnico")},
-                                             {QStringLiteral("HorasTrab"), 70, QStringLiteral("Hr.Trab.")},
-                                             {QStringLiteral("HorasCobr"), 70, QStringLiteral("Hr.Cobr.")}},
-                                            this);
+    modeloOperacoes_ = new ui::DatasetModel(tbOper, operacoes, this);
     ui::bindTableView(DBGridOperacoes, modeloOperacoes_);
 
     btIncluir =
@@ -116,8 +140,8 @@ void LabourPage::criaPagina()
         connect(e, &QLineEdit::editingFinished, this, [this] { form_.executa([this] { InicioFimExit(); }); });
     }
     edObservacao = edit(QStringLiteral("edObservacao"), 80);
-    edHorasCobradas = edit(QStringLiteral("edHorasCobradas"), 5);
-    edHorasTrabalhadas = edit(QStringLiteral("edHorasTrabalhadas"), 5);
+    edHorasCobradas = edit(QStringLiteral("edHorasCobradas"), decimais ? 8 : 5);
+    edHorasTrabalhadas = edit(QStringLiteral("edHorasTrabalhadas"), decimais ? 10 : 5);
     edHorasTrabalhadas->setReadOnly(true);
     edValorServico = edit(QStringLiteral("edValorServico"));
     mmServExec = new QPlainTextEdit;
@@ -127,6 +151,8 @@ void LabourPage::criaPagina()
         form_.botao(pnOperacao, QStringLiteral("btGravarOper"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
     btCancelar = form_.botao(pnOperacao, QStringLiteral("btCancelarOper"), QStringLiteral("Cancelar"),
                              [this] { btCancelarClick(); });
+    lbValorServico = ui::fieldLabel(pnOperacao, {}, QStringLiteral("Valor do Serviço"), edValorServico);
+    lbServExec = ui::fieldLabel(pnOperacao, {}, QStringLiteral("Serv.Exec."), mmServExec);
     auto* campos = ui::labelledGrid(
         {{ui::fieldLabel(pnOperacao, {}, QStringLiteral("Técnico"), cbTecnico), cbTecnico},
          {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Início"), edInicio), edInicio},
@@ -134,8 +160,9 @@ void LabourPage::criaPagina()
          {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Observação"), edObservacao), edObservacao},
          {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Horas Cobradas"), edHorasCobradas), edHorasCobradas},
          {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Horas Trabalhadas"), edHorasTrabalhadas), edHorasTrabalhadas},
-         {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Valor do Serviço"), edValorServico), edValorServico},
-         {ui::fieldLabel(pnOperacao, {}, QStringLiteral("Serv.Exec."), mmServExec), mmServExec}});
+         {lbValorServico, edValorServico},
+         {lbServExec, mmServExec}});
+    for (QWidget* w : QList<QWidget*>{lbValorServico, edValorServico, lbServExec, mmServExec}) w->setVisible(!decimais);
     auto* painel = new QVBoxLayout(pnOperacao);
     painel->addLayout(campos);
     painel->addLayout(ui::buttonRow({btGravar, btCancelar}));
@@ -155,24 +182,19 @@ void LabourPage::criaPagina()
     bloqueados_ = {DBGridServicos, DBGridOperacoes, btIncluir, btAlterar, btExcluir, btVoltar};
 
     connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
-        if (form_.PageControl1->widget(i) == form_.TabServicosTecnico)
-            form_.executa([this] { TabServicosTecnicoEnter(); });
+        if (form_.PageControl1->widget(i) == setup_.pagina) form_.executa([this] { TabServicosTecnicoEnter(); });
     });
 }
 
 void LabourPage::mostra()
 {
-    form_.mostraPaginas({form_.TabServicosTecnico}, form_.TabServicosTecnico);
+    form_.mostraPaginas({setup_.pagina}, setup_.pagina);
     TabServicosTecnicoEnter();
 }
 
 void LabourPage::btVoltarClick()
 {
-    QList<QWidget*> paginas{form_.TabSheet2, form_.TabItens};
-    if (form_.paginaVisivel(form_.TabSheet8) ||
-        form_.tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico)
-        paginas << form_.TabSheet8;
-    form_.mostraPaginas(paginas, form_.TabItens);
+    setup_.voltar();
 }
 
 void LabourPage::fecha()
@@ -205,8 +227,8 @@ void LabourPage::abreServicos()
     tbOper->close();
     qrServicos->close();
     // Labour belongs to service orders: a quote lists no items here.
-    if (!form_.tbOrca->active() || form_.tbOrca->isEmpty() ||
-        form_.tbOrca->value(QStringLiteral("Tipo")).toString() != kTipoOrdemServico) {
+    if (!setup_.tbOrca->active() || setup_.tbOrca->isEmpty() ||
+        setup_.tbOrca->value(QStringLiteral("Tipo")).toString() != kTipoOrdemServico) {
         habilitaBotoes();
         return;
     }
@@ -214,7 +236,7 @@ void LabourPage::abreServicos()
     qrServicos->clearBindings();
     qrServicos->addBindValue(core::contexto().FilialAtual);
     qrServicos->addBindValue(kTipoOrdemServico);
-    qrServicos->addBindValue(form_.tbOrca->value(QStringLiteral("Codigo")));
+    qrServicos->addBindValue(setup_.tbOrca->value(QStringLiteral("Codigo")));
     qrServicos->addBindValue(kTipoItemServico);
     qrServicos->open();
     tbOper->open();
@@ -256,7 +278,8 @@ void LabourPage::btAlterarClick()
 void LabourPage::abrePainel()
 {
     for (QWidget* w : bloqueados_) w->setEnabled(false);
-    for (QPushButton* b : botoesDoDocumento()) b->setEnabled(false);
+    if (setup_.botoesDoDocumento)
+        for (QPushButton* b : setup_.botoesDoDocumento()) b->setEnabled(false);
     carregaPainel();
     pnOperacao->setVisible(true);
     cbTecnico->setFocus();
@@ -266,16 +289,12 @@ void LabourPage::fechaPainel()
 {
     pnOperacao->setVisible(false);
     for (QWidget* w : bloqueados_) w->setEnabled(true);
-    for (QPushButton* b : botoesDoDocumento()) b->setEnabled(true);
+    if (setup_.botoesDoDocumento)
+        for (QPushButton* b : setup_.botoesDoDocumento()) b->setEnabled(true);
     form_.setEditavel(form_.Editavel());  // the save buttons follow the document again
     habilitaBotoes();
     ModoOperacao.clear();
     DBGridOperacoes->setFocus();
-}
-
-QList<QPushButton*> LabourPage::botoesDoDocumento() const
-{
-    return {form_.btGravar, form_.btCancelar, form_.btGravarEnc, form_.btCancelarEnc, form_.BtnGerarOS};
 }
 
 void LabourPage::carregaPainel()
@@ -289,17 +308,25 @@ void LabourPage::carregaPainel()
     mostraMomento(edFim, "Fim");
     edObservacao->setText(tbOper->fieldByName(QStringLiteral("Observacao")).asString());
     const auto hora = [this](const char* campo) {
-        const QTime t = tbOper->fieldByName(QLatin1String(campo)).asTime();
+        const db::Field& f = tbOper->fieldByName(QLatin1String(campo));
+        if (setup_.horasDecimais)
+            return f.isNull() ? QString() : core::Currency::fromDouble(f.asFloat()).toString(2, false);
+        const QTime t = f.asTime();
         return t.isValid() ? t.toString(kFormatoHora) : QString();
     };
-    edHorasCobradas->setText(hora("HorasCobr"));
-    edHorasTrabalhadas->setText(hora("HorasTrab"));
+    edHorasCobradas->setText(hora(setup_.horasDecimais ? "HorasCobradas" : "HorasCobr"));
+    edHorasTrabalhadas->setText(hora(setup_.horasDecimais ? "HorasTrabalhadas" : "HorasTrab"));
+    if (setup_.horasDecimais) {
+        horasTrabalhadas_ =
+            core::Currency::fromDouble(tbOper->fieldByName(QStringLiteral("HorasTrabalhadas")).asFloat());
+        return;
+    }
     const db::Field& valor = tbOper->fieldByName(QStringLiteral("ValorServico"));
     edValorServico->setText(valor.isNull() ? QString() : core::Currency::fromDouble(valor.asFloat()).toString(2));
     mmServExec->setPlainText(tbOper->fieldByName(QStringLiteral("ServExec")).asString());
 }
 
-void LabourPage::gravaPainel()
+bool LabourPage::gravaPainel()
 {
     const auto momentoOuNada = [](QLineEdit* e) {
         const QDateTime t = momento(e);
@@ -309,6 +336,19 @@ void LabourPage::gravaPainel()
     tbOper->setValue(QStringLiteral("Inicio"), momentoOuNada(edInicio));
     tbOper->setValue(QStringLiteral("Fim"), momentoOuNada(edFim));
     tbOper->setValue(QStringLiteral("Observacao"), edObservacao->text());
+    if (setup_.horasDecimais) {
+        const QString texto = edHorasCobradas->text().trimmed();
+        const std::optional<core::Currency> cobradas =
+            texto.isEmpty() ? core::Currency() : core::Currency::tryParse(texto);
+        if (!cobradas) {
+            ui::error(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
+            edHorasCobradas->setFocus();
+            return false;
+        }
+        tbOper->setValue(QStringLiteral("HorasCobradas"), cobradas->toDouble());
+        tbOper->setValue(QStringLiteral("HorasTrabalhadas"), horasTrabalhadas_.toDouble());
+        return true;
+    }
     const QTime cobradas = QTime::fromString(edHorasCobradas->text().trimmed(), kFormatoHora);
     tbOper->setValue(QStringLiteral("HorasCobr"), cobradas.isValid() ? QVariant(cobradas) : QVariant());
     tbOper->setValue(QStringLiteral("HorasTrab"), horasTrabalhadas(momento(edInicio), momento(edFim)));
@@ -316,22 +356,31 @@ void LabourPage::gravaPainel()
     tbOper->setValue(QStringLiteral("ValorServico"),
                      valor.isEmpty() ? QVariant() : core::Currency::parse(valor).toDouble());
     tbOper->setValue(QStringLiteral("ServExec"), mmServExec->toPlainText());
+    return true;
 }
 
 void LabourPage::InicioFimExit()
 {
+    if (setup_.horasDecimais) {
+        // Without a span the worked hours keep their value.
+        if (const auto horas = horasTrabalhadasDecimais(momento(edInicio), momento(edFim))) {
+            horasTrabalhadas_ = *horas;
+            edHorasTrabalhadas->setText(horas->toString(2, false));
+        }
+        return;
+    }
     edHorasTrabalhadas->setText(horasTrabalhadas(momento(edInicio), momento(edFim)).toString(kFormatoHora));
 }
 
 void LabourPage::btGravarClick()
 {
-    const QString recusa = validaPeriodo(momento(edInicio), momento(edFim), true);
+    const QString recusa = validaPeriodo(momento(edInicio), momento(edFim), !setup_.horasDecimais);
     if (!recusa.isEmpty()) {
         ui::message(recusa);
         edFim->setFocus();
         return;
     }
-    gravaPainel();
+    if (!gravaPainel()) return;
     tbOper->post();
     atualizaItem();
     fechaPainel();
@@ -359,12 +408,15 @@ void LabourPage::atualizaItem()
 {
     if (!qrServicos->active() || qrServicos->isEmpty()) return;
     const ItemKey item = itemAtual();
-    AtualizaHorasItem(tbOper->database(), item);
+    if (setup_.horasDecimais)
+        AtualizaHorasItemDecimais(tbOper->database(), item);
+    else
+        AtualizaHorasItem(tbOper->database(), item);
     // Both grids and the items page show the new sums; the highlighted item stays.
     abreServicos();
     for (qrServicos->first(); !qrServicos->eof(); qrServicos->next())
         if (qrServicos->fieldByName(QStringLiteral("ITEM")).asInteger() == item.item) break;
-    if (form_.tbOrcai->active()) form_.tbOrcai->refresh();
+    if (setup_.tbOrcai->active()) setup_.tbOrcai->refresh();
 }
 
 }  // namespace plexon::quotes

@@ -1,14 +1,17 @@
 #pragma once
-// The page "Serviços p/Técnico" of the main editor: the service items of the open service
+// The page "Serviços p/Técnico" of both quote editors: the service items of the open service
 // order, the labour entries of the highlighted one, and the entry panel (Incluir posts the new
 // entry at once, Gravar completes it, Cancelar removes it again). After each Gravar and Excluir
-// the item's hours are summed into it (AtualizaHorasItem).
+// the item's hours are summed into it. The main editor keeps hours as times of day and an
+// entry's value and work text; the level editor keeps decimal hours (LabourHours.h).
 #include "quotes/LabourHours.h"
 
 #include <QHash>
 #include <QObject>
+#include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,18 +25,33 @@ class Table;
 namespace plexon::ui {
 class DatasetModel;
 }
+namespace plexon::foundation {
+class RegisterForm;
+}
 
 namespace plexon::quotes {
 
 class TfoCadOrcamentos;
 
+// What an editor hands its labour page.
+struct LabourSetup {
+    QWidget* pagina = nullptr;     // the page to fill
+    db::Table* tbOrca = nullptr;   // the open document's header
+    db::Table* tbOrcai = nullptr;  // the editor's items, read again after every change of hours
+    bool horasDecimais = false;    // decimal hours, without the entry's value and work text
+    std::function<void()> voltar;  // "Voltar"
+    // Buttons of the document disabled while an entry is open (beside the page's own).
+    std::function<QList<QPushButton*>()> botoesDoDocumento;
+};
+
 class LabourPage : public QObject {
     Q_OBJECT
 public:
-    // Fills the form's page TabServicosTecnico.
+    // Fills the main editor's page TabServicosTecnico.
     explicit LabourPage(TfoCadOrcamentos& form);
+    LabourPage(foundation::RegisterForm& form, LabourSetup setup);
 
-    // "Técnico" on the items page: only this page shown, active.
+    // "Técnico" / "Técnicos" on the items page: only this page shown, active.
     void mostra();
     // The form closes: an open entry is cancelled and the datasets closed.
     void fecha();
@@ -66,6 +84,8 @@ public:
     QLineEdit* edHorasTrabalhadas;
     QLineEdit* edValorServico;
     QPlainTextEdit* mmServExec;
+    QLabel* lbValorServico;
+    QLabel* lbServExec;
     QPushButton* btGravar;
     QPushButton* btCancelar;
 
@@ -78,15 +98,15 @@ private:
     void atualizaItem();
     void habilitaBotoes();
     void carregaPainel();
-    void gravaPainel();
-    // Save and cancel of the document and "Gerar OS", disabled while an entry is open.
-    QList<QPushButton*> botoesDoDocumento() const;
+    bool gravaPainel();  // false: a number was refused
 
-    TfoCadOrcamentos& form_;
+    foundation::RegisterForm& form_;
+    LabourSetup setup_;
     ui::DatasetModel* modeloServicos_;
     ui::DatasetModel* modeloOperacoes_;
     QHash<int, QString> tecnicos_;
-    QList<QWidget*> bloqueados_;  // disabled while an entry is open
+    QList<QWidget*> bloqueados_;       // disabled while an entry is open
+    core::Currency horasTrabalhadas_;  // decimal hours of the open entry, to 4 decimals
 };
 
 }  // namespace plexon::quotes

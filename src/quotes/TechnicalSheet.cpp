@@ -14,8 +14,6 @@ using core::Currency;
 
 namespace {
 
-const QString kModoNovoGrupo = QStringLiteral("I1");
-const QString kModoNovoSubgrupo = QStringLiteral("I2");
 const QString kPeca = QStringLiteral("Peca");
 const QString kRecuo = QStringLiteral("   ");
 

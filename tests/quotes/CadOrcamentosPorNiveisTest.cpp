@@ -1,8 +1,7 @@
 // The level editor through its controls: include with its defaults and bounded number, save,
 // cancel, alter with the closed-order password, delete with its password and refusal, the
 // header discounts, and its release on close.
-#include "LevelFixture.h"
-#include "foundation/TabelasAcesso.h"
+#include "LevelEditorFixture.h"
 #include "platform/os/Clock.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
 
@@ -19,64 +18,7 @@
 namespace plexon::test {
 namespace {
 
-using quotes::TfoCadOrcamentosPorNiveis;
-
-class CadOrcamentosPorNiveisTest : public LevelFixture {
-protected:
-    void SetUp() override
-    {
-        LevelFixture::SetUp();
-        insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 5}, {"NOME", "ANA SILVA"}, {"TELEFONE1", "3333-1111"}});
-        insere("Resptec", {{"Codigo", 2}, {"Nome", "CARLOS"}, {"Qualificacao", "TÉCNICO"}});
-        modal = [this](QDialog& d) {
-            if (auto* senha = d.findChild<QLineEdit*>("EdSenha")) {
-                senha->setText(senhaDigitada);
-                d.findChild<QPushButton*>("btnOK")->click();
-            } else if (auto* tipo = d.findChild<QRadioButton*>(tipoEscolhido)) {
-                tipo->setChecked(true);
-                d.findChild<QPushButton*>("BitBtn1")->click();
-            } else {
-                d.reject();
-            }
-        };
-    }
-    void TearDown() override
-    {
-        delete form.data();
-        LevelFixture::TearDown();
-    }
-
-    TfoCadOrcamentosPorNiveis& abre()
-    {
-        form = new TfoCadOrcamentosPorNiveis;
-        quotes::foCadOrcamentosPorNiveis = form;
-        form->show();
-        return *form;
-    }
-    void documento(const QString& tipo, int codigo, const QVariantMap& extra = {})
-    {
-        QVariantMap v{{"Filial", 1}, {"Tipo", tipo}, {"Codigo", codigo}, {"Cod_Clifor", 5}};
-        for (auto it = extra.begin(); it != extra.end(); ++it) v.insert(it.key(), it.value());
-        insere("OrcaOfic", v);
-    }
-    void senha(int operacao, const QString& conteudo)
-    {
-        banco().ensureTable(foundation::tabelaUsuarios());  // the password dialog reads the users
-        insere("Acesso", {{"Codigo", operacao}, {"Descricao", "TESTE"}, {"Conteudo", conteudo}, {"Inf_Usuario", "N"}});
-    }
-    void posicionaNaLista(int codigo)
-    {
-        form->Edit1->setText(QString::number(codigo));
-        form->Edit1Change();
-        ASSERT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), codigo);
-    }
-    QLineEdit* campo(const char* nome) { return form->findChild<QLineEdit*>(nome); }
-    QWidget* pagina() { return form->PageControl1->currentWidget(); }
-
-    QPointer<TfoCadOrcamentosPorNiveis> form;
-    const char* tipoEscolhido = "rbOrdemServico";
-    QString senhaDigitada;
-};
+using CadOrcamentosPorNiveisTest = LevelEditorFixture;
 
 TEST_F(CadOrcamentosPorNiveisTest, IncludeAsksTheTypeNumbersBelowTheLimitAndFillsItsDefaults)
 {

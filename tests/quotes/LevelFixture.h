@@ -66,6 +66,16 @@ protected:
     {
         insere("FICHATEC", {{"Filial", 1}, {"Cod_Reduz", produto}, {"COMPLFICHA", variante}});
     }
+    // Product 10 with a plain sheet of 1.5 of product 20 (second) and 4 of product 30 (first).
+    void fichaDeExemplo()
+    {
+        produto(10, "CONJUNTO", "001", 500);
+        produto(20, "PECA A", "005", 12.5);
+        produto(30, "PECA B", "005", 7);
+        ficha(10, "");
+        componente(10, "", 2, 20, 1.5);
+        componente(10, "", 1, 30, 4);
+    }
     void componente(int produto, const QVariant& variante, int ordem, int componente, double quantidade)
     {
         insere("Fichatit", {{"Filial", 1},

@@ -13,14 +13,19 @@
 //   "made N" or "already N" for each.
 // - "expand <folder> <count> <product>" expands the plain technical sheet of the product that
 //   many times into group 1 of quote 1 of branch 1 and prints how many rows it wrote.
+// - "levelrows <folder> <count> <kind>" adds that many group rows of that kind ("Peca", "Serv")
+//   to quote 1 of branch 1 as the level editor's item panel does, the numbers read when the
+//   panel opens and the row saved once the header is free; prints the Item numbers it saved.
 #include "core/Currency.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "quotes/DocumentConversion.h"
 #include "quotes/DocumentItems.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/LabourHours.h"
+#include "quotes/LevelRowSave.h"
 #include "quotes/StockReservation.h"
 #include "quotes/TechnicalSheet.h"
 #include "quotes/TripCalculations.h"
@@ -28,6 +33,7 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -136,6 +142,44 @@ void expande(const QString& pasta, int vezes, int produto)
     std::printf("%d\n", linhas);
 }
 
+void linhasNivel(const QString& pasta, int vezes, const QString& tipoItem)
+{
+    using namespace plexon::quotes;
+    plexon::db::Database& banco = plexon::db::Database::at(pasta);
+    const DocumentKey doc{1, kTipoOrcamento, 1};
+    plexon::db::Table cab(pasta, QStringLiteral("OrcaOfic"));
+    plexon::db::Table itens(pasta, QStringLiteral("OrcaOfii"));
+    cab.open();
+    itens.open();
+    for (int i = 0; i < vezes; ++i) {
+        itens.append();
+        itens.setValue(QStringLiteral("Filial"), doc.filial);
+        itens.setValue(QStringLiteral("Tipo"), doc.tipo);
+        itens.setValue(QStringLiteral("NumOrca"), doc.codigo);
+        itens.setValue(QStringLiteral("Item"), ProximoItem(banco, doc));
+        itens.setValue(QStringLiteral("Nivel1"), ultimoNivel1(banco, doc) + 1);
+        itens.setValue(QStringLiteral("Nivel2"), 0);
+        itens.setValue(QStringLiteral("Nivel3"), 0);
+        itens.setValue(QStringLiteral("TipoItem"), tipoItem);
+        itens.setValue(QStringLiteral("Quantidade"), 1.0);
+        itens.setValue(QStringLiteral("PrecoUniBru"), 10.0);
+        itens.setValue(QStringLiteral("TotalItem"), 10.0);
+        // Another workstation saving a row holds the header for a moment.
+        for (;;) {
+            try {
+                cab.findKey({doc.filial, doc.tipo, doc.codigo});
+                cab.edit();
+                break;
+            } catch (const plexon::db::DbError& e) {
+                if (e.kind() != plexon::db::DbError::Kind::RecordLocked) throw;
+                QThread::msleep(2);
+            }
+        }
+        gravaLinhaNivel(itens, cab, std::nullopt, kModoNovoGrupo, 0);
+        std::printf("%d\n", itens.value(QStringLiteral("Item")).toInt());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -147,6 +191,8 @@ int main(int argc, char** argv)
     try {
         if (args[1] == QLatin1String("include"))
             inclui(args[2], args[3].toInt(), args[4], args.value(5).toInt());
+        else if (args[1] == QLatin1String("levelrows"))
+            linhasNivel(args[2], args[3].toInt(), args[4]);
         else if (args[1] == QLatin1String("expand"))
             expande(args[2], args[3].toInt(), args[4].toInt());
         else if (args[1] == QLatin1String("reserve"))

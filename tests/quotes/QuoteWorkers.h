@@ -11,13 +11,13 @@
 
 namespace plexon::test {
 
-// Starts `programas` workers with the same arguments, waits for all and returns their outputs.
-inline QList<QByteArray> rodaWorkers(int programas, const QStringList& argumentos)
+// Starts one worker per argument list, all at once, waits for all and returns their outputs.
+inline QList<QByteArray> rodaWorkers(const QList<QStringList>& argumentos)
 {
     std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < programas; ++i) {
+    for (const QStringList& a : argumentos) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(QUOTE_WORKER_PATH), argumentos);
+        p->start(QStringLiteral(QUOTE_WORKER_PATH), a);
         workers.push_back(std::move(p));
     }
     QList<QByteArray> saidas;
@@ -28,6 +28,12 @@ inline QList<QByteArray> rodaWorkers(int programas, const QStringList& argumento
         saidas << w->readAllStandardOutput();
     }
     return saidas;
+}
+
+// Starts `programas` workers with the same arguments, waits for all and returns their outputs.
+inline QList<QByteArray> rodaWorkers(int programas, const QStringList& argumentos)
+{
+    return rodaWorkers(QList<QStringList>(programas, argumentos));
 }
 
 }  // namespace plexon::test

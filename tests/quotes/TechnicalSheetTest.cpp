@@ -18,12 +18,7 @@ protected:
     void SetUp() override
     {
         LevelFixture::SetUp();
-        produto(10, "CONJUNTO", "001", 500);
-        produto(20, "PECA A", "005", 12.5);
-        produto(30, "PECA B", "005", 7);
-        ficha(10, "");
-        componente(10, "", 2, 20, 1.5);
-        componente(10, "", 1, 30, 4);
+        fichaDeExemplo();
     }
     struct Gerada {
         int item, nivel2, codReduz;

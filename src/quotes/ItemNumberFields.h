@@ -1,0 +1,42 @@
+#pragma once
+// The number fields of an item panel (quantity, prices, discounts, totals): each line edit shows
+// its field with at least its own decimals and up to the money type's four, and is written back
+// only when the user changed its text, so a stored value is never cut to what the edit shows.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+
+namespace plexon::db {
+class Dataset;
+}
+
+namespace plexon::quotes {
+
+class ItemNumberFields {
+public:
+    void liga(QLineEdit* edit, const QString& campo, int decimais);
+    // The six price fields of an item, right-aligned: `Quantidade` with 3 decimals, `PrecoUniBru`,
+    // `ValDesc`, `PerDesc`, `PrecoUniLiq` and `TotalItem` with 2.
+    void ligaPrecos(QLineEdit* quantidade, QLineEdit* precoUniBru, QLineEdit* valDesc, QLineEdit* perDesc,
+                    QLineEdit* precoUniLiq, QLineEdit* totalItem);
+    // Shows the fields of the record (all, or the ones named).
+    void carrega(db::Dataset& item);
+    void mostra(db::Dataset& item, const QStringList& campos);
+    // Writes the edits the user changed (read-only ones never); a text that is not a number
+    // is refused with an error box and the focus on its edit: false then.
+    bool grava(db::Dataset& item);
+
+private:
+    struct Campo {
+        QLineEdit* edit;
+        QString campo;
+        int decimais;
+    };
+    QList<Campo> campos_;
+    QHash<QLineEdit*, QString> carregados_;  // text as shown
+};
+
+}  // namespace plexon::quotes

@@ -1,0 +1,281 @@
+// The level editor's item tree through its controls: rows of each level numbered and indented,
+// the refusals of "Incluir Item", the panel's enabling, the reservation of a service order's
+// part row through Alterar, Gravar and Cancelar, deleting a row, the discounts of a row with the
+// header's, and the labour page reached from "Técnicos" with decimal hours.
+#include "LevelEditorFixture.h"
+#include "quotes/EscolheProdServ.h"
+#include "quotes/LabourPage.h"
+#include "quotes/LevelItemsPage.h"
+
+#include <QComboBox>
+#include <QTableView>
+
+namespace plexon::test {
+namespace {
+
+using quotes::LevelItemsPage;
+
+class LevelItemsPageTest : public LevelEditorFixture {
+protected:
+    void SetUp() override
+    {
+        LevelEditorFixture::SetUp();
+        cadastra(20, "PECA A", "01", 100.0);
+        cadastra(30, "PECA B", "01", 7.0);
+        cadastra(90, "MAO DE OBRA", "90", 80.0);
+    }
+    void cadastra(int codigo, const char* nome, const char* nivel1, double lista1)
+    {
+        insere("Estproma", {{"Filial", 1},
+                            {"Cod_Reduz", codigo},
+                            {"NOME1", nome},
+                            {"NIVEL1", nivel1},
+                            {"LISTA1", lista1},
+                            {"UNID_PAD", "UN"},
+                            {"QTD_FIS", 100.0}});
+    }
+    LevelItemsPage& itens(const QString& tipo, int codigo = 1)
+    {
+        documento(tipo, codigo);
+        if (form)
+            form->MontaListaOrcamentos();
+        else
+            abre();
+        posicionaNaLista(codigo);
+        form->btnAltOrca->click();
+        form->btItens->click();
+        return *form->paginaItens;
+    }
+    // Fills the open panel from the picker: a part, or a service when `servico`.
+    void escolhe(LevelItemsPage& p, int codigo, bool servico = false)
+    {
+        const auto anterior = modal;
+        modal = [codigo, servico](QDialog& d) {
+            d.findChild<QLineEdit*>(servico ? "EdCodServ" : "EdCodPec")->setText(QString::number(codigo));
+            d.findChild<QPushButton*>(servico ? "BtOkServ" : "BtOkPec")->click();
+        };
+        p.btPecasServicos->click();
+        modal = anterior;
+    }
+    // A new row through the panel: the level's button, the product, the quantity, Gravar.
+    void linhaNova(LevelItemsPage& p, QPushButton* incluir, int produto, double quantidade, bool servico = false)
+    {
+        incluir->click();
+        escolhe(p, produto, servico);
+        p.DBEditQuantidade->setText(QLocale().toString(quantidade));
+        p.btGrvIt->click();
+    }
+    QVariant daLinha(const char* campo, int item)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM OrcaOfii WHERE Item = ?").arg(campo), {item});
+    }
+    double totalDoDocumento() { return valor("SELECT ValorTotal FROM OrcaOfic").toDouble(); }
+    double reservado(int produto)
+    {
+        return valor("SELECT QTD_EMP1 FROM Estproma WHERE Cod_Reduz = ?", {produto}).toDouble();
+    }
+};
+
+TEST_F(LevelItemsPageTest, TheTreeIsBuiltLevelByLevelAndOnlyGroupsAndSubgroupsMakeTheTotal)
+{
+    LevelItemsPage& p = itens("Orc");
+    EXPECT_EQ(pagina(), form->TabItens);
+    p.btIncItem->click();
+    EXPECT_EQ(mensagens, QStringList{"Impossível incluir Item sem Grupo e Subgrupo."});
+    EXPECT_FALSE(p.painelAberto());
+
+    p.btIncGrupo->click();
+    EXPECT_TRUE(p.painelAberto());
+    EXPECT_FALSE(p.DBGrid2->isEnabled());
+    for (QPushButton* b : {p.btIncGrupo, p.btIncSubgrupo, p.btIncItem, p.btAltIt, p.btExcIt, p.btVoltar})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(p.btPecasServicos->isEnabled());
+    EXPECT_EQ(p.ModoItem, "I1");
+    escolhe(p, 20);
+    EXPECT_EQ(p.DBEditDescrProd->text(), "PECA A");
+    p.DBEditQuantidade->setText("2");
+    p.btGrvIt->click();
+    EXPECT_FALSE(p.painelAberto());
+    EXPECT_TRUE(p.DBGrid2->isEnabled());
+
+    mensagens.clear();
+    p.btIncItem->click();  // on the group row
+    EXPECT_EQ(mensagens, QStringList{"Para incluir um Item você deve estar posicionado em um Item ou em um Subgrupo."});
+    linhaNova(p, p.btIncSubgrupo, 30, 3);
+    linhaNova(p, p.btIncItem, 20, 4);
+    linhaNova(p, p.btIncItem, 30, 1);  // on the item row: the same subgroup, the next item
+
+    struct Esperada {
+        int nivel1, nivel2, nivel3;
+        const char* descricao;
+    };
+    const QList<Esperada> esperadas{
+        {1, 0, 0, "PECA A"}, {1, 1, 0, "   PECA B"}, {1, 1, 1, "      PECA A"}, {1, 1, 2, "      PECA B"}};
+    for (int item = 1; item <= 4; ++item) {
+        const Esperada& e = esperadas[item - 1];
+        EXPECT_EQ(daLinha("Nivel1", item).toInt(), e.nivel1) << item;
+        EXPECT_EQ(daLinha("Nivel2", item).toInt(), e.nivel2) << item;
+        EXPECT_EQ(daLinha("Nivel3", item).toInt(), e.nivel3) << item;
+        EXPECT_EQ(daLinha("Descr_Prod", item).toString(), e.descricao) << item;
+    }
+    // 2 x 100 for the group and 3 x 7 for the subgroup; the items detail the subgroup.
+    EXPECT_DOUBLE_EQ(totalDoDocumento(), 221);
+    EXPECT_EQ(p.DBEditValorTotal->text(), QLocale().toString(221.0, 'f', 2));
+    EXPECT_EQ(mensagens.size(), 1);
+}
+
+TEST_F(LevelItemsPageTest, TheSheetListFollowsTheProductAndTheChosenVariantIsExpanded)
+{
+    ficha(20, "A");
+    ficha(20, "B");
+    componente(20, "A", 1, 30, 5);
+    componente(20, "B", 1, 30, 2);
+    LevelItemsPage& p = itens("Orc");
+    p.btIncGrupo->click();
+    escolhe(p, 20);
+    QStringList variantes;
+    for (int i = 0; i < p.cbComplFicha->count(); ++i) variantes << p.cbComplFicha->itemText(i);
+    EXPECT_EQ(variantes, (QStringList{"", "A", "B"}));
+    p.cbComplFicha->setCurrentText("B");
+    p.DBEditQuantidade->setText("3");
+    p.btGrvIt->click();
+    EXPECT_EQ(daLinha("ComplFicha", 1).toString(), "B");
+    EXPECT_EQ(valor("SELECT Cod_Reduz FROM OrcaOfii WHERE Origem = 'F'").toInt(), 30);
+    EXPECT_DOUBLE_EQ(valor("SELECT Quantidade FROM OrcaOfii WHERE Origem = 'F'").toDouble(), 6);
+    EXPECT_EQ(valor("SELECT Descr_Prod FROM OrcaOfii WHERE Origem = 'F'").toString(), "   PECA B");
+}
+
+TEST_F(LevelItemsPageTest, CancellingANewRowLeavesNothing)
+{
+    LevelItemsPage& p = itens("Orc");
+    p.btIncGrupo->click();
+    escolhe(p, 20);
+    p.btCanIt->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    EXPECT_FALSE(p.painelAberto());
+    EXPECT_TRUE(p.btIncGrupo->isEnabled());
+    // The next group still gets number 1.
+    linhaNova(p, p.btIncGrupo, 20, 1);
+    EXPECT_EQ(daLinha("Nivel1", 1).toInt(), 1);
+}
+
+TEST_F(LevelItemsPageTest, AChangedPartRowOfAServiceOrderHoldsTheSavedQuantity)
+{
+    LevelItemsPage& p = itens("Osv");
+    linhaNova(p, p.btIncGrupo, 20, 3);
+    EXPECT_DOUBLE_EQ(reservado(20), 3);
+
+    p.btAltIt->click();
+    EXPECT_EQ(p.ModoItem, "A");
+    EXPECT_FALSE(p.btPecasServicos->isEnabled());  // the product of a stored row stays
+    p.DBEditQuantidade->setText("5");
+    p.btCanIt->click();
+    EXPECT_DOUBLE_EQ(reservado(20), 3);
+    EXPECT_DOUBLE_EQ(daLinha("Quantidade", 1).toDouble(), 3);
+
+    p.btAltIt->click();
+    p.DBEditQuantidade->setText("5");
+    p.btGrvIt->click();
+    EXPECT_DOUBLE_EQ(reservado(20), 5);
+    EXPECT_DOUBLE_EQ(daLinha("TotalItem", 1).toDouble(), 500);
+    EXPECT_DOUBLE_EQ(totalDoDocumento(), 500);
+
+    p.btExcIt->click();
+    EXPECT_TRUE(mensagens.contains("Confirma exclusão do registro ?"));
+    EXPECT_DOUBLE_EQ(reservado(20), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    EXPECT_DOUBLE_EQ(totalDoDocumento(), 0);
+}
+
+TEST_F(LevelItemsPageTest, DeletingAsksFirstAndNoKeepsTheRow)
+{
+    LevelItemsPage& p = itens("Osv");
+    linhaNova(p, p.btIncGrupo, 20, 3);
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
+    p.btExcIt->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+    EXPECT_DOUBLE_EQ(reservado(20), 3);
+}
+
+TEST_F(LevelItemsPageTest, ARowsOwnDiscountAndTheHeadersAreBothTakenFromTheGrossPrice)
+{
+    LevelItemsPage& p = itens("Orc");
+    p.btIncGrupo->click();
+    escolhe(p, 20);
+    p.DBEditQuantidade->setText("1");
+    p.DBEditValDesc->setText("3");
+    p.edValDescExit();
+    p.DBEditPerDesc->setText("5");
+    EXPECT_FALSE(p.edPerDescExit());
+    EXPECT_EQ(mensagens, QStringList{"Não é permitido informar desconto em valor e percentual ao mesmo tempo."});
+    EXPECT_EQ(p.DBEditPerDesc->text(), QLocale().toString(0.0, 'f', 2));
+    p.DBEditValDesc->setText("0");
+    p.DBEditPerDesc->setText("5");
+    EXPECT_TRUE(p.edPerDescExit());
+    EXPECT_EQ(p.DBEditPrecoUniLiq->text(), QLocale().toString(95.0, 'f', 2));
+    p.btGrvIt->click();
+    EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 1).toDouble(), 95);
+
+    p.btVoltar->click();
+    EXPECT_EQ(pagina(), form->TabSheet2);
+    form->edPerDesc->setText(QLocale().toString(10.0));
+    form->btGravar->click();
+    EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 1).toDouble(), 85);
+    EXPECT_DOUBLE_EQ(totalDoDocumento(), 85);
+}
+
+TEST_F(LevelItemsPageTest, TecnicosLeadsAServiceRowOfAServiceOrderToItsLabourInDecimalHours)
+{
+    LevelItemsPage& p = itens("Osv");
+    linhaNova(p, p.btIncGrupo, 90, 1, true);
+    EXPECT_EQ(daLinha("TipoItem", 1).toString(), "Serv");
+    EXPECT_FALSE(p.btTecnicos->isHidden());
+    ASSERT_TRUE(p.btTecnicos->isEnabled());
+    p.btTecnicos->click();
+    ASSERT_EQ(pagina(), form->TabServicosTecnico);
+
+    quotes::LabourPage& labour = *p.servicosTecnico;
+    EXPECT_TRUE(labour.edValorServico->isHidden());
+    labour.btIncluir->click();
+    labour.edInicio->setText("10/03/2024 08:15");
+    labour.edFim->setText("10/03/2024 09:35");
+    labour.InicioFimExit();
+    labour.edHorasCobradas->setText(QLocale().toString(1.5));
+    labour.btGravar->click();
+    // 1 h 20 min is kept to four decimals, not as the two the field shows.
+    EXPECT_DOUBLE_EQ(valor("SELECT HorasTrabalhadas FROM OperMeca").toDouble(), 1.3333);
+    EXPECT_DOUBLE_EQ(daLinha("HorasTrabalhadas", 1).toDouble(), 1.3333);
+    EXPECT_DOUBLE_EQ(daLinha("HorasCobradas", 1).toDouble(), 1.5);
+
+    labour.btIncluir->click();
+    labour.edInicio->setText("10/03/2024 08:15");
+    labour.edFim->setText("10/03/2024 12:45");
+    labour.InicioFimExit();
+    EXPECT_EQ(labour.edHorasTrabalhadas->text(), QLocale().toString(4.5, 'f', 2));
+    labour.btGravar->click();
+    EXPECT_DOUBLE_EQ(daLinha("HorasTrabalhadas", 1).toDouble(), 5.8333);
+
+    labour.btVoltar->click();
+    EXPECT_EQ(pagina(), form->TabItens);
+    EXPECT_FALSE(form->paginaVisivel(form->TabServicosTecnico));
+
+    // Deleting the service row takes its labour entries with it.
+    p.btExcIt->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca"), 0);
+}
+
+TEST_F(LevelItemsPageTest, AQuoteHasNoLabourAndAPartRowHidesTecnicos)
+{
+    LevelItemsPage& q = itens("Orc");
+    linhaNova(q, q.btIncGrupo, 90, 1, true);
+    EXPECT_FALSE(q.btTecnicos->isEnabled());
+    EXPECT_TRUE(q.btTecnicos->isHidden());
+    form->btCancelar->click();
+
+    LevelItemsPage& p = itens("Osv", 2);
+    linhaNova(p, p.btIncGrupo, 20, 1);
+    EXPECT_TRUE(p.btTecnicos->isHidden());
+}
+
+}  // namespace
+}  // namespace plexon::test
