@@ -24,6 +24,8 @@ class DatasetModel;
 
 namespace plexon::quotes {
 
+class LevelPrint;
+
 // New documents of this editor are numbered below this; higher numbers are kept for others.
 inline constexpr int kLimiteNumeracaoNiveis = 100000000;
 
@@ -93,6 +95,14 @@ public:
     QPushButton* btVoltar;
     QWidget* TabServicosTecnico;
 
+    // List buttons "Imprimir", "Gerar Pedido" and "Margem Contribuição"; the list row's hook
+    // shows "Gerar Pedido" only for a document without an order.
+    void btnImpOrcaClick();
+    void Button6Click();
+    void Button7Click();
+    void dsOrcDataChange();
+    db::Table* TMPVALORES;  // the margin dialog's unsaved row
+
 protected:
     void FormShow() override;
     void FormClose() override;
@@ -114,6 +124,7 @@ private:
 
     ui::DatasetModel* modelo_;
     LookupCombos consultas_;
+    LevelPrint* impressao_;
 };
 
 // The editor while it is open; cleared when it is released.
