@@ -18,7 +18,6 @@ namespace plexon::quotes {
 namespace {
 
 constexpr int kInstalacaoTabelaPrecos = 224;
-const QString kNaoGerou = QStringLiteral("Não Gerou Pedido.");
 
 // The one row of a query with bound values; nothing when there is none.
 std::optional<QVariantMap> linha(const QString& sql, const QVariantList& valores)
@@ -101,7 +100,7 @@ void PreencheDuplicataPedido(db::Table& duplicatas, int numeroPedido, int codCli
 
 bool GeraPedidoNiveis(const DocumentKey& documento, QWidget* parent)
 {
-    if (!ui::confirm(QStringLiteral("Confirma Geração do Pedido?"))) return false;
+    if (!ui::confirm(kConfirmaPedido)) return false;
     const std::optional<QVariantMap> cab = cabecalho(documento);
     if (!cab) {
         ui::message(core::nomesDocumento().NomeDocOrcamento.trimmed() + QStringLiteral(" não existe."));
@@ -125,7 +124,7 @@ bool GeraPedidoNiveis(const DocumentKey& documento, QWidget* parent)
         CampoListaPreco.clear();
         const QString campo = EscolheListaPreco();
         if (campo.isEmpty()) {
-            ui::message(kNaoGerou);
+            ui::message(kNaoGerouPedido);
             return false;
         }
         itensTabela = itensPedidoTabelaPrecos(documento, campo);
@@ -147,7 +146,7 @@ bool GeraPedidoNiveis(const DocumentKey& documento, QWidget* parent)
     const bool gravou = geracao.GravaPedido(documento, banco, numeracao, itens, modelo);
     NumeroPedidoGerado = geracao.NumeroPedido;
     if (!gravou) {
-        ui::message(kNaoGerou);
+        ui::message(kNaoGerouPedido);
         return false;
     }
     if (ui::confirm(QStringLiteral("Gerar Duplicatas?"))) geraDuplicatas(documento, codClifor, parent);

@@ -21,7 +21,6 @@ namespace plexon::quotes {
 namespace {
 
 const QString kSistema = QStringLiteral("0");
-const QString kNaoGerou = QStringLiteral("Não Gerou Pedido.");
 constexpr int kDepositoPadrao = 1;
 constexpr int kDepositoInstalacao7 = 3;
 constexpr int kInstalacaoDoisPedidos = 7;
@@ -157,7 +156,7 @@ bool GeracaoPedido::GeraPedido(const DocumentKey& documento)
         (instalacao == kInstalacaoDoisPedidos &&
          recusaSegundoPedido(doc.cab.value(QStringLiteral("NUM_PDCP_SERV")).toInt())))
         return false;
-    if (!ui::confirm(QStringLiteral("Confirma Geração do Pedido?"))) return false;
+    if (!ui::confirm(kConfirmaPedido)) return false;
 
     const int codVend1 = doc.cliente.value(QStringLiteral("COD_VEND1")).toInt();
     Numeracao numeracao;
@@ -199,7 +198,7 @@ bool GeracaoPedido::numera(db::Database& destino, int codVend1, bool porFilial, 
     const ui::InputAnswer resposta =
         ui::inputBox(QStringLiteral("Informe o Número do Pedido"), QStringLiteral("Número"));
     if (!resposta.accepted) {
-        ui::message(kNaoGerou);
+        ui::message(kNaoGerouPedido);
         return false;
     }
     const std::optional<int> numero = inteiro(resposta.value);

@@ -27,6 +27,9 @@ class Table;
 
 namespace plexon::quotes {
 
+inline const QString kConfirmaPedido = QStringLiteral("Confirma Geração do Pedido?");
+inline const QString kNaoGerouPedido = QStringLiteral("Não Gerou Pedido.");
+
 // `pdcpscv2`: the key of every order the level editor generated, one row each.
 void registerSalesOrderTables();
 inline const bool kSalesOrderTablesRegistered = db::registerTableProvider(&registerSalesOrderTables);
