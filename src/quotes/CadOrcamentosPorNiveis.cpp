@@ -18,11 +18,15 @@
 #include "quotes/DocumentRemoval.h"
 #include "quotes/EscolheDocumento.h"
 #include "quotes/HeaderDefaults.h"
+#include "quotes/LevelDiscount.h"
 #include "quotes/LevelEditorTables.h"
 #include "quotes/LevelItemsPage.h"
+#include "quotes/LevelPrintChoice.h"
+#include "quotes/LevelSalesOrder.h"
 #include "quotes/LevelTree.h"
 #include "quotes/ListSearch.h"
 #include "quotes/QuoteDatasets.h"
+#include "quotes/RecebeDadosMargem.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -106,7 +110,12 @@ TfoCadOrcamentosPorNiveis::TfoCadOrcamentosPorNiveis(QWidget* parent) : Register
 
     criaDatasetsOrcamento(this, qrOrc, tbOrca, tbOrca2, tbOrcai, QStringLiteral("NivelAgrupa"));
 
+    TMPVALORES = new db::Table(db::aliases::kBrixel, QStringLiteral("TMPVALORES"), this);
+    impressao_ = new LevelPrint(*tbOrca, *tbOrca2, *tbOrcai, this);
+
     criaLista();
+    connect(qrOrc, &db::Dataset::scrolled, this, [this] { dsOrcDataChange(); });
+    connect(qrOrc, &db::Dataset::dataChanged, this, [this] { dsOrcDataChange(); });
     criaGeral();
     criaItens();
     mostraLista();
@@ -157,11 +166,11 @@ void TfoCadOrcamentosPorNiveis::criaLista()
     btnIncOrca = botao(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
     btnAltOrca = botao(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
     btnExcOrca = botao(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
-    // Printouts, the sales order and the margin report hang on these; until they exist they only show.
-    btImprimir = botao(pagina, QStringLiteral("btImprimir"), QStringLiteral("Imprimir"), [] {});
-    btGerarPedido = botao(pagina, QStringLiteral("btGerarPedido"), QStringLiteral("Gerar Pedido"), [] {});
-    btMargem = botao(pagina, QStringLiteral("btMargem"), QStringLiteral("Margem Contribuição"), [] {});
-    for (QPushButton* b : {btImprimir, btGerarPedido, btMargem}) b->setEnabled(false);
+    btImprimir = botao(pagina, QStringLiteral("btImprimir"), QStringLiteral("Imprimir"), [this] { btnImpOrcaClick(); });
+    btGerarPedido =
+        botao(pagina, QStringLiteral("btGerarPedido"), QStringLiteral("Gerar Pedido"), [this] { Button6Click(); });
+    btMargem =
+        botao(pagina, QStringLiteral("btMargem"), QStringLiteral("Margem Contribuição"), [this] { Button7Click(); });
     Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
     auto* botoes = new QHBoxLayout;
     for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, btnExcOrca, btImprimir, btGerarPedido, btMargem})
@@ -536,9 +545,7 @@ bool TfoCadOrcamentosPorNiveis::saiDoDesconto(QLineEdit* deixado, const QString&
 {
     if (tbOrca->state() == db::DatasetState::Browse) return true;
     campos().grava(tbOrca);
-    if (numero(*tbOrca, QStringLiteral("ValDesc")) <= 0 || numero(*tbOrca, QStringLiteral("PerDesc")) <= 0) return true;
-    ui::message(kDescontoDuplo);
-    tbOrca->setValue(campo, 0.0);
+    if (VerificaDescontoDuplo(*tbOrca, campo)) return true;
     campos().carrega();
     deixado->setFocus();
     return false;
@@ -564,7 +571,38 @@ void TfoCadOrcamentosPorNiveis::FormClose()
     paginaItens->fecha();
     if (ModoDocumento == foundation::kModoInclusao || (tbOrca->active() && tbOrca->state() != db::DatasetState::Browse))
         btCancelarClick();
-    for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
+    for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca, TMPVALORES}) d->close();
+}
+
+void TfoCadOrcamentosPorNiveis::btnImpOrcaClick()
+{
+    abreTabelas();
+    impressao_->btnImpOrcaClick(chaveDaLista(), qrOrc->value(QStringLiteral("Vct_Codigo")));
+}
+
+void TfoCadOrcamentosPorNiveis::Button6Click()
+{
+    const DocumentKey chave = chaveDaLista();
+    if (chave.tipo.isEmpty()) return;
+    if (!GeraPedidoNiveis(chave, this)) return;
+    MontaListaOrcamentos();
+    // Back on the document, now with its order.
+    for (qrOrc->first(); !qrOrc->eof(); qrOrc->next())
+        if (chaveDaLista().tipo == chave.tipo && chaveDaLista().codigo == chave.codigo) break;
+}
+
+void TfoCadOrcamentosPorNiveis::Button7Click()
+{
+    const DocumentKey chave = chaveDaLista();
+    if (chave.tipo.isEmpty()) return;
+    MargemContribuicaoPorNiveis(*TMPVALORES, chave, qrOrc->fieldByName(QStringLiteral("Cod_Clifor")).asInteger(),
+                                qrOrc->fieldByName(QStringLiteral("Vct_Codigo")).asInteger(), this);
+}
+
+void TfoCadOrcamentosPorNiveis::dsOrcDataChange()
+{
+    btGerarPedido->setVisible(!qrOrc->active() || qrOrc->isEmpty() ||
+                              qrOrc->fieldByName(QStringLiteral("Num_Pdcp")).asInteger() == 0);
 }
 
 bool TfoCadOrcamentosPorNiveis::eventFilter(QObject* watched, QEvent* event)

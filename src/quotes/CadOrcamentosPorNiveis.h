@@ -25,6 +25,7 @@ class DatasetModel;
 namespace plexon::quotes {
 
 class LevelItemsPage;
+class LevelPrint;
 
 // New documents of this editor are numbered below this; higher numbers are kept for others.
 inline constexpr int kLimiteNumeracaoNiveis = 100000000;
@@ -96,6 +97,14 @@ public:
     QWidget* TabServicosTecnico;
     LevelItemsPage* paginaItens;  // "Itens" and "Serviços p/Técnico"
 
+    // List buttons "Imprimir", "Gerar Pedido" and "Margem Contribuição"; the list row's hook
+    // shows "Gerar Pedido" only for a document without an order.
+    void btnImpOrcaClick();
+    void Button6Click();
+    void Button7Click();
+    void dsOrcDataChange();
+    db::Table* TMPVALORES;  // the margin dialog's unsaved row
+
 protected:
     void FormShow() override;
     void FormClose() override;
@@ -117,6 +126,7 @@ private:
 
     ui::DatasetModel* modelo_;
     LookupCombos consultas_;
+    LevelPrint* impressao_;
 };
 
 // The editor while it is open; cleared when it is released.

@@ -13,6 +13,7 @@
 #include "quotes/EscolheProdServ.h"
 #include "quotes/ItemPricing.h"
 #include "quotes/LabourPage.h"
+#include "quotes/LevelDiscount.h"
 #include "quotes/LevelRowSave.h"
 #include "quotes/LevelTree.h"
 
@@ -362,9 +363,7 @@ void LevelItemsPage::CalculaPrecoLiq()
 bool LevelItemsPage::saiDoDesconto(QLineEdit* deixado, const QString& campo)
 {
     if (!gravaPainel()) return false;
-    if (valor(*tbOrcai_, QStringLiteral("ValDesc")) > 0 && valor(*tbOrcai_, QStringLiteral("PerDesc")) > 0) {
-        ui::message(kDescontoDuplo);
-        tbOrcai_->setValue(campo, 0.0);
+    if (!VerificaDescontoDuplo(*tbOrcai_, campo)) {
         numeros_.mostra(*tbOrcai_, {campo});
         deixado->setFocus();
         return false;
@@ -387,7 +386,7 @@ void LevelItemsPage::btGrvItClick()
 {
     if (!painelAberto_ || !gravaPainel()) return;
     // Both discounts can only meet here when the panel was saved without leaving the field.
-    if (valor(*tbOrcai_, QStringLiteral("ValDesc")) > 0 && valor(*tbOrcai_, QStringLiteral("PerDesc")) > 0) {
+    if (temDescontoDuplo(*tbOrcai_)) {
         ui::message(kDescontoDuplo);
         DBEditValDesc->setFocus();
         return;

@@ -21,10 +21,6 @@ inline const QString kModoNovoSubgrupo = QStringLiteral("I2");
 inline const QString kModoNovoItem = QStringLiteral("I3");
 inline const QString kModoAlteraLinha = QStringLiteral("A");
 
-// Refused when a header or a row carries both a money and a percentage discount.
-inline const QString kDescontoDuplo =
-    QStringLiteral("Não é permitido informar desconto em valor e percentual ao mesmo tempo.");
-
 // `Item` for the next new row of the document: its highest `Item` + 1 (1 without rows).
 int ProximoItem(db::Database& banco, const DocumentKey& documento);
 

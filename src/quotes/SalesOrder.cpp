@@ -21,7 +21,6 @@ namespace plexon::quotes {
 namespace {
 
 const QString kSistema = QStringLiteral("0");
-const QString kNaoGerou = QStringLiteral("Não Gerou Pedido.");
 constexpr int kDepositoPadrao = 1;
 constexpr int kDepositoInstalacao7 = 3;
 constexpr int kInstalacaoDoisPedidos = 7;
@@ -97,28 +96,24 @@ std::optional<QString> pastaDaEmpresa(int entrada)
     return pasta;
 }
 
-// One order item as read from the document.
-struct ItemPedido {
-    int codReduz;
-    double quantidade, preco;
-    QString descricao, descricao2, unidade;
-};
-
 }  // namespace
 
-// The counter row in edit mode (its record lock held) and its field, or a typed number.
-struct GeracaoPedido::Numeracao {
-    std::unique_ptr<db::Table> contador;
-    QString campo;
-    QString sqlUltimo;  // reads the counter again inside the order's transaction
-    QVariantList chave;
-    int digitado = 0;
+void registerSalesOrderTables()
+{
+    db::registerTable(db::TableDef("pdcpscv2")
+                          .shortInt("Filial")
+                          .text("Sistema", 1)
+                          .longInt("Num_Pdcp")
+                          .longInt("Cod_Clifor")
+                          .key({"Filial", "Sistema", "Num_Pdcp", "Cod_Clifor"}));
+}
 
-    ~Numeracao()
-    {
-        if (contador && contador->state() != db::DatasetState::Browse && contador->active()) contador->cancel();
-    }
-};
+GeracaoPedido::Numeracao::Numeracao() = default;
+
+GeracaoPedido::Numeracao::~Numeracao()
+{
+    if (contador && contador->state() != db::DatasetState::Browse && contador->active()) contador->cancel();
+}
 
 QString ChaveOrcOsv(const DocumentKey& documento)
 {
@@ -161,7 +156,7 @@ bool GeracaoPedido::GeraPedido(const DocumentKey& documento)
         (instalacao == kInstalacaoDoisPedidos &&
          recusaSegundoPedido(doc.cab.value(QStringLiteral("NUM_PDCP_SERV")).toInt())))
         return false;
-    if (!ui::confirm(QStringLiteral("Confirma Geração do Pedido?"))) return false;
+    if (!ui::confirm(kConfirmaPedido)) return false;
 
     const int codVend1 = doc.cliente.value(QStringLiteral("COD_VEND1")).toInt();
     Numeracao numeracao;
@@ -203,7 +198,7 @@ bool GeracaoPedido::numera(db::Database& destino, int codVend1, bool porFilial, 
     const ui::InputAnswer resposta =
         ui::inputBox(QStringLiteral("Informe o Número do Pedido"), QStringLiteral("Número"));
     if (!resposta.accepted) {
-        ui::message(kNaoGerou);
+        ui::message(kNaoGerouPedido);
         return false;
     }
     const std::optional<int> numero = inteiro(resposta.value);
@@ -230,7 +225,53 @@ bool GeracaoPedido::perguntaVendedor()
     return true;
 }
 
+QList<ItemPedido> itensDoDocumento(const DocumentKey& documento, const std::function<bool(db::Dataset&)>& leva)
+{
+    QList<ItemPedido> lista;
+    db::Query q(db::aliases::kBrixel,
+                QStringLiteral("SELECT TipoItem, Nivel3, Cod_Reduz, Quantidade, PrecoUniLiq, Descr_Prod, Descr_Prod2,"
+                               "       Unid_Pad, Aplicacao FROM OrcaOfii WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"
+                               " ORDER BY TipoItem, Item"));
+    q.addBindValue(documento.filial);
+    q.addBindValue(documento.tipo);
+    q.addBindValue(documento.codigo);
+    q.open();
+    int posicao = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        ++posicao;
+        if (!leva(q)) continue;
+        lista << ItemPedido{posicao,
+                            q.fieldByName(QStringLiteral("Cod_Reduz")).asInteger(),
+                            q.fieldByName(QStringLiteral("Quantidade")).asFloat(),
+                            q.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat(),
+                            q.fieldByName(QStringLiteral("Descr_Prod")).asString(),
+                            q.fieldByName(QStringLiteral("Descr_Prod2")).asString(),
+                            q.fieldByName(QStringLiteral("Unid_Pad")).asString(),
+                            q.fieldByName(QStringLiteral("Aplicacao")).value()};
+    }
+    return lista;
+}
+
 bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& destino, Numeracao& numeracao, Itens itens)
+{
+    const auto fonte = [&] {
+        QList<ItemPedido> lista = itensDoDocumento(documento, [itens](db::Dataset& linha) {
+            const QString tipo = linha.fieldByName(QStringLiteral("TipoItem")).asString();
+            return !((itens == Itens::Pecas && tipo == QLatin1String("Serv")) ||
+                     (itens == Itens::Servicos && tipo == QLatin1String("Peca")));
+        });
+        // Numbered in writing order; the main editor's orders carry no application code.
+        for (int i = 0; i < lista.size(); ++i) {
+            lista[i].numero = i + 1;
+            lista[i].aplicacao.clear();
+        }
+        return lista;
+    };
+    return GravaPedido(documento, destino, numeracao, fonte, ModeloPedido{});
+}
+
+bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& destino, Numeracao& numeracao,
+                                const FonteItensPedido& fonteItens, const ModeloPedido& modelo)
 {
     const int instalacao = contexto().NumeroClienteInstalacao;
     const bool maoDeObra = ValorMaoObraPedido > 0;
@@ -261,33 +302,10 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
         return false;
     }
 
-    // The items, numbered in writing order.
-    QList<ItemPedido> lista;
+    const QList<ItemPedido> lista = fonteItens();
     core::Currency total;
-    {
-        db::Query q(atual.folder(), QStringLiteral("SELECT TipoItem, Cod_Reduz, Quantidade, PrecoUniLiq, Descr_Prod,"
-                                                   "       Descr_Prod2, Unid_Pad FROM OrcaOfii"
-                                                   " WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"
-                                                   " ORDER BY TipoItem, Item"));
-        q.addBindValue(documento.filial);
-        q.addBindValue(documento.tipo);
-        q.addBindValue(documento.codigo);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            const QString tipo = q.fieldByName(QStringLiteral("TipoItem")).asString();
-            if ((itens == Itens::Pecas && tipo == QLatin1String("Serv")) ||
-                (itens == Itens::Servicos && tipo == QLatin1String("Peca")))
-                continue;
-            ItemPedido item{q.fieldByName(QStringLiteral("Cod_Reduz")).asInteger(),
-                            q.fieldByName(QStringLiteral("Quantidade")).asFloat(),
-                            q.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat(),
-                            q.fieldByName(QStringLiteral("Descr_Prod")).asString(),
-                            q.fieldByName(QStringLiteral("Descr_Prod2")).asString(),
-                            q.fieldByName(QStringLiteral("Unid_Pad")).asString()};
-            total += core::Currency::fromDouble(item.quantidade) * core::Currency::fromDouble(item.preco);
-            lista << item;
-        }
-    }
+    for (const ItemPedido& item : lista)
+        total += core::Currency::fromDouble(item.quantidade) * core::Currency::fromDouble(item.preco);
     const bool instalacao7 = instalacao == kInstalacaoDoisPedidos;
     if (instalacao7 && lista.isEmpty() && total == 0) {
         // An empty parts or labour order is never kept.
@@ -298,7 +316,8 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
     const QDate hoje = os::Clock::today();
     const QString hora = os::Clock::time().toString(QStringLiteral("hh:mm"));
     const auto contrato = [&](db::Database& banco, int numero) {
-        if (doc.cliente.value(QStringLiteral("NOME")).toString().trimmed().toUpper() != QLatin1String("CONSUMIDOR") ||
+        if (!modelo.dadosContrato ||
+            doc.cliente.value(QStringLiteral("NOME")).toString().trimmed().toUpper() != QLatin1String("CONSUMIDOR") ||
             doc.comp.value(QStringLiteral("NOME_CLIFOR")).toString().trimmed().isEmpty())
             return;
         const QVariantList chave{documento.filial, kSistema, numero, codClifor};
@@ -350,6 +369,8 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
         cabecalho.insert();
         codVend1 = instalacao == kInstalacaoVendedorDigitado ? CodVendedorPedido
                                                              : doc.cliente.value(QStringLiteral("COD_VEND1")).toInt();
+        const int vendedorComplemento = doc.comp.value(QStringLiteral("COD_VENDE")).toInt();
+        if (modelo.complemento && vendedorComplemento > 0) codVend1 = vendedorComplemento;
         const QList<std::pair<QString, QVariant>> campos{
             {QStringLiteral("Filial"), documento.filial},
             {QStringLiteral("SISTEMA"), kSistema},
@@ -371,9 +392,11 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
             {QStringLiteral("Nat_Oper"), *natOper},
             {QStringLiteral("Est_Hist"), doc.filial.value(QStringLiteral("FATHISTEST"))},
             {QStringLiteral("VLR_PDCP"), total.toDouble()},
-            {QStringLiteral("ChaveOrcOsv"), ChaveOrcOsv(documento)},
         };
         for (const auto& [campo, valor] : campos) cabecalho.setValue(campo, valor);
+        if (modelo.chaveDocumento) cabecalho.setValue(QStringLiteral("ChaveOrcOsv"), ChaveOrcOsv(documento));
+        if (modelo.complemento)
+            cabecalho.setValue(QStringLiteral("Vlr_Frete"), doc.comp.value(QStringLiteral("VLR_FRETE")));
         const QVariantMap prazos =
             linha(atual, QStringLiteral("SELECT * FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?"),
                   {documento.filial, doc.cliente.value(QStringLiteral("VCT_CODIGO"))});
@@ -382,21 +405,29 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
                 cabecalho.setValue(i < 10 ? QStringLiteral("PRZ_VENC%1").arg(i) : QStringLiteral("PRZ_VEN10"),
                                    prazos.value(QStringLiteral("VCT_VENC%1").arg(i)));
         cabecalho.post();
+        if (modelo.marcador) {
+            db::Table marcador(destino.folder(), QStringLiteral("pdcpscv2"));
+            marcador.open();
+            marcador.insert();
+            marcador.setValue(QStringLiteral("Filial"), documento.filial);
+            marcador.setValue(QStringLiteral("Sistema"), kSistema);
+            marcador.setValue(QStringLiteral("Num_Pdcp"), numero);
+            marcador.setValue(QStringLiteral("Cod_Clifor"), codClifor);
+            marcador.post();
+        }
 
         db::Table itensPedido(destino.folder(), QStringLiteral("Pdcpi"));
         itensPedido.open();
         const int deposito = instalacao7 ? kDepositoInstalacao7 : kDepositoPadrao;
-        int posicao = 0;
         for (const ItemPedido& item : lista) {
-            ++posicao;
             itensPedido.insert();
             const QList<std::pair<QString, QVariant>> valores{
                 {QStringLiteral("Filial"), documento.filial},
                 {QStringLiteral("SISTEMA"), kSistema},
                 {QStringLiteral("Num_Pdcp"), numero},
                 {QStringLiteral("Cod_Clifor"), codClifor},
-                {QStringLiteral("Num_Item"), posicao},
-                {QStringLiteral("Sequencia"), posicao},
+                {QStringLiteral("Num_Item"), item.numero},
+                {QStringLiteral("Sequencia"), item.numero},
                 {QStringLiteral("Cod_Deposi"), deposito},
                 {QStringLiteral("Cod_Reduz"), item.codReduz},
                 {QStringLiteral("QUANTIDADE"), item.quantidade},
@@ -409,8 +440,10 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
                 {QStringLiteral("DT_LANCAM"), hoje},
                 {QStringLiteral("DT_ENTINI"), hoje},
                 {QStringLiteral("DT_ENTPREV"), hoje},
+                {QStringLiteral("Aplicacao"), item.aplicacao},
             };
             for (const auto& [campo, valor] : valores) itensPedido.setValue(campo, valor);
+            if (modelo.natOperNosItens) itensPedido.setValue(QStringLiteral("Nat_Oper"), *natOper);
             itensPedido.post();
         }
         if (mesmaEmpresa) {

@@ -3,23 +3,36 @@
 // the order number from the branch's or the seller's last number, or typed; the header with the
 // customer's terms and operation code; one order item per document item; a walk-in customer's
 // contract data; and the order's number written back into the document. Installation 7 writes
-// a parts order and a labour order, the latter into the company the user chooses.
+// a parts order and a labour order, the latter into the company the user chooses. The level
+// editor's orders (LevelSalesOrder.h) go through the same writer with their own items and extras.
 //
 // Each order is one write transaction with the raise of its counter: two workstations never get
 // one number, and a failure leaves neither part of an order nor a number used up without one.
 #include "core/Currency.h"
+#include "platform/db/TableDef.h"
 #include "quotes/DocumentKey.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace plexon::db {
 class Database;
+class Dataset;
 class Table;
 }  // namespace plexon::db
 
 namespace plexon::quotes {
+
+inline const QString kConfirmaPedido = QStringLiteral("Confirma Geração do Pedido?");
+inline const QString kNaoGerouPedido = QStringLiteral("Não Gerou Pedido.");
+
+// `pdcpscv2`: the key of every order the level editor generated, one row each.
+void registerSalesOrderTables();
+inline const bool kSalesOrderTablesRegistered = db::registerTableProvider(&registerSalesOrderTables);
 
 // The document key an order header keeps: branch "%3.3d", type "%-3.3s", number "%6.6d"
 // ("001Osv000123").
@@ -34,6 +47,31 @@ std::optional<int> naturezaOperacao(bool mesmoEstado, const QString& fatNatOper,
 
 // Installations whose orders take the branch-wide number of `PEDIDCFG` instead of the seller's.
 bool numeraPedidoPorFilial(int instalacao);
+
+// One order item: its number (`Num_Item` and `Sequencia`) and what it takes from the document.
+struct ItemPedido {
+    int numero = 0;
+    int codReduz = 0;
+    double quantidade = 0, preco = 0;
+    QString descricao, descricao2, unidade;
+    QVariant aplicacao;  // application code (level editor); null when the source has none
+};
+
+// What an editor's orders carry beyond the common header and items.
+struct ModeloPedido {
+    bool chaveDocumento = true;    // the document key in `ChaveOrcOsv`
+    bool dadosContrato = true;     // a walk-in customer's contract data (`DadosCon`)
+    bool complemento = false;      // freight and, when above 0, seller of the document's complement
+    bool marcador = false;         // a row with the order's key in `pdcpscv2`
+    bool natOperNosItens = false;  // the items take the header's operation code
+};
+
+// The items of an order, read once the document is held.
+using FonteItensPedido = std::function<QList<ItemPedido>()>;
+
+// The document's item rows in key order (kind, then item) that `leva` accepts (it sees the row),
+// each numbered by its position among all the rows.
+QList<ItemPedido> itensDoDocumento(const DocumentKey& documento, const std::function<bool(db::Dataset&)>& leva);
 
 class GeracaoPedido {
 public:
@@ -53,14 +91,28 @@ public:
     // Which document items an order takes.
     enum class Itens { Todos, Pecas, Servicos };
     // How the order is numbered: a counter row put in edit mode (its lock held), or a typed number.
-    struct Numeracao;
+    struct Numeracao {
+        Numeracao();
+        ~Numeracao();  // gives the counter row's lock up when no order took it
+        std::unique_ptr<db::Table> contador;
+        QString campo;
+        QString sqlUltimo;  // reads the counter again inside the order's transaction
+        QVariantList chave;
+        int digitado = 0;
+    };
+
+    // Holds the branch's `PEDIDCFG` row (`porFilial`) or the seller's `VENDEDOR` row, or asks
+    // for the number when the seller has none. False, with the reason shown, when there is none.
+    bool numera(db::Database& destino, int codVend1, bool porFilial, Numeracao& numeracao);
 
     // Writes one order of the document into `destino` (the current company, or the company of
     // installation 7's labour order) and links the document to it. Reports what happened.
     bool GravaPedido(const DocumentKey& documento, db::Database& destino, Numeracao& numeracao, Itens itens);
+    // The same with the items and the extras of another editor.
+    bool GravaPedido(const DocumentKey& documento, db::Database& destino, Numeracao& numeracao,
+                     const FonteItensPedido& itens, const ModeloPedido& modelo);
 
 private:
-    bool numera(db::Database& destino, int codVend1, bool porFilial, Numeracao& numeracao);
     bool perguntaVendedor();
     bool geraPedidosInstalacao7(const DocumentKey& documento, Numeracao& numeracaoPecas, int codVend1);
 

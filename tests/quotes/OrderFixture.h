@@ -15,11 +15,7 @@ protected:
     void SetUp() override
     {
         QuoteFixture::SetUp();
-        ui::DialogHandler h;
-        h.message = [this](const ui::MessageRequest& r) {
-            mensagens << r.text;
-            return resposta ? resposta(r) : ui::Button(r.buttons & ui::Yes ? ui::Yes : ui::Ok);
-        };
+        ui::DialogHandler h = manipulador();
         h.input = [this](const ui::InputRequest& r) {
             perguntas << r.title + QLatin1Char('/') + r.prompt + QLatin1Char('/') + r.defaultValue;
             if (respostas.isEmpty()) return ui::InputAnswer{false, {}};

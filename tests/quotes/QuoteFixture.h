@@ -38,6 +38,11 @@ protected:
         db::aliases::set(QStringLiteral("Brixel"), install.companyFolder(QStringLiteral("Plexon\\Emp1")));
         core::contexto() = {};
         core::contexto().FilialAtual = 1;
+        ui::setDialogHandler(manipulador());
+    }
+    // Records every message and answers it through `resposta`; shows modal forms to `modal`.
+    ui::DialogHandler manipulador()
+    {
         ui::DialogHandler h;
         h.message = [this](const ui::MessageRequest& r) {
             mensagens << r.text;
@@ -51,7 +56,7 @@ protected:
             if (d.isVisible()) d.reject();
             return resultado;
         };
-        ui::setDialogHandler(h);
+        return h;
     }
     void TearDown() override { ui::setDialogHandler({}); }
 

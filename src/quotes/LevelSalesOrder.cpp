@@ -1,0 +1,156 @@
+#include "quotes/LevelSalesOrder.h"
+
+#include "core/Arredonda.h"
+#include "core/Contexto.h"
+#include "core/NomesDocumento.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "quotes/EscolheListaPreco.h"
+#include "quotes/MovDuplicatas.h"
+#include "quotes/Receivables.h"
+#include "quotes/ServicePriceTable.h"
+
+namespace plexon::quotes {
+
+namespace {
+
+constexpr int kInstalacaoTabelaPrecos = 224;
+
+// The one row of a query with bound values; nothing when there is none.
+std::optional<QVariantMap> linha(const QString& sql, const QVariantList& valores)
+{
+    db::Query q(db::aliases::kBrixel, sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    QVariantMap r;
+    for (int i = 0; i < q.fieldCount(); ++i) r.insert(q.field(i).name().toUpper(), q.field(i).value());
+    return r;
+}
+
+std::optional<QVariantMap> cabecalho(const DocumentKey& d)
+{
+    return linha(
+        QStringLiteral("SELECT Cod_Clifor, ValorTotal FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
+        {d.filial, d.tipo, d.codigo});
+}
+
+// The receivables of the order just generated: the earlier ones of its number removed, the
+// first one pre-filled with the document total in cents, then the dialog.
+void geraDuplicatas(const DocumentKey& documento, int codClifor, QWidget* parent)
+{
+    ExcluiDuplicatasOrcamento(db::Database::at(db::aliases::kBrixel), documento.filial, codClifor, NumeroPedidoGerado);
+    const std::optional<QVariantMap> cab = cabecalho(documento);
+    // The tree's total keeps four decimals; the split works in cents so that it can end at zero.
+    SaldoDuplicatas =
+        core::Arredonda(core::Currency::fromDouble(cab ? cab->value(QStringLiteral("VALORTOTAL")).toDouble() : 0.0), 2);
+    db::Table duplicatas(db::aliases::kBrixel, QStringLiteral("Duplicat"));
+    duplicatas.open();
+    PreencheDuplicataPedido(duplicatas, NumeroPedidoGerado, codClifor, SaldoDuplicatas);
+    MostraDuplicatas(duplicatas, PedidoDuplicatas{NumeroPedidoGerado, codClifor, codClifor, os::Clock::today()},
+                     parent);
+}
+
+}  // namespace
+
+bool numeraPedidoNiveisPorFilial(int instalacao)
+{
+    return instalacao == 81 || instalacao == 171 || instalacao == kInstalacaoTabelaPrecos;
+}
+
+QList<ItemPedido> itensPedidoNiveis(const DocumentKey& documento)
+{
+    return itensDoDocumento(documento, [](db::Dataset& linha) {
+        return core::Currency::fromDouble(linha.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat()) != 0 &&
+               linha.fieldByName(QStringLiteral("Nivel3")).asInteger() < 1;
+    });
+}
+
+QList<ItemPedido> itensPedidoTabelaPrecos(const DocumentKey& documento, const QString& campoListaPreco)
+{
+    db::Table tmp220;
+    MontaTabelaPrecosServico(tmp220, documento, campoListaPreco);
+    QList<ItemPedido> lista;
+    for (tmp220.first(); !tmp220.eof() && !tmp220.isEmpty(); tmp220.next())
+        lista << ItemPedido{int(lista.size()) + 1,
+                            tmp220.fieldByName(QStringLiteral("Cod_Reduz")).asInteger(),
+                            tmp220.fieldByName(QStringLiteral("Quantidade")).asFloat(),
+                            tmp220.fieldByName(QStringLiteral("Preco_Unit")).asFloat(),
+                            tmp220.fieldByName(QStringLiteral("Descricao")).asString(),
+                            {},
+                            tmp220.fieldByName(QStringLiteral("Unid_Pad")).asString(),
+                            {}};
+    tmp220.close();
+    return lista;
+}
+
+void PreencheDuplicataPedido(db::Table& duplicatas, int numeroPedido, int codClifor, core::Currency valor)
+{
+    IncluiDuplicata(duplicatas, numeroPedido, valor);
+    duplicatas.setValue(QStringLiteral("Filial"), core::contexto().FilialAtual);
+    duplicatas.setValue(QStringLiteral("SISTEMA"), QStringLiteral("0"));
+    duplicatas.setValue(QStringLiteral("Cod_Clifor"), codClifor);
+    duplicatas.setValue(QStringLiteral("DATA_ENT"), os::Clock::today());
+    duplicatas.setValue(QStringLiteral("Nota"), numeroPedido);
+    duplicatas.setValue(QStringLiteral("VALOR_NOTA"), valor.toDouble());
+}
+
+bool GeraPedidoNiveis(const DocumentKey& documento, QWidget* parent)
+{
+    if (!ui::confirm(kConfirmaPedido)) return false;
+    const std::optional<QVariantMap> cab = cabecalho(documento);
+    if (!cab) {
+        ui::message(core::nomesDocumento().NomeDocOrcamento.trimmed() + QStringLiteral(" não existe."));
+        return false;
+    }
+    const int codClifor = cab->value(QStringLiteral("COD_CLIFOR")).toInt();
+    const std::optional<QVariantMap> cliente =
+        linha(QStringLiteral("SELECT Cod_Vend1 FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"),
+              {documento.filial, codClifor});
+    // Without its customer the order would carry no terms, seller or operation code of its own.
+    if (!cliente) {
+        ui::message(QStringLiteral("Cliente %1 não cadastrado.").arg(codClifor));
+        return false;
+    }
+
+    const int instalacao = core::contexto().NumeroClienteInstalacao;
+    const bool tabelaPrecos = instalacao == kInstalacaoTabelaPrecos;
+    QList<ItemPedido> itensTabela;
+    if (tabelaPrecos) {
+        // Asked before any counter is held, so that no other workstation waits on the choice.
+        CampoListaPreco.clear();
+        const QString campo = EscolheListaPreco();
+        if (campo.isEmpty()) {
+            ui::message(kNaoGerouPedido);
+            return false;
+        }
+        itensTabela = itensPedidoTabelaPrecos(documento, campo);
+    }
+
+    db::Database& banco = db::Database::at(db::aliases::kBrixel);
+    GeracaoPedido geracao;
+    GeracaoPedido::Numeracao numeracao;
+    if (!geracao.numera(banco, cliente->value(QStringLiteral("COD_VEND1")).toInt(),
+                        numeraPedidoNiveisPorFilial(instalacao), numeracao))
+        return false;
+    ModeloPedido modelo;
+    modelo.chaveDocumento = false;
+    modelo.dadosContrato = false;
+    modelo.complemento = true;
+    modelo.marcador = true;
+    modelo.natOperNosItens = tabelaPrecos;
+    const FonteItensPedido itens = [&] { return tabelaPrecos ? itensTabela : itensPedidoNiveis(documento); };
+    const bool gravou = geracao.GravaPedido(documento, banco, numeracao, itens, modelo);
+    NumeroPedidoGerado = geracao.NumeroPedido;
+    if (!gravou) {
+        ui::message(kNaoGerouPedido);
+        return false;
+    }
+    if (ui::confirm(QStringLiteral("Gerar Duplicatas?"))) geraDuplicatas(documento, codClifor, parent);
+    return true;
+}
+
+}  // namespace plexon::quotes

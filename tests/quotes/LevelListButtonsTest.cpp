@@ -1,0 +1,249 @@
+// The level editor's list buttons through the form: "Imprimir" hands the document to the
+// installation's printout form, "Gerar Pedido" shows only for documents without an order and
+// orders the list row's document, "Margem Contribuição" asks its three values; and the rule
+// that a row takes its discount in money or in percent, not both.
+#include "LevelFixture.h"
+#include "foundation/PrintoutForms.h"
+#include "platform/db/Query.h"
+#include "platform/os/Clock.h"
+#include "quotes/CadOrcamentosPorNiveis.h"
+#include "quotes/LevelDiscount.h"
+#include "quotes/LevelPrintChoice.h"
+#include "quotes/RecebeDadosMargem.h"
+#include "support/Rows.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace plexon::test {
+namespace {
+
+using quotes::TfoCadOrcamentosPorNiveis;
+
+// A firm's printout form that records what it was handed.
+class FormularioGravado : public foundation::PrintoutForm {
+public:
+    db::Query consulta;
+    QStringList linhas;
+    QStringList publicados;
+    int vezes = 0;
+    db::Query* itemQuery() override { return &consulta; }
+    void present(foundation::EditorDatasets& editor) override
+    {
+        ++vezes;
+        linhas.clear();
+        for (consulta.first(); !consulta.eof() && !consulta.isEmpty(); consulta.next()) {
+            QStringList valores;
+            for (const char* campo : {"NIVEL1", "NIVEL2", "NIVEL3", "COD_REDUZ", "DESCR_PROD", "NUMORC", "VALORTOTAL"})
+                valores << consulta.value(QLatin1String(campo)).toString();
+            if (db::Field* preco = consulta.findField(QStringLiteral("PRECOUNI"))) valores << preco->asString();
+            linhas << valores.join('|');
+        }
+        publicados = QStringList{editor.dataset("tbOrca")->value("Codigo").toString(),
+                                 editor.dataset("tbOrca2")->value("Vlr_Frete").toString(),
+                                 editor.dataset("tbCli")->value("NOME").toString(),
+                                 editor.dataset("TVencto")->value("Descricao").toString(),
+                                 editor.dataset("tbRecep")->value("Nome").toString()};
+    }
+};
+
+class LevelListButtonsTest : public LevelFixture {
+protected:
+    void SetUp() override
+    {
+        LevelFixture::SetUp();
+        os::Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 41, 30)));
+        insere("Clifor",
+               {{"Filial", 1}, {"Cod_Clifor", 5}, {"NOME", "ANA SILVA"}, {"Cod_Vend1", 3}, {"Vct_Codigo", 2}});
+        insere("VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 3}, {"UltiPedido", 56}});
+        insere("Filial", {{"Filial", 1}, {"FATNATOPER", "102"}});
+        insere("Vencto", {{"Filial", 1}, {"Vct_Codigo", 2}, {"Descricao", "30 DIAS"}});
+        insere("Resptec", {{"Codigo", 4}, {"Nome", "CARLOS"}});
+        documento(30, 0);
+        documento(31, 9);
+        insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 30}, {"Vlr_Frete", 12.5}});
+        // Rows entered out of tree order; one of them without a product.
+        linha({.numero = 30, .item = 1, .nivel1 = 2, .codReduz = 300});
+        linha({.numero = 30, .item = 2, .nivel1 = 1, .nivel2 = 1, .precoUniBru = 40, .codReduz = 101});
+        linha({.numero = 30, .item = 3, .nivel1 = 1, .codReduz = 100});
+        linha({.numero = 30, .item = 4, .nivel1 = 1, .nivel2 = 1, .nivel3 = 1, .codReduz = 0});
+        for (int i = 1; i <= 4; ++i)
+            banco().exec("UPDATE OrcaOfii SET Descr_Prod = ? WHERE Item = ?", {QStringLiteral("ROW %1").arg(i), i});
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        foundation::unregisterPrintoutForms();
+        os::Clock::reset();
+        LevelFixture::TearDown();
+    }
+    void documento(int codigo, int numPdcp)
+    {
+        insere("OrcaOfic", {{"Filial", 1},
+                            {"Tipo", "Orc"},
+                            {"Codigo", codigo},
+                            {"Cod_Clifor", 5},
+                            {"Vct_Codigo", 2},
+                            {"Orcamentista", 4},
+                            {"ValorTotal", 40.0},
+                            {"NumOrc", 7},
+                            {"Num_Pdcp", numPdcp}});
+    }
+    TfoCadOrcamentosPorNiveis& abre(int instalacao, int codigo)
+    {
+        core::contexto().NumeroClienteInstalacao = instalacao;
+        form = new TfoCadOrcamentosPorNiveis;
+        form->show();
+        posiciona(codigo);
+        return *form;
+    }
+    void posiciona(int codigo)
+    {
+        form->Edit1->setText(QString::number(codigo));
+        form->Edit1Change();
+        ASSERT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), codigo);
+    }
+    QStringList linhasDe(const QString& sql) { return readRows("Brixel", sql); }
+    FormularioGravado* registra(const QString& classe)
+    {
+        auto* gravado = new FormularioGravado;
+        foundation::registerPrintoutForm(classe,
+                                         [gravado] { return std::unique_ptr<foundation::PrintoutForm>(gravado); });
+        return gravado;
+    }
+
+    QPointer<TfoCadOrcamentosPorNiveis> form;
+};
+
+TEST(LevelPrintChoiceTest, EachInstallationHasItsFormOrNone)
+{
+    struct Caso {
+        int instalacao;
+        const char* formulario;
+        bool explicitas;
+    };
+    for (const Caso& c : {Caso{171, "TfoEmiteOrcamentoSelvanor", false}, Caso{113, "TfoEmiteOrcamentoSelvanor", false},
+                          Caso{224, "TfoEmiteOrcamentoMarquel", true}, Caso{81, "TfoEmiteOrcamentoOuOP", false},
+                          Caso{206, "TfoEmiteOrcamentoGravilona", false}, Caso{75, "", false}, Caso{7, "", false},
+                          Caso{0, "", false}}) {
+        SCOPED_TRACE(c.instalacao);
+        const auto escolha = quotes::escolheImpressaoNiveis(c.instalacao);
+        EXPECT_EQ(escolha ? escolha->formulario : QString(), QString::fromLatin1(c.formulario));
+        EXPECT_EQ(escolha && escolha->colunasExplicitas, c.explicitas);
+    }
+}
+
+TEST_F(LevelListButtonsTest, PrintHandsTheRowsInTreeOrderAndTheDocumentsDatasetsToTheForm)
+{
+    FormularioGravado* gravado = registra("TfoEmiteOrcamentoSelvanor");
+    const QStringList itensAntes = linhasDe("SELECT * FROM OrcaOfii ORDER BY Item");
+    abre(113, 30);
+
+    form->btImprimir->click();
+    form->btImprimir->click();  // the form is made once and refilled
+
+    EXPECT_EQ(gravado->vezes, 2);
+    EXPECT_EQ(gravado->linhas, QStringList({"1|0|0|100|ROW 3|7|40", "1|1|0|101|ROW 2|7|40", "1|1|1|0|ROW 4|7|40",
+                                            "2|0|0|300|ROW 1|7|40"}));
+    EXPECT_EQ(gravado->publicados, QStringList({"30", "12.5", "ANA SILVA", "30 DIAS", "CARLOS"}));
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_EQ(linhasDe("SELECT * FROM OrcaOfii ORDER BY Item"), itensAntes);
+}
+
+TEST_F(LevelListButtonsTest, InstallationTwoTwentyFourGetsTheProductCodeAsPrecouni)
+{
+    FormularioGravado* gravado = registra("TfoEmiteOrcamentoMarquel");
+    abre(224, 30);
+    form->btImprimir->click();
+    ASSERT_EQ(gravado->linhas.size(), 4);
+    EXPECT_EQ(gravado->linhas.first(), "1|0|0|100|ROW 3|7|40|100");
+}
+
+TEST_F(LevelListButtonsTest, WithoutTheFirmsFormOrWithoutAFormNothingPrints)
+{
+    abre(81, 30);
+    form->btImprimir->click();
+    EXPECT_EQ(mensagens, QStringList({foundation::printoutUnavailableMessage("TfoEmiteOrcamentoOuOP")}));
+
+    mensagens.clear();
+    FormularioGravado* gravado = registra("TfoEmiteOrcamentoSelvanor");
+    core::contexto().NumeroClienteInstalacao = 75;
+    form->btImprimir->click();
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_EQ(gravado->vezes, 0);
+}
+
+TEST_F(LevelListButtonsTest, OrderButtonShowsOnlyWithoutAnOrderAndOrdersTheListRow)
+{
+    resposta = [](const ui::MessageRequest& r) {
+        return r.text == QLatin1String("Gerar Duplicatas?") ? ui::No
+                                                            : ui::Button(r.buttons & ui::Yes ? ui::Yes : ui::Ok);
+    };
+    abre(0, 31);
+    EXPECT_FALSE(form->btGerarPedido->isVisible());
+    posiciona(30);
+    EXPECT_TRUE(form->btGerarPedido->isVisible());
+
+    form->btGerarPedido->click();
+
+    EXPECT_EQ(mensagens,
+              QStringList({"Confirma Geração do Pedido?", "GEROU PEDIDO: 57  -  VENDEDOR: 3", "Gerar Duplicatas?"}));
+    EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 30);  // the list is back on the document
+    EXPECT_EQ(form->qrOrc->fieldByName("Num_Pdcp").asInteger(), 57);
+    EXPECT_FALSE(form->btGerarPedido->isVisible());
+    EXPECT_EQ(linhasDe("SELECT Num_Item, Cod_Reduz, PRECO_UNIT FROM Pdcpi"), QStringList({"2|101|40"}));
+}
+
+TEST_F(LevelListButtonsTest, MarginButtonAsksItsValuesAndDiscardsTheRow)
+{
+    QStringList dialogos;
+    modal = [&](QDialog& d) {
+        dialogos << d.windowTitle();
+        if (auto* dados = qobject_cast<quotes::TfoRecebeDadosMargem*>(&d)) {
+            dados->DBEdit1->setText("5");
+            dados->btFechar->click();
+        }
+    };
+    resposta = [](const ui::MessageRequest&) { return ui::No; };  // "Confirma Emissao"
+    abre(0, 30);
+
+    form->btMargem->click();
+
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_EQ(dialogos.first(), "Recebe dados para cálculo da margem de contribuição");
+    EXPECT_EQ(mensagens.last(), "Confirma Emissao");
+    EXPECT_EQ(quotes::foRecebeDadosMargem, nullptr);
+    EXPECT_NE(form->TMPVALORES->state(), db::DatasetState::Insert);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TMPVALORES"), 0);
+}
+
+TEST_F(LevelListButtonsTest, ARowTakesItsDiscountInMoneyOrInPercentNotBoth)
+{
+    struct Caso {
+        double valDesc, perDesc;
+        const char* deixado;
+        bool aceito;
+        double valDescDepois, perDescDepois;
+    };
+    db::Table itens("Brixel", "OrcaOfii");
+    itens.open();
+    ASSERT_TRUE(itens.findKey({1, "Orc", 30, "Peca", 2}));
+    for (const Caso& c : {Caso{10, 5, "ValDesc", false, 0, 5}, Caso{10, 5, "PerDesc", false, 10, 0},
+                          Caso{0, 5, "ValDesc", true, 0, 5}, Caso{10, 0, "PerDesc", true, 10, 0},
+                          Caso{-1, 5, "ValDesc", true, -1, 5}, Caso{0.00001, 5, "ValDesc", true, 0.00001, 5}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.valDesc).arg(c.perDesc).arg(c.deixado).toStdString());
+        mensagens.clear();
+        itens.edit();
+        itens.setValue("ValDesc", c.valDesc);
+        itens.setValue("PerDesc", c.perDesc);
+        EXPECT_EQ(quotes::VerificaDescontoDuplo(itens, QString::fromLatin1(c.deixado)), c.aceito);
+        EXPECT_EQ(mensagens, c.aceito ? QStringList() : QStringList({quotes::kDescontoDuplo}));
+        EXPECT_DOUBLE_EQ(itens.value("ValDesc").toDouble(), c.valDescDepois);
+        EXPECT_DOUBLE_EQ(itens.value("PerDesc").toDouble(), c.perDescDepois);
+        itens.cancel();
+    }
+}
+
+}  // namespace
+}  // namespace plexon::test
