@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "data/SaldoFisicoMes.h"
+#include "foundation/FormControls.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetModel.h"
@@ -39,17 +40,6 @@ const QString kGarantia = QStringLiteral("GARANTIA");
 const QString kGradeNaoFecha = QStringLiteral("As quantidades da grade não fecham com a quantidade do item");
 constexpr int kDepositoSaldoDoMes = 1;
 constexpr int kTamanhoSize = 4;
-
-// The value with at least `decimais` decimals and up to the money type's four.
-QString formata(const QVariant& v, int decimais)
-{
-    if (v.isNull()) return {};
-    QString texto = Currency::fromDouble(v.toDouble()).toString(4);
-    const QChar ponto = QLocale().decimalPoint().at(0);
-    const int fim = texto.indexOf(ponto) + 1 + decimais;
-    while (texto.size() > fim && texto.endsWith(QLatin1Char('0'))) texto.chop(1);
-    return texto;
-}
 
 QLineEdit* edit(const QString& nome, bool somenteLeitura = false, int maximo = 0)
 {
@@ -285,7 +275,7 @@ void ItemsPage::carregaPainel()
     };
     mostra(DBEditDescrProd, tbOrcai_->value(QStringLiteral("Descr_Prod")).toString());
     mostra(DBEditDescrProd2, tbOrcai_->value(QStringLiteral("Descr_Prod2")).toString());
-    for (const CampoNumero& n : numeros_) mostra(n.edit, formata(tbOrcai_->value(n.campo), n.decimais));
+    for (const CampoNumero& n : numeros_) mostra(n.edit, foundation::textoNumero(tbOrcai_->value(n.campo), n.decimais));
     const QString cobranca = tbOrcai_->value(QStringLiteral("TipoCobranca")).toString();
     DBComboTipoCobranca->setCurrentIndex(cobranca == kGarantia ? 1 : 0);
 }
@@ -316,7 +306,7 @@ void ItemsPage::mostraValores(const QStringList& campos)
 {
     for (const CampoNumero& n : numeros_)
         if (campos.contains(n.campo)) {
-            n.edit->setText(formata(tbOrcai_->value(n.campo), n.decimais));
+            n.edit->setText(foundation::textoNumero(tbOrcai_->value(n.campo), n.decimais));
             carregados_.insert(n.edit, n.edit->text());
         }
 }
