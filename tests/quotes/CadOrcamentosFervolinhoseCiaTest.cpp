@@ -351,6 +351,23 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ADocumentOfAnotherBranchIsEditedInItsOw
     EXPECT_EQ(cabecalho("Cod_Clifor", "Con", 4, 2), "8");
 }
 
+TEST_F(CadOrcamentosFervolinhoseCiaTest, ADocumentRemovedMeanwhileIsNotOpened)
+{
+    documento("Con", 1);
+    abre();
+    for (QPushButton* b : {form->BtnAlterar, form->BtnConsultar}) {
+        mensagens.clear();
+        documento("Con", 2);
+        form->BtnFiltrar->click();
+        posiciona(2);
+        banco().exec(QStringLiteral("DELETE FROM OrcaOfic WHERE Codigo = 2"));  // another workstation
+        b->click();
+        EXPECT_EQ(mensagens, QStringList{"Registro não encontrado."});
+        EXPECT_EQ(pagina(), form->paginaLista());
+        EXPECT_EQ(form->qrOrc->recordCount(), 1);  // the list renewed
+    }
+}
+
 TEST_F(CadOrcamentosFervolinhoseCiaTest, ConsultShowsTheDocumentWithItsControlsDisabled)
 {
     documento("Con", 1);

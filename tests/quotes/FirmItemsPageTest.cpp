@@ -2,6 +2,7 @@
 // reservation of a service order's parts (moved only by the save), the labour entries of a
 // deleted service and the editor's own types that touch no stock.
 #include "FirmFixture.h"
+#include "platform/db/Errors.h"
 
 namespace plexon::test {
 namespace {
@@ -155,6 +156,34 @@ TEST_F(FirmItemsPageTest, APartOfThisEditorsOwnTypesTouchesNoStock)
     itens().ExcluirClick();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
     EXPECT_EQ(reservado(20), 4);
+}
+
+TEST_F(FirmItemsPageTest, AHeaderThatCannotBePostedUndoesTheWholeItemSave)
+{
+    produto(20, 3);
+    documento("Osv", 1);
+    item("Osv", 1, 1, "Peca", 20, 3, 10);
+    altera("Osv", 1);
+    naLinha(1);
+    itens().AlterarClick();
+    itens().EdQuantidade->setText("5");
+    form->tbOrca->beforePost = [](db::Dataset&) { throw db::DbError(QStringLiteral("disco cheio")); };
+    itens().BtnGravarItem->click();
+    EXPECT_EQ(mensagens, QStringList{"disco cheio"});
+    EXPECT_EQ(reservado(20), 3);
+    EXPECT_EQ(campoItem("Quantidade", "Osv", 1, 1), 3);
+    EXPECT_EQ(cabecalho("ValorPecas", "Osv", 1), "");
+    EXPECT_EQ(itens().ModoItem, "A");  // the item stays open with what was typed
+    EXPECT_EQ(form->tbOrcai->state(), db::DatasetState::Edit);
+    EXPECT_EQ(form->tbOrcai->value("Quantidade").toDouble(), 5);
+    EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Edit);
+
+    form->tbOrca->beforePost = {};
+    itens().BtnGravarItem->click();
+    EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(reservado(20), 5);
+    EXPECT_EQ(campoItem("Quantidade", "Osv", 1, 1), 5);
+    EXPECT_EQ(cabecalho("ValorPecas", "Osv", 1), "50");
 }
 
 TEST_F(FirmItemsPageTest, AnItemIsSavedOnlyWithAPartOrServiceChosen)
