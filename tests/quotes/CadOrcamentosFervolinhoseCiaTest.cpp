@@ -3,6 +3,8 @@
 // alter and delete with their passwords, a document of another branch, and the panel's opening.
 #include "FirmFixture.h"
 
+#include <QTimer>
+
 namespace plexon::test {
 namespace {
 
@@ -398,6 +400,25 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ThePanelOpensTheEditorFilteredOnTheChos
     EXPECT_EQ(form->CbxTipo->currentText(), "");
     EXPECT_EQ(form->qrOrc->recordCount(), 1);
     EXPECT_EQ(form->qrOrc->fieldByName("Tipo").asString(), "Ins");
+}
+
+TEST_F(CadOrcamentosFervolinhoseCiaTest, ThePanelsEntryWaitsUntilTheModalEditorCloses)
+{
+    documento("Con", 1);
+    documento("Con", 2);
+    int linhas = -1;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        TFoCadOrcamentosFervolinhoseCia* aberto = quotes::FoCadOrcamentosFervolinhoseCia;
+        ASSERT_NE(aberto, nullptr);
+        modal = aberto->isVisible() && aberto->windowModality() == Qt::ApplicationModal;
+        linhas = aberto->qrOrc->recordCount();
+        aberto->BtnFechar->click();
+    });
+    quotes::AbreOSFervolinhoseCia(2, 5);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(quotes::FoCadOrcamentosFervolinhoseCia, nullptr);  // released when it closed
 }
 
 TEST_F(CadOrcamentosFervolinhoseCiaTest, ClosingReleasesTheEditorAndDropsADocumentBeingIncluded)
