@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,7 @@ void FirmItemsPage::criaConsulta()
                                          {QStringLiteral("TotalItem"), 80, QStringLiteral("Total"), 2}},
                                         this);
     ui::bindTableView(DBGridItens, modelo);
+    DBGridItens->installEventFilter(this);
     const auto botao = [grupo](const char* nome, const char* texto, std::function<void()> h) {
         return botaoProtegido(grupo, nome, texto, std::move(h));
     };
@@ -345,6 +347,16 @@ void FirmItemsPage::CalculaTotais()
 
 bool FirmItemsPage::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in the grid moves to the next column, from the last back to the first.
+    if (watched == DBGridItens && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex atual = DBGridItens->currentIndex();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && atual.isValid()) {
+            const int colunas = DBGridItens->model()->columnCount();
+            DBGridItens->setCurrentIndex(atual.siblingAtColumn((atual.column() + 1) % colunas));
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut && numeros_.contains(qobject_cast<QLineEdit*>(watched)))
         foundation::RegisterForm::executa([this] { CalculaPrecoLiq(); });
     return QObject::eventFilter(watched, event);

@@ -4,6 +4,8 @@
 #include "FirmFixture.h"
 #include "platform/db/Errors.h"
 
+#include <QTest>
+
 namespace plexon::test {
 namespace {
 
@@ -184,6 +186,21 @@ TEST_F(FirmItemsPageTest, AHeaderThatCannotBePostedUndoesTheWholeItemSave)
     EXPECT_EQ(reservado(20), 5);
     EXPECT_EQ(campoItem("Quantidade", "Osv", 1, 1), 5);
     EXPECT_EQ(cabecalho("ValorPecas", "Osv", 1), "50");
+}
+
+TEST_F(FirmItemsPageTest, EnterInTheItemGridMovesToTheNextColumnAndWraps)
+{
+    documento("Con", 1);
+    item("Con", 1, 1, "Serv", 9, 1, 10);
+    altera("Con", 1);
+    QTableView* grade = itens().DBGridItens;
+    const int ultima = grade->model()->columnCount() - 1;
+    grade->setCurrentIndex(grade->model()->index(0, ultima - 1));
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_EQ(grade->currentIndex().column(), ultima);
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_EQ(grade->currentIndex().column(), 0);
+    EXPECT_EQ(grade->currentIndex().row(), 0);
 }
 
 TEST_F(FirmItemsPageTest, AnItemIsSavedOnlyWithAPartOrServiceChosen)
