@@ -1,6 +1,9 @@
 #include "foundation/FormControls.h"
 
+#include "core/Currency.h"
+
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 
 namespace plexon::foundation {
@@ -20,6 +23,16 @@ QPlainTextEdit* memo(const QString& nome)
     m->setTabChangesFocus(true);
     m->setMinimumHeight(60);
     return m;
+}
+
+QString textoNumero(const QVariant& valor, int decimais)
+{
+    if (valor.isNull()) return {};
+    QString texto = core::Currency::fromDouble(valor.toDouble()).toString(4);
+    const QChar ponto = QLocale().decimalPoint().at(0);
+    const int fim = texto.indexOf(ponto) + 1 + decimais;
+    while (texto.size() > fim && texto.endsWith(QLatin1Char('0'))) texto.chop(1);
+    return texto;
 }
 
 }  // namespace plexon::foundation

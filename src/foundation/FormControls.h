@@ -1,6 +1,7 @@
 #pragma once
 // Text controls of the editor pages, created with their object names.
 #include <QString>
+#include <QVariant>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -11,5 +12,9 @@ namespace plexon::foundation {
 QLineEdit* edit(const QString& nome, int maximo = 0);
 // A memo on which Tab moves to the next control.
 QPlainTextEdit* memo(const QString& nome);
+
+// A stored number as an edit box shows it: up to four decimals, at least `decimais`, in the
+// user's locale; empty for NULL.
+QString textoNumero(const QVariant& valor, int decimais);
 
 }  // namespace plexon::foundation

@@ -4,7 +4,6 @@
 #include "platform/db/Table.h"
 #include "quotes/SequenceNumbering.h"
 
-
 namespace plexon::quotes {
 
 int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int limite)
@@ -25,6 +24,21 @@ int postWithNewNumber(db::Table& header, int limite)
     const QString tipo = header.fieldByName(QStringLiteral("Tipo")).asString();
     return postWithNextFree(header, QStringLiteral("Codigo"),
                             [&] { return nextDocumentNumber(header.database(), filial, tipo, limite); });
+}
+
+int nextBranchDocumentNumber(db::Database& banco, int filial)
+{
+    db::Query q(banco.folder(), QStringLiteral("SELECT MAX(CODIGO) AS ULTIMO FROM ORCAOFIC WHERE FILIAL = ?"));
+    q.addBindValue(filial);
+    q.open();
+    return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
+}
+
+int postWithNewBranchNumber(db::Table& header)
+{
+    const int filial = header.fieldByName(QStringLiteral("Filial")).asInteger();
+    return postWithNextFree(header, QStringLiteral("Codigo"),
+                            [&] { return nextBranchDocumentNumber(header.database(), filial); });
 }
 
 }  // namespace plexon::quotes

@@ -24,4 +24,14 @@ int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int
 // nothing is written. `limite` as in nextDocumentNumber.
 int postWithNewNumber(db::Table& header, int limite = 0);
 
+// How an editor numbers its documents: within the branch and type, or over every type of the
+// branch (the firm editor's "Con" and "Ins" share one sequence, so they never share a number).
+enum class NumeracaoDocumento { PorTipo, PorFilial };
+
+// MAX(CODIGO) + 1 over every type of the branch in `OrcaOfic`; 1 when there is none.
+int nextBranchDocumentNumber(db::Database& banco, int filial);
+
+// postWithNewNumber with the branch-wide number.
+int postWithNewBranchNumber(db::Table& header);
+
 }  // namespace plexon::quotes

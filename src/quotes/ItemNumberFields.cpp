@@ -1,30 +1,15 @@
 #include "quotes/ItemNumberFields.h"
 
 #include "core/Currency.h"
+#include "foundation/FormControls.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QLineEdit>
-#include <QLocale>
 
 namespace plexon::quotes {
 
 using core::Currency;
-
-namespace {
-
-// The value with at least `decimais` decimals and up to the money type's four.
-QString formata(const QVariant& v, int decimais)
-{
-    if (v.isNull()) return {};
-    QString texto = Currency::fromDouble(v.toDouble()).toString(4);
-    const QChar ponto = QLocale().decimalPoint().at(0);
-    const int fim = texto.indexOf(ponto) + 1 + decimais;
-    while (texto.size() > fim && texto.endsWith(QLatin1Char('0'))) texto.chop(1);
-    return texto;
-}
-
-}  // namespace
 
 void ItemNumberFields::liga(QLineEdit* edit, const QString& campo, int decimais)
 {
@@ -47,7 +32,7 @@ void ItemNumberFields::ligaPrecos(QLineEdit* quantidade, QLineEdit* precoUniBru,
 void ItemNumberFields::carrega(db::Dataset& item)
 {
     for (const Campo& c : campos_) {
-        c.edit->setText(formata(item.value(c.campo), c.decimais));
+        c.edit->setText(foundation::textoNumero(item.value(c.campo), c.decimais));
         carregados_.insert(c.edit, c.edit->text());
     }
 }
@@ -56,7 +41,7 @@ void ItemNumberFields::mostra(db::Dataset& item, const QStringList& campos)
 {
     for (const Campo& c : campos_)
         if (campos.contains(c.campo)) {
-            c.edit->setText(formata(item.value(c.campo), c.decimais));
+            c.edit->setText(foundation::textoNumero(item.value(c.campo), c.decimais));
             carregados_.insert(c.edit, c.edit->text());
         }
 }

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "data/SaldoFisicoMes.h"
+#include "foundation/FormControls.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetModel.h"

@@ -13,23 +13,38 @@ QComboBox* LookupCombos::adiciona(QComboBox* combo, const QString& sql, bool com
     return combo;
 }
 
+namespace {
+
+QVariantList filialAtual(const QString& sql)
+{
+    return sql.contains(QLatin1Char('?')) ? QVariantList{core::contexto().FilialAtual} : QVariantList{};
+}
+
+}  // namespace
+
 void LookupCombos::preenche(QComboBox* combo)
 {
     for (const Consulta& c : consultas_)
-        if (c.combo == combo) preenche(c);
+        if (c.combo == combo) preenche(c, filialAtual(c.sql));
 }
 
 void LookupCombos::preencheTodos()
 {
-    for (const Consulta& c : consultas_) preenche(c);
+    for (const Consulta& c : consultas_) preenche(c, filialAtual(c.sql));
 }
 
-void LookupCombos::preenche(const Consulta& consulta)
+void LookupCombos::preenche(QComboBox* combo, const QVariantList& valores)
+{
+    for (const Consulta& c : consultas_)
+        if (c.combo == combo) preenche(c, valores);
+}
+
+void LookupCombos::preenche(const Consulta& consulta, const QVariantList& valores)
 {
     QComboBox* c = consulta.combo;
     const QVariant escolhido = c->currentData();
     db::Query q(db::aliases::kBrixel, consulta.sql);
-    if (consulta.sql.contains(QLatin1Char('?'))) q.addBindValue(core::contexto().FilialAtual);
+    for (const QVariant& v : valores) q.addBindValue(v);
     q.open();
     QList<int> mostradas;
     for (int f = 1; f < q.fieldCount(); ++f) mostradas << f;

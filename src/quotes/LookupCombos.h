@@ -4,6 +4,7 @@
 // a role; a "?" in the query is the current branch.
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class QComboBox;
 
@@ -24,6 +25,8 @@ public:
     // still there; otherwise the empty item, or nothing, is chosen.
     void preenche(QComboBox* combo);
     void preencheTodos();
+    // Fills the combo with these values bound to the query's "?" in place of the current branch.
+    void preenche(QComboBox* combo, const QVariantList& valores);
 
 private:
     struct Consulta {
@@ -32,7 +35,7 @@ private:
         bool comVazio;
         QList<Coluna> guardadas;
     };
-    void preenche(const Consulta& consulta);
+    void preenche(const Consulta& consulta, const QVariantList& valores);
     QList<Consulta> consultas_;
 };
 

@@ -65,14 +65,16 @@ DocumentKey chaveDoCabecalho(db::Dataset& cabecalho)
 }
 
 bool incluiCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, int filial, const QString& tipo, int limite,
-                     const std::function<void()>& preenche, const std::function<void()>& atualizaLista, int& numero)
+                     const std::function<void()>& preenche, const std::function<void()>& atualizaLista, int& numero,
+                     NumeracaoDocumento numeracao)
 {
     tbOrca.append();
     tbOrca.setValue(QStringLiteral("Filial"), filial);
     tbOrca.setValue(QStringLiteral("Tipo"), tipo);
     if (preenche) preenche();
     try {
-        numero = postWithNewNumber(tbOrca, limite);
+        numero = numeracao == NumeracaoDocumento::PorFilial ? postWithNewBranchNumber(tbOrca)
+                                                            : postWithNewNumber(tbOrca, limite);
     } catch (const db::DbError& e) {
         // Nothing was written: the new header is dropped and the list stays.
         tbOrca.cancel();

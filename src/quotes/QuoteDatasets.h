@@ -3,6 +3,7 @@
 // complement and item tables (the items following the header), the document keys they read,
 // and the include and cancel steps of a header.
 #include "quotes/DocumentKey.h"
+#include "quotes/DocumentNumbering.h"
 
 #include <QString>
 #include <QVariantList>
@@ -40,9 +41,11 @@ DocumentKey chaveDoCabecalho(db::Dataset& cabecalho);
 // Includes a header of `tipo` on `filial`: appended, filled by `preenche`, saved with a new number
 // (below `limite`, 0: no limit; written to `numero`) and put in edit mode. False when nothing
 // stays: a failed save is shown and the header dropped; a header that cannot be put in edit mode
-// is removed again and `atualizaLista` runs. The form's mode is cleared then.
+// is removed again and `atualizaLista` runs. The form's mode is cleared then. `numeracao` PorFilial
+// numbers over every type of the branch (`limite` then unused).
 bool incluiCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, int filial, const QString& tipo, int limite,
-                     const std::function<void()>& preenche, const std::function<void()>& atualizaLista, int& numero);
+                     const std::function<void()>& preenche, const std::function<void()>& atualizaLista, int& numero,
+                     NumeracaoDocumento numeracao = NumeracaoDocumento::PorTipo);
 
 // Drops the edits of the header and its complement; a document being included is removed (its
 // number free again) and `atualizaLista` runs. The form's mode is cleared.

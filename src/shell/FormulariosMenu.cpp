@@ -2,6 +2,7 @@
 
 #include "core/NomesDocumento.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
 
 #include <QHash>
@@ -18,13 +19,14 @@ QHash<QString, AbreFormulario>& tabela()
     static QHash<QString, AbreFormulario> formularios{
         {kCadOrcamentos, [] { MostraUnico(quotes::foCadOrcamentos); }},
         {kCadOrcamentosPorNiveis, [] { MostraUnico(quotes::foCadOrcamentosPorNiveis); }},
+        {kCadOrcamentosFervolinhoseCia, [] { quotes::AbreCadOrcamentosFervolinhoseCia(); }},
     };
     return formularios;
 }
 
 AbreDocumentoPainel& editorDoPainel()
 {
-    static AbreDocumentoPainel abre;
+    static AbreDocumentoPainel abre = quotes::AbreOSFervolinhoseCia;
     return abre;
 }
 

@@ -16,7 +16,7 @@ AbreFormulario FormularioMenu(const QString& classe);
 AbreFormulario DefineFormularioMenu(const QString& classe, AbreFormulario abre);
 
 // A document picked in the open-orders panel: the firm editor opens filtered on its number and
-// customer. Empty while that editor does not exist.
+// customer.
 using AbreDocumentoPainel = std::function<void(int codigo, int codClifor)>;
 AbreDocumentoPainel EditorDoPainel();
 AbreDocumentoPainel DefineEditorDoPainel(AbreDocumentoPainel abre);

@@ -91,5 +91,38 @@ TEST_F(DocumentNumberingTest, ProgramsIncludingAtOnceBelowTheLimitGetConsecutive
     for (int i = 0; i < numeros.size(); ++i) EXPECT_EQ(numeros[i], i + 1);
 }
 
+TEST_F(DocumentNumberingTest, BranchNumbersRunOverEveryTypeOfTheBranch)
+{
+    db::Table header(QStringLiteral("Brixel"), QStringLiteral("OrcaOfic"));
+    header.open();
+    const auto inclui = [&](int filial, const QString& tipo) {
+        header.append();
+        header.setValue("Filial", filial);
+        header.setValue("Tipo", tipo);
+        return quotes::postWithNewBranchNumber(header);
+    };
+    EXPECT_EQ(inclui(1, "Con"), 1);
+    EXPECT_EQ(inclui(1, "Ins"), 2);
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 9}});
+    insere("OrcaOfic", {{"Filial", 2}, {"Tipo", "Con"}, {"Codigo", 50}});
+    EXPECT_EQ(inclui(1, "Con"), 10);
+    EXPECT_EQ(inclui(2, "Ins"), 51);
+    EXPECT_EQ(quotes::nextBranchDocumentNumber(banco(), 3), 1);
+}
+
+TEST_F(DocumentNumberingTest, ProgramsIncludingBothFirmTypesAtOnceNeverShareANumber)
+{
+    const int programas = 4, cada = 10;
+    banco();
+    QList<int> numeros;
+    for (const QByteArray& linha :
+         rodaWorkers(programas, "include-branch", {QString::number(cada), QStringLiteral("-")}))
+        numeros << linha.toInt();
+    std::sort(numeros.begin(), numeros.end());
+    ASSERT_EQ(numeros.size(), programas * cada);
+    for (int i = 0; i < numeros.size(); ++i) EXPECT_EQ(numeros[i], i + 1);
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT Codigo) FROM OrcaOfic WHERE Filial = 1"), programas * cada);
+}
+
 }  // namespace
 }  // namespace plexon::test

@@ -50,6 +50,19 @@ void inclui(const QString& pasta, int vezes, const QString& tipo, int limite)
     }
 }
 
+// Includes documents alternating the firm editor's two types, numbered over the branch.
+void incluiNaFilial(const QString& pasta, int vezes)
+{
+    plexon::db::Table header(pasta, QStringLiteral("OrcaOfic"));
+    header.open();
+    for (int i = 0; i < vezes; ++i) {
+        header.append();
+        header.setValue(QStringLiteral("Filial"), 1);
+        header.setValue(QStringLiteral("Tipo"), i % 2 ? QStringLiteral("Ins") : QStringLiteral("Con"));
+        std::printf("%d\n", plexon::quotes::postWithNewBranchNumber(header));
+    }
+}
+
 void reserva(const QString& pasta, int vezes, int produto)
 {
     int obtidas = 0;
@@ -193,6 +206,8 @@ int main(int argc, char** argv)
             inclui(args[2], args[3].toInt(), args[4], args.value(5).toInt());
         else if (args[1] == QLatin1String("levelrows"))
             linhasNivel(args[2], args[3].toInt(), args[4]);
+        else if (args[1] == QLatin1String("include-branch"))
+            incluiNaFilial(args[2], args[3].toInt());
         else if (args[1] == QLatin1String("expand"))
             expande(args[2], args[3].toInt(), args[4].toInt());
         else if (args[1] == QLatin1String("reserve"))

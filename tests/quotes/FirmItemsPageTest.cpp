@@ -1,0 +1,234 @@
+// The firm editor's items: net prices, document totals posted with every item save, the
+// reservation of a service order's parts (moved only by the save), the labour entries of a
+// deleted service and the editor's own types that touch no stock.
+#include "FirmFixture.h"
+#include "platform/db/Errors.h"
+
+#include <QTest>
+
+namespace plexon::test {
+namespace {
+
+class FirmItemsPageTest : public FirmFixture {
+protected:
+    // Opens the document for alteration on the closing page.
+    void altera(const QString& tipo, int codigo)
+    {
+        abre();
+        posiciona(codigo);
+        ASSERT_EQ(form->qrOrc->fieldByName("Tipo").asString(), tipo);
+        form->BtnAlterar->click();
+        ASSERT_EQ(form->ModoDocumento, "A");
+    }
+    // What the picker writes into the item being entered.
+    void escolhe(const QString& tipoItem, int codReduz, double preco)
+    {
+        form->tbOrcai->setValue("TipoItem", tipoItem);
+        form->tbOrcai->setValue("Cod_Reduz", codReduz);
+        form->tbOrcai->setValue("PrecoUniBru", preco);
+    }
+    // The grid on the item with this number.
+    void naLinha(int numero)
+    {
+        auto& t = *form->tbOrcai;
+        for (t.first(); !t.eof(); t.next())
+            if (t.value("Item").toInt() == numero) return;
+        FAIL() << "item " << numero << " not in the grid";
+    }
+    double campoItem(const char* campo, const QString& tipo, int numero, int item)
+    {
+        return valor(
+                   QStringLiteral("SELECT %1 FROM OrcaOfii WHERE Filial = 1 AND Tipo = ? AND NumOrca = ? AND Item = ?")
+                       .arg(QLatin1String(campo)),
+                   {tipo, numero, item})
+            .toDouble();
+    }
+};
+
+TEST_F(FirmItemsPageTest, APercentDiscountWinsOverTheValueDiscountWhichKeepsItsValue)
+{
+    struct Caso {
+        const char* bruto;
+        const char* valDesc;
+        const char* perDesc;
+        double liquido;
+        double valDescGuardado;
+    };
+    const QList<Caso> casos{{"12.35", "2", "10", 11.115, 2}, {"12.35", "2", "0", 10.35, 2}};
+    documento("Con", 1);
+    altera("Con", 1);
+    int numero = 0;
+    for (const Caso& c : casos) {
+        itens().IncluirClick();
+        escolhe("Serv", 9, 0);
+        itens().EdQuantidade->setText("1");
+        itens().EdPrecoUniBru->setText(QLocale().toString(QString(c.bruto).toDouble()));
+        itens().EdValDesc->setText(c.valDesc);
+        itens().EdPerDesc->setText(c.perDesc);
+        itens().CalculaPrecoLiq();
+        EXPECT_DOUBLE_EQ(form->tbOrcai->value("PrecoUniLiq").toDouble(), c.liquido);
+        itens().GravarClick();
+        ++numero;
+        EXPECT_DOUBLE_EQ(campoItem("PrecoUniLiq", "Con", 1, numero), c.liquido);
+        EXPECT_DOUBLE_EQ(campoItem("TotalItem", "Con", 1, numero), c.liquido);
+        EXPECT_DOUBLE_EQ(campoItem("ValDesc", "Con", 1, numero), c.valDescGuardado);
+    }
+}
+
+TEST_F(FirmItemsPageTest, EachItemSavePostsTheTotalsWithTheHeaderRoundedToCents)
+{
+    documento("Con", 1, {{"ValorFranquia", 0}});
+    item("Con", 1, 1, "Peca", 20, 1, 60.0025);
+    produto(20, 0);
+    altera("Con", 1);
+    itens().IncluirClick();
+    EXPECT_EQ(form->tbOrcai->value("Item").toInt(), 2);
+    EXPECT_EQ(itens().PcItens->currentWidget(), itens().TsCadastraItens);
+    EXPECT_FALSE(itens().DBGridItens->isEnabled());
+    escolhe("Serv", 9, 40.0025);
+    itens().EdQuantidade->setText("1");
+    itens().GravarClick();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(itens().PcItens->currentWidget(), itens().TsConsultaItens);
+    EXPECT_TRUE(itens().DBGridItens->isEnabled());
+    EXPECT_EQ(cabecalho("ValorTotal", "Con", 1), "100.01");    // 100.005 in all
+    EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Edit);  // the header stays open
+    EXPECT_EQ(reservado(20), 0);
+}
+
+TEST_F(FirmItemsPageTest, AlteringAServiceOrderPartFrom3To5ReservesTwoMoreAndCancelChangesNothing)
+{
+    produto(20, 3);
+    documento("Osv", 1);
+    item("Osv", 1, 1, "Peca", 20, 3, 10);
+    altera("Osv", 1);
+    naLinha(1);
+    itens().AlterarClick();
+    EXPECT_EQ(itens().ModoItem, "A");
+    EXPECT_EQ(reservado(20), 3);  // nothing released while the item is being changed
+    itens().EdQuantidade->setText("5");
+    itens().GravarClick();
+    EXPECT_EQ(reservado(20), 5);
+    EXPECT_EQ(campoItem("Quantidade", "Osv", 1, 1), 5);
+    EXPECT_EQ(cabecalho("ValorPecas", "Osv", 1), "50");
+
+    naLinha(1);
+    itens().AlterarClick();
+    itens().EdQuantidade->setText("9");
+    itens().CancelarClick();
+    EXPECT_EQ(reservado(20), 5);
+    EXPECT_EQ(campoItem("Quantidade", "Osv", 1, 1), 5);
+}
+
+TEST_F(FirmItemsPageTest, DeletingAServiceItemRemovesItsLabourEntriesAndStoresTheTotals)
+{
+    documento("Osv", 1, {{"ValorTotal", 70}});
+    item("Osv", 1, 1, "Serv", 9, 1, 50);
+    item("Osv", 1, 2, "Serv", 9, 1, 20);
+    for (int seq : {1, 2})
+        insere("OperMeca", {{"Filial", 1}, {"NumOS", 1}, {"TipoItem", "Serv"}, {"Item", 1}, {"Seq", seq}});
+    insere("OperMeca", {{"Filial", 1}, {"NumOS", 1}, {"TipoItem", "Serv"}, {"Item", 2}, {"Seq", 1}});
+    altera("Osv", 1);
+    naLinha(1);
+    itens().ExcluirClick();
+    EXPECT_EQ(mensagens, QStringList{"Confirma exclusão do registro ?"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca WHERE Item = 1"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca WHERE Item = 2"), 1);
+    EXPECT_EQ(cabecalho("ValorTotal", "Osv", 1), "20");
+    EXPECT_DOUBLE_EQ(form->tbOrca->value("ValorTotal").toDouble(), 20);
+
+    // Cancelling the document afterwards leaves the stored totals right.
+    form->BtnCancelar->click();
+    EXPECT_EQ(cabecalho("ValorTotal", "Osv", 1), "20");
+}
+
+TEST_F(FirmItemsPageTest, APartOfThisEditorsOwnTypesTouchesNoStock)
+{
+    produto(20, 4);
+    documento("Con", 1);
+    altera("Con", 1);
+    itens().IncluirClick();
+    escolhe("Peca", 20, 10);
+    itens().EdQuantidade->setText("3");
+    itens().GravarClick();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE Tipo = 'Con'"), 1);
+    EXPECT_EQ(reservado(20), 4);
+    naLinha(1);
+    itens().ExcluirClick();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    EXPECT_EQ(reservado(20), 4);
+}
+
+TEST_F(FirmItemsPageTest, AHeaderThatCannotBePostedUndoesTheWholeItemSave)
+{
+    produto(20, 3);
+    documento("Osv", 1);
+    item("Osv", 1, 1, "Peca", 20, 3, 10);
+    altera("Osv", 1);
+    naLinha(1);
+    itens().AlterarClick();
+    itens().EdQuantidade->setText("5");
+    form->tbOrca->beforePost = [](db::Dataset&) { throw db::DbError(QStringLiteral("disco cheio")); };
+    itens().BtnGravarItem->click();
+    EXPECT_EQ(mensagens, QStringList{"disco cheio"});
+    EXPECT_EQ(reservado(20), 3);
+    EXPECT_EQ(campoItem("Quantidade", "Osv", 1, 1), 3);
+    EXPECT_EQ(cabecalho("ValorPecas", "Osv", 1), "");
+    EXPECT_EQ(itens().ModoItem, "A");  // the item stays open with what was typed
+    EXPECT_EQ(form->tbOrcai->state(), db::DatasetState::Edit);
+    EXPECT_EQ(form->tbOrcai->value("Quantidade").toDouble(), 5);
+    EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Edit);
+
+    form->tbOrca->beforePost = {};
+    itens().BtnGravarItem->click();
+    EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(reservado(20), 5);
+    EXPECT_EQ(campoItem("Quantidade", "Osv", 1, 1), 5);
+    EXPECT_EQ(cabecalho("ValorPecas", "Osv", 1), "50");
+}
+
+TEST_F(FirmItemsPageTest, EnterInTheItemGridMovesToTheNextColumnAndWraps)
+{
+    documento("Con", 1);
+    item("Con", 1, 1, "Serv", 9, 1, 10);
+    altera("Con", 1);
+    QTableView* grade = itens().DBGridItens;
+    const int ultima = grade->model()->columnCount() - 1;
+    grade->setCurrentIndex(grade->model()->index(0, ultima - 1));
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_EQ(grade->currentIndex().column(), ultima);
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_EQ(grade->currentIndex().column(), 0);
+    EXPECT_EQ(grade->currentIndex().row(), 0);
+}
+
+TEST_F(FirmItemsPageTest, AnItemIsSavedOnlyWithAPartOrServiceChosen)
+{
+    documento("Ins", 1);
+    altera("Ins", 1);
+    itens().IncluirClick();
+    itens().EdQuantidade->setText("1");
+    itens().GravarClick();
+    EXPECT_EQ(mensagens, QStringList{"Escolha a peça ou o serviço do item (Peças / Serviços)."});
+    EXPECT_EQ(itens().ModoItem, "I");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    itens().CancelarClick();
+    EXPECT_EQ(itens().PcItens->currentWidget(), itens().TsConsultaItens);
+}
+
+TEST_F(FirmItemsPageTest, AHeaderSaveRefusedKeepsTheItemBeingEntered)
+{
+    documento("Con", 1);
+    altera("Con", 1);
+    itens().IncluirClick();
+    escolhe("Serv", 9, 10);
+    form->EdModelo->clear();
+    form->BtnGravar->click();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(itens().ModoItem, "I");
+    EXPECT_EQ(form->tbOrcai->state(), db::DatasetState::Insert);
+}
+
+}  // namespace
+}  // namespace plexon::test
