@@ -33,17 +33,7 @@ protected:
         insere("Resptec", {{"Codigo", 2}, {"Nome", "CARLOS"}, {"Qualificacao", "TÉCNICO"}});
         insere("Compress", {{"Filial", 1}, {"Codigo", 3}, {"Descricao", "AR CONDICIONADO"}});
         insere("Marcas", {{"Codigo", 4}, {"Descricao", "FRIO"}});
-        modal = [this](QDialog& d) {
-            if (auto* senha = d.findChild<QLineEdit*>("EdSenha")) {
-                senha->setText(senhaDigitada);
-                d.findChild<QPushButton*>("btnOK")->click();
-            } else if (auto* tipo = d.findChild<QRadioButton*>(tipoEscolhido)) {
-                tipo->setChecked(true);
-                d.findChild<QPushButton*>("BtnOk")->click();
-            } else {
-                d.reject();
-            }
-        };
+        modal = respondeSenhaETipo(&senhaDigitada, &tipoEscolhido, "BtnOk");
     }
     void TearDown() override
     {

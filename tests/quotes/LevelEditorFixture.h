@@ -22,17 +22,7 @@ protected:
         LevelFixture::SetUp();
         insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 5}, {"NOME", "ANA SILVA"}, {"TELEFONE1", "3333-1111"}});
         insere("Resptec", {{"Codigo", 2}, {"Nome", "CARLOS"}, {"Qualificacao", "TÉCNICO"}});
-        modal = [this](QDialog& d) {
-            if (auto* senha = d.findChild<QLineEdit*>("EdSenha")) {
-                senha->setText(senhaDigitada);
-                d.findChild<QPushButton*>("btnOK")->click();
-            } else if (auto* tipo = d.findChild<QRadioButton*>(tipoEscolhido)) {
-                tipo->setChecked(true);
-                d.findChild<QPushButton*>("BitBtn1")->click();
-            } else {
-                d.reject();
-            }
-        };
+        modal = respondeSenhaETipo(&senhaDigitada, &tipoEscolhido, "BitBtn1");
     }
     void TearDown() override
     {

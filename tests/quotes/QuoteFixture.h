@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -57,6 +60,24 @@ protected:
             return resultado;
         };
         return h;
+    }
+    // A modal answer for the editors' dialogs: the function password gets `senha` (read when
+    // the dialog shows), the document-type chooser the radio button `tipo` and its OK button
+    // `botaoTipo`; any other dialog is rejected.
+    static std::function<void(QDialog&)> respondeSenhaETipo(const QString* senha, const char* const* tipo,
+                                                            const char* botaoTipo)
+    {
+        return [=](QDialog& d) {
+            if (auto* edSenha = d.findChild<QLineEdit*>("EdSenha")) {
+                edSenha->setText(*senha);
+                d.findChild<QPushButton*>("btnOK")->click();
+            } else if (auto* escolha = d.findChild<QRadioButton*>(*tipo)) {
+                escolha->setChecked(true);
+                d.findChild<QPushButton*>(botaoTipo)->click();
+            } else {
+                d.reject();
+            }
+        };
     }
     void TearDown() override { ui::setDialogHandler({}); }
 
