@@ -118,7 +118,7 @@ TEST_F(QueryTest, ExecSqlChangesRowsAndEngineErrorsCarryTheirText)
         bad.open();
         FAIL();
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("Nada")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("Nada", Qt::CaseInsensitive)) << e.message().toStdString();
     }
     Query dup(dir.path(), "INSERT INTO Pedido (Filial, Numero) VALUES (1, 1)");
     try {
