@@ -238,11 +238,12 @@ void TfoMenuEmpresa::Timer1Timer()
                     // accepted code are dropped for the filter.
                     const QString codigo =
                         typedGroupCode(ui::inputBox(QStringLiteral("Grupo"), QStringLiteral("Codigo")).value).trimmed();
-                    // The typed code is a value of the filter, never part of its text.
+                    // The typed code is a value of the filter, never part of its text; one that
+                    // the short field cannot hold names no group.
                     bool inteiro = false;
-                    const int numero = codigo.toInt(&inteiro);
+                    const short numero = codigo.toShort(&inteiro);
                     Table1->close();
-                    Table1->setFilter(QStringLiteral("Grupo = ?"), {inteiro ? QVariant(numero) : QVariant(codigo)});
+                    Table1->setFilter(QStringLiteral("Grupo = ?"), {inteiro ? QVariant(numero) : QVariant()});
                     Table1->setFiltered(true);
                     Table1->open();
                     ofertadas_ = Table1->recordCount();

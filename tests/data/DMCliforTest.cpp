@@ -6,6 +6,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RefusedWrites.h"
 
 namespace plexon::test {
 namespace {
@@ -192,10 +193,7 @@ TEST_F(DMCliforTest, LogFailureIsShownAndTheCustomerIsKept)
 
 TEST_F(DMCliforTest, LogFailureInsideAUnitOfWorkFailsTheWholeUnit)
 {
-    db().table("Sped_AlteraClifor");
-    db().exec(
-        "CREATE TRIGGER falha_log BEFORE INSERT ON Sped_AlteraClifor BEGIN SELECT RAISE(ABORT, 'disco cheio'); "
-        "END");
+    refuseWrites(db(), {"falha_log", "Sped_AlteraClifor", "INSERT", "disco cheio"});
     {
         db::WriteTransaction unidade(pasta);
         db().exec("UPDATE Clifor SET TELEFONE1 = '1' WHERE Cod_Clifor = 20");

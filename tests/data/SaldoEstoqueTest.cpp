@@ -6,6 +6,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
+#include "support/DatabaseServer.h"
+#include "support/RefusedWrites.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -454,17 +456,12 @@ TEST_F(SaldoEstoque, AFailurePartWayLeavesTheMonthAsItWas)
     movimento(3, 60, 1);
     saldo("202603", 1, 1, 1);
     const QStringList antes = fotografia();
-    db::Database::at(dir.path())
-        .exec(
-            "CREATE TRIGGER falha BEFORE UPDATE ON Notai WHEN NEW.Num_Nota = 3 BEGIN SELECT RAISE(ABORT, 'disco "
-            "cheio'); "
-            "END");
+    test::refuseWrites(db::Database::at(dir.path()), {"falha", "Notai", "UPDATE", "disco cheio", "NEW.Num_Nota = 3"});
     EXPECT_FALSE(atualizaCusto());
     EXPECT_EQ(mensagens, QStringList{"disco cheio"});
     EXPECT_EQ(fotografia(), antes) << "items 1 and 2 were written before the failure, and are undone";
 
-    db::Database::at(dir.path())
-        .exec("CREATE TRIGGER falha2 BEFORE UPDATE ON Estproma BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    test::refuseWrites(db::Database::at(dir.path()), {"falha2", "Estproma", "UPDATE", "disco cheio"});
     mensagens.clear();
     EXPECT_FALSE(atualizaSaldo("202603", true));
     EXPECT_EQ(mensagens, QStringList{"disco cheio"});
@@ -473,6 +470,7 @@ TEST_F(SaldoEstoque, AFailurePartWayLeavesTheMonthAsItWas)
 
 TEST_F(SaldoEstoque, ItemsAreReadAsARangeOfTheAnoMesIndex)
 {
+    if (test::onDatabaseServer()) GTEST_SKIP() << "reads the query plan of the embedded engine";
     db::Database& database = db::Database::at(dir.path());
     database.table("Notai");
     db::Query q(dir.path(), "EXPLAIN QUERY PLAN " + data::dmas().sqlItens());

@@ -3,6 +3,7 @@
 
 #include "core/Contexto.h"
 #include "data/ValorAberto.h"
+#include "support/DatabaseServer.h"
 #include "support/RecordedDialogs.h"
 #include "support/Rows.h"
 #include "support/TempDir.h"
@@ -126,6 +127,7 @@ TEST_F(ValorAbertoTest, AnUnknownHistoryIsReportedAndItsSettlementLeftOpen)
 
 TEST_F(ValorAbertoTest, AnEngineErrorIsShownAndGivesNoAmount)
 {
+    if (test::onDatabaseServer()) GTEST_SKIP() << "damages the database file of the embedded engine";
     test::TempDir quebrada;
     {
         QFile f(quebrada.file(db::Database::kFileName));

@@ -224,7 +224,8 @@ TEST_F(AutorizaSenhaTest, FailedLogWriteLeavesTheUserAsItWas)
     EXPECT_FALSE(AutorizaSenha(154));
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(tipos[0], ui::MsgKind::Error);
-    EXPECT_TRUE(mensagens[0].contains("Terminal")) << mensagens[0].toStdString();  // the engine's text
+    EXPECT_TRUE(mensagens[0].contains("Terminal", Qt::CaseInsensitive))
+        << mensagens[0].toStdString();  // the engine's text
     EXPECT_FALSE(mensagens[0].contains("xy", Qt::CaseInsensitive));
     EXPECT_EQ(contexto().CodUsuario, "ANA");
     EXPECT_EQ(contexto().NivelUsuario, "USU");

@@ -117,7 +117,8 @@ TEST_F(LogSistemaTest, FailingWriteIsShownAndTheCallerGoesOn)
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].startsWith("Erro ao gravar log de sistema : \n")) << mensagens[0].toStdString();
     EXPECT_TRUE(mensagens[0].endsWith("\n"));
-    EXPECT_TRUE(mensagens[0].contains("Terminal"));  // the engine's text
+    // The engine's text (a server reports names folded to lower case).
+    EXPECT_TRUE(mensagens[0].contains("Terminal", Qt::CaseInsensitive));
     EXPECT_EQ(tipos[0], ui::MsgKind::Plain);
     EXPECT_TRUE(entradas().isEmpty());
     EXPECT_TRUE(linhas("Cadastro", "Codigo", "Codigo").isEmpty());

@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 #include "quotes/DocumentConversion.h"
 #include "quotes/DocumentRemoval.h"
+#include "support/RefusedWrites.h"
 
 namespace plexon::test {
 namespace {
@@ -134,10 +135,11 @@ TEST_F(DocumentConversionTest, AFailureAfterTheNewHeaderLeavesNoHalfDocumentAndT
     orcamento(7);
     item(7, 1, "Peca", 100, 3);
     // The item table refuses rows: the copy of the items fails after the header was written.
-    banco().exec("CREATE TRIGGER recusa BEFORE INSERT ON OrcaOfii BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const RefusedWrites recusa{"recusa", "OrcaOfii", "INSERT", "disk full"};
+    refuseWrites(banco(), recusa);
     EXPECT_THROW(geraOrdemServico(banco(), {1, "Orc", 7}), db::DbError);
     EXPECT_THROW(copiaDocumento(banco(), {1, "Orc", 7}), db::DbError);
-    banco().exec("DROP TRIGGER recusa");
+    allowWrites(banco(), recusa);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Osv'"), 0);
     EXPECT_FALSE(campo("GerouOS", "Orc", 7).toBool());
     EXPECT_EQ(campo("NumOS", "Orc", 7).toInt(), 0);

@@ -2,6 +2,7 @@
 // user chooses, each linked to the document, and the current company's tables afterwards.
 #include "OrderFixture.h"
 #include "quotes/SalesOrder.h"
+#include "support/RefusedWrites.h"
 
 namespace plexon::test {
 namespace {
@@ -102,10 +103,7 @@ TEST_F(LabourOrderTest, AnUnknownCompanyKeepsThePartsOrderAndTheNextOrderStaysHe
 TEST_F(LabourOrderTest, AFailureInTheOtherCompanyLeavesItUntouchedAndTheEditorHere)
 {
     const QString aqui = db::aliases::resolve("Brixel");
-    db::Database::at(outra).ensureTablesOf("SELECT * FROM Pdcpi");
-    db::Database::at(outra).exec(
-        "CREATE TRIGGER falha BEFORE INSERT ON Pdcpi"
-        " BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    refuseWrites(db::Database::at(outra), {"falha", "Pdcpi", "INSERT", "disco cheio"});
     documento(123, 5, "Osv", 50);
     item(123, "Peca", 1, 100, 1, 10);
     item(123, "Serv", 2, 900, 1, 50);

@@ -3,6 +3,7 @@
 #include "OrderFixture.h"
 #include "platform/db/Table.h"
 #include "quotes/MovDuplicatas.h"
+#include "support/RefusedWrites.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -180,10 +181,8 @@ TEST_F(MovDuplicatasTest, CancelKeepsTheSavedReceivablesAndPostsNothing)
 
 TEST_F(MovDuplicatasTest, AFailingPostingKeepsTheLastReceivableOnScreen)
 {
-    banco().ensureTablesOf("SELECT * FROM Loteictb");
-    banco().exec(
-        "CREATE TRIGGER falha BEFORE INSERT ON Loteictb WHEN NEW.D_C = 1"
-        " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+    const RefusedWrites falha{"falha", "Loteictb", "INSERT", "falha injetada", "NEW.D_C = 1"};
+    refuseWrites(banco(), falha);
     abre(150);
     preenche("000057", "150", "14/12/2026");
     dialogo->BotaoGravarClick();
@@ -195,7 +194,7 @@ TEST_F(MovDuplicatasTest, AFailingPostingKeepsTheLastReceivableOnScreen)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Loteictb"), 0);
     EXPECT_EQ(duplicatas->state(), db::DatasetState::Insert);
 
-    banco().exec("DROP TRIGGER falha");
+    allowWrites(banco(), falha);
     dialogo->BotaoGravarClick();
     EXPECT_EQ(dialogo->result(), QDialog::Accepted);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 1);

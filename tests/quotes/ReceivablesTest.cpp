@@ -3,6 +3,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "quotes/Receivables.h"
+#include "support/RefusedWrites.h"
 
 namespace plexon::test {
 namespace {
@@ -92,9 +93,7 @@ TEST_F(ReceivablesTest, PostingTwiceReplacesThePostingsAndReusesTheBatch)
 TEST_F(ReceivablesTest, AFailingPostingLeavesTheEarlierBatchAsItWas)
 {
     quotes::GravaLancamentosDuplicata(banco(), lote(150, 0));
-    banco().exec(
-        "CREATE TRIGGER falha BEFORE INSERT ON Loteictb WHEN NEW.Cod_Reduz = 1201"
-        " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+    refuseWrites(banco(), {"falha", "Loteictb", "INSERT", "falha injetada", "NEW.Cod_Reduz = 1201"});
 
     EXPECT_THROW(quotes::GravaLancamentosDuplicata(banco(), lote(100, 50)), db::DbError);
 

@@ -4,6 +4,7 @@
 #include "OrderFixture.h"
 #include "platform/db/Database.h"
 #include "quotes/SalesOrder.h"
+#include "support/RefusedWrites.h"
 
 #include <QProcess>
 #include <algorithm>
@@ -255,10 +256,7 @@ TEST_F(SalesOrderTest, AFailingItemLeavesNoOrderAndNoUsedNumber)
     documento(123);
     item(123, "Peca", 1, 100, 1, 10);
     item(123, "Peca", 2, 666, 1, 10);
-    banco().ensureTablesOf("SELECT * FROM Pdcpi");
-    banco().exec(
-        "CREATE TRIGGER falha BEFORE INSERT ON Pdcpi WHEN NEW.Cod_Reduz = 666"
-        " BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    refuseWrites(banco(), {"falha", "Pdcpi", "INSERT", "disco cheio", "NEW.Cod_Reduz = 666"});
 
     EXPECT_FALSE(geracao.GeraPedido(kOs123));
 

@@ -148,7 +148,7 @@ TEST_F(ShellTest, UnknownOrForgedGroupCodesAreRefused)
     empresa({1, "Alfa", "Plexon\\Alfa", 1});
     empresa({2, "Beta", "Plexon\\Beta", 2});
     for (const char* resposta :
-         {"95", "", "3", " 1", "1 OR 1=1", "1' OR '1'='1", "1) OR (1=1", "2;DELETE FROM Empresa"}) {
+         {"95", "", "3", " 1", "70000", "1 OR 1=1", "1' OR '1'='1", "1) OR (1=1", "2;DELETE FROM Empresa"}) {
         SCOPED_TRACE(resposta);
         mensagens.clear();
         encerramentos = 0;

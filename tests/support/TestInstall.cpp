@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 
 namespace plexon::test {
 
@@ -18,6 +19,19 @@ TestInstall::TestInstall() : alias_(db::aliases::resolve(QStringLiteral("Brixel"
                                                                 .programDir = programDir(),
                                                                 .aliasPath = QStringLiteral("C:\\")});
     useOwnSchemas();
+    shareWithChildProcesses();
+}
+
+// Another program started by the test (a second workstation) reads its folders from these.
+void TestInstall::shareWithChildProcesses()
+{
+    const QList<QPair<const char*, QString>> variables{{"PLEXON_HOME", dir_.path()},
+                                                       {"PLEXON_ALIAS_PATH", QStringLiteral("C:\\")}};
+    for (const auto& [name, value] : variables) {
+        previousEnvironment_.append(
+            {name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        qputenv(name, QFile::encodeName(value));
+    }
 }
 
 // On a database server, the install's folders get schemas of their own: their names below the
@@ -36,6 +50,7 @@ void TestInstall::useOwnSchemas() const
 TestInstall::~TestInstall()
 {
     db::Database::closeAll();
+    for (const auto& [name, value] : previousEnvironment_) value ? qputenv(name, *value) : qunsetenv(name);
     db::aliases::set(QStringLiteral("Brixel"), alias_);
 }
 

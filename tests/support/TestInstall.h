@@ -1,11 +1,16 @@
 #pragma once
 // A whole install of the program in a temporary folder: install, data and program folders,
-// alias path "C:\" (so a company folder "X\Y" lives in dataRoot()/C/X/Y). At the end the
-// database connections are closed and the previous folders and alias "Brixel" put back.
+// alias path "C:\" (so a company folder "X\Y" lives in dataRoot()/C/X/Y). The programs a test
+// starts find the same install through the environment. At the end the database connections
+// are closed and the previous folders, environment and alias "Brixel" put back.
 #include "support/TempDir.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace plexon::os {
 class ScopedPaths;
@@ -31,7 +36,9 @@ public:
 
 private:
     void useOwnSchemas() const;
+    void shareWithChildProcesses();
     TempDir dir_;
+    QList<QPair<const char*, std::optional<QByteArray>>> previousEnvironment_;
     std::unique_ptr<os::ScopedPaths> paths_;
     QString alias_;
 };

@@ -146,7 +146,10 @@ void raisePgError(PGconn* conn, const PGresult* result)
 {
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     if (state == "23505") throw DbError::keyViolation();
-    const char* text = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
+    // The server's sentence alone, as the embedded engine words its errors: without the
+    // severity prefix and the context lines of the full error message.
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* text = primary ? primary : result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
     throw DbError(QString::fromUtf8(text).trimmed(), errorKind(state));
 }
 

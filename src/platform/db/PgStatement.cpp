@@ -80,6 +80,15 @@ QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
             while (j < n && (isNameStart(sql[j]) || sql[j].isDigit())) ++j;
             out += QLatin1Char('$') + QString::number(indexOf(sql.mid(i + 1, j - i - 1)));
             i = j;
+        } else if (isNameStart(c)) {  // a word; LIKE ignores the case of ASCII letters, as ILIKE
+            int j = i + 1;
+            while (j < n && (isNameStart(sql[j]) || sql[j].isDigit())) ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            if (word.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0)
+                out += QLatin1String("ILIKE");
+            else
+                out += word;
+            i = j;
         } else {
             out += c;
             ++i;

@@ -1,7 +1,8 @@
 #pragma once
 // The prepared statement of PgEngine. Its SQL is rewritten once for the server: parameters
 // "?", "?NNN" and ":name" become "$n" (a name used twice is one parameter), and quoted names
-// are folded to lower case, so that they match unquoted names as they do on every engine. Run
+// are folded to lower case, so that they match unquoted names as they do on every engine; LIKE
+// becomes ILIKE, which ignores the case of ASCII letters as the embedded engine's LIKE does. Run
 // once it goes to the server with its values; run again, it is prepared there and reused.
 #include "platform/db/Statement.h"
 

@@ -8,6 +8,8 @@
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 
+#include <limits>
+
 namespace plexon::db {
 
 namespace {
@@ -239,6 +241,16 @@ QVariant Table::keyValue(int part, const QVariant& typed) const
                 return QString(QLatin1String(""));
             case FieldType::Blob:
                 return stored;
+            case FieldType::Short:
+            case FieldType::Long:
+            case FieldType::AutoInc:
+            case FieldType::Logical:
+                // A key part on the plain column, which holds no NULL, compares in the
+                // column's own type, and a server refuses a value that type cannot hold.
+                if (orderExprs_[part] == quoteName(f.name))
+                    return f.type == FieldType::Short ? QVariant(int(std::numeric_limits<qint16>::min()))
+                                                      : QVariant(std::numeric_limits<qint32>::min());
+                return -9.0e307;
             default:
                 return -9.0e307;
         }

@@ -57,6 +57,19 @@ TEST_F(QueryTest, NamedAndPositionalParametersAreBound)
     EXPECT_DOUBLE_EQ(p.fieldByName("Total").asFloat(), 31.75);
 }
 
+// LIKE ignores the case of ASCII letters on every engine; a name that holds the word is no LIKE.
+TEST_F(QueryTest, LikeIgnoresTheCaseOfLetters)
+{
+    Query q(dir.path(),
+            "SELECT Cliente AS Likeness FROM Pedido WHERE Cliente like :p OR Cliente LIKE 'BI%' "
+            "ORDER BY Cliente");
+    q.bindValue("p", "%NEI%");
+    q.open();
+    QStringList found;
+    for (; !q.eof(); q.next()) found << q.fieldByName("Likeness").asString();
+    EXPECT_EQ(found, (QStringList{"Bia", "O'Neil"}));
+}
+
 TEST_F(QueryTest, ResultFieldsKeepTheirColumnTypes)
 {
     Query q(dir.path(), "SELECT Entrega, Valor FROM Pedido WHERE Filial = 1 ORDER BY Entrega");
@@ -118,7 +131,7 @@ TEST_F(QueryTest, ExecSqlChangesRowsAndEngineErrorsCarryTheirText)
         bad.open();
         FAIL();
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("Nada")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("Nada", Qt::CaseInsensitive)) << e.message().toStdString();
     }
     Query dup(dir.path(), "INSERT INTO Pedido (Filial, Numero) VALUES (1, 1)");
     try {

@@ -430,6 +430,27 @@ TEST_F(TableTest, RangeFindNearestAndLocate)
     EXPECT_FALSE(t.locate("Nome", "%", {true, true})) << "wildcards in the value are taken literally";
 }
 
+// A key part without a value sorts before every value of the column, on every engine and in the
+// column's own type: a search for it finds nothing, a range or a nearest search from it starts
+// at the first row.
+TEST_F(TableTest, AKeyPartWithoutAValueSortsBeforeEveryValue)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 10, "Maria");
+    add(t, 2, 30, "João");
+    add(t, 3, 5, "Pedro");
+
+    EXPECT_FALSE(t.findKey({QVariant(), 10}));
+    EXPECT_FALSE(t.findKey({1, QVariant()}));
+    t.findNearest({QVariant()});
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "Maria");
+    t.setRange({QVariant()}, {2});
+    EXPECT_EQ(names(t), (QStringList{"Maria", "João"}));
+    t.setRange({2, QVariant()}, {3, 5});
+    EXPECT_EQ(names(t), (QStringList{"João", "Pedro"}));
+}
+
 TEST_F(TableTest, FilterValuesAreBoundNeverPasted)
 {
     Table t(dir.path(), "Cliente");

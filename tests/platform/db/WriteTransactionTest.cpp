@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "support/RefusedWrites.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -147,3 +148,17 @@ TEST_F(WriteTransactionTest, NestedUnitsJoinTheOuterOne)
 }
 
 }  // namespace
+
+// What the user reads of a failed write is the engine's own sentence, on every engine: no
+// severity prefix or call context of the server around it.
+TEST_F(WriteTransactionTest, AFailedWriteReportsTheEnginesSentenceOnly)
+{
+    plexon::test::refuseWrites(Database::at(dir.path()), {"recusa", "Documento", "INSERT", "disco cheio"});
+    try {
+        add(1);
+        FAIL() << "the insert should fail";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "disco cheio");
+    }
+    EXPECT_EQ(storedRows(), 0);
+}
