@@ -1,5 +1,7 @@
 #include "core/DatasetHelpers.h"
 
+#include "platform/db/Database.h"
+
 #include "core/Log.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
@@ -147,6 +149,7 @@ void CriaTabelaTemporaria(const QString& nomeTabela, db::Table& tabela)
     const QString pasta = workTableFolder();
     if (!os::Paths::ensureDir(pasta))
         throw db::DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta), db::DbError::Kind::Io);
+    db::Database::markProcessPrivate(pasta);
     tabela.close();
     tabela.setDatabaseName(pasta);
     tabela.setTableName(nomeTabela);

@@ -34,7 +34,8 @@ bool TrocaIndice(db::Table& tabela, const QString& nomeIndice);
 // Creates an empty work table `nomeTabela` ("Tmp220.db") from the table component's
 // definition in this process's work folder (TmpDb under the program folder, one folder per
 // machine and running program, "<host>-<pid>", so that programs started from one shared folder
-// never share work tables).
+// never share work tables). On a database server the folder's tables are temporary tables of
+// this program's connection, which no other program sees and which go with the program.
 // The table is left closed.
 void CriaTabelaTemporaria(const QString& nomeTabela, db::Table& tabela);
 

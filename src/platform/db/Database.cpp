@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <map>
+#include <mutex>
 
 namespace plexon::db {
 
@@ -55,6 +56,24 @@ QString canonicalFolder(const QString& folder)
     return QFileInfo(dir.absolutePath()).canonicalFilePath();
 }
 
+// The folders of this process's own tables, by canonical path, for every thread.
+struct PrivateFolders {
+    std::mutex mutex;
+    QSet<QString> folders;
+};
+PrivateFolders& privateFolders()
+{
+    static PrivateFolders p;
+    return p;
+}
+
+bool isProcessPrivate(const QString& folder)
+{
+    PrivateFolders& p = privateFolders();
+    std::lock_guard guard(p.mutex);
+    return p.folders.contains(folder);
+}
+
 }  // namespace
 
 Database& Database::at(const QString& aliasOrFolder)
@@ -71,6 +90,14 @@ void Database::closeAll()
     cache().clear();
 }
 
+void Database::markProcessPrivate(const QString& folder)
+{
+    const QString canonical = canonicalFolder(folder);
+    PrivateFolders& p = privateFolders();
+    std::lock_guard guard(p.mutex);
+    p.folders.insert(canonical);
+}
+
 Database::Database(const QString& folder) : folder_(folder)
 {
     connectionName_ = QStringLiteral("plexon-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
@@ -84,7 +111,7 @@ Database::Database(const QString& folder) : folder_(folder)
 
 void Database::open()
 {
-    engine_ = Engine::open(connectionName_, folder_);
+    engine_ = Engine::open(connectionName_, folder_, isProcessPrivate(folder_));
     locks_ = engine_->recordLocks();
 }
 

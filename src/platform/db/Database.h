@@ -28,6 +28,9 @@ public:
     static bool hasDatabase(const QString& aliasOrFolder);
     // Closes every cached connection of this thread (a test's folder going away).
     static void closeAll();
+    // Makes a data folder (created when missing) this process's own, before its first use: its
+    // tables are seen by no other program and do not outlive this one (Engine::open).
+    static void markProcessPrivate(const QString& folder);
 
     ~Database();
     Database(const Database&) = delete;

@@ -27,8 +27,12 @@ struct StoredColumn {
 class Engine {
 public:
     // Opens the database of a data folder under a connection name unique in the process: on
-    // the server the installation's settings name, else in the folder's own file.
-    static std::unique_ptr<Engine> open(const QString& connectionName, const QString& folder);
+    // the server the installation's settings name, else in the folder's own file. A folder that
+    // is this process's own (its work tables) keeps its tables, on a server, as temporary tables
+    // of the connection: no other program sees them, and they go with the connection, also when
+    // the program dies.
+    static std::unique_ptr<Engine> open(const QString& connectionName, const QString& folder,
+                                        bool processPrivate = false);
     // Whether a data folder holds a database already; creates nothing.
     static bool hasDatabase(const QString& folder);
 
@@ -51,8 +55,6 @@ public:
 
     // Rows changed by the last INSERT, UPDATE or DELETE on this connection.
     virtual int changedRows() const = 0;
-    // Row identity of the last row inserted on this connection.
-    virtual qint64 lastInsertId() = 0;
     // Column every table has that identifies a row for as long as it exists.
     virtual QString rowIdentity() const = 0;
     // Definition of that column when CREATE TABLE must add it; empty when the engine has it.

@@ -7,10 +7,7 @@
 
 namespace plexon::db {
 
-namespace {
-
-// The terms of an order list, split at the commas outside brackets and quotes.
-QStringList splitTerms(const QString& list)
+QStringList splitSqlList(const QString& list)
 {
     QStringList terms;
     int depth = 0;
@@ -35,8 +32,6 @@ QStringList splitTerms(const QString& list)
     return terms;
 }
 
-}  // namespace
-
 QString foldedOrderBy(const QString& clause)
 {
     static const QRegularExpression orderBy(
@@ -50,7 +45,7 @@ QString foldedOrderBy(const QString& clause)
     if (!m.hasMatch()) return clause;
 
     QStringList terms;
-    for (const QString& term : splitTerms(m.captured(1))) {
+    for (const QString& term : splitSqlList(m.captured(1))) {
         const QRegularExpressionMatch t = direction.match(term);
         if (term.isEmpty() || term.contains(collate) || !t.hasMatch()) {
             terms << term;

@@ -164,6 +164,13 @@ PGresult* requireOk(PGconn* conn, PGresult* result)
     raisePgError(conn, result);
 }
 
+// Record locks of tables no other program sees: held in this process only.
+class ProcessLocks final : public RecordLocks, public std::enable_shared_from_this<ProcessLocks> {
+protected:
+    std::shared_ptr<RecordLocks> take(quint64) override { return shared_from_this(); }
+    void drop(quint64) noexcept override {}
+};
+
 // Record locks as session advisory locks on the engine's connection: another program sees them
 // at once, and the server drops them when the connection ends.
 class SessionLocks final : public RecordLocks {
@@ -203,8 +210,12 @@ private:
     std::weak_ptr<SessionLocks> self_;
 };
 
-PgEngine::PgEngine(const QString& connectionName, const ServerSettings& settings, const QString& folder)
-    : connectionName_(connectionName), settings_(settings), schema_(settings.schemaOf(folder))
+PgEngine::PgEngine(const QString& connectionName, const ServerSettings& settings, const QString& folder,
+                   bool processPrivate)
+    : connectionName_(connectionName),
+      settings_(settings),
+      schema_(processPrivate ? QStringLiteral("pg_temp") : settings.schemaOf(folder)),
+      private_(processPrivate)
 {
     try {
         conn_ = connect(connectionName_, settings_);
@@ -270,8 +281,10 @@ void PgEngine::ensureSharedObjects()
         ")) = " + QByteArray::number(std::size(kDomains)) +
         " AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ptbr_ci' AND collnamespace = "
         "'public'::regnamespace) AND (SELECT count(*) FROM pg_proc WHERE proname IN ('plx_fold', 'plx_ci', 'ifnull') "
-        "AND pronamespace = 'public'::regnamespace) = 6 AND EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = $1)";
-    if (query(conn_, check.constData(), {schema_.toUtf8()}).text(0, 0) == QLatin1String("t")) return;
+        "AND pronamespace = 'public'::regnamespace) = 6 AND ($1 = '' OR EXISTS (SELECT 1 FROM pg_namespace WHERE "
+        "nspname = $1))";
+    const QByteArray ownSchema = private_ ? QByteArray() : schema_.toUtf8();  // temporary tables have theirs
+    if (query(conn_, check.constData(), {ownSchema}).text(0, 0) == QLatin1String("t")) return;
     auto exec = [this](const QByteArray& sql) { Result(conn_, run(sql)); };
     exec("BEGIN");
     try {
@@ -285,7 +298,7 @@ void PgEngine::ensureSharedObjects()
         exec(kFoldFunctionSql);
         for (const char* sql : kOrderFunctionsSql) exec(sql);
         exec(kIfNullSql);
-        exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
+        if (!private_) exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
         exec("COMMIT");
     } catch (...) {
         PQclear(run("ROLLBACK"));
@@ -306,9 +319,13 @@ std::unique_ptr<Statement> PgEngine::prepare(const QString& sql)
 
 void PgEngine::beginWrite()
 {
-    Result(conn_, run("BEGIN"));
+    if (private_) {  // no other program writes these tables
+        Result(conn_, run("BEGIN"));
+        return;
+    }
+    // The transaction and its lock in one round trip.
     try {
-        Result(conn_, run("SELECT pg_advisory_xact_lock(" + QByteArray::number(kFolderWriteLock) + ", " +
+        Result(conn_, run("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kFolderWriteLock) + ", " +
                           QByteArray::number(hash32(schema_)) + ")"));
     } catch (...) {
         rollbackQuietly();
@@ -335,18 +352,16 @@ void PgEngine::rollbackQuietly() noexcept
 
 std::shared_ptr<RecordLocks> PgEngine::recordLocks()
 {
+    if (private_) {
+        if (!privateLocks_) privateLocks_ = std::make_shared<ProcessLocks>();
+        return privateLocks_;
+    }
     if (!locks_) {
         locks_ =
             std::make_shared<SessionLocks>(this, quint64(hash32(schema_)) << 32 | quint32(hash32(settings_.database)));
         locks_->self_ = locks_;
     }
     return locks_;
-}
-
-qint64 PgEngine::lastInsertId()
-{
-    Result r(conn_, run("SELECT lastval()"));
-    return r.text(0, 0).toLongLong();
 }
 
 QString PgEngine::rowIdentity() const
@@ -386,12 +401,22 @@ QString PgEngine::nullsFirst(const QString& sql) const
     return PgStatement::nullsFirst(sql);
 }
 
+QByteArray PgEngine::catalogSchema()
+{
+    if (!private_) return schema_.toUtf8();
+    if (temporarySchema_.isEmpty()) {  // made with the session's first temporary table
+        Result r(conn_, run("SELECT nspname FROM pg_namespace WHERE oid = pg_my_temp_schema()"));
+        if (r.rows()) temporarySchema_ = r.text(0, 0).toUtf8();
+    }
+    return temporarySchema_;
+}
+
 QString PgEngine::storedTableName(const QString& table)
 {
     Result r = query(conn_,
                      "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                      "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2)",
-                     {schema_.toUtf8(), table.toUtf8()});
+                     {catalogSchema(), table.toUtf8()});
     return r.rows() ? r.text(0, 0) : QString();
 }
 
@@ -426,7 +451,7 @@ QList<StoredColumn> PgEngine::storedColumns(const QString& table)
     const auto numbered = columnsOf(
         "(SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2))",
-        {schema_.toUtf8(), table.toUtf8()});
+        {catalogSchema(), table.toUtf8()});
     for (const auto& c : numbered) columns.append(c.second);
     return columns;
 }
@@ -449,7 +474,7 @@ QSet<QString> PgEngine::storedIndexNames(const QString& table)
                      "SELECT upper(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
                      "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
                      "WHERE n.nspname = $1 AND lower(t.relname) = lower($2)",
-                     {schema_.toUtf8(), table.toUtf8()});
+                     {catalogSchema(), table.toUtf8()});
     QSet<QString> names;
     for (int i = 0; i < r.rows(); ++i) names.insert(r.text(i, 0));
     return names;

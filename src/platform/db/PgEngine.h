@@ -5,7 +5,8 @@
 // times keep their text forms, in domains that record the field type. Every table has a hidden
 // row identity. Write transactions take the folder's write lock (a transaction-level advisory
 // lock); record locks are session advisory locks, released at the end of the session when a
-// program dies.
+// program dies. A process's own folder has its tables as temporary tables of the connection
+// (schema "pg_temp"), which need neither of those locks.
 #include "platform/db/Engine.h"
 #include "platform/db/ServerSettings.h"
 
@@ -18,7 +19,8 @@ namespace plexon::db {
 
 class PgEngine final : public Engine {
 public:
-    PgEngine(const QString& connectionName, const ServerSettings& settings, const QString& folder);
+    PgEngine(const QString& connectionName, const ServerSettings& settings, const QString& folder,
+             bool processPrivate = false);
     ~PgEngine() override;
 
     // Whether the server has the schema of a data folder.
@@ -34,7 +36,6 @@ public:
     void rollbackQuietly() noexcept override;
     std::shared_ptr<RecordLocks> recordLocks() override;
     int changedRows() const override { return changed_; }
-    qint64 lastInsertId() override;
     QString rowIdentity() const override;
     QString rowIdentityDefinition() const override;
     QString columnType(const FieldDef& field) const override;
@@ -58,14 +59,20 @@ private:
     void release();
     // Columns of a relation (SQL giving its oid from the parameters), with their numbers.
     QList<QPair<int, StoredColumn>> columnsOf(const char* relation, const QList<QByteArray>& params);
+    // The name of the schema that holds the folder's tables in the catalog: for temporary
+    // tables, the session's own, once it has one.
+    QByteArray catalogSchema();
 
     QString connectionName_;
     ServerSettings settings_;
     QString schema_;
+    bool private_ = false;
+    QByteArray temporarySchema_;
     pg_conn* conn_ = nullptr;
     quint64 statements_ = 0;
     int changed_ = 0;
     std::shared_ptr<class SessionLocks> locks_;
+    std::shared_ptr<RecordLocks> privateLocks_;
     QHash<unsigned, QHash<int, QString>> declared_;  // by table, by column number
 };
 

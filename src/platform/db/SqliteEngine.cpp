@@ -164,11 +164,6 @@ int SqliteEngine::changedRows() const
     return sqlite3_changes(db_);
 }
 
-qint64 SqliteEngine::lastInsertId()
-{
-    return sqlite3_last_insert_rowid(db_);
-}
-
 std::unique_ptr<Statement> SqliteEngine::prepare(const QString& sql)
 {
     return std::make_unique<SqliteStatement>(db_, sql);

@@ -25,7 +25,6 @@ public:
     void rollbackQuietly() noexcept override;
     std::shared_ptr<RecordLocks> recordLocks() override;
     int changedRows() const override;
-    qint64 lastInsertId() override;
     QString rowIdentity() const override { return QStringLiteral("rowid"); }
     QString columnType(const FieldDef& field) const override;
     QString filterOnly(const QString& expression) const override;

@@ -210,9 +210,11 @@ std::vector<FieldDef> Table::doOpen()
     selectSql_ = QStringLiteral("SELECT %1, %2 FROM %3")
                      .arg(rowId_, cols.join(QLatin1String(", ")), quoteName(definition_.name));
     selectWhereId_ = selectSql_ + QStringLiteral(" WHERE %1 = ?").arg(rowId_);
-    insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(quoteName(definition_.name), cols.join(QLatin1String(", ")),
-                          QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", ")));
+    // The stored row comes back from the insert itself, in the columns of a select.
+    insertSql_ =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4, %2")
+            .arg(quoteName(definition_.name), cols.join(QLatin1String(", ")),
+                 QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", ")), rowId_);
     buf_.clear();
     pos_ = 0;
     chunk_ = 16;
@@ -519,8 +521,9 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
         }
         Statement& st = db_->prepare(insertSql_);
         st.bindAll(params);
-        st.step();
-        id = db_->engine().lastInsertId();
+        if (!st.step()) throw DbError(QStringLiteral("The new record was not stored"), DbError::Kind::Io);
+        stored = readRow(st);
+        st.reset();
     } else {
         QStringList sets;
         QVariantList params;
@@ -538,8 +541,8 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
             if (db_->engine().changedRows() == 0) throw DbError::recordDeleted();
         }
     }
-    // Read back before the commit: the same row, without a read transaction after it.
-    if (!fetchById(id, stored)) throw DbError::recordDeleted();
+    // An update reads back before the commit: the same row, without a read transaction after it.
+    if (!inserting && !fetchById(id, stored)) throw DbError::recordDeleted();
     post.commit();
     lock_.release();
     return stored;

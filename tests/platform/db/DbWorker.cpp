@@ -9,6 +9,10 @@
 //                                       waits forever
 //   db_worker autoinc <folder> <count>  posts <count> rows numbered by the engine (MAX + 1 read
 //                                       inside the post's write transaction)
+//   db_worker work <folder> <name>      makes the folder its own, creates the work table
+//                                       "Trabalho" there with one row <name>, says
+//                                       "rows <count> <first name>" and, on a server, "schema
+//                                       <the connection's temporary schema>", waits forever
 #include "WorkerTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -106,6 +110,21 @@ int autoinc(const QString& folder, int count)
     return 0;
 }
 
+int work(const QString& folder, const QString& name)
+{
+    Table t;
+    makeWorkTable(t, folder, name);
+    t.first();
+    std::printf("rows %d %s\n", t.recordCount(), qPrintable(t.fieldByName("Origem").asString()));
+    if (qEnvironmentVariableIsSet("PLEXON_SERVER_SETTINGS")) {
+        Query q(folder, "SELECT nspname AS S FROM pg_namespace WHERE oid = pg_my_temp_schema()");
+        q.open();
+        std::printf("schema %s\n", qPrintable(q.fieldByName("S").asString()));
+    }
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -120,6 +139,7 @@ int main(int argc, char** argv)
         if (args[1] == "churn") return churn(args[2]);
         if (args[1] == "write") return write(args[2]);
         if (args[1] == "autoinc") return autoinc(args[2], args.value(3).toInt());
+        if (args[1] == "work") return work(args[2], args.value(3));
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

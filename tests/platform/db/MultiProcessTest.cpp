@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "support/DatabaseServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +35,17 @@ protected:
         return p;
     }
 
-    static void waitForLine(QProcess& p, const QByteArray& line)
+    // What the process writes until it writes `text` (or stops writing).
+    static QByteArray outputUntil(QProcess& p, const QByteArray& text)
     {
         QByteArray out;
-        while (!out.contains(line) && p.waitForReadyRead(20000)) out += p.readAllStandardOutput();
+        while (!out.contains(text) && p.waitForReadyRead(20000)) out += p.readAllStandardOutput();
+        return out;
+    }
+
+    static void waitForLine(QProcess& p, const QByteArray& line)
+    {
+        const QByteArray out = outputUntil(p, line);
         ASSERT_TRUE(out.contains(line)) << out.toStdString() << p.readAllStandardError().toStdString();
     }
 
@@ -219,6 +227,48 @@ TEST_F(MultiProcessTest, ARecordStaysLockedWhenFilesBesideTheDatabaseAreDeletedO
     }
     secondEditIsRefused("after they were replaced");
     kill(*holder);
+}
+
+TEST_F(MultiProcessTest, WorkTablesOnAServerAreTheProgramsOwnAndGoWithIt)
+{
+    if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "in files, every program has a work folder of its own";
+    const QString work = dir.mkdir("trabalho");  // one name for every program
+    Table mine;
+    makeWorkTable(mine, work, "teste");
+
+    auto a = start({"work", work, "a"});
+    auto b = start({"work", work, "b"});
+    const QByteArray outA = outputUntil(*a, "schema ");
+    waitForLine(*b, "rows 1 b");
+    ASSERT_TRUE(outA.contains("rows 1 a")) << outA.toStdString() << a->readAllStandardError().toStdString();
+    mine.first();
+    EXPECT_EQ(mine.recordCount(), 1);
+    EXPECT_EQ(mine.fieldByName("Origem").asString(), "teste");
+
+    // The killed program's table is gone from the server once its session is.
+    const QString schemaA = QString::fromUtf8(outA.mid(outA.indexOf("schema ") + 7)).section('\n', 0, 0).trimmed();
+    auto tablesOfA = [&]() {
+        Query q(dir.path(),
+                "SELECT COUNT(*) AS N FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = ? AND lower(c.relname) = 'trabalho'");
+        q.addBindValue(schemaA);
+        q.open();
+        return q.fieldByName("N").asInteger();
+    };
+    EXPECT_EQ(tablesOfA(), 1);
+    kill(*a);
+    int left = tablesOfA();
+    for (int i = 0; i < 100 && left > 0; ++i) {
+        QThread::msleep(100);
+        left = tablesOfA();
+    }
+    EXPECT_EQ(left, 0);
+    kill(*b);
+
+    // This program's own table goes with its connection.
+    mine.close();
+    Database::closeAll();
+    EXPECT_FALSE(Database::at(work).tableExists("Trabalho"));
 }
 
 }  // namespace

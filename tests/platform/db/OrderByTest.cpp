@@ -50,11 +50,39 @@ TEST_F(OrderByTest, NamesSortAsUsersReadThem)
 {
     EXPECT_EQ(lista("SELECT Codigo, Nome FROM Pessoa", "ORDER BY Nome", "Nome"),
               QStringList({"ÁLVARO", "Alvaro Souza", "ana", "Ana Clara", "BRUNO", "Édson", "ZULMIRA", "ZULU"}));
-    // an alias of the select, lower-case keywords, descending; a server orders by an alias only
-    // when it stands alone
-    if (plexon::test::onDatabaseServer()) return;
-    EXPECT_EQ(lista("SELECT Codigo, Nome as Descricao FROM Pessoa", "oRDER BY DESCRICAO desc", "Descricao").first(3),
-              QStringList({"ZULU", "ZULMIRA", "Édson"}));
+}
+
+TEST_F(OrderByTest, AnAliasOfTheSelectSortsInTheSameOrder)
+{
+    const struct {
+        const char* select;
+        const char* ordem;
+        const char* campo;
+        QStringList primeiros;
+    } casos[] = {
+        // lower-case keywords, descending
+        {"SELECT Codigo, Nome as Descricao FROM Pessoa",
+         "oRDER BY DESCRICAO desc",
+         "Descricao",
+         {"ZULU", "ZULMIRA", "Édson"}},
+        // an expression named without AS, then a number
+        {"SELECT Codigo, UPPER(Nome) Maiusculo FROM Pessoa",
+         "ORDER BY Maiusculo, Codigo",
+         "Maiusculo",
+         {"ÁLVARO", "ALVARO SOUZA", "ANA"}},
+        // a quoted alias that shadows a column: the select's expression counts
+        {"SELECT Codigo AS \"Nome\", Nome AS Outro FROM Pessoa",
+         "ORDER BY \"Nome\" DESC",
+         "Outro",
+         {"ZULU", "Ana Clara", "Alvaro Souza"}},
+        // an alias in a subquery of the FROM, ordered outside
+        {"SELECT Rotulo FROM (SELECT Codigo, Nome AS Rotulo FROM Pessoa WHERE Codigo > 5) p",
+         "ORDER BY Rotulo",
+         "Rotulo",
+         {"ÁLVARO", "Alvaro Souza", "ana"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(lista(QString::fromUtf8(c.select), c.ordem, c.campo).first(3), c.primeiros) << c.select;
 }
 
 TEST_F(OrderByTest, NumbersKeepTheirNumericOrder)

@@ -1,5 +1,7 @@
 #pragma once
 // Tables shared by the multi-process tests and their worker program.
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 
 inline void registerWorkerTables()
@@ -10,4 +12,20 @@ inline void registerWorkerTables()
     plexon::db::registerTable(
         TableDef("Carga").longInt("Numero").longInt("Tamanho").text("Resumo", 40).memo("Conteudo").key({"Numero"}));
     plexon::db::registerTable(TableDef("Sequencia").autoInc("Numero").text("Origem", 20).key({"Numero"}));
+}
+
+// Makes `folder` this program's own and the work table "Trabalho" there anew, with one row
+// of `origem`; the table is left open.
+inline void makeWorkTable(plexon::db::Table& t, const QString& folder, const QString& origem)
+{
+    plexon::db::Database::markProcessPrivate(folder);
+    t.setDatabaseName(folder);
+    t.setTableName("Trabalho");
+    t.setDefinition(plexon::db::TableDef().longInt("Numero").text("Origem", 20).key({"Numero"}));
+    t.createTable();
+    t.open();
+    t.insert();
+    t.setValue("Numero", 1);
+    t.setValue("Origem", origem);
+    t.post();
 }
