@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "quotes/LevelRowSave.h"
 #include "quotes/TechnicalSheet.h"
+#include "support/RefusedWrites.h"
 
 #include <QSet>
 
@@ -108,13 +109,13 @@ TEST_F(LevelRowSaveTest, SavingAPartGroupExpandsItsSheetExceptAtInstallation81)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE Origem = 'F' AND Nivel1 = 2"), 0);
 }
 
+// The header cannot be written, as on a full disk: the last step of a row's unit fails.
+const RefusedWrites kCabecalhoRecusado{"falha", "OrcaOfic", "UPDATE", "disco cheio"};
+
 TEST_F(LevelRowSaveTest, AFailureAfterThePostLeavesNothingWrittenAndTheRowStillOpen)
 {
     abre("Osv");
-    // The header cannot be written: the last step of the unit fails.
-    banco().exec(
-        QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON OrcaOfic BEGIN"
-                       " SELECT RAISE(ABORT, 'disco cheio'); END"));
+    refuseWrites(banco(), kCabecalhoRecusado);
     nova(1, 0, 0, 10, 2, 500);
     EXPECT_THROW(quotes::gravaLinhaNivel(*itens, *cab, std::nullopt, quotes::kModoNovoGrupo, 0), db::DbError);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
@@ -125,7 +126,7 @@ TEST_F(LevelRowSaveTest, AFailureAfterThePostLeavesNothingWrittenAndTheRowStillO
     EXPECT_EQ(cab->state(), db::DatasetState::Edit);
 
     // Once the header can be written again the same row saves whole.
-    banco().exec(QStringLiteral("DROP TRIGGER falha"));
+    allowWrites(banco(), kCabecalhoRecusado);
     grava(quotes::kModoNovoGrupo);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 3);
     EXPECT_DOUBLE_EQ(reservado(10), 2);
@@ -137,9 +138,7 @@ TEST_F(LevelRowSaveTest, AFailedChangeKeepsTheStoredRowItsStockAndTheChangesType
     nova(1, 0, 0, 20, 3, 12.5);
     grava(quotes::kModoNovoGrupo);
     ASSERT_DOUBLE_EQ(reservado(20), 3);
-    banco().exec(
-        QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON OrcaOfic BEGIN"
-                       " SELECT RAISE(ABORT, 'disco cheio'); END"));
+    refuseWrites(banco(), kCabecalhoRecusado);
     itens->first();
     itens->edit();
     const quotes::ItemGuardado antes{"Peca", itens->value("Item").toInt(), 20, core::Currency(3),
