@@ -13,7 +13,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
-#include "platform/os/Clock.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DropDownComboBox.h"
@@ -116,7 +115,6 @@ constexpr int kTamanhoData = 10;
 constexpr int kUltimaOrdemServico = 100000000;
 constexpr int kSenhaAlteraOsEncerrada = 154;
 const QString kEletronica = QStringLiteral("Eletrônica");
-const QString kSituacaoAberta = QStringLiteral("A");
 const QString kSituacaoEncerrada = QStringLiteral("E");
 const QString kSituacaoBaixada = QStringLiteral("B");
 
@@ -902,11 +900,7 @@ void TfoCadOrcamentos::btnIncOrcaClick()
         tbOrca->setValue(QStringLiteral("Cod_Clifor"), qrOrc->value(QStringLiteral("Cod_Clifor")));
         tbOrca->setValue(QStringLiteral("Placa"), qrOrc->value(QStringLiteral("Placa")));
     }
-    tbOrca->setValue(QStringLiteral("DataEntrada"), os::Clock::today());
-    const QTime agora = os::Clock::time();
-    tbOrca->setValue(QStringLiteral("HoraEntrada"), QTime(agora.hour(), agora.minute()));
-    for (const QString& campo : camposLogicosIniciais()) tbOrca->setValue(campo, false);
-    tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoAberta);
+    preencheCabecalhoNovo(*tbOrca);
     if (!perfil_->origemInicial.isEmpty()) tbOrca->setValue(QStringLiteral("Origem"), perfil_->origemInicial);
     abreComplemento(true);
     mostraDocumento();

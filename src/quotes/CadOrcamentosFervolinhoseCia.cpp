@@ -51,14 +51,11 @@ namespace {
 
 constexpr int kSenhaExclusao = 153;
 constexpr int kSenhaAlteraEncerrada = 154;
-constexpr int kSeguradoraPadrao = 700000;
 constexpr int kPrimeiroAnoFabric = 1981;
 constexpr int kUltimoAnoFabric = 2031;
 constexpr int kPapelFone1 = Qt::UserRole + 1;
 constexpr int kPapelFone2 = Qt::UserRole + 2;
 constexpr int kPapelCgc = Qt::UserRole + 3;
-const QString kPrazoPadrao = QStringLiteral("Segurado");
-const QString kSituacaoAberta = QStringLiteral("A");
 const QString kSituacaoEncerrada = QStringLiteral("E");
 const QString kSituacaoBaixada = QStringLiteral("B");
 
@@ -427,13 +424,8 @@ void TFoCadOrcamentosFervolinhoseCia::BtnIncluirClick()
     ModoDocumento = foundation::kModoInclusao;
     DataServicoAlterada = false;
     const auto preenche = [this] {
-        tbOrca->setValue(QStringLiteral("DataEntrada"), os::Clock::today());
-        const QTime agora = os::Clock::time();
-        tbOrca->setValue(QStringLiteral("HoraEntrada"), QTime(agora.hour(), agora.minute()));
-        for (const QString& campo : camposLogicosIniciais()) tbOrca->setValue(campo, false);
-        tbOrca->setValue(QStringLiteral("TipoSeg"), kPrazoPadrao);
-        tbOrca->setValue(QStringLiteral("Seguradora"), kSeguradoraPadrao);
-        tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoAberta);
+        preencheCabecalhoNovo(*tbOrca);
+        preencheSeguroPadrao(*tbOrca);
     };
     int numero = 0;
     if (!incluiCabecalho(

@@ -11,7 +11,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
-#include "platform/os/Clock.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/DocumentNumbering.h"
@@ -77,11 +76,8 @@ const QList<OrdemLista>& ordens()
 
 constexpr int kSenhaExclusao = 153;
 constexpr int kSenhaAlteraOsEncerrada = 154;
-constexpr int kSeguradoraPadrao = 700000;
 constexpr int kPapelFone1 = Qt::UserRole + 1;
 constexpr int kPapelFone2 = Qt::UserRole + 2;
-const QString kPrazoPadrao = QStringLiteral("Segurado");
-const QString kSituacaoAberta = QStringLiteral("A");
 
 // Lookups: the first column is the stored code, the others the text shown; "?" is the branch.
 const QString kSqlEquipe = QStringLiteral("SELECT Codigo, Nome, Qualificacao FROM Resptec ORDER BY Codigo");
@@ -402,14 +398,9 @@ void TfoCadOrcamentosPorNiveis::btnIncOrcaClick()
     setEditavel(true);
     ModoDocumento = foundation::kModoInclusao;
     const auto preenche = [this] {
-        tbOrca->setValue(QStringLiteral("DataEntrada"), os::Clock::today());
-        const QTime agora = os::Clock::time();
-        tbOrca->setValue(QStringLiteral("HoraEntrada"), QTime(agora.hour(), agora.minute()));
-        for (const QString& campo : camposLogicosIniciais()) tbOrca->setValue(campo, false);
+        preencheCabecalhoNovo(*tbOrca);
         tbOrca->setValue(QStringLiteral("Ativo"), true);
-        tbOrca->setValue(QStringLiteral("TipoSeg"), kPrazoPadrao);
-        tbOrca->setValue(QStringLiteral("Seguradora"), kSeguradoraPadrao);
-        tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoAberta);
+        preencheSeguroPadrao(*tbOrca);
     };
     if (!incluiCabecalho(
             *this, *tbOrca, contexto().FilialAtual, tipo, kLimiteNumeracaoNiveis, preenche,

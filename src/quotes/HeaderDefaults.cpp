@@ -1,5 +1,10 @@
 #include "quotes/HeaderDefaults.h"
 
+#include "platform/db/Dataset.h"
+#include "platform/os/Clock.h"
+
+#include <QTime>
+
 namespace plexon::quotes {
 
 const QStringList& camposLogicosIniciais()
@@ -14,6 +19,21 @@ const QStringList& camposLogicosIniciais()
         "AceAerofolio", "AceAntena",   "AceBreakLight", "AceChRoda",      "AceEstepe",   "AceMacaco",
         "AceRadioTF",   "AceRadioCD",  "AceTapetes",    "AceTriangulo"};
     return campos;
+}
+
+void preencheCabecalhoNovo(db::Dataset& cabecalho)
+{
+    cabecalho.setValue(QStringLiteral("DataEntrada"), os::Clock::today());
+    const QTime agora = os::Clock::time();
+    cabecalho.setValue(QStringLiteral("HoraEntrada"), QTime(agora.hour(), agora.minute()));
+    for (const QString& campo : camposLogicosIniciais()) cabecalho.setValue(campo, false);
+    cabecalho.setValue(QStringLiteral("Situacao"), QStringLiteral("A"));
+}
+
+void preencheSeguroPadrao(db::Dataset& cabecalho)
+{
+    cabecalho.setValue(QStringLiteral("TipoSeg"), QStringLiteral("Segurado"));
+    cabecalho.setValue(QStringLiteral("Seguradora"), 700000);
 }
 
 }  // namespace plexon::quotes
