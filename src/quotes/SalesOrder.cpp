@@ -347,110 +347,125 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
 
     int numero = numeracao.digitado;
     int codVend1 = 0;
+    int outroPedido = 0;
     try {
         db::WriteTransaction transacao(destino);
-        if (numeracao.contador) {
-            // Read again under the write lock: the raise is atomic whatever else writes the row.
-            numero = linha(destino, numeracao.sqlUltimo, numeracao.chave).value(numeracao.campo.toUpper()).toInt() + 1;
-            // A number an order of this customer already has (typed earlier) is passed over.
-            while (!linha(destino,
-                          QStringLiteral("SELECT Num_PdCp FROM Pdcps WHERE Filial = ? AND SISTEMA = ?"
-                                         " AND Num_PdCp = ? AND Cod_Clifor = ?"),
-                          {documento.filial, kSistema, numero, codClifor})
-                        .isEmpty())
-                ++numero;
-            numeracao.contador->setValue(numeracao.campo, numero);
-            numeracao.contador->post();
-        }
-        NumeroPedido = numero;
+        // The record lock above is freed when the link is posted, before this unit commits: a
+        // second workstation may have read the document meanwhile, so the link is read again
+        // under the write lock, where the first one's order is already committed.
+        if (mesmaEmpresa)
+            outroPedido = linha(atual,
+                                QStringLiteral("SELECT %1 FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?")
+                                    .arg(campoVinculo(maoDeObra)),
+                                {documento.filial, documento.tipo, documento.codigo})
+                              .value(campoVinculo(maoDeObra).toUpper())
+                              .toInt();
+        if (outroPedido == 0) {
+            if (numeracao.contador) {
+                // Read again under the write lock: the raise is atomic whatever else writes the row.
+                numero =
+                    linha(destino, numeracao.sqlUltimo, numeracao.chave).value(numeracao.campo.toUpper()).toInt() + 1;
+                // A number an order of this customer already has (typed earlier) is passed over.
+                while (!linha(destino,
+                              QStringLiteral("SELECT Num_PdCp FROM Pdcps WHERE Filial = ? AND SISTEMA = ?"
+                                             " AND Num_PdCp = ? AND Cod_Clifor = ?"),
+                              {documento.filial, kSistema, numero, codClifor})
+                            .isEmpty())
+                    ++numero;
+                numeracao.contador->setValue(numeracao.campo, numero);
+                numeracao.contador->post();
+            }
+            NumeroPedido = numero;
 
-        db::Table cabecalho(destino.folder(), QStringLiteral("Pdcps"));
-        cabecalho.open();
-        cabecalho.insert();
-        codVend1 = instalacao == kInstalacaoVendedorDigitado ? CodVendedorPedido
-                                                             : doc.cliente.value(QStringLiteral("COD_VEND1")).toInt();
-        const int vendedorComplemento = doc.comp.value(QStringLiteral("COD_VENDE")).toInt();
-        if (modelo.complemento && vendedorComplemento > 0) codVend1 = vendedorComplemento;
-        const QList<std::pair<QString, QVariant>> campos{
-            {QStringLiteral("Filial"), documento.filial},
-            {QStringLiteral("SISTEMA"), kSistema},
-            {QStringLiteral("Num_PdCp"), numero},
-            {QStringLiteral("Cod_Clifor"), codClifor},
-            {QStringLiteral("SITUACAO"), QStringLiteral("0")},
-            {QStringLiteral("COMIS1"), doc.cliente.value(QStringLiteral("COMISSAO"))},
-            {QStringLiteral("Desp_Financ"), 0},
-            {QStringLiteral("Cod_Vend1"), codVend1},
-            {QStringLiteral("Cod_Vend2"), CodVendedor2Pedido},
-            {QStringLiteral("DT_EMISSAO"), hoje},
-            {QStringLiteral("DT_LANCAM"), hoje},
-            {QStringLiteral("DT_INIENT"), hoje},
-            {QStringLiteral("DT_FIMENT"), hoje},
-            {QStringLiteral("HoraEmissao"), hora},
-            {QStringLiteral("Tr_Codigo"), doc.cliente.value(QStringLiteral("COD_TRANSP"))},
-            {QStringLiteral("Vct_Codigo"), doc.cliente.value(QStringLiteral("VCT_CODIGO"))},
-            {QStringLiteral("Vendedor"), doc.cliente.value(QStringLiteral("NOM_CONTAT"))},
-            {QStringLiteral("Nat_Oper"), *natOper},
-            {QStringLiteral("Est_Hist"), doc.filial.value(QStringLiteral("FATHISTEST"))},
-            {QStringLiteral("VLR_PDCP"), total.toDouble()},
-        };
-        for (const auto& [campo, valor] : campos) cabecalho.setValue(campo, valor);
-        if (modelo.chaveDocumento) cabecalho.setValue(QStringLiteral("ChaveOrcOsv"), ChaveOrcOsv(documento));
-        if (modelo.complemento)
-            cabecalho.setValue(QStringLiteral("Vlr_Frete"), doc.comp.value(QStringLiteral("VLR_FRETE")));
-        const QVariantMap prazos =
-            linha(atual, QStringLiteral("SELECT * FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?"),
-                  {documento.filial, doc.cliente.value(QStringLiteral("VCT_CODIGO"))});
-        if (!prazos.isEmpty())
-            for (int i = 1; i <= 10; ++i)
-                cabecalho.setValue(i < 10 ? QStringLiteral("PRZ_VENC%1").arg(i) : QStringLiteral("PRZ_VEN10"),
-                                   prazos.value(QStringLiteral("VCT_VENC%1").arg(i)));
-        cabecalho.post();
-        if (modelo.marcador) {
-            db::Table marcador(destino.folder(), QStringLiteral("pdcpscv2"));
-            marcador.open();
-            marcador.insert();
-            marcador.setValue(QStringLiteral("Filial"), documento.filial);
-            marcador.setValue(QStringLiteral("Sistema"), kSistema);
-            marcador.setValue(QStringLiteral("Num_Pdcp"), numero);
-            marcador.setValue(QStringLiteral("Cod_Clifor"), codClifor);
-            marcador.post();
-        }
-
-        db::Table itensPedido(destino.folder(), QStringLiteral("Pdcpi"));
-        itensPedido.open();
-        const int deposito = instalacao7 ? kDepositoInstalacao7 : kDepositoPadrao;
-        for (const ItemPedido& item : lista) {
-            itensPedido.insert();
-            const QList<std::pair<QString, QVariant>> valores{
+            db::Table cabecalho(destino.folder(), QStringLiteral("Pdcps"));
+            cabecalho.open();
+            cabecalho.insert();
+            codVend1 = instalacao == kInstalacaoVendedorDigitado
+                           ? CodVendedorPedido
+                           : doc.cliente.value(QStringLiteral("COD_VEND1")).toInt();
+            const int vendedorComplemento = doc.comp.value(QStringLiteral("COD_VENDE")).toInt();
+            if (modelo.complemento && vendedorComplemento > 0) codVend1 = vendedorComplemento;
+            const QList<std::pair<QString, QVariant>> campos{
                 {QStringLiteral("Filial"), documento.filial},
                 {QStringLiteral("SISTEMA"), kSistema},
-                {QStringLiteral("Num_Pdcp"), numero},
+                {QStringLiteral("Num_PdCp"), numero},
                 {QStringLiteral("Cod_Clifor"), codClifor},
-                {QStringLiteral("Num_Item"), item.numero},
-                {QStringLiteral("Sequencia"), item.numero},
-                {QStringLiteral("Cod_Deposi"), deposito},
-                {QStringLiteral("Cod_Reduz"), item.codReduz},
-                {QStringLiteral("QUANTIDADE"), item.quantidade},
-                {QStringLiteral("Saldo"), item.quantidade},
-                {QStringLiteral("DESCR_PROD"), item.descricao},
-                {QStringLiteral("DESCR_PRO2"), item.descricao2},
-                {QStringLiteral("Unid_Pad"), item.unidade},
-                {QStringLiteral("PRECO_UNIT"), item.preco},
-                {QStringLiteral("DT_ENTITEM"), hoje},
+                {QStringLiteral("SITUACAO"), QStringLiteral("0")},
+                {QStringLiteral("COMIS1"), doc.cliente.value(QStringLiteral("COMISSAO"))},
+                {QStringLiteral("Desp_Financ"), 0},
+                {QStringLiteral("Cod_Vend1"), codVend1},
+                {QStringLiteral("Cod_Vend2"), CodVendedor2Pedido},
+                {QStringLiteral("DT_EMISSAO"), hoje},
                 {QStringLiteral("DT_LANCAM"), hoje},
-                {QStringLiteral("DT_ENTINI"), hoje},
-                {QStringLiteral("DT_ENTPREV"), hoje},
-                {QStringLiteral("Aplicacao"), item.aplicacao},
+                {QStringLiteral("DT_INIENT"), hoje},
+                {QStringLiteral("DT_FIMENT"), hoje},
+                {QStringLiteral("HoraEmissao"), hora},
+                {QStringLiteral("Tr_Codigo"), doc.cliente.value(QStringLiteral("COD_TRANSP"))},
+                {QStringLiteral("Vct_Codigo"), doc.cliente.value(QStringLiteral("VCT_CODIGO"))},
+                {QStringLiteral("Vendedor"), doc.cliente.value(QStringLiteral("NOM_CONTAT"))},
+                {QStringLiteral("Nat_Oper"), *natOper},
+                {QStringLiteral("Est_Hist"), doc.filial.value(QStringLiteral("FATHISTEST"))},
+                {QStringLiteral("VLR_PDCP"), total.toDouble()},
             };
-            for (const auto& [campo, valor] : valores) itensPedido.setValue(campo, valor);
-            if (modelo.natOperNosItens) itensPedido.setValue(QStringLiteral("Nat_Oper"), *natOper);
-            itensPedido.post();
+            for (const auto& [campo, valor] : campos) cabecalho.setValue(campo, valor);
+            if (modelo.chaveDocumento) cabecalho.setValue(QStringLiteral("ChaveOrcOsv"), ChaveOrcOsv(documento));
+            if (modelo.complemento)
+                cabecalho.setValue(QStringLiteral("Vlr_Frete"), doc.comp.value(QStringLiteral("VLR_FRETE")));
+            const QVariantMap prazos =
+                linha(atual, QStringLiteral("SELECT * FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?"),
+                      {documento.filial, doc.cliente.value(QStringLiteral("VCT_CODIGO"))});
+            if (!prazos.isEmpty())
+                for (int i = 1; i <= 10; ++i)
+                    cabecalho.setValue(i < 10 ? QStringLiteral("PRZ_VENC%1").arg(i) : QStringLiteral("PRZ_VEN10"),
+                                       prazos.value(QStringLiteral("VCT_VENC%1").arg(i)));
+            cabecalho.post();
+            if (modelo.marcador) {
+                db::Table marcador(destino.folder(), QStringLiteral("pdcpscv2"));
+                marcador.open();
+                marcador.insert();
+                marcador.setValue(QStringLiteral("Filial"), documento.filial);
+                marcador.setValue(QStringLiteral("Sistema"), kSistema);
+                marcador.setValue(QStringLiteral("Num_Pdcp"), numero);
+                marcador.setValue(QStringLiteral("Cod_Clifor"), codClifor);
+                marcador.post();
+            }
+
+            db::Table itensPedido(destino.folder(), QStringLiteral("Pdcpi"));
+            itensPedido.open();
+            const int deposito = instalacao7 ? kDepositoInstalacao7 : kDepositoPadrao;
+            for (const ItemPedido& item : lista) {
+                itensPedido.insert();
+                const QList<std::pair<QString, QVariant>> valores{
+                    {QStringLiteral("Filial"), documento.filial},
+                    {QStringLiteral("SISTEMA"), kSistema},
+                    {QStringLiteral("Num_Pdcp"), numero},
+                    {QStringLiteral("Cod_Clifor"), codClifor},
+                    {QStringLiteral("Num_Item"), item.numero},
+                    {QStringLiteral("Sequencia"), item.numero},
+                    {QStringLiteral("Cod_Deposi"), deposito},
+                    {QStringLiteral("Cod_Reduz"), item.codReduz},
+                    {QStringLiteral("QUANTIDADE"), item.quantidade},
+                    {QStringLiteral("Saldo"), item.quantidade},
+                    {QStringLiteral("DESCR_PROD"), item.descricao},
+                    {QStringLiteral("DESCR_PRO2"), item.descricao2},
+                    {QStringLiteral("Unid_Pad"), item.unidade},
+                    {QStringLiteral("PRECO_UNIT"), item.preco},
+                    {QStringLiteral("DT_ENTITEM"), hoje},
+                    {QStringLiteral("DT_LANCAM"), hoje},
+                    {QStringLiteral("DT_ENTINI"), hoje},
+                    {QStringLiteral("DT_ENTPREV"), hoje},
+                    {QStringLiteral("Aplicacao"), item.aplicacao},
+                };
+                for (const auto& [campo, valor] : valores) itensPedido.setValue(campo, valor);
+                if (modelo.natOperNosItens) itensPedido.setValue(QStringLiteral("Nat_Oper"), *natOper);
+                itensPedido.post();
+            }
+            if (mesmaEmpresa) {
+                contrato(atual, numero);
+                liga(numero);
+            }
+            transacao.commit();
         }
-        if (mesmaEmpresa) {
-            contrato(atual, numero);
-            liga(numero);
-        }
-        transacao.commit();
     } catch (const db::DbError& e) {
         if (vinculo.state() != db::DatasetState::Browse) vinculo.cancel();
         NumeroPedido = 0;
@@ -458,6 +473,12 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
             ui::message(QStringLiteral("Pedido ja existe"), ui::MsgKind::Information);
         else
             ui::message(e.message(), ui::MsgKind::Error);
+        return false;
+    }
+    if (outroPedido != 0) {
+        vinculo.cancel();
+        NumeroPedido = 0;
+        recusaSegundoPedido(outroPedido);
         return false;
     }
     if (!mesmaEmpresa) {
