@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A PostgreSQL server of the test suite's own, in a temporary folder, reached through a socket in
 # that folder only (no TCP port, no system cluster).
-#   pg-test-server.sh start <state-folder>   starts it; writes <state-folder>/settings.ini
+#   pg-test-server.sh start <state-folder>   starts it; writes <state-folder>/settings.ini (one
+#                                            database, a schema per folder) and
+#                                            settings-databases.ini (a database per folder)
 #   pg-test-server.sh stop <state-folder>    stops it and removes its folder
 # The server refuses to run as root, so under root it runs as the user "nobody".
 set -euo pipefail
@@ -34,13 +36,14 @@ Database=plexon
 User=plexon
 Prefix=t
 INI
-  chmod 600 "$state/settings.ini"
+  { cat "$state/settings.ini"; echo "Layout=Databases"; } >"$state/settings-databases.ini"
+  chmod 600 "$state/settings.ini" "$state/settings-databases.ini"
   ;;
 stop)
   [ -f "$state/folder" ] || exit 0
   folder=$(cat "$state/folder")
   "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
-  rm -rf "$folder" "$state/folder" "$state/settings.ini"
+  rm -rf "$folder" "$state/folder" "$state/settings.ini" "$state/settings-databases.ini"
   ;;
 *)
   echo "usage: $0 start|stop <state-folder>" >&2

@@ -24,6 +24,9 @@ namespace {
 // these.
 constexpr int kSetupLock = 0x504C5801;
 constexpr int kFolderWriteLock = 0x504C5802;
+// The objects of kSetupLock: the shared objects of a database, and the making of databases.
+constexpr int kSharedObjects = 0;
+constexpr int kNewDatabases = 1;
 
 // The field types that plain server types do not tell apart, as domains in the public schema.
 struct Domain {
@@ -140,6 +143,76 @@ DbError::Kind errorKind(const QByteArray& state)
     return DbError::Kind::Sql;
 }
 
+// A short connection of its own, for questions asked before or besides a folder's connection.
+class Probe {
+public:
+    explicit Probe(const ServerSettings& settings)
+        : name_(QStringLiteral("plexon-probe-%1").arg(QUuid::createUuid().toString(QUuid::Id128)))
+    {
+        try {
+            conn_ = connect(name_, settings);
+        } catch (...) {
+            disconnect(name_);
+            throw;
+        }
+    }
+    ~Probe() { disconnect(name_); }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+    PGconn* conn() const { return conn_; }
+
+private:
+    QString name_;
+    PGconn* conn_ = nullptr;
+};
+
+bool databaseExists(PGconn* conn, const QString& name)
+{
+    return query(conn, "SELECT 1 FROM pg_database WHERE datname = $1", {name.toUtf8()}).rows() > 0;
+}
+
+// Makes a folder's database unless it is there: asked on the settings' own database, one
+// program at a time (several opening a new company at once take turns, and the later ones find
+// it made). The turn is awaited without a lock wait on the server, so a program that cannot get
+// it gives up with a message instead of hanging.
+void ensureDatabase(const ServerSettings& settings, const QString& name)
+{
+    Probe probe(settings);
+    PGconn* conn = probe.conn();
+    constexpr int kWaitMs = 60000, kStepMs = 50;
+    int waited = 0;
+    auto waitMore = [&waited] {
+        if (waited >= kWaitMs) return false;
+        QThread::msleep(kStepMs);
+        waited += kStepMs;
+        return true;
+    };
+    const QByteArray turn = "SELECT pg_try_advisory_lock(" + QByteArray::number(kSetupLock) + ", " +
+                            QByteArray::number(kNewDatabases) + ")";
+    // The turn is a lock of the probe's session: it goes with the probe's connection.
+    while (Result(conn, PQexec(conn, turn.constData())).text(0, 0) != QLatin1String("t"))
+        if (!waitMore())
+            throw DbError(QStringLiteral("The database %1 is being made by another program for too long").arg(name),
+                          DbError::Kind::Busy);
+    if (databaseExists(conn, name)) return;
+    const QByteArray create = "CREATE DATABASE " + quoted(name);
+    for (;;) {
+        PGresult* r = PQexec(conn, create.constData());
+        const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        // Made, or made meanwhile by a program that does not take turns.
+        if (PQresultStatus(r) == PGRES_COMMAND_OK || state == "42P04") {
+            PQclear(r);
+            return;
+        }
+        // Someone else is on the template database (making a database of their own): again.
+        if (state == "55006" && waitMore()) {
+            PQclear(r);
+            continue;
+        }
+        requireOk(conn, r);
+    }
+}
+
 }  // namespace
 
 void raisePgError(PGconn* conn, const PGresult* result)
@@ -217,8 +290,10 @@ PgEngine::PgEngine(const QString& connectionName, const ServerSettings& settings
       schema_(processPrivate ? QStringLiteral("pg_temp") : settings.schemaOf(folder)),
       private_(processPrivate)
 {
+    // A process's own tables are temporary tables, on a connection to the settings' database.
+    if (!private_) settings_.database = settings.databaseOf(folder);
     try {
-        conn_ = connect(connectionName_, settings_);
+        conn_ = connectToFolder(settings);
         configure();
     } catch (...) {
         release();  // a failed open leaves no connection behind
@@ -231,16 +306,28 @@ PgEngine::~PgEngine()
     release();
 }
 
+PGconn* PgEngine::connectToFolder(const ServerSettings& settings)
+{
+    if (settings_.database == settings.database) return connect(connectionName_, settings_);
+    try {
+        return connect(connectionName_, settings_);
+    } catch (const DbError&) {
+        // A company's first use makes its database (or finds it just made by another program);
+        // any other failure comes again below.
+        disconnect(connectionName_);
+    }
+    ensureDatabase(settings, settings_.database);
+    return connect(connectionName_, settings_);
+}
+
 bool PgEngine::hasSchema(const ServerSettings& settings, const QString& folder)
 {
-    const QString name = QStringLiteral("plexon-probe-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
-    struct Close {
-        QString name;
-        ~Close() { disconnect(name); }
-    } close{name};
-    PGconn* conn = connect(name, settings);
-    Result r = query(conn, "SELECT 1 FROM pg_namespace WHERE nspname = $1", {settings.schemaOf(folder).toUtf8()});
-    return r.rows() > 0;
+    ServerSettings own = settings;
+    own.database = settings.databaseOf(folder);
+    if (own.database != settings.database && !databaseExists(Probe(settings).conn(), own.database)) return false;
+    Probe probe(own);
+    return query(probe.conn(), "SELECT 1 FROM pg_namespace WHERE nspname = $1", {settings.schemaOf(folder).toUtf8()})
+               .rows() > 0;
 }
 
 void PgEngine::release()
@@ -288,7 +375,8 @@ void PgEngine::ensureSharedObjects()
     auto exec = [this](const QByteArray& sql) { Result(conn_, run(sql)); };
     exec("BEGIN");
     try {
-        exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", 0)");
+        exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
+             QByteArray::number(kSharedObjects) + ")");
         exec(kCollationSql);
         for (const Domain& d : kDomains)
             if (query(conn_, "SELECT 1 FROM pg_type WHERE typnamespace = 'public'::regnamespace AND typname = $1",

@@ -1,6 +1,8 @@
 #pragma once
 // The server engine: a PostgreSQL database reached through Qt's QPSQL driver, one schema per
-// data folder (named by ServerSettings::schemaOf), statements run on the driver's connection.
+// data folder (named by ServerSettings::schemaOf), in the installation's database or in a
+// database of the folder's own (ServerSettings::databaseOf); statements run on the driver's
+// connection.
 // Texts are stored in code-point order with the folding collation an ICU collation; dates and
 // times keep their text forms, in domains that record the field type. Every table has a hidden
 // row identity. Write transactions take the folder's write lock (a transaction-level advisory
@@ -54,6 +56,9 @@ public:
     pg_result* run(const QByteArray& sql);
 
 private:
+    // Connects to the folder's database, making it first when the layout gives each folder
+    // one of its own and the folder is new (settings: the installation's, settings_: the folder's).
+    pg_conn* connectToFolder(const ServerSettings& settings);
     void configure();
     void ensureSharedObjects();
     void release();

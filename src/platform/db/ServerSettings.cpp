@@ -14,6 +14,8 @@ namespace plexon::db {
 namespace {
 
 const QString kSection = QStringLiteral("Server");
+const QString kSchemas = QStringLiteral("Schemas");
+const QString kDatabases = QStringLiteral("Databases");
 
 // Lower-case letters, digits and '_' only.
 QString identifierPart(const QString& text, int maxLength)
@@ -53,6 +55,13 @@ ServerSettings ServerSettings::read(const QString& path)
     s.prefix = identifierPart(ini.readString(kSection, QStringLiteral("Prefix"), s.prefix), 24);
     if (s.database.isEmpty())
         throw DbError(QStringLiteral("The server settings file %1 names no database.").arg(path), DbError::Kind::Io);
+    const QString layout = ini.readString(kSection, QStringLiteral("Layout"), kSchemas);
+    if (layout.compare(kDatabases, Qt::CaseInsensitive) == 0)
+        s.layout = Layout::Databases;
+    else if (layout.compare(kSchemas, Qt::CaseInsensitive) != 0)
+        throw DbError(QStringLiteral("The server settings file %1 names the layout \"%2\"; it must be %3 or %4.")
+                          .arg(path, layout, kSchemas, kDatabases),
+                      DbError::Kind::Io);
     return s;
 }
 
@@ -70,7 +79,8 @@ bool ServerSettings::write(const QString& path) const
            ini.writeString(kSection, QStringLiteral("Database"), database) &&
            ini.writeString(kSection, QStringLiteral("User"), user) &&
            (password.isEmpty() || ini.writeString(kSection, QStringLiteral("Password"), password)) &&
-           ini.writeString(kSection, QStringLiteral("Prefix"), prefix);
+           ini.writeString(kSection, QStringLiteral("Prefix"), prefix) &&
+           ini.writeString(kSection, QStringLiteral("Layout"), layout == Layout::Databases ? kDatabases : kSchemas);
 }
 
 QString ServerSettings::schemaOf(const QString& folder) const
@@ -82,6 +92,11 @@ QString ServerSettings::schemaOf(const QString& folder) const
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     return prefix + QLatin1Char('_') + identifierPart(QFileInfo(folder).fileName(), 20) + QLatin1Char('_') +
            QString::fromLatin1(digest);
+}
+
+QString ServerSettings::databaseOf(const QString& folder) const
+{
+    return layout == Layout::Databases ? schemaOf(folder) : database;
 }
 
 }  // namespace plexon::db

@@ -9,6 +9,10 @@
 //   User=plexon
 //   Password=...              (may be left out: the client library's password file is used)
 //   Prefix=plexon             (start of the schema names; one schema per data folder)
+//   Layout=Schemas            (Schemas: the folders' schemas all in the database above;
+//                              Databases: each folder's schema in a database of its own, named
+//                              as the schema and made on first use, so each company is one
+//                              database; the database above then only serves to make them)
 //
 // The file holds a password, so it must be readable by its owner only. The variable
 // PLEXON_SERVER_SETTINGS may name another settings file, used when the install folder has none.
@@ -20,12 +24,15 @@ namespace plexon::db {
 struct ServerSettings {
     static constexpr const char* kFileName = "plexon-server.ini";
 
+    enum class Layout { Schemas, Databases };
+
     QString host;
     int port = 5432;
     QString database;
     QString user;
     QString password;  // never shown or logged
     QString prefix = QStringLiteral("plexon");
+    Layout layout = Layout::Schemas;
 
     // The settings of the installation now configured (Paths), or nothing for the embedded
     // engine. Throws DbError when the file is readable by others or names no database.
@@ -38,6 +45,8 @@ struct ServerSettings {
     // The schema that holds a data folder's tables: the same on every workstation whose folders
     // sit at the same place below the program's home folder.
     QString schemaOf(const QString& folder) const;
+    // The database that holds a data folder's schema.
+    QString databaseOf(const QString& folder) const;
 };
 
 }  // namespace plexon::db

@@ -247,8 +247,8 @@ TEST_F(MultiProcessTest, WorkTablesOnAServerAreTheProgramsOwnAndGoWithIt)
 
     // The killed program's table is gone from the server once its session is.
     const QString schemaA = QString::fromUtf8(outA.mid(outA.indexOf("schema ") + 7)).section('\n', 0, 0).trimmed();
-    auto tablesOfA = [&]() {
-        Query q(dir.path(),
+    auto tablesOfA = [&]() {  // asked where the work tables are: on this program's own connection
+        Query q(work,
                 "SELECT COUNT(*) AS N FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                 "WHERE n.nspname = ? AND lower(c.relname) = 'trabalho'");
         q.addBindValue(schemaA);

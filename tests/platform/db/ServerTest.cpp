@@ -2,6 +2,7 @@
 // file into the server.
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Query.h"
 #include "platform/db/ServerCopy.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/db/Table.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <optional>
 
 using namespace plexon::db;
 
@@ -73,6 +76,78 @@ TEST(ServerSettingsTest, AFolderHasTheSameSchemaUnderEveryHomeAndFoldersDiffer)
     EXPECT_NE(a, schemaUnder("/srv/estacao2", "/dados/C/Plexon/Emp2"));
     EXPECT_TRUE(a.startsWith("plexon_emp1_")) << a.toStdString();
     EXPECT_LE(a.size(), 63);
+}
+
+TEST(ServerSettingsTest, TheLayoutIsReadWrittenAndRefusedWhenUnknown)
+{
+    plexon::test::TempDir dir;
+    const QString path = dir.file("plexon-server.ini");
+    struct Case {
+        const char* line;
+        std::optional<ServerSettings::Layout> layout;  // none: refused
+    };
+    const Case cases[] = {
+        {"", ServerSettings::Layout::Schemas},
+        {"Layout=Schemas\n", ServerSettings::Layout::Schemas},
+        {"Layout=Databases\n", ServerSettings::Layout::Databases},
+        {"Layout=databases\n", ServerSettings::Layout::Databases},
+        {"Layout=Bancos\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[Server]\nDatabase=plexon\n") + c.line);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        try {
+            const ServerSettings s = ServerSettings::read(path);
+            ASSERT_TRUE(c.layout) << c.line;
+            EXPECT_EQ(s.layout, *c.layout) << c.line;
+            ASSERT_TRUE(s.write(path));
+            EXPECT_EQ(ServerSettings::read(path).layout, *c.layout) << c.line;
+        } catch (const DbError& e) {
+            EXPECT_FALSE(c.layout) << c.line << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("\"Bancos\"; it must be Schemas or Databases"))
+                << e.message().toStdString();
+        }
+    }
+}
+
+TEST(ServerSettingsTest, EachFolderHasADatabaseOfItsOwnOnlyInTheDatabasesLayout)
+{
+    plexon::os::ScopedPaths paths({.home = "/srv/plexon"});
+    ServerSettings s;
+    s.database = "plexon";
+    EXPECT_EQ(s.databaseOf("/srv/plexon/dados/Emp1"), "plexon");
+    s.layout = ServerSettings::Layout::Databases;
+    EXPECT_EQ(s.databaseOf("/srv/plexon/dados/Emp1"), s.schemaOf("/srv/plexon/dados/Emp1"));
+    EXPECT_NE(s.databaseOf("/srv/plexon/dados/Emp1"), s.databaseOf("/srv/plexon/dados/Emp2"));
+}
+
+// Whichever the layout, a folder is there once a program has used it, and another folder's
+// tables are apart from it: in a schema of the same database, or in a database of their own.
+TEST(ServerLayoutTest, AFolderIsThereOnceUsedAndApartFromTheOthers)
+{
+    if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs the suite's database server";
+    plexon::test::TempDir dir;
+    const QString a = dir.mkdir("Emp1"), b = dir.mkdir("Emp2");
+    EXPECT_FALSE(Database::hasDatabase(a));
+    Database::at(a).exec("CREATE TABLE Avulsa (A INTEGER)");
+    Database::at(b).exec("CREATE TABLE Avulsa (A INTEGER)");
+    Database::at(b).exec("INSERT INTO Avulsa VALUES (2)");
+    EXPECT_TRUE(Database::hasDatabase(a));
+    Database::closeAll();
+    EXPECT_TRUE(Database::hasDatabase(a));
+
+    const ServerSettings s = *ServerSettings::ofInstallation();
+    Query q(a,
+            "SELECT (SELECT COUNT(*) FROM Avulsa) AS Linhas, current_database() AS Banco, "
+            "(SELECT COUNT(*) FROM pg_namespace WHERE nspname = ?) AS Outra");
+    q.addBindValue(s.schemaOf(QFileInfo(b).canonicalFilePath()));
+    q.open();
+    EXPECT_EQ(q.fieldByName("Linhas").asInteger(), 0);
+    EXPECT_EQ(q.fieldByName("Banco").asString(), s.databaseOf(QFileInfo(a).canonicalFilePath()));
+    EXPECT_EQ(q.fieldByName("Outra").asInteger(), s.layout == ServerSettings::Layout::Schemas ? 1 : 0);
 }
 
 class ServerCopyTest : public ::testing::Test {
