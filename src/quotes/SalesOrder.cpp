@@ -350,9 +350,8 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
     int outroPedido = 0;
     try {
         db::WriteTransaction transacao(destino);
-        // The record lock above is freed when the link is posted, before this unit commits: a
-        // second workstation may have read the document meanwhile, so the link is read again
-        // under the write lock, where the first one's order is already committed.
+        // The link is read again under the write lock, where another workstation's order is
+        // either committed or not begun, whatever the document's record lock covered.
         if (mesmaEmpresa)
             outroPedido = linha(atual,
                                 QStringLiteral("SELECT %1 FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?")

@@ -141,6 +141,7 @@ Database::~Database()
         qCWarning(lcDb) << "closing" << folder_ << "with a write transaction open; it is rolled back";
         engine_->rollbackQuietly();
     }
+    keptLocks_.clear();
     release();
 }
 
@@ -180,7 +181,7 @@ void Database::commitWrite()
         throw DbError(QStringLiteral("The changes in %1 were rolled back: a part of them failed").arg(folder_),
                       DbError::Kind::RolledBack);
     if (depth_ == 1) engine_->commit();  // a failure leaves the rollback to the caller
-    --depth_;
+    if (--depth_ == 0) keptLocks_.clear();
 }
 
 void Database::rollbackWrite()
@@ -192,7 +193,28 @@ void Database::rollbackWrite()
     }
     rollbackOnly_ = false;
     engine_->rollbackQuietly();
+    keptLocks_.clear();
     tables_.clear();  // a table made inside the transaction is gone again
+}
+
+RecordLock Database::lockRecord(const QString& table, const QVariantList& key)
+{
+    const quint64 record = RecordLock::recordOf(table, key);
+    for (auto it = keptLocks_.begin(); it != keptLocks_.end(); ++it)
+        if (it->record() == record) {
+            RecordLock lock = std::move(*it);
+            keptLocks_.erase(it);
+            return lock;
+        }
+    return RecordLock::acquire(locks_, table, key);
+}
+
+void Database::releaseRecord(RecordLock& lock)
+{
+    if (depth_ > 0 && lock.held())
+        keptLocks_.push_back(std::move(lock));
+    else
+        lock.release();
 }
 
 void Database::ensureTable(const TableDef& def)

@@ -48,6 +48,15 @@ public:
 
     bool inTransaction() const { return depth_ > 0; }
 
+    // The record lock of a row for an edit or a delete: the one this folder keeps for the row
+    // since an earlier post in the open unit of work, or a new one (throws DbError "Record locked
+    // by another user." when another holder has it).
+    RecordLock lockRecord(const QString& table, const QVariantList& key);
+    // Releases the lock of a row done with (posted, deleted, edit cancelled), or, inside a unit
+    // of work, keeps it until the unit ends: until then the others still read the row as it
+    // was before the unit, and must not edit it from there.
+    void releaseRecord(RecordLock& lock);
+
     // The table's definition after making sure it is stored: the registered definition plus
     // stored columns it does not know, or the stored columns of an unregistered table.
     // Throws DbError when the table neither is registered nor exists.
@@ -79,6 +88,7 @@ private:
     std::shared_ptr<RecordLocks> locks_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
+    std::vector<RecordLock> keptLocks_;  // of rows written in the open unit of work
     QHash<QString, std::shared_ptr<Statement>> statements_;
     QHash<QString, TableDef> tables_;  // by upper-case name
 };

@@ -168,6 +168,11 @@ RecordLock RecordLock::acquire(const std::shared_ptr<RecordLocks>& space, const 
     return lock;
 }
 
+quint64 RecordLock::recordOf(const QString& table, const QVariantList& key)
+{
+    return recordHash(table, key);
+}
+
 void RecordLock::release()
 {
     if (!space_) return;

@@ -69,6 +69,9 @@ public:
 
     bool held() const { return space_ != nullptr; }
     void release();
+    // The record a lock stands for: a hash of the table and key.
+    quint64 record() const { return record_; }
+    static quint64 recordOf(const QString& table, const QVariantList& key);
 
 private:
     std::shared_ptr<RecordLocks> space_;

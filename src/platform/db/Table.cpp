@@ -481,7 +481,7 @@ QVariantList Table::lockKey(const Row& row) const
 
 void Table::doEdit(Row& current)
 {
-    RecordLock lock = RecordLock::acquire(db_->recordLocks(), definition_.name, lockKey(current));
+    RecordLock lock = db_->lockRecord(definition_.name, lockKey(current));
     Row fresh;
     if (!fetchById(current.id, fresh)) throw DbError::recordDeleted();
     current = fresh;
@@ -490,7 +490,7 @@ void Table::doEdit(Row& current)
 
 void Table::doCancelEdit()
 {
-    lock_.release();
+    db_->releaseRecord(lock_);
 }
 
 Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bool>& changed)
@@ -544,20 +544,21 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
     // An update reads back before the commit: the same row, without a read transaction after it.
     if (!inserting && !fetchById(id, stored)) throw DbError::recordDeleted();
     post.commit();
-    lock_.release();
+    db_->releaseRecord(lock_);
     return stored;
 }
 
 bool Table::doDelete(const Row& row, Row& next)
 {
     {
-        RecordLock lock = RecordLock::acquire(db_->recordLocks(), definition_.name, lockKey(row));
+        RecordLock lock = db_->lockRecord(definition_.name, lockKey(row));
         WriteTransaction removal(*db_);
         Statement& st =
             db_->prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteName(definition_.name), rowId_));
         st.bind(1, row.id);
         st.step();
         removal.commit();
+        db_->releaseRecord(lock);
     }
     const QVariantList key = orderKey(row);
     std::vector<Row> after = fetch(true, &key, false, 16);

@@ -7,6 +7,9 @@
 //                                       the first
 //   db_worker write <folder>            opens a write transaction, posts in it, says "writing",
 //                                       waits forever
+//   db_worker unit <folder> <code>     in a write transaction, edits and posts document <code>
+//                                       (Origem "unidade"), says "posted", waits for a line on
+//                                       its input, commits, says "committed", waits forever
 //   db_worker autoinc <folder> <count>  posts <count> rows numbered by the engine (MAX + 1 read
 //                                       inside the post's write transaction)
 //   db_worker work <folder> <name>      makes the folder its own, creates the work table
@@ -98,6 +101,25 @@ int write(const QString& folder)
     for (;;) QThread::sleep(1);
 }
 
+int unit(const QString& folder, int code)
+{
+    WriteTransaction unit(folder);
+    Table t(folder, "Numerado");
+    t.open();
+    if (!t.findKey({1, code})) return 2;
+    t.edit();
+    t.setValue("Origem", "unidade");
+    t.post();
+    std::printf("posted\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin)) return 3;
+    unit.commit();
+    std::printf("committed\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
 int autoinc(const QString& folder, int count)
 {
     Table t(folder, "Sequencia");
@@ -138,6 +160,7 @@ int main(int argc, char** argv)
         if (args[1] == "hold") return hold(args[2], args.value(3).toInt());
         if (args[1] == "churn") return churn(args[2]);
         if (args[1] == "write") return write(args[2]);
+        if (args[1] == "unit") return unit(args[2], args.value(3).toInt());
         if (args[1] == "autoinc") return autoinc(args[2], args.value(3).toInt());
         if (args[1] == "work") return work(args[2], args.value(3));
     } catch (const DbError& e) {

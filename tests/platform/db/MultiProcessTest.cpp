@@ -126,6 +126,36 @@ TEST_F(MultiProcessTest, ARecordHeldByAnotherProcessIsLockedUntilThatProcessDies
     EXPECT_EQ(t.fieldByName("Origem").asString(), "depois");
 }
 
+// A row posted inside another program's unit of work reads as before until that unit commits:
+// editing it from there would overwrite the unit's change with stale values.
+TEST_F(MultiProcessTest, ARowPostedInsideAnotherProgramsUnitStaysLockedUntilTheUnitCommits)
+{
+    Table t(dir.path(), "Numerado");
+    t.open();
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Codigo", 1);
+    t.setValue("Origem", "antes");
+    t.post();
+    auto unit = start({"unit", dir.path(), "1"});
+    waitForLine(*unit, "posted");
+
+    ASSERT_TRUE(t.findKey({1, 1}));
+    try {
+        t.edit();
+        FAIL() << "edited a row posted in a unit not yet committed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "Record locked by another user.");
+    }
+    unit->write("commit\n");
+    waitForLine(*unit, "committed");
+    ASSERT_TRUE(t.findKey({1, 1}));
+    EXPECT_NO_THROW(t.edit());
+    EXPECT_EQ(t.fieldByName("Origem").asString(), "unidade");
+    t.cancel();
+    kill(*unit);
+}
+
 TEST_F(MultiProcessTest, AProcessKilledInTheMiddleOfPostingLeavesTheDatabaseIntact)
 {
     for (int round = 0; round < 4; ++round) {

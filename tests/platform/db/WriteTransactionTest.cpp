@@ -147,6 +147,37 @@ TEST_F(WriteTransactionTest, NestedUnitsJoinTheOuterOne)
     EXPECT_THROW(outer.commit(), DbError) << "a unit commits once";
 }
 
+// A row's lock is kept from its post to the end of the unit (see the multi-process test), yet
+// every cursor of the unit may edit the row again, and the lock is free once the unit ends.
+TEST_F(WriteTransactionTest, ARowPostedInAUnitIsEditedAgainInItAndFreedWhenItEnds)
+{
+    add(1);
+    for (const bool commit : {true, false}) {
+        {
+            WriteTransaction unit(dir.path());
+            ASSERT_TRUE(table.findKey({1}));
+            table.edit();
+            table.setValue("Texto", "primeira");
+            table.post();
+            Table other(dir.path(), "Documento");
+            other.open();
+            ASSERT_TRUE(other.findKey({1}));
+            ASSERT_NO_THROW(other.edit()) << "another cursor of the same unit";
+            other.setValue("Texto", commit ? "segunda" : "desfeita");
+            other.post();
+            ASSERT_NO_THROW(table.edit());
+            table.cancel();
+            if (commit) unit.commit();
+        }
+        Table after(dir.path(), "Documento");
+        after.open();
+        ASSERT_TRUE(after.findKey({1}));
+        EXPECT_NO_THROW(after.edit()) << (commit ? "after the commit" : "after the rollback");
+        EXPECT_EQ(after.fieldByName("Texto").asString(), "segunda");
+        after.cancel();
+    }
+}
+
 }  // namespace
 
 // What the user reads of a failed write is the engine's own sentence, on every engine: no
