@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace plexon::db {
 
