@@ -64,6 +64,9 @@ public:
     // A statement written by a module, with NULL ordered before every value in its ORDER BY
     // clauses, as on the embedded engine.
     virtual QString nullsFirst(const QString& sql) const { return sql; }
+    // Whether each statement is a round trip to a server, so that reads joined into fewer
+    // statements pay.
+    virtual bool roundTripPerStatement() const { return false; }
     // An expression as a condition that only filters rows and is never taken for an index seek.
     virtual QString filterOnly(const QString& expression) const { return expression; }
 

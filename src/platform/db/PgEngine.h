@@ -42,6 +42,7 @@ public:
     QString rowIdentityDefinition() const override;
     QString columnType(const FieldDef& field) const override;
     QString nullsFirst(const QString& sql) const override;
+    bool roundTripPerStatement() const override { return true; }
     QString storedTableName(const QString& table) override;
     QList<StoredColumn> storedColumns(const QString& table) override;
     QSet<QString> storedIndexNames(const QString& table) override;

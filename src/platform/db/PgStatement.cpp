@@ -2,14 +2,12 @@
 
 #include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
-#include "platform/db/OrderBy.h"
 #include "platform/db/PgEngine.h"
+#include "platform/db/PgOrderBy.h"
 #include "platform/db/Values.h"
 
 #include <libpq-fe.h>
-#include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace plexon::db {
 
@@ -31,32 +29,6 @@ enum : Oid {
 bool isNameStart(QChar c)
 {
     return c.isLetter() || c == QLatin1Char('_');
-}
-
-// A name without its quotes, in lower case, as the server matches it.
-QString bareName(const QString& name)
-{
-    const bool quoted = name.size() > 1 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'));
-    return (quoted ? name.mid(1, name.size() - 2) : name).toLower();
-}
-
-// The expressions of a select list by the aliases they are given ("COALESCE(A, B) AS Nome",
-// "Nome Cliente"), under their bare names.
-QHash<QString, QString> selectAliases(const QString& list)
-{
-    static const QRegularExpression quantifier(QStringLiteral("^\\s*(?:DISTINCT|ALL)\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression aliased(
-        QStringLiteral("^(.*?[^\\s])\\s+(?:AS\\s+)?(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression collated(QStringLiteral("\\bCOLLATE$"), QRegularExpression::CaseInsensitiveOption);
-    QString items = list;
-    items.remove(quantifier);
-    QHash<QString, QString> aliases;
-    for (const QString& item : splitSqlList(items))
-        if (auto m = aliased.match(item); m.hasMatch() && !m.captured(1).contains(collated))
-            aliases.insert(bareName(m.captured(2)), m.captured(1));
-    return aliases;
 }
 
 }  // namespace
@@ -127,101 +99,7 @@ QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
 
 QString PgStatement::nullsFirst(const QString& sql)
 {
-    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression ends(QStringLiteral("^(LIMIT|OFFSET|FETCH|FOR|UNION|EXCEPT|INTERSECT)\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression placed(QStringLiteral("\\bNULLS\\s+(FIRST|LAST)\\s*$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression descending(QStringLiteral("\\bDESC\\s*$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression selectWord(QStringLiteral("^SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression fromWord(QStringLiteral("^FROM\\b"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression bare(QStringLiteral("^(?:\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)$"));
-    QString out;
-    out.reserve(sql.size() + 32);
-    static const QRegularExpression folded(
-        QStringLiteral("^(.*?)\\s+COLLATE\\s+PTBR_CI(\\s+(?:ASC|DESC))?$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    QList<int> ordering;  // depths at which an ORDER BY list is open
-    // By bracket depth: where the open select list starts, and the last complete one.
-    QHash<int, int> selectStarts;
-    QHash<int, QString> selectLists;
-    int termStart = 0;  // where the open list's current term starts in `out`
-    int depth = 0;
-    auto endTerm = [&]() {
-        int end = int(out.size());
-        while (end > 0 && out[end - 1].isSpace()) --end;
-        while (termStart < end && out[termStart].isSpace()) ++termStart;
-        QString term = out.mid(termStart, end - termStart);
-        if (term.contains(placed)) return;
-        // The folding order of any type: a collation would fail on a number.
-        if (auto m = folded.match(term); m.hasMatch()) {
-            // A server takes a select alias for a column only when it stands alone: an alias in
-            // the folding order becomes the expression it names.
-            QString ordered = m.captured(1).trimmed();
-            if (ordered.contains(bare)) {
-                const QHash<QString, QString> aliases = selectAliases(selectLists.value(ordering.last()));
-                ordered = aliases.value(bareName(ordered), ordered);
-            }
-            term = QStringLiteral("plx_ci(%1)%2").arg(ordered, m.captured(2));
-        }
-        term += term.contains(descending) ? QLatin1String(" NULLS LAST") : QLatin1String(" NULLS FIRST");
-        out.replace(termStart, end - termStart, term);
-    };
-    const int n = int(sql.size());
-    for (int i = 0; i < n;) {
-        const QChar c = sql[i];
-        const bool inOrder = !ordering.isEmpty() && ordering.last() == depth;
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const int end = int(sql.indexOf(c, i + 1));
-            const int stop = end < 0 ? n : end + 1;
-            out += QStringView(sql).mid(i, stop - i);
-            i = stop;
-            continue;
-        }
-        if ((i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))) && c.isLetter()) {
-            const QStringView rest = QStringView(sql).mid(i);
-            if (auto m = orderBy.match(rest); m.hasMatch()) {
-                out += m.captured(0);
-                i += int(m.capturedLength(0));
-                ordering << depth;
-                termStart = int(out.size());
-                continue;
-            }
-            if (inOrder && ends.match(rest).hasMatch()) {
-                endTerm();
-                ordering.removeLast();
-            }
-            if (auto m = selectWord.match(rest); m.hasMatch()) {
-                selectStarts.insert(depth, i + int(m.capturedLength(0)));
-            } else if (selectStarts.contains(depth) && fromWord.match(rest).hasMatch()) {
-                const int start = selectStarts.take(depth);
-                selectLists.insert(depth, sql.mid(start, i - start));
-            }
-        }
-        if (inOrder && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
-            endTerm();
-            termStart = int(out.size()) + 1;
-        }
-        if (c == QLatin1Char(';') && inOrder) ordering.removeLast();
-        if (c == QLatin1Char('(')) {
-            ++depth;
-            selectStarts.remove(depth);
-            selectLists.remove(depth);
-        }
-        if (c == QLatin1Char(')')) {
-            if (inOrder) {
-                endTerm();
-                ordering.removeLast();
-            }
-            --depth;
-        }
-        out += c;
-        ++i;
-    }
-    if (!ordering.isEmpty() && ordering.last() == depth) endTerm();
-    return out;
+    return serverOrderBy(sql);
 }
 
 PgStatement::PgStatement(PgEngine& engine, const QString& sql) : engine_(engine)

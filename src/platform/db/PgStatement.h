@@ -23,8 +23,7 @@ public:
 
     // The SQL as the server gets it, and the names of its parameters ("" for positional ones).
     static QByteArray serverSql(const QString& sql, QStringList& parameterNames);
-    // The statement with "NULLS FIRST" after each ascending term of its ORDER BY clauses and
-    // "NULLS LAST" after each descending one, unless the term says where NULL goes.
+    // The statement with its order clauses in the server's terms (see serverOrderBy).
     static QString nullsFirst(const QString& sql);
 
     void bind(int position, const QVariant& value) override;

@@ -207,8 +207,8 @@ std::vector<FieldDef> Table::doOpen()
     resolveOrder();
     QStringList cols;
     for (const FieldDef& f : definition_.fields) cols << quoteName(f.name);
-    selectSql_ = QStringLiteral("SELECT %1, %2 FROM %3")
-                     .arg(rowId_, cols.join(QLatin1String(", ")), quoteName(definition_.name));
+    columnsSql_ = rowId_ + QLatin1String(", ") + cols.join(QLatin1String(", "));
+    selectSql_ = QStringLiteral("SELECT %1 FROM %2").arg(columnsSql_, quoteName(definition_.name));
     selectWhereId_ = selectSql_ + QStringLiteral(" WHERE %1 = ?").arg(rowId_);
     // The stored row comes back from the insert itself, in the columns of a select.
     insertSql_ =
@@ -343,14 +343,17 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
     };
     std::vector<Row> rows;
     if (!after) {
-        readWindow(conditions(-1), ascending, limit, rows, 0);
+        Window whole{conditions(-1)};
+        whole.fixedParts = int(whole.where.fixed.size());
+        readWindows(&whole, 1, ascending, limit, rows);
         return rows;
     }
     // The rows beyond a key (k0, ..., kn) are those equal to it on parts 0..j-1 and beyond it on
     // part j, for j from n down to 0: one index seek each, read in turn in index order. A single
     // row value "(p0, ..., pn) > (...)" would scan instead when p0 is an expression.
     const int n = int(after->size());
-    for (int j = n - 1; j >= 0 && int(rows.size()) < limit; --j) {
+    std::vector<Window> windows;
+    for (int j = n - 1; j >= 0; --j) {
         Where w = conditions(j);
         const bool orEqual = inclusive && j == n - 1;
         if (!orEqual && j < w.fixed.size() && w.fixed[j] == after->at(j)) continue;  // nothing beyond
@@ -361,7 +364,17 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
         w.conditions << compareItem(db_->engine(), keyExpression(j),
                                     ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
         w.params << after->at(j);
-        readWindow(w, ascending, limit - int(rows.size()), rows, j);
+        const int fixedParts = qMax(j, int(w.fixed.size()));
+        windows.push_back({std::move(w), fixedParts});
+    }
+    // Beyond a whole key, the first window holds only the rows tied with it on every order part:
+    // few, so where each statement is a round trip to a server they come with the next window.
+    const bool joinTies =
+        !inclusive && n == orderExprs_.size() + 1 && windows.size() > 1 && db_->engine().roundTripPerStatement();
+    for (size_t k = 0; k < windows.size() && int(rows.size()) < limit;) {
+        const size_t count = k == 0 && joinTies ? 2 : 1;
+        readWindows(&windows[k], count, ascending, limit - int(rows.size()), rows);
+        k += count;
     }
     return rows;
 }
@@ -371,18 +384,45 @@ QString Table::keyExpression(int part) const
     return part < orderExprs_.size() ? orderExprs_[part] : rowId_;
 }
 
-void Table::readWindow(const Where& w, bool ascending, int limit, std::vector<Row>& rows, int fixedParts)
+QString Table::orderList(int fixedParts, bool ascending) const
 {
-    fixedParts = qMax(fixedParts, int(w.fixed.size()));
-    QString sql = selectSql_;
-    if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
-    sql += QLatin1String(" ORDER BY ");
+    QString list;
     for (int i = fixedParts; i < orderExprs_.size(); ++i)
-        sql += orderExprs_[i] + (ascending ? QLatin1String(", ") : QLatin1String(" DESC, "));
-    sql += rowId_ + (ascending ? QLatin1String(" LIMIT ?") : QLatin1String(" DESC LIMIT ?"));
+        list += orderExprs_[i] + (ascending ? QLatin1String(", ") : QLatin1String(" DESC, "));
+    return list + rowId_ + (ascending ? QLatin1String("") : QLatin1String(" DESC"));
+}
+
+void Table::readWindows(const Window* windows, size_t count, bool ascending, int limit, std::vector<Row>& rows)
+{
+    // One window: "SELECT ... WHERE ... ORDER BY ... LIMIT ?". Several: each so, in brackets with
+    // its number, joined by UNION ALL and ordered by number and order parts; each still seeks its
+    // own stretch of the index. The last window fixes the fewest order parts.
+    auto windowSql = [&](const Window& window, const QString& select) {
+        const Where& w = window.where;
+        QString sql = select;
+        if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
+        return sql + QLatin1String(" ORDER BY ") + orderList(window.fixedParts, ascending) + QLatin1String(" LIMIT ?");
+    };
+    QString sql;
+    QVariantList params;
+    if (count == 1) {
+        sql = windowSql(windows[0], selectSql_);
+        params << windows[0].where.params << limit;
+    } else {
+        QStringList branches;
+        for (size_t b = 0; b < count; ++b) {
+            const QString select = QStringLiteral("SELECT %1, %2 AS plx_window FROM %3")
+                                       .arg(columnsSql_, QString::number(b), quoteName(definition_.name));
+            branches << QLatin1Char('(') + windowSql(windows[b], select) + QLatin1Char(')');
+            params << windows[b].where.params << limit;
+        }
+        sql = QStringLiteral("SELECT %1 FROM (%2) plx_windows ORDER BY plx_window, %3 LIMIT ?")
+                  .arg(columnsSql_, branches.join(QLatin1String(" UNION ALL ")),
+                       orderList(windows[count - 1].fixedParts, ascending));
+        params << limit;
+    }
     Statement& st = db_->prepare(sql);
-    st.bindAll(w.params);
-    st.bind(st.parameterCount(), limit);
+    st.bindAll(params);
     rows.reserve(rows.size() + size_t(limit));
     while (st.step()) rows.push_back(readRow(st));
     st.reset();

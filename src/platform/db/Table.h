@@ -114,8 +114,16 @@ private:
     // (the row id as the last part when whole) or from the start when `after` is null.
     std::vector<Row> fetch(bool ascending, const QVariantList* after, bool inclusive, int limit,
                            const Where* extra = nullptr);
-    // Appends up to `limit` rows; the first `fixedParts` order parts are equal in all of them.
-    void readWindow(const Where& w, bool ascending, int limit, std::vector<Row>& rows, int fixedParts);
+    // Rows in index order under conditions that fix the first `fixedParts` order parts (at least
+    // those the conditions' `fixed` values give).
+    struct Window {
+        Where where;
+        int fixedParts = 0;
+    };
+    // Appends up to `limit` rows of the windows, read in turn, in one statement.
+    void readWindows(const Window* windows, size_t count, bool ascending, int limit, std::vector<Row>& rows);
+    // The order parts from `fixedParts` on, then the row identity: "A, B DESC, id".
+    QString orderList(int fixedParts, bool ascending) const;
     QString keyExpression(int part) const;
     Row readRow(class Statement& st);
     QVariantList lockKey(const Row& row) const;
@@ -130,7 +138,8 @@ private:
     // Ordering of the active index: field positions, expressions, and the SQL pieces.
     QVector<int> orderFields_;
     QStringList orderExprs_;
-    QString rowId_;  // the engine's row identity column
+    QString rowId_;       // the engine's row identity column
+    QString columnsSql_;  // the row identity and the fields
     QString selectSql_;
     QString selectWhereId_;
     QString insertSql_;

@@ -34,9 +34,29 @@ protected:
     }
     void TearDown() override { Database::closeAll(); }
 
-    QStringList lista(const QString& select, const QString& ordem, const QString& campo)
+    // Names of a second table for the set operations: "ana" is in both, "abelha" has no city.
+    void addFornecedores()
     {
-        Query q(dir.path(), select + QLatin1Char('\n') + foldedOrderBy(ordem));
+        registerTable(TableDef("Fornecedor").longInt("Codigo").text("Nome", 30).text("Cidade", 20).key({"Codigo"}));
+        Table t(dir.path(), "Fornecedor");
+        t.open();
+        const struct {
+            int codigo;
+            const char* nome;
+            const char* cidade;
+        } linhas[] = {{1, "Zebra", "Recife"}, {2, "abelha", nullptr}, {3, "Ábaco", "Olinda"}, {4, "ana", "Recife"}};
+        for (const auto& l : linhas) {
+            t.insert();
+            t.setValue("Codigo", l.codigo);
+            t.setValue("Nome", QString::fromUtf8(l.nome));
+            if (l.cidade) t.setValue("Cidade", QString::fromUtf8(l.cidade));
+            t.post();
+        }
+    }
+
+    QStringList lista(const QString& select, const QString& ordem, const QString& campo, const QString& resto = {})
+    {
+        Query q(dir.path(), select + QLatin1Char('\n') + foldedOrderBy(ordem) + resto);
         q.open();
         QStringList valores;
         for (q.first(); !q.eof(); q.next()) valores << q.fieldByName(campo).asString();
@@ -83,6 +103,99 @@ TEST_F(OrderByTest, AnAliasOfTheSelectSortsInTheSameOrder)
     };
     for (const auto& c : casos)
         EXPECT_EQ(lista(QString::fromUtf8(c.select), c.ordem, c.campo).first(3), c.primeiros) << c.select;
+}
+
+TEST_F(OrderByTest, SetOperationsSortInTheFoldingOrder)
+{
+    addFornecedores();
+    const QStringList todos = {"Ábaco", "abelha", "ÁLVARO", "Alvaro Souza", "ana", "Ana Clara",
+                               "BRUNO", "Édson",  "Zebra",  "ZULMIRA",      "ZULU"};
+    const struct {
+        const char* select;
+        const char* ordem;
+        const char* resto;
+        const char* campo;
+        QStringList primeiros;
+    } casos[] = {
+        {"SELECT Nome FROM Pessoa UNION SELECT Nome FROM Fornecedor", "ORDER BY Nome", "", "Nome", todos},
+        // every row, descending, then a limit
+        {"SELECT Nome FROM Pessoa UNION ALL SELECT Nome FROM Fornecedor",
+         "ORDER BY Nome DESC",
+         " LIMIT 4",
+         "Nome",
+         {"ZULU", "ZULMIRA", "Zebra", "Édson"}},
+        // the alias the first select gives
+        {"SELECT Nome AS Rotulo FROM Pessoa UNION SELECT Nome FROM Fornecedor",
+         "ORDER BY Rotulo",
+         "",
+         "Rotulo",
+         {"Ábaco", "abelha", "ÁLVARO"}},
+        // several terms: no city first, names descending within a city
+        {"SELECT NULL AS Cidade, Nome FROM Pessoa WHERE Codigo < 20 UNION SELECT Cidade, Nome FROM Fornecedor",
+         "ORDER BY Cidade, Nome DESC",
+         "",
+         "Nome",
+         {"ZULMIRA", "BRUNO", "ana", "abelha", "Ábaco", "Zebra", "ana"}},
+        // a position, and a name qualified as the second select writes it
+        {"SELECT Codigo, Nome FROM Pessoa UNION SELECT Codigo, Nome FROM Fornecedor",
+         "ORDER BY 2",
+         "",
+         "Nome",
+         {"Ábaco", "abelha", "ÁLVARO", "Alvaro Souza", "ana", "ana"}},
+        {"SELECT p.Nome FROM Pessoa p WHERE p.Codigo > 20 UNION ALL SELECT f.Nome FROM Fornecedor f",
+         "ORDER BY f.Nome",
+         "",
+         "Nome",
+         {"Ábaco", "abelha", "Alvaro Souza", "ana", "Ana Clara", "Édson", "Zebra", "ZULU"}},
+        {"SELECT Nome FROM Pessoa EXCEPT SELECT Nome FROM Fornecedor",
+         "ORDER BY Nome",
+         "",
+         "Nome",
+         {"ÁLVARO", "Alvaro Souza", "Ana Clara", "BRUNO", "Édson", "ZULMIRA", "ZULU"}},
+        {"SELECT Nome FROM Fornecedor INTERSECT SELECT Nome FROM Fornecedor WHERE Codigo > 1",
+         "ORDER BY Nome",
+         "",
+         "Nome",
+         {"Ábaco", "abelha", "ana"}},
+        // numbers keep their order
+        {"SELECT Codigo FROM Pessoa UNION SELECT Codigo FROM Fornecedor",
+         "ORDER BY Codigo DESC",
+         "",
+         "Codigo",
+         {"100", "35", "30"}},
+        // inside a derived table, and two brackets down
+        {"SELECT Nome FROM (SELECT Nome FROM Pessoa UNION SELECT Nome FROM Fornecedor "
+         "ORDER BY Nome COLLATE PTBR_CI LIMIT 3) t",
+         "ORDER BY Nome DESC",
+         "",
+         "Nome",
+         {"ÁLVARO", "abelha", "Ábaco"}},
+        {"SELECT Nome FROM Pessoa WHERE Nome IN (SELECT Nome FROM (SELECT Nome FROM Pessoa UNION "
+         "SELECT Nome FROM Fornecedor ORDER BY Nome COLLATE PTBR_CI DESC LIMIT 3) x)",
+         "ORDER BY Nome",
+         "",
+         "Nome",
+         {"ZULMIRA", "ZULU"}},
+    };
+    for (const auto& c : casos) {
+        const QStringList valores = lista(QString::fromUtf8(c.select), c.ordem, c.campo, c.resto);
+        EXPECT_EQ(valores.mid(0, c.primeiros.size()), c.primeiros) << c.select;
+    }
+}
+
+TEST_F(OrderByTest, PositionsAndDistinctSelectsSortInTheFoldingOrder)
+{
+    const QStringList todos = {"ÁLVARO", "Alvaro Souza", "ana", "Ana Clara", "BRUNO", "Édson", "ZULMIRA", "ZULU"};
+    const struct {
+        const char* select;
+        const char* ordem;
+        const char* campo;
+    } casos[] = {
+        {"SELECT Codigo, Nome FROM Pessoa", "ORDER BY 2", "Nome"},
+        {"SELECT DISTINCT Nome FROM Pessoa", "ORDER BY Nome", "Nome"},
+        {"SELECT DISTINCT p.Nome AS Rotulo, p.Codigo FROM Pessoa p", "ORDER BY p.Nome, p.Codigo", "Rotulo"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(lista(c.select, c.ordem, c.campo), todos) << c.select;
 }
 
 TEST_F(OrderByTest, NumbersKeepTheirNumericOrder)

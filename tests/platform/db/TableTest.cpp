@@ -379,6 +379,15 @@ TEST_F(TableTest, WindowsOnTheCaseInsensitiveIndexKeepOrderAcrossTiesRangesAndSe
     const QList<int> jose2 = codes([](const Expected& e) { return e.filial == 2 && e.folded == "jose"; });
     EXPECT_EQ(forward(), jose2);
     EXPECT_EQ(backward(), jose2);
+
+    // A filter's bound value goes with every window of the walk, beside the range's.
+    t.setRange({2});
+    t.setFilter("Codigo > ?", {600});
+    t.setFiltered(true);
+    const QList<int> late2 = codes([](const Expected& e) { return e.filial == 2 && e.codigo > 600; });
+    EXPECT_EQ(forward(), late2);
+    EXPECT_EQ(backward(), late2);
+    t.setFiltered(false);
     t.cancelRange();
 
     // Nearest: within a filial, then on into the next one; the walk goes on from there.
