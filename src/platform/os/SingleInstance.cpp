@@ -49,8 +49,10 @@ Answer askToComeForward(const QString& name)
     if (!socket.waitForConnected(kIoTimeoutMs)) return Answer::Unreachable;
     socket.write(kActivate);
     if (!socket.waitForBytesWritten(kIoTimeoutMs)) return Answer::Unreachable;
-    // A first process busy elsewhere answers later: the request waits in its queue.
-    if (!socket.canReadLine() && !socket.waitForReadyRead(kReplyTimeoutMs)) return Answer::Forward;
+    // A first process busy elsewhere answers later: the request waits in its queue. One that
+    // closes the connection unanswered is shutting down.
+    if (!socket.canReadLine() && !socket.waitForReadyRead(kReplyTimeoutMs))
+        return socket.state() == QLocalSocket::ConnectedState ? Answer::Forward : Answer::Unreachable;
     return socket.readLine() == kEnding ? Answer::Ending : Answer::Forward;
 }
 
