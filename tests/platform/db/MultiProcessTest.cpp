@@ -49,6 +49,18 @@ protected:
         ASSERT_TRUE(out.contains(line)) << out.toStdString() << p.readAllStandardError().toStdString();
     }
 
+    // The current row of `t` cannot be edited: another program holds it.
+    static void expectEditRefused(Table& t, const std::string& why)
+    {
+        try {
+            t.edit();
+            ADD_FAILURE() << "edited " << why;
+            t.cancel();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), "Record locked by another user.") << why;
+        }
+    }
+
     static void kill(QProcess& p)
     {
         p.kill();
@@ -108,12 +120,7 @@ TEST_F(MultiProcessTest, ARecordHeldByAnotherProcessIsLockedUntilThatProcessDies
     waitForLine(*holder, "locked");
 
     ASSERT_TRUE(t.findKey({1, 1}));
-    try {
-        t.edit();
-        FAIL() << "edited a record held by another process";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), "Record locked by another user.");
-    }
+    expectEditRefused(t, "a record held by another process");
     ASSERT_TRUE(t.findKey({1, 2}));
     EXPECT_NO_THROW(t.edit());
     t.cancel();
@@ -141,12 +148,7 @@ TEST_F(MultiProcessTest, ARowPostedInsideAnotherProgramsUnitStaysLockedUntilTheU
     waitForLine(*unit, "posted");
 
     ASSERT_TRUE(t.findKey({1, 1}));
-    try {
-        t.edit();
-        FAIL() << "edited a row posted in a unit not yet committed";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), "Record locked by another user.");
-    }
+    expectEditRefused(t, "a row posted in a unit not yet committed");
     unit->write("commit\n");
     waitForLine(*unit, "committed");
     ASSERT_TRUE(t.findKey({1, 1}));
@@ -238,12 +240,7 @@ TEST_F(MultiProcessTest, ARecordStaysLockedWhenFilesBesideTheDatabaseAreDeletedO
         Table other(dir.path(), "Numerado");
         other.open();
         ASSERT_TRUE(other.findKey({1, 1}));
-        try {
-            other.edit();
-            FAIL() << "a second editor got the record " << when;
-        } catch (const DbError& e) {
-            EXPECT_TRUE(e.isRecordLocked()) << when << ": " << e.message().toStdString();
-        }
+        expectEditRefused(other, std::string("the record ") + when);
     };
     // Whatever sits beside the database (the lock file of earlier versions included) is removed,
     // then put back as a different file.
