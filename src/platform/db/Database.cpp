@@ -199,20 +199,14 @@ void Database::rollbackWrite()
 
 RecordLock Database::lockRecord(const QString& table, const QVariantList& key)
 {
-    const quint64 record = RecordLock::recordOf(table, key);
-    for (auto it = keptLocks_.begin(); it != keptLocks_.end(); ++it)
-        if (it->record() == record) {
-            RecordLock lock = std::move(*it);
-            keptLocks_.erase(it);
-            return lock;
-        }
+    if (auto kept = keptLocks_.extract(RecordLock::recordOf(table, key))) return std::move(kept.mapped());
     return RecordLock::acquire(locks_, table, key);
 }
 
 void Database::releaseRecord(RecordLock& lock)
 {
     if (depth_ > 0 && lock.held())
-        keptLocks_.push_back(std::move(lock));
+        keptLocks_.insert_or_assign(lock.record(), std::move(lock));
     else
         lock.release();
 }

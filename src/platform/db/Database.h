@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <unordered_map>
 
 namespace plexon::db {
 
@@ -88,7 +89,7 @@ private:
     std::shared_ptr<RecordLocks> locks_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
-    std::vector<RecordLock> keptLocks_;  // of rows written in the open unit of work
+    std::unordered_map<quint64, RecordLock> keptLocks_;  // of rows written in the open unit of work, by record
     QHash<QString, std::shared_ptr<Statement>> statements_;
     QHash<QString, TableDef> tables_;  // by upper-case name
 };
