@@ -17,9 +17,9 @@ class QTabWidget;
 
 namespace plexon::foundation {
 
-inline const QString kModoInclusao = QStringLiteral("I");
-inline const QString kModoAlteracao = QStringLiteral("A");
-inline const QString kModoConsulta = QStringLiteral("C");
+inline const QString kIncludeMode = QStringLiteral("I");
+inline const QString kAlterMode = QStringLiteral("A");
+inline const QString kConsultMode = QStringLiteral("C");
 
 class RegisterForm : public QWidget {
     Q_OBJECT
@@ -27,28 +27,28 @@ public:
     explicit RegisterForm(QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;  // list page first, then the record pages
-    QWidget* paginaLista() const { return lista_; }
+    QWidget* listPage() const { return listPage_; }
     // Adds a record page (hidden while the list shows).
-    QWidget* adicionaPagina(const QString& nome, const QString& titulo);
+    QWidget* addPage(const QString& name, const QString& caption);
 
     // Only the list page, active.
-    void mostraLista();
-    // The record pages given (in page order), the list hidden; `ativa` becomes current.
-    void mostraPaginas(const QList<QWidget*>& visiveis, QWidget* ativa);
-    bool paginaVisivel(QWidget* pagina) const;
+    void showList();
+    // The record pages given (in page order), the list hidden; `current` becomes current.
+    void showPages(const QList<QWidget*>& visible, QWidget* current);
+    bool isPageVisible(QWidget* page) const;
 
     QString ModoDocumento;
     bool Editavel() const { return editavel_; }
-    // Enables or disables every control registered with segueEditavel.
+    // Enables or disables every control registered with trackEditavel.
     void setEditavel(bool editavel);
-    void segueEditavel(QWidget* controle);
+    void trackEditavel(QWidget* control);
 
     // A push button whose click runs the handler behind the error boundary.
-    QPushButton* botao(QWidget* pai, const QString& nome, const QString& titulo, std::function<void()> handler);
+    QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler);
     // Runs a handler; an exception is shown in an error box with its text.
-    static void executa(const std::function<void()>& handler);
+    static void runGuarded(const std::function<void()>& handler);
 
-    FieldBindings& campos() { return campos_; }
+    FieldBindings& fields() { return fields_; }
 
 protected:
     // Called at every show and at every close (after which the form is hidden, not destroyed).
@@ -58,10 +58,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* lista_;
-    QList<QPointer<QWidget>> seguemEditavel_;
+    QWidget* listPage_;
+    QList<QPointer<QWidget>> editavelControls_;
     bool editavel_ = true;
-    FieldBindings campos_;
+    FieldBindings fields_;
 };
 
 }  // namespace plexon::foundation

@@ -45,20 +45,20 @@ protected:
 TEST_F(RegisterFormTest, PagesEditableButtonsAndTheErrorBoundary)
 {
     RegisterForm form;
-    QWidget* geral = form.adicionaPagina("TabGeral", "Geral");
-    QWidget* itens = form.adicionaPagina("TabItens", "Itens");
+    QWidget* geral = form.addPage("TabGeral", "Geral");
+    QWidget* itens = form.addPage("TabItens", "Itens");
     int cliques = 0;
-    QPushButton* gravar = form.botao(geral, "btGravar", "Gravar", [&] { ++cliques; });
-    QPushButton* falha = form.botao(geral, "btFalha", "Falha", [] { throw db::DbError("Key violation."); });
-    form.segueEditavel(gravar);
+    QPushButton* gravar = form.makeButton(geral, "btGravar", "Gravar", [&] { ++cliques; });
+    QPushButton* falha = form.makeButton(geral, "btFalha", "Falha", [] { throw db::DbError("Key violation."); });
+    form.trackEditavel(gravar);
     form.show();
 
-    EXPECT_TRUE(form.paginaVisivel(form.paginaLista()));
-    EXPECT_FALSE(form.paginaVisivel(geral));
-    form.mostraPaginas({geral}, geral);
-    EXPECT_FALSE(form.paginaVisivel(form.paginaLista()));
-    EXPECT_TRUE(form.paginaVisivel(geral));
-    EXPECT_FALSE(form.paginaVisivel(itens));
+    EXPECT_TRUE(form.isPageVisible(form.listPage()));
+    EXPECT_FALSE(form.isPageVisible(geral));
+    form.showPages({geral}, geral);
+    EXPECT_FALSE(form.isPageVisible(form.listPage()));
+    EXPECT_TRUE(form.isPageVisible(geral));
+    EXPECT_FALSE(form.isPageVisible(itens));
     EXPECT_EQ(form.PageControl1->currentWidget(), geral);
 
     form.setEditavel(false);
@@ -71,15 +71,15 @@ TEST_F(RegisterFormTest, PagesEditableButtonsAndTheErrorBoundary)
 
     form.close();
     EXPECT_FALSE(form.isVisible());
-    form.mostraLista();
-    EXPECT_EQ(form.PageControl1->currentWidget(), form.paginaLista());
-    EXPECT_FALSE(form.paginaVisivel(geral));
+    form.showList();
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.listPage());
+    EXPECT_FALSE(form.isPageVisible(geral));
 }
 
 TEST_F(RegisterFormTest, EnterMovesToTheNextControlExceptInAMemo)
 {
     RegisterForm form;
-    auto* layout = new QVBoxLayout(form.paginaLista());
+    auto* layout = new QVBoxLayout(form.listPage());
     auto* primeiro = new QLineEdit;
     auto* memo = new QPlainTextEdit;
     auto* ultimo = new QLineEdit;
@@ -131,8 +131,8 @@ TEST_F(RegisterFormTest, BoundControlsShowAndWriteTheirFields)
     const QList<QPair<QWidget*, QString>> ligacoes{{&nome, "Nome"},    {&data, "Data"},   {&hora, "Hora"},
                                                    {&valor, "Valor"},  {&ativo, "Ativo"}, {&obs, "Obs"},
                                                    {&origem, "Origem"}};
-    for (const auto& [controle, campo] : ligacoes) campos.liga(controle, &t, campo);
-    campos.carrega();
+    for (const auto& [controle, campo] : ligacoes) campos.bind(controle, &t, campo);
+    campos.load();
     EXPECT_EQ(nome.text(), "ANA");
     EXPECT_EQ(data.text(), "14/12/2026");
     EXPECT_EQ(hora.text(), "09:05");
@@ -146,7 +146,7 @@ TEST_F(RegisterFormTest, BoundControlsShowAndWriteTheirFields)
     hora.clear();
     ativo.setChecked(false);
     origem.setCurrentIndex(0);
-    campos.grava();
+    campos.store();
     t.post();
     EXPECT_EQ(t.value("Nome").toString(), "BRUNO");
     EXPECT_EQ(t.value("Data").toDate(), QDate(2027, 2, 1));
@@ -156,11 +156,11 @@ TEST_F(RegisterFormTest, BoundControlsShowAndWriteTheirFields)
 
     t.edit();
     data.setText("31/02/2027");
-    EXPECT_THROW(campos.grava(), db::DbError);
+    EXPECT_THROW(campos.store(), db::DbError);
     t.cancel();
     EXPECT_EQ(t.value("Data").toDate(), QDate(2027, 2, 1));
 
-    campos.setSomenteLeitura(true);
+    campos.setReadOnly(true);
     EXPECT_TRUE(nome.isReadOnly());
     EXPECT_FALSE(ativo.isEnabled());
 }
