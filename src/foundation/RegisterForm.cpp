@@ -25,6 +25,11 @@ RegisterForm::RegisterForm(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::EnterMovesFocus::install(this);
 }
 
+RegisterForm::~RegisterForm()
+{
+    if (clearFormVariable_) clearFormVariable_();
+}
+
 QWidget* RegisterForm::addPage(const QString& name, const QString& caption)
 {
     auto* page = new QWidget;
@@ -97,7 +102,9 @@ void RegisterForm::showEvent(QShowEvent* event)
 void RegisterForm::closeEvent(QCloseEvent* event)
 {
     runGuarded([this] { FormClose(); });
-    event->accept();  // a top-level widget is only hidden; the instance is reused
+    event->accept();  // hidden; deleted later as well when it is freed on close
+    // Cleared now rather than on deletion, so that an opening before then makes a new form.
+    if (clearFormVariable_) clearFormVariable_();
 }
 
 }  // namespace plexon::foundation

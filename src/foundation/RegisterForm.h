@@ -2,9 +2,10 @@
 // The shape every register and document editor shares: a page control whose first page is
 // the list and whose other pages show one record; a mode letter ("I" including, "A" altering,
 // "C" consulting); `Editavel`, which enables the save and edit buttons of the open record;
-// Enter moving to the next control (not inside memos and grids); and closing, which only hides
-// the form so that the next call reuses it. Button handlers run behind a boundary that shows
-// an engine error in an error box instead of letting it end the program.
+// Enter moving to the next control (not inside memos and grids); and closing, which hides the
+// form so that the next call reuses it, or frees it and clears its form variable. Button
+// handlers run behind a boundary that shows an engine error in an error box instead of letting
+// it end the program.
 #include "foundation/FieldBindings.h"
 
 #include <QList>
@@ -50,8 +51,22 @@ public:
 
     FieldBindings& fields() { return fields_; }
 
+    // Called from the form's constructor: a close frees the form and clears the form variable
+    // (when it still holds this form) at once, so that the next opening builds a fresh form
+    // from its design values. Without it a close only hides the form, kept for the next opening.
+    template <class Form>
+    void freeOnClose(Form*& formVariable)
+    {
+        Form* self = static_cast<Form*>(this);
+        clearFormVariable_ = [&formVariable, self] {
+            if (formVariable == self) formVariable = nullptr;
+        };
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    ~RegisterForm() override;
+
 protected:
-    // Called at every show and at every close (after which the form is hidden, not destroyed).
+    // Called at every show and at every close.
     virtual void FormShow() {}
     virtual void FormClose() {}
     void showEvent(QShowEvent* event) override;
@@ -62,6 +77,7 @@ private:
     QList<QPointer<QWidget>> editavelControls_;
     bool editavel_ = true;
     FieldBindings fields_;
+    std::function<void()> clearFormVariable_;
 };
 
 }  // namespace plexon::foundation

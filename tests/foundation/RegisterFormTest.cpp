@@ -1,6 +1,6 @@
 // The register base: list and record pages, `Editavel` and its buttons, Enter moving on except
-// inside memos, errors of a handler shown instead of thrown, closing that only hides; and the
-// controls bound to the fields of a record.
+// inside memos, errors of a handler shown instead of thrown, closing that hides the form or
+// frees it and clears its form variable; and the controls bound to the fields of a record.
 #include "foundation/RegisterForm.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,6 +23,31 @@ namespace plexon::test {
 namespace {
 
 using foundation::RegisterForm;
+
+// A register that the menu would create into its form variable and that goes away on close.
+class FreedRegister : public RegisterForm {
+public:
+    static inline FreedRegister* variable = nullptr;
+    static inline int closes = 0;
+    FreedRegister() { freeOnClose(variable); }
+
+protected:
+    void FormClose() override { ++closes; }
+};
+
+// Creates the form into its variable when there is none and shows it, as the main menu does.
+template <class Form>
+Form* openOnce(Form*& variable)
+{
+    if (!variable) variable = new Form;
+    variable->show();
+    return variable;
+}
+
+void processDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class RegisterFormTest : public ::testing::Test {
 protected:
@@ -74,6 +100,48 @@ TEST_F(RegisterFormTest, PagesEditableButtonsAndTheErrorBoundary)
     form.showList();
     EXPECT_EQ(form.PageControl1->currentWidget(), form.listPage());
     EXPECT_FALSE(form.isPageVisible(geral));
+}
+
+TEST_F(RegisterFormTest, AFormFreedOnCloseClearsItsVariableAndTheNextOpeningIsFresh)
+{
+    FreedRegister::closes = 0;
+    QPointer<FreedRegister> first = openOnce(FreedRegister::variable);
+    first->addPage("TabGeral", "Geral");
+    first->showPages({first->PageControl1->widget(1)}, first->PageControl1->widget(1));
+
+    first->close();
+    EXPECT_EQ(FreedRegister::closes, 1) << "the close handler still runs";
+    EXPECT_EQ(FreedRegister::variable, nullptr) << "cleared at once, before the deletion";
+    QPointer<FreedRegister> second = openOnce(FreedRegister::variable);
+    EXPECT_NE(second, first);
+    processDeferredDeletes();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->PageControl1->count(), 1) << "the new form starts from its design";
+    EXPECT_EQ(FreedRegister::variable, second);
+
+    // Another instance going away leaves the variable to the form it holds.
+    delete new FreedRegister;
+    EXPECT_EQ(FreedRegister::variable, second);
+    // Deleted without a close (the program ending), the form still clears its variable.
+    delete second;
+    EXPECT_EQ(FreedRegister::variable, nullptr);
+}
+
+TEST_F(RegisterFormTest, AFormKeptOnCloseIsHiddenAndShownAgainAsItWasLeft)
+{
+    RegisterForm* variable = nullptr;
+    QPointer<RegisterForm> form = openOnce(variable);
+    QWidget* geral = form->addPage("TabGeral", "Geral");
+    form->showPages({geral}, geral);
+    form->close();
+    processDeferredDeletes();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(variable, form);
+    EXPECT_EQ(openOnce(variable), form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->PageControl1->currentWidget(), geral);
+    delete form;
 }
 
 TEST_F(RegisterFormTest, EnterMovesToTheNextControlExceptInAMemo)
