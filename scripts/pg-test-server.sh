@@ -3,8 +3,13 @@
 # that folder only (no TCP port, no system cluster).
 #   pg-test-server.sh start <state-folder>   starts it; writes <state-folder>/settings.ini (one
 #                                            database, a schema per folder) and
-#                                            settings-databases.ini (a database per folder)
+#                                            settings-databases.ini (a database per folder, made
+#                                            from a database of its own)
 #   pg-test-server.sh stop <state-folder>    stops it and removes its folder
+# and, for the tests of a server that goes away (on a server of their own):
+#   pg-test-server.sh restart <state-folder> fast|immediate   restarts it in that shutdown mode
+#   pg-test-server.sh freeze|thaw <state-folder>              stops (SIGSTOP) or resumes (SIGCONT)
+#                                                             the server and all its processes
 # The server refuses to run as root, so under root it runs as the user "nobody".
 set -euo pipefail
 action=$1
@@ -27,6 +32,7 @@ start)
     -o "-k $folder -p $port -c listen_addresses='' -c max_connections=400 -c fsync=off -c full_page_writes=off" \
     start >/dev/null
   "${as_server[@]}" "$bin/createdb" -h "$folder" -p "$port" -U plexon plexon
+  "${as_server[@]}" "$bin/createdb" -h "$folder" -p "$port" -U plexon plexon_databases
   umask 077
   cat >"$state/settings.ini" <<INI
 [Server]
@@ -36,17 +42,33 @@ Database=plexon
 User=plexon
 Prefix=t
 INI
-  { cat "$state/settings.ini"; echo "Layout=Databases"; } >"$state/settings-databases.ini"
+  # Its own database: the server records the layout of the workstations that use a database.
+  { sed 's/^Database=plexon$/Database=plexon_databases/' "$state/settings.ini"; echo "Layout=Databases"; } \
+    >"$state/settings-databases.ini"
   chmod 600 "$state/settings.ini" "$state/settings-databases.ini"
+  ;;
+restart)
+  folder=$(cat "$state/folder")
+  "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -m "${3:-fast}" -w -t 60 \
+    restart >/dev/null
+  ;;
+freeze | thaw)
+  folder=$(cat "$state/folder")
+  postmaster=$(head -1 "$folder/data/postmaster.pid")
+  signal=STOP
+  [ "$action" = thaw ] && signal=CONT
+  # The server first, so that it starts no process meanwhile.
+  kill -s "$signal" "$postmaster" $(pgrep -P "$postmaster" || true)
   ;;
 stop)
   [ -f "$state/folder" ] || exit 0
   folder=$(cat "$state/folder")
+  "$0" thaw "$state" 2>/dev/null || true
   "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
   rm -rf "$folder" "$state/folder" "$state/settings.ini" "$state/settings-databases.ini"
   ;;
 *)
-  echo "usage: $0 start|stop <state-folder>" >&2
+  echo "usage: $0 start|stop|restart|freeze|thaw <state-folder> [fast|immediate]" >&2
   exit 2
   ;;
 esac

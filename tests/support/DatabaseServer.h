@@ -1,6 +1,9 @@
 #pragma once
 // Whether this run of the suite keeps its data on the suite's database server (the second pass
-// of the tests that store data) instead of in files.
+// of the tests that store data) instead of in files, and the databases a test process makes
+// there of its own.
+#include "platform/db/ServerSettings.h"
+
 #include <QtGlobal>
 
 namespace plexon::test {
@@ -9,5 +12,14 @@ inline bool onDatabaseServer()
 {
     return qEnvironmentVariableIsSet("PLEXON_SERVER_SETTINGS");
 }
+
+// Settings of a database of its own on the server of `base`, named after base's database and
+// `suffix`, made now, with `suffix` added to the prefix as well: the server records the prefix
+// of each database's workstations, and the folders' own databases (Layout=Databases) are named
+// after it. dropDatabasesOf drops it with the folders' databases.
+db::ServerSettings withOwnDatabase(const db::ServerSettings& base, const QString& suffix);
+// Drops, on the server of `base` (connected to its database), every database whose name starts
+// with one of `names` followed by '_', and those named so.
+void dropDatabasesOf(const db::ServerSettings& base, const QStringList& names);
 
 }  // namespace plexon::test

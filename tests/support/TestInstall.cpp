@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/os/Paths.h"
+#include "support/DatabaseServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -35,15 +36,15 @@ void TestInstall::shareWithChildProcesses()
 }
 
 // On a database server, the install's folders get schemas of their own: their names below the
-// home folder are the same in every install, so the settings get a prefix of this install.
+// home folder are the same in every install, so the settings name a database and a prefix of
+// this install (dropped with the process's own).
 void TestInstall::useOwnSchemas() const
 {
     const QString shared = qEnvironmentVariable("PLEXON_SERVER_SETTINGS");
     if (shared.isEmpty()) return;
-    db::ServerSettings settings = db::ServerSettings::read(shared);
-    settings.prefix +=
-        QLatin1Char('_') +
-        QString::fromLatin1(QCryptographicHash::hash(dir_.path().toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+    const db::ServerSettings settings = withOwnDatabase(
+        db::ServerSettings::read(shared),
+        QString::fromLatin1(QCryptographicHash::hash(dir_.path().toUtf8(), QCryptographicHash::Sha1).toHex().left(10)));
     settings.write(QDir(installDir()).filePath(QLatin1String(db::ServerSettings::kFileName)));
 }
 

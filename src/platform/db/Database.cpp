@@ -211,9 +211,10 @@ void Database::releaseRecord(RecordLock& lock)
         lock.release();
 }
 
-void Database::ensureTable(const TableDef& def)
+void Database::ensureTable(const TableDef& given)
 {
-    const QString key = checkedTableName(def.name).toUpper();
+    const TableDef def = checkedTableDef(given);
+    const QString key = def.name.toUpper();
     ensureTableSchema(*this, def);
     TableDef merged = def;
     TableDef stored = storedTableDef(*engine_, def.name);
@@ -225,6 +226,10 @@ void Database::ensureTable(const TableDef& def)
 const TableDef& Database::table(const QString& name)
 {
     const QString key = checkedTableName(name).toUpper();
+    if (engine_->session() != session_) {  // connected again: a process's own tables are gone
+        session_ = engine_->session();
+        tables_.clear();
+    }
     auto it = tables_.constFind(key);
     if (it != tables_.constEnd()) return it.value();
     if (const TableDef* registered = findTableDef(name)) {

@@ -92,6 +92,7 @@ private:
     std::unordered_map<quint64, RecordLock> keptLocks_;  // of rows written in the open unit of work, by record
     QHash<QString, std::shared_ptr<Statement>> statements_;
     QHash<QString, TableDef> tables_;  // by upper-case name
+    quint64 session_ = 0;              // the engine's session tables_ was read in
 };
 
 // Process-wide names of data folders.

@@ -67,6 +67,9 @@ public:
     // Whether each statement is a round trip to a server, so that reads joined into fewer
     // statements pay.
     virtual bool roundTripPerStatement() const { return false; }
+    // Changes when the engine had to connect again: what the old connection held (a process's
+    // own tables on a server) is gone.
+    virtual quint64 session() const { return 0; }
     // An expression as a condition that only filters rows and is never taken for an index seek.
     virtual QString filterOnly(const QString& expression) const { return expression; }
 

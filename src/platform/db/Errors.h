@@ -10,6 +10,8 @@ namespace plexon::db {
 inline const QString kKeyViolation = QStringLiteral("Key violation.");
 inline const QString kRecordLocked = QStringLiteral("Record locked by another user.");
 inline const QString kRecordDeleted = QStringLiteral("Record/Key deleted.");
+inline const QString kRecordChanged =
+    QStringLiteral("Couldn't perform the edit because another user changed the record.");
 
 class DbError : public std::runtime_error {
 public:
@@ -18,6 +20,7 @@ public:
         KeyViolation,   // a duplicate in the primary key or a unique index
         RecordLocked,   // another user (or cursor) edits the record
         RecordDeleted,  // the record is gone
+        RecordChanged,  // another user changed the record while its lock was lost with a connection
         NotFound,       // table, field, index or parameter unknown
         State,          // not allowed in the dataset's state (closed, open, not editing)
         InvalidValue,   // a value or name that does not fit (bad date, empty required field)
@@ -27,6 +30,7 @@ public:
         Io,             // the operating system refused (folder, lock file, disk full)
         RolledBack,     // a unit of work whose inner part failed was rolled back, not committed
         Sql,            // the engine rejected a statement (syntax, other constraints)
+        ConnectionLost, // the server went away or stopped answering; the next action connects again
     };
 
     DbError(const QString& message, Kind kind)
@@ -43,6 +47,7 @@ public:
     static DbError keyViolation() { return DbError(kKeyViolation, Kind::KeyViolation); }
     static DbError recordLocked() { return DbError(kRecordLocked, Kind::RecordLocked); }
     static DbError recordDeleted() { return DbError(kRecordDeleted, Kind::RecordDeleted); }
+    static DbError recordChanged() { return DbError(kRecordChanged, Kind::RecordChanged); }
 
 private:
     QString message_;

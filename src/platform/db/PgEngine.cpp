@@ -9,11 +9,10 @@
 #include <libpq-fe.h>
 #include <QCryptographicHash>
 #include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QThread>
 #include <QUuid>
 #include <array>
+#include <mutex>
 
 namespace plexon::db {
 
@@ -24,9 +23,11 @@ namespace {
 // these.
 constexpr int kSetupLock = 0x504C5801;
 constexpr int kFolderWriteLock = 0x504C5802;
-// The objects of kSetupLock: the shared objects of a database, and the making of databases.
+// The objects of kSetupLock: the shared objects of a database, the making of databases, and the
+// record of the installation's settings.
 constexpr int kSharedObjects = 0;
 constexpr int kNewDatabases = 1;
+constexpr int kSettingsRecord = 2;
 
 // The field types that plain server types do not tell apart, as domains in the public schema.
 struct Domain {
@@ -84,91 +85,40 @@ qint32 hash32(const QString& text)
                   quint32(quint8(d[3])));
 }
 
-// Opens a connection through the driver; the password goes to the driver only.
-pg_conn* connect(const QString& connectionName, const ServerSettings& s)
-{
-    QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-    if (!qdb.isValid())
-        throw DbError(QStringLiteral("The PostgreSQL driver of Qt is not installed (libqt6sql6-psql)"),
-                      DbError::Kind::Io);
-    qdb.setHostName(s.host);
-    qdb.setPort(s.port);
-    qdb.setDatabaseName(s.database);
-    qdb.setUserName(s.user);
-    qdb.setPassword(s.password);
-    qdb.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Plexon"));
-    if (!qdb.open())
-        throw DbError(QStringLiteral("Cannot connect to the database server %1: %2")
-                          .arg(s.host.isEmpty() ? QStringLiteral("localhost") : s.host,
-                               qdb.lastError().driverText() + QLatin1String(" ") + qdb.lastError().databaseText())
-                          .trimmed(),
-                      DbError::Kind::Io);
-    return *static_cast<pg_conn* const*>(qdb.driver()->handle().data());
-}
-
-void disconnect(const QString& connectionName)
-{
-    {
-        QSqlDatabase qdb = QSqlDatabase::database(connectionName, false);
-        qdb.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-}
-
-// A result that must have succeeded; cleared when it goes out of scope.
-struct Result {
-    PGresult* r;
-    Result(PGconn* conn, PGresult* result) : r(requireOk(conn, result)) {}
-    ~Result() { PQclear(r); }
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
-    int rows() const { return PQntuples(r); }
-    QString text(int row, int col) const { return QString::fromUtf8(PQgetvalue(r, row, col)); }
-};
-
-Result query(PGconn* conn, const char* sql, const QList<QByteArray>& params)
-{
-    std::vector<const char*> values;
-    for (const QByteArray& p : params) values.push_back(p.constData());
-    return Result(conn, PQexecParams(conn, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
-}
-
-DbError::Kind errorKind(const QByteArray& state)
-{
-    if (state == "55P03" || state == "40001" || state == "40P01" || state == "57014") return DbError::Kind::Busy;
-    if (state == "42501" || state == "25006") return DbError::Kind::ReadOnly;
-    if (state.startsWith("XX")) return DbError::Kind::Damaged;
-    if (state.startsWith("08") || state.startsWith("53") || state.startsWith("58") || state.isEmpty())
-        return DbError::Kind::Io;
-    return DbError::Kind::Sql;
-}
-
 // A short connection of its own, for questions asked before or besides a folder's connection.
 class Probe {
 public:
     explicit Probe(const ServerSettings& settings)
-        : name_(QStringLiteral("plexon-probe-%1").arg(QUuid::createUuid().toString(QUuid::Id128)))
+        : name_(QStringLiteral("plexon-probe-%1").arg(QUuid::createUuid().toString(QUuid::Id128))),
+          limitMs_(pg::answerLimitMs(settings))
     {
         try {
-            conn_ = connect(name_, settings);
+            conn_ = pg::connect(name_, settings);
         } catch (...) {
-            disconnect(name_);
+            pg::disconnect(name_);
             throw;
         }
     }
-    ~Probe() { disconnect(name_); }
+    ~Probe() { pg::disconnect(name_); }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
     PGconn* conn() const { return conn_; }
+    PGresult* run(const QByteArray& sql) const { return pg::exec(conn_, sql, limitMs_); }
+    PGresult* run(const char* sql, const QList<QByteArray>& params) const
+    {
+        return pg::execParams(conn_, sql, params, limitMs_);
+    }
 
 private:
     QString name_;
+    int limitMs_;
     PGconn* conn_ = nullptr;
 };
 
-bool databaseExists(PGconn* conn, const QString& name)
+bool databaseExists(const Probe& probe, const QString& name)
 {
-    return query(conn, "SELECT 1 FROM pg_database WHERE datname = $1", {name.toUtf8()}).rows() > 0;
+    return PgResult(probe.conn(), probe.run("SELECT 1 FROM pg_database WHERE datname = $1", {name.toUtf8()})).rows() >
+           0;
 }
 
 // Makes a folder's database unless it is there: asked on the settings' own database, one
@@ -190,14 +140,14 @@ void ensureDatabase(const ServerSettings& settings, const QString& name)
     const QByteArray turn = "SELECT pg_try_advisory_lock(" + QByteArray::number(kSetupLock) + ", " +
                             QByteArray::number(kNewDatabases) + ")";
     // The turn is a lock of the probe's session: it goes with the probe's connection.
-    while (Result(conn, PQexec(conn, turn.constData())).text(0, 0) != QLatin1String("t"))
+    while (PgResult(conn, probe.run(turn)).text(0, 0) != QLatin1String("t"))
         if (!waitMore())
             throw DbError(QStringLiteral("The database %1 is being made by another program for too long").arg(name),
                           DbError::Kind::Busy);
-    if (databaseExists(conn, name)) return;
+    if (databaseExists(probe, name)) return;
     const QByteArray create = "CREATE DATABASE " + quoted(name);
     for (;;) {
-        PGresult* r = PQexec(conn, create.constData());
+        PGresult* r = probe.run(create);
         const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
         // Made, or made meanwhile by a program that does not take turns.
         if (PQresultStatus(r) == PGRES_COMMAND_OK || state == "42P04") {
@@ -213,29 +163,45 @@ void ensureDatabase(const ServerSettings& settings, const QString& name)
     }
 }
 
+// The settings every workstation must share, recorded in the settings' database by the first
+// program that uses it, and compared once per process and database with the workstation's own.
+void checkRecordedSettings(const ServerSettings& settings)
+{
+    static std::mutex mutex;
+    static QSet<QString> checked;
+    const QString server = QStringLiteral("%1:%2/%3 %4 %5")
+                               .arg(settings.host)
+                               .arg(settings.port)
+                               .arg(settings.database, settings.layoutName(), settings.prefix);
+    std::lock_guard guard(mutex);
+    if (checked.contains(server)) return;
+    const QList<QPair<QString, QString>> own = {{QStringLiteral("Layout"), settings.layoutName()},
+                                                {QStringLiteral("Prefix"), settings.prefix}};
+    Probe probe(settings);
+    QByteArray record = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
+                        QByteArray::number(kSettingsRecord) +
+                        "); CREATE TABLE IF NOT EXISTS public.plx_settings (name text PRIMARY KEY, value text NOT "
+                        "NULL); INSERT INTO public.plx_settings VALUES ";
+    for (const auto& [name, value] : own) {
+        char* literal = PQescapeLiteral(probe.conn(), value.toUtf8().constData(), size_t(value.toUtf8().size()));
+        record += "('" + name.toUtf8() + "', " + literal + "),";
+        PQfreemem(literal);
+    }
+    record.chop(1);
+    PgResult(probe.conn(), probe.run(record + " ON CONFLICT (name) DO NOTHING; COMMIT"));
+    PgResult stored(probe.conn(), probe.run("SELECT name, value FROM public.plx_settings"));
+    for (int i = 0; i < stored.rows(); ++i)
+        for (const auto& [name, value] : own)
+            if (stored.text(i, 0) == name && stored.text(i, 1) != value)
+                throw DbError(QStringLiteral("O servidor de dados guarda as empresas com %1=%2, e o arquivo %3 desta "
+                                             "estação diz %1=%4. Todas as estações devem usar os mesmos valores: "
+                                             "corrija esse arquivo.")
+                                  .arg(name, stored.text(i, 1), settings.file, value),
+                              DbError::Kind::InvalidValue);
+    checked.insert(server);
+}
+
 }  // namespace
-
-void raisePgError(PGconn* conn, const PGresult* result)
-{
-    const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
-    if (state == "23505") throw DbError::keyViolation();
-    // The server's sentence alone, as the embedded engine words its errors: without the
-    // severity prefix and the context lines of the full error message.
-    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const char* text = primary ? primary : result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
-    throw DbError(QString::fromUtf8(text).trimmed(), errorKind(state));
-}
-
-PGresult* requireOk(PGconn* conn, PGresult* result)
-{
-    const ExecStatusType st = PQresultStatus(result);
-    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return result;
-    struct Clear {
-        PGresult* r;
-        ~Clear() { PQclear(r); }
-    } clear{result};
-    raisePgError(conn, result);
-}
 
 // Record locks of tables no other program sees: held in this process only.
 class ProcessLocks final : public RecordLocks, public std::enable_shared_from_this<ProcessLocks> {
@@ -250,6 +216,12 @@ class SessionLocks final : public RecordLocks {
 public:
     SessionLocks(PgEngine* engine, quint64 salt) : engine_(engine), salt_(salt) {}
     void detach() { engine_ = nullptr; }
+    // The session that held the locks ended: they are to be taken again before use.
+    void sessionEnded()
+    {
+        std::lock_guard guard(mutex_);
+        heldLocksLost();
+    }
 
 protected:
     std::shared_ptr<RecordLocks> take(quint64 record) override
@@ -259,7 +231,7 @@ protected:
         // connection gone, a moment later: asked a few times before the lock counts as held.
         constexpr int kAttempts = 5;
         for (int attempt = 1;; ++attempt) {
-            Result r = query(engine_->handle(), "SELECT pg_try_advisory_lock($1)", {key(record)});
+            PgResult r = engine_->query("SELECT pg_try_advisory_lock($1)", {key(record)});
             if (r.text(0, 0) == QLatin1String("t")) return self_.lock();
             if (attempt == kAttempts) throw DbError::recordLocked();
             QThread::msleep(40);
@@ -268,11 +240,11 @@ protected:
     void drop(quint64 record) noexcept override
     {
         if (!engine_) return;  // the session ended, and its locks with it
-        PGresult* r = PQexecParams(engine_->handle(), "SELECT pg_advisory_unlock($1)", 1, nullptr,
-                                   std::array<const char*, 1>{key(record).constData()}.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            qCWarning(lcDb) << "record lock not released in" << engine_->schema() << ":" << PQresultErrorMessage(r);
-        PQclear(r);
+        try {
+            PgResult(engine_->handle(), engine_->run("SELECT pg_advisory_unlock(" + key(record) + ")"));
+        } catch (const DbError& e) {
+            qCWarning(lcDb) << "record lock not released in" << engine_->schema() << ":" << e.message();
+        }
     }
 
 private:
@@ -288,11 +260,13 @@ PgEngine::PgEngine(const QString& connectionName, const ServerSettings& settings
     : connectionName_(connectionName),
       settings_(settings),
       schema_(processPrivate ? QStringLiteral("pg_temp") : settings.schemaOf(folder)),
-      private_(processPrivate)
+      private_(processPrivate),
+      limitMs_(pg::answerLimitMs(settings))
 {
     // A process's own tables are temporary tables, on a connection to the settings' database.
     if (!private_) settings_.database = settings.databaseOf(folder);
     try {
+        checkRecordedSettings(settings);
         conn_ = connectToFolder(settings);
         configure();
     } catch (...) {
@@ -308,25 +282,26 @@ PgEngine::~PgEngine()
 
 PGconn* PgEngine::connectToFolder(const ServerSettings& settings)
 {
-    if (settings_.database == settings.database) return connect(connectionName_, settings_);
+    if (settings_.database == settings.database) return pg::connect(connectionName_, settings_);
     try {
-        return connect(connectionName_, settings_);
+        return pg::connect(connectionName_, settings_);
     } catch (const DbError&) {
         // A company's first use makes its database (or finds it just made by another program);
         // any other failure comes again below.
-        disconnect(connectionName_);
+        pg::disconnect(connectionName_);
     }
     ensureDatabase(settings, settings_.database);
-    return connect(connectionName_, settings_);
+    return pg::connect(connectionName_, settings_);
 }
 
 bool PgEngine::hasSchema(const ServerSettings& settings, const QString& folder)
 {
     ServerSettings own = settings;
     own.database = settings.databaseOf(folder);
-    if (own.database != settings.database && !databaseExists(Probe(settings).conn(), own.database)) return false;
+    if (own.database != settings.database && !databaseExists(Probe(settings), own.database)) return false;
     Probe probe(own);
-    return query(probe.conn(), "SELECT 1 FROM pg_namespace WHERE nspname = $1", {settings.schemaOf(folder).toUtf8()})
+    return PgResult(probe.conn(),
+                    probe.run("SELECT 1 FROM pg_namespace WHERE nspname = $1", {settings.schemaOf(folder).toUtf8()}))
                .rows() > 0;
 }
 
@@ -335,26 +310,65 @@ void PgEngine::release()
     if (locks_) locks_->detach();
     locks_.reset();
     conn_ = nullptr;
-    disconnect(connectionName_);
+    pg::disconnect(connectionName_);
+}
+
+PGconn* PgEngine::live()
+{
+    // A unit of work lives and dies with its connection: never continued on another one.
+    if (transaction_) return conn_;
+    if (!pg::endedByServer(conn_)) return conn_;
+    reconnect();
+    return conn_;
+}
+
+void PgEngine::reconnect()
+{
+    qCWarning(lcDb) << "the connection to" << location() << "was lost; connecting again";
+    if (locks_) locks_->sessionEnded();
+    conn_ = nullptr;
+    pg::disconnect(connectionName_);
+    temporarySchema_.clear();
+    declared_.clear();
+    ++session_;
+    try {
+        conn_ = pg::connect(connectionName_, settings_);
+        configure();
+    } catch (...) {
+        conn_ = nullptr;  // tried again at the next action
+        pg::disconnect(connectionName_);
+        throw;
+    }
+}
+
+bool PgEngine::isOpen() const
+{
+    return !pg::isLost(conn_) && QSqlDatabase::database(connectionName_, false).isOpen();
 }
 
 PGresult* PgEngine::run(const QByteArray& sql)
 {
-    return PQexec(conn_, sql.constData());
+    return pg::exec(conn_, sql, limitMs_);
+}
+
+PgResult PgEngine::query(const char* sql, const QList<QByteArray>& params)
+{
+    PGconn* conn = live();
+    return PgResult(conn, pg::execParams(conn, sql, params, limitMs_));
 }
 
 void PgEngine::configure()
 {
-    auto exec = [this](const QByteArray& sql) { Result(conn_, run(sql)); };
-    exec("SET client_min_messages = warning");
-    exec("SET lock_timeout = '30s'");  // as long as the embedded engine waits for a busy file
-    // A workstation that vanishes from the network is found out within a minute or two, and its
-    // record locks go with its session.
-    exec("SET tcp_keepalives_idle = 60");
-    exec("SET tcp_keepalives_interval = 10");
-    exec("SET tcp_keepalives_count = 4");
+    // Every statement has a limit; a wait for another program's write lock ends before it, as
+    // such. A workstation that vanishes from the network is found out within a minute or two,
+    // and its record locks go with its session.
+    PgResult(conn_, run("SET client_min_messages = warning; SET statement_timeout = " +
+                        QByteArray::number(pg::serverLimitMs(settings_)) +
+                        "; SET lock_timeout = " + QByteArray::number(pg::lockWaitMs(settings_)) +
+                        "; SET tcp_keepalives_idle = 60; SET tcp_keepalives_interval = 10; "
+                        "SET tcp_keepalives_count = 4"));
     ensureSharedObjects();
-    exec("SET search_path TO " + quoted(schema_) + ", public");
+    PgResult(conn_, run("SET search_path TO " + quoted(schema_) + ", public"));
 }
 
 // The collation, the fold function, the domains and the folder's schema, made by the first
@@ -371,16 +385,20 @@ void PgEngine::ensureSharedObjects()
         "AND pronamespace = 'public'::regnamespace) = 6 AND ($1 = '' OR EXISTS (SELECT 1 FROM pg_namespace WHERE "
         "nspname = $1))";
     const QByteArray ownSchema = private_ ? QByteArray() : schema_.toUtf8();  // temporary tables have theirs
-    if (query(conn_, check.constData(), {ownSchema}).text(0, 0) == QLatin1String("t")) return;
-    auto exec = [this](const QByteArray& sql) { Result(conn_, run(sql)); };
+    if (PgResult(conn_, pg::execParams(conn_, check.constData(), {ownSchema}, limitMs_)).text(0, 0) ==
+        QLatin1String("t"))
+        return;
+    auto exec = [this](const QByteArray& sql) { PgResult(conn_, run(sql)); };
     exec("BEGIN");
     try {
         exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
              QByteArray::number(kSharedObjects) + ")");
         exec(kCollationSql);
         for (const Domain& d : kDomains)
-            if (query(conn_, "SELECT 1 FROM pg_type WHERE typnamespace = 'public'::regnamespace AND typname = $1",
-                      {d.name})
+            if (PgResult(conn_, pg::execParams(
+                                    conn_, "SELECT 1 FROM pg_type WHERE typnamespace = 'public'::regnamespace AND "
+                                           "typname = $1",
+                                    {d.name}, limitMs_))
                     .rows() == 0)
                 exec("CREATE DOMAIN public." + QByteArray(d.name) + " AS " + d.base);
         exec(kFoldFunctionSql);
@@ -389,7 +407,7 @@ void PgEngine::ensureSharedObjects()
         if (!private_) exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
         exec("COMMIT");
     } catch (...) {
-        PQclear(run("ROLLBACK"));
+        if (!pg::isLost(conn_)) PQclear(run("ROLLBACK"));
         throw;
     }
 }
@@ -407,14 +425,14 @@ std::unique_ptr<Statement> PgEngine::prepare(const QString& sql)
 
 void PgEngine::beginWrite()
 {
-    if (private_) {  // no other program writes these tables
-        Result(conn_, run("BEGIN"));
-        return;
-    }
-    // The transaction and its lock in one round trip.
+    live();
+    transaction_ = true;
     try {
-        Result(conn_, run("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kFolderWriteLock) + ", " +
-                          QByteArray::number(hash32(schema_)) + ")"));
+        if (private_)  // no other program writes these tables
+            PgResult(conn_, run("BEGIN"));
+        else  // the transaction and its lock in one round trip
+            PgResult(conn_, run("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kFolderWriteLock) + ", " +
+                                QByteArray::number(hash32(schema_)) + ")"));
     } catch (...) {
         rollbackQuietly();
         throw;
@@ -423,7 +441,8 @@ void PgEngine::beginWrite()
 
 void PgEngine::commit()
 {
-    Result r(conn_, run("COMMIT"));
+    PgResult r(conn_, run("COMMIT"));
+    transaction_ = false;
     // A transaction that an error ended answers COMMIT with a rollback: not a success.
     if (qstrcmp(PQcmdStatus(r.r), "COMMIT") != 0)
         throw DbError(QStringLiteral("The changes in %1 were rolled back: a part of them failed").arg(location()),
@@ -432,10 +451,14 @@ void PgEngine::commit()
 
 void PgEngine::rollbackQuietly() noexcept
 {
-    PGresult* r = run("ROLLBACK");
-    if (PQresultStatus(r) != PGRES_COMMAND_OK)
-        qCWarning(lcDb) << "rollback in" << location() << "failed:" << PQresultErrorMessage(r);
-    PQclear(r);
+    const bool open = transaction_;
+    transaction_ = false;
+    if (pg::isLost(conn_)) return;  // the server ended the transaction with the connection
+    try {
+        PgResult(conn_, run("ROLLBACK"));
+    } catch (const DbError& e) {
+        if (open) qCWarning(lcDb) << "rollback in" << location() << "failed:" << e.message();
+    }
 }
 
 std::shared_ptr<RecordLocks> PgEngine::recordLocks()
@@ -493,7 +516,7 @@ QByteArray PgEngine::catalogSchema()
 {
     if (!private_) return schema_.toUtf8();
     if (temporarySchema_.isEmpty()) {  // made with the session's first temporary table
-        Result r(conn_, run("SELECT nspname FROM pg_namespace WHERE oid = pg_my_temp_schema()"));
+        PgResult r(conn_, run("SELECT nspname FROM pg_namespace WHERE oid = pg_my_temp_schema()"));
         if (r.rows()) temporarySchema_ = r.text(0, 0).toUtf8();
     }
     return temporarySchema_;
@@ -501,8 +524,8 @@ QByteArray PgEngine::catalogSchema()
 
 QString PgEngine::storedTableName(const QString& table)
 {
-    Result r = query(conn_,
-                     "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    live();
+    PgResult r = query("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                      "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2)",
                      {catalogSchema(), table.toUtf8()});
     return r.rows() ? r.text(0, 0) : QString();
@@ -517,7 +540,7 @@ QList<QPair<int, StoredColumn>> PgEngine::columnsOf(const char* relation, const 
         "LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p' "
         "WHERE a.attrelid = " +
         QByteArray(relation) + " AND a.attnum > 0 AND NOT a.attisdropped " + "ORDER BY a.attnum";
-    Result r = query(conn_, sql.constData(), params);
+    PgResult r = query(sql.constData(), params);
     QList<QPair<int, StoredColumn>> columns;
     for (int i = 0; i < r.rows(); ++i) {
         const QString typeName = r.text(i, 1);
@@ -536,6 +559,7 @@ QList<QPair<int, StoredColumn>> PgEngine::columnsOf(const char* relation, const 
 QList<StoredColumn> PgEngine::storedColumns(const QString& table)
 {
     QList<StoredColumn> columns;
+    live();
     const auto numbered = columnsOf(
         "(SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2))",
@@ -558,8 +582,8 @@ QString PgEngine::declaredType(unsigned tableOid, int column)
 
 QSet<QString> PgEngine::storedIndexNames(const QString& table)
 {
-    Result r = query(conn_,
-                     "SELECT upper(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+    live();
+    PgResult r = query("SELECT upper(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
                      "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
                      "WHERE n.nspname = $1 AND lower(t.relname) = lower($2)",
                      {catalogSchema(), table.toUtf8()});

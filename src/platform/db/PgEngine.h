@@ -9,7 +9,11 @@
 // lock); record locks are session advisory locks, released at the end of the session when a
 // program dies. A process's own folder has its tables as temporary tables of the connection
 // (schema "pg_temp"), which need neither of those locks.
+// A connection the server ended (a restart, a server that stopped answering) is made again at
+// the next action outside a unit of work; a unit of work that was open on it fails as a whole.
+// The record locks the old session held are taken again before their rows are written.
 #include "platform/db/Engine.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/ServerSettings.h"
 
 #include <QHash>
@@ -29,6 +33,16 @@ public:
     static bool hasSchema(const ServerSettings& settings, const QString& folder);
 
     pg_conn* handle() const { return conn_; }
+    // Whether the connection is there to talk on: not lost, and not closed under the engine (at
+    // the end of the program, the driver may close it before the engine goes).
+    bool isOpen() const;
+    // The connection, made again first when the server ended it and no unit of work was open on it.
+    pg_conn* live();
+    // How many connections this engine has made: a statement prepared on an earlier one is
+    // prepared again.
+    quint64 session() const override { return session_; }
+    // The time the program waits for an answer of the server.
+    int answerLimitMs() const { return limitMs_; }
     const QString& schema() const { return schema_; }
 
     QString location() const override;
@@ -53,14 +67,18 @@ public:
     void setChangedRows(int rows) { changed_ = rows; }
     QString declaredType(unsigned tableOid, int column);
 
-    // Runs a command without parameters; returns its result (the caller clears it).
+    // Runs a command without parameters on the connection as it is; returns its result (the
+    // caller clears it).
     pg_result* run(const QByteArray& sql);
+    // A query with parameters as text on the live connection; raises its failure.
+    PgResult query(const char* sql, const QList<QByteArray>& params);
 
 private:
     // Connects to the folder's database, making it first when the layout gives each folder
     // one of its own and the folder is new (settings: the installation's, settings_: the folder's).
     pg_conn* connectToFolder(const ServerSettings& settings);
     void configure();
+    void reconnect();
     void ensureSharedObjects();
     void release();
     // Columns of a relation (SQL giving its oid from the parameters), with their numbers.
@@ -73,6 +91,9 @@ private:
     ServerSettings settings_;
     QString schema_;
     bool private_ = false;
+    int limitMs_;
+    bool transaction_ = false;
+    quint64 session_ = 1;
     QByteArray temporarySchema_;
     pg_conn* conn_ = nullptr;
     quint64 statements_ = 0;
@@ -81,10 +102,5 @@ private:
     std::shared_ptr<RecordLocks> privateLocks_;
     QHash<unsigned, QHash<int, QString>> declared_;  // by table, by column number
 };
-
-// Raises the DbError that matches a failed result (a duplicate key: "Key violation.").
-[[noreturn]] void raisePgError(pg_conn* conn, const pg_result* result);
-// The result of a command or query that succeeded; a failed one is cleared and raised.
-pg_result* requireOk(pg_conn* conn, pg_result* result);
 
 }  // namespace plexon::db

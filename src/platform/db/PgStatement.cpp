@@ -44,8 +44,21 @@ QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
         return int(names.size());
     };
     const int n = int(sql.size());
+    // A LIKE whose pattern is a parameter has no escape character unless it names one, as on the
+    // embedded engine (the server would take a backslash in the value for one): after the
+    // parameter, the next word must be ESCAPE, or " ESCAPE ''" goes in.
+    enum class Like { None, Operator, Pattern } like = Like::None;
     for (int i = 0; i < n;) {
         const QChar c = sql[i];
+        if (like == Like::Pattern && !c.isSpace()) {
+            const bool escapes = QStringView(sql).mid(i, 6).compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0 &&
+                                 (i + 6 >= n || !(isNameStart(sql[i + 6]) || sql[i + 6].isDigit()));
+            // A pattern that goes on as an expression ("? || '%'") keeps the server's rule.
+            if (!escapes && c != QLatin1Char('|')) out += QLatin1String(" ESCAPE '' ");
+            like = Like::None;
+        } else if (like == Like::Operator && !c.isSpace() && c != QLatin1Char('?') && c != QLatin1Char(':')) {
+            like = Like::None;  // a pattern written in the statement: as it is
+        }
         if (c == QLatin1Char('\'')) {  // a text, as it is
             const int end = int(sql.indexOf(QLatin1Char('\''), i + 1));
             const int stop = end < 0 ? n : end + 1;
@@ -73,20 +86,23 @@ QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
                 names << QString();
                 out += QLatin1Char('$') + QString::number(names.size());
             }
+            if (like == Like::Operator) like = Like::Pattern;
             i = j;
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1]) &&
                    (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
             int j = i + 1;
             while (j < n && (isNameStart(sql[j]) || sql[j].isDigit())) ++j;
             out += QLatin1Char('$') + QString::number(indexOf(sql.mid(i + 1, j - i - 1)));
+            if (like == Like::Operator) like = Like::Pattern;
             i = j;
         } else if (isNameStart(c)) {  // a word; LIKE ignores the case of ASCII letters, as ILIKE
             int j = i + 1;
             while (j < n && (isNameStart(sql[j]) || sql[j].isDigit())) ++j;
             const QStringView word = QStringView(sql).mid(i, j - i);
-            if (word.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0)
+            if (word.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0) {
                 out += QLatin1String("ILIKE");
-            else
+                like = Like::Operator;
+            } else
                 out += word;
             i = j;
         } else {
@@ -94,6 +110,7 @@ QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
             ++i;
         }
     }
+    if (like == Like::Pattern) out += QLatin1String(" ESCAPE ''");
     return out.toUtf8();
 }
 
@@ -113,7 +130,12 @@ PgStatement::PgStatement(PgEngine& engine, const QString& sql) : engine_(engine)
 PgStatement::~PgStatement()
 {
     PQclear(result_);
-    if (!prepared_.isEmpty() && engine_.handle()) PQclear(engine_.run("DEALLOCATE " + prepared_));
+    // A statement prepared on a connection that is gone went with it.
+    if (prepared_.isEmpty() || preparedIn_ != engine_.session() || !engine_.isOpen()) return;
+    try {
+        PQclear(engine_.run("DEALLOCATE " + prepared_));
+    } catch (const DbError&) {  // a server that stopped answering: the next action connects again
+    }
 }
 
 void PgStatement::bind(int position, const QVariant& value)
@@ -149,18 +171,24 @@ void PgStatement::execute() const
         values[i] = nulls_[i] ? nullptr : values_[i].constData();
         lengths[i] = int(values_[i].size());
     }
-    PGconn* conn = engine_.handle();
+    PGconn* conn = engine_.live();
+    const int limit = engine_.answerLimitMs();
     const int n = int(values.size());
+    if (preparedIn_ != engine_.session()) self.prepared_.clear();
     if (runs_ > 0 && prepared_.isEmpty()) {
         const QByteArray name = engine_.nextStatementName();
-        PQclear(requireOk(conn, PQprepare(conn, name.constData(), sql_.constData(), 0, nullptr)));
+        PQclear(requireOk(
+            conn, pg::awaitResult(conn, PQsendPrepare(conn, name.constData(), sql_.constData(), 0, nullptr), limit)));
         self.prepared_ = name;
+        self.preparedIn_ = engine_.session();
     }
     ++self.runs_;
-    PGresult* r =
+    PGresult* r = pg::awaitResult(
+        conn,
         prepared_.isEmpty()
-            ? PQexecParams(conn, sql_.constData(), n, nullptr, values.data(), lengths.data(), formats_.data(), 0)
-            : PQexecPrepared(conn, prepared_.constData(), n, values.data(), lengths.data(), formats_.data(), 0);
+            ? PQsendQueryParams(conn, sql_.constData(), n, nullptr, values.data(), lengths.data(), formats_.data(), 0)
+            : PQsendQueryPrepared(conn, prepared_.constData(), n, values.data(), lengths.data(), formats_.data(), 0),
+        limit);
     requireOk(conn, r);
     if (PQresultStatus(r) == PGRES_COMMAND_OK) self.engine_.setChangedRows(QByteArray(PQcmdTuples(r)).toInt());
     result_ = r;

@@ -48,6 +48,7 @@ private:
     std::vector<bool> nulls_;
     std::vector<int> formats_;  // 1 for bytes sent as they are
     QByteArray prepared_;       // the server-side name once prepared
+    quint64 preparedIn_ = 0;    // the engine's session it was prepared in
     int runs_ = 0;
     mutable pg_result* result_ = nullptr;
     mutable int row_ = -1;

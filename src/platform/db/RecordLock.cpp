@@ -15,17 +15,25 @@ namespace plexon::db {
 
 namespace {
 
+// A part of a record's text: its length before it, so that no two tables and keys read the same
+// whatever bytes their parts hold; a null apart from every text.
+void appendPart(QByteArray& text, const QVariant& v)
+{
+    if (v.isNull()) {
+        text.append('N');
+        return;
+    }
+    const QByteArray part =
+        v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8();
+    text.append(QByteArray::number(part.size())).append(':').append(part);
+}
+
 // A 64-bit FNV-1a hash of the table and key.
 quint64 recordHash(const QString& table, const QVariantList& key)
 {
-    QByteArray text = table.toUpper().toUtf8();
-    for (const QVariant& v : key) {
-        text.append('\x1f');
-        if (v.typeId() == QMetaType::QDate)
-            text.append(v.toDate().toString(Qt::ISODate).toUtf8());
-        else
-            text.append(v.toString().toUtf8());
-    }
+    QByteArray text;
+    appendPart(text, table.toUpper());
+    for (const QVariant& v : key) appendPart(text, v);
     quint64 h = 1469598103934665603ULL;
     for (char c : text) {
         h ^= static_cast<unsigned char>(c);
@@ -173,12 +181,22 @@ quint64 RecordLock::recordOf(const QString& table, const QVariantList& key)
     return recordHash(table, key);
 }
 
+bool RecordLock::renew()
+{
+    if (!space_) return false;
+    std::lock_guard guard(space_->mutex_);
+    if (!space_->lost_.contains(record_)) return false;
+    space_->take(record_);
+    space_->lost_.remove(record_);
+    return true;
+}
+
 void RecordLock::release()
 {
     if (!space_) return;
     {
         std::lock_guard guard(space_->mutex_);
-        space_->drop(record_);
+        if (!space_->lost_.remove(record_)) space_->drop(record_);
         space_->held_.remove(record_);
     }
     space_.reset();

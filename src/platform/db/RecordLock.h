@@ -23,9 +23,14 @@ protected:
     // space that now holds the lock: this one, or one that took its place.
     virtual std::shared_ptr<RecordLocks> take(quint64 record) = 0;
     virtual void drop(quint64 record) noexcept = 0;
+    // Every lock this process holds went with the session that held it (a lost connection to a
+    // server): each is taken again before its record is written (RecordLock::renew). Called
+    // with mutex_ held.
+    void heldLocksLost() { lost_ = held_; }
 
     std::mutex mutex_;
     QSet<quint64> held_;  // by this process
+    QSet<quint64> lost_;  // of held_, those no longer held where the other programs look
 };
 
 // The database file opened once per process for its record locks (open file description
@@ -69,6 +74,10 @@ public:
 
     bool held() const { return space_ != nullptr; }
     void release();
+    // Takes the lock again where the others see it when it went with a lost connection; true when
+    // it did, so that the caller checks the record for changes made meanwhile. Throws DbError
+    // "Record locked by another user." when another program took it in between.
+    bool renew();
     // The record a lock stands for: a hash of the table and key.
     quint64 record() const { return record_; }
     static quint64 recordOf(const QString& table, const QVariantList& key);

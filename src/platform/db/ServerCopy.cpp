@@ -7,8 +7,11 @@
 #include "platform/db/SqliteEngine.h"
 #include "platform/db/WriteTransaction.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUuid>
+#include <algorithm>
 
 namespace plexon::db {
 
@@ -35,6 +38,38 @@ TableDef definitionOf(Engine& source, const QString& table)
     return def;
 }
 
+// A digest of a row's values as the program reads them: each value with its length before it.
+QByteArray rowDigest(const Statement& st, const TableDef& def)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int i = 0; i < def.fields.size(); ++i) {
+        const QVariant v = st.value(i, def.fields[i].type);
+        QByteArray part;
+        if (v.isNull())
+            part = "N";
+        else if (v.typeId() == QMetaType::QByteArray)
+            part = "B" + v.toByteArray();
+        else if (v.typeId() == QMetaType::Double)
+            part = "R" + QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        else
+            part = "T" + v.toString().toUtf8();
+        hash.addData(QByteArray::number(part.size()) + ':' + part);
+    }
+    return hash.result();
+}
+
+// The digests of every row of a table, in an order of their own (the engines order rows
+// differently).
+QList<QByteArray> rowDigests(Engine& engine, const TableDef& def, const QString& columns)
+{
+    std::unique_ptr<Statement> read =
+        engine.prepare(QStringLiteral("SELECT %1 FROM %2").arg(columns, quoteName(def.name)));
+    QList<QByteArray> digests;
+    while (read->step()) digests << rowDigest(*read, def);
+    std::sort(digests.begin(), digests.end());
+    return digests;
+}
+
 CopiedTable copyTable(Engine& source, Database& target, const QString& table)
 {
     const TableDef def = definitionOf(source, table);
@@ -55,12 +90,21 @@ CopiedTable copyTable(Engine& source, Database& target, const QString& table)
     WriteTransaction copy(target);
     Statement& write = target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                           .arg(quoteName(def.name), list, marks.join(QLatin1String(", "))));
+    QList<QByteArray> digests;
     while (read->step()) {
         write.reset();
         for (int i = 0; i < def.fields.size(); ++i) write.bind(i + 1, read->value(i, def.fields[i].type));
         write.step();
+        digests << rowDigest(*read, def);
         ++copied.copiedRows;
     }
+    // Every row must read on the server as in the file, before the copy counts.
+    std::sort(digests.begin(), digests.end());
+    if (rowDigests(target.engine(), def, list) != digests)
+        throw DbError(QStringLiteral("A tabela %1 não ficou no servidor igual à da pasta: há linhas que diferem. Nada "
+                                     "foi copiado dela.")
+                          .arg(def.name),
+                      DbError::Kind::State);
     copy.commit();
     return copied;
 }
@@ -95,7 +139,7 @@ QList<CopiedTable> copyFolderToServer(const QString& folder, const std::function
                               .arg(copied.sourceRows)
                               .arg(onServer),
                           DbError::Kind::State);
-        report(QStringLiteral("%1: %2 linhas copiadas, contagem conferida.").arg(copied.name).arg(onServer));
+        report(QStringLiteral("%1: %2 linhas copiadas, contagem e conteúdo conferidos.").arg(copied.name).arg(onServer));
         done << copied;
     }
     return done;

@@ -1,7 +1,8 @@
 #pragma once
 // Moving a company to the database server: every table of a data folder's file copied into the
 // folder's schema on the server the installation's settings name, table by table, each in one
-// write transaction, then the row counts of both sides compared.
+// write transaction, then the rows read back on the server compared with the file's, value by
+// value, and the row counts of both sides.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,7 +17,8 @@ struct CopiedTable {
 
 // Copies the folder's tables; `report` gets a line per table. A table that already has rows on
 // the server is left as it is and named in the error, so a copy is never doubled. Throws DbError
-// when the installation names no server, the folder has no file, or a count differs.
+// when the installation names no server, the folder has no file, or a table does not read the same
+// on the server (that table's copy is rolled back) or a count differs.
 QList<CopiedTable> copyFolderToServer(const QString& folder, const std::function<void(const QString&)>& report);
 
 }  // namespace plexon::db

@@ -16,14 +16,35 @@ namespace {
 const QString kSection = QStringLiteral("Server");
 const QString kSchemas = QStringLiteral("Schemas");
 const QString kDatabases = QStringLiteral("Databases");
+constexpr int kPrefixLength = 24;
 
-// Lower-case letters, digits and '_' only.
+// ASCII lower-case letters, digits and '_' only: one byte a character, so that a name made of
+// parts that keep to their lengths stays within what the server holds (63 bytes) and keeps its
+// distinguishing hash at the end.
 QString identifierPart(const QString& text, int maxLength)
 {
     QString out;
     for (QChar c : text.toLower())
-        if (out.size() < maxLength) out += (c.isDigit() || (c >= u'a' && c <= u'z')) ? c : QChar(u'_');
+        if (out.size() < maxLength)
+            out += ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')) ? c : QChar(u'_');
     return out;
+}
+
+// A whole number between `min` and `max` under `key`, or `fallback` when the key is absent.
+int numberOf(const os::IniFile& ini, const QString& path, const QString& key, int fallback, int min, int max)
+{
+    if (!ini.valueExists(kSection, key)) return fallback;
+    const QString text = ini.readString(kSection, key);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < min || value > max)
+        throw DbError(QStringLiteral("O arquivo de configuração do servidor %1 traz %2=%3, que não é um número de %4 a "
+                                     "%5. Corrija essa linha do arquivo.")
+                          .arg(path, key, text)
+                          .arg(min)
+                          .arg(max),
+                      DbError::Kind::InvalidValue);
+    return value;
 }
 
 }  // namespace
@@ -47,12 +68,19 @@ ServerSettings ServerSettings::read(const QString& path)
                       DbError::Kind::Io);
     const os::IniFile ini(path);
     ServerSettings s;
-    s.host = ini.readString(kSection, QStringLiteral("Host"));
-    s.port = ini.readInteger(kSection, QStringLiteral("Port"), s.port);
+    s.file = path;
+    s.host = ini.readString(kSection, QStringLiteral("Host")).trimmed();
+    if (s.host.isEmpty())
+        throw DbError(QStringLiteral("O arquivo de configuração do servidor %1 não diz qual é o servidor: falta a linha "
+                                     "Host= com o nome do servidor de dados.")
+                          .arg(path),
+                      DbError::Kind::InvalidValue);
+    s.port = numberOf(ini, path, QStringLiteral("Port"), s.port, 1, 65535);
+    s.statementTimeout = numberOf(ini, path, QStringLiteral("StatementTimeout"), s.statementTimeout, 1, 3600);
     s.database = ini.readString(kSection, QStringLiteral("Database"));
     s.user = ini.readString(kSection, QStringLiteral("User"));
     s.password = ini.readString(kSection, QStringLiteral("Password"));
-    s.prefix = identifierPart(ini.readString(kSection, QStringLiteral("Prefix"), s.prefix), 24);
+    s.prefix = identifierPart(ini.readString(kSection, QStringLiteral("Prefix"), s.prefix), kPrefixLength);
     if (s.database.isEmpty())
         throw DbError(QStringLiteral("The server settings file %1 names no database.").arg(path), DbError::Kind::Io);
     const QString layout = ini.readString(kSection, QStringLiteral("Layout"), kSchemas);
@@ -80,7 +108,13 @@ bool ServerSettings::write(const QString& path) const
            ini.writeString(kSection, QStringLiteral("User"), user) &&
            (password.isEmpty() || ini.writeString(kSection, QStringLiteral("Password"), password)) &&
            ini.writeString(kSection, QStringLiteral("Prefix"), prefix) &&
-           ini.writeString(kSection, QStringLiteral("Layout"), layout == Layout::Databases ? kDatabases : kSchemas);
+           ini.writeInteger(kSection, QStringLiteral("StatementTimeout"), statementTimeout) &&
+           ini.writeString(kSection, QStringLiteral("Layout"), layoutName());
+}
+
+QString ServerSettings::layoutName() const
+{
+    return layout == Layout::Databases ? kDatabases : kSchemas;
 }
 
 QString ServerSettings::schemaOf(const QString& folder) const
@@ -90,8 +124,8 @@ QString ServerSettings::schemaOf(const QString& folder) const
     if (key.startsWith(home + QLatin1Char('/'))) key = key.mid(home.size() + 1);
     key = key.toLower();
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return prefix + QLatin1Char('_') + identifierPart(QFileInfo(folder).fileName(), 20) + QLatin1Char('_') +
-           QString::fromLatin1(digest);
+    return identifierPart(prefix, kPrefixLength) + QLatin1Char('_') + identifierPart(QFileInfo(folder).fileName(), 20) +
+           QLatin1Char('_') + QString::fromLatin1(digest);
 }
 
 QString ServerSettings::databaseOf(const QString& folder) const

@@ -9,11 +9,17 @@
 //   User=plexon
 //   Password=...              (may be left out: the client library's password file is used)
 //   Prefix=plexon             (start of the schema names; one schema per data folder)
+//   StatementTimeout=60       (seconds a statement may take; a server that does not answer
+//                              within it, plus a margin, counts as gone)
 //   Layout=Schemas            (Schemas: the folders' schemas all in the database above;
 //                              Databases: each folder's schema in a database of its own, named
 //                              as the schema and made on first use, so each company is one
 //                              database; the database above then only serves to make them)
 //
+// The first program to use a server records the layout and prefix of its file there; a
+// workstation whose file names others is refused (it would work on copies of its own).
+//
+// Host and Database must be given; a number that does not read whole is refused, naming its key.
 // The file holds a password, so it must be readable by its owner only. The variable
 // PLEXON_SERVER_SETTINGS may name another settings file, used when the install folder has none.
 #include <QString>
@@ -33,6 +39,8 @@ struct ServerSettings {
     QString password;  // never shown or logged
     QString prefix = QStringLiteral("plexon");
     Layout layout = Layout::Schemas;
+    int statementTimeout = 60;  // seconds
+    QString file;               // the file they were read from
 
     // The settings of the installation now configured (Paths), or nothing for the embedded
     // engine. Throws DbError when the file is readable by others or names no database.
@@ -47,6 +55,8 @@ struct ServerSettings {
     QString schemaOf(const QString& folder) const;
     // The database that holds a data folder's schema.
     QString databaseOf(const QString& folder) const;
+    // "Schemas" or "Databases", as the file writes it.
+    QString layoutName() const;
 };
 
 }  // namespace plexon::db

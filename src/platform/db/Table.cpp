@@ -58,13 +58,6 @@ QString compareKey(const Engine& engine, const QStringList& orderExprs, const ch
     return rowValue(left) + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + rowValue(right);
 }
 
-QString escapeLike(QString s)
-{
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    s.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    s.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return s;
-}
 }  // namespace
 
 Table::Table(QObject* parent) : Dataset(parent) {}
@@ -533,7 +526,7 @@ void Table::doCancelEdit()
     db_->releaseRecord(lock_);
 }
 
-Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bool>& changed)
+Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed)
 {
     Row toWrite = after;
     for (int i = 0; i < definition_.fields.size(); ++i) {
@@ -546,6 +539,12 @@ Row Table::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
     qint64 id = after.id;
     Row stored;
     WriteTransaction post(*db_);
+    // A lock that went with a lost connection is taken again, and the row must still be as it
+    // was read: another program may have changed it in between.
+    if (!inserting && lock_.renew()) {
+        if (!fetchById(id, stored)) throw DbError::recordDeleted();
+        if (stored.values != before.values) throw DbError::recordChanged();
+    }
     if (inserting) {
         QVariantList params;
         for (int i = 0; i < definition_.fields.size(); ++i) {

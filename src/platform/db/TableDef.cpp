@@ -160,17 +160,52 @@ QString bareTableName(const QString& name)
     return n;
 }
 
+namespace {
+
+// What is wrong with a stored name, or nothing.
+QString nameFault(const QString& name, bool field)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valid.match(name).hasMatch())
+        return QStringLiteral("use letters (without accents), digits and '_', starting with a letter or '_'");
+    if (name.size() > kMaxNameLength)
+        return QStringLiteral("longer than %1 characters, which the database server cuts").arg(kMaxNameLength);
+    const QString lower = name.toLower();
+    for (const char* prefix : {"pg_", "sqlite_", "plx_"})
+        if (lower.startsWith(QLatin1String(prefix)))
+            return QStringLiteral("names starting with %1 belong to the database engines").arg(QLatin1String(prefix));
+    // The columns every row has on one engine or the other.
+    if (field)
+        for (const char* system : {"rowid", "_rowid_", "oid", "tableoid", "xmin", "xmax", "cmin", "cmax", "ctid"})
+            if (lower == QLatin1String(system))
+                return QStringLiteral("the database engines keep that name for a column of their own");
+    return {};
+}
+
+QString checkedName(const QString& name, bool field)
+{
+    const QString fault = nameFault(name, field);
+    if (fault.isEmpty()) return name;
+    QString shown = name;
+    for (QChar& c : shown)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u'?';
+    throw DbError(QStringLiteral("Invalid %1 name: '%2' (%3)").arg(field ? "field" : "table", shown, fault),
+                  DbError::Kind::InvalidValue);
+}
+
+}  // namespace
+
 QString checkedTableName(const QString& name)
 {
-    const QString bare = bareTableName(name);
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,127}$"));
-    if (!valid.match(bare).hasMatch()) {
-        QString shown = name;
-        for (QChar& c : shown)
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u'?';
-        throw DbError(QStringLiteral("Invalid table name: '%1'").arg(shown), DbError::Kind::InvalidValue);
-    }
-    return bare;
+    return checkedName(bareTableName(name), false);
+}
+
+TableDef checkedTableDef(const TableDef& def)
+{
+    TableDef checked = def;
+    checked.name = checkedTableName(def.name);
+    for (const FieldDef& f : def.fields) checkedName(f.name, true);
+    return checked;
 }
 
 void registerTable(const TableDef& def)

@@ -82,8 +82,15 @@ QStringList registeredTables();
 // "Clifor.DB", "clifor.db", "CLIFOR" -> "CLIFOR" is the same table; returns the bare name.
 QString bareTableName(const QString& name);
 
-// The bare name of a table named by data (a month, a work table's number): letters, digits and
-// '_', starting with a letter or '_'. Throws DbError (InvalidValue) for anything else.
+// One rule for the names of stored tables and fields on every engine: ASCII letters, digits and
+// '_', starting with a letter or '_', at most kMaxNameLength characters (the server cuts longer
+// ones), and none of the names the engines keep for themselves (starting with pg_, sqlite_ or
+// plx_; for fields, the engines' own columns such as rowid or xmin).
+constexpr int kMaxNameLength = 63;
+// The bare name of a table (trimmed, without ".DB"), checked. Throws DbError (InvalidValue)
+// saying what is wrong.
 QString checkedTableName(const QString& name);
+// A definition with its bare table name, its table and field names checked.
+TableDef checkedTableDef(const TableDef& def);
 
 }  // namespace plexon::db

@@ -405,8 +405,23 @@ BoundValue boundValue(const QVariant& value)
         }
         default:
             b.bytes = value.toString().normalized(QString::NormalizationForm_C).toUtf8();
+            // The database server cannot hold a NUL in a text and would cut the text there: refused
+            // on every engine, so that a text is stored whole or not at all.
+            if (b.bytes.contains('\0'))
+                throw DbError(QStringLiteral("O texto \"%1\" contém um caractere nulo, que o banco de dados não "
+                                             "guarda. Retire esse caractere e grave de novo.")
+                                  .arg(value.toString().replace(QChar(0), QChar(u'\uFFFD')).left(40)),
+                              DbError::Kind::InvalidValue);
     }
     return b;
+}
+
+QString escapeLike(QString s)
+{
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    s.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return s;
 }
 
 }  // namespace plexon::db

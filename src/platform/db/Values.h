@@ -28,6 +28,9 @@ QVariant toStored(const QVariant& typed, const FieldDef& field);
 
 // Text of a typed value as the forms show it (dates dd/MM/yyyy, decimal comma).
 QString displayText(const QVariant& typed, FieldType type);
+// A text as a LIKE pattern that matches only itself (backslash, '%' and '_' escaped), for a statement
+// that writes LIKE ? ESCAPE with a backslash (without ESCAPE, no character escapes on any engine).
+QString escapeLike(QString text);
 
 bool isTextType(FieldType type);
 

@@ -3,6 +3,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 #include "support/TempDir.h"
 
@@ -177,6 +178,36 @@ TEST_F(QueryTest, ATableFirstNamedInsideAWriteTransactionJoinsIt)
     Table t(dir.path(), "Nova");
     EXPECT_NO_THROW(t.open()) << "the table is made again when next used";
     EXPECT_TRUE(t.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A bound LIKE pattern has no escape character unless the statement names one, on every engine;
+// with ESCAPE and the one helper that escapes a text, a backslash, '%' and '_' match themselves.
+TEST(LikeTest, ABoundPatternWithABackslashMatchesTheSameOnEveryEngine)
+{
+    plexon::test::TempDir dir;
+    Database& db = Database::at(dir.path());
+    db.exec("CREATE TABLE Nomes (Nome VARCHAR(20))");
+    for (const QString& nome : {QString("a\\b"), QString("ab"), QString("a\\%"), QString("a%x"), QString("a_c")})
+        db.exec("INSERT INTO Nomes (Nome) VALUES (?)", {nome});
+    auto matching = [&dir](const QString& sql, const QString& pattern) {
+        Query q(dir.path(), sql + " ORDER BY Nome");
+        q.addBindValue(pattern);
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) out << q.fieldByName("Nome").asString();
+        return out;
+    };
+    const QString plain = "SELECT Nome FROM Nomes WHERE Nome LIKE ?";
+    EXPECT_EQ(matching(plain, "a\\b"), QStringList({"a\\b"}));
+    EXPECT_EQ(matching(plain + " AND Nome <> ''", "a\\%"), QStringList({"a\\%", "a\\b"}));
+    EXPECT_EQ(matching(plain + " ESCAPE '\\'", escapeLike("a%") + "%"),
+              QStringList({"a%x"}));
+    EXPECT_EQ(matching(plain + " ESCAPE '\\'", escapeLike("a\\") + "%"), QStringList({"a\\%", "a\\b"}));
+    EXPECT_EQ(matching(plain + " ESCAPE '\\'", escapeLike("a_") + "%"), QStringList({"a_c"}));
 }
 
 }  // namespace

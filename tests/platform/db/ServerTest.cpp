@@ -14,11 +14,22 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <optional>
 
 using namespace plexon::db;
 
 namespace {
+
+// Writes a settings file readable by its owner only.
+void writeSettings(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 TEST(ServerSettingsTest, TheFileIsWrittenForItsOwnerOnlyAndReadBack)
 {
@@ -78,6 +89,48 @@ TEST(ServerSettingsTest, AFolderHasTheSameSchemaUnderEveryHomeAndFoldersDiffer)
     EXPECT_LE(a.size(), 63);
 }
 
+// Names of up to 63 bytes keep all of their distinguishing hash on the server: folders that differ
+// only at the end of long or non-ASCII names have schemas (and databases) of their own.
+TEST(ServerSettingsTest, FoldersThatDifferOnlyAtTheEndHaveDistinctAsciiNamesWithinTheServersLimit)
+{
+    plexon::os::ScopedPaths paths({.home = "/srv/plexon"});
+    ServerSettings s;
+    s.prefix = QString(30, 'p');
+    const QString digits = QString(19, QChar(0xFF11));  // full-width "1"
+    const QStringList folders = {"/srv/plexon/dados/" + digits + QChar(0xFF12), "/srv/plexon/dados/" + digits + QChar(0xFF13),
+                                 "/srv/plexon/dados/" + QString(80, 'a') + "1", "/srv/plexon/dados/" + QString(80, 'a') + "2"};
+    QSet<QString> names;
+    for (const QString& folder : folders) {
+        const QString schema = s.schemaOf(folder);
+        EXPECT_LE(schema.toUtf8().size(), 63) << schema.toStdString();
+        for (QChar c : schema) EXPECT_LT(c.unicode(), 0x80) << schema.toStdString();
+        names.insert(schema);
+    }
+    EXPECT_EQ(names.size(), folders.size());
+}
+
+// On the server itself: two companies whose folder names differ only in their last full-width
+// digit read and write rows of their own.
+TEST(ServerLayoutTest, FoldersThatDifferOnlyInTheLastOfManyWideDigitsKeepTheirRowsApart)
+{
+    if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs the suite's database server";
+    plexon::test::TempDir dir;
+    const QString digits = QString(19, QChar(0xFF11));
+    const QString a = dir.mkdir(digits + QChar(0xFF12)), b = dir.mkdir(digits + QChar(0xFF13));
+    Database::at(a).exec("CREATE TABLE Avulsa (A INTEGER)");
+    Database::at(a).exec("INSERT INTO Avulsa VALUES (1)");
+    Database::at(b).exec("CREATE TABLE Avulsa (A INTEGER)");
+    Database::at(b).exec("INSERT INTO Avulsa VALUES (2)");
+    for (const auto& [folder, value] : {std::pair{a, 1}, std::pair{b, 2}}) {
+        Query q(folder, "SELECT A FROM Avulsa");
+        q.open();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.fieldByName("A").asInteger(), value);
+        q.next();
+        EXPECT_TRUE(q.eof());
+    }
+}
+
 TEST(ServerSettingsTest, TheLayoutIsReadWrittenAndRefusedWhenUnknown)
 {
     plexon::test::TempDir dir;
@@ -94,11 +147,7 @@ TEST(ServerSettingsTest, TheLayoutIsReadWrittenAndRefusedWhenUnknown)
         {"Layout=Bancos\n", std::nullopt},
     };
     for (const Case& c : cases) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("[Server]\nDatabase=plexon\n") + c.line);
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        writeSettings(path, QByteArray("[Server]\nHost=db\nDatabase=plexon\n") + c.line);
         try {
             const ServerSettings s = ServerSettings::read(path);
             ASSERT_TRUE(c.layout) << c.line;
@@ -109,6 +158,40 @@ TEST(ServerSettingsTest, TheLayoutIsReadWrittenAndRefusedWhenUnknown)
             EXPECT_FALSE(c.layout) << c.line << e.message().toStdString();
             EXPECT_TRUE(e.message().contains("\"Bancos\"; it must be Schemas or Databases"))
                 << e.message().toStdString();
+        }
+    }
+}
+
+// A value that does not read whole is refused naming its key, never read as a part or a default.
+TEST(ServerSettingsTest, WhatDoesNotParseIsRefusedNamingTheKey)
+{
+    plexon::test::TempDir dir;
+    const QString path = dir.file("plexon-server.ini");
+    struct Case {
+        const char* lines;
+        const char* refusal;  // null: read
+    };
+    const Case cases[] = {
+        {"Host=db\nPort=55432\nStatementTimeout=15\n", nullptr},
+        {"Host=db\nPort=55432x\n", "Port=55432x"},
+        {"Host=db\nPort=\n", "Port="},
+        {"Host=db\nPort=70000\n", "Port=70000"},
+        {"Host=db\nStatementTimeout=0\n", "StatementTimeout=0"},
+        {"Host=db\nStatementTimeout=30s\n", "StatementTimeout=30s"},
+        {"Port=5432\n", "falta a linha Host="},
+        {"Host= \n", "falta a linha Host="},
+    };
+    for (const Case& c : cases) {
+        writeSettings(path, QByteArray("[Server]\nDatabase=plexon\n") + c.lines);
+        try {
+            const ServerSettings s = ServerSettings::read(path);
+            EXPECT_FALSE(c.refusal) << c.lines;
+            EXPECT_EQ(s.port, 55432);
+            EXPECT_EQ(s.statementTimeout, 15);
+        } catch (const DbError& e) {
+            ASSERT_TRUE(c.refusal) << c.lines << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
         }
     }
 }
@@ -148,6 +231,49 @@ TEST(ServerLayoutTest, AFolderIsThereOnceUsedAndApartFromTheOthers)
     EXPECT_EQ(q.fieldByName("Linhas").asInteger(), 0);
     EXPECT_EQ(q.fieldByName("Banco").asString(), s.databaseOf(QFileInfo(a).canonicalFilePath()));
     EXPECT_EQ(q.fieldByName("Outra").asInteger(), s.layout == ServerSettings::Layout::Schemas ? 1 : 0);
+}
+
+// Workstations must agree on the layout and the prefix: the first program records them on the
+// server, and a workstation whose file says otherwise is refused, with both values named.
+TEST(ServerLayoutTest, AWorkstationWhoseLayoutOrPrefixDiffersFromTheServersIsRefused)
+{
+    if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs the suite's database server";
+    plexon::test::TempDir dir;
+    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+    const ServerSettings recorded = *ServerSettings::ofInstallation();
+    Database::at(dir.mkdir("Emp1")).exec("CREATE TABLE Avulsa (A INTEGER)");
+    Database::closeAll();
+
+    ServerSettings otherPrefix = recorded;
+    otherPrefix.prefix = "outra";
+    ServerSettings otherLayout = recorded;
+    otherLayout.layout = recorded.layout == ServerSettings::Layout::Schemas ? ServerSettings::Layout::Databases
+                                                                             : ServerSettings::Layout::Schemas;
+    struct Case {
+        ServerSettings settings;
+        QString recordedLine, ownLine;
+    };
+    const Case cases[] = {
+        {otherPrefix, "Prefix=" + recorded.prefix, "Prefix=outra"},
+        {otherLayout, "Layout=" + recorded.layoutName(), "Layout=" + otherLayout.layoutName()},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.file("outra-estacao.ini");
+        ASSERT_TRUE(c.settings.write(path));
+        qputenv("PLEXON_SERVER_SETTINGS", path.toLocal8Bit());
+        try {
+            Database::at(dir.mkdir("Emp2"));
+            ADD_FAILURE() << "opened with " << c.ownLine.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains("O servidor de dados guarda as empresas com " + c.recordedLine))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path + " desta estação diz " + c.ownLine)) << e.message().toStdString();
+        }
+        qputenv("PLEXON_SERVER_SETTINGS", own);
+        Database::closeAll();
+    }
+    EXPECT_FALSE(Database::hasDatabase(dir.file("Emp2")));
+    EXPECT_TRUE(Database::hasDatabase(dir.file("Emp1")));
 }
 
 class ServerCopyTest : public ::testing::Test {
@@ -192,7 +318,7 @@ TEST_F(ServerCopyTest, ACompanysFileIsCopiedTableByTableWithItsCountsChecked)
     ASSERT_EQ(copied.size(), 2);
     EXPECT_EQ(copied[1].name, "Produto");
     EXPECT_EQ(copied[1].copiedRows, 30);
-    EXPECT_EQ(lines.last(), "Produto: 30 linhas copiadas, contagem conferida.");
+    EXPECT_EQ(lines.last(), "Produto: 30 linhas copiadas, contagem e conteúdo conferidos.");
 
     Table t(dir.path(), "Produto");
     t.setIndexName("Nome");
@@ -209,6 +335,35 @@ TEST_F(ServerCopyTest, ACompanysFileIsCopiedTableByTableWithItsCountsChecked)
         EXPECT_TRUE(e.message().contains("já tem")) << e.message().toStdString();
     }
     EXPECT_EQ(t.recordCount(), 30);
+}
+
+// The copy compares what the server holds with the file row by row: a table that reads otherwise
+// on the server (here a trigger there changes the names) is rolled back and named.
+TEST_F(ServerCopyTest, ATableThatDoesNotReadTheSameOnTheServerIsNotCopied)
+{
+    if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs the suite's database server";
+    plexon::test::TempDir dir;
+    const QByteArray server = qgetenv("PLEXON_SERVER_SETTINGS");
+    qunsetenv("PLEXON_SERVER_SETTINGS");
+    Database::at(dir.path()).exec("CREATE TABLE Avulsa (A INTEGER, B VARCHAR(5))");
+    Database::at(dir.path()).exec("INSERT INTO Avulsa VALUES (7, 'sete')");
+    Database::closeAll();
+    qputenv("PLEXON_SERVER_SETTINGS", server);
+    Database& there = Database::at(dir.path());
+    there.exec("CREATE TABLE Avulsa (A INTEGER, B VARCHAR(5))");
+    there.exec("CREATE FUNCTION muda() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN NEW.b := upper(NEW.b); "
+               "RETURN NEW; END$$");
+    there.exec("CREATE TRIGGER muda BEFORE INSERT ON Avulsa FOR EACH ROW EXECUTE FUNCTION muda()");
+    try {
+        copyFolderToServer(dir.path(), [](const QString&) {});
+        ADD_FAILURE() << "copied a table that reads otherwise on the server";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "A tabela Avulsa não ficou no servidor igual à da pasta: há linhas que diferem. Nada foi "
+                               "copiado dela.");
+    }
+    Query q(dir.path(), "SELECT COUNT(*) AS N FROM Avulsa");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 0);
 }
 
 }  // namespace

@@ -269,7 +269,50 @@ TEST_F(TableTest, TableNamesFromDataAreCheckedBeforeUse)
         Database::at(dir.path()).tableExists(QString("A") + QChar(0));
         ADD_FAILURE() << "a NUL in a table name reached the engine";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), "Invalid table name: 'A?'");
+        EXPECT_TRUE(e.message().startsWith("Invalid table name: 'A?' (use letters")) << e.message().toStdString();
+    }
+}
+
+// One rule on both engines: what the server could not hold as written, or would take for one of
+// its own, is refused before anything is made; a name given with blanks around is made trimmed.
+TEST_F(TableTest, TableAndFieldNamesFollowOneRuleOnEveryEngine)
+{
+    const QString longest = QString("T") + QString(62, 'x');
+    struct Case {
+        QString table, field;
+        const char* refusal;  // null: made
+    };
+    const Case cases[] = {
+        {longest, QString("C") + QString(62, 'y'), nullptr},
+        {longest + "z", "Nome", "Invalid table name: 'Txx"},
+        {"Conta", QString("C") + QString(63, 'y'), "longer than 63 characters"},
+        {"pg_class", "Nome", "Invalid table name: 'pg_class' (names starting with pg_"},
+        {"sqlite_master", "Nome", "names starting with sqlite_"},
+        {"Plx_Conta", "Nome", "names starting with plx_"},
+        {"Conta", "plx_rowid", "Invalid field name: 'plx_rowid'"},
+        {"Conta", "ROWID", "Invalid field name: 'ROWID' (the database engines keep that name"},
+        {"Conta", "xmin", "Invalid field name: 'xmin'"},
+        {"Conta", "Preço", "Invalid field name: 'Preço' (use letters (without accents)"},
+        {" Conta ", "Nome", nullptr},
+    };
+    for (const Case& c : cases) {
+        Table t(dir.path(), c.table);
+        t.setDefinition(TableDef().longInt("Numero").text(c.field, 10).key({"Numero"}));
+        try {
+            t.createTable();
+            EXPECT_FALSE(c.refusal) << c.table.toStdString() << " / " << c.field.toStdString();
+            t.open();
+            t.insert();
+            t.setValue("Numero", 1);
+            t.setValue(c.field, "um");
+            t.post();
+            EXPECT_FALSE(Database::at(dir.path()).engine().storedTableName(c.table.trimmed()).isEmpty());
+            t.close();
+        } catch (const DbError& e) {
+            ASSERT_TRUE(c.refusal) << e.message().toStdString();
+            EXPECT_EQ(e.kind(), DbError::Kind::InvalidValue);
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+        }
     }
 }
 
@@ -602,6 +645,54 @@ TEST_F(TableTest, EditingTakesARecordLockThatAnotherCursorSees)
     b.edit();
     EXPECT_EQ(b.fieldByName("Nome").asString(), "A2") << "edit reads the record again";
     b.cancel();
+}
+
+// A text is stored whole or not at all, on every engine: the server cannot hold a NUL inside a
+// text and would cut it there, so such a text is refused before it reaches any engine.
+TEST_F(TableTest, ATextWithANulInsideIsRefusedOnEveryEngineAndNothingIsStored)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Codigo", 1);
+    t.setValue("Nome", QString("antes") + QChar(0) + "depois");
+    try {
+        t.post();
+        ADD_FAILURE() << "stored a text with a NUL";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::InvalidValue);
+        EXPECT_TRUE(e.message().contains("contém um caractere nulo")) << e.message().toStdString();
+    }
+    t.cancel();
+    EXPECT_THROW(Database::at(dir.path()).exec("UPDATE Cliente SET Nome = ?", {QString("x") + QChar(0)}), DbError);
+    EXPECT_EQ(t.recordCount(), 0);
+}
+
+// Keys whose parts hold the bytes another key puts between its parts are other records.
+TEST_F(TableTest, RecordLocksOfKeysWhosePartsShareTheirBytesAreApart)
+{
+    Table a(dir.path(), "Par");
+    a.setDefinition(TableDef().text("A", 10).text("B", 10).key({"A", "B"}));
+    a.createTable();
+    a.open();
+    const QList<QPair<QString, QString>> keys = {
+        {QString("a") + QChar(0x1f) + "b", "c"}, {"a", QString("b") + QChar(0x1f) + "c"}, {"1:a", "b"}, {"1", "a1:b"}};
+    for (const auto& [x, y] : keys) {
+        a.insert();
+        a.setValue("A", x);
+        a.setValue("B", y);
+        a.post();
+    }
+    std::vector<std::unique_ptr<Table>> editors;
+    for (const auto& [x, y] : keys) {
+        auto t = std::make_unique<Table>(dir.path(), "Par");
+        t->open();
+        ASSERT_TRUE(t->findKey({x, y}));
+        EXPECT_NO_THROW(t->edit()) << x.toStdString() << " / " << y.toStdString();
+        editors.push_back(std::move(t));
+    }
+    for (auto& t : editors) t->cancel();
 }
 
 TEST_F(TableTest, EditOfARecordDeletedMeanwhileFailsClearly)

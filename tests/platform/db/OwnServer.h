@@ -1,0 +1,34 @@
+#pragma once
+// A database server of one test's own, started by the suite's script in a temporary folder, so
+// that the test can restart or freeze it without disturbing the tests that run beside it. While
+// it lives, the program's settings point at it, in the layout of this run's server and with a
+// short statement limit.
+#include "support/TempDir.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace plexon::test {
+
+class OwnServer {
+public:
+    explicit OwnServer(int statementTimeoutSeconds = 2);
+    ~OwnServer();  // closes the connections, stops the server, points the settings back
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+
+    // Restarts it in a shutdown mode of the server ("fast" or "immediate").
+    void restart(const QString& mode);
+    // Stops every process of the server (SIGSTOP), and resumes them.
+    void freeze();
+    void thaw();
+
+private:
+    void script(const QStringList& args);
+
+    TempDir state_;
+    QByteArray previous_;
+    bool frozen_ = false;
+};
+
+}  // namespace plexon::test

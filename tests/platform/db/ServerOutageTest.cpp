@@ -1,0 +1,218 @@
+// A database server that restarts or stops answering while programs work on it: the next action
+// connects again, a unit of work cut off fails whole with a message, a record being edited is
+// checked again on its post, and a frozen server ends an action with a message in bounded time.
+// Each test runs a server of its own, which it restarts or freezes.
+#include "OwnServer.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
+#include "support/DatabaseServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <functional>
+#include <future>
+#include <optional>
+#include <thread>
+
+using namespace plexon::db;
+
+namespace {
+
+class ServerOutageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs a database server";
+        registerTable(TableDef("Conta").longInt("Numero").text("Nome", 20).key({"Numero"}));
+        server.emplace();
+        folder = dir.mkdir("Emp1");
+    }
+    void TearDown() override { server.reset(); }
+
+    void insert(int numero, const QString& nome)
+    {
+        Table t(folder, "Conta");
+        t.open();
+        t.insert();
+        t.setValue("Numero", numero);
+        t.setValue("Nome", nome);
+        t.post();
+    }
+    QStringList names()
+    {
+        Query q(folder, "SELECT Nome FROM Conta ORDER BY Numero");
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) out << q.fieldByName("Nome").asString();
+        return out;
+    }
+    // Runs `work` as another workstation: on a thread with connections of its own.
+    static void elsewhere(const std::function<void()>& work)
+    {
+        std::thread([&work] {
+            work();
+            Database::closeAll();
+        }).join();
+    }
+    static DbError failureOf(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const DbError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "the action did not fail";
+        return DbError(QString());
+    }
+
+    plexon::test::TempDir dir;
+    QString folder;
+    std::optional<plexon::test::OwnServer> server;
+};
+
+TEST_F(ServerOutageTest, AfterARestartTheNextActionWorksOnANewConnection)
+{
+    insert(1, "antes");
+    int numero = 1;
+    for (const char* mode : {"fast", "immediate"}) {
+        server->restart(mode);
+        EXPECT_EQ(names().size(), numero) << mode;
+        insert(++numero, mode);
+    }
+    EXPECT_EQ(names(), QStringList({"antes", "fast", "immediate"}));
+}
+
+TEST_F(ServerOutageTest, AUnitOfWorkCutOffByARestartFailsWholeWithAMessageAndIsNotReplayed)
+{
+    insert(1, "antes");
+    {
+        WriteTransaction unit(folder);
+        unit.database().exec("INSERT INTO Conta (Numero, Nome) VALUES (2, 'meio')");
+        server->restart("fast");
+        const DbError lost = failureOf([&] { unit.database().exec("INSERT INTO Conta (Numero, Nome) VALUES (3, 'fim')"); });
+        EXPECT_EQ(lost.kind(), DbError::Kind::ConnectionLost);
+        EXPECT_TRUE(lost.message().startsWith("A conexão com o servidor de dados")) << lost.message().toStdString();
+        EXPECT_TRUE(lost.message().contains("nada dela ficou gravado pela metade")) << lost.message().toStdString();
+        EXPECT_TRUE(lost.message().contains("repita a operação")) << lost.message().toStdString();
+        // The rest of the unit does not go on over a new connection either.
+        EXPECT_EQ(failureOf([&] { unit.database().exec("INSERT INTO Conta (Numero, Nome) VALUES (4, 'depois')"); })
+                      .kind(),
+                  DbError::Kind::ConnectionLost);
+        EXPECT_EQ(failureOf([&] { unit.commit(); }).kind(), DbError::Kind::ConnectionLost);
+    }
+    EXPECT_EQ(names(), QStringList({"antes"}));
+}
+
+// The record lock of an edit goes with the session that took it: on the post it is taken again,
+// and the row must be as it was read.
+TEST_F(ServerOutageTest, AnEditAcrossARestartIsPostedOnlyWhenNobodyChangedOrHoldsTheRow)
+{
+    struct Case {
+        const char* meanwhile;
+        QString refusal;  // empty: posted
+        QString stored;
+    };
+    const Case cases[] = {
+        {"nothing", {}, "minha"},
+        {"changed", kRecordChanged, "outra"},
+        {"held", kRecordLocked, "antes"},
+    };
+    insert(1, "antes");
+    for (const Case& c : cases) {
+        Database::at(folder).exec("UPDATE Conta SET Nome = 'antes'");
+        Table t(folder, "Conta");
+        t.open();
+        ASSERT_TRUE(t.findKey({1}));
+        t.edit();
+        t.setValue("Nome", "minha");
+        server->restart("fast");
+
+        std::promise<void> locked, done;
+        std::thread other;
+        if (c.meanwhile == std::string("changed")) {
+            elsewhere([this] {
+                Table o(folder, "Conta");
+                o.open();
+                o.findKey({1});
+                o.edit();
+                o.setValue("Nome", "outra");
+                o.post();
+            });
+        } else if (c.meanwhile == std::string("held")) {
+            other = std::thread([&] {
+                {
+                    Table o(folder, "Conta");
+                    o.open();
+                    o.findKey({1});
+                    o.edit();
+                    locked.set_value();
+                    done.get_future().wait();
+                    o.cancel();
+                }
+                Database::closeAll();
+            });
+            locked.get_future().wait();
+        }
+        if (c.refusal.isEmpty()) {
+            t.post();
+        } else {
+            EXPECT_EQ(failureOf([&] { t.post(); }).message(), c.refusal) << c.meanwhile;
+            t.cancel();
+        }
+        if (other.joinable()) {
+            done.set_value();
+            other.join();
+        }
+        EXPECT_EQ(names(), QStringList({c.stored})) << c.meanwhile;
+    }
+}
+
+TEST_F(ServerOutageTest, AFrozenServerEndsTheActionWithAMessageAndTheNextActionConnectsAgain)
+{
+    insert(1, "antes");
+    server->freeze();
+    QElapsedTimer clock;
+    clock.start();
+    const DbError frozen = failureOf([&] { names(); });
+    EXPECT_EQ(frozen.kind(), DbError::Kind::ConnectionLost);
+    EXPECT_TRUE(frozen.message().contains("não respondeu em 4 segundos")) << frozen.message().toStdString();
+    EXPECT_TRUE(frozen.message().contains("verifique se o servidor está funcionando")) << frozen.message().toStdString();
+    // A program that starts meanwhile gives up on connecting too.
+    const DbError refused = failureOf([&] { Database::at(dir.mkdir("Emp2")); });
+    EXPECT_TRUE(refused.message().contains("Não foi possível conectar ao servidor de dados"))
+        << refused.message().toStdString();
+    EXPECT_LT(clock.elapsed(), 20000);
+    server->thaw();
+    EXPECT_EQ(names(), QStringList({"antes"}));
+}
+
+TEST_F(ServerOutageTest, AStatementPastItsLimitAndAWaitForAnotherWriterEndWithTheirOwnMessages)
+{
+    const DbError slow = failureOf([&] { Database::at(folder).exec("SELECT pg_sleep(10)"); });
+    EXPECT_EQ(slow.kind(), DbError::Kind::Busy);
+    EXPECT_TRUE(slow.message().contains("não concluiu a operação no tempo permitido")) << slow.message().toStdString();
+
+    std::promise<void> writing, done;
+    std::thread other([&] {
+        {
+            WriteTransaction unit(folder);
+            writing.set_value();
+            done.get_future().wait();
+        }
+        Database::closeAll();
+    });
+    writing.get_future().wait();
+    const DbError waited = failureOf([&] { WriteTransaction unit(folder); });
+    done.set_value();
+    other.join();
+    EXPECT_EQ(waited.kind(), DbError::Kind::Busy);
+    EXPECT_TRUE(waited.message().startsWith("Outra estação está gravando nestes dados")) << waited.message().toStdString();
+    insert(1, "depois");  // the connection is still good
+    EXPECT_EQ(names(), QStringList({"depois"}));
+}
+
+}  // namespace
