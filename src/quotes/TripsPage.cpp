@@ -145,6 +145,12 @@ void TripsPage::criaPagina()
     cbCodigoMO = new QComboBox;
     cbCodigoMO->setObjectName(QStringLiteral("cbCodigoMO"));
     totais_.liga(cbCodigoMO, form_.tbOrca2, QStringLiteral("CodigoMO"));
+    // The service chosen goes into the open complement and is stored with the header.
+    connect(cbCodigoMO, &QComboBox::activated, this, [this] {
+        const db::DatasetState estado = form_.tbOrca2->state();
+        if (estado == db::DatasetState::Insert || estado == db::DatasetState::Edit)
+            form_.tbOrca2->setValue(QStringLiteral("CodigoMO"), cbCodigoMO->currentData());
+    });
     totais->addWidget(ui::fieldLabel(pnLista, {}, QStringLiteral("Item para lançamento"), cbCodigoMO), linha / 3,
                       2 * (linha % 3));
     totais->addWidget(cbCodigoMO, linha / 3, 2 * (linha % 3) + 1);

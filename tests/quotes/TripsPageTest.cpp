@@ -98,6 +98,25 @@ TEST_F(TripsPageTest, ATripComputesKmHoursAndValuesAndSumsIntoTheOrder)
     EXPECT_DOUBLE_EQ(valor("SELECT ValorTotHr FROM OrcaOfic_2").toDouble(), 640);
 }
 
+TEST_F(TripsPageTest, TheItemForPostingIsStoredWithTheHeader)
+{
+    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 40}, {"NOME1", "DESLOCAMENTO"}, {"Nivel1", "90"}});
+    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 41}, {"NOME1", "MAO DE OBRA"}, {"Nivel1", "90"}});
+    TripsPage& p = pagina();
+    const int escolhido = p.cbCodigoMO->findText("MAO DE OBRA");
+    ASSERT_GE(escolhido, 0);
+    p.cbCodigoMO->setCurrentIndex(escolhido);
+    emit p.cbCodigoMO->activated(escolhido);
+    form->btGravar->click();
+    EXPECT_EQ(conta("SELECT CodigoMO FROM OrcaOfic_2 WHERE Tipo = 'Osv' AND Codigo = 9"), 41);
+
+    posicionaNaLista(9);
+    form->btnAltOrca->click();
+    form->PageControl1->setTabVisible(form->PageControl1->indexOf(form->TabDeslocamentos), true);
+    form->PageControl1->setCurrentWidget(form->TabDeslocamentos);
+    EXPECT_EQ(p.cbCodigoMO->currentText(), "MAO DE OBRA");
+}
+
 TEST_F(TripsPageTest, ValuesFollowTheReadingsButATypedTotalStaysUntilTheyChange)
 {
     TripsPage& p = pagina();
