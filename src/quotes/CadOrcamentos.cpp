@@ -825,17 +825,16 @@ bool TfoCadOrcamentos::localizaDocumento(const DocumentKey& chave)
 
 void TfoCadOrcamentos::abreComplemento(bool editando)
 {
-    const QVariantList chave{tbOrca->value(QStringLiteral("Filial")), tbOrca->value(QStringLiteral("Tipo")),
-                             tbOrca->value(QStringLiteral("Codigo"))};
-    if (tbOrca2->findKey(chave)) {
+    const DocumentKey chave = chaveDoCabecalho(*tbOrca);
+    if (posicionaComplemento(*tbOrca2, chave)) {
         if (editando) EditaRegistro(*tbOrca2);
         return;
     }
     if (!editando) return;
     tbOrca2->append();
-    tbOrca2->setValue(QStringLiteral("Filial"), chave[0]);
-    tbOrca2->setValue(QStringLiteral("Tipo"), chave[1]);
-    tbOrca2->setValue(QStringLiteral("Codigo"), chave[2]);
+    tbOrca2->setValue(QStringLiteral("Filial"), chave.filial);
+    tbOrca2->setValue(QStringLiteral("Tipo"), chave.tipo);
+    tbOrca2->setValue(QStringLiteral("Codigo"), chave.codigo);
 }
 
 foundation::FieldBindings& TfoCadOrcamentos::variante()

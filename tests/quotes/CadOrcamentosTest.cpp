@@ -165,6 +165,23 @@ TEST_F(CadOrcamentosTest, AlteringARowAnotherProgramDeletedSaysSoAndReadsTheList
     EXPECT_EQ(mensagens, QStringList{"Registro não encontrado."});
 }
 
+TEST_F(CadOrcamentosTest, ADocumentWithoutAComplementShowsAnEmptyOne)
+{
+    documento("Osv", 1, 5, QDate(2026, 3, 5));
+    documento("Osv", 2, 6, QDate(2026, 3, 6));
+    insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 1}, {"Nome_Clifor", "CLIENTE DO UM"}});
+    abre();
+    auto* cliente = form->findChild<QLineEdit*>("DBEditC1");
+    ASSERT_NE(cliente, nullptr);
+    posicionaNaLista(1);
+    form->Button28->click();
+    EXPECT_EQ(cliente->text(), "CLIENTE DO UM");
+    form->btCancelar->click();
+    posicionaNaLista(2);
+    form->Button28->click();
+    EXPECT_EQ(cliente->text(), "");
+}
+
 TEST_F(CadOrcamentosTest, ADocumentHeldByAnotherProgramAsksAboutTheOtherUser)
 {
     documento("Orc", 1, 5, QDate(2026, 3, 5));
