@@ -223,7 +223,8 @@ const QString kSqlEquipamentos = QStringLiteral(
     " ORDER BY DESCRICAO, MODELO");
 const QString kSqlVendedores =
     QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE");
-const QString kSqlObras = QStringLiteral("SELECT Codigo, Obra FROM Endereco WHERE Filial = ? ORDER BY Obra");
+const QString kSqlObras =
+    QStringLiteral("SELECT Codigo, Obra FROM Endereco WHERE Filial = ? AND Cod_Clifor = ? ORDER BY Obra");
 const QString kSqlStatus = QStringLiteral("SELECT Codigo, Descricao FROM OrcaOfic_StatusOS ORDER BY Descricao");
 
 }  // namespace
@@ -430,8 +431,11 @@ void TfoCadOrcamentos::criaGenerica()
     v.liga(g.campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox4"), kSqlVendedores)),
            tbOrca2, QStringLiteral("Cod_Vende"));
     vendedor_ = g.ultimos();
-    v.liga(g.campo(QStringLiteral("Obra"), comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlObras), 2), tbOrca,
-           QStringLiteral("Responsavel"));
+    cbObra_ = comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlObras);
+    v.liga(g.campo(QStringLiteral("Obra"), cbObra_, 2), tbOrca, QStringLiteral("Responsavel"));
+    // The job sites are those of the customer chosen.
+    connect(DBLookupComboBox2, &QComboBox::activated, this,
+            [this] { preencheObras(DBLookupComboBox2->currentData()); });
     obra_ = g.ultimos();
 
     gbOrigem = new QGroupBox(perfil_->tituloOrigem);
@@ -842,8 +846,14 @@ foundation::FieldBindings& TfoCadOrcamentos::variante()
     return eletronica_ativa_ ? eletronica_ : generica_;
 }
 
+void TfoCadOrcamentos::preencheObras(const QVariant& cliente)
+{
+    consultas_.preenche(cbObra_, {tbOrca->value(QStringLiteral("Filial")), cliente.toInt()});
+}
+
 void TfoCadOrcamentos::carregaCampos()
 {
+    preencheObras(tbOrca->value(QStringLiteral("Cod_Clifor")));
     campos().carrega();
     variante().carrega();
     const bool somenteLeitura = !Editavel() || ModoDocumento == foundation::kModoConsulta;
@@ -1047,8 +1057,10 @@ void TfoCadOrcamentos::Button2Click()
 {
     const int codigo = foundation::PesquisaRapidaCliFor();
     if (codigo <= 0) return;
+    DBLookupComboBox2DropDown();  // a customer registered after the editor opened is there too
     QComboBox* cliente = eletronica_ativa_ ? cbClienteEle_ : DBLookupComboBox2;
     cliente->setCurrentIndex(cliente->findData(codigo));
+    preencheObras(codigo);
 }
 
 bool TfoCadOrcamentos::DBLookupComboBox2Exit()

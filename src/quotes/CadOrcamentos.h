@@ -158,6 +158,7 @@ private:
     void abreComplemento(bool editando);
     void mostraDocumento();
     void carregaCampos();
+    void preencheObras(const QVariant& cliente);
     void gravaCampos();
     foundation::FieldBindings& variante();
     void voltaParaLista(int codigo);
@@ -178,6 +179,7 @@ private:
     QComboBox* cbOrigemGen_ = nullptr;
     QComboBox* cbOrigemEle_ = nullptr;
     QComboBox* cbClienteEle_ = nullptr;
+    QComboBox* cbObra_ = nullptr;  // job sites of the document's customer
     QLabel* lbFone_ = nullptr;
     QGroupBox* gbGrade_ = nullptr;
     QGroupBox* gbPrevisao_ = nullptr;

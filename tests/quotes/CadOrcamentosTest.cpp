@@ -2,6 +2,7 @@
 // cancel, alter and consult, delete, and what another workstation can do meanwhile.
 #include "EditorFixture.h"
 #include "foundation/ParametrosEmpresa.h"
+#include "foundation/PesquisaCliFor.h"
 #include "platform/os/Clock.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/EscolheDocumento.h"
@@ -180,6 +181,44 @@ TEST_F(CadOrcamentosTest, ADocumentWithoutAComplementShowsAnEmptyOne)
     posicionaNaLista(2);
     form->Button28->click();
     EXPECT_EQ(cliente->text(), "");
+}
+
+TEST_F(CadOrcamentosTest, PesquisaChoosesACustomerRegisteredAfterTheEditorOpened)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    abre();
+    posicionaNaLista(1);
+    form->btnAltOrca->click();
+    insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 8}, {"NOME", "CARLA NOVA"}, {"SISTEMA", "0"}});
+    modal = [](QDialog& d) {
+        auto& f = static_cast<foundation::TfoPesquisaCliFor&>(d);
+        f.Edit1->setText("CARLA");
+        f.Button1->click();
+    };
+    form->Button2->click();
+    EXPECT_EQ(form->DBLookupComboBox2->currentData().toInt(), 8);
+    EXPECT_EQ(form->DBLookupComboBox2->currentText(), "CARLA NOVA");
+}
+
+TEST_F(CadOrcamentosTest, TheJobSitesAreThoseOfTheDocumentsCustomer)
+{
+    insere("Endereco", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Codigo", 1}, {"Obra", "OBRA DA ANA"}});
+    insere("Endereco", {{"Filial", 1}, {"Cod_Clifor", 6}, {"Codigo", 1}, {"Obra", "OBRA DO BRUNO"}});
+    insere("Endereco", {{"Filial", 1}, {"Cod_Clifor", 6}, {"Codigo", 2}, {"Obra", "SEGUNDA OBRA"}});
+    documento("Orc", 1, 6, QDate(2026, 3, 5), {{"Responsavel", 1}});
+    abre();
+    posicionaNaLista(1);
+    form->btnAltOrca->click();
+    auto* obra = form->findChild<QComboBox*>("DBLookupComboBox5");
+    ASSERT_NE(obra, nullptr);
+    EXPECT_EQ(obra->currentText(), "OBRA DO BRUNO");
+    EXPECT_EQ(obra->findText("OBRA DA ANA"), -1);
+    EXPECT_EQ(obra->count(), 3);  // the empty item and customer 6's two sites
+
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(5));
+    emit form->DBLookupComboBox2->activated(form->DBLookupComboBox2->currentIndex());
+    EXPECT_NE(obra->findText("OBRA DA ANA"), -1);
+    EXPECT_EQ(obra->findText("OBRA DO BRUNO"), -1);
 }
 
 TEST_F(CadOrcamentosTest, ADocumentHeldByAnotherProgramAsksAboutTheOtherUser)
