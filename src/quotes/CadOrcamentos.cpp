@@ -415,10 +415,11 @@ void TfoCadOrcamentos::criaGenerica()
     gbPrevisao_->setObjectName(QStringLiteral("gbPrevisao"));
     {
         FieldGrid p(gbPrevisao_, 3);
-        adicionaCampos(p, v,
-                       {{"Data", "DBEdit11", kCab, "DataPrevSai", kData},
-                        {"Hora", "DBEdit12", kCab, "HoraPrevSai", kTexto, 5},
-                        {"Prazo Entrega", "DBEdit13", kCab, "TipoSeg", kTexto, 30}});
+        condicaoEPrazo_ += adicionaCampos(p, v,
+                                          {{"Data", "DBEdit11", kCab, "DataPrevSai", kData},
+                                           {"Hora", "DBEdit12", kCab, "HoraPrevSai", kTexto, 5},
+                                           {"Prazo Entrega", "DBEdit13", kCab, "TipoSeg", kTexto, 30}})
+                               .value("TipoSeg");
     }
     g.inteira(gbPrevisao_);
 
@@ -478,6 +479,7 @@ void TfoCadOrcamentos::criaGenerica()
     };
     junta(pedido_, {"Num_Pdcp"});
     junta(pagamentoENotas_, {"NotaEntr", "DataNotaEntr", "CondPgto", "Vlr_Frete", "TipoFrete"});
+    junta(condicaoGenerica_, {"CondPgto"});
     junta(equipamento_, {"Serie_Equipto", "Acessorios"});
     junta(obra_, {"Observacao"});
     lbAcessorios_ = qobject_cast<QLabel*>(controles.value("Acessorios").first());
@@ -494,13 +496,14 @@ void TfoCadOrcamentos::criaEletronica()
     for (QComboBox* c : {DBLookupComboBox2, cbClienteEle_})
         connect(qobject_cast<ui::DropDownComboBox*>(c), &ui::DropDownComboBox::aboutToDropDown, this,
                 [this] { executa([this] { DBLookupComboBox2DropDown(); }); });
-    adicionaCampos(g, v,
-                   {{"Entrada", "DBEditEle1", kCab, "DataEntrada", kData},
-                    {"Previsão", "DBEditEle2", kCab, "DataPrevSai", kData},
-                    {"Hora", "DBEditEle3", kCab, "HoraPrevSai", kTexto, 5},
-                    {"Nota Entrada", "DBEditEle4", kCompl, "NotaEntr"},
-                    {"Data Nota", "DBEditEle5", kCompl, "DataNotaEntr", kData},
-                    {"Cond. Pagamento", "DBEditEle6", kCab, "CondPgto", kTexto, 60}});
+    condicaoEPrazo_ += adicionaCampos(g, v,
+                                      {{"Entrada", "DBEditEle1", kCab, "DataEntrada", kData},
+                                       {"Previsão", "DBEditEle2", kCab, "DataPrevSai", kData},
+                                       {"Hora", "DBEditEle3", kCab, "HoraPrevSai", kTexto, 5},
+                                       {"Nota Entrada", "DBEditEle4", kCompl, "NotaEntr"},
+                                       {"Data Nota", "DBEditEle5", kCompl, "DataNotaEntr", kData},
+                                       {"Cond. Pagamento", "DBEditEle6", kCab, "CondPgto", kTexto, 60}})
+                           .value("CondPgto");
     cbEquipamentoEle_ = comboDeConsulta(QStringLiteral("DblDescEquipEletr"), kSqlEquipamentos);
     v.liga(g.campo(QStringLiteral("Equipamento"), cbEquipamentoEle_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
     connect(cbEquipamentoEle_, &QComboBox::activated, this, [this] { executa([this] { DblDescEquipEletrClick(); }); });
@@ -559,15 +562,16 @@ void TfoCadOrcamentos::criaComplemento()
                                        campo("Hora_SaiCli"),
                                        campo("Hora_Chegada"),
                                        campo("Km_Chegada")};
-        const char* rotuloKm = n == 1 && perfil_->mostraCamposNota7 ? "Nº RAT" : "Km Saída";
-        adicionaCampos(d, campos(),
-                       {{"Data", textos[0], kCompl, textos[7], kData},
-                        {"Saída", textos[1], kCompl, textos[8], kTexto, 5},
-                        {rotuloKm, textos[2], kCompl, textos[9]},
-                        {"Cheg. Cliente", textos[3], kCompl, textos[10], kTexto, 5},
-                        {"Saída Cliente", textos[4], kCompl, textos[11], kTexto, 5},
-                        {"Chegada", textos[5], kCompl, textos[12], kTexto, 5},
-                        {"Km Chegada", textos[6], kCompl, textos[13]}});
+        const auto criados = adicionaCampos(d, campos(),
+                                            {{"Data", textos[0], kCompl, textos[7], kData},
+                                             {"Saída", textos[1], kCompl, textos[8], kTexto, 5},
+                                             {"Km Saída", textos[2], kCompl, textos[9]},
+                                             {"Cheg. Cliente", textos[3], kCompl, textos[10], kTexto, 5},
+                                             {"Saída Cliente", textos[4], kCompl, textos[11], kTexto, 5},
+                                             {"Chegada", textos[5], kCompl, textos[12], kTexto, 5},
+                                             {"Km Chegada", textos[6], kCompl, textos[13]}});
+        // The first trip's km field holds installation 7's "Nº RAT" (captioned by aplicaPerfil).
+        if (n == 1) lbKmSaida1_ = qobject_cast<QLabel*>(criados.value(QString::fromLatin1(textos[9])).value(0));
         g.inteira(grupo);
     }
     // The requested services show here in the generic header, on the header page in the other.
@@ -725,6 +729,10 @@ void TfoCadOrcamentos::aplicaPerfil()
     mostra(pedido_, p.mostraPedido);
     mostra(pagamentoENotas_, p.mostraPagamentoENotas);
     mostra(nota7_, p.mostraCamposNota7);
+    if (lbKmSaida1_) lbKmSaida1_->setText(p.mostraCamposNota7 ? QStringLiteral("Nº RAT") : QStringLiteral("Km Saída"));
+    mostra(condicaoEPrazo_, p.mostraCondicaoEPrazo);
+    mostra(condicaoGenerica_, p.mostraCondicaoEPrazo && p.mostraPagamentoENotas);
+    itens->aplicaPerfil(p);
     gbPrevisao_->setVisible(p.mostraPrevisaoEntrega);
     gbPrevisao_->setTitle(p.marcacoes ? QStringLiteral(" Consulta Para ") : QStringLiteral(" Previsão Entrega "));
     lbServSolic_->setText(p.marcacoes ? QStringLiteral("Observações") : QStringLiteral("Serviços a Serem Executados"));

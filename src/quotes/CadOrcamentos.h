@@ -187,6 +187,8 @@ private:
     QLabel* lbServSolic_ = nullptr;
     QLabel* lbServExec_ = nullptr;
     QList<QWidget*> equipamento_, vendedor_, obra_, pedido_, pagamentoENotas_, nota7_;
+    QList<QWidget*> condicaoEPrazo_, condicaoGenerica_;  // hidden where the installation has no terms
+    QLabel* lbKmSaida1_ = nullptr;
     QLabel* lbAcessorios_ = nullptr;
     void criaConversao();
     bool localizaParaGerar(const DocumentKey& chave, bool copia);

@@ -6,9 +6,11 @@
 #include "platform/os/Clock.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/EscolheDocumento.h"
+#include "quotes/ItemsPage.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -360,6 +362,48 @@ TEST_F(InstallationProfileTest, TheGenerateButtonFollowsTheRowAndTheInstallation
                 << caso.instalacao << " row " << codigo;
             if (caso.visivel[codigo - 1]) EXPECT_EQ(form->BtnGerarOS->text(), caso.texto);
         }
+    }
+}
+
+TEST_F(InstallationProfileTest, WhatEachInstallationShowsIsReadWhenTheFormIsShown)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    const auto rotulo = [this](const char* controle) {
+        auto* w = form->findChild<QWidget*>(controle);
+        if (!w) return QStringLiteral("(none)");
+        for (auto* l : form->findChildren<QLabel*>())
+            if (l->buddy() == w) return l->text();
+        return QStringLiteral("(no label)");
+    };
+    const auto visivel = [this](const char* controle) {
+        auto* w = form->findChild<QWidget*>(controle);
+        return w && w->isVisibleTo(form.get());
+    };
+    const struct {
+        int instalacao;
+        const char* kmSaida1;
+        bool condicao, prazo;
+        const char* pecasServicos;
+        const char* pecas;
+        const char* servicos;
+    } casos[] = {
+        {0, "Km Saída", true, true, "Peças / Serviços", "Peças", "Serviços"},
+        {7, "Nº RAT", true, true, "Peças / Serviços", "Peças", "Serviços"},
+        {197, "Km Saída", false, false, "Peças / Serviços", "Peças", "Itens"},
+        {207, "Km Saída", false, true, "Itens / Serviços", "Itens", "Serviços"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.instalacao);
+        instalacao(c.instalacao);
+        posicionaNaLista(1);
+        form->btnAltOrca->click();
+        EXPECT_EQ(rotulo("DBEditD1c"), c.kmSaida1);
+        EXPECT_EQ(visivel("DBEdit14"), c.condicao);
+        EXPECT_EQ(visivel("DBEdit13"), c.prazo);
+        EXPECT_EQ(form->itens->btnPecasServicos->text(), c.pecasServicos);
+        EXPECT_EQ(rotulo("DBEditValorPecas"), c.pecas);
+        EXPECT_EQ(rotulo("DBEditValorMO"), c.servicos);
+        form->btCancelar->click();
     }
 }
 
