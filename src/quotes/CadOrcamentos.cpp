@@ -223,7 +223,8 @@ const QString kSqlEquipamentos = QStringLiteral(
     " ORDER BY DESCRICAO, MODELO");
 const QString kSqlVendedores =
     QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE");
-const QString kSqlObras = QStringLiteral("SELECT Codigo, Obra FROM Endereco WHERE Filial = ? ORDER BY Obra");
+const QString kSqlObras =
+    QStringLiteral("SELECT Codigo, Obra FROM Endereco WHERE Filial = ? AND Cod_Clifor = ? ORDER BY Obra");
 const QString kSqlStatus = QStringLiteral("SELECT Codigo, Descricao FROM OrcaOfic_StatusOS ORDER BY Descricao");
 
 }  // namespace
@@ -414,10 +415,11 @@ void TfoCadOrcamentos::criaGenerica()
     gbPrevisao_->setObjectName(QStringLiteral("gbPrevisao"));
     {
         FieldGrid p(gbPrevisao_, 3);
-        adicionaCampos(p, v,
-                       {{"Data", "DBEdit11", kCab, "DataPrevSai", kData},
-                        {"Hora", "DBEdit12", kCab, "HoraPrevSai", kTexto, 5},
-                        {"Prazo Entrega", "DBEdit13", kCab, "TipoSeg", kTexto, 30}});
+        condicaoEPrazo_ += adicionaCampos(p, v,
+                                          {{"Data", "DBEdit11", kCab, "DataPrevSai", kData},
+                                           {"Hora", "DBEdit12", kCab, "HoraPrevSai", kTexto, 5},
+                                           {"Prazo Entrega", "DBEdit13", kCab, "TipoSeg", kTexto, 30}})
+                               .value("TipoSeg");
     }
     g.inteira(gbPrevisao_);
 
@@ -430,8 +432,11 @@ void TfoCadOrcamentos::criaGenerica()
     v.bind(g.campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox4"), kSqlVendedores)),
            tbOrca2, QStringLiteral("Cod_Vende"));
     vendedor_ = g.ultimos();
-    v.bind(g.campo(QStringLiteral("Obra"), comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlObras), 2), tbOrca,
-           QStringLiteral("Responsavel"));
+    cbObra_ = comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlObras);
+    v.bind(g.campo(QStringLiteral("Obra"), cbObra_, 2), tbOrca, QStringLiteral("Responsavel"));
+    // The job sites are those of the customer chosen.
+    connect(DBLookupComboBox2, &QComboBox::activated, this,
+            [this] { preencheObras(DBLookupComboBox2->currentData()); });
     obra_ = g.ultimos();
 
     gbOrigem = new QGroupBox(perfil_->tituloOrigem);
@@ -474,6 +479,7 @@ void TfoCadOrcamentos::criaGenerica()
     };
     junta(pedido_, {"Num_Pdcp"});
     junta(pagamentoENotas_, {"NotaEntr", "DataNotaEntr", "CondPgto", "Vlr_Frete", "TipoFrete"});
+    junta(condicaoGenerica_, {"CondPgto"});
     junta(equipamento_, {"Serie_Equipto", "Acessorios"});
     junta(obra_, {"Observacao"});
     lbAcessorios_ = qobject_cast<QLabel*>(controles.value("Acessorios").first());
@@ -490,13 +496,14 @@ void TfoCadOrcamentos::criaEletronica()
     for (QComboBox* c : {DBLookupComboBox2, cbClienteEle_})
         connect(qobject_cast<ui::DropDownComboBox*>(c), &ui::DropDownComboBox::aboutToDropDown, this,
                 [this] { runGuarded([this] { DBLookupComboBox2DropDown(); }); });
-    adicionaCampos(g, v,
-                   {{"Entrada", "DBEditEle1", kCab, "DataEntrada", kData},
-                    {"Previsão", "DBEditEle2", kCab, "DataPrevSai", kData},
-                    {"Hora", "DBEditEle3", kCab, "HoraPrevSai", kTexto, 5},
-                    {"Nota Entrada", "DBEditEle4", kCompl, "NotaEntr"},
-                    {"Data Nota", "DBEditEle5", kCompl, "DataNotaEntr", kData},
-                    {"Cond. Pagamento", "DBEditEle6", kCab, "CondPgto", kTexto, 60}});
+    condicaoEPrazo_ += adicionaCampos(g, v,
+                                      {{"Entrada", "DBEditEle1", kCab, "DataEntrada", kData},
+                                       {"Previsão", "DBEditEle2", kCab, "DataPrevSai", kData},
+                                       {"Hora", "DBEditEle3", kCab, "HoraPrevSai", kTexto, 5},
+                                       {"Nota Entrada", "DBEditEle4", kCompl, "NotaEntr"},
+                                       {"Data Nota", "DBEditEle5", kCompl, "DataNotaEntr", kData},
+                                       {"Cond. Pagamento", "DBEditEle6", kCab, "CondPgto", kTexto, 60}})
+                           .value("CondPgto");
     cbEquipamentoEle_ = comboDeConsulta(QStringLiteral("DblDescEquipEletr"), kSqlEquipamentos);
     v.bind(g.campo(QStringLiteral("Equipamento"), cbEquipamentoEle_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
     connect(cbEquipamentoEle_, &QComboBox::activated, this, [this] { runGuarded([this] { DblDescEquipEletrClick(); }); });
@@ -555,15 +562,16 @@ void TfoCadOrcamentos::criaComplemento()
                                        campo("Hora_SaiCli"),
                                        campo("Hora_Chegada"),
                                        campo("Km_Chegada")};
-        const char* rotuloKm = n == 1 && perfil_->mostraCamposNota7 ? "Nº RAT" : "Km Saída";
-        adicionaCampos(d, fields(),
-                       {{"Data", textos[0], kCompl, textos[7], kData},
-                        {"Saída", textos[1], kCompl, textos[8], kTexto, 5},
-                        {rotuloKm, textos[2], kCompl, textos[9]},
-                        {"Cheg. Cliente", textos[3], kCompl, textos[10], kTexto, 5},
-                        {"Saída Cliente", textos[4], kCompl, textos[11], kTexto, 5},
-                        {"Chegada", textos[5], kCompl, textos[12], kTexto, 5},
-                        {"Km Chegada", textos[6], kCompl, textos[13]}});
+        const auto criados = adicionaCampos(d, fields(),
+                                            {{"Data", textos[0], kCompl, textos[7], kData},
+                                             {"Saída", textos[1], kCompl, textos[8], kTexto, 5},
+                                             {"Km Saída", textos[2], kCompl, textos[9]},
+                                             {"Cheg. Cliente", textos[3], kCompl, textos[10], kTexto, 5},
+                                             {"Saída Cliente", textos[4], kCompl, textos[11], kTexto, 5},
+                                             {"Chegada", textos[5], kCompl, textos[12], kTexto, 5},
+                                             {"Km Chegada", textos[6], kCompl, textos[13]}});
+        // The first trip's km field holds installation 7's "Nº RAT" (captioned by aplicaPerfil).
+        if (n == 1) lbKmSaida1_ = qobject_cast<QLabel*>(criados.value(QString::fromLatin1(textos[9])).value(0));
         g.inteira(grupo);
     }
     // The requested services show here in the generic header, on the header page in the other.
@@ -721,6 +729,10 @@ void TfoCadOrcamentos::aplicaPerfil()
     mostra(pedido_, p.mostraPedido);
     mostra(pagamentoENotas_, p.mostraPagamentoENotas);
     mostra(nota7_, p.mostraCamposNota7);
+    if (lbKmSaida1_) lbKmSaida1_->setText(p.mostraCamposNota7 ? QStringLiteral("Nº RAT") : QStringLiteral("Km Saída"));
+    mostra(condicaoEPrazo_, p.mostraCondicaoEPrazo);
+    mostra(condicaoGenerica_, p.mostraCondicaoEPrazo && p.mostraPagamentoENotas);
+    itens->aplicaPerfil(p);
     gbPrevisao_->setVisible(p.mostraPrevisaoEntrega);
     gbPrevisao_->setTitle(p.marcacoes ? QStringLiteral(" Consulta Para ") : QStringLiteral(" Previsão Entrega "));
     lbServSolic_->setText(p.marcacoes ? QStringLiteral("Observações") : QStringLiteral("Serviços a Serem Executados"));
@@ -825,17 +837,16 @@ bool TfoCadOrcamentos::localizaDocumento(const DocumentKey& chave)
 
 void TfoCadOrcamentos::abreComplemento(bool editando)
 {
-    const QVariantList chave{tbOrca->value(QStringLiteral("Filial")), tbOrca->value(QStringLiteral("Tipo")),
-                             tbOrca->value(QStringLiteral("Codigo"))};
-    if (tbOrca2->findKey(chave)) {
+    const DocumentKey chave = chaveDoCabecalho(*tbOrca);
+    if (posicionaComplemento(*tbOrca2, chave)) {
         if (editando) EditaRegistro(*tbOrca2);
         return;
     }
     if (!editando) return;
     tbOrca2->append();
-    tbOrca2->setValue(QStringLiteral("Filial"), chave[0]);
-    tbOrca2->setValue(QStringLiteral("Tipo"), chave[1]);
-    tbOrca2->setValue(QStringLiteral("Codigo"), chave[2]);
+    tbOrca2->setValue(QStringLiteral("Filial"), chave.filial);
+    tbOrca2->setValue(QStringLiteral("Tipo"), chave.tipo);
+    tbOrca2->setValue(QStringLiteral("Codigo"), chave.codigo);
 }
 
 foundation::FieldBindings& TfoCadOrcamentos::variante()
@@ -843,8 +854,14 @@ foundation::FieldBindings& TfoCadOrcamentos::variante()
     return eletronica_ativa_ ? eletronica_ : generica_;
 }
 
+void TfoCadOrcamentos::preencheObras(const QVariant& cliente)
+{
+    consultas_.preenche(cbObra_, {tbOrca->value(QStringLiteral("Filial")), cliente.toInt()});
+}
+
 void TfoCadOrcamentos::carregaCampos()
 {
+    preencheObras(tbOrca->value(QStringLiteral("Cod_Clifor")));
     fields().load();
     variante().load();
     const bool somenteLeitura = !Editavel() || ModoDocumento == foundation::kConsultMode;
@@ -1048,8 +1065,10 @@ void TfoCadOrcamentos::Button2Click()
 {
     const int codigo = foundation::PesquisaRapidaCliFor();
     if (codigo <= 0) return;
+    DBLookupComboBox2DropDown();  // a customer registered after the editor opened is there too
     QComboBox* cliente = eletronica_ativa_ ? cbClienteEle_ : DBLookupComboBox2;
     cliente->setCurrentIndex(cliente->findData(codigo));
+    preencheObras(codigo);
 }
 
 bool TfoCadOrcamentos::DBLookupComboBox2Exit()

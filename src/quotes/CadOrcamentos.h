@@ -158,6 +158,7 @@ private:
     void abreComplemento(bool editando);
     void mostraDocumento();
     void carregaCampos();
+    void preencheObras(const QVariant& cliente);
     void gravaCampos();
     foundation::FieldBindings& variante();
     void voltaParaLista(int codigo);
@@ -178,6 +179,7 @@ private:
     QComboBox* cbOrigemGen_ = nullptr;
     QComboBox* cbOrigemEle_ = nullptr;
     QComboBox* cbClienteEle_ = nullptr;
+    QComboBox* cbObra_ = nullptr;  // job sites of the document's customer
     QLabel* lbFone_ = nullptr;
     QGroupBox* gbGrade_ = nullptr;
     QGroupBox* gbPrevisao_ = nullptr;
@@ -185,6 +187,8 @@ private:
     QLabel* lbServSolic_ = nullptr;
     QLabel* lbServExec_ = nullptr;
     QList<QWidget*> equipamento_, vendedor_, obra_, pedido_, pagamentoENotas_, nota7_;
+    QList<QWidget*> condicaoEPrazo_, condicaoGenerica_;  // hidden where the installation has no terms
+    QLabel* lbKmSaida1_ = nullptr;
     QLabel* lbAcessorios_ = nullptr;
     void criaConversao();
     bool localizaParaGerar(const DocumentKey& chave, bool copia);

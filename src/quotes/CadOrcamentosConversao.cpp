@@ -199,6 +199,7 @@ void TfoCadOrcamentos::abreDocumentoGerado(int codigo)
 {
     // The list row's type is the source's; the new document is of the other type.
     const DocumentKey origem = chaveDaLista();
+    MontaListaOrcamentos();  // the new document and the source's link are listed at once
     tbOrca->refresh();
     if (!tbOrca->findKey({origem.filial, tipoOposto(origem.tipo), codigo}) || !EditaRegistro(*tbOrca)) return;
     ModoDocumento = foundation::kAlterMode;

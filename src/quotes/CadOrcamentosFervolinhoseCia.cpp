@@ -66,7 +66,8 @@ const QString kSqlEquipe = QStringLiteral("SELECT Codigo, Nome, Qualificacao FRO
 const QString kSqlEnderecos = QStringLiteral(
     "SELECT Codigo, Endereco, Numero, Bairro, Cidade FROM Endereco WHERE Filial = ? AND Cod_Clifor = ? ORDER BY "
     "Codigo");
-const QString kSqlEquipamentos = QStringLiteral("SELECT Codigo, Descricao FROM Compress ORDER BY Descricao");
+const QString kSqlEquipamentos =
+    QStringLiteral("SELECT Codigo, Descricao FROM Compress WHERE Filial = ? ORDER BY Descricao");
 const QString kSqlMarcas = QStringLiteral("SELECT Codigo, Descricao FROM Marcas ORDER BY Descricao");
 
 int inteiro(const QVariant& v)
@@ -491,7 +492,9 @@ void TFoCadOrcamentosFervolinhoseCia::BtnFecharClick()
 void TFoCadOrcamentosFervolinhoseCia::preencheDoDocumento()
 {
     // The lookups of the document's own branch, which may not be the current one.
-    consultas_.preenche(CbxCliente, {tbOrca->value(QStringLiteral("Filial")).toInt()});
+    const int filial = tbOrca->value(QStringLiteral("Filial")).toInt();
+    consultas_.preenche(CbxCliente, {filial});
+    consultas_.preenche(CbxEquipamento, {filial});  // equipment is registered per branch
     preencheEnderecos();
 }
 

@@ -23,12 +23,6 @@ Currency moeda(const QVariant& v)
     return Currency::fromDouble(v.toDouble());
 }
 
-// Only a positive quantity is held: a part typed with zero or less reserves nothing.
-Currency reservavel(Currency quantidade)
-{
-    return quantidade > 0 ? quantidade : Currency();
-}
-
 void executa(db::Database& banco, const QString& sql, const QVariantList& valores)
 {
     banco.ensureTablesOf(sql);
@@ -81,8 +75,7 @@ bool DocumentItems::gradeFecha(const GradeItem& grade, Currency quantidade)
 
 ResultadoGravacao DocumentItems::reservaPeca(int codReduz, Currency quantidade, VerificacaoSaldo verificacao)
 {
-    const Currency q = reservavel(quantidade);
-    if (q == Currency()) return {};
+    if (quantidade == Currency()) return {};
     bool verifica = verificacao != VerificacaoSaldo::Nenhuma;
     if (verifica) {
         // Services filed as parts are not counted in stock.
@@ -94,20 +87,19 @@ ResultadoGravacao DocumentItems::reservaPeca(int codReduz, Currency quantidade, 
         verifica = grupo.isEmpty() || grupo.field(0).asString().trimmed() != kGrupoServico;
     }
     if (!verifica) {
-        quotes::reservaEstoque(banco_, documento_.filial, codReduz, q);
+        quotes::reservaEstoque(banco_, documento_.filial, codReduz, quantidade);
         return {};
     }
     ResultadoGravacao r;
-    r.saldoCurto = reservaSeHouverSaldo(banco_, documento_.filial, codReduz, q);
+    r.saldoCurto = reservaSeHouverSaldo(banco_, documento_.filial, codReduz, quantidade);
     if (r.saldoCurto && verificacao == VerificacaoSaldo::Aviso)
-        quotes::reservaEstoque(banco_, documento_.filial, codReduz, q);
+        quotes::reservaEstoque(banco_, documento_.filial, codReduz, quantidade);
     return r;
 }
 
 void DocumentItems::liberaPeca(int codReduz, Currency quantidade)
 {
-    const Currency q = reservavel(quantidade);
-    if (q != Currency()) liberaEstoque(banco_, documento_.filial, codReduz, q);
+    if (quantidade != Currency()) liberaEstoque(banco_, documento_.filial, codReduz, quantidade);
 }
 
 void DocumentItems::removeDependentes(const QString& tipoItem, int item)
@@ -214,7 +206,7 @@ ResultadoGravacao DocumentItems::alteraQuantidade(const QString& tipoItem, int i
     if (!guardado) return {};
     ResultadoGravacao r;
     if (itemReserva(tipoItem)) {
-        const Currency antes = reservavel(guardado->quantidade), depois = reservavel(quantidade);
+        const Currency antes = guardado->quantidade, depois = quantidade;
         if (depois > antes) {
             r = reservaPeca(guardado->codReduz, depois - antes, verificacao);
             if (r.saldoCurto && verificacao == VerificacaoSaldo::Recusa) return r;

@@ -303,8 +303,9 @@ void TfoEscolheProdServ::copiaProduto(db::Dataset& origem, const QString& tipoIt
         item_->setValue(QStringLiteral("Descr_Prod"),
                         descricao(origem.fieldByName(QStringLiteral("NOME1")).asString()));
     if (peca && editor_ == EditorServido::Principal && instalacao == kInstalacaoSegundaDescricao) {
-        const db::Field& nome3 = origem.fieldByName(QStringLiteral("NOME3"));
-        if (!nome3.isNull()) item_->setValue(QStringLiteral("Descr_Prod2"), nome3.value());
+        // An empty third line leaves what was typed as the second one.
+        const QString nome3 = origem.fieldByName(QStringLiteral("NOME3")).asString();
+        if (!nome3.trimmed().isEmpty()) item_->setValue(QStringLiteral("Descr_Prod2"), nome3);
     }
     accept();
 }

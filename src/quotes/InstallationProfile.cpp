@@ -64,6 +64,8 @@ QHash<int, InstallationProfile> montaTabela()
     p197.origemSoEmOrdemServico = false;
     p197.mostraMargem = false;
     p197.rotuloEncerrarOS = QStringLiteral("Gravar");
+    p197.mostraCondicaoEPrazo = false;
+    p197.rotuloServicos = QStringLiteral("Itens");
     t.insert(197, p197);
 
     InstallationProfile p207;
@@ -80,6 +82,8 @@ QHash<int, InstallationProfile> montaTabela()
     p207.encerramentoSempre = true;
     p207.recusaAlterarEncerrada = true;
     p207.mostraMargem = false;
+    p207.rotuloPecasServicos = QStringLiteral("Itens / Serviços");
+    p207.rotuloPecas = QStringLiteral("Itens");
     t.insert(207, p207);
 
     InstallationProfile p253;

@@ -27,6 +27,7 @@ struct InstallationProfile {
     bool mostraObra = false;            // job site and the "Transporte..." memo; list orders by job site
     bool marcacoes = false;             // appointments and consultations instead of quotes and orders
     bool mostraPrevisaoEntrega = true;  // group " Previsão Entrega " and "Prazo Entrega"
+    bool mostraCondicaoEPrazo = true;   // the payment condition and "Prazo Entrega"
     bool mostraServicoEmpresa = false;  // group " Serviço " with "Equip. Pertis"
     bool mostraBotaoGerar = true;
     bool mostraPedido = false;          // order number on the header
@@ -43,6 +44,10 @@ struct InstallationProfile {
                                 {QStringLiteral("Revisão"), QStringLiteral("REV")},
                                 {QStringLiteral("Contrato Manut."), QStringLiteral("CTT")}};
     bool origemSoEmOrdemServico = true;  // the origin group shows for service orders only
+    // Captions of the items page: the picker button and the parts and services totals.
+    QString rotuloPecasServicos = QStringLiteral("Peças / Serviços");
+    QString rotuloPecas = QStringLiteral("Peças");
+    QString rotuloServicos = QStringLiteral("Serviços");
 
     // Behaviour.
     QString tipoFixo;                        // type of every new document; empty: the user chooses

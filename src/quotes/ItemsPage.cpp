@@ -102,6 +102,8 @@ ItemsPage::ItemsPage(TfoCadOrcamentos& editor, QWidget* pagina, QGroupBox* gbGra
         {"Peças", DBEditValorPecas}, {"Serviços", DBEditValorMO}, {"Geral", DBEditValorTotal}};
     for (const auto& [rotulo, e] : rotulos) {
         auto* l = new QLabel(QString::fromUtf8(rotulo));
+        if (e == DBEditValorPecas) lbPecas_ = l;
+        if (e == DBEditValorMO) lbServicos_ = l;
         l->setBuddy(e);
         e->setAlignment(Qt::AlignRight);
         lt->addWidget(l);
@@ -126,6 +128,13 @@ ItemsPage::ItemsPage(TfoCadOrcamentos& editor, QWidget* pagina, QGroupBox* gbGra
     layout->addLayout(baixo);
     layout->addWidget(totais);
     abrePainel(false);
+}
+
+void ItemsPage::aplicaPerfil(const InstallationProfile& perfil)
+{
+    btnPecasServicos->setText(perfil.rotuloPecasServicos);
+    lbPecas_->setText(perfil.rotuloPecas);
+    lbServicos_->setText(perfil.rotuloServicos);
 }
 
 void ItemsPage::criaPainel(QWidget* painel)

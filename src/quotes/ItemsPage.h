@@ -61,6 +61,9 @@ public:
     // The service item carrying the trips' cost, then the totals (inside the header's save).
     void adicionaServicoDeslocamento();
 
+    // The captions of the installation.
+    void aplicaPerfil(const InstallationProfile& perfil);
+
     // An item left open when the document is saved or cancelled is dropped first.
     void cancelaItemAberto();
     bool painelAberto() const { return ModoItem == QLatin1String("I") || ModoItem == QLatin1String("A"); }
@@ -112,6 +115,8 @@ private:
     ItemNumberFields numeros_;
     QHash<QLineEdit*, QString> carregados_;  // descriptions as loaded, to write only what the user changed
     std::optional<ItemGuardado> guardado_;   // the stored item being changed
+    QLabel* lbPecas_ = nullptr;
+    QLabel* lbServicos_ = nullptr;
     ProductSources fontes_{};                // the picker's parts and services, made at first use
 };
 

@@ -6,6 +6,8 @@
 #include "platform/os/Clock.h"
 #include "quotes/SequenceNumbering.h"
 
+#include <QRegularExpression>
+
 namespace plexon::quotes {
 
 using core::Currency;
@@ -42,6 +44,23 @@ std::optional<qint64> minutosTrabalhados(const QDateTime& inicio, const QDateTim
     const qint64 minutos = aoMinuto(inicio).secsTo(aoMinuto(fim)) / 60;
     if (minutos <= 0) return std::nullopt;
     return minutos;
+}
+
+std::optional<QTime> horaDigitada(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return QTime();
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QRegularExpressionMatch m = forma.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    const QTime hora(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!hora.isValid()) return std::nullopt;
+    return hora;
+}
+
+QString mensagemHoraInvalida(const QString& texto)
+{
+    return QStringLiteral("'%1' não é uma hora válida").arg(texto.trimmed());
 }
 
 QTime horasTrabalhadas(const QDateTime& inicio, const QDateTime& fim)

@@ -47,6 +47,12 @@ std::optional<core::Currency> horasTrabalhadasDecimais(const QDateTime& inicio, 
 // and, in the main editor (`horasComoHora`), a span of 24 hours or more.
 QString validaPeriodo(const QDateTime& inicio, const QDateTime& fim, bool horasComoHora);
 
+// The charged hours as typed in the main editor: a time of day, "h:mm" or "hh:mm" (seconds
+// may follow). An empty text is no hours (an invalid QTime); anything else gives nothing.
+std::optional<QTime> horaDigitada(const QString& texto);
+// What the main editor shows for a text that is not a time of day.
+QString mensagemHoraInvalida(const QString& texto);
+
 struct HorasMinutos {
     int horas = 0;
     int minutos = 0;

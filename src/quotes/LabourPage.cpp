@@ -349,8 +349,13 @@ bool LabourPage::gravaPainel()
         tbOper->setValue(QStringLiteral("HorasTrabalhadas"), horasTrabalhadas_.toDouble());
         return true;
     }
-    const QTime cobradas = QTime::fromString(edHorasCobradas->text().trimmed(), kFormatoHora);
-    tbOper->setValue(QStringLiteral("HorasCobr"), cobradas.isValid() ? QVariant(cobradas) : QVariant());
+    const std::optional<QTime> cobradas = horaDigitada(edHorasCobradas->text());
+    if (!cobradas) {
+        ui::error(mensagemHoraInvalida(edHorasCobradas->text()));
+        edHorasCobradas->setFocus();
+        return false;
+    }
+    tbOper->setValue(QStringLiteral("HorasCobr"), cobradas->isValid() ? QVariant(*cobradas) : QVariant());
     tbOper->setValue(QStringLiteral("HorasTrab"), horasTrabalhadas(momento(edInicio), momento(edFim)));
     const QString valor = edValorServico->text().trimmed();
     tbOper->setValue(QStringLiteral("ValorServico"),

@@ -20,17 +20,24 @@ QVariantList filialAtual(const QString& sql)
     return sql.contains(QLatin1Char('?')) ? QVariantList{core::contexto().FilialAtual} : QVariantList{};
 }
 
+// A query with more values than the branch takes them from its caller.
+bool soDaFilial(const QString& sql)
+{
+    return sql.count(QLatin1Char('?')) <= 1;
+}
+
 }  // namespace
 
 void LookupCombos::preenche(QComboBox* combo)
 {
     for (const Consulta& c : consultas_)
-        if (c.combo == combo) preenche(c, filialAtual(c.sql));
+        if (c.combo == combo && soDaFilial(c.sql)) preenche(c, filialAtual(c.sql));
 }
 
 void LookupCombos::preencheTodos()
 {
-    for (const Consulta& c : consultas_) preenche(c, filialAtual(c.sql));
+    for (const Consulta& c : consultas_)
+        if (soDaFilial(c.sql)) preenche(c, filialAtual(c.sql));
 }
 
 void LookupCombos::preenche(QComboBox* combo, const QVariantList& valores)

@@ -22,7 +22,8 @@ public:
     QComboBox* adiciona(QComboBox* combo, const QString& sql, bool comVazio = true,
                         const QList<Coluna>& guardadas = {});
     // Fills the combo (or every one) again from its query, keeping the value chosen when it is
-    // still there; otherwise the empty item, or nothing, is chosen.
+    // still there; otherwise the empty item, or nothing, is chosen. A query that needs more
+    // values than the current branch is filled only through the call that gives them.
     void preenche(QComboBox* combo);
     void preencheTodos();
     // Fills the combo with these values bound to the query's "?" in place of the current branch.

@@ -93,7 +93,7 @@ CalculoMargem CalculaMargem(const DadosMargem& d)
             c.custo += custo;
             if (d.porNiveis && i.servico) maoDeObra += custo;
         }
-        if (!d.porNiveis || i.precoUniLiq > 0) c.venda += i.precoUniLiq * i.quantidade;
+        if (i.naVenda && (!d.porNiveis || i.precoUniLiq > 0)) c.venda += i.precoUniLiq * i.quantidade;
     }
 
     const Currency venda = c.venda;
@@ -135,7 +135,7 @@ DadosMargem LeDadosMargem(const DocumentKey& documento, int codClifor, bool porN
     d.codigo = documento.codigo;
 
     db::Query itens(db::aliases::kBrixel,
-                    QStringLiteral("SELECT I.Descr_Prod, I.Quantidade, I.PrecoUniLiq,"
+                    QStringLiteral("SELECT I.Descr_Prod, I.Quantidade, I.PrecoUniLiq, I.Nivel3,"
                                    "       P.COD_REDUZ, P.NOME1, P.UNID_PAD, P.ULTIMOCUST, P.Nivel1, P.Margem"
                                    "  FROM OrcaOfii I"
                                    "  LEFT OUTER JOIN Estproma P ON (P.Filial = I.Filial AND P.COD_REDUZ = I.Cod_Reduz)"
@@ -158,6 +158,7 @@ DadosMargem LeDadosMargem(const DocumentKey& documento, int codClifor, bool porN
         i.precoUniLiq = moeda(itens.value(QStringLiteral("PrecoUniLiq")));
         i.servico = itens.value(QStringLiteral("Nivel1")).toString() == kGrupoServicos;
         i.margemProduto = moeda(itens.value(QStringLiteral("Margem")));
+        i.naVenda = !porNiveis || itens.value(QStringLiteral("Nivel3")).toInt() < 1;
         d.itens.append(i);
     }
     if (!porNiveis && !d.itens.isEmpty()) d.lucro = d.itens.last().margemProduto;

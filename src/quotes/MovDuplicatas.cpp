@@ -53,10 +53,10 @@ QLineEdit* caixa(const QString& nome)
 
 }  // namespace
 
-void IncluiDuplicata(db::Table& duplicatas, int numeroPedido, core::Currency valor)
+void IncluiDuplicata(db::Table& duplicatas, int numeroPedido, core::Currency valor, int parcela)
 {
     duplicatas.insert();
-    duplicatas.setValue(QStringLiteral("DUPLICATA"), NumeroDuplicata(numeroPedido));
+    duplicatas.setValue(QStringLiteral("DUPLICATA"), NumeroDuplicata(numeroPedido, parcela));
     duplicatas.setValue(QStringLiteral("VALOR"), valor.toDouble());
 }
 
@@ -148,7 +148,7 @@ void TFoMovDuplicatas::FormShow()
     TotalAVista = 0;
     TotalAPrazo = 0;
     ContadorGravacoes = 0;
-    gravouAlguma_ = false;
+    gravadas_ = 0;
     mostraSaldo(14);
     const int filial = contexto().FilialAtual;
     preencheLookup(DBLookupComboBox5, QStringLiteral("SELECT TDoc_Cod, TDOC_NOME FROM TIPOD_CC ORDER BY TDoc_Cod"));
@@ -268,7 +268,7 @@ void TFoMovDuplicatas::BotaoGravarClick()
     const QString sistema = contexto().SistemaClifor.isEmpty() ? QStringLiteral("0") : contexto().SistemaClifor;
     duplicatas_.setValue(QStringLiteral("Filial"), contexto().FilialAtual);
     duplicatas_.setValue(QStringLiteral("SISTEMA"), sistema);
-    if (!gravouAlguma_) duplicatas_.setValue(QStringLiteral("VALOR_MERC"), SaldoDuplicatas.toDouble());
+    if (gravadas_ == 0) duplicatas_.setValue(QStringLiteral("VALOR_MERC"), SaldoDuplicatas.toDouble());
     duplicatas_.setValue(QStringLiteral("VALOR_NOTA"), SaldoDuplicatas.toDouble());
     duplicatas_.setValue(QStringLiteral("Cod_Clifor"), pedido_.codCliforDocumento);
     duplicatas_.setValue(QStringLiteral("Nota"), pedido_.NumeroPedidoGerado);
@@ -314,13 +314,13 @@ void TFoMovDuplicatas::BotaoGravarClick()
             ui::message(e.message(), ui::MsgKind::Error);
         return;
     }
-    gravouAlguma_ = true;
+    ++gravadas_;
     ui::message(QStringLiteral("Duplicata gravada"));
     SaldoDuplicatas = saldo;
     (aVista ? TotalAVista : TotalAPrazo) += valor;
     if (SaldoDuplicatas != 0) {
         mostraSaldo(12);
-        IncluiDuplicata(duplicatas_, pedido_.NumeroPedidoGerado, SaldoDuplicatas);
+        IncluiDuplicata(duplicatas_, pedido_.NumeroPedidoGerado, SaldoDuplicatas, gravadas_ + 1);
         campos_.load();
         DBEdit40->setFocus();
         return;

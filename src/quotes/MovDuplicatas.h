@@ -31,8 +31,9 @@ struct PedidoDuplicatas {
     QDate dtEmissao;             // emission date of the order header
 };
 
-// Inserts a receivable of the order numbered with its six digits and valued `valor`.
-void IncluiDuplicata(db::Table& duplicatas, int numeroPedido, core::Currency valor);
+// Inserts the installment `parcela` of the order's receivables, numbered as NumeroDuplicata
+// numbers it and valued `valor`.
+void IncluiDuplicata(db::Table& duplicatas, int numeroPedido, core::Currency valor, int parcela = 1);
 
 class TFoMovDuplicatas : public QDialog {
     Q_OBJECT
@@ -89,7 +90,7 @@ private:
     PedidoDuplicatas pedido_;
     foundation::FieldBindings campos_;
     bool contabil_ = false;
-    bool gravouAlguma_ = false;
+    int gravadas_ = 0;  // receivables saved in this showing
 };
 
 // Creates the dialog, shows it modally and frees it.

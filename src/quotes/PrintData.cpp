@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "quotes/QuoteDatasets.h"
 
 namespace plexon::quotes {
 
@@ -66,7 +67,8 @@ bool DocumentPrintData::posiciona(const DocumentKey& chave)
     // The header first, so that every lookup reads this document's codes.
     if (!tbOrca.findKey({chave.filial, chave.tipo, chave.codigo})) return false;
     const int filial = tbOrca.value(QStringLiteral("Filial")).toInt();
-    tbOrca2.findKey({filial, tbOrca.value(QStringLiteral("Tipo")), tbOrca.value(QStringLiteral("Codigo"))});
+    posicionaComplemento(tbOrca2, {filial, tbOrca.value(QStringLiteral("Tipo")).toString(),
+                                   tbOrca.value(QStringLiteral("Codigo")).toInt()});
     restringe(*tbEquipe, {tbOrca.value(QStringLiteral("Orcamentista"))});
     restringe(*tbCli, {filial, tbOrca.value(QStringLiteral("Cod_Clifor"))});
     restringe(*tbVend, {filial, tbOrca2.isEmpty() ? QVariant() : tbOrca2.value(QStringLiteral("Cod_Vende"))});

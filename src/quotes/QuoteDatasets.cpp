@@ -50,6 +50,13 @@ void abreTabelasOrcamento(db::Table* tbOrca, db::Table* tbOrca2, db::Table* tbOr
         if (!t->active()) t->open();
 }
 
+bool posicionaComplemento(db::Table& complemento, const DocumentKey& chave)
+{
+    if (!complemento.active()) complemento.open();
+    complemento.setRange({chave.filial, chave.tipo, chave.codigo});
+    return !complemento.isEmpty();
+}
+
 DocumentKey chaveDaLista(db::Dataset& lista)
 {
     if (!lista.active() || lista.isEmpty()) return {};

@@ -33,6 +33,10 @@ void reabreLista(db::Query& lista, const QString& sql, const QVariantList& valor
 // Opens the tables that are not open yet.
 void abreTabelasOrcamento(db::Table* tbOrca, db::Table* tbOrca2, db::Table* tbOrcai);
 
+// Limits the complement table to the document's row, so that a document without one shows
+// (and prints) an empty complement rather than the row it stood on before; true when it has one.
+bool posicionaComplemento(db::Table& complemento, const DocumentKey& chave);
+
 // The key of the current row of the list; empty (no type) when the list is closed or empty.
 DocumentKey chaveDaLista(db::Dataset& lista);
 // The key of the header's current record.

@@ -30,8 +30,9 @@ QString seisDigitos(int numero)
 
 }  // namespace
 
-QString NumeroDuplicata(int numeroPedido)
+QString NumeroDuplicata(int numeroPedido, int parcela)
 {
+    if (parcela > 1) return seisDigitos(numeroPedido) + QLatin1Char('/') + QString::number(parcela);
     return seisDigitos(numeroPedido);
 }
 

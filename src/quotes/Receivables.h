@@ -19,8 +19,10 @@ namespace plexon::quotes {
 void registerReceivableTables();
 inline const bool kReceivableTablesRegistered = db::registerTableProvider(&registerReceivableTables);
 
-// A receivable's number as an order gives it: the order's number in six digits ("000057").
-QString NumeroDuplicata(int numeroPedido);
+// A receivable's number as an order gives it: the order's number in six digits ("000057"), and
+// from the second installment on that number with the installment's ("000057/2"), so that each
+// installment has a number of its own.
+QString NumeroDuplicata(int numeroPedido, int parcela = 1);
 
 // Removes the receivables of the branch, system "0" and customer whose number begins with
 // `numero` written as six digits (alone or with any suffix). Nothing when the folder has no

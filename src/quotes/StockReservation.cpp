@@ -11,9 +11,6 @@ namespace {
 
 const QString kReserva =
     QStringLiteral("UPDATE ESTPROMA SET QTD_EMP1 = COALESCE(QTD_EMP1, 0) + ? WHERE FILIAL = ? AND COD_REDUZ = ?");
-const QString kLibera = QStringLiteral(
-    "UPDATE ESTPROMA SET QTD_EMP1 = CASE WHEN COALESCE(QTD_EMP1, 0) > ? THEN QTD_EMP1 - ? ELSE 0 END"
-    " WHERE FILIAL = ? AND COD_REDUZ = ?");
 const QString kReservaComSaldo = QStringLiteral(
     "UPDATE ESTPROMA SET QTD_EMP1 = COALESCE(QTD_EMP1, 0) + ?"
     " WHERE FILIAL = ? AND COD_REDUZ = ? AND COALESCE(QTD_FIS, 0) - COALESCE(QTD_EMP1, 0) >= ? - 0.00005");
@@ -31,9 +28,7 @@ bool reservaEstoque(db::Database& banco, int filial, int codReduz, Currency quan
 
 bool liberaEstoque(db::Database& banco, int filial, int codReduz, Currency quantidade)
 {
-    const double q = quantidade.toDouble();
-    banco.ensureTablesOf(kLibera);
-    return banco.exec(kLibera, {q, q, filial, codReduz}) > 0;
+    return reservaEstoque(banco, filial, codReduz, -quantidade);
 }
 
 std::optional<Currency> saldoLivre(db::Database& banco, int filial, int codReduz)

@@ -1,7 +1,9 @@
 #pragma once
 // The quantity of a product held by open service orders (`Estproma.Qtd_Emp1`). Every change is
 // a relative update done by the database in one statement, so two workstations reserving the
-// same product at once both count; a release never takes the reservation below zero.
+// same product at once both count. A part holds its quantity as typed, zero or below included,
+// and a release gives back exactly that, so whatever the order of saves and releases the
+// reservation returns to where it started.
 #include "core/Currency.h"
 
 #include <optional>
@@ -15,7 +17,7 @@ namespace plexon::quotes {
 // Raises the reservation by `quantidade`; false when the product does not exist.
 bool reservaEstoque(db::Database& banco, int filial, int codReduz, core::Currency quantidade);
 
-// Lowers it by `quantidade`, not below zero; false when the product does not exist.
+// Lowers it by `quantidade`; false when the product does not exist.
 bool liberaEstoque(db::Database& banco, int filial, int codReduz, core::Currency quantidade);
 
 // Free quantity of the product (`Qtd_Fis` - `Qtd_Emp1`); nothing when it does not exist.

@@ -179,7 +179,6 @@ public:
         const Currency qtd = valor(itens, QStringLiteral("Quantidade"));
         const Currency bruto = qtd * valor(itens, QStringLiteral("PrecoUniBru"));
         const Currency liquido = qtd * valor(itens, QStringLiteral("PrecoUniLiq"));
-        grupoBruto += bruto;
         grupoLiquido += liquido;
         docBruto += bruto;
         docLiquido += liquido;
@@ -204,12 +203,16 @@ public:
     }
     void reiniciaGrupo()
     {
-        ultimoGrupoBruto = grupoBruto;
-        grupoBruto = grupoLiquido = 0;
+        ultimoGrupoLiquido = grupoLiquido;
+        grupoLiquido = 0;
     }
-    // "Total Geral" only when the document's net total is above zero and differs from the
-    // last group's gross total (a single group without discount needs no grand total).
-    bool temTotalGeral() const { return docLiquido > 0 && docLiquido != ultimoGrupoBruto; }
+    // The printed totals are net, as the printed lines and the document's total are; what the
+    // discounts took off the gross prices is printed on a line of its own before the grand total.
+    bool temDesconto() const { return docBruto != docLiquido; }
+    // "Total Geral" only when the document's net total is above zero and differs from the last
+    // group's total (a single group without discount needs no grand total), or to follow the
+    // discount line.
+    bool temTotalGeral() const { return docLiquido > 0 && (docLiquido != ultimoGrupoLiquido || temDesconto()); }
 
     QString weekdayData(bool comHora)
     {
@@ -227,7 +230,7 @@ public:
     db::Query& itens;
     std::function<void()> cabecalho;
     int margem = 5;
-    Currency grupoBruto, grupoLiquido, docBruto, docLiquido, ultimoGrupoBruto;
+    Currency grupoLiquido, docBruto, docLiquido, ultimoGrupoLiquido;
 };
 
 // Runs a printout: output errors are shown and end the job.
@@ -334,7 +337,7 @@ void totalDoGrupo(Impressao& p)
         Impressao::escreve(Impressao::linha(), 1, QString(kLargura, QLatin1Char('-')));
         Impressao::linha() += 1;
         Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Total --------------------->"));
-        Impressao::escreve(Impressao::linha(), 71, numero(p.grupoBruto, 10, 2));
+        Impressao::escreve(Impressao::linha(), 71, numero(p.grupoLiquido, 10, 2));
     }
     p.reiniciaGrupo();
 }
@@ -404,8 +407,13 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
         if (p.percorreItens(grupo, linha)) fimDoGrupo();
         if (modo.precos && p.temTotalGeral()) {
             Impressao::linha() += 2;
+            if (p.temDesconto()) {
+                Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Desconto ------------------>"));
+                Impressao::escreve(Impressao::linha(), 71, numero(p.docBruto - p.docLiquido, 10, 2));
+                Impressao::linha() += 1;
+            }
             Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Total Geral --------------->"));
-            Impressao::escreve(Impressao::linha(), 71, numero(p.docBruto, 10, 2));
+            Impressao::escreve(Impressao::linha(), 71, numero(p.docLiquido, 10, 2));
             Impressao::linha() += 1;
         }
         p.memo(QStringLiteral("Observacoes: "), QStringLiteral("Observacoes"), 2);
@@ -496,7 +504,7 @@ void subTotal(Impressao& p)
     if (p.grupoLiquido > 0) {
         p.desce();
         Impressao::escreve(Impressao::linha(), 59, QStringLiteral("SUB-TOTAL"));
-        Impressao::escreve(Impressao::linha(), 71, numero(p.grupoBruto, 10, 2));
+        Impressao::escreve(Impressao::linha(), 71, numero(p.grupoLiquido, 10, 2));
     }
     p.reiniciaGrupo();
 }
@@ -554,9 +562,14 @@ void ImprimeOrcamentoOSTexto(DocumentPrintData& dados)
         };
         if (p.percorreItens(grupo, linha)) subTotal(p);
         if (p.temTotalGeral()) {
+            if (p.temDesconto()) {
+                p.desce();
+                Impressao::escreve(Impressao::linha(), 59, QStringLiteral("DESCONTO"));
+                Impressao::escreve(Impressao::linha(), 71, numero(p.docBruto - p.docLiquido, 10, 2));
+            }
             p.desce();
             Impressao::escreve(Impressao::linha(), 59, QStringLiteral("TOTAL GERAL"));
-            Impressao::escreve(Impressao::linha(), 71, numero(p.docBruto, 10, 2));
+            Impressao::escreve(Impressao::linha(), 71, numero(p.docLiquido, 10, 2));
         }
         memos(p, true);
         Impressao::termina();

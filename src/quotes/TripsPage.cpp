@@ -1,6 +1,7 @@
 #include "quotes/TripsPage.h"
 
 #include "core/Contexto.h"
+#include "core/Currency.h"
 #include "core/DatasetHelpers.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Query.h"
@@ -138,6 +139,12 @@ void TripsPage::criaPagina()
         e->setObjectName(QStringLiteral("edTot") + QLatin1String(nome));
         e->setReadOnly(true);
         totais_.bind(e, form_.tbOrca2, QLatin1String(nome));
+        if (QByteArray(nome).startsWith("ValorTot")) {
+            totaisEmValor_ << e;
+            connect(e, &QLineEdit::editingFinished, this, [this, e, campo = QString::fromLatin1(nome)] {
+                form_.runGuarded([this, e, campo] { gravaTotal(e, campo); });
+            });
+        }
         totais->addWidget(ui::fieldLabel(pnLista, {}, QString::fromUtf8(rotulo), e), linha / 3, 2 * (linha % 3));
         totais->addWidget(e, linha / 3, 2 * (linha % 3) + 1);
         ++linha;
@@ -145,6 +152,12 @@ void TripsPage::criaPagina()
     cbCodigoMO = new QComboBox;
     cbCodigoMO->setObjectName(QStringLiteral("cbCodigoMO"));
     totais_.bind(cbCodigoMO, form_.tbOrca2, QStringLiteral("CodigoMO"));
+    // The service chosen goes into the open complement and is stored with the header.
+    connect(cbCodigoMO, &QComboBox::activated, this, [this] {
+        const db::DatasetState estado = form_.tbOrca2->state();
+        if (estado == db::DatasetState::Insert || estado == db::DatasetState::Edit)
+            form_.tbOrca2->setValue(QStringLiteral("CodigoMO"), cbCodigoMO->currentData());
+    });
     totais->addWidget(ui::fieldLabel(pnLista, {}, QStringLiteral("Item para lançamento"), cbCodigoMO), linha / 3,
                       2 * (linha % 3));
     totais->addWidget(cbCodigoMO, linha / 3, 2 * (linha % 3) + 1);
@@ -246,12 +259,27 @@ void TripsPage::TabDeslocamentosShow()
         cbCodigoMO->addItem(servicos.field(1).asString(), servicos.field(0).asInteger());
     pnLista->setEnabled(true);
     pnDesloc->setEnabled(false);
+    for (QLineEdit* e : totaisEmValor_) e->setReadOnly(!form_.perfil().totaisDeslocamentoEditaveis);
     carregaTotais();
 }
 
 void TripsPage::carregaTotais()
 {
     totais_.load();
+}
+
+void TripsPage::gravaTotal(QLineEdit* e, const QString& campo)
+{
+    const db::DatasetState estado = form_.tbOrca2->state();
+    if (e->isReadOnly() || (estado != db::DatasetState::Insert && estado != db::DatasetState::Edit)) return;
+    const QString texto = e->text().trimmed();
+    const std::optional<core::Currency> valor = texto.isEmpty() ? core::Currency() : core::Currency::tryParse(texto);
+    if (!valor) {
+        ui::error(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
+        e->setFocus();
+        return;
+    }
+    form_.tbOrca2->setValue(campo, valor->toDouble());  // stored with the header
 }
 
 void TripsPage::mostraEntrada(bool entrada)

@@ -63,12 +63,14 @@ private:
     void abre();
     void mostraEntrada(bool entrada);
     void carregaTotais();
+    void gravaTotal(QLineEdit* e, const QString& campo);  // a trip total typed where they are editable
     void atualizaValores(bool soMarca = false);
 
     TfoCadOrcamentos& form_;
     ui::DatasetModel* modelo_;
     foundation::FieldBindings viagem_, totais_;
     QList<QComboBox*> tecnicos_;
+    QList<QLineEdit*> totaisEmValor_;  // the order's trip values, editable at some installations
     QList<QWidget*> paginasEscondidas_;
 };
 

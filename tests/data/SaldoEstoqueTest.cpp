@@ -75,7 +75,7 @@ public:
 
     // An item of invoice `numero` (its only item) for the test product, size "" and deposit 1.
     void item(int numero, double quantidade, const QString& mes = "202603", QDate entrada = QDate(2026, 3, 2),
-              double vlrCusto = 0, double custoInf = 0, double quantidade2 = 0)
+              double vlrCusto = 0, double custoInf = 0, double quantidade2 = 0, int deposito = 1)
     {
         inserir("Notai", {{"Filial", 1},
                           {"Num_Nota", numero},
@@ -86,7 +86,7 @@ public:
                           {"ANO_MES", mes},
                           {"Cod_Reduz", kProduto},
                           {"TAMANHO", ""},
-                          {"Cod_Deposi", 1},
+                          {"Cod_Deposi", deposito},
                           {"QUANTIDADE", quantidade},
                           {"Quantidade2", quantidade2},
                           {"VLR_CUSTO", vlrCusto},
@@ -299,6 +299,18 @@ TEST_F(SaldoEstoque, AverageCostFollowsEachMovement)
     EXPECT_DOUBLE_EQ(l.medio, 62.5);
     EXPECT_DOUBLE_EQ(produto("CustoMedio"), 12.5);
     EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(SaldoEstoque, OnlyDepositOneGivesTheProductItsAverageCost)
+{
+    movimento(1, 1, 10, 100);  // deposit 1: 10 units for 100
+    nota(2, 1);
+    item(2, 10, "202603", QDate(2026, 3, 2), 300, 0, 0, 2);  // deposit 2: 10 units for 300
+    saldo("202603", 0);
+    saldo("202603", 0, 0, 0, 2);
+    ASSERT_TRUE(atualizaCusto());
+    EXPECT_DOUBLE_EQ(linha("202603", 2)->medio, 300);
+    EXPECT_DOUBLE_EQ(produto("CustoMedio"), 10);
 }
 
 TEST_F(SaldoEstoque, ParameterTwoWithoutValueTakesTheProductsLastCost)

@@ -332,6 +332,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, TheListShowsEveryBranchAndTypeAndFilter
 TEST_F(CadOrcamentosFervolinhoseCiaTest, ADocumentOfAnotherBranchIsEditedInItsOwnBranch)
 {
     cliente(2, 8, "CLIENTE DA FILIAL 2", "123");
+    insere("Compress", {{"Filial", 2}, {"Codigo", 3}, {"Descricao", "AR CONDICIONADO"}});  // equipment is per branch
     documento("Con", 4, {{"Filial", 2}, {"Cod_Clifor", 8}});
     documento("Con", 4);  // the same number on the current branch
     abre();
@@ -352,6 +353,24 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ADocumentOfAnotherBranchIsEditedInItsOw
     form->BtnGravar->click();
     EXPECT_EQ(pagina(), form->listPage()) << mensagens.join('|').toStdString();
     EXPECT_EQ(cabecalho("Cod_Clifor", "Con", 4, 2), "8");
+}
+
+TEST_F(CadOrcamentosFervolinhoseCiaTest, TheEquipmentListIsTheDocumentsBranchs)
+{
+    insere("Compress", {{"Filial", 2}, {"Codigo", 3}, {"Descricao", "CALDEIRA"}});
+    cliente(2, 8, "CLIENTE DA FILIAL 2", "123");
+    documento("Con", 4, {{"Filial", 2}, {"Cod_Clifor", 8}});
+    documento("Con", 5);
+    abre();
+    posiciona(4, 2);
+    form->BtnConsultar->click();
+    EXPECT_EQ(form->CbxEquipamento->currentText(), "CALDEIRA");
+    EXPECT_EQ(form->CbxEquipamento->findText("AR CONDICIONADO"), -1);
+    form->BtnCancelar->click();
+    posiciona(5);
+    form->BtnConsultar->click();
+    EXPECT_EQ(form->CbxEquipamento->currentText(), "AR CONDICIONADO");
+    EXPECT_EQ(form->CbxEquipamento->findText("CALDEIRA"), -1);
 }
 
 TEST_F(CadOrcamentosFervolinhoseCiaTest, ADocumentRemovedMeanwhileIsNotOpened)

@@ -2,12 +2,15 @@
 // cancel, alter and consult, delete, and what another workstation can do meanwhile.
 #include "EditorFixture.h"
 #include "foundation/ParametrosEmpresa.h"
+#include "foundation/PesquisaCliFor.h"
 #include "platform/os/Clock.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/EscolheDocumento.h"
+#include "quotes/ItemsPage.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +168,61 @@ TEST_F(CadOrcamentosTest, AlteringARowAnotherProgramDeletedSaysSoAndReadsTheList
     EXPECT_EQ(mensagens, QStringList{"Registro não encontrado."});
 }
 
+TEST_F(CadOrcamentosTest, ADocumentWithoutAComplementShowsAnEmptyOne)
+{
+    documento("Osv", 1, 5, QDate(2026, 3, 5));
+    documento("Osv", 2, 6, QDate(2026, 3, 6));
+    insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 1}, {"Nome_Clifor", "CLIENTE DO UM"}});
+    abre();
+    auto* cliente = form->findChild<QLineEdit*>("DBEditC1");
+    ASSERT_NE(cliente, nullptr);
+    posicionaNaLista(1);
+    form->Button28->click();
+    EXPECT_EQ(cliente->text(), "CLIENTE DO UM");
+    form->btCancelar->click();
+    posicionaNaLista(2);
+    form->Button28->click();
+    EXPECT_EQ(cliente->text(), "");
+}
+
+TEST_F(CadOrcamentosTest, PesquisaChoosesACustomerRegisteredAfterTheEditorOpened)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    abre();
+    posicionaNaLista(1);
+    form->btnAltOrca->click();
+    insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 8}, {"NOME", "CARLA NOVA"}, {"SISTEMA", "0"}});
+    modal = [](QDialog& d) {
+        auto& f = static_cast<foundation::TfoPesquisaCliFor&>(d);
+        f.Edit1->setText("CARLA");
+        f.Button1->click();
+    };
+    form->Button2->click();
+    EXPECT_EQ(form->DBLookupComboBox2->currentData().toInt(), 8);
+    EXPECT_EQ(form->DBLookupComboBox2->currentText(), "CARLA NOVA");
+}
+
+TEST_F(CadOrcamentosTest, TheJobSitesAreThoseOfTheDocumentsCustomer)
+{
+    insere("Endereco", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Codigo", 1}, {"Obra", "OBRA DA ANA"}});
+    insere("Endereco", {{"Filial", 1}, {"Cod_Clifor", 6}, {"Codigo", 1}, {"Obra", "OBRA DO BRUNO"}});
+    insere("Endereco", {{"Filial", 1}, {"Cod_Clifor", 6}, {"Codigo", 2}, {"Obra", "SEGUNDA OBRA"}});
+    documento("Orc", 1, 6, QDate(2026, 3, 5), {{"Responsavel", 1}});
+    abre();
+    posicionaNaLista(1);
+    form->btnAltOrca->click();
+    auto* obra = form->findChild<QComboBox*>("DBLookupComboBox5");
+    ASSERT_NE(obra, nullptr);
+    EXPECT_EQ(obra->currentText(), "OBRA DO BRUNO");
+    EXPECT_EQ(obra->findText("OBRA DA ANA"), -1);
+    EXPECT_EQ(obra->count(), 3);  // the empty item and customer 6's two sites
+
+    form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(5));
+    emit form->DBLookupComboBox2->activated(form->DBLookupComboBox2->currentIndex());
+    EXPECT_NE(obra->findText("OBRA DA ANA"), -1);
+    EXPECT_EQ(obra->findText("OBRA DO BRUNO"), -1);
+}
+
 TEST_F(CadOrcamentosTest, ADocumentHeldByAnotherProgramAsksAboutTheOtherUser)
 {
     documento("Orc", 1, 5, QDate(2026, 3, 5));
@@ -304,6 +362,48 @@ TEST_F(InstallationProfileTest, TheGenerateButtonFollowsTheRowAndTheInstallation
                 << caso.instalacao << " row " << codigo;
             if (caso.visivel[codigo - 1]) EXPECT_EQ(form->BtnGerarOS->text(), caso.texto);
         }
+    }
+}
+
+TEST_F(InstallationProfileTest, WhatEachInstallationShowsIsReadWhenTheFormIsShown)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    const auto rotulo = [this](const char* controle) {
+        auto* w = form->findChild<QWidget*>(controle);
+        if (!w) return QStringLiteral("(none)");
+        for (auto* l : form->findChildren<QLabel*>())
+            if (l->buddy() == w) return l->text();
+        return QStringLiteral("(no label)");
+    };
+    const auto visivel = [this](const char* controle) {
+        auto* w = form->findChild<QWidget*>(controle);
+        return w && w->isVisibleTo(form.get());
+    };
+    const struct {
+        int instalacao;
+        const char* kmSaida1;
+        bool condicao, prazo;
+        const char* pecasServicos;
+        const char* pecas;
+        const char* servicos;
+    } casos[] = {
+        {0, "Km Saída", true, true, "Peças / Serviços", "Peças", "Serviços"},
+        {7, "Nº RAT", true, true, "Peças / Serviços", "Peças", "Serviços"},
+        {197, "Km Saída", false, false, "Peças / Serviços", "Peças", "Itens"},
+        {207, "Km Saída", false, true, "Itens / Serviços", "Itens", "Serviços"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.instalacao);
+        instalacao(c.instalacao);
+        posicionaNaLista(1);
+        form->btnAltOrca->click();
+        EXPECT_EQ(rotulo("DBEditD1c"), c.kmSaida1);
+        EXPECT_EQ(visivel("DBEdit14"), c.condicao);
+        EXPECT_EQ(visivel("DBEdit13"), c.prazo);
+        EXPECT_EQ(form->itens->btnPecasServicos->text(), c.pecasServicos);
+        EXPECT_EQ(rotulo("DBEditValorPecas"), c.pecas);
+        EXPECT_EQ(rotulo("DBEditValorMO"), c.servicos);
+        form->btCancelar->click();
     }
 }
 

@@ -64,6 +64,24 @@ TEST_F(ConversionFormTest, GerarOSConfirmsMakesTheOrderAndOpensItsClosingPage)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 WHERE Tipo = 'Osv'"), 1);
 }
 
+TEST_F(ConversionFormTest, CancellingTheNewOrdersClosingPageListsWhatIsStored)
+{
+    abre();
+    posicionaNaLista(7);
+    form->BtnGerarOS->click();
+    ASSERT_EQ(ordens(), 1);
+    form->btCancelarEnc->click();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->listPage());
+    EXPECT_EQ(ordens(), 1);  // the order stays: it was stored by the conversion
+    QStringList listados;
+    for (form->qrOrc->first(); !form->qrOrc->eof(); form->qrOrc->next())
+        listados << form->qrOrc->fieldByName("Tipo").asString() + form->qrOrc->fieldByName("Codigo").asString();
+    EXPECT_TRUE(listados.contains("Osv1")) << listados.join(' ').toStdString();
+    posicionaNaLista(7);
+    EXPECT_EQ(form->qrOrc->fieldByName("NumOS").asInteger(), 1);
+    EXPECT_FALSE(form->BtnGerarOS->isVisibleTo(form.get()));
+}
+
 TEST_F(ConversionFormTest, ConfirmationAnsweredNoOrAConvertedQuoteWritesNothing)
 {
     abre();

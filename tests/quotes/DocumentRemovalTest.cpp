@@ -4,6 +4,7 @@
 #include "platform/db/Errors.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
+#include "support/RefusedWrites.h"
 
 namespace plexon::test {
 namespace {
@@ -84,6 +85,32 @@ TEST_F(DocumentRemovalTest, DeletingAServiceOrderTakesEverythingOfItAndFreesTheQ
     EXPECT_EQ(doDocumento("OrcaOfic", "Codigo", "Orc", 15), 1);
     EXPECT_EQ(doDocumento("OrcaOfii", "NumOrca", "Orc", 15), 1);
     EXPECT_EQ(doDocumento("GradeOS", "NumOrca", "Orc", 15), 1);
+}
+
+TEST_F(DocumentRemovalTest, AFailureAtItsLastStepRemovesNothing)
+{
+    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 100}, {"QTD_EMP1", 10.0}});
+    documento("Orc", 8, {{"GerouOS", true}, {"NumOS", 15}});
+    documento("Osv", 15, {{"NumOrc", 8}});
+    item("Osv", 15, "Peca", 1, 100, 3.0);
+    item("Osv", 15, "Serv", 2, 900, 1.0);
+    labour(15, 2);
+    trip("Osv", 15);
+    const test::RefusedWrites recusa{"recusa_exclusao", "OrcaOfic", "DELETE", "Disco cheio"};
+    test::refuseWrites(banco(), recusa);
+
+    EXPECT_THROW(DocumentRemoval(banco()).excluiDocumento({1, "Osv", 15}), db::DbError);
+    test::allowWrites(banco(), recusa);
+
+    EXPECT_EQ(doDocumento("OrcaOfic", "Codigo", "Osv", 15), 1);
+    EXPECT_EQ(doDocumento("OrcaOfic_2", "Codigo", "Osv", 15), 1);
+    EXPECT_EQ(doDocumento("OrcaOfii", "NumOrca", "Osv", 15), 2);
+    EXPECT_EQ(doDocumento("GradeOS", "NumOrca", "Osv", 15), 2);
+    EXPECT_EQ(doDocumento("OrcaDesloc", "Codigo", "Osv", 15), 1);
+    EXPECT_EQ(linhas("OperMeca", "NumOS = ?", {15}), 1);
+    EXPECT_TRUE(valor("SELECT GerouOS FROM OrcaOfic WHERE Tipo = 'Orc' AND Codigo = 8").toBool());
+    EXPECT_EQ(valor("SELECT NumOS FROM OrcaOfic WHERE Tipo = 'Orc' AND Codigo = 8").toInt(), 15);
+    EXPECT_DOUBLE_EQ(valor("SELECT QTD_EMP1 FROM Estproma WHERE Cod_Reduz = 100").toDouble(), 10);
 }
 
 TEST_F(DocumentRemovalTest, DeletingAQuoteClearsTheOrdersThatNameItAndNeverTouchesLabourOrStock)

@@ -211,6 +211,7 @@ TEST_F(EscolheProdServTest, OkFollowsTheEditorAndTheInstallation)
         item.cancel();
         item.insert();
         item.setValue("Descr_Prod", "COMO ESTAVA");
+        item.setValue("Descr_Prod2", "LINHA DIGITADA");
         const int resultado = escolhe(
             [&](TfoEscolheProdServ& d) {
                 if (c.peca) {
@@ -226,7 +227,8 @@ TEST_F(EscolheProdServTest, OkFollowsTheEditorAndTheInstallation)
         EXPECT_EQ(item.fieldByName("Cod_Reduz").asInteger(), c.codigo);
         EXPECT_DOUBLE_EQ(item.fieldByName("PrecoUniBru").asFloat(), c.preco);
         EXPECT_EQ(campo("Descr_Prod"), c.descricao);
-        EXPECT_EQ(campo("Descr_Prod2"), c.descricao2);
+        // Only a third name replaces the second line typed.
+        EXPECT_EQ(campo("Descr_Prod2"), *c.descricao2 ? c.descricao2 : "LINHA DIGITADA");
     }
 }
 

@@ -96,6 +96,17 @@ TEST_F(FirmItemsPageTest, EachItemSavePostsTheTotalsWithTheHeaderRoundedToCents)
     EXPECT_EQ(reservado(20), 0);
 }
 
+TEST_F(FirmItemsPageTest, ItemsStoredBeforeTheEditorOpenedAreListed)
+{
+    // The editor's tables open on another document first, as in a program just started.
+    documento("Con", 2);
+    documento("Osv", 1);
+    item("Osv", 1, 1, "Peca", 20, 3, 10);
+    item("Osv", 1, 2, "Serv", 21, 1, 50);
+    altera("Osv", 1);
+    EXPECT_EQ(itens().DBGridItens->model()->rowCount(), 2);
+}
+
 TEST_F(FirmItemsPageTest, AlteringAServiceOrderPartFrom3To5ReservesTwoMoreAndCancelChangesNothing)
 {
     produto(20, 3);

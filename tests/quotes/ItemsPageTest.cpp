@@ -96,6 +96,25 @@ protected:
     std::unique_ptr<TfoCadOrcamentos> form;
 };
 
+TEST_F(ItemsPageTest, ItemsStoredBeforeTheEditorOpenedAreListed)
+{
+    // The editor's tables open on another document first, as in a program just started.
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 2}, {"Cod_Clifor", 5}});
+    for (int item : {1, 2})
+        insere("OrcaOfii", {{"Filial", 1},
+                            {"Tipo", "Osv"},
+                            {"NumOrca", 1},
+                            {"TipoItem", "Peca"},
+                            {"Item", item},
+                            {"Cod_Reduz", 100},
+                            {"Descr_Prod", item == 1 ? "FILTRO" : "CORREIA"},
+                            {"Quantidade", item}});
+    ItemsPage& p = abre("Osv");
+    QAbstractItemModel* grade = p.DBGrid2->model();
+    ASSERT_EQ(grade->rowCount(), 2);
+    EXPECT_EQ(grade->index(1, 3).data().toString(), "CORREIA");
+}
+
 TEST_F(ItemsPageTest, APartIsPricedSavedReservedAndTotalled)
 {
     ItemsPage& p = abre("Osv");

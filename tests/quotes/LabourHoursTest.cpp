@@ -44,6 +44,20 @@ TEST(LabourHours, WorkedTimeInBothEditors)
     EXPECT_EQ(horasTrabalhadas(QDateTime(QDate(2024, 3, 10), QTime(8, 15, 40)), em("10/03/2024 12:45")), QTime(4, 30));
 }
 
+TEST(LabourHours, ChargedHoursAreATimeOfDayAsTyped)
+{
+    struct Caso {
+        const char* texto;
+        std::optional<QTime> hora;
+    };
+    const Caso casos[] = {
+        {"1:30", QTime(1, 30)},   {"01:30", QTime(1, 30)}, {" 23:59 ", QTime(23, 59)}, {"0:05:10", QTime(0, 5, 10)},
+        {"", QTime()},            {"90", std::nullopt},    {"1,5", std::nullopt},      {"24:00", std::nullopt},
+        {"1:60", std::nullopt},   {"1:5", std::nullopt},   {"abc", std::nullopt},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(horaDigitada(QString::fromLatin1(c.texto)), c.hora) << c.texto;
+}
+
 TEST(LabourHours, GravarRefusesAnEndBeforeTheStartAndADayInTheMainEditor)
 {
     EXPECT_EQ(validaPeriodo(em("10/03/2024 12:45"), em("10/03/2024 08:15"), true),

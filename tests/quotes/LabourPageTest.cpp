@@ -123,6 +123,25 @@ TEST_F(LabourPageTest, GravarRefusesAnEndBeforeTheStartOrADayAndCancelarRemovesT
     EXPECT_FALSE(p.pnOperacao->isVisibleTo(form.get()));
 }
 
+TEST_F(LabourPageTest, ChargedHoursThatAreNoTimeAreRefusedAndHoursWithoutALeadingZeroAreKept)
+{
+    LabourPage& p = pagina();
+    lanca(p, "10/03/2024 08:00", "10/03/2024 09:00", "90");
+    EXPECT_EQ(mensagens, QStringList{"'90' não é uma hora válida"});
+    EXPECT_TRUE(p.pnOperacao->isVisibleTo(form.get()));
+    EXPECT_TRUE(valor("SELECT HorasCobr FROM OperMeca").isNull());
+    EXPECT_TRUE(doItem("HrCobr").isNull());
+
+    mensagens.clear();
+    p.edHorasCobradas->setText("1:30");
+    p.btGravar->click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_FALSE(p.pnOperacao->isVisibleTo(form.get()));
+    EXPECT_EQ(valor("SELECT HorasCobr FROM OperMeca").toTime(), QTime(1, 30));
+    EXPECT_EQ(doItem("HrCobr").toInt(), 1);
+    EXPECT_EQ(doItem("MnCobr").toInt(), 30);
+}
+
 TEST_F(LabourPageTest, EntriesAddUpWithTheCarryAndDeletingTheLastOneLeavesZero)
 {
     LabourPage& p = pagina();

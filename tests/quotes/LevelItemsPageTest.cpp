@@ -76,6 +76,16 @@ protected:
     }
 };
 
+TEST_F(LevelItemsPageTest, RowsStoredBeforeTheEditorOpenedAreListed)
+{
+    // The editor's tables open on another document first, as in a program just started.
+    documento("Orc", 2);
+    linha({.tipo = "Osv", .numero = 1, .item = 1, .nivel1 = 1, .codReduz = 20});
+    linha({.tipo = "Osv", .numero = 1, .item = 2, .nivel1 = 1, .nivel2 = 1, .codReduz = 30});
+    LevelItemsPage& p = itens("Osv");
+    EXPECT_EQ(p.DBGrid2->model()->rowCount(), 2);
+}
+
 TEST_F(LevelItemsPageTest, TheTreeIsBuiltLevelByLevelAndOnlyGroupsAndSubgroupsMakeTheTotal)
 {
     LevelItemsPage& p = itens("Orc");

@@ -6,6 +6,8 @@
 #include "data/QuoteTables.h"
 #include "platform/db/Table.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/LevelSalesOrder.h"
+#include "quotes/LevelTree.h"
 #include "quotes/MargemContribuicao.h"
 #include "quotes/RecebeDadosMargem.h"
 #include "support/Rows.h"
@@ -233,6 +235,31 @@ TEST_F(MargemContribuicaoTest, AServicesCostMovesFromMaterialToLabourAndNegative
     EXPECT_EQ(rotulo(p, "Comissao representante"), "5.00 15.00");  // the customer's seller
     // The margin of the product of the last row printed: the service, last in key order.
     EXPECT_EQ(rotulo(p, "Lucro desejado"), "12.50 37.50");
+}
+
+TEST_F(MargemContribuicaoTest, TheLevelEditorsSaleIsTheDocumentTotalItsOrderAndItsReceivablesTake)
+{
+    produto(101, "PAINEL SOLAR 300W", 30);
+    const auto linha = [](int numero, int nivel2, int nivel3, double quantidade, double preco) {
+        insertRow("Brixel", "OrcaOfii",
+                  {{"Filial", 1},         {"Tipo", "Orc"},   {"NumOrca", 123},       {"TipoItem", "Peca"},
+                   {"Item", numero},      {"Cod_Reduz", 101}, {"Descr_Prod", "PAINEL"}, {"Quantidade", quantidade},
+                   {"PrecoUniLiq", preco}, {"TotalItem", quantidade * preco}, {"Nivel1", 1}, {"Nivel2", nivel2},
+                   {"Nivel3", nivel3}});
+    };
+    linha(1, 0, 0, 2, 100);  // group
+    linha(2, 1, 0, 1, 50);   // subgroup
+    linha(3, 1, 1, 4, 25);   // an item detailing the subgroup, priced
+    const quotes::DocumentKey doc{1, "Orc", 123};
+
+    const quotes::CalculoMargem c = quotes::CalculaMargem(quotes::LeDadosMargem(doc, 20, true, 5));
+    const Currency total = quotes::TotalizaNiveis(db::Database::at("Brixel"), doc).total();
+    EXPECT_EQ(total, Currency(250));
+    EXPECT_EQ(c.venda, total);
+    EXPECT_EQ(c.custo, Currency(210));  // the cost of every row printed
+    double pedido = 0;
+    for (const quotes::ItemPedido& i : quotes::itensPedidoNiveis(doc)) pedido += i.quantidade * i.preco;
+    EXPECT_DOUBLE_EQ(pedido, total.toDouble());
 }
 
 TEST_F(MargemContribuicaoTest, TheMainEditorsButtonPrintsTheListRowWithProductNamesAndRecordValues)

@@ -86,7 +86,7 @@ TEST_F(MovDuplicatasTest, MixedDueDatesSplitTheBalanceAndPostFourTimes)
     abre(150);
     preenche("000057A", "100", "14/12/2026");
     dialogo->BotaoGravarClick();
-    EXPECT_EQ(dialogo->DBEdit40->text(), "000057");
+    EXPECT_EQ(dialogo->DBEdit40->text(), "000057/2");
     EXPECT_EQ(core::Currency::parse(dialogo->DBEdit41->text()), 50);
     EXPECT_TRUE(dialogo->isVisible());
 
@@ -98,6 +98,20 @@ TEST_F(MovDuplicatasTest, MixedDueDatesSplitTheBalanceAndPostFourTimes)
     EXPECT_EQ(receber(), QStringList({"000057A|100|150|150|100|57|N|14/12/2026|14/12/2026",
                                       "000057B|50||50|50|57|N|14/12/2026|14/01/2027"}));
     EXPECT_EQ(lancamentos(), QStringList({"12|100|0", "1101|100|1", "12|50|0", "1201|50|1"}));
+    EXPECT_EQ(dialogo->result(), QDialog::Accepted);
+}
+
+TEST_F(MovDuplicatasTest, EachInstallmentIsOfferedANumberOfItsOwn)
+{
+    abre(150);
+    for (const char* vencimento : {"14/01/2027", "14/02/2027", "14/03/2027"}) {
+        dialogo->DBEdit41->setText("50");
+        dialogo->DBEdit42->setText(QLatin1String(vencimento));
+        dialogo->BotaoGravarClick();
+    }
+    EXPECT_EQ(mensagens, QStringList({"Duplicata gravada", "Duplicata gravada", "Duplicata gravada"}));
+    EXPECT_EQ(linhas("SELECT DUPLICATA, VALOR_NOTA FROM Duplicat ORDER BY DATA_VEN"),
+              QStringList({"000057|150", "000057/2|100", "000057/3|50"}));
     EXPECT_EQ(dialogo->result(), QDialog::Accepted);
 }
 

@@ -266,5 +266,17 @@ TEST_F(PrintPageTest, LookupsThatFindNothingLeaveTheirDatasetsEmpty)
     EXPECT_FALSE(d.posiciona({1, "Orc", 31}));
 }
 
+TEST_F(PrintPageTest, ADocumentWithoutAComplementPrintsAnEmptyOne)
+{
+    insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 15}, {"Acessorios", "CONTROLE REMOTO"}});
+    quotes::DocumentPrintData& d = dados("Orc", 15);
+    EXPECT_EQ(d.tbOrca2.value("Acessorios").toString(), "CONTROLE REMOTO");
+    ASSERT_TRUE(d.posiciona({1, "Osv", 16}));
+    EXPECT_TRUE(d.tbOrca2.isEmpty());
+    EXPECT_TRUE(d.tbOrca2.value("Acessorios").toString().isEmpty());
+    ASSERT_TRUE(d.posiciona({1, "Orc", 15}));
+    EXPECT_EQ(d.tbOrca2.value("Acessorios").toString(), "CONTROLE REMOTO");
+}
+
 }  // namespace
 }  // namespace plexon::test

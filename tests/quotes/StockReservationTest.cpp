@@ -1,4 +1,4 @@
-// The quantity of a product reserved by service orders: relative changes, never below zero,
+// The quantity of a product reserved by service orders: relative changes by exactly the quantity,
 // and a reservation that only the free quantity can cover, also with several programs at once.
 #include "QuoteFixture.h"
 #include "QuoteWorkers.h"
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(StockReservationTest, ReserveAndReleaseChangeOnlyTheirProductAndNeverGoBelowZero)
+TEST_F(StockReservationTest, ReserveAndReleaseChangeOnlyTheirProductByExactlyTheQuantity)
 {
     produto(100, 10, 7);
     produto(200, 10, 1);
@@ -29,8 +29,11 @@ TEST_F(StockReservationTest, ReserveAndReleaseChangeOnlyTheirProductAndNeverGoBe
     EXPECT_EQ(reservado(100), 10);
     EXPECT_TRUE(quotes::liberaEstoque(banco(), 1, 100, Currency::parse("2.5", QLocale::c())));
     EXPECT_EQ(reservado(100), 7.5);
-    EXPECT_TRUE(quotes::liberaEstoque(banco(), 1, 200, 4));  // more than was reserved
-    EXPECT_EQ(reservado(200), 0);
+    // More than was reserved: what a part of zero or less gave back stays counted.
+    EXPECT_TRUE(quotes::liberaEstoque(banco(), 1, 200, 4));
+    EXPECT_EQ(reservado(200), -3);
+    EXPECT_TRUE(quotes::reservaEstoque(banco(), 1, 200, 4));
+    EXPECT_EQ(reservado(200), 1);
     EXPECT_FALSE(quotes::reservaEstoque(banco(), 1, 999, 1));  // no such product: nothing written
     EXPECT_FALSE(quotes::liberaEstoque(banco(), 2, 100, 1));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Estproma"), 2);

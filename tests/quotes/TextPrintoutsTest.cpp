@@ -89,19 +89,30 @@ TEST_F(TextPrintoutsTest, NoToTheConfirmationStartsNoJob)
     EXPECT_FALSE(foundation::ImpressaoEmAndamento());
 }
 
-TEST_F(TextPrintoutsTest, GrandTotalOnlyWhenTheNetTotalDiffersFromTheLastGroup)
+TEST_F(TextPrintoutsTest, TotalsAreThoseOfThePrintedLinesAndADiscountHasItsOwnLine)
 {
     // One group without discount: no grand total.
     insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 40}, {"Cod_Clifor", 5}});
     item("Osv", 40, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 35.5);
     ImprimeOSTexto(dados("Osv", 40));
     EXPECT_FALSE(texto().contains("Total Geral"));
-    // The same group with a discount repeats the group's gross total.
+    EXPECT_FALSE(texto().contains("Desconto"));
+    // The same group with a discount: the lines' total, the discount, the document's total.
     insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 41}, {"Cod_Clifor", 5}});
     item("Osv", 41, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 30);
     ImprimeOSTexto(dados("Osv", 41));
-    EXPECT_EQ(linhaCom("Total Geral").mid(70), "     71,00");
-    EXPECT_EQ(linhaCom("Total ------").mid(70), "     71,00");
+    EXPECT_EQ(linhaCom("FILTRO DE OLEO").mid(70), "     60,00");
+    EXPECT_EQ(linhaCom("Total ------").mid(70), "     60,00");
+    EXPECT_EQ(linhaCom("Desconto ---").mid(70), "     11,00");
+    EXPECT_EQ(linhaCom("Total Geral").mid(70), "     60,00");
+    // The sub-total layout alike.
+    core::contexto().NumeroClienteInstalacao = 163;
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 42}, {"Cod_Clifor", 5}});
+    item("Orc", 42, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 30);
+    ImprimeOrcamentoOSTexto(dados("Orc", 42));
+    EXPECT_EQ(linhaCom("SUB-TOTAL").mid(70), "     60,00");
+    EXPECT_EQ(linhaCom("DESCONTO").mid(70), "     11,00");
+    EXPECT_EQ(linhaCom("TOTAL GERAL").mid(70), "     60,00");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The page "Deslocamentos" of the main editor: a trip entered through its panel, values that
 // follow the readings, the unit values from the company parameters, and the order's sums.
 #include "EditorFixture.h"
+#include "core/Contexto.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "quotes/TripsPage.h"
 
@@ -96,6 +97,43 @@ TEST_F(TripsPageTest, ATripComputesKmHoursAndValuesAndSumsIntoTheOrder)
     EXPECT_EQ(conta("SELECT TotalKm FROM OrcaOfic_2 WHERE Tipo = 'Osv' AND Codigo = 9"), 120);
     EXPECT_DOUBLE_EQ(valor("SELECT ValorTotDesp FROM OrcaOfic_2").toDouble(), 35.5);
     EXPECT_DOUBLE_EQ(valor("SELECT ValorTotHr FROM OrcaOfic_2").toDouble(), 640);
+}
+
+TEST_F(TripsPageTest, TheItemForPostingIsStoredWithTheHeader)
+{
+    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 40}, {"NOME1", "DESLOCAMENTO"}, {"Nivel1", "90"}});
+    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 41}, {"NOME1", "MAO DE OBRA"}, {"Nivel1", "90"}});
+    TripsPage& p = pagina();
+    const int escolhido = p.cbCodigoMO->findText("MAO DE OBRA");
+    ASSERT_GE(escolhido, 0);
+    p.cbCodigoMO->setCurrentIndex(escolhido);
+    emit p.cbCodigoMO->activated(escolhido);
+    form->btGravar->click();
+    EXPECT_EQ(conta("SELECT CodigoMO FROM OrcaOfic_2 WHERE Tipo = 'Osv' AND Codigo = 9"), 41);
+
+    posicionaNaLista(9);
+    form->btnAltOrca->click();
+    form->PageControl1->setTabVisible(form->PageControl1->indexOf(form->TabDeslocamentos), true);
+    form->PageControl1->setCurrentWidget(form->TabDeslocamentos);
+    EXPECT_EQ(p.cbCodigoMO->currentText(), "MAO DE OBRA");
+}
+
+TEST_F(TripsPageTest, TheOrdersTripValuesAreTypedOnlyWhereTheInstallationAllows)
+{
+    for (const int instalacao : {0, 302}) {
+        SCOPED_TRACE(instalacao);
+        core::contexto().NumeroClienteInstalacao = instalacao;
+        pagina();
+        for (const char* nome : {"edTotValorTotKm", "edTotValorTotHr", "edTotValorTotDesp"})
+            EXPECT_EQ(form->findChild<QLineEdit*>(nome)->isReadOnly(), instalacao != 302) << nome;
+        EXPECT_TRUE(form->findChild<QLineEdit*>("edTotTotalKm")->isReadOnly());
+    }
+    QLineEdit* km = form->findChild<QLineEdit*>("edTotValorTotKm");
+    km->setText("250,50");
+    emit km->editingFinished();
+    form->btGravar->click();
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotKm FROM OrcaOfic_2 WHERE Tipo = 'Osv' AND Codigo = 9").toDouble(), 250.5);
+    core::contexto().NumeroClienteInstalacao = 0;
 }
 
 TEST_F(TripsPageTest, ValuesFollowTheReadingsButATypedTotalStaysUntilTheyChange)

@@ -760,7 +760,9 @@ void Table::setMasterSource(Dataset* master, const QString& masterFields, const 
 
 void Table::masterMoved()
 {
-    if (active() && state() == DatasetState::Browse) first();
+    if (!active() || state() != DatasetState::Browse) return;
+    first();
+    emit dataChanged();  // the detail now holds another master's rows: views reread them
 }
 
 }  // namespace plexon::db

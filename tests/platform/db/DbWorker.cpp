@@ -3,6 +3,8 @@
 //   db_worker number <folder> <count>   numbers <count> documents by MAX + 1, retrying on
 //                                       "Key violation."
 //   db_worker hold <folder> <code>      edits document <code>, says "locked", waits forever
+//   db_worker try <folder> <code>       tries to edit document <code>, says "edited" or
+//                                       "refused"
 //   db_worker churn <folder>            posts large rows without end, says "started" after
 //                                       the first
 //   db_worker write <folder>            opens a write transaction, posts in it, says "writing",
@@ -66,6 +68,23 @@ int hold(const QString& folder, int code)
     std::printf("locked\n");
     std::fflush(stdout);
     for (;;) QThread::sleep(1);
+}
+
+int tryEdit(const QString& folder, int code)
+{
+    Table t(folder, "Numerado");
+    t.open();
+    if (!t.findKey({1, code})) return 2;
+    try {
+        t.edit();
+        t.cancel();
+        std::printf("edited\n");
+    } catch (const DbError& e) {
+        if (!e.isRecordLocked()) throw;
+        std::printf("refused\n");
+    }
+    std::fflush(stdout);
+    return 0;
 }
 
 int churn(const QString& folder)
@@ -158,6 +177,7 @@ int main(int argc, char** argv)
     try {
         if (args[1] == "number") return number(args[2], args.value(3).toInt());
         if (args[1] == "hold") return hold(args[2], args.value(3).toInt());
+        if (args[1] == "try") return tryEdit(args[2], args.value(3).toInt());
         if (args[1] == "churn") return churn(args[2]);
         if (args[1] == "write") return write(args[2]);
         if (args[1] == "unit") return unit(args[2], args.value(3).toInt());

@@ -61,6 +61,15 @@ protected:
         }
     }
 
+    // Document `codigo` of branch 1 in the open table, posted.
+    static void addDocument(Table& t, int codigo)
+    {
+        t.insert();
+        t.setValue("Filial", 1);
+        t.setValue("Codigo", codigo);
+        t.post();
+    }
+
     static void kill(QProcess& p)
     {
         p.kill();
@@ -131,6 +140,30 @@ TEST_F(MultiProcessTest, ARecordHeldByAnotherProcessIsLockedUntilThatProcessDies
     t.setValue("Origem", "depois");
     t.post();
     EXPECT_EQ(t.fieldByName("Origem").asString(), "depois");
+}
+
+// The record lock belongs to the lock's own open file: another open file of the same database
+// that this program opens and closes meanwhile must not take it away.
+TEST_F(MultiProcessTest, ARecordStaysLockedWhenTheProgramOpensAndClosesTheDatabaseFileAgain)
+{
+    if (plexon::test::onDatabaseServer()) GTEST_SKIP() << "locks on the server are the session's";
+    Table t(dir.path(), "Numerado");
+    t.open();
+    addDocument(t, 1);
+    ASSERT_TRUE(t.findKey({1, 1}));
+    t.edit();
+
+    // Another open file of the database (a copy, a check, a second connection), opened and
+    // closed while the record is held.
+    QFile other(dir.file("plexon.sqlite"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(other.read(16).isEmpty());
+    other.close();
+
+    auto second = start({"try", dir.path(), "1"});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->readAllStandardOutput().trimmed(), "refused");
+    t.cancel();
 }
 
 // A row posted inside another program's unit of work reads as before until that unit commits:
@@ -227,10 +260,7 @@ TEST_F(MultiProcessTest, ARecordStaysLockedWhenFilesBesideTheDatabaseAreDeletedO
 {
     Table t(dir.path(), "Numerado");
     t.open();
-    t.insert();
-    t.setValue("Filial", 1);
-    t.setValue("Codigo", 1);
-    t.post();
+    addDocument(t, 1);
     t.close();
     auto holder = start({"hold", dir.path(), "1"});
     waitForLine(*holder, "locked");
