@@ -2,9 +2,13 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Values.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -29,7 +33,21 @@ QString textoDoCampo(db::Field& f)
     }
 }
 
-QVariant valorDoTexto(const QString& texto, db::Field& f)
+// The caption of the control as the user reads it: its label's text without the accelerator
+// and the closing colon.
+QString rotuloDe(QWidget* controle)
+{
+    for (QLabel* l : controle->window()->findChildren<QLabel*>())
+        if (l->buddy() == controle) {
+            QString t = l->text().remove(QLatin1Char('&')).trimmed();
+            while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
+            if (!t.isEmpty()) return t;
+        }
+    if (!controle->accessibleName().isEmpty()) return controle->accessibleName();
+    return QStringLiteral("Campo");
+}
+
+QVariant valorDoTexto(const QString& texto, db::Field& f, QWidget* controle)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return f.type() == db::FieldType::Text ? QVariant(QString()) : QVariant();
@@ -61,7 +79,8 @@ QVariant valorDoTexto(const QString& texto, db::Field& f)
         default:
             v = texto;
     }
-    if (!ok) throw db::DbError(QStringLiteral("'%1' is not a valid value for field '%2'.").arg(t, f.name()));
+    if (!ok)
+        throw db::DbError(db::invalidValueMessage(rotuloDe(controle), t, f.type()), db::DbError::Kind::InvalidValue);
     return v;
 }
 
@@ -70,6 +89,22 @@ QVariant valorDoTexto(const QString& texto, db::Field& f)
 void FieldBindings::liga(QWidget* controle, db::Dataset* dataset, const QString& campo)
 {
     vinculos_.append({controle, dataset, campo});
+    // A date, time or number is checked as the user leaves its box, not only at the save.
+    if (auto* e = qobject_cast<QLineEdit*>(controle))
+        ui::checkOnLeave(e, [e, dataset = QPointer<db::Dataset>(dataset), campo] {
+            if (!dataset) return true;
+            const db::DatasetState s = dataset->state();
+            if (e->isReadOnly() || (s != db::DatasetState::Insert && s != db::DatasetState::Edit)) return true;
+            db::Field* f = dataset->findField(campo);
+            if (!f || f->type() == db::FieldType::Text || f->type() == db::FieldType::Memo) return true;
+            try {
+                valorDoTexto(e->text(), *f, e);
+                return true;
+            } catch (const db::DbError& erro) {
+                ui::error(erro.message());
+                return false;
+            }
+        });
 }
 
 void FieldBindings::carrega()
@@ -78,6 +113,10 @@ void FieldBindings::carrega()
         if (!v.controle) continue;
         db::Field* f = v.dataset->active() && !v.dataset->isEmpty() ? v.dataset->findField(v.campo) : nullptr;
         if (auto* e = qobject_cast<QLineEdit*>(v.controle)) {
+            // The box takes no more than its field holds.
+            if (db::Field* def = v.dataset->active() ? v.dataset->findField(v.campo) : nullptr;
+                def && def->type() == db::FieldType::Text && def->size() > 0)
+                e->setMaxLength(def->size());
             e->setText(f ? textoDoCampo(*f) : QString());
             e->setCursorPosition(0);
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(v.controle)) {
@@ -105,7 +144,7 @@ void FieldBindings::grava(db::Dataset* dataset)
         if (s != db::DatasetState::Insert && s != db::DatasetState::Edit) continue;
         db::Field& f = v.dataset->fieldByName(v.campo);
         if (auto* e = qobject_cast<QLineEdit*>(v.controle))
-            f.setValue(valorDoTexto(e->text(), f));
+            f.setValue(valorDoTexto(e->text(), f, e));
         else if (auto* m = qobject_cast<QPlainTextEdit*>(v.controle))
             f.setValue(m->toPlainText());
         else if (auto* c = qobject_cast<QCheckBox*>(v.controle))
