@@ -52,7 +52,7 @@ QPushButton* botaoProtegido(QWidget* pai, const char* nome, const char* texto, s
 {
     QPushButton* b = ui::namedButton(pai, QLatin1String(nome), QString::fromUtf8(texto));
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, b, [h = std::move(h)] { foundation::RegisterForm::executa(h); });
+    QObject::connect(b, &QPushButton::clicked, b, [h = std::move(h)] { foundation::RegisterForm::runGuarded(h); });
     return b;
 }
 
@@ -132,7 +132,7 @@ void FirmItemsPage::criaCadastro()
                 {EdTotalItem, QStringLiteral("TotalItem")}};
     for (QLineEdit* e : {EdQuantidade, EdPrecoUniBru, EdValDesc, EdPerDesc})
         ui::checkOnLeave(e, [this] {
-            foundation::RegisterForm::executa([this] { CalculaPrecoLiq(); });
+            foundation::RegisterForm::runGuarded([this] { CalculaPrecoLiq(); });
             return true;  // a refused number puts the focus back itself
         });
 

@@ -97,7 +97,7 @@ void cancelaCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, db::Tab
     const DocumentKey chave = chaveDoCabecalho(tbOrca);
     tbOrca2.cancel();
     tbOrca.cancel();
-    if (form.ModoDocumento == foundation::kModoInclusao) {
+    if (form.ModoDocumento == foundation::kIncludeMode) {
         DocumentRemoval(tbOrca.database()).cancelaInclusao(chave);
         atualizaLista();
     }
@@ -106,9 +106,9 @@ void cancelaCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, db::Tab
 
 bool deixaFecharEditor(const foundation::RegisterForm& form)
 {
-    if (form.ModoDocumento == foundation::kModoInclusao)
+    if (form.ModoDocumento == foundation::kIncludeMode)
         return ui::confirm(QStringLiteral("Cancelar a inclusão em andamento e fechar a janela?"));
-    if (form.ModoDocumento == foundation::kModoAlteracao)
+    if (form.ModoDocumento == foundation::kAlterMode)
         return ui::confirm(QStringLiteral("Cancelar a alteração em andamento e fechar a janela?"));
     return true;
 }
