@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program on the demo install folder
-# (created with one company and one branch when it does not exist yet).
+# Installs what is missing, builds, and starts the program on a demo install folder (created
+# with one company and one branch when it does not exist yet). An optional first argument is
+# the installation number the demo company runs as (e.g. 81, 163); each number has a folder of
+# its own, the standard installation (0) the plain one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+instalacao=0
+if [[ $# -gt 0 && "$1" =~ ^[0-9]+$ ]]; then
+    instalacao=$1
+    shift
+fi
 scripts/deps.sh
 scripts/build.sh plexon  # the program only: the tests are built by scripts/test.sh
-export PLEXON_HOME="${PLEXON_HOME:-$HOME/.local/share/plexon-demo}"
-exec build/src/plexon --demo "$@"
+if [[ $instalacao -eq 0 ]]; then
+    export PLEXON_HOME="${PLEXON_HOME:-$HOME/.local/share/plexon-demo}"
+else
+    export PLEXON_HOME="${PLEXON_HOME:-$HOME/.local/share/plexon-demo-$instalacao}"
+fi
+exec build/src/plexon --demo="$instalacao" "$@"

@@ -60,16 +60,26 @@ int main(int argc, char* argv[])
     instancia.setActivationHandler(&shell::bringToFront);
     if (!instancia.start(QStringLiteral("Plexon32"))) return 0;
 
-    // "--demo" (the demo script) is this program's own option; the rest is the parent
-    // program's command line.
+    // "--demo" or "--demo=<installation number>" (the demo script) is this program's own
+    // option; the rest is the parent program's command line.
     QStringList argumentos = app.arguments().mid(1);
-    const bool demo = argumentos.removeAll(QStringLiteral("--demo")) > 0;
+    bool demo = false;
+    int instalacaoDemo = 0;
+    for (auto it = argumentos.begin(); it != argumentos.end();) {
+        if (*it == QLatin1String("--demo") || it->startsWith(QLatin1String("--demo="))) {
+            demo = true;
+            instalacaoDemo = it->section(QLatin1Char('='), 1).toInt();
+            it = argumentos.erase(it);
+        } else {
+            ++it;
+        }
+    }
     core::storeCommandLine(argumentos);
 
     foundation::hookParametersToContext();
     if (demo) {
         try {
-            shell::CriaInstalacaoDemo();
+            shell::CriaInstalacaoDemo(instalacaoDemo);
         } catch (const db::DbError& e) {
             ui::error(e.message());
             return 1;

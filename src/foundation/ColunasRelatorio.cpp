@@ -221,8 +221,7 @@ void ConfiguraColunasRelatorio(const QString& Titulo, QTableView* Grid, const QS
     EstadoImpressao& e = impressao();
     e.ComandoCompressao = kComandoCompactado;
     e.ModoImpressao = u'T';
-    EscolheTipoImpressao();
-    if (!ui::confirm(QStringLiteral("Confirma Emissao"))) return;
+    if (EscolheTipoImpressao() != QDialog::Accepted || !ui::confirm(QStringLiteral("Confirma Emissao"))) return;
 
     JanelaProgresso progresso(Titulo, Grid->model()->rowCount(), Grid->window());
     progresso.show();

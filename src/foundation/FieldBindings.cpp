@@ -2,9 +2,13 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Values.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -29,7 +33,21 @@ QString textOfField(db::Field& f)
     }
 }
 
-QVariant valueOfText(const QString& text, db::Field& f)
+// The caption of the control as the user reads it: its label's text without the accelerator
+// and the closing colon.
+QString captionOf(QWidget* control)
+{
+    for (QLabel* l : control->window()->findChildren<QLabel*>())
+        if (l->buddy() == control) {
+            QString t = l->text().remove(QLatin1Char('&')).trimmed();
+            while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
+            if (!t.isEmpty()) return t;
+        }
+    if (!control->accessibleName().isEmpty()) return control->accessibleName();
+    return QStringLiteral("Campo");
+}
+
+QVariant valueOfText(const QString& text, db::Field& f, QWidget* control)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return f.type() == db::FieldType::Text ? QVariant(QString()) : QVariant();
@@ -61,7 +79,8 @@ QVariant valueOfText(const QString& text, db::Field& f)
         default:
             v = text;
     }
-    if (!ok) throw db::DbError(QStringLiteral("'%1' is not a valid value for field '%2'.").arg(t, f.name()));
+    if (!ok)
+        throw db::DbError(db::invalidValueMessage(captionOf(control), t, f.type()), db::DbError::Kind::InvalidValue);
     return v;
 }
 
@@ -70,6 +89,22 @@ QVariant valueOfText(const QString& text, db::Field& f)
 void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& field)
 {
     bindings_.append({control, dataset, field});
+    // A date, time or number is checked as the user leaves its box, not only at the save.
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        ui::checkOnLeave(e, [e, dataset = QPointer<db::Dataset>(dataset), field] {
+            if (!dataset) return true;
+            const db::DatasetState s = dataset->state();
+            if (e->isReadOnly() || (s != db::DatasetState::Insert && s != db::DatasetState::Edit)) return true;
+            db::Field* f = dataset->findField(field);
+            if (!f || f->type() == db::FieldType::Text || f->type() == db::FieldType::Memo) return true;
+            try {
+                valueOfText(e->text(), *f, e);
+                return true;
+            } catch (const db::DbError& error) {
+                ui::error(error.message());
+                return false;
+            }
+        });
 }
 
 void FieldBindings::load()
@@ -78,6 +113,10 @@ void FieldBindings::load()
         if (!v.control) continue;
         db::Field* f = v.dataset->active() && !v.dataset->isEmpty() ? v.dataset->findField(v.field) : nullptr;
         if (auto* e = qobject_cast<QLineEdit*>(v.control)) {
+            // The box takes no more than its field holds.
+            if (db::Field* def = v.dataset->active() ? v.dataset->findField(v.field) : nullptr;
+                def && def->type() == db::FieldType::Text && def->size() > 0)
+                e->setMaxLength(def->size());
             e->setText(f ? textOfField(*f) : QString());
             e->setCursorPosition(0);
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control)) {
@@ -105,7 +144,7 @@ void FieldBindings::store(db::Dataset* dataset)
         if (s != db::DatasetState::Insert && s != db::DatasetState::Edit) continue;
         db::Field& f = v.dataset->fieldByName(v.field);
         if (auto* e = qobject_cast<QLineEdit*>(v.control))
-            f.setValue(valueOfText(e->text(), f));
+            f.setValue(valueOfText(e->text(), f, e));
         else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control))
             f.setValue(m->toPlainText());
         else if (auto* c = qobject_cast<QCheckBox*>(v.control))

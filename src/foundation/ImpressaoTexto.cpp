@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -249,7 +250,7 @@ void mostraSpool(const Trabalho& t)
 {
     const QString local = os::Paths::localPath(t.spool);
     if (t.destino == kDestinoVisualizar) {
-        print::showSpoolPreview(local, t.spool);
+        print::showSpoolPreview(local, QDir::toNativeSeparators(local));
         return;
     }
     QFile spool(local);

@@ -69,8 +69,9 @@ struct EstadoImpressao {
 // The one print state of the process.
 EstadoImpressao& impressao();
 
-// Shows the print set-up dialog modally and returns its result. While a job is processing
-// events it refuses with a message and returns QDialog::Rejected.
+// Shows the print set-up dialog modally and returns its result (QDialog::Rejected when the user
+// cancels it: the caller prints nothing). While a job is processing events it refuses with a
+// message and returns QDialog::Rejected.
 int EscolheTipoImpressao();
 
 // Opens the output of a text job. Spooled destinations get a new spool file "TMP<digits>.IMP"

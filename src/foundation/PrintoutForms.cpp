@@ -50,7 +50,20 @@ void releasePrintoutForm(const QString& formClass)
 
 QString printoutUnavailableMessage(const QString& formClass)
 {
-    return QStringLiteral("A impressão desta instalação (%1) não está disponível neste programa.").arg(formClass);
+    // The user knows a form by its window title, never by its class.
+    static const QHash<QString, QString> titles{
+        {QStringLiteral("TfoImpressaoZenobar"), QStringLiteral("Impressão")},
+        {QStringLiteral("TfoImpressaoPertis"), QStringLiteral("Impressão")},
+        {QStringLiteral("TfoImpressaoSolvatric"), QStringLiteral("Impressão")},
+        {QStringLiteral("TfoImpressaoRarArer"), QStringLiteral("Impressão")},
+        {QStringLiteral("TfoEmiteOrcamentoDalvo"), QStringLiteral("Emissão de Orçamentos")},
+        {QStringLiteral("TfoEmiteOrcamentoDalvoTec"), QStringLiteral("Emissão de Orçamentos")},
+        {QStringLiteral("TfoEmiteOrcamentoOuOP"), QStringLiteral("Emissão de Orçamentos / Ficha de Produção")},
+        {QStringLiteral("TfoEmiteOrcamentoSelvanor"), QStringLiteral("Emissão de Orçamentos / Ficha de Produção")},
+        {QStringLiteral("TfoEmiteOrcamentoGravilona"), QStringLiteral("Emissão de Orçamentos / Ficha de Produção")},
+        {QStringLiteral("TfoEmiteOrcamentoMarquel"), QStringLiteral("Emissão de Orçamentos / Ficha de Produção")}};
+    return QStringLiteral("A impressão desta instalação (%1) não está disponível neste programa.")
+        .arg(titles.value(formClass, QStringLiteral("Impressão")));
 }
 
 }  // namespace plexon::foundation

@@ -48,7 +48,8 @@ PrintoutForm* printoutForm(const QString& formClass);
 // Releases a form made for one print.
 void releasePrintoutForm(const QString& formClass);
 
-// What the editor shows when the firm's form is not part of this program.
+// What the editor shows when the firm's form is not part of this program; it names the form
+// by its window title.
 QString printoutUnavailableMessage(const QString& formClass);
 
 }  // namespace plexon::foundation

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -88,7 +89,7 @@ QString LinhasSugeridas(bool compactada, bool paisagem)
     return paisagem ? QStringLiteral("050") : QStringLiteral("070");
 }
 
-TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+TfoTipoImpr::TfoTipoImpr(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("foTipoImpr"));
     setWindowTitle(QStringLiteral("Tipo de Impressão"));
@@ -145,6 +146,7 @@ void TfoTipoImpr::montaImpressora()
 
     Button1 = ui::namedButton(this, QStringLiteral("Button1"), QStringLiteral("OK"));
     Button1->setDefault(true);
+    BtnCancelar = ui::namedButton(this, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"));
 
     LblMostraTs = nomeia(new QLabel(this), "LblMostraTs");
     QFont negrito = LblMostraTs->font();
@@ -165,6 +167,7 @@ void TfoTipoImpr::dispoe()
     impressora->addWidget(ui::fieldLabel(this, {}, QStringLiteral("Impressora"), ComboBox1));
     impressora->addWidget(ComboBox1, 1);
     impressora->addWidget(Button1);
+    impressora->addWidget(BtnCancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grupos);
     layout->addLayout(impressora);
@@ -183,6 +186,7 @@ void TfoTipoImpr::liga()
     connect(rbNormal, &QRadioButton::clicked, this, &TfoTipoImpr::rbNormalClick);
     connect(ComboBox1, &QComboBox::activated, this, &TfoTipoImpr::ComboBox1Change);
     connect(Button1, &QPushButton::clicked, this, &TfoTipoImpr::Button1Click);
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     ComboBox1->installEventFilter(this);
     LblMostraTs->installEventFilter(this);
 }
@@ -212,7 +216,8 @@ void TfoTipoImpr::FormShow()
     const Parametros& p = parametros();
     LblMostraTs->show();
     pinta(LblMostraTs, QStringLiteral("*** Impressão Local"), Qt::blue);
-    lDirImpress->setText(QStringLiteral("Dir. de impressão: ") + p.DirImpTmp);
+    // The folder the spool files really go to, not the setting's Windows form.
+    lDirImpress->setText(QStringLiteral("Dir. de impressão: ") + QDir::toNativeSeparators(os::Paths::localPath(p.DirImpTmp)));
     if (c.TerminalServer) {
         pinta(LblMostraTs, QStringLiteral("*** Impressão via TS Habilitada"), Qt::red);
         lDirImpress->setText(p.PastaImpressaoTS.isEmpty()

@@ -3,7 +3,8 @@
 // port of the list, the preview, the browser or a spreadsheet), raw text or drawn on a
 // printer, the pitch, the orientation and the lines per page. It only fills the engine's
 // print state (ImpressaoTexto.h). Created once and reused: the chosen entry and the buttons
-// carry over from one report to the next.
+// carry over from one report to the next. "Cancelar", Esc and the window's close leave it
+// without touching the print state; the report is then not printed.
 #include <QDialog>
 
 class QComboBox;
@@ -37,9 +38,6 @@ public slots:
     void LblMostraTsClick();
     void Button1Click();
 
-    // The window is left through "OK" only.
-    void reject() override {}
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -68,6 +66,7 @@ private:
     QRadioButton* rbPaisagem;
     QListWidget* ListBox1;
     QPushButton* Button1;
+    QPushButton* BtnCancelar;
     QLabel* LblMostraTs;
     QLabel* lDirImpress;
 };

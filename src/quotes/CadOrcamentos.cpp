@@ -1,5 +1,6 @@
 #include "quotes/CadOrcamentos.h"
 
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "foundation/AutorizaSenha.h"
@@ -15,6 +16,8 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/DropDownComboBox.h"
 #include "quotes/AlteraQuantidades.h"
 #include "quotes/DocumentRemoval.h"
@@ -31,6 +34,7 @@
 #include "quotes/TripsPage.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -297,9 +301,9 @@ void TfoCadOrcamentos::criaLista()
                                     {QStringLiteral("Num_Pdcp_Serv"), 70, QStringLiteral("Pedido Serv.")},
                                     {QStringLiteral("DataFimOS"), 80, QStringLiteral("Fim OS")},
                                     {QStringLiteral("DataEntrOS"), 80, QStringLiteral("Entr. OS")},
-                                    {QStringLiteral("ValorPecas"), 80, QStringLiteral("Valor Peças")},
-                                    {QStringLiteral("ValorMO"), 80, QStringLiteral("Valor M.O.")},
-                                    {QStringLiteral("ValorTotal"), 80, QStringLiteral("Valor Total")},
+                                    {QStringLiteral("ValorPecas"), 80, QStringLiteral("Valor Peças"), 2},
+                                    {QStringLiteral("ValorMO"), 80, QStringLiteral("Valor M.O."), 2},
+                                    {QStringLiteral("ValorTotal"), 80, QStringLiteral("Valor Total"), 2},
                                     {QStringLiteral("OBRA"), 120, QStringLiteral("Obra")},
                                     {QStringLiteral("CIDADEOBRA"), 100, QStringLiteral("Cidade Obra")},
                                     {QStringLiteral("NomeCondut"), 120, QStringLiteral("Solicitante")}},
@@ -384,7 +388,7 @@ void TfoCadOrcamentos::criaGenerica()
            tbOrca, QStringLiteral("Orcamentista"));
 
     DBLookupComboBox2 = comboDeConsulta(QStringLiteral("DBLookupComboBox2"), kSqlClientes);
-    DBLookupComboBox2->installEventFilter(this);
+    ui::checkOnLeave(DBLookupComboBox2, [this] { return !DBLookupComboBox2->isVisible() || DBLookupComboBox2Exit(); });
     v.bind(g.campo(QStringLiteral("Cliente"), DBLookupComboBox2, 2), tbOrca, QStringLiteral("Cod_Clifor"));
     auto* cliente = new QWidget;
     auto* lc = new QHBoxLayout(cliente);
@@ -740,6 +744,7 @@ void TfoCadOrcamentos::aplicaPerfil()
     gbServico_->setVisible(p.mostraServicoEmpresa);
     gbOrigem->setTitle(p.tituloOrigem);
     BtnGerarOS->setVisible(p.mostraBotaoGerar);
+    ui::keepPlaceWhenHidden(BtnGerarOS, p.mostraBotaoGerar);  // hidden on some rows only
     Button7->setVisible(p.mostraMargem);
     btnQuantidades->setVisible(p.mostraEquipamento);
     Button22->setText(p.rotuloEncerrarOS);
@@ -984,6 +989,7 @@ void TfoCadOrcamentos::btnExcOrcaClick()
                                     .arg(qrOrc->fieldByName(QStringLiteral("DataEntrada")).asString()));
     DocumentRemoval remocao(tbOrca->database());
     RepeteEnquantoBloqueado([&] { remocao.excluiDocumento(chave); });
+    core::notifyContext(core::ContextEvent::DocumentsChanged);
     MontaListaOrcamentos();
     DBG_CONSULTA->setFocus();
 }
@@ -1028,6 +1034,7 @@ void TfoCadOrcamentos::btGravarClick()
         if (perfil_->servicoDeslocamento) itens->CalculaTotais();  // without the item rolled back
         throw;
     }
+    core::notifyContext(core::ContextEvent::DocumentsChanged);
     voltaParaLista(tbOrca->value(QStringLiteral("Codigo")).toInt());
 }
 
@@ -1118,6 +1125,15 @@ void TfoCadOrcamentos::Button4Click()
     close();
 }
 
+void TfoCadOrcamentos::closeEvent(QCloseEvent* event)
+{
+    if (!deixaFecharEditor(*this)) {
+        event->ignore();
+        return;
+    }
+    RegisterForm::closeEvent(event);
+}
+
 void TfoCadOrcamentos::FormClose()
 {
     servicosTecnico->fecha();
@@ -1134,8 +1150,6 @@ bool TfoCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
         runGuarded([this] { MontaListaOrcamentos(); });
         return true;
     }
-    if (watched == DBLookupComboBox2 && event->type() == QEvent::FocusOut && DBLookupComboBox2->isVisible())
-        DBLookupComboBox2Exit();
     return RegisterForm::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -139,6 +140,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    void closeEvent(QCloseEvent* event) override;  // asks first on a document being typed
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

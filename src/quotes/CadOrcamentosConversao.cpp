@@ -1,6 +1,7 @@
 // The main editor's conversions and closing: "Gerar OS" on the list, the list's pop-up menu
 // (sales order, copy into the other type), the closing page's buttons, and the labour and trip
 // pages it creates.
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "core/NomesDocumento.h"
@@ -163,6 +164,7 @@ void TfoCadOrcamentos::btnGeraOrcaClick()
         MontaListaOrcamentos();
         return;
     }
+    core::notifyContext(core::ContextEvent::DocumentsChanged);
     abreDocumentoGerado(feita.numero);
 }
 
@@ -192,6 +194,7 @@ void TfoCadOrcamentos::GeraOrcamentoOS()
         MontaListaOrcamentos();
         return;
     }
+    core::notifyContext(core::ContextEvent::DocumentsChanged);
     abreDocumentoGerado(feita.numero);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
+#include "platform/ui/LeaveCheck.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
 #include "quotes/FirmDocumentList.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -134,15 +136,15 @@ void TFoCadOrcamentosFervolinhoseCia::criaLista()
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     modelo_ = new ui::DatasetModel(qrOrc,
-                                   {{QStringLiteral("Tipo"), 40},
-                                    {QStringLiteral("Codigo"), 70},
-                                    {QStringLiteral("Cod_Clifor"), 70},
-                                    {QStringLiteral("NOME"), 260},
-                                    {QStringLiteral("DataEntrada"), 85},
-                                    {QStringLiteral("HoraEntrada"), 60},
-                                    {QStringLiteral("Situacao"), 60},
-                                    {QStringLiteral("DataPrevSai"), 85},
-                                    {QStringLiteral("HoraPrevSai"), 60}},
+                                   {{QStringLiteral("Tipo"), 40, QStringLiteral("Tipo")},
+                                    {QStringLiteral("Codigo"), 70, QStringLiteral("Número")},
+                                    {QStringLiteral("Cod_Clifor"), 70, QStringLiteral("Cliente")},
+                                    {QStringLiteral("NOME"), 260, QStringLiteral("Nome do Cliente")},
+                                    {QStringLiteral("DataEntrada"), 85, QStringLiteral("Data Entrada")},
+                                    {QStringLiteral("HoraEntrada"), 60, QStringLiteral("Hora Entrada")},
+                                    {QStringLiteral("Situacao"), 60, QStringLiteral("Situação")},
+                                    {QStringLiteral("DataPrevSai"), 85, QStringLiteral("Data Serviço")},
+                                    {QStringLiteral("HoraPrevSai"), 60, QStringLiteral("Hora Serviço")}},
                                    this);
     ui::bindTableView(DBGrid1, modelo_);
 
@@ -231,7 +233,14 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
                           {{QStringLiteral("TELEFONE1"), kPapelFone1},
                            {QStringLiteral("TELEFONE2"), kPapelFone2},
                            {QStringLiteral("CGC"), kPapelCgc}});
-    CbxCliente->installEventFilter(this);
+    // Leaving a customer box checks the customer, unless the user is cancelling.
+    for (QWidget* caixa : std::initializer_list<QWidget*>{EdCodCliente, CbxCliente})
+        ui::checkOnLeave(caixa, [this, caixa] {
+            if (!Editavel() || !isPageVisible(TsAbertura) || QApplication::focusWidget() == BtnCancelar) return true;
+            bool aceito = true;
+            runGuarded([&] { aceito = caixa == EdCodCliente ? EdCodClienteExit() : CbxClienteExit(); });
+            return aceito;
+        });
     liga(CbxCliente, "Cod_Clifor");
     grade->addWidget(CbxCliente, linha, 2, 1, 3);
     BtnNovoCliente =
@@ -704,6 +713,15 @@ void TFoCadOrcamentosFervolinhoseCia::CalculaTotais()
     Itens->CalculaTotais();
 }
 
+void TFoCadOrcamentosFervolinhoseCia::closeEvent(QCloseEvent* event)
+{
+    if (!deixaFecharEditor(*this)) {
+        event->ignore();
+        return;
+    }
+    RegisterForm::closeEvent(event);
+}
+
 void TFoCadOrcamentosFervolinhoseCia::FormClose()
 {
     if (ModoDocumento == foundation::kIncludeMode || (tbOrca->active() && tbOrca->state() != db::DatasetState::Browse))
@@ -718,10 +736,6 @@ bool TFoCadOrcamentosFervolinhoseCia::eventFilter(QObject* watched, QEvent* even
     if (t == QEvent::MouseButtonDblClick && watched == EdCodCliente) runGuarded([this] { EdCodClienteDblClick(); });
     if (t == QEvent::FocusIn && watched == EdDataServico) EdDataServicoEnter();
     if (t == QEvent::FocusOut && watched == EdDataServico) EdDataServicoExit();
-    // Leaving a customer box checks the customer, unless the user is cancelling.
-    if (t == QEvent::FocusOut && (watched == EdCodCliente || watched == CbxCliente) && Editavel() &&
-        isPageVisible(TsAbertura) && QApplication::focusWidget() != BtnCancelar)
-        runGuarded([this, watched] { watched == EdCodCliente ? EdCodClienteExit() : CbxClienteExit(); });
     return RegisterForm::eventFilter(watched, event);
 }
 

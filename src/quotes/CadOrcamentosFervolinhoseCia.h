@@ -10,6 +10,7 @@
 #include "quotes/LookupCombos.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -129,6 +130,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    void closeEvent(QCloseEvent* event) override;  // asks first on a document being typed
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

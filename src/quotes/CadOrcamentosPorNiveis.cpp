@@ -1,5 +1,6 @@
 #include "quotes/CadOrcamentosPorNiveis.h"
 
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
 #include "core/Currency.h"
 #include "core/DatasetHelpers.h"
@@ -13,6 +14,8 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBlocks.h"
+#include "platform/ui/LeaveCheck.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
 #include "quotes/EscolheDocumento.h"
@@ -27,6 +30,7 @@
 #include "quotes/QuoteDatasets.h"
 #include "quotes/RecebeDadosMargem.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -154,7 +158,7 @@ void TfoCadOrcamentosPorNiveis::criaLista()
                                     {QStringLiteral("Codigo"), 80, QStringLiteral("Código")},
                                     {QStringLiteral("DataEntrada"), 90, QStringLiteral("Data")},
                                     {QStringLiteral("CLIENTE"), 300, QStringLiteral("Cliente")},
-                                    {QStringLiteral("ValorTotal"), 100, QStringLiteral("Valor Total")},
+                                    {QStringLiteral("ValorTotal"), 100, QStringLiteral("Valor Total"), 2},
                                     {QStringLiteral("Num_Pdcp"), 70, QStringLiteral("Pedido")}},
                                    this);
     ui::bindTableView(DBG_CONSULTA, modelo_);
@@ -165,6 +169,7 @@ void TfoCadOrcamentosPorNiveis::criaLista()
     btImprimir = makeButton(pagina, QStringLiteral("btImprimir"), QStringLiteral("Imprimir"), [this] { btnImpOrcaClick(); });
     btGerarPedido =
         makeButton(pagina, QStringLiteral("btGerarPedido"), QStringLiteral("Gerar Pedido"), [this] { Button6Click(); });
+    ui::keepPlaceWhenHidden(btGerarPedido);  // shown only for a row without an order
     btMargem =
         makeButton(pagina, QStringLiteral("btMargem"), QStringLiteral("Margem Contribuição"), [this] { Button7Click(); });
     Button4 = makeButton(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
@@ -248,8 +253,12 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
     ++linha;
     edValDesc = edit(QStringLiteral("DBEdit5"));
     edPerDesc = edit(QStringLiteral("DBEdit6"));
-    edValDesc->installEventFilter(this);
-    edPerDesc->installEventFilter(this);
+    for (QLineEdit* e : {edValDesc, edPerDesc})
+        ui::checkOnLeave(e, [this, e] {
+            bool aceito = true;
+            runGuarded([&] { aceito = e == edValDesc ? edValDescExit() : edPerDescExit(); });
+            return aceito;
+        });
     liga(campo(QStringLiteral("Desconto R$"), edValDesc), tbOrca, "ValDesc");
     liga(campo(QStringLiteral("Desconto %"), edPerDesc, 1), tbOrca, "PerDesc");
     liga(campo(QStringLiteral("Vlr.Frete"), edit(QStringLiteral("DBEdit7")), 2), tbOrca2, "Vlr_Frete");
@@ -452,6 +461,7 @@ void TfoCadOrcamentosPorNiveis::btnExcOrcaClick()
     }
     DocumentRemoval remocao(qrOrc->database());
     RepeteEnquantoBloqueado([&] { remocao.excluiDocumento(chave); });
+    core::notifyContext(core::ContextEvent::DocumentsChanged);
     MontaListaOrcamentos();
     DBG_CONSULTA->setFocus();
 }
@@ -484,6 +494,7 @@ void TfoCadOrcamentosPorNiveis::btGravarClick()
             throw;
         }
     }
+    core::notifyContext(core::ContextEvent::DocumentsChanged);
     ModoDocumento.clear();
     voltaParaLista();
     ComboBox1->setCurrentIndex(0);
@@ -557,6 +568,15 @@ void TfoCadOrcamentosPorNiveis::Button4Click()
     close();
 }
 
+void TfoCadOrcamentosPorNiveis::closeEvent(QCloseEvent* event)
+{
+    if (!deixaFecharEditor(*this)) {
+        event->ignore();
+        return;
+    }
+    RegisterForm::closeEvent(event);
+}
+
 void TfoCadOrcamentosPorNiveis::FormClose()
 {
     paginaItens->fecha();
@@ -599,8 +619,6 @@ void TfoCadOrcamentosPorNiveis::dsOrcDataChange()
 bool TfoCadOrcamentosPorNiveis::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit1 && event->type() == QEvent::FocusIn) Edit1Enter();
-    if (event->type() == QEvent::FocusOut && (watched == edValDesc || watched == edPerDesc))
-        runGuarded([this, watched] { watched == edValDesc ? edValDescExit() : edPerDescExit(); });
     return RegisterForm::eventFilter(watched, event);
 }
 

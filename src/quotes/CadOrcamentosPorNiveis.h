@@ -9,6 +9,7 @@
 #include "quotes/DocumentKey.h"
 #include "quotes/LookupCombos.h"
 
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -108,6 +109,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    void closeEvent(QCloseEvent* event) override;  // asks first on a document being typed
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
+#include "platform/ui/LeaveCheck.h"
 #include "quotes/EscolheProdServ.h"
 #include "quotes/ItemPricing.h"
 
@@ -129,7 +130,11 @@ void FirmItemsPage::criaCadastro()
                 {EdValDesc, QStringLiteral("ValDesc")},
                 {EdPerDesc, QStringLiteral("PerDesc")},
                 {EdTotalItem, QStringLiteral("TotalItem")}};
-    for (QLineEdit* e : {EdQuantidade, EdPrecoUniBru, EdValDesc, EdPerDesc}) e->installEventFilter(this);
+    for (QLineEdit* e : {EdQuantidade, EdPrecoUniBru, EdValDesc, EdPerDesc})
+        ui::checkOnLeave(e, [this] {
+            foundation::RegisterForm::runGuarded([this] { CalculaPrecoLiq(); });
+            return true;  // a refused number puts the focus back itself
+        });
 
     const auto botao = [grupo](const char* nome, const char* texto, std::function<void()> h) {
         return botaoProtegido(grupo, nome, texto, std::move(h));
@@ -357,8 +362,6 @@ bool FirmItemsPage::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut && numeros_.contains(qobject_cast<QLineEdit*>(watched)))
-        foundation::RegisterForm::runGuarded([this] { CalculaPrecoLiq(); });
     return QObject::eventFilter(watched, event);
 }
 

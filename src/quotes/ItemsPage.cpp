@@ -9,6 +9,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
+#include "platform/ui/LeaveCheck.h"
 #include "quotes/BuscaComponEquip.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/EscolheProdServ.h"
@@ -85,6 +86,7 @@ ItemsPage::ItemsPage(TfoCadOrcamentos& editor, QWidget* pagina, QGroupBox* gbGra
     btnExcItem = botao("btnExcItem", "Excluir", &ItemsPage::ExcluirClick);
     btnEncerrar = botao("btnEncerrar", "Encerrar", &ItemsPage::EncerrarClick);
     btnTecnico = botao("btnTecnico", "Técnico", &ItemsPage::TecnicoClick);
+    ui::keepPlaceWhenHidden(btnTecnico);  // shown for a service row only
     for (QWidget* b : {btnIncItem, btnAltItem, btnExcItem, btnEncerrar}) editor_.trackEditavel(b);
 
     pnItem = new QWidget;
@@ -168,8 +170,9 @@ void ItemsPage::criaPainel(QWidget* painel)
     numeros_.ligaPrecos(DBEditQuantidade, DBEditPrecoUniBru, DBEditValDesc, DBEditPerDesc, DBEditPrecoUniLiq,
                         DBEditTotalItem);
     for (QLineEdit* e : {DBEditQuantidade, DBEditPrecoUniBru, DBEditValDesc, DBEditPerDesc}) {
-        connect(e, &QLineEdit::editingFinished, this, [this] {
+        ui::checkOnLeave(e, [this] {
             if (painelAberto()) TfoCadOrcamentos::runGuarded([this] { CalculaPrecoLiq(); });
+            return true;  // a refused number puts the focus back itself
         });
     }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
+#include "platform/ui/LeaveCheck.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
 #include "quotes/EscolheProdServ.h"
 #include "quotes/ItemPricing.h"
@@ -87,6 +88,7 @@ LevelItemsPage::LevelItemsPage(TfoCadOrcamentosPorNiveis& editor)
     btVoltar = editor_.makeButton(pagina, QStringLiteral("btVoltar"), QStringLiteral("Voltar"),
                              [this] { editor_.btVoltarClick(); });
     btTecnicos = botao(pagina, "btTecnicos", "Técnicos", &LevelItemsPage::btTecnicosClick);
+    ui::keepPlaceWhenHidden(btTecnicos);  // shown for a service row only
 
     pnItem = new QWidget;
     pnItem->setObjectName(QStringLiteral("pnItem"));
@@ -136,8 +138,9 @@ void LevelItemsPage::criaPainel()
                         DBEditTotalItem);
     DBEditValorTotal->setAlignment(Qt::AlignRight);
     const auto aoSair = [this](QLineEdit* e, auto handler) {
-        connect(e, &QLineEdit::editingFinished, this, [this, handler] {
+        ui::checkOnLeave(e, [this, handler] {
             if (painelAberto_) TfoCadOrcamentosPorNiveis::runGuarded([this, handler] { (this->*handler)(); });
+            return true;  // a refused value puts the focus back itself
         });
     };
     aoSair(DBEditQuantidade, &LevelItemsPage::CalculaPrecoLiq);

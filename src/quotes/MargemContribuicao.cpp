@@ -7,6 +7,7 @@
 #include "platform/print/PrintError.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QDialog>
 #include <QLocale>
 
 namespace plexon::quotes {
@@ -231,8 +232,7 @@ bool EmiteMargem(const DadosMargem& dados)
     EstadoImpressao& e = impressao();
     e.ModoImpressao = QLatin1Char('T');
     e.ComandoCompressao.clear();
-    EscolheTipoImpressao();
-    if (!ui::confirm(QStringLiteral("Confirma Emissao"))) return false;
+    if (EscolheTipoImpressao() != QDialog::Accepted || !ui::confirm(QStringLiteral("Confirma Emissao"))) return false;
     e.PaginaAtual = 0;
     e.TamanhoPagina = e.LinhasPorPagina;
     e.LarguraRelatorio = kLarguraMargem;

@@ -8,6 +8,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/FormBlocks.h"
 #include "quotes/Receivables.h"
 
@@ -132,8 +133,9 @@ TFoMovDuplicatas::TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas
     connect(BotaoCancelar, &QPushButton::clicked, this, &TFoMovDuplicatas::BotaoCancelarClick);
     connect(Edit2, &QLineEdit::textChanged, this, &TFoMovDuplicatas::Edit2Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TFoMovDuplicatas::Edit3Change);
-    for (QWidget* w : {static_cast<QWidget*>(DBEdit41), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3)})
-        w->installEventFilter(this);
+    ui::checkOnLeave(DBEdit41, [this] { return DBEdit41Exit(); });
+    ui::checkOnLeave(Edit2, [this] { return Edit2Exit(); });
+    ui::checkOnLeave(Edit3, [this] { return Edit3Exit(); });
     ui::EnterMovesFocus::install(this);
 }
 
@@ -168,16 +170,6 @@ void TFoMovDuplicatas::FormShow()
 void TFoMovDuplicatas::mostraSaldo(int largura)
 {
     Edit1->setText(SaldoDuplicatas.toString(2).rightJustified(largura));
-}
-
-bool TFoMovDuplicatas::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == DBEdit41) DBEdit41Exit();
-        if (watched == Edit2) Edit2Exit();
-        if (watched == Edit3) Edit3Exit();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool TFoMovDuplicatas::DBEdit41Exit()

@@ -78,8 +78,8 @@ PrintPage::PrintPage(foundation::RegisterForm& editor, QWidget* pagina, db::Tabl
                                       {QStringLiteral("TipoItem"), 50, QStringLiteral("Tipo")},
                                       {QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
                                       {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
-                                      {QStringLiteral("Quantidade"), 80},
-                                      {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Líq.")},
+                                      {QStringLiteral("Quantidade"), 80, {}, 3},
+                                      {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Líq."), 2},
                                       {kCampoImprimir, 60, QStringLiteral("Imprimir")}},
                                      this);
     ui::bindTableView(DBGrid3, modelo);

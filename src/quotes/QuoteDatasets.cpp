@@ -111,4 +111,13 @@ void cancelaCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, db::Tab
     form.ModoDocumento.clear();
 }
 
+bool deixaFecharEditor(const foundation::RegisterForm& form)
+{
+    if (form.ModoDocumento == foundation::kIncludeMode)
+        return ui::confirm(QStringLiteral("Cancelar a inclusão em andamento e fechar a janela?"));
+    if (form.ModoDocumento == foundation::kAlterMode)
+        return ui::confirm(QStringLiteral("Cancelar a alteração em andamento e fechar a janela?"));
+    return true;
+}
+
 }  // namespace plexon::quotes

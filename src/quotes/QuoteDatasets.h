@@ -1,7 +1,8 @@
 #pragma once
 // What the two quote editors share about their datasets: the list query with the header,
 // complement and item tables (the items following the header), the document keys they read,
-// and the include and cancel steps of a header.
+// and the include and cancel steps of a header, and the question before an editor's window
+// closes on a document being typed.
 #include "quotes/DocumentKey.h"
 #include "quotes/DocumentNumbering.h"
 
@@ -55,5 +56,10 @@ bool incluiCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, int fili
 // number free again) and `atualizaLista` runs. The form's mode is cleared.
 void cancelaCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, db::Table& tbOrca2,
                       const std::function<void()>& atualizaLista);
+
+// Whether the editor's window may close: while a document is being included or altered the
+// user is asked first, and a Yes lets the close cancel it as "Cancelar" does. True when no
+// document is being typed.
+bool deixaFecharEditor(const foundation::RegisterForm& form);
 
 }  // namespace plexon::quotes

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "quotes/PrintData.h"
 
+#include <QDialog>
 #include <cmath>
 #include <functional>
 
@@ -84,16 +85,16 @@ public:
     {
     }
 
-    // Print set-up and "Confirma Emissao"; false on No. `linhasSugeridas` > 0 replaces the
-    // lines per page before the dialog.
+    // Print set-up and "Confirma Emissao"; false when the set-up is cancelled or on No.
+    // `linhasSugeridas` > 0 replaces the lines per page before the dialog.
     bool confirma(int linhasSugeridas = 0)
     {
         foundation::EstadoImpressao& e = impressao();
         e.ComandoCompressao = foundation::kComandoNormal;
         e.ModoImpressao = QLatin1Char('T');
         if (linhasSugeridas > 0) e.LinhasPorPagina = linhasSugeridas;
-        foundation::EscolheTipoImpressao();
-        return ui::confirm(QStringLiteral("Confirma Emissao"));
+        return foundation::EscolheTipoImpressao() == QDialog::Accepted &&
+               ui::confirm(QStringLiteral("Confirma Emissao"));
     }
 
     void inicia(int pagina = 0)

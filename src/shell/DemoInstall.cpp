@@ -6,6 +6,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
+#include "quotes/LevelEditorTables.h"
 
 #include <QDate>
 #include <QList>
@@ -15,6 +16,8 @@
 namespace plexon::shell {
 
 namespace {
+
+constexpr int kVendedorDemo = 50001;
 
 // Adds the rows to a table that is still empty.
 void insere(const QString& pasta, const QString& tabela, const QList<QVariantMap>& linhas)
@@ -34,13 +37,19 @@ void insere(const QString& pasta, const QString& tabela, const QVariantMap& valo
     insere(pasta, tabela, QList<QVariantMap>{valores});
 }
 
-QVariantMap cliente(int codigo, const QString& nome, const QString& bairro, const QString& fone, const QString& email)
+// A customer of the demo seller, with its CPF (11 digits) or CNPJ (14 digits) in `CGC`.
+QVariantMap cliente(int codigo, const QString& nome, const QString& cgc, const QString& bairro, const QString& fone,
+                    const QString& email)
 {
     return {{"Filial", 1},
             {"Cod_Clifor", codigo},
             {"Sistema", QStringLiteral("0")},
             {"Tipo", 1},
             {"NOME", nome},
+            {"CGC", cgc},
+            {"Cod_Vend1", kVendedorDemo},
+            {"ENDERECO", QStringLiteral("RUA BARAO DE JAGUARA")},
+            {"NUMERO", 100 + codigo},
             {"CIDADE", QStringLiteral("CAMPINAS")},
             {"ESTADO", QStringLiteral("SP")},
             {"BAIRRO", bairro},
@@ -48,16 +57,37 @@ QVariantMap cliente(int codigo, const QString& nome, const QString& bairro, cons
             {"E_Mail", email}};
 }
 
+// A part (with its stock; sold by size when `grade`) or, in group "90", a service, priced on
+// list 1.
+QVariantMap produto(int codigo, const QString& nome, const QString& unidade, double preco, double estoque = 0,
+                    const QString& grupo = QStringLiteral("10"), const QString& referencia = {}, bool grade = false)
+{
+    return {{"Filial", 1},
+            {"Cod_Reduz", codigo},
+            {"NOME1", nome},
+            {"UNID_PAD", unidade},
+            {"LISTA1", preco},
+            {"LISTA2", preco},
+            {"QTD_FIS", estoque},
+            {"QTD_EMP1", 0.0},
+            {"NIVEL1", grupo},
+            {"REFERENCIA", referencia},
+            {"GRADE", grade ? QStringLiteral("S") : QStringLiteral("N")}};
+}
+
+// A payment term of up to three instalments (days after the sale, share of the total).
+QVariantMap vencimento(int codigo, const QString& descricao, const QList<QPair<int, double>>& parcelas)
+{
+    QVariantMap v{{"Filial", 1}, {"Vct_Codigo", codigo}, {"Descricao", descricao}};
+    for (int i = 0; i < parcelas.size(); ++i) {
+        v.insert(QStringLiteral("VCT_VENC%1").arg(i + 1), parcelas[i].first);
+        v.insert(QStringLiteral("VCT_PERC%1").arg(i + 1), parcelas[i].second);
+    }
+    return v;
+}
+
 // A quote ("Orc") or service order ("Osv") entered `entrada` days ago; `previsao` days from
 // today (negative: past), or no forecast date when null.
-// A part (with its stock) or, in group "90", a service, priced on list 1.
-QVariantMap produto(int codigo, const QString& nome, const QString& unidade, double preco, double estoque = 0,
-                    const QString& grupo = QStringLiteral("10"), const QString& referencia = {})
-{
-    return {{"Filial", 1},         {"Cod_Reduz", codigo}, {"NOME1", nome},
-            {"UNID_PAD", unidade}, {"LISTA1", preco},     {"QTD_FIS", estoque},
-            {"QTD_EMP1", 0.0},     {"NIVEL1", grupo},     {"REFERENCIA", referencia}};
-}
 
 QVariantMap documento(const QString& tipo, int codigo, int cliente, int entrada, const QVariant& previsao,
                       const QString& situacao)
@@ -79,11 +109,11 @@ QVariantMap documento(const QString& tipo, int codigo, int cliente, int entrada,
 
 }  // namespace
 
-bool CriaInstalacaoDemo()
+bool CriaInstalacaoDemo(int instalacao)
 {
-    const QString instalacao = os::Paths::installDir();
+    const QString pastaInstalacao = os::Paths::installDir();
     {
-        db::Table empresas(instalacao, QStringLiteral("Empresa"));
+        db::Table empresas(pastaInstalacao, QStringLiteral("Empresa"));
         empresas.open();
         if (empresas.recordCount() > 0) return false;
     }
@@ -93,7 +123,7 @@ bool CriaInstalacaoDemo()
     const QDate inicioDoAno(os::Clock::today().year(), 1, 1);
     insere(pasta, QStringLiteral("Filial"),
            {{"Filial", 1},
-            {"FATMODNF", 0},
+            {"FATMODNF", instalacao},
             {"NOME", QStringLiteral("EMPRESA DEMONSTRAÇÃO LTDA")},
             {"FIL_ENDERE", QStringLiteral("RUA DAS OFICINAS")},
             {"FIL_NUMERO", 100},
@@ -133,12 +163,49 @@ bool CriaInstalacaoDemo()
 
     // A few customers with open and closed documents, and the open-orders panel on at start.
     insere(pasta, QStringLiteral("Clifor"),
-           {cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("CENTRO"), QStringLiteral("1932311111"),
-                    QStringLiteral("compras@saojorge.com.br")),
-            cliente(2, QStringLiteral("MARIA APARECIDA SILVA"), QStringLiteral("TAQUARAL"),
-                    QStringLiteral("19991234567"), {}),
-            cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("JARDIM CHAPADÃO"),
-                    QStringLiteral("1932422222"), QStringLiteral("frota@rodovale.com.br"))});
+           {cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("11444777000161"),
+                    QStringLiteral("CENTRO"), QStringLiteral("1932311111"), QStringLiteral("compras@saojorge.com.br")),
+            cliente(2, QStringLiteral("MARIA APARECIDA SILVA"), QStringLiteral("52998224725"),
+                    QStringLiteral("TAQUARAL"), QStringLiteral("19991234567"), {}),
+            cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("12345678000195"),
+                    QStringLiteral("JARDIM CHAPADÃO"), QStringLiteral("1932422222"),
+                    QStringLiteral("frota@rodovale.com.br"))});
+    // The seller of the customers, whose counter numbers the sales orders made from documents.
+    insere(pasta, QStringLiteral("VENDEDOR"),
+           {{"Filial", 1},
+            {"Cod_Vende", kVendedorDemo},
+            {"NOME_VENDE", QStringLiteral("CARLOS VENDAS")},
+            {"COMISSAO", 3.0},
+            {"UltiPedido", 0}});
+    insere(pasta, QStringLiteral("Vencto"),
+           {vencimento(1, QStringLiteral("A VISTA"), {{0, 100}}),
+            vencimento(2, QStringLiteral("30/60 DIAS"), {{30, 50}, {60, 50}}),
+            vencimento(3, QStringLiteral("30/60/90 DIAS"), {{30, 33.33}, {60, 33.33}, {90, 33.34}})});
+    insere(pasta, QStringLiteral("TIPOD_CC"), {{"TDoc_Cod", 1}, {"TDOC_NOME", QStringLiteral("DUPLICATA")}});
+    insere(pasta, QStringLiteral("CustoCC"), {{"Cod_CCusto", 1}, {"NOME_CC", QStringLiteral("OFICINA")}});
+
+    // Technicians, equipment and brands for the documents' header lookups.
+    insere(pasta, QStringLiteral("Resptec"),
+           {{{"Codigo", 1}, {"Nome", QStringLiteral("JOSÉ CARLOS PEREIRA")}, {"Qualificacao", QStringLiteral("MECÂNICO")}},
+            {{"Codigo", 2}, {"Nome", QStringLiteral("ANA PAULA COSTA")}, {"Qualificacao", QStringLiteral("ELETRICISTA")}}});
+    insere(pasta, QStringLiteral("Marcas"),
+           {{{"Codigo", 1}, {"Descricao", QStringLiteral("SCHULZ")}},
+            {{"Codigo", 2}, {"Descricao", QStringLiteral("WEG")}}});
+    insere(pasta, QStringLiteral("Compress"),
+           {{{"Filial", 1}, {"Codigo", 1}, {"Descricao", QStringLiteral("COMPRESSOR DE AR 10 PCM")},
+             {"Modelo", QStringLiteral("CSI 10")}, {"Marca", QStringLiteral("SCHULZ")}},
+            {{"Filial", 1}, {"Codigo", 2}, {"Descricao", QStringLiteral("MOTOR ELÉTRICO 5 CV")},
+             {"Modelo", QStringLiteral("W22")}, {"Marca", QStringLiteral("WEG")}}});
+    insere(pasta, QStringLiteral("TipoServ"),
+           {{{"Codigo", 1}, {"Descricao", QStringLiteral("CONSERTO")}},
+            {{"Codigo", 2}, {"Descricao", QStringLiteral("INSTALAÇÃO")}}});
+    quotes::registerLevelEditorTables();
+    insere(pasta, QStringLiteral("Profissionais"),
+           {{{"Codigo", 1}, {"Nome", QStringLiteral("JOSÉ CARLOS PEREIRA")}},
+            {{"Codigo", 2}, {"Nome", QStringLiteral("ANA PAULA COSTA")}}});
+    insere(pasta, QStringLiteral("Aplicacoes"),
+           {{{"Codigo", 1}, {"Descricao", QStringLiteral("MANUTENÇÃO")}},
+            {{"Codigo", 2}, {"Descricao", QStringLiteral("REVENDA")}}});
     insere(pasta, QStringLiteral("Estproma"),
            {produto(101, QStringLiteral("FILTRO DE OLEO"), QStringLiteral("UN"), 38.9, 25, QStringLiteral("10"),
                     QStringLiteral("FO-2210")),
@@ -146,6 +213,8 @@ bool CriaInstalacaoDemo()
                     QStringLiteral("CD-114")),
             produto(103, QStringLiteral("OLEO LUBRIFICANTE 1L"), QStringLiteral("LT"), 42.75, 40, QStringLiteral("10"),
                     QStringLiteral("OL-15W40")),
+            produto(104, QStringLiteral("LUVA DE PROTECAO"), QStringLiteral("PR"), 18.6, 30, QStringLiteral("10"),
+                    QStringLiteral("LV-01"), true),
             produto(901, QStringLiteral("MAO DE OBRA MECANICA"), QStringLiteral("HR"), 120, 0, QStringLiteral("90")),
             produto(902, QStringLiteral("REVISAO PREVENTIVA"), QStringLiteral("SV"), 350, 0, QStringLiteral("90"))});
     insere(pasta, QStringLiteral("OrcaOfic"),
@@ -163,7 +232,7 @@ bool CriaInstalacaoDemo()
             {"ValorBoolean", true}});
 
     // The company row last: a half-made install is created again at the next start.
-    insere(instalacao, QStringLiteral("Empresa"),
+    insere(pastaInstalacao, QStringLiteral("Empresa"),
            {{"Codigo", 1},
             {"Nome", QStringLiteral("EMPRESA DEMONSTRAÇÃO")},
             {"Diretorio", kDiretorioDemo},

@@ -1,5 +1,6 @@
 #include "shell/MenuOS.h"
 
+#include "core/ContextEvents.h"
 #include "core/Contexto.h"
 #include "core/NomesDocumento.h"
 #include "data/DataTables.h"
@@ -118,10 +119,15 @@ TfoMenuOS::TfoMenuOS(QWidget* parent) : QMainWindow(parent)
 
     atualizaItens();
     foundation::ConfiguraArmazenamentoForm(QStringLiteral("FoMenuFatura"), this);
+    // A panel on show follows what the editors save, convert and delete.
+    ganchoDocumentos_ = core::onContextChange(core::ContextEvent::DocumentsChanged, [this] {
+        if (PainelVisivel()) leOsAberto();
+    });
 }
 
 TfoMenuOS::~TfoMenuOS()
 {
+    core::removeContextAction(ganchoDocumentos_);
     if (foMenuOS == this) foMenuOS = nullptr;
 }
 
@@ -340,6 +346,13 @@ void TfoMenuOS::criaPainel()
 void TfoMenuOS::ExibeOsAberto()
 {
     if (!PnlOsAberto) criaPainel();
+    leOsAberto();
+    PnlOsAberto->show();
+    resize(width(), kAlturaComPainel);
+}
+
+void TfoMenuOS::leOsAberto()
+{
     qrOsAberto_->close();
     qrOsAberto_->setSql(data::openDocumentsSql());
     qrOsAberto_->open();
@@ -359,8 +372,6 @@ void TfoMenuOS::ExibeOsAberto()
 
     LblTotalAberto->setText(QStringLiteral("Total em aberto : %1").arg(totalAberto_));
     LblTotalAtrasado->setText(QStringLiteral("Total aberto a mais de 15 dias : %1  -  ").arg(totalAtrasado_));
-    PnlOsAberto->show();
-    resize(width(), kAlturaComPainel);
 }
 
 void TfoMenuOS::OcultaOsAberto()

@@ -75,7 +75,9 @@ private:
     void atualizaItens();
     bool abre(const QString& classe);
     void criaPainel();
+    void leOsAberto();  // the panel's query and totals read again
 
+    int ganchoDocumentos_ = -1;
     QList<QMenu*> menus_;
     db::Query* qrOsAberto_ = nullptr;
     ui::DatasetModel* modeloOsAberto_ = nullptr;

@@ -167,7 +167,8 @@ TEST_F(ImpressaoTextoTest, PreviewShowsTheSpoolAndOlderSpoolFilesAreCleaned)
     EXPECT_TRUE(QFile::exists(pasta + "/Outro.IMP"));
     QWidget* preview = janela("PreviewImpressao");
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->windowTitle(), "c:\\TMP453560562673611111111.IMP");
+    // Titled with the file the program really wrote, not its Windows form.
+    EXPECT_EQ(preview->windowTitle(), QDir::toNativeSeparators(pasta + "/TMP453560562673611111111.IMP"));
     EXPECT_TRUE(preview->findChild<QPlainTextEdit*>("TextoImpressao")->toPlainText().contains("José da Conceição"));
 }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -226,11 +227,73 @@ TEST_F(RegisterFormTest, BoundControlsShowAndWriteTheirFields)
     data.setText("31/02/2027");
     EXPECT_THROW(campos.store(), db::DbError);
     t.cancel();
+    nome.setText(QString(300, 'X'));  // the box takes no more than the field's 10 characters
+    EXPECT_EQ(nome.text(), "XXXXXXXXXX");
     EXPECT_EQ(t.value("Data").toDate(), QDate(2027, 2, 1));
 
     campos.setReadOnly(true);
     EXPECT_TRUE(nome.isReadOnly());
     EXPECT_FALSE(ativo.isEnabled());
+}
+
+// A bad date or number is said as the user leaves its box, in the box's own caption, once; the
+// focus stays there. The save refuses it with the same words.
+TEST_F(RegisterFormTest, BoundDateAndNumberBoxesAreCheckedOnLeaving)
+{
+    TempDir dir;
+    db::Database::at(dir.path())
+        .ensureTable(db::TableDef("Nota").longInt("Codigo").date("DataNota").number("Frete").key({"Codigo"}));
+    db::Table t(dir.path(), "Nota");
+    t.open();
+    t.insert();
+    t.setValue("Codigo", 1);
+
+    QWidget janela;
+    auto* data = new QLineEdit(&janela);
+    auto* frete = new QLineEdit(&janela);
+    auto* outro = new QLineEdit(&janela);
+    auto* rotuloData = new QLabel("Data Nota:", &janela);
+    rotuloData->setBuddy(data);
+    auto* rotuloFrete = new QLabel("Valor &Frete", &janela);
+    rotuloFrete->setBuddy(frete);
+    auto* layout = new QVBoxLayout(&janela);
+    for (QWidget* w : std::initializer_list<QWidget*>{rotuloData, data, rotuloFrete, frete, outro})
+        layout->addWidget(w);
+    foundation::FieldBindings campos;
+    campos.bind(data, &t, "DataNota");
+    campos.bind(frete, &t, "Frete");
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+
+    const struct {
+        QLineEdit* caixa;
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {data, "31/02/2026", "Data Nota: 31/02/2026 não é uma data válida."},
+        {frete, "abc", "Valor Frete: abc não é um número válido."},
+    };
+    for (const auto& c : casos) {
+        mensagens.clear();
+        c.caixa->setFocus();
+        c.caixa->setText(c.texto);
+        QTest::keyClick(c.caixa, Qt::Key_Tab);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(QApplication::focusWidget(), c.caixa);
+        try {
+            campos.store();
+            ADD_FAILURE() << c.texto << " was saved";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
+        }
+        c.caixa->clear();
+    }
+    mensagens.clear();
+    data->setFocus();
+    data->setText("28/02/2026");
+    QTest::keyClick(data, Qt::Key_Tab);
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), frete);
 }
 
 }  // namespace

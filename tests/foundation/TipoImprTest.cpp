@@ -270,7 +270,8 @@ TEST_F(TipoImprTest, LabelsTellWhereTextJobsAreSpooled)
     EXPECT_EQ(ts->text(), "*** Impressão Local");
     EXPECT_EQ(ts->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_TRUE(ts->font().bold());
-    EXPECT_EQ(pasta->text(), "Dir. de impressão: c:\\");
+    // The folder the spool files really go to, not the setting's "c:\".
+    EXPECT_EQ(pasta->text(), "Dir. de impressão: " + QDir::toNativeSeparators(os::Paths::localPath("c:\\")));
 
     contexto().TerminalServer = true;
     ASSERT_TRUE(GravaParametro("Brixel", 1, "DirImpTmp", 90, false, 0, "Relatorios"));
@@ -306,14 +307,29 @@ TEST_F(TipoImprTest, AMissingOrZeroLineCountIsRefusedWithAMessage)
     }
 }
 
-TEST_F(TipoImprTest, TheDialogIsLeftOnlyThroughOk)
+TEST_F(TipoImprTest, CancelEscAndTheCloseBoxLeaveWithoutTouchingThePrintState)
 {
     EXPECT_EQ(form.windowTitle(), "Tipo de Impressão");
     EXPECT_EQ(form.objectName(), "foTipoImpr");
-    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    form.setResult(-1);
-    form.reject();
-    EXPECT_EQ(form.result(), -1);
+    impressao().DestinoImpressao = kDestinoImpressora;
+    const std::function<void(QDialog&)> saidas[] = {
+        [](QDialog& d) { d.findChild<QPushButton*>("BtnCancelar")->click(); },
+        [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](QDialog& d) { d.close(); },
+    };
+    for (const auto& sai : saidas) {
+        dialogs.modal = [&](QDialog& d) {
+            d.setResult(-1);
+            d.show();
+            auto* entradas = d.findChild<QComboBox*>("ComboBox1");
+            entradas->setCurrentIndex(entradas->findText("VISUALIZAR"));
+            sai(d);
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        };
+        EXPECT_EQ(EscolheTipoImpressao(), QDialog::Rejected);
+        EXPECT_EQ(impressao().DestinoImpressao, kDestinoImpressora) << "nothing is written";
+    }
 }
 
 TEST_F(TipoImprTest, EscolheTipoImpressaoShowsTheProcessDialogAndReturnsItsResult)

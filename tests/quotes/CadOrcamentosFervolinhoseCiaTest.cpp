@@ -4,6 +4,7 @@
 #include "FirmFixture.h"
 #include "platform/print/ReportOutput.h"
 
+#include <QTest>
 #include <QTimer>
 
 namespace plexon::test {
@@ -187,6 +188,22 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ACustomerWithoutCpfCnpjIsRefusedOnLeavi
     EXPECT_EQ(mensagens, QStringList{"Cliente não encontrado!"});
 }
 
+// Tab out of the code box gives one message (the box the user went to loses the focus to the
+// message box too, which is no leaving of it), and the focus is back in the code box.
+TEST_F(CadOrcamentosFervolinhoseCiaTest, ACustomerWithoutCpfCnpjGivesOneMessageWhenTheUserTabsOut)
+{
+    abre();
+    form->BtnIncluir->click();
+    QApplication::setActiveWindow(form);
+    resposta = respondeComoCaixaReal;
+    form->EdCodCliente->setFocus();
+    form->EdCodCliente->setText("6");
+    QTest::keyClick(form->EdCodCliente, Qt::Key_Tab);
+    EXPECT_EQ(mensagens, QStringList{"Cliente sem CPF/CNPJ"});
+    EXPECT_EQ(QApplication::focusWidget(), form->EdCodCliente);
+    EXPECT_FALSE(form->CbxCliente->currentData().isValid());
+}
+
 TEST_F(CadOrcamentosFervolinhoseCiaTest, TheServiceAddressListsTheChosenCustomersAddresses)
 {
     insere("Endereco", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Codigo", 1}, {"Endereco", "RUA A"}, {"Cidade", "LAGES"}});
@@ -291,6 +308,16 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, DeletingAServiceOrderHereReleasesTheSto
     form->BtnExcluir->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
     EXPECT_EQ(reservado(20), 0);
+}
+
+TEST_F(CadOrcamentosFervolinhoseCiaTest, TheListColumnsAreTitledInWords)
+{
+    abre();
+    const QAbstractItemModel* modelo = form->DBGrid1->model();
+    QStringList titulos;
+    for (int c = 0; c < modelo->columnCount(); ++c) titulos << modelo->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, QStringList({"Tipo", "Número", "Cliente", "Nome do Cliente", "Data Entrada", "Hora Entrada",
+                                    "Situação", "Data Serviço", "Hora Serviço"}));
 }
 
 TEST_F(CadOrcamentosFervolinhoseCiaTest, TheListShowsEveryBranchAndTypeAndFiltersThem)

@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -54,6 +56,48 @@ TEST_F(CadOrcamentosTest, IncludeNumbersFillsTheDefaultsAndSaveShowsTheDocumentI
     EXPECT_EQ(conta("SELECT Cod_Clifor FROM OrcaOfic WHERE Tipo = 'Orc' AND Codigo = 1"), 5);
     EXPECT_EQ(valor("SELECT NomeCondut FROM OrcaOfic WHERE Tipo = 'Orc' AND Codigo = 1").toString(), "JOSÉ");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 WHERE Tipo = 'Orc' AND Codigo = 1"), 1);
+}
+
+TEST_F(CadOrcamentosTest, TheListShowsMoneyWithTwoDecimalsAndPortugueseSeparators)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    documento("Orc", 1, 5, QDate(2026, 3, 5), {{"ValorPecas", 330}, {"ValorMO", 124.25}, {"ValorTotal", 1454.25}});
+    abre();
+    const QAbstractItemModel* modelo = form->DBG_CONSULTA->model();
+    QStringList valores;
+    for (const char* titulo : {"Valor Peças", "Valor M.O.", "Valor Total"})
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (modelo->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                valores << modelo->index(0, c).data().toString();
+    QLocale::setDefault(antes);
+    EXPECT_EQ(valores, QStringList({"330,00", "124,25", "1.454,25"}));
+}
+
+TEST_F(CadOrcamentosTest, ClosingTheWindowOnADocumentBeingTypedAsksFirst)
+{
+    abre();
+    escolheTipo("rbOrcamento");
+    form->btnIncOrca->click();
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
+    form->close();
+    EXPECT_EQ(mensagens, QStringList{"Cancelar a inclusão em andamento e fechar a janela?"});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->ModoDocumento, "I");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+
+    mensagens.clear();
+    resposta = {};  // Yes: closed as "Cancelar" would, the new document dropped
+    form->close();
+    EXPECT_EQ(mensagens, QStringList{"Cancelar a inclusão em andamento e fechar a janela?"});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+
+    mensagens.clear();
+    form->show();
+    form->close();  // nothing being typed: no question
+    EXPECT_TRUE(mensagens.isEmpty());
 }
 
 TEST_F(CadOrcamentosTest, SaveWithoutCustomerIsRefused)
@@ -356,12 +400,16 @@ TEST_F(InstallationProfileTest, TheGenerateButtonFollowsTheRowAndTheInstallation
     };
     for (const auto& caso : casos) {
         instalacao(caso.instalacao);
+        QSet<int> posicoesMargem;  // the button beside it never slides into its place
         for (int codigo = 1; codigo <= 3; ++codigo) {
             posicionaNaLista(codigo);
             EXPECT_EQ(form->BtnGerarOS->isVisibleTo(form.get()), caso.visivel[codigo - 1])
                 << caso.instalacao << " row " << codigo;
             if (caso.visivel[codigo - 1]) EXPECT_EQ(form->BtnGerarOS->text(), caso.texto);
+            form->Button7->parentWidget()->layout()->activate();
+            posicoesMargem.insert(form->Button7->x());
         }
+        EXPECT_EQ(posicoesMargem.size(), 1) << caso.instalacao;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 namespace plexon::test {
 namespace {
@@ -144,6 +145,19 @@ TEST_F(ItemsPageTest, APartIsPricedSavedReservedAndTotalled)
     // The header keeps the totals when it is saved.
     form->btGravar->click();
     EXPECT_DOUBLE_EQ(valor("SELECT ValorPecas FROM OrcaOfic").toDouble(), 33.33);
+}
+
+TEST_F(ItemsPageTest, ATextThatIsNoNumberGivesOneMessageWhenTheUserTabsOut)
+{
+    ItemsPage& p = abre("Orc");
+    novoItem("Peca", 100, "3", "12,345");
+    QApplication::setActiveWindow(form.get());
+    resposta = respondeComoCaixaReal;
+    p.DBEditQuantidade->setFocus();
+    p.DBEditQuantidade->setText("abc");
+    QTest::keyClick(p.DBEditQuantidade, Qt::Key_Tab);
+    EXPECT_EQ(mensagens, QStringList{"'abc' não é um valor numérico válido"});
+    EXPECT_EQ(QApplication::focusWidget(), p.DBEditQuantidade);
 }
 
 TEST_F(ItemsPageTest, ThePickerFillsTheNewItemAndKeepsWhatWasTyped)

@@ -164,7 +164,8 @@ TEST_F(LevelListButtonsTest, WithoutTheFirmsFormOrWithoutAFormNothingPrints)
 {
     abre(81, 30);
     form->btImprimir->click();
-    EXPECT_EQ(mensagens, QStringList({foundation::printoutUnavailableMessage("TfoEmiteOrcamentoOuOP")}));
+    EXPECT_EQ(mensagens, QStringList({"A impressão desta instalação (Emissão de Orçamentos / Ficha de Produção) não "
+                                      "está disponível neste programa."}));
 
     mensagens.clear();
     FormularioGravado* gravado = registra("TfoEmiteOrcamentoSelvanor");
@@ -203,6 +204,8 @@ TEST_F(LevelListButtonsTest, MarginButtonAsksItsValuesAndDiscardsTheRow)
         if (auto* dados = qobject_cast<quotes::TfoRecebeDadosMargem*>(&d)) {
             dados->DBEdit1->setText("5");
             dados->btFechar->click();
+        } else if (d.objectName() == "foTipoImpr") {
+            d.findChild<QPushButton*>("Button1")->click();
         }
     };
     resposta = [](const ui::MessageRequest&) { return ui::No; };  // "Confirma Emissao"

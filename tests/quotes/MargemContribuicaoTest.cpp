@@ -121,9 +121,10 @@ protected:
                 dados->btFechar->click();
                 return d.result();
             }
-            // The print set-up: the page length the user chose; the rest as the fixture configured.
+            // The print set-up, left with OK: the page length the user chose; the rest as the
+            // fixture configured.
             impressao().LinhasPorPagina = linhasPorPagina;
-            return int(QDialog::Rejected);
+            return int(QDialog::Accepted);
         };
         insertRow("Brixel", "Filial", {{"Filial", 1}, {"PercIcmsSimples", 0}, {"Perc_MP135", 3.65}});
         insertRow("Brixel", "ESTADO", {{"ESTADO", "SP"}, {"Icms_Sai", 17}});

@@ -82,7 +82,10 @@ protected:
     void SetUp() override
     {
         PrintoutFixture::SetUp();
-        modal = [this](QDialog& d) { janelas << d.objectName(); };
+        modal = [this](QDialog& d) {
+            janelas << d.objectName();
+            confirmaImpressao(d);
+        };
     }
     void TearDown() override
     {

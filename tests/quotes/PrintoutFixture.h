@@ -60,6 +60,7 @@ protected:
         localeAnterior = QLocale();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         impressorasAnteriores = print::setPrinterSource([] { return QList<print::PrinterInfo>{}; });
+        modal = [](QDialog& d) { confirmaImpressao(d); };
         foundation::FechaCacheParametros();
         core::Contexto& c = core::contexto();
         c.NomeFilial = QStringLiteral("MATRIZ");
@@ -175,6 +176,13 @@ protected:
         quotes::DocumentPrintData::preparaConsulta(*dados_->qrImpr, chave, QStringLiteral(" ORDER BY TIPOITEM, ITEM"),
                                                    true);
         return *dados_;
+    }
+
+    // The print set-up left with OK, as it was shown; other dialogs are left alone.
+    static void confirmaImpressao(QDialog& d)
+    {
+        if (d.objectName() == QLatin1String("foTipoImpr"))
+            d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     }
 
     // The print set-up answered with the preview and this many lines per page.

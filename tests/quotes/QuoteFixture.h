@@ -14,7 +14,9 @@
 #endif
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -78,6 +80,16 @@ protected:
                 d.reject();
             }
         };
+    }
+    // An answer given as a real message box gives it: the box first takes the focus from the
+    // window, so the control that has it loses it (a window focus change, no leaving).
+    static ui::Button respondeComoCaixaReal(const ui::MessageRequest& r)
+    {
+        if (QWidget* foco = QApplication::focusWidget()) {
+            QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(foco, &saida);
+        }
+        return ui::Button(r.buttons & ui::Yes ? ui::Yes : ui::Ok);
     }
     void TearDown() override { ui::setDialogHandler({}); }
 

@@ -81,12 +81,19 @@ TEST_F(TextPrintoutsTest, ShortWorkOrderPrintsTwoCopiesAndRestoresTheLineSpacing
                                     "2"));
 }
 
-TEST_F(TextPrintoutsTest, NoToTheConfirmationStartsNoJob)
+TEST_F(TextPrintoutsTest, NoToTheConfirmationOrACancelledSetUpStartsNoJob)
 {
     resposta = [](const ui::MessageRequest&) { return ui::No; };
     ImprimeOSTexto(dados("Osv", 16));
-    EXPECT_TRUE(foundation::impressao().PortaImpressora.isEmpty());
+    EXPECT_EQ(mensagens, QStringList{"Confirma Emissao"});
     EXPECT_FALSE(foundation::ImpressaoEmAndamento());
+
+    mensagens.clear();
+    modal = [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("BtnCancelar"))->click(); };
+    ImprimeOSTexto(dados("Osv", 16));
+    EXPECT_TRUE(mensagens.isEmpty()) << "nothing more is asked";
+    EXPECT_FALSE(foundation::ImpressaoEmAndamento());
+    EXPECT_TRUE(QDir(os::Paths::localPath("C:\\")).entryList({"TMP*.IMP"}).isEmpty());
 }
 
 TEST_F(TextPrintoutsTest, TotalsAreThoseOfThePrintedLinesAndADiscountHasItsOwnLine)

@@ -2,7 +2,16 @@
 // first start to go straight to the branch form.
 #include "ShellFixture.h"
 
+#include "core/Validacao.h"
+#include "platform/db/Query.h"
+#include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "shell/DemoInstall.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
 
 namespace plexon::test {
 namespace {
@@ -62,6 +71,80 @@ TEST_F(ShellTest, DemoInstallCompletesAHalfMadeInstall)
     db::Table empresas(install.installDir(), "Empresa");
     empresas.open();
     EXPECT_EQ(empresas.recordCount(), 1);
+}
+
+// The demo of an installation, its branch accepted.
+class DemoInstallationTest : public ShellTest, public ::testing::WithParamInterface<int> {
+protected:
+    void entra(int instalacao)
+    {
+        ASSERT_TRUE(shell::CriaInstalacaoDemo(instalacao));
+        iniciaEmpresas();
+        shell::MenuFilial->findChild<QPushButton*>("BotaoOK")->click();
+    }
+    static int conta(const QString& sql)
+    {
+        db::Query q(db::aliases::kBrixel, sql);
+        q.open();
+        return q.field(0).asInteger();
+    }
+};
+
+TEST_P(DemoInstallationTest, RunsAsTheInstallationWithWhatItsEditorsPickFrom)
+{
+    entra(GetParam());
+    EXPECT_EQ(contexto().NumeroClienteInstalacao, GetParam());
+
+    // Every customer has a valid CPF or CNPJ and a seller whose counter numbers orders.
+    db::Query clientes(db::aliases::kBrixel, "SELECT C.NOME, C.CGC, V.UltiPedido FROM Clifor C LEFT JOIN VENDEDOR V"
+                                             " ON V.Filial = C.Filial AND V.Cod_Vende = C.Cod_Vend1");
+    clientes.open();
+    ASSERT_FALSE(clientes.isEmpty());
+    for (clientes.first(); !clientes.eof(); clientes.next()) {
+        const QString nome = clientes.fieldByName("NOME").asString(), cgc = clientes.fieldByName("CGC").asString();
+        EXPECT_TRUE(cgc.size() == 14 ? core::ValidaCnpj(cgc, false) : core::ValidaCpf(cgc, false)) << nome.toStdString();
+        EXPECT_FALSE(clientes.fieldByName("UltiPedido").isNull()) << nome.toStdString();
+    }
+    for (const char* sql : {"SELECT COUNT(*) FROM Resptec", "SELECT COUNT(*) FROM Compress WHERE Filial = 1",
+                            "SELECT COUNT(*) FROM Marcas", "SELECT COUNT(*) FROM Vencto WHERE Filial = 1",
+                            "SELECT COUNT(*) FROM Profissionais", "SELECT COUNT(*) FROM Aplicacoes",
+                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 = '90'",
+                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND GRADE = 'S'",
+                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND GRADE = 'N'"})
+        EXPECT_GT(conta(sql), 0) << sql;
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Installations, DemoInstallationTest, ::testing::Values(0, 81, 163));
+
+TEST_F(DemoInstallationTest, TheFirmEditorSavesADocumentMadeOfTheDemoData)
+{
+    entra(163);
+    auto* form = new quotes::TFoCadOrcamentosFervolinhoseCia;
+    quotes::FoCadOrcamentosFervolinhoseCia = form;
+    form->show();
+    form->BtnIncluir->click();  // the type chooser closed: "Conserto"
+    form->CbxCliente->setFocus();
+    form->CbxCliente->setCurrentIndex(form->CbxCliente->findData(2));
+    EXPECT_TRUE(form->CbxClienteExit());  // the customer has a CPF
+    form->EdDataServico->setText(form->EdDataEntrada->text());
+    form->EdHoraServico->setText("14:00");
+    form->EdIluminacao->setText("LED");
+    for (QComboBox* lookup : {form->CbxRecepcao, form->CbxEquipamento, form->CbxMarca}) {
+        ASSERT_GT(lookup->count(), 1) << lookup->objectName().toStdString();
+        lookup->setCurrentIndex(lookup->count() - 1);
+    }
+    form->EdModelo->setText("CSI 10");
+    form->EdSerie->setText("A-1234");
+    form->CbxAnoFabric->setCurrentIndex(form->CbxAnoFabric->findText("2020"));
+    form->EdTempoInstalacao->setText("2 ANOS");
+    form->MmMaterial->setPlainText("ESCADA");
+    form->BtnGravar->click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Con' AND Cod_Clifor = 2 AND Cod_Equipto > 0"
+                    " AND Cod_MarcaEquip > 0"),
+              1);
+    delete form;
 }
 
 }  // namespace

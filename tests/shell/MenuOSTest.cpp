@@ -323,6 +323,30 @@ TEST_F(MenuOSTest, ToggleShowsAndHidesThePanel)
     EXPECT_EQ(m.height(), TfoMenuOS::kAlturaComPainel);
 }
 
+// The editors announce what they saved, converted or deleted; a panel on show reads it again
+// without moving the window, a hidden one waits for its next showing.
+TEST_F(MenuOSTest, APanelOnShowFollowsTheDocumentsTheEditorsChange)
+{
+    os::ScopedFixedClock relogio(QDateTime(kHoje, QTime(10, 0)));
+    cliente(1, 10, "ANA");
+    documento(1, "Osv", 1, 10, 0, "A");
+    exibePainel(true);
+    auto& m = menu();
+    m.resize(m.width(), 700);
+    documento(1, "Orc", 2, 10, {}, "A");
+    core::notifyContext(core::ContextEvent::DocumentsChanged);
+    EXPECT_EQ(m.TotalAberto(), 2);
+    EXPECT_EQ(m.TotalAtrasado(), 1);
+    EXPECT_EQ(texto("LblTotalAberto"), "Total em aberto : 2");
+    EXPECT_EQ(m.height(), 700);
+
+    clica("Mn_ExibeOcultaOs");
+    documento(1, "Osv", 3, 10, 0, "A");
+    core::notifyContext(core::ContextEvent::DocumentsChanged);
+    EXPECT_FALSE(m.findChild<db::Query*>("qrOsAberto")->active());
+    EXPECT_EQ(m.TotalAberto(), 2);
+}
+
 // A taller window (a maximised menu) gives the list its room instead of leaving it empty.
 TEST_F(MenuOSTest, ThePanelGrowsWithTheWindow)
 {

@@ -80,11 +80,9 @@ FieldDef fieldFromDeclared(const QString& name, const QString& declared)
 
 namespace {
 
-[[noreturn]] void badValue(const QVariant& v, const FieldDef& f, const char* kind)
+[[noreturn]] void badValue(const QVariant& v, const FieldDef& f)
 {
-    throw DbError(
-        QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), QLatin1String(kind), f.name),
-        DbError::Kind::InvalidValue);
+    throw DbError(invalidValueMessage(f.name, v.toString(), f.type), DbError::Kind::InvalidValue);
 }
 
 // Fixed-width digits at s[from, from + n); -1 when one is not a digit. Views of QString text
@@ -185,6 +183,36 @@ bool parseNumberText(const QString& s, double& out)
 
 }  // namespace
 
+QString invalidValueMessage(const QString& caption, const QString& text, FieldType type)
+{
+    QString what;
+    switch (type) {
+        case FieldType::Date:
+            what = QStringLiteral("não é uma data válida");
+            break;
+        case FieldType::Time:
+            what = QStringLiteral("não é uma hora válida");
+            break;
+        case FieldType::DateTime:
+            what = QStringLiteral("não é uma data e hora válida");
+            break;
+        case FieldType::Short:
+        case FieldType::Long:
+        case FieldType::AutoInc:
+            what = QStringLiteral("não é um número inteiro válido");
+            break;
+        case FieldType::Number:
+            what = QStringLiteral("não é um número válido");
+            break;
+        case FieldType::Logical:
+            what = QStringLiteral("não é um valor Sim/Não válido");
+            break;
+        default:
+            what = QStringLiteral("não é um valor válido");
+    }
+    return QStringLiteral("%1: %2 %3.").arg(caption, text.trimmed(), what);
+}
+
 QVariant toFieldValue(const QVariant& v, const FieldDef& f)
 {
     if (!v.isValid() || v.isNull()) return QVariant();
@@ -207,22 +235,22 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
                 n = qRound64(v.toDouble());
                 ok = true;
             }
-            if (!ok) badValue(v, f, "integer");
+            if (!ok) badValue(v, f);
             const qlonglong lo = f.type == FieldType::Short ? -32768 : -2147483648LL;
             const qlonglong hi = f.type == FieldType::Short ? 32767 : 2147483647LL;
-            if (n < lo || n > hi) badValue(v, f, "integer");
+            if (n < lo || n > hi) badValue(v, f);
             return QVariant(static_cast<int>(n));
         }
         case FieldType::Number: {
             if (isText) {
                 if (v.toString().trimmed().isEmpty()) return QVariant();
                 double d = 0;
-                if (!parseNumberText(v.toString(), d)) badValue(v, f, "floating point");
+                if (!parseNumberText(v.toString(), d)) badValue(v, f);
                 return d;
             }
             bool ok = false;
             double d = v.toDouble(&ok);
-            if (!ok) badValue(v, f, "floating point");
+            if (!ok) badValue(v, f);
             return d;
         }
         case FieldType::Date: {
@@ -232,7 +260,7 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
                 return v.toDateTime().isValid() ? v.toDateTime().date() : QVariant();
             if (isText && v.toString().trimmed().isEmpty()) return QVariant();
             QDate d = parseDateText(v.toString());
-            if (!d.isValid()) badValue(v, f, "date");
+            if (!d.isValid()) badValue(v, f);
             return d;
         }
         case FieldType::Time: {
@@ -241,7 +269,7 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
                 return v.toDateTime().isValid() ? v.toDateTime().time() : QVariant();
             if (isText && v.toString().trimmed().isEmpty()) return QVariant();
             QTime t = parseTimeText(v.toString());
-            if (!t.isValid()) badValue(v, f, "time");
+            if (!t.isValid()) badValue(v, f);
             return t;
         }
         case FieldType::DateTime: {
@@ -250,7 +278,7 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
                 return v.toDate().isValid() ? QDateTime(v.toDate(), QTime(0, 0)) : QVariant();
             if (isText && v.toString().trimmed().isEmpty()) return QVariant();
             QDateTime d = parseDateTimeText(v.toString());
-            if (!d.isValid()) badValue(v, f, "date and time");
+            if (!d.isValid()) badValue(v, f);
             return d;
         }
         case FieldType::Logical: {
@@ -260,7 +288,7 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
                 if (s.isEmpty()) return QVariant();
                 if (s == "TRUE" || s == "T" || s == "S" || s == "SIM" || s == "1") return true;
                 if (s == "FALSE" || s == "F" || s == "N" || s == "NAO" || s == "NÃO" || s == "0") return false;
-                badValue(v, f, "boolean");
+                badValue(v, f);
             }
             return v.toLongLong() != 0;
         }

@@ -13,8 +13,12 @@ FieldDef fieldFromDeclared(const QString& name, const QString& declared);
 
 // Converts a value given by a program (any QVariant, or text typed by a user in the
 // program's formats) to the field's type. Texts are cut to the field size. Throws DbError
-// with a clear text when the value does not convert.
+// (kind InvalidValue, invalidValueMessage under the field's name) when it does not convert.
 QVariant toFieldValue(const QVariant& value, const FieldDef& field);
+
+// What is said of a value that does not convert to a field of this type, naming the field
+// as the user knows it: "Data Nota: 31/02/2026 não é uma data válida.".
+QString invalidValueMessage(const QString& caption, const QString& text, FieldType type);
 
 // Converts a raw stored value (null, integer, double, text, bytes) to the field's type.
 QVariant fromStored(const QVariant& raw, FieldType type);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -17,6 +18,13 @@ QPushButton* namedButton(QWidget* parent, const QString& objectName, const QStri
     auto* b = new QPushButton(text, parent);
     b->setObjectName(objectName);
     return b;
+}
+
+void keepPlaceWhenHidden(QWidget* control, bool keep)
+{
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(keep);
+    control->setSizePolicy(policy);
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons)

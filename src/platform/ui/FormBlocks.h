@@ -24,6 +24,11 @@ namespace plexon::ui {
 // A push button with its component name.
 QPushButton* namedButton(QWidget* parent, const QString& objectName, const QString& text);
 
+// A control that the form hides and shows as the current row changes keeps its place in its
+// layout while hidden (or gives it up again, `keep` false), so the controls beside it never
+// slide into it under the user's pointer.
+void keepPlaceWhenHidden(QWidget* control, bool keep = true);
+
 // A row of buttons kept to the right, as the OK/Cancel line of a form.
 QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons);
 

@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
 #include "support/TempDir.h"
@@ -144,6 +145,32 @@ TEST_F(TableTest, ADuplicateInAUniqueSecondaryIndexIsAKeyViolation)
         t.cancel();
     }
     EXPECT_EQ(t.recordCount(), 1);
+}
+
+TEST_F(TableTest, AValueThatDoesNotConvertIsRefusedInPortuguese)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 1, "A");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Cadastro", "Cadastro: 31/02/2026 não é uma data válida."},
+        {"Hora", "Hora: 31/02/2026 não é uma hora válida."},
+        {"Limite", "Limite: 31/02/2026 não é um número válido."},
+        {"Codigo", "Codigo: 31/02/2026 não é um número inteiro válido."},
+    };
+    for (const auto& [field, message] : cases) {
+        t.edit();
+        try {
+            t.setValue(field, "31/02/2026");
+            ADD_FAILURE() << field << " took the text";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::InvalidValue);
+            EXPECT_EQ(e.message(), QString::fromUtf8(message));
+        }
+        t.cancel();
+    }
+    EXPECT_EQ(invalidValueMessage("Data Nota", " 31/02/2026 ", FieldType::Date),
+              "Data Nota: 31/02/2026 não é uma data válida.");
 }
 
 TEST_F(TableTest, EmptyTextOrEmptyDateIntoAFieldThatIsNotTextIsStoredAsNull)
