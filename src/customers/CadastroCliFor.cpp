@@ -60,7 +60,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent) : RegisterForm(parent)
     setObjectName(kJanela);
     setWindowTitle(QStringLiteral("Cadastro de Clientes / Fornecedores"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1000, 680);
+    resize(1000, 790);
 
     auto tabela = [this](const char* nome, const QString& tabela) {
         auto* t = new db::Table(db::aliases::kBrixel, tabela, this);

@@ -25,30 +25,78 @@ using core::contexto;
 
 namespace {
 
-// Columns of the list, in order; the rating's name is looked up.
+// Columns of the list, in order, with their titles; the rating's name is looked up.
 QList<ui::GridColumn> colunasLista()
 {
-    QList<ui::GridColumn> colunas;
-    const QList<QPair<const char*, int>> campos{
-        {"Filial", 40},      {"Cod_Clifor", 70},  {"Sistema", 50},     {"NOME", 260},       {"FANTASIA", 200},
-        {"CIDADE", 150},     {"CID_COB", 150},    {"CID_ENT", 150},    {"ESTADO", 50},      {"EST_COB", 60},
-        {"EST_ENT", 60},     {"COD_CEPEND", 80},  {"COD_CEPCOB", 80},  {"COD_CEPENT", 80},  {"ENDERECO", 220},
-        {"END_COB", 220},    {"END_ENT", 220},    {"COMPLEMENTO", 120}, {"COMPLCOB", 120},  {"BAIRRO", 130},
-        {"BAICOB", 130},     {"BAIENT", 130},     {"NUMERO", 60},      {"NUM_COB", 60},     {"NUM_ENT", 60},
-        {"FAX", 100},        {"TELEFONE1", 100},  {"TELEFONE2", 100},  {"CGC", 120},        {"INSC_EST", 120},
-        {"DATA_ULTC", 85},   {"VALOR_ULTC", 90},  {"DTMAIORCOM", 85},  {"MAIOR_COM", 90},   {"NOM_CONTAT", 130},
-        {"LIMITCRED", 90},   {"MAXDIASATR", 70},  {"DT_VALCONC", 85},  {"DATA_CAD", 85},    {"DDDFone1", 60},
-        {"DDDFone2", 60},    {"DDDFax", 60},      {"E_Mail", 200},     {"IpiSuspenso", 70}, {"Transf_ICMS", 80},
-        {"Cod_Pais", 60},    {"Simples", 60},     {"Revenda", 60},     {"Cod_Sacado", 70},  {"Ult_Aditivo", 70},
-        {"VlrMinPed", 80},   {"CodMunicipio", 80}, {"NomeConc", 150},  {"Cod_Vend1", 70}};
-    for (const auto& [campo, largura] : campos) {
-        ui::GridColumn c{QLatin1String(campo), largura};
-        if (c.field == QLatin1String("LIMITCRED") || c.field == QLatin1String("VlrMinPed") ||
-            c.field == QLatin1String("VALOR_ULTC") || c.field == QLatin1String("MAIOR_COM"))
-            c.decimals = 2;
-        colunas << c;
+    struct Coluna {
+        const char* campo;
+        int largura;
+        const char* titulo;
+    };
+    static const Coluna colunas[] = {
+        {"Filial", 40, "Filial"},
+        {"Cod_Clifor", 70, "Código"},
+        {"Sistema", 50, "Sistema"},
+        {"NOME", 260, "Nome"},
+        {"FANTASIA", 200, "Fantasia"},
+        {"CIDADE", 150, "Cidade"},
+        {"CID_COB", 150, "Cidade Cobrança"},
+        {"CID_ENT", 150, "Cidade Entrega"},
+        {"ESTADO", 40, "UF"},
+        {"EST_COB", 40, "UF Cobrança"},
+        {"EST_ENT", 40, "UF Entrega"},
+        {"COD_CEPEND", 80, "CEP"},
+        {"COD_CEPCOB", 80, "CEP Cobrança"},
+        {"COD_CEPENT", 80, "CEP Entrega"},
+        {"ENDERECO", 220, "Endereço"},
+        {"END_COB", 220, "Endereço Cobrança"},
+        {"END_ENT", 220, "Endereço Entrega"},
+        {"COMPLEMENTO", 120, "Complemento"},
+        {"COMPLCOB", 120, "Compl. Cobrança"},
+        {"BAIRRO", 130, "Bairro"},
+        {"BAICOB", 130, "Bairro Cobrança"},
+        {"BAIENT", 130, "Bairro Entrega"},
+        {"NUMERO", 60, "Número"},
+        {"NUM_COB", 60, "Nº Cobrança"},
+        {"NUM_ENT", 60, "Nº Entrega"},
+        {"FAX", 100, "Fax"},
+        {"TELEFONE1", 100, "Fone 1"},
+        {"TELEFONE2", 100, "Fone 2"},
+        {"CGC", 120, "CPF/CNPJ"},
+        {"INSC_EST", 120, "Insc. Estadual"},
+        {"DATA_ULTC", 85, "Últ. Compra"},
+        {"VALOR_ULTC", 90, "Valor Últ. Compra"},
+        {"DTMAIORCOM", 85, "Data Maior Compra"},
+        {"MAIOR_COM", 90, "Maior Compra"},
+        {"NOM_CONTAT", 130, "Contato"},
+        {"LIMITCRED", 90, "Limite Crédito"},
+        {"MAXDIASATR", 70, "Máx. Dias Atraso"},
+        {"DT_VALCONC", 85, "Validade Conceito"},
+        {"DATA_CAD", 85, "Cadastro"},
+        {"DDDFone1", 60, "DDD Fone 1"},
+        {"DDDFone2", 60, "DDD Fone 2"},
+        {"DDDFax", 60, "DDD Fax"},
+        {"E_Mail", 200, "E-mail"},
+        {"IpiSuspenso", 70, "IPI Suspenso"},
+        {"Transf_ICMS", 80, "% Transf. ICMS"},
+        {"Cod_Pais", 60, "País"},
+        {"Simples", 60, "Simples"},
+        {"Revenda", 60, "Revenda"},
+        {"Cod_Sacado", 70, "Sacado"},
+        {"Ult_Aditivo", 70, "Últ. Aditivo"},
+        {"VlrMinPed", 80, "Vlr. Mín. Pedido"},
+        {"CodMunicipio", 80, "Cód. Município"},
+        {"NomeConc", 150, "Conceito"},
+        {"Cod_Vend1", 70, "Vendedor"},
+    };
+    QList<ui::GridColumn> lista;
+    for (const Coluna& c : colunas) {
+        const QString campo = QLatin1String(c.campo);
+        const bool dinheiro = campo == QLatin1String("LIMITCRED") || campo == QLatin1String("VlrMinPed") ||
+                              campo == QLatin1String("VALOR_ULTC") || campo == QLatin1String("MAIOR_COM");
+        lista << ui::GridColumn{campo, c.largura, QString::fromUtf8(c.titulo), dinheiro ? 2 : -1};
     }
-    return colunas;
+    return lista;
 }
 
 }  // namespace

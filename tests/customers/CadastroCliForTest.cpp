@@ -58,7 +58,8 @@ TEST_F(CadastroCliForTest, ShowingLogsTheAccessAndOpensOnNameWithTheListOnly)
     EXPECT_EQ(grade->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_TRUE(grade->alternatingRowColors());
     EXPECT_EQ(grade->model()->columnCount(), 54);
-    EXPECT_EQ(grade->model()->headerData(52, Qt::Horizontal).toString(), "NomeConc");
+    EXPECT_EQ(grade->model()->headerData(52, Qt::Horizontal).toString(), "Conceito");
+    EXPECT_EQ(grade->model()->headerData(1, Qt::Horizontal).toString(), "Código");
     EXPECT_EQ(atual(), 1);  // first by name
 }
 
