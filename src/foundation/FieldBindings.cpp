@@ -13,15 +13,15 @@ namespace plexon::foundation {
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-const QString kFormatoHora = QStringLiteral("hh:mm");
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kTimeFormat = QStringLiteral("hh:mm");
 
-QString textoDoCampo(db::Field& f)
+QString textOfField(db::Field& f)
 {
     if (f.isNull()) return {};
     switch (f.type()) {
         case db::FieldType::Time:
-            return f.asTime().toString(kFormatoHora);
+            return f.asTime().toString(kTimeFormat);
         case db::FieldType::Number:
             return QLocale().toString(f.asFloat(), 'f', 2);
         default:
@@ -29,21 +29,21 @@ QString textoDoCampo(db::Field& f)
     }
 }
 
-QVariant valorDoTexto(const QString& texto, db::Field& f)
+QVariant valueOfText(const QString& text, db::Field& f)
 {
-    const QString t = texto.trimmed();
+    const QString t = text.trimmed();
     if (t.isEmpty()) return f.type() == db::FieldType::Text ? QVariant(QString()) : QVariant();
     bool ok = true;
     QVariant v;
     switch (f.type()) {
         case db::FieldType::Date: {
-            const QDate d = QDate::fromString(t, kFormatoData);
+            const QDate d = QDate::fromString(t, kDateFormat);
             ok = d.isValid();
             v = d;
             break;
         }
         case db::FieldType::Time: {
-            QTime h = QTime::fromString(t, kFormatoHora);
+            QTime h = QTime::fromString(t, kTimeFormat);
             if (!h.isValid()) h = QTime::fromString(t, QStringLiteral("hh:mm:ss"));
             ok = h.isValid();
             v = h;
@@ -59,7 +59,7 @@ QVariant valorDoTexto(const QString& texto, db::Field& f)
             if (!ok) v = t.toDouble(&ok);
             break;
         default:
-            v = texto;
+            v = text;
     }
     if (!ok) throw db::DbError(QStringLiteral("'%1' is not a valid value for field '%2'.").arg(t, f.name()));
     return v;
@@ -67,24 +67,24 @@ QVariant valorDoTexto(const QString& texto, db::Field& f)
 
 }  // namespace
 
-void FieldBindings::liga(QWidget* controle, db::Dataset* dataset, const QString& campo)
+void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& field)
 {
-    vinculos_.append({controle, dataset, campo});
+    bindings_.append({control, dataset, field});
 }
 
-void FieldBindings::carrega()
+void FieldBindings::load()
 {
-    for (const Vinculo& v : vinculos_) {
-        if (!v.controle) continue;
-        db::Field* f = v.dataset->active() && !v.dataset->isEmpty() ? v.dataset->findField(v.campo) : nullptr;
-        if (auto* e = qobject_cast<QLineEdit*>(v.controle)) {
-            e->setText(f ? textoDoCampo(*f) : QString());
+    for (const Binding& v : bindings_) {
+        if (!v.control) continue;
+        db::Field* f = v.dataset->active() && !v.dataset->isEmpty() ? v.dataset->findField(v.field) : nullptr;
+        if (auto* e = qobject_cast<QLineEdit*>(v.control)) {
+            e->setText(f ? textOfField(*f) : QString());
             e->setCursorPosition(0);
-        } else if (auto* m = qobject_cast<QPlainTextEdit*>(v.controle)) {
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control)) {
             m->setPlainText(f ? f->asString() : QString());
-        } else if (auto* c = qobject_cast<QCheckBox*>(v.controle)) {
+        } else if (auto* c = qobject_cast<QCheckBox*>(v.control)) {
             c->setChecked(f && f->asBoolean());
-        } else if (auto* c = qobject_cast<QComboBox*>(v.controle)) {
+        } else if (auto* c = qobject_cast<QComboBox*>(v.control)) {
             const int i = f && !f->isNull() ? c->findData(f->value()) : -1;
             if (i < 0 && c->isEditable() && f) c->setEditText(f->asString());
             c->setCurrentIndex(i);
@@ -92,46 +92,46 @@ void FieldBindings::carrega()
     }
 }
 
-void FieldBindings::grava()
+void FieldBindings::store()
 {
-    grava(nullptr);
+    store(nullptr);
 }
 
-void FieldBindings::grava(db::Dataset* dataset)
+void FieldBindings::store(db::Dataset* dataset)
 {
-    for (const Vinculo& v : vinculos_) {
-        if (!v.controle || (dataset && v.dataset != dataset)) continue;
+    for (const Binding& v : bindings_) {
+        if (!v.control || (dataset && v.dataset != dataset)) continue;
         const db::DatasetState s = v.dataset->state();
         if (s != db::DatasetState::Insert && s != db::DatasetState::Edit) continue;
-        db::Field& f = v.dataset->fieldByName(v.campo);
-        if (auto* e = qobject_cast<QLineEdit*>(v.controle))
-            f.setValue(valorDoTexto(e->text(), f));
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(v.controle))
+        db::Field& f = v.dataset->fieldByName(v.field);
+        if (auto* e = qobject_cast<QLineEdit*>(v.control))
+            f.setValue(valueOfText(e->text(), f));
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control))
             f.setValue(m->toPlainText());
-        else if (auto* c = qobject_cast<QCheckBox*>(v.controle))
+        else if (auto* c = qobject_cast<QCheckBox*>(v.control))
             f.setValue(c->isChecked());
-        else if (auto* c = qobject_cast<QComboBox*>(v.controle))
+        else if (auto* c = qobject_cast<QComboBox*>(v.control))
             f.setValue(c->currentIndex() >= 0 ? c->currentData() : QVariant());
     }
 }
 
-void FieldBindings::setSomenteLeitura(bool somenteLeitura)
+void FieldBindings::setReadOnly(bool readOnly)
 {
-    for (const Vinculo& v : vinculos_) {
-        if (!v.controle) continue;
-        if (auto* e = qobject_cast<QLineEdit*>(v.controle))
-            e->setReadOnly(somenteLeitura);
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(v.controle))
-            m->setReadOnly(somenteLeitura);
+    for (const Binding& v : bindings_) {
+        if (!v.control) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(v.control))
+            e->setReadOnly(readOnly);
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control))
+            m->setReadOnly(readOnly);
         else
-            v.controle->setEnabled(!somenteLeitura);
+            v.control->setEnabled(!readOnly);
     }
 }
 
-QWidget* FieldBindings::controle(db::Dataset* dataset, const QString& campo) const
+QWidget* FieldBindings::control(db::Dataset* dataset, const QString& field) const
 {
-    for (const Vinculo& v : vinculos_)
-        if (v.dataset == dataset && v.campo.compare(campo, Qt::CaseInsensitive) == 0) return v.controle;
+    for (const Binding& v : bindings_)
+        if (v.dataset == dataset && v.field.compare(field, Qt::CaseInsensitive) == 0) return v.control;
     return nullptr;
 }
 

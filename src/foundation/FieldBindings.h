@@ -18,28 +18,28 @@ namespace plexon::foundation {
 class FieldBindings {
 public:
     // Binds the widget to the field of the dataset.
-    void liga(QWidget* controle, db::Dataset* dataset, const QString& campo);
+    void bind(QWidget* control, db::Dataset* dataset, const QString& field);
 
     // Shows the current records (empty controls for a closed or empty dataset).
-    void carrega();
+    void load();
     // Writes every control into its field; datasets that are not in insert or edit are skipped.
     // A value the field cannot take (a date that is no date) is refused with DbError.
-    void grava();
+    void store();
     // Writes the controls bound to this dataset only.
-    void grava(db::Dataset* dataset);
+    void store(db::Dataset* dataset);
     // Read-only controls while consulting.
-    void setSomenteLeitura(bool somenteLeitura);
+    void setReadOnly(bool readOnly);
 
     // The control bound to the field, or null.
-    QWidget* controle(db::Dataset* dataset, const QString& campo) const;
+    QWidget* control(db::Dataset* dataset, const QString& field) const;
 
 private:
-    struct Vinculo {
-        QPointer<QWidget> controle;
+    struct Binding {
+        QPointer<QWidget> control;
         db::Dataset* dataset;
-        QString campo;
+        QString field;
     };
-    QList<Vinculo> vinculos_;
+    QList<Binding> bindings_;
 };
 
 }  // namespace plexon::foundation

@@ -16,69 +16,74 @@ RegisterForm::RegisterForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    lista_ = new QWidget;
-    lista_->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(lista_, QStringLiteral("Lista"));
+    listPage_ = new QWidget;
+    listPage_->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(listPage_, QStringLiteral("Lista"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
     ui::EnterMovesFocus::install(this);
 }
 
-QWidget* RegisterForm::adicionaPagina(const QString& nome, const QString& titulo)
+RegisterForm::~RegisterForm()
 {
-    auto* pagina = new QWidget;
-    pagina->setObjectName(nome);
-    const int i = PageControl1->addTab(pagina, titulo);
-    PageControl1->setTabVisible(i, false);
-    return pagina;
+    if (clearFormVariable_) clearFormVariable_();
 }
 
-void RegisterForm::mostraLista()
+QWidget* RegisterForm::addPage(const QString& name, const QString& caption)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    const int i = PageControl1->addTab(page, caption);
+    PageControl1->setTabVisible(i, false);
+    return page;
+}
+
+void RegisterForm::showList()
 {
     PageControl1->setTabVisible(0, true);
     PageControl1->setCurrentIndex(0);
     for (int i = 1; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
 }
 
-void RegisterForm::mostraPaginas(const QList<QWidget*>& visiveis, QWidget* ativa)
+void RegisterForm::showPages(const QList<QWidget*>& visible, QWidget* current)
 {
     for (int i = 1; i < PageControl1->count(); ++i)
-        PageControl1->setTabVisible(i, visiveis.contains(PageControl1->widget(i)));
-    PageControl1->setCurrentWidget(ativa);
+        PageControl1->setTabVisible(i, visible.contains(PageControl1->widget(i)));
+    PageControl1->setCurrentWidget(current);
     PageControl1->setTabVisible(0, false);
 }
 
-bool RegisterForm::paginaVisivel(QWidget* pagina) const
+bool RegisterForm::isPageVisible(QWidget* page) const
 {
-    const int i = PageControl1->indexOf(pagina);
+    const int i = PageControl1->indexOf(page);
     return i >= 0 && PageControl1->isTabVisible(i);
 }
 
 void RegisterForm::setEditavel(bool editavel)
 {
     editavel_ = editavel;
-    for (const QPointer<QWidget>& c : seguemEditavel_)
+    for (const QPointer<QWidget>& c : editavelControls_)
         if (c) c->setEnabled(editavel);
 }
 
-void RegisterForm::segueEditavel(QWidget* controle)
+void RegisterForm::trackEditavel(QWidget* control)
 {
-    seguemEditavel_.append(controle);
-    controle->setEnabled(editavel_);
+    editavelControls_.append(control);
+    control->setEnabled(editavel_);
 }
 
-QPushButton* RegisterForm::botao(QWidget* pai, const QString& nome, const QString& titulo,
+QPushButton* RegisterForm::makeButton(QWidget* parent, const QString& name, const QString& caption,
                                  std::function<void()> handler)
 {
-    auto* b = new QPushButton(titulo, pai);
-    b->setObjectName(nome);
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [h = std::move(handler)] { executa(h); });
+    connect(b, &QPushButton::clicked, this, [h = std::move(handler)] { runGuarded(h); });
     return b;
 }
 
-void RegisterForm::executa(const std::function<void()>& handler)
+void RegisterForm::runGuarded(const std::function<void()>& handler)
 {
     try {
         handler();
@@ -91,13 +96,15 @@ void RegisterForm::executa(const std::function<void()>& handler)
 void RegisterForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) executa([this] { FormShow(); });
+    if (!event->spontaneous()) runGuarded([this] { FormShow(); });
 }
 
 void RegisterForm::closeEvent(QCloseEvent* event)
 {
-    executa([this] { FormClose(); });
-    event->accept();  // a top-level widget is only hidden; the instance is reused
+    runGuarded([this] { FormClose(); });
+    event->accept();  // hidden; deleted later as well when it is freed on close
+    // Cleared now rather than on deletion, so that an opening before then makes a new form.
+    if (clearFormVariable_) clearFormVariable_();
 }
 
 }  // namespace plexon::foundation

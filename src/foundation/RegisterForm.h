@@ -2,9 +2,10 @@
 // The shape every register and document editor shares: a page control whose first page is
 // the list and whose other pages show one record; a mode letter ("I" including, "A" altering,
 // "C" consulting); `Editavel`, which enables the save and edit buttons of the open record;
-// Enter moving to the next control (not inside memos and grids); and closing, which only hides
-// the form so that the next call reuses it. Button handlers run behind a boundary that shows
-// an engine error in an error box instead of letting it end the program.
+// Enter moving to the next control (not inside memos and grids); and closing, which hides the
+// form so that the next call reuses it, or frees it and clears its form variable. Button
+// handlers run behind a boundary that shows an engine error in an error box instead of letting
+// it end the program.
 #include "foundation/FieldBindings.h"
 
 #include <QList>
@@ -17,9 +18,9 @@ class QTabWidget;
 
 namespace plexon::foundation {
 
-inline const QString kModoInclusao = QStringLiteral("I");
-inline const QString kModoAlteracao = QStringLiteral("A");
-inline const QString kModoConsulta = QStringLiteral("C");
+inline const QString kIncludeMode = QStringLiteral("I");
+inline const QString kAlterMode = QStringLiteral("A");
+inline const QString kConsultMode = QStringLiteral("C");
 
 class RegisterForm : public QWidget {
     Q_OBJECT
@@ -27,41 +28,56 @@ public:
     explicit RegisterForm(QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;  // list page first, then the record pages
-    QWidget* paginaLista() const { return lista_; }
+    QWidget* listPage() const { return listPage_; }
     // Adds a record page (hidden while the list shows).
-    QWidget* adicionaPagina(const QString& nome, const QString& titulo);
+    QWidget* addPage(const QString& name, const QString& caption);
 
     // Only the list page, active.
-    void mostraLista();
-    // The record pages given (in page order), the list hidden; `ativa` becomes current.
-    void mostraPaginas(const QList<QWidget*>& visiveis, QWidget* ativa);
-    bool paginaVisivel(QWidget* pagina) const;
+    void showList();
+    // The record pages given (in page order), the list hidden; `current` becomes current.
+    void showPages(const QList<QWidget*>& visible, QWidget* current);
+    bool isPageVisible(QWidget* page) const;
 
     QString ModoDocumento;
     bool Editavel() const { return editavel_; }
-    // Enables or disables every control registered with segueEditavel.
+    // Enables or disables every control registered with trackEditavel.
     void setEditavel(bool editavel);
-    void segueEditavel(QWidget* controle);
+    void trackEditavel(QWidget* control);
 
     // A push button whose click runs the handler behind the error boundary.
-    QPushButton* botao(QWidget* pai, const QString& nome, const QString& titulo, std::function<void()> handler);
+    QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler);
     // Runs a handler; an exception is shown in an error box with its text.
-    static void executa(const std::function<void()>& handler);
+    static void runGuarded(const std::function<void()>& handler);
 
-    FieldBindings& campos() { return campos_; }
+    FieldBindings& fields() { return fields_; }
+
+    // Called from the form's constructor: a close frees the form and clears the form variable
+    // (when it still holds this form) at once, so that the next opening builds a fresh form
+    // from its design values. Without it a close only hides the form, kept for the next opening.
+    template <class Form>
+    void freeOnClose(Form*& formVariable)
+    {
+        Form* self = static_cast<Form*>(this);
+        clearFormVariable_ = [&formVariable, self] {
+            if (formVariable == self) formVariable = nullptr;
+        };
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    ~RegisterForm() override;
 
 protected:
-    // Called at every show and at every close (after which the form is hidden, not destroyed).
+    // Called at every show and at every close.
     virtual void FormShow() {}
     virtual void FormClose() {}
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* lista_;
-    QList<QPointer<QWidget>> seguemEditavel_;
+    QWidget* listPage_;
+    QList<QPointer<QWidget>> editavelControls_;
     bool editavel_ = true;
-    FieldBindings campos_;
+    FieldBindings fields_;
+    std::function<void()> clearFormVariable_;
 };
 
 }  // namespace plexon::foundation

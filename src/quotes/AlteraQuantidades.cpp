@@ -38,11 +38,11 @@ TfoAlteraQuantidades::TfoAlteraQuantidades(db::Database& banco, DocumentKey docu
          QStringLiteral("Preço Unit."), QStringLiteral("Total")},
         kDescricao);
     connect(DBGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
-        if (i->column() == kQuantidade) foundation::RegisterForm::executa([this, i] { gravaQuantidade(i->row()); });
+        if (i->column() == kQuantidade) foundation::RegisterForm::runGuarded([this, i] { gravaQuantidade(i->row()); });
     });
     auto* fechar = ui::namedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Fechar"));
     connect(fechar, &QPushButton::clicked, this,
-            [this] { foundation::RegisterForm::executa([this] { BitBtn1Click(); }); });
+            [this] { foundation::RegisterForm::runGuarded([this] { BitBtn1Click(); }); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(ui::buttonRow({fechar}));

@@ -62,7 +62,7 @@ TfoBuscaComponEquip::TfoBuscaComponEquip(db::Database& banco, DocumentKey docume
     });
     auto* ok = ui::namedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"));
     auto* cancelar = ui::namedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancelar"));
-    connect(ok, &QPushButton::clicked, this, [this] { foundation::RegisterForm::executa([this] { BitBtn1Click(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { foundation::RegisterForm::runGuarded([this] { BitBtn1Click(); }); });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);

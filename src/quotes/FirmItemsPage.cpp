@@ -51,7 +51,7 @@ QPushButton* botaoProtegido(QWidget* pai, const char* nome, const char* texto, s
 {
     QPushButton* b = ui::namedButton(pai, QLatin1String(nome), QString::fromUtf8(texto));
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, b, [h = std::move(h)] { foundation::RegisterForm::executa(h); });
+    QObject::connect(b, &QPushButton::clicked, b, [h = std::move(h)] { foundation::RegisterForm::runGuarded(h); });
     return b;
 }
 
@@ -358,7 +358,7 @@ bool FirmItemsPage::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::FocusOut && numeros_.contains(qobject_cast<QLineEdit*>(watched)))
-        foundation::RegisterForm::executa([this] { CalculaPrecoLiq(); });
+        foundation::RegisterForm::runGuarded([this] { CalculaPrecoLiq(); });
     return QObject::eventFilter(watched, event);
 }
 

@@ -76,7 +76,7 @@ LevelItemsPage::LevelItemsPage(TfoCadOrcamentosPorNiveis& editor)
     connect(tbOrcai_, &db::Dataset::dataChanged, this, [this] { DBGridRowChange(); });
 
     const auto botao = [&](QWidget* pai, const char* nome, const char* titulo, void (LevelItemsPage::*handler)()) {
-        return editor_.botao(pai, QLatin1String(nome), QString::fromUtf8(titulo),
+        return editor_.makeButton(pai, QLatin1String(nome), QString::fromUtf8(titulo),
                              [this, handler] { (this->*handler)(); });
     };
     btIncGrupo = botao(pagina, "btIncGrupo", "Incluir Grupo", &LevelItemsPage::btIncGrupoClick);
@@ -84,7 +84,7 @@ LevelItemsPage::LevelItemsPage(TfoCadOrcamentosPorNiveis& editor)
     btIncItem = botao(pagina, "btIncItem", "Incluir Item", &LevelItemsPage::btIncItemClick);
     btAltIt = botao(pagina, "btAltIt", "Alterar", &LevelItemsPage::btAltItClick);
     btExcIt = botao(pagina, "btExcIt", "Excluir", &LevelItemsPage::btExcItClick);
-    btVoltar = editor_.botao(pagina, QStringLiteral("btVoltar"), QStringLiteral("Voltar"),
+    btVoltar = editor_.makeButton(pagina, QStringLiteral("btVoltar"), QStringLiteral("Voltar"),
                              [this] { editor_.btVoltarClick(); });
     btTecnicos = botao(pagina, "btTecnicos", "Técnicos", &LevelItemsPage::btTecnicosClick);
 
@@ -110,7 +110,7 @@ LevelItemsPage::LevelItemsPage(TfoCadOrcamentosPorNiveis& editor)
                                                tbOrcai_,
                                                true,
                                                [this] {
-                                                   editor_.mostraPaginas({editor_.TabItens}, editor_.TabItens);
+                                                   editor_.showPages({editor_.TabItens}, editor_.TabItens);
                                                    TabItensShow();
                                                },
                                                {}});
@@ -137,7 +137,7 @@ void LevelItemsPage::criaPainel()
     DBEditValorTotal->setAlignment(Qt::AlignRight);
     const auto aoSair = [this](QLineEdit* e, auto handler) {
         connect(e, &QLineEdit::editingFinished, this, [this, handler] {
-            if (painelAberto_) TfoCadOrcamentosPorNiveis::executa([this, handler] { (this->*handler)(); });
+            if (painelAberto_) TfoCadOrcamentosPorNiveis::runGuarded([this, handler] { (this->*handler)(); });
         });
     };
     aoSair(DBEditQuantidade, &LevelItemsPage::CalculaPrecoLiq);

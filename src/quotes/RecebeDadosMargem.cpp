@@ -46,10 +46,10 @@ TfoRecebeDadosMargem::TfoRecebeDadosMargem(db::Table* dsVal, QWidget* parent) : 
                           {ui::fieldLabel(this, {}, QStringLiteral("% Juro Mensal"), DBEdit3), DBEdit3}}));
     layout->addLayout(ui::buttonRow({btFechar}));
 
-    campos_.liga(DBEdit1, dsVal, QStringLiteral("Valor1"));
-    campos_.liga(DBEdit2, dsVal, QStringLiteral("Valor2"));
-    campos_.liga(DBEdit3, dsVal, QStringLiteral("Valor3"));
-    campos_.carrega();
+    campos_.bind(DBEdit1, dsVal, QStringLiteral("Valor1"));
+    campos_.bind(DBEdit2, dsVal, QStringLiteral("Valor2"));
+    campos_.bind(DBEdit3, dsVal, QStringLiteral("Valor3"));
+    campos_.load();
     ui::EnterMovesFocus::install(this);
 }
 
@@ -71,7 +71,7 @@ void TfoRecebeDadosMargem::btFecharClick()
 void TfoRecebeDadosMargem::done(int resultado)
 {
     try {
-        campos_.grava();
+        campos_.store();
     } catch (const db::DbError& e) {
         ui::error(e.message());
         return;

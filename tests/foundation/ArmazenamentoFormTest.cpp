@@ -1,12 +1,18 @@
-// Window placement kept in ini\<window name>.ini.
+// Window placement and the listed control properties kept in ini\<window name>.ini.
 #include "foundation/ArmazenamentoForm.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
 
@@ -75,6 +81,95 @@ TEST_F(ArmazenamentoFormTest, PositionNoScreenShowsKeepsOnlyTheSize)
     ConfiguraArmazenamentoForm("FoLonge", &w);
     EXPECT_EQ(w.size(), QSize(280, 190));
     EXPECT_LT(w.x(), 50000);
+}
+
+// A window with a list panel over a detail panel and a few last choices.
+struct PanelWindow {
+    QWidget window;
+    QSplitter* splitter = new QSplitter(Qt::Vertical);
+    QComboBox* combo = new QComboBox;
+    QCheckBox* check = new QCheckBox;
+    QLineEdit* edit = new QLineEdit;
+
+    PanelWindow()
+    {
+        splitter->setObjectName("Splitter1");
+        splitter->addWidget(new QLabel("lista"));
+        splitter->addWidget(new QLabel("detalhe"));
+        combo->setObjectName("ComboBox1");
+        combo->addItems({"Nome", "Código", "Cidade"});
+        check->setObjectName("CheckBox1");
+        edit->setObjectName("EdFiltro");
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : QList<QWidget*>{splitter, combo, check, edit}) layout->addWidget(w);
+    }
+    foundation::FormStorage* configure()
+    {
+        auto* storage = new foundation::FormStorage(&window);
+        EXPECT_TRUE(storage->storeProperty(splitter, "sizes"));
+        EXPECT_TRUE(storage->storeProperty(combo, "currentIndex"));
+        EXPECT_TRUE(storage->storeProperty(check, "checked"));
+        EXPECT_TRUE(storage->storeProperty(edit, "text"));
+        return ConfiguraArmazenamentoForm("FoPaineis", &window);
+    }
+};
+
+TEST_F(ArmazenamentoFormTest, ListedPropertiesAreSavedOnCloseAndRestoredByTheNextWindow)
+{
+    QList<int> sizes;
+    {
+        PanelWindow w;
+        ASSERT_NE(w.configure(), nullptr);
+        w.window.setGeometry(10, 20, 300, 400);
+        w.window.show();
+        const int total = w.splitter->sizes().value(0) + w.splitter->sizes().value(1);
+        w.splitter->setSizes({total - 60, 60});
+        sizes = w.splitter->sizes();
+        ASSERT_EQ(sizes.value(1), 60);
+        w.combo->setCurrentIndex(2);
+        w.check->setChecked(true);
+        w.edit->setText("SÃO JOSÉ");
+        w.window.close();
+    }
+    const os::IniFile ini(arquivo("FoPaineis"));
+    EXPECT_EQ(ini.readString("Properties", "Splitter1.sizes"),
+              QString("%1,%2").arg(sizes.value(0)).arg(sizes.value(1)));
+    EXPECT_EQ(ini.readInteger("Properties", "ComboBox1.currentIndex"), 2);
+    EXPECT_EQ(ini.readString("Properties", "CheckBox1.checked"), "1");
+    EXPECT_EQ(ini.readString("Properties", "EdFiltro.text"), "SÃO JOSÉ");
+    EXPECT_EQ(ini.readInteger("Placement", "Height"), 400) << "the placement is kept beside them";
+
+    PanelWindow again;
+    again.configure();
+    EXPECT_EQ(again.combo->currentIndex(), 2);
+    EXPECT_TRUE(again.check->isChecked());
+    EXPECT_EQ(again.edit->text(), "SÃO JOSÉ");
+    again.window.show();
+    EXPECT_EQ(again.splitter->sizes(), sizes);
+}
+
+TEST_F(ArmazenamentoFormTest, PropertiesListedLaterRestoreAtOnceAndBadValuesKeepTheDesign)
+{
+    os::IniFile ini(arquivo("FoPaineis"));
+    ini.writeString("Properties", "ComboBox1.currentIndex", "1");
+    ini.writeString("Properties", "CheckBox1.checked", "True");
+    ini.writeString("Properties", "Splitter1.sizes", "10,x");
+    PanelWindow w;
+    auto* storage = ConfiguraArmazenamentoForm("FoPaineis", &w.window);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_TRUE(storage->storeProperty(w.combo, "currentIndex"));
+    EXPECT_EQ(w.combo->currentIndex(), 1);
+    EXPECT_TRUE(storage->storeProperty(w.check, "checked"));
+    EXPECT_FALSE(w.check->isChecked()) << "not a profile logical";
+    EXPECT_TRUE(storage->storeProperty(w.splitter, "sizes"));
+    w.window.show();
+    EXPECT_NE(w.splitter->sizes().value(0), 10);
+
+    QLineEdit unnamed(&w.window);
+    EXPECT_FALSE(storage->storeProperty(&unnamed, "text"));
+    EXPECT_FALSE(storage->storeProperty(w.edit, "noSuchProperty"));
+    EXPECT_FALSE(storage->storeProperty(w.edit, "acceptableInput")) << "read-only";
+    EXPECT_FALSE(storage->storeProperty(w.combo, "sizes")) << "sizes only for a splitter";
 }
 
 TEST_F(ArmazenamentoFormTest, UnsafeNamesGetNoStorageAndNoFile)

@@ -1,6 +1,6 @@
 // The register base: list and record pages, `Editavel` and its buttons, Enter moving on except
-// inside memos, errors of a handler shown instead of thrown, closing that only hides; and the
-// controls bound to the fields of a record.
+// inside memos, errors of a handler shown instead of thrown, closing that hides the form or
+// frees it and clears its form variable; and the controls bound to the fields of a record.
 #include "foundation/RegisterForm.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,6 +23,31 @@ namespace plexon::test {
 namespace {
 
 using foundation::RegisterForm;
+
+// A register that the menu would create into its form variable and that goes away on close.
+class FreedRegister : public RegisterForm {
+public:
+    static inline FreedRegister* variable = nullptr;
+    static inline int closes = 0;
+    FreedRegister() { freeOnClose(variable); }
+
+protected:
+    void FormClose() override { ++closes; }
+};
+
+// Creates the form into its variable when there is none and shows it, as the main menu does.
+template <class Form>
+Form* openOnce(Form*& variable)
+{
+    if (!variable) variable = new Form;
+    variable->show();
+    return variable;
+}
+
+void processDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class RegisterFormTest : public ::testing::Test {
 protected:
@@ -45,20 +71,20 @@ protected:
 TEST_F(RegisterFormTest, PagesEditableButtonsAndTheErrorBoundary)
 {
     RegisterForm form;
-    QWidget* geral = form.adicionaPagina("TabGeral", "Geral");
-    QWidget* itens = form.adicionaPagina("TabItens", "Itens");
+    QWidget* geral = form.addPage("TabGeral", "Geral");
+    QWidget* itens = form.addPage("TabItens", "Itens");
     int cliques = 0;
-    QPushButton* gravar = form.botao(geral, "btGravar", "Gravar", [&] { ++cliques; });
-    QPushButton* falha = form.botao(geral, "btFalha", "Falha", [] { throw db::DbError("Key violation."); });
-    form.segueEditavel(gravar);
+    QPushButton* gravar = form.makeButton(geral, "btGravar", "Gravar", [&] { ++cliques; });
+    QPushButton* falha = form.makeButton(geral, "btFalha", "Falha", [] { throw db::DbError("Key violation."); });
+    form.trackEditavel(gravar);
     form.show();
 
-    EXPECT_TRUE(form.paginaVisivel(form.paginaLista()));
-    EXPECT_FALSE(form.paginaVisivel(geral));
-    form.mostraPaginas({geral}, geral);
-    EXPECT_FALSE(form.paginaVisivel(form.paginaLista()));
-    EXPECT_TRUE(form.paginaVisivel(geral));
-    EXPECT_FALSE(form.paginaVisivel(itens));
+    EXPECT_TRUE(form.isPageVisible(form.listPage()));
+    EXPECT_FALSE(form.isPageVisible(geral));
+    form.showPages({geral}, geral);
+    EXPECT_FALSE(form.isPageVisible(form.listPage()));
+    EXPECT_TRUE(form.isPageVisible(geral));
+    EXPECT_FALSE(form.isPageVisible(itens));
     EXPECT_EQ(form.PageControl1->currentWidget(), geral);
 
     form.setEditavel(false);
@@ -71,15 +97,57 @@ TEST_F(RegisterFormTest, PagesEditableButtonsAndTheErrorBoundary)
 
     form.close();
     EXPECT_FALSE(form.isVisible());
-    form.mostraLista();
-    EXPECT_EQ(form.PageControl1->currentWidget(), form.paginaLista());
-    EXPECT_FALSE(form.paginaVisivel(geral));
+    form.showList();
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.listPage());
+    EXPECT_FALSE(form.isPageVisible(geral));
+}
+
+TEST_F(RegisterFormTest, AFormFreedOnCloseClearsItsVariableAndTheNextOpeningIsFresh)
+{
+    FreedRegister::closes = 0;
+    QPointer<FreedRegister> first = openOnce(FreedRegister::variable);
+    first->addPage("TabGeral", "Geral");
+    first->showPages({first->PageControl1->widget(1)}, first->PageControl1->widget(1));
+
+    first->close();
+    EXPECT_EQ(FreedRegister::closes, 1) << "the close handler still runs";
+    EXPECT_EQ(FreedRegister::variable, nullptr) << "cleared at once, before the deletion";
+    QPointer<FreedRegister> second = openOnce(FreedRegister::variable);
+    EXPECT_NE(second, first);
+    processDeferredDeletes();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->PageControl1->count(), 1) << "the new form starts from its design";
+    EXPECT_EQ(FreedRegister::variable, second);
+
+    // Another instance going away leaves the variable to the form it holds.
+    delete new FreedRegister;
+    EXPECT_EQ(FreedRegister::variable, second);
+    // Deleted without a close (the program ending), the form still clears its variable.
+    delete second;
+    EXPECT_EQ(FreedRegister::variable, nullptr);
+}
+
+TEST_F(RegisterFormTest, AFormKeptOnCloseIsHiddenAndShownAgainAsItWasLeft)
+{
+    RegisterForm* variable = nullptr;
+    QPointer<RegisterForm> form = openOnce(variable);
+    QWidget* geral = form->addPage("TabGeral", "Geral");
+    form->showPages({geral}, geral);
+    form->close();
+    processDeferredDeletes();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(variable, form);
+    EXPECT_EQ(openOnce(variable), form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->PageControl1->currentWidget(), geral);
+    delete form;
 }
 
 TEST_F(RegisterFormTest, EnterMovesToTheNextControlExceptInAMemo)
 {
     RegisterForm form;
-    auto* layout = new QVBoxLayout(form.paginaLista());
+    auto* layout = new QVBoxLayout(form.listPage());
     auto* primeiro = new QLineEdit;
     auto* memo = new QPlainTextEdit;
     auto* ultimo = new QLineEdit;
@@ -131,8 +199,8 @@ TEST_F(RegisterFormTest, BoundControlsShowAndWriteTheirFields)
     const QList<QPair<QWidget*, QString>> ligacoes{{&nome, "Nome"},    {&data, "Data"},   {&hora, "Hora"},
                                                    {&valor, "Valor"},  {&ativo, "Ativo"}, {&obs, "Obs"},
                                                    {&origem, "Origem"}};
-    for (const auto& [controle, campo] : ligacoes) campos.liga(controle, &t, campo);
-    campos.carrega();
+    for (const auto& [controle, campo] : ligacoes) campos.bind(controle, &t, campo);
+    campos.load();
     EXPECT_EQ(nome.text(), "ANA");
     EXPECT_EQ(data.text(), "14/12/2026");
     EXPECT_EQ(hora.text(), "09:05");
@@ -146,7 +214,7 @@ TEST_F(RegisterFormTest, BoundControlsShowAndWriteTheirFields)
     hora.clear();
     ativo.setChecked(false);
     origem.setCurrentIndex(0);
-    campos.grava();
+    campos.store();
     t.post();
     EXPECT_EQ(t.value("Nome").toString(), "BRUNO");
     EXPECT_EQ(t.value("Data").toDate(), QDate(2027, 2, 1));
@@ -156,11 +224,11 @@ TEST_F(RegisterFormTest, BoundControlsShowAndWriteTheirFields)
 
     t.edit();
     data.setText("31/02/2027");
-    EXPECT_THROW(campos.grava(), db::DbError);
+    EXPECT_THROW(campos.store(), db::DbError);
     t.cancel();
     EXPECT_EQ(t.value("Data").toDate(), QDate(2027, 2, 1));
 
-    campos.setSomenteLeitura(true);
+    campos.setReadOnly(true);
     EXPECT_TRUE(nome.isReadOnly());
     EXPECT_FALSE(ativo.isEnabled());
 }

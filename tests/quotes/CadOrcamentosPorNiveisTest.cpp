@@ -56,7 +56,7 @@ TEST_F(CadOrcamentosPorNiveisTest, IncludeAsksTheTypeNumbersBelowTheLimitAndFill
     campo("DBEdit2")->setText("JOÃO");
     form->btGravar->click();
     EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 8);
     EXPECT_EQ(form->qrOrc->fieldByName("Tipo").asString(), "Osv");
     EXPECT_EQ(conta(cabecalho.arg("Cod_Clifor")), 5);
@@ -71,7 +71,7 @@ TEST_F(CadOrcamentosPorNiveisTest, TheChooserCancelledIncludesNothing)
     tipoEscolhido = "nenhum";
     form->btnIncOrca->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
 }
 
 TEST_F(CadOrcamentosPorNiveisTest, CancelAfterIncludeLeavesNothingBehindAndFreesTheNumber)
@@ -85,7 +85,7 @@ TEST_F(CadOrcamentosPorNiveisTest, CancelAfterIncludeLeavesNothingBehindAndFrees
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     form->btnIncOrca->click();
     EXPECT_EQ(campo("DBEdit1")->text(), "1");
 }
