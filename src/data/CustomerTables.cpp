@@ -367,10 +367,40 @@ TableDef conceito()
         .key({"Cod_Conc"});
 }
 
-// Banks of a branch, the lookup of `Clifor.Cod_Banco`: only the fields this program reads.
+// Banks of a branch and their collection settings (the `REM_` fields, `NR_REMESSA` and
+// `INIARQREM` set up the bank's remittance file); the lookup of `Clifor.Cod_Banco`.
 TableDef banco()
 {
-    return TableDef("Banco").shortInt("FILIAL").longInt("Cod_Banco").text("NOME", 40).key({"FILIAL", "Cod_Banco"});
+    return TableDef("Banco")
+        .shortInt("FILIAL")
+        .longInt("Cod_Banco")
+        .text("NOME", 40)
+        .text("NUMERO", 3)
+        .text("AGENCIA", 5)
+        .text("NOMEAGENCI", 35)
+        .text("ENDERECO", 40)
+        .text("CIDADE", 20)
+        .text("ESTADO", 2)
+        .text("CEP", 8)
+        .text("ABREV", 12)
+        .text("BCO_CONTA", 6)
+        .shortInt("DIA_ACREC")
+        .longInt("Tdoc_Cod")
+        .longInt("N.S.A")
+        .text("REM_CONTBC", 12)
+        .text("REM_CODCAR", 2)
+        .text("REM_CODOCO", 2)
+        .text("REM_TIPORG", 2)
+        .text("REM_INSTR1", 2)
+        .text("REM_INSTR2", 2)
+        .longInt("NR_REMESSA")
+        .shortInt("REM_DDPROT")
+        .text("REM_TPJURO", 1)
+        .number("REM_TXJURO")
+        .text("REM_TIPCAR", 1)
+        .longInt("Contabil")
+        .text("INIARQREM", 5)
+        .key({"FILIAL", "Cod_Banco"});
 }
 
 // Extra addresses and job sites of a customer, numbered 1, 2, 3... within the customer.

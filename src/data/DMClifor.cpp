@@ -197,8 +197,29 @@ void TDMClifor::reabreDetalhes()
         }
 }
 
+void TDMClifor::defineFiltroClifor(int filial, std::optional<bool> ativo)
+{
+    if (ativo)
+        TClifor->setFilter(QStringLiteral("Filial = ? AND Ativo = ?"), {filial, *ativo});
+    else
+        TClifor->setFilter(QStringLiteral("Filial = ?"), {filial});
+    TClifor->setFiltered(true);
+}
+
+void TDMClifor::FiltraClifor(int filial, std::optional<bool> ativo)
+{
+    TClifor->close();
+    defineFiltroClifor(filial, ativo);
+    TClifor->open();
+}
+
 void TDMClifor::AbreTabelas(int filial)
 {
+    defineFiltroClifor(filial, std::nullopt);
+    for (db::Table* t : {TCliFor2, TVendedor, TBanco, TCadCon}) {
+        t->setFilter(QStringLiteral("Filial = ?"), {filial});
+        t->setFiltered(true);
+    }
     for (db::Query* q : {QNivel2, QVende}) q->bindValue(QStringLiteral("CodFil"), filial);
     for (db::Query* q : {Query2, Query3, Query4, Query5, Query6, Query8, Query9, Query10})
         q->bindValue(QStringLiteral("Filial"), filial);
@@ -213,6 +234,8 @@ void TDMClifor::AbreTabelas(int filial)
 void TDMClifor::FechaTabelas()
 {
     for (db::Dataset* ds : findChildren<db::Dataset*>(Qt::FindDirectChildrenOnly)) ds->close();
+    for (db::Table* t : {TClifor, TCliFor2, TLimitCod}) t->setDatabaseName(kBrixel);
+    TLimitCod->setFiltered(false);
 }
 
 void TDMClifor::TFilhosBeforePost(db::Dataset& filhos)

@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 
 #include <QObject>
+#include <optional>
 
 namespace plexon::data {
 
@@ -58,9 +59,15 @@ public:
     bool RegistraAlteracaoClifor = false;
 
     // The customer register's datasets: opens the master, its details and the lookups with
-    // `filial` as the branch of the queries, and closes them all again.
+    // `filial` as the branch of the queries and of the branch's tables (customers, personal
+    // data, sellers, banks, accounts show that branch's rows only).
     void AbreTabelas(int filial);
+    // Closes them all and points the customer tables back at the company's folder (a register
+    // kept in the head office points them elsewhere while it is open).
     void FechaTabelas();
+    // Reopens the master on the branch's customers: all of them, or only the active (true) or
+    // inactive (false) ones. Filter values are bound.
+    void FiltraClifor(int filial, std::optional<bool> ativo = std::nullopt);
 
     // Handlers of the datasets (also run by their hooks).
     void TFilhosBeforePost(db::Dataset& filhos);
@@ -72,6 +79,7 @@ private:
     db::Query* consulta(const char* nome, const QStringList& sql);
     void escreveLog(const db::Row& antes);
     void reabreDetalhes();
+    void defineFiltroClifor(int filial, std::optional<bool> ativo);
     QString falhaLog_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
-#include "foundation/Logging.h"
+#include "foundation/CompanyFolders.h"
 #include "foundation/SelecaoMultipla.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -67,8 +67,8 @@ QString empresaDestino(QWidget* Pai, bool EsqueceEmpresa, bool PerguntaEmpresa)
     return EmpresaDestinoCopia;
 }
 
-// The target company's folder: the drive of the current company's folder and the company's
-// `Diretorio`, which must stay below that drive. Empty when the company is not in the list.
+// The target company's folder, from its `Diretorio` in the company table. Empty when the
+// company is not in the list or its folder is not a company folder.
 QString pastaDaEmpresa(const QString& codigo)
 {
     bool numero = false;
@@ -78,14 +78,7 @@ QString pastaDaEmpresa(const QString& codigo)
     empresa.addBindValue(cod);
     empresa.open();
     if (empresa.isEmpty()) return {};
-    const QString drive = core::contexto().DirEmpresa.left(3);
-    const std::optional<QString> pasta =
-        os::Paths::childPath(os::Paths::localPath(drive), empresa.value(QStringLiteral("Diretorio")).toString());
-    if (!pasta) {
-        qCWarning(lcFoundation) << "company" << codigo << "names a folder outside its drive";
-        return {};
-    }
-    return *pasta;
+    return PastaDaEmpresa(empresa.value(QStringLiteral("Diretorio")).toString()).value_or(QString());
 }
 
 void copiaCampos(db::Dataset& origem, db::Table& destino)

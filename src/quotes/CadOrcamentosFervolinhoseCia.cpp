@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
+#include "customers/CadastroCliFor.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/FormControls.h"
 #include "foundation/SelecaoMultipla.h"
@@ -584,7 +585,7 @@ void TFoCadOrcamentosFervolinhoseCia::EdCodClienteDblClick()
 
 void TFoCadOrcamentosFervolinhoseCia::BtnNovoClienteClick()
 {
-    ui::information(QStringLiteral("O cadastro de clientes ainda não está disponível neste sistema."));
+    customers::AbreCadastroCliForModal();
     consultas_.preenche(CbxCliente, {tbOrca->value(QStringLiteral("Filial")).toInt()});
 }
 

@@ -1,6 +1,7 @@
 #include "shell/FormulariosMenu.h"
 
 #include "core/NomesDocumento.h"
+#include "customers/CadastroCliFor.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
@@ -14,9 +15,9 @@ namespace {
 
 QHash<QString, AbreFormulario>& tabela()
 {
-    // One line per module form, added when the module's form exists, e.g.
-    //   {kCadastroCliFor, [] { MostraUnico(customers::FoCadastroCliFor); }},
+    // One line per module form, added when the module's form exists.
     static QHash<QString, AbreFormulario> formularios{
+        {kCadastroCliFor, [] { customers::AbreCadastroCliFor(); }},
         {kCadOrcamentos, [] { MostraUnico(quotes::foCadOrcamentos); }},
         {kCadOrcamentosPorNiveis, [] { MostraUnico(quotes::foCadOrcamentosPorNiveis); }},
         {kCadOrcamentosFervolinhoseCia, [] { quotes::AbreCadOrcamentosFervolinhoseCia(); }},

@@ -2,6 +2,8 @@
 // every branch with its filters, the header checks, the CPF/CNPJ requirement, cancel, close,
 // alter and delete with their passwords, a document of another branch, and the panel's opening.
 #include "FirmFixture.h"
+#include "customers/CadastroCliFor.h"
+#include "data/DMClifor.h"
 #include "platform/print/ReportOutput.h"
 
 #include <QTest>
@@ -493,13 +495,27 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ClosingReleasesTheEditorAndDropsADocume
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
 }
 
-TEST_F(CadOrcamentosFervolinhoseCiaTest, TheNewCustomerButtonSaysThereIsNoRegisterYet)
+TEST_F(CadOrcamentosFervolinhoseCiaTest, TheNewCustomerButtonOpensTheRegisterModallyAndRefreshesTheCustomers)
 {
+    data::TDMClifor dm;
+    data::DMClifor = &dm;
     abre();
     form->BtnIncluir->click();
+    bool modalAberto = false;
+    QTimer::singleShot(0, [&] {
+        customers::TFoCadastroCliFor* cadastro = customers::FoCadastroCliFor;
+        ASSERT_NE(cadastro, nullptr);
+        modalAberto = cadastro->isModal() && cadastro->isVisible();
+        cliente(1, 7, "CARLOS NOVO", "98765432100");  // saved in the register meanwhile
+        cadastro->close();
+    });
     form->BtnNovoCliente->click();
-    EXPECT_EQ(mensagens, QStringList{"O cadastro de clientes ainda não está disponível neste sistema."});
-    EXPECT_EQ(form->CbxCliente->count(), 3);
+    data::DMClifor = nullptr;
+    EXPECT_TRUE(modalAberto);
+    EXPECT_EQ(customers::FoCadastroCliFor, nullptr);
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_EQ(form->CbxCliente->count(), 4);
+    EXPECT_GE(form->CbxCliente->findText("CARLOS NOVO", Qt::MatchContains), 0);
 }
 
 }  // namespace

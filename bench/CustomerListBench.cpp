@@ -1,0 +1,246 @@
+// The customer register's list against the same queries run through the sqlite3 C library on the
+// same file: 50,000 customers in branch 1 of two, one in ten inactive. The list opened in each
+// order under "Ativos" and "Todos" (the rows of the branch read for the grid), and keystrokes
+// that position it (a name letter by letter, a code, "2" and a CNPJ prefix, seller 0 and a city),
+// each one seek. Prints, at the end, the register/plain time ratio of each pair.
+#include "CustomerFixture.h"
+#include "RatioReporter.h"
+#include "core/Contexto.h"
+#include "customers/CadastroCliFor.h"
+#include "customers/SearchOrders.h"
+#include "data/DMClifor.h"
+#include "data/DataTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/TableDef.h"
+#include "platform/db/WriteTransaction.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+using namespace plexon;
+
+namespace {
+
+const int kClientes =
+    qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 50000;
+constexpr int kFilial = 1;
+constexpr int kRepeticoes = 5;
+const char* const kNomes[] = {"ANA", "BRUNO", "CARLA", "DANIEL", "ÉRICA", "FÁBIO", "GABRIELA", "HÉLIO", "IARA", "JOÃO"};
+const char* const kSobrenomes[] = {"SILVA", "SOUZA", "COSTA", "OLIVEIRA", "PEREIRA", "ALMEIDA", "LIMA", "GOMES"};
+const char* const kCidades[] = {"PORTO ALEGRE", "CANOAS", "PELOTAS", "CAXIAS DO SUL", "SANTA MARIA", "GRAVATAÍ"};
+
+// The orders whose index differs: "Fone", "Cidade" (until a search), "Bairro" and "Endereço"
+// list in code order as "Codigo" does.
+struct Ordem {
+    int item;
+    const char* nome;
+    const char* campos;  // ORDER BY of the plain side
+};
+const Ordem kOrdens[] = {
+    {customers::kOrdemCodigo, "Codigo", "Cod_Clifor"},
+    {customers::kOrdemNome, "Nome", "NOME COLLATE PTBR_CI"},
+    {customers::kOrdemFantasia, "Fantasia", "FANTASIA COLLATE PTBR_CI, CIDADE COLLATE PTBR_CI"},
+    {customers::kOrdemCgc, "Cgc", "Tipo, CGC COLLATE PTBR_CI"},
+    {customers::kOrdemVendedorCidade, "Vendedor/Cidade", "Cod_Vend1, CIDADE COLLATE PTBR_CI, NOME COLLATE PTBR_CI"},
+    {customers::kOrdemVendedorNome, "Vendedor/Nome", "Cod_Vend1, NOME COLLATE PTBR_CI"},
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<bench::PlainDb> plain;
+    std::string colunas;
+};
+Fixture* fx = nullptr;
+
+customers::TFoCadastroCliFor& form()
+{
+    return *customers::FoCadastroCliFor;
+}
+
+QString cnpj(int codigo)
+{
+    return QStringLiteral("%1").arg(qint64(codigo) * 7919 % 100000000, 8, 10, QLatin1Char('0')) + "000199";
+}
+
+void preenche()
+{
+    db::Database& banco = db::Database::at(fx->dir.path());
+    banco.table("Clifor");
+    db::WriteTransaction transacao(banco);
+    db::Statement& cliente = banco.prepare(
+        "INSERT INTO Clifor (Filial, Cod_Clifor, Sistema, NOME, FANTASIA, CIDADE, ESTADO, ENDERECO, BAIRRO, "
+        "CGC, Tipo, Cod_Vend1, Ativo, TELEFONE1, LIMITCRED, DATA_CAD) VALUES (?, ?, '0', ?, ?, ?, 'RS', ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?)");
+    for (int filial : {1, 2})
+        for (int c = 1; c <= kClientes; ++c) {
+            const QString nome = QStringLiteral("%1 %2 %3")
+                                     .arg(QString::fromUtf8(kNomes[c % 10]), QString::fromUtf8(kSobrenomes[(c / 10) % 8]))
+                                     .arg(c);
+            cliente.bindAll({filial, c, nome, QStringLiteral("LOJA %1").arg(c % 997),
+                             QString::fromUtf8(kCidades[c % 6]), QStringLiteral("RUA %1").arg(c % 300),
+                             QStringLiteral("BAIRRO %1").arg(c % 40), cnpj(c), c % 4 ? 2 : 1, c % 5 ? c % 30 : 0,
+                             c % 10 ? 1 : 0, QStringLiteral("5133%1").arg(c, 6, 10, QLatin1Char('0')), c * 10.0,
+                             QStringLiteral("2024-03-15")});
+            cliente.step();
+            cliente.reset();
+        }
+    transacao.commit();
+}
+
+void abreRegistro(int ordem, int situacao)
+{
+    form().ComboBox1->setCurrentIndex(ordem);
+    form().CbxSituacao->setCurrentIndex(situacao);
+    form().CbxSituacaoChange();  // closes and reopens the list, as choosing the situation does
+}
+
+std::string sqlPlano(const Ordem& o, bool ativos)
+{
+    return "SELECT " + fx->colunas + " FROM Clifor WHERE Filial = ?" + (ativos ? " AND Ativo = 1" : "") +
+           " ORDER BY " + o.campos;
+}
+
+int lePlano(sqlite3_stmt* st)
+{
+    sqlite3_reset(st);
+    sqlite3_bind_int(st, 1, kFilial);
+    int linhas = 0;
+    const int colunas = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < colunas; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++linhas;
+    }
+    return linhas;
+}
+
+void listaRegistro(benchmark::State& state, int ordem, int situacao)
+{
+    for (auto _ : state) abreRegistro(ordem, situacao);
+}
+
+void listaPlano(benchmark::State& state, const Ordem& o, bool ativos)
+{
+    sqlite3_stmt* st = fx->plain->prepare(sqlPlano(o, ativos));
+    for (auto _ : state) benchmark::DoNotOptimize(lePlano(st));
+}
+
+// What a user types, keystroke by keystroke, in one order: the plain side seeks the first row
+// at or after the text with the same key.
+struct Digitacao {
+    const char* nome;
+    int ordem;
+    QStringList teclas;
+    std::string busca;  // the seek; parameter 1 the branch, then the key values
+    std::function<void(sqlite3_stmt*, const QString&)> liga;
+};
+
+void ligaTexto(sqlite3_stmt* st, int n, const QString& t)
+{
+    const QByteArray b = t.toUtf8();
+    sqlite3_bind_text(st, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+QList<Digitacao> digitacoes()
+{
+    const std::string seleciona = "SELECT rowid FROM Clifor WHERE Filial = ?1 AND ";
+    return {
+        {"keys name", customers::kOrdemNome, {"G", "GA", "GAB", "GABR", "GABRI", "GABRIELA", "GABRIELA L"},
+         seleciona + "NOME >= ?2 COLLATE PTBR_CI ORDER BY NOME COLLATE PTBR_CI LIMIT 1",
+         [](sqlite3_stmt* st, const QString& t) { ligaTexto(st, 2, t); }},
+        {"keys code", customers::kOrdemCodigo, {"2", "25", "250", "2500"},
+         seleciona + "Cod_Clifor >= ?2 ORDER BY Cod_Clifor LIMIT 1",
+         [](sqlite3_stmt* st, const QString& t) { sqlite3_bind_int(st, 2, t.toInt()); }},
+        {"keys cnpj", customers::kOrdemCgc, {"2", "20", "201", "2015", "20158", "201583"},
+         seleciona + "(Tipo > ?2 OR (Tipo = ?2 AND CGC >= ?3 COLLATE PTBR_CI)) ORDER BY Tipo, CGC COLLATE PTBR_CI LIMIT 1",
+         [](sqlite3_stmt* st, const QString& t) {
+             sqlite3_bind_int(st, 2, t.left(1).toInt());
+             ligaTexto(st, 3, t.mid(1));
+         }},
+        {"keys seller+city", customers::kOrdemCidade, {"P", "PE", "PEL", "PELO", "PELOTAS"},
+         seleciona +
+             "(Cod_Vend1 > 0 OR (Cod_Vend1 = 0 AND CIDADE >= ?2 COLLATE PTBR_CI)) ORDER BY Cod_Vend1, CIDADE COLLATE "
+             "PTBR_CI, NOME COLLATE PTBR_CI LIMIT 1",
+         [](sqlite3_stmt* st, const QString& t) { ligaTexto(st, 2, t); }},
+    };
+}
+
+void teclasRegistro(benchmark::State& state, const Digitacao& d)
+{
+    abreRegistro(d.ordem, 2);
+    for (auto _ : state)
+        for (const QString& t : d.teclas) form().EdClifor->setText(t);
+}
+
+void teclasPlano(benchmark::State& state, const Digitacao& d)
+{
+    sqlite3_stmt* st = fx->plain->prepare(d.busca);
+    for (auto _ : state)
+        for (const QString& t : d.teclas) {
+            sqlite3_reset(st);
+            sqlite3_bind_int(st, 1, kFilial);
+            d.liga(st, t);
+            while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        }
+}
+
+void registra(const std::string& nome, std::function<void(benchmark::State&)> f)
+{
+    benchmark::RegisterBenchmark(nome.c_str(), std::move(f))
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    data::registerDataTables();
+    fx = new Fixture;
+    db::aliases::set(db::aliases::kBrixel, fx->dir.path());
+    core::contexto().FilialAtual = kFilial;
+    std::printf("Filling %d customers in each of two branches...\n", kClientes);
+    std::fflush(stdout);
+    preenche();
+    QStringList colunas;
+    for (const db::FieldDef& f : db::findTableDef("Clifor")->fields) colunas << f.name;
+    fx->colunas = colunas.join(", ").toStdString();
+    data::DMClifor = new data::TDMClifor;
+    customers::AbreCadastroCliFor();
+    fx->plain = std::make_unique<bench::PlainDb>(fx->dir.path() + "/" + db::Database::kFileName);
+
+    const QList<Digitacao> teclas = digitacoes();
+    for (int rep = 0; rep < kRepeticoes; ++rep) {
+        for (const Ordem& o : kOrdens)
+            for (const auto& [situacao, ativos] : {std::pair{customers::kAtivos, true}, std::pair{customers::kTodos, false}}) {
+                const std::string nome = std::string("list ") + o.nome + (ativos ? " Ativos" : " Todos");
+                registra(nome + "/register", [o, situacao](benchmark::State& s) { listaRegistro(s, o.item, situacao); });
+                registra(nome + "/plain", [o, a = ativos](benchmark::State& s) { listaPlano(s, o, a); });
+            }
+        for (const Digitacao& d : teclas) {
+            registra(std::string(d.nome) + "/register", [&d](benchmark::State& s) { teclasRegistro(s, d); });
+            registra(std::string(d.nome) + "/plain", [&d](benchmark::State& s) { teclasPlano(s, d); });
+        }
+    }
+    bench::RatioReporter reporter("register", "fastest of " + std::to_string(kRepeticoes));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    fx->plain.reset();
+    if (customers::FoCadastroCliFor) customers::FoCadastroCliFor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete std::exchange(data::DMClifor, nullptr);
+    db::Database::closeAll();
+    delete fx;
+    return 0;
+}

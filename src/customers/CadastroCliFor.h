@@ -1,0 +1,199 @@
+#pragma once
+// The customer and supplier register ("Cadastro de Clientes / Fornecedores"): the branch's
+// customers in a list with ten search orders and a situation filter, and the record pages of
+// the customer on which the list stands. It works on the customer data module's datasets and
+// on tables of its own (observations, contact persons, activity branches...). Unlike the
+// editors it is released when it closes, and its global variable is emptied, so that the next
+// opening starts from its design.
+#include "foundation/RegisterForm.h"
+
+#include <QList>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace plexon::db {
+class Dataset;
+class Query;
+class Table;
+}  // namespace plexon::db
+namespace plexon::ui {
+class DatasetModel;
+}
+
+namespace plexon::customers {
+
+// Mode letter of a delete (the other three are the register base's).
+inline const QString kModoExclusao = QStringLiteral("E");
+
+// Property of the boxes that only show (the code, the system, the fields edited on another page).
+inline constexpr const char* kSempreSomenteLeitura = "sempreSomenteLeitura";
+
+// Items of "Situação do Cliente".
+enum SituacaoCliente { kAtivos = 0, kInativos = 1, kTodos = 2 };
+
+class TFoCadastroCliFor : public foundation::RegisterForm {
+    Q_OBJECT
+public:
+    explicit TFoCadastroCliFor(QWidget* parent = nullptr);
+    ~TFoCadastroCliFor() override;  // empties FoCadastroCliFor
+
+    // Handlers, callable directly.
+    void FormCreate();
+    void FormPaint();  // closes the form when the access password was refused
+    void BotaoFecharClick();
+    void BotaoConsultarClick();
+    void BotaoCancelarClick();
+    void TabSheet1Enter();
+    void ComboBox1Change();
+    void EdCliforChange();
+    void CbxSituacaoChange();
+    void Button10Click();  // "Pesquisa Avançada"
+    void EdEmailKeyDown(int tecla);
+    void DBLCBoxVendedorEnter();
+    void TabSheet2Show();
+    void TabSheet6Show();
+    void TabSheet7Show();
+    void DBRGMoraClick();
+    void DBRGSexoClick();
+    void DBLCBoxVencClick();
+    void DBLCBoxVencDropDown();
+    void DbeCodunicipioEndCliforDblClick();
+    void DblCodMunicEndClienteCloseUp();
+    void DblCodPaisCloseUp();
+    void edCodPaisExit();
+    // Loads the unbound boxes from the current customer.
+    void RegistroParaTela();
+    // Pages and buttons of a state: browse (empty mode) or one of the four modes.
+    void AplicaEstado(const QString& modo);
+
+    // The mode letter: "I", "A", "C" or "E"; empty while browsing.
+    const QString& ModoCadastroClifor() const { return ModoDocumento; }
+
+    // Form state.
+    int ConceitoAnteriorClifor = 0;
+    int TipoCodigoClifor = 0;
+    int CodBancoPadraoClifor = 0;
+    int CodVendedorAnteriorClifor = 0;
+    bool AcessoCadastroLiberado = false;
+    bool SalvarLayoutGrid = false;
+
+    // Datasets of the form.
+    db::Table* tbObsCli;
+    db::Table* tbPess;
+    db::Table *tbRamo, *tbRamo2, *tbRamo3;
+    db::Table* tbMunic;
+    db::Table* tbUF;
+    db::Table* tbRenovCli;
+    db::Table* tbContas;
+    db::Table* TWebServNFe;
+    db::Query* qrAux;
+
+    // Button panel.
+    QWidget* Panel7;
+    QPushButton *BotaoIncluir, *BotaoAlterar, *BotaoExcluir, *BotaoGravar, *BotaoCancelar, *BotaoAjuda, *BotaoFechar,
+        *BotaoConsultar, *BotaoImprimir;
+
+    // List page.
+    QTableView* DbGrid_FoCadastroCliFor;
+    QComboBox* ComboBox1;
+    QLabel* Label1;
+    QLineEdit* EdClifor;
+    QPushButton* Button10;
+    QComboBox* CbxSituacao;
+
+    // Record pages.
+    QWidget *TabSheet2, *TabSheet3, *TabSheet15, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *TabSheet8,
+        *TabSheet14, *TabSheet16;
+
+    // Unbound boxes.
+    QLineEdit *EdCodigo, *EdNome, *EdFantasia, *EdEndereco, *EdCidade, *EdCidCob, *EdCidEnt, *EdEstado, *EdEstCob,
+        *EdEstEnt, *EdEndCob, *EdEndEnt, *EdCepEnd, *EdCepCob, *EdCepEnt, *EdBairro, *EdBaiCob, *EdBaiEnt, *EdObserv,
+        *edObserv2, *EdDDDFax, *EdFax, *EdDDDFone1, *EdFone1, *EdDDDFone2, *EdFone2, *edFone3, *EdEmail, *EdInscEst,
+        *MeCgc, *EdContato, *EdCifFob, *MeDataCad, *MeNumeroCob, *MeNumeroEnt, *edCodPais;
+    QLabel *LblCgcFormatado, *LblInscEstFormatada;
+    QCheckBox* CbxIcmsBaseReduzida;  // "Não calcular icms com base reduzida"
+    QGroupBox *GbFone1, *GbFone2, *GbFone3, *GbFax;
+    QLineEdit* DbeCodunicipioEndClifor;
+    QComboBox* DblCodMunicEndCliente;
+    QComboBox* DblCodPais;
+    QComboBox *DBLCBoxVendedor, *DBLCBoxVendedor2, *DBLCBoxRegiao, *DBLCBoxBanco, *DBLCBoxTranspor, *DBLookupCPag;
+    QComboBox *Dbl_RamoAtiv1, *Dbl_RamoAtiv2, *Dbl_RamoAtiv3, *DblCodContab, *DblWebServiceNFe, *CbxListaPrecoPref;
+    QLabel* LblCodContab;
+    QComboBox* DBLCBoxConceito;
+    QComboBox* DBLCBoxVenc;
+    QLabel* StaticText1;
+    QLineEdit* DbeValorCredito;
+    QCheckBox* DbcWebFactoring;
+    QPlainTextEdit* DBMemoObsCli;
+    QLineEdit *EdNomePessoais, *EdNomeAdicionais;
+    QComboBox *DBRGMora, *DBRGSexo;
+    QLineEdit *DbeVlrAluga, *DbeTempoResid, *DbeDataNasc, *DbeParente;
+    QTableView* DBGridPessoas;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void criaBotoes();
+    void criaLista();
+    void criaEndereco();
+    void criaComplementares();
+    void criaObservacoes();
+    void criaCredito();
+    void criaPessoais();
+    void criaPaginasSecundarias();
+    // A combo box bound to a field, listing the codes and names the query gives (its first and
+    // second columns; the branch bound when `comFilial`), filled when the tables open.
+    QComboBox* lookup(const QString& nome, db::Dataset* dataset, const QString& campo, const QString& sql,
+                      bool comFilial);
+    void carregaLookups();
+    // Opening steps of FormShow that point the code ranges (and at 172 the register) at the
+    // head office; false when its folder is wrong.
+    bool abreTabelas();
+    void abreLimitCod(const std::optional<QString>& pastaMatriz);
+    void fechaTabelas();
+    void carregaRegistro();
+    void posicionaCodigo(int codigo);
+    QList<QLineEdit*> caixasTexto() const;
+
+    struct Lookup {
+        QComboBox* combo;
+        QString sql;
+        bool comFilial;
+    };
+    QList<Lookup> lookups_;
+    // "S"/"N" check boxes of text fields.
+    struct CaixaSN {
+        QCheckBox* caixa;
+        db::Dataset* dataset;
+        QString campo;
+    };
+    QList<CaixaSN> caixasSN_;
+    ui::DatasetModel* modelo_ = nullptr;
+    bool buscando_ = false;
+    bool fechando_ = false;
+};
+
+// The register while it exists.
+inline TFoCadastroCliFor* FoCadastroCliFor = nullptr;
+// Code of the customer being saved; the list returns to it after the save.
+inline int CodCliforGravado = 0;
+
+// The menu's entry: creates the register when there is none and shows it modeless.
+void AbreCadastroCliFor();
+// Another form's "+": a new register into FoCadastroCliFor, shown modally; returns when it
+// has closed.
+void AbreCadastroCliForModal();
+
+}  // namespace plexon::customers

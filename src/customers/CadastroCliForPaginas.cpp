@@ -1,0 +1,544 @@
+// The record pages of the customer register: the boxes, their groups and the lookups.
+#include "core/Contexto.h"
+#include "customers/CadastroCliFor.h"
+#include "data/DMClifor.h"
+#include "foundation/FormControls.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/FormBlocks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace plexon::customers {
+
+namespace {
+
+// Labelled fields laid out `colunas` pairs to a row.
+class Grade {
+public:
+    Grade(QWidget* pai, foundation::FieldBindings& campos, int colunas)
+        : pai_(pai), campos_(campos), colunas_(colunas), grade_(new QGridLayout)
+    {
+    }
+    QGridLayout* layout() const { return grade_; }
+
+    // The field with its label (returned; none for an empty text).
+    QLabel* add(const QString& rotulo, QWidget* campo, int largura = 1)
+    {
+        if (col_ + largura > colunas_) novaLinha();
+        QLabel* l = rotulo.isEmpty() ? nullptr : ui::fieldLabel(pai_, {}, rotulo, campo);
+        if (l) grade_->addWidget(l, linha_, col_ * 2);
+        grade_->addWidget(campo, linha_, col_ * 2 + 1, 1, largura * 2 - 1);
+        col_ += largura;
+        return l;
+    }
+    // An unbound box.
+    QLineEdit* texto(const QString& rotulo, const QString& nome, int maximo = 0, int largura = 1)
+    {
+        QLineEdit* e = foundation::edit(nome, maximo);
+        add(rotulo, e, largura);
+        return e;
+    }
+    // A box bound to a field.
+    QLineEdit* campo(const QString& rotulo, const QString& nome, db::Dataset* ds, const QString& campo, int maximo = 0,
+                     int largura = 1)
+    {
+        QLineEdit* e = texto(rotulo, nome, maximo, largura);
+        campos_.liga(e, ds, campo);
+        return e;
+    }
+    QCheckBox* logico(const QString& rotulo, const QString& nome, db::Dataset* ds, const QString& campo)
+    {
+        auto* c = caixa(rotulo, nome);
+        campos_.liga(c, ds, campo);
+        return c;
+    }
+    QCheckBox* caixa(const QString& rotulo, const QString& nome)
+    {
+        auto* c = new QCheckBox(rotulo);
+        c->setObjectName(nome);
+        add({}, c);
+        return c;
+    }
+    QComboBox* escolha(const QString& rotulo, const QString& nome, db::Dataset* ds, const QString& campo,
+                       const QList<QPair<QString, QVariant>>& itens)
+    {
+        auto* c = new QComboBox;
+        c->setObjectName(nome);
+        for (const auto& [texto, valor] : itens) c->addItem(texto, valor);
+        campos_.liga(c, ds, campo);
+        add(rotulo, c);
+        return c;
+    }
+    void novaLinha()
+    {
+        ++linha_;
+        col_ = 0;
+    }
+
+private:
+    QWidget* pai_;
+    foundation::FieldBindings& campos_;
+    int colunas_;
+    QGridLayout* grade_;
+    int linha_ = 0;
+    int col_ = 0;
+};
+
+QGroupBox* grupo(const QString& titulo, const QString& nome, QLayout* conteudo)
+{
+    auto* g = new QGroupBox(titulo);
+    g->setObjectName(nome);
+    g->setLayout(conteudo);
+    return g;
+}
+
+// A page whose contents scroll when the window is small.
+QVBoxLayout* conteudoRolavel(QWidget* pagina)
+{
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* interno = new QWidget;
+    area->setWidget(interno);
+    auto* externo = new QVBoxLayout(pagina);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(area);
+    return new QVBoxLayout(interno);
+}
+
+// Two boxes side by side (area code and number) under one group.
+QGroupBox* fone(const QString& titulo, const QString& nome, QLineEdit* ddd, QLineEdit* numero)
+{
+    auto* linha = new QHBoxLayout;
+    if (ddd) {
+        ddd->setMaximumWidth(60);
+        linha->addWidget(ddd);
+    }
+    linha->addWidget(numero);
+    return grupo(titulo, nome, linha);
+}
+
+}  // namespace
+
+QComboBox* TFoCadastroCliFor::lookup(const QString& nome, db::Dataset* dataset, const QString& campo, const QString& sql,
+                                     bool comFilial)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(nome);
+    c->setMinimumWidth(180);
+    if (dataset) campos().liga(c, dataset, campo);
+    lookups_.append({c, sql, comFilial});
+    return c;
+}
+
+void TFoCadastroCliFor::carregaLookups()
+{
+    for (const Lookup& l : lookups_) {
+        db::Query q(db::aliases::kBrixel, l.sql);
+        if (l.comFilial) q.addBindValue(core::contexto().FilialAtual);
+        q.open();
+        const QSignalBlocker bloqueio(l.combo);
+        l.combo->clear();
+        for (q.first(); !q.eof(); q.next())
+            l.combo->addItem(q.field(1).asString(), q.field(0).value());
+        l.combo->setCurrentIndex(-1);
+    }
+}
+
+QList<QLineEdit*> TFoCadastroCliFor::caixasTexto() const
+{
+    QList<QLineEdit*> caixas;
+    for (QWidget* pagina : {TabSheet2, TabSheet3, TabSheet15, TabSheet4, TabSheet6, TabSheet7, TabSheet8})
+        caixas += pagina->findChildren<QLineEdit*>();
+    return caixas;
+}
+
+void TFoCadastroCliFor::criaEndereco()
+{
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table* cli = dm.TClifor;
+    TabSheet2 = adicionaPagina(QStringLiteral("TabSheet2"), QStringLiteral("Endereço"));
+    QVBoxLayout* layout = conteudoRolavel(TabSheet2);
+
+    Grade cabecalho(TabSheet2, campos(), 3);
+    EdCodigo = cabecalho.campo(QStringLiteral("Código"), QStringLiteral("DbeCodigo"), cli, QStringLiteral("Cod_Clifor"));
+    EdCodigo->setProperty(kSempreSomenteLeitura, true);
+    EdNome = cabecalho.texto(QStringLiteral("Nome"), QStringLiteral("EdNome"), 40, 2);
+    EdFantasia = cabecalho.texto(QStringLiteral("Fantasia"), QStringLiteral("EdFantasia"), 40, 2);
+    EdEmail = cabecalho.texto(QStringLiteral("E-mail"), QStringLiteral("EdEmail"), 60);
+    connect(EdEmail, &QLineEdit::textEdited, EdEmail, [this](const QString& texto) {
+        const int cursor = EdEmail->cursorPosition();
+        EdEmail->setText(texto.toLower());
+        EdEmail->setCursorPosition(cursor);
+    });
+    EdEmail->installEventFilter(this);
+    cabecalho.campo(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCGC_Frente"), cli, QStringLiteral("CGC"), 14);
+    LblCgcFormatado = new QLabel;
+    LblCgcFormatado->setObjectName(QStringLiteral("LblCgcFormatado"));
+    cabecalho.add({}, LblCgcFormatado);
+    cabecalho.campo(QStringLiteral("Insc. Estadual"), QStringLiteral("DBEdit82"), cli, QStringLiteral("INSC_EST"), 16);
+    cabecalho.novaLinha();
+    LblInscEstFormatada = new QLabel;
+    LblInscEstFormatada->setObjectName(QStringLiteral("LblInscEstFormatada"));
+    cabecalho.add({}, LblInscEstFormatada);
+    cabecalho.campo(QStringLiteral("Insc. Municipal"), QStringLiteral("DbeInscMunicipal"), cli,
+                    QStringLiteral("InscMunicipal"), 20);
+    cabecalho.campo(QStringLiteral("Home Page"), QStringLiteral("DbeHomePage"), cli, QStringLiteral("HomePage"), 40);
+    QLineEdit* sistema =
+        cabecalho.campo(QStringLiteral("Sistema"), QStringLiteral("DbeSistema"), cli, QStringLiteral("Sistema"), 1);
+    sistema->setProperty(kSempreSomenteLeitura, true);
+    sistema->setToolTip(QStringLiteral("Sistema 0 = Cliente 1 = Fornecedor"));
+    const QString hintComplementar = QStringLiteral("Altere estes campos na aba DADOS COMPLEMENTARES");
+    QLineEdit* vendedor = cabecalho.campo(QStringLiteral("Vendedor"), QStringLiteral("DbeVendedorFrente"), cli,
+                                          QStringLiteral("Cod_Vend1"));
+    QLineEdit* contato = cabecalho.campo(QStringLiteral("Contato"), QStringLiteral("DbeContatoFrente"), cli,
+                                         QStringLiteral("NOM_CONTAT"));
+    for (QLineEdit* e : {vendedor, contato}) {
+        e->setProperty(kSempreSomenteLeitura, true);
+        e->setToolTip(hintComplementar);
+    }
+    cabecalho.novaLinha();
+    cabecalho.logico(QStringLiteral("Ativo"), QStringLiteral("DbcAtivo"), cli, QStringLiteral("Ativo"));
+    cabecalho.logico(QStringLiteral("Optante pelo simples"), QStringLiteral("DbcSimples"), cli, QStringLiteral("Simples"));
+    cabecalho.logico(QStringLiteral("Revenda"), QStringLiteral("DbcRevenda"), cli, QStringLiteral("Revenda"));
+    caixasSN_.append({cabecalho.caixa(QStringLiteral("Consumidor Final"), QStringLiteral("DbcConsumidorFinal")), cli,
+                      QStringLiteral("ConsumidorFinal")});
+    layout->addLayout(cabecalho.layout());
+
+    EdDDDFone1 = foundation::edit(QStringLiteral("EdDDDFone1"), 4);
+    EdFone1 = foundation::edit(QStringLiteral("EdFone1"), 15);
+    EdDDDFone2 = foundation::edit(QStringLiteral("EdDDDFone2"), 4);
+    EdFone2 = foundation::edit(QStringLiteral("EdFone2"), 15);
+    edFone3 = foundation::edit(QStringLiteral("edFone3"), 11);
+    EdDDDFax = foundation::edit(QStringLiteral("EdDDDFax"), 4);
+    EdFax = foundation::edit(QStringLiteral("EdFax"), 15);
+    GbFone1 = fone(QStringLiteral("Fone 1"), QStringLiteral("GbFone1"), EdDDDFone1, EdFone1);
+    GbFone2 = fone(QStringLiteral("Fone 2"), QStringLiteral("GbFone2"), EdDDDFone2, EdFone2);
+    GbFone3 = fone(QStringLiteral("Fone 3"), QStringLiteral("GbFone3"), nullptr, edFone3);
+    GbFax = fone(QStringLiteral("Fax"), QStringLiteral("GbFax"), EdDDDFax, EdFax);
+    auto* fones = new QHBoxLayout;
+    for (QGroupBox* g : {GbFone1, GbFone2, GbFone3, GbFax}) fones->addWidget(g);
+    layout->addLayout(fones);
+
+    Grade normal(TabSheet2, campos(), 3);
+    EdEndereco = normal.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndereco"), 40, 2);
+    normal.campo(QStringLiteral("Número"), QStringLiteral("MeNumero"), cli, QStringLiteral("NUMERO"));
+    normal.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplemento"), cli, QStringLiteral("COMPLEMENTO"), 20);
+    EdBairro = normal.texto(QStringLiteral("Bairro"), QStringLiteral("EdBairro"), 20);
+    EdCidade = normal.texto(QStringLiteral("Cidade"), QStringLiteral("EdCidade"), 40);
+    EdEstado = normal.texto(QStringLiteral("UF"), QStringLiteral("EdEstado"), 2);
+    EdCepEnd = normal.texto(QStringLiteral("CEP"), QStringLiteral("EdCepEnd"), 8);
+    DbeCodunicipioEndClifor = normal.campo(QStringLiteral("Cód. Município"), QStringLiteral("DbeCodunicipioEndClifor"),
+                                           cli, QStringLiteral("CodMunicipio"), 7);
+    DbeCodunicipioEndClifor->installEventFilter(this);
+    DblCodMunicEndCliente = new QComboBox;
+    DblCodMunicEndCliente->setObjectName(QStringLiteral("DblCodMunicEndCliente"));
+    connect(DblCodMunicEndCliente, &QComboBox::activated, this,
+            [this] { executa([this] { DblCodMunicEndClienteCloseUp(); }); });
+    normal.add({}, DblCodMunicEndCliente);
+    edCodPais = normal.texto(QStringLiteral("País"), QStringLiteral("edCodPais"), 4);
+    edCodPais->installEventFilter(this);
+    // Unbound: the country box holds the code, the lookup only shows its name.
+    DblCodPais = lookup(QStringLiteral("DblCodPais"), nullptr, QString(),
+                        QStringLiteral("SELECT CODIGO, NOME FROM PAISES ORDER BY NOME"), false);
+    connect(DblCodPais, &QComboBox::activated, this, [this] { executa([this] { DblCodPaisCloseUp(); }); });
+    normal.add({}, DblCodPais);
+    layout->addWidget(grupo(QStringLiteral("Endereco Normal"), QStringLiteral("GbEnderecoNormal"), normal.layout()));
+
+    Grade cobranca(TabSheet2, campos(), 3);
+    EdEndCob = cobranca.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndCob"), 40, 2);
+    MeNumeroCob = cobranca.texto(QStringLiteral("Número"), QStringLiteral("MeNumeroCob"), 5);
+    cobranca.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplCob"), cli, QStringLiteral("COMPLCOB"), 20);
+    EdBaiCob = cobranca.texto(QStringLiteral("Bairro"), QStringLiteral("EdBaiCob"), 20);
+    EdCidCob = cobranca.texto(QStringLiteral("Cidade"), QStringLiteral("EdCidCob"), 40);
+    EdEstCob = cobranca.texto(QStringLiteral("UF"), QStringLiteral("EdEstCob"), 2);
+    EdCepCob = cobranca.texto(QStringLiteral("CEP"), QStringLiteral("EdCepCob"), 8);
+    layout->addWidget(
+        grupo(QStringLiteral("Endereco de Cobranca"), QStringLiteral("GbEnderecoCobranca"), cobranca.layout()));
+
+    Grade entrega(TabSheet2, campos(), 3);
+    EdEndEnt = entrega.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndEnt"), 40, 2);
+    MeNumeroEnt = entrega.texto(QStringLiteral("Número"), QStringLiteral("MeNumeroEnt"), 5);
+    entrega.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplEnt"), cli, QStringLiteral("COMPLENT"), 20);
+    EdBaiEnt = entrega.texto(QStringLiteral("Bairro"), QStringLiteral("EdBaiEnt"), 20);
+    EdCidEnt = entrega.texto(QStringLiteral("Cidade"), QStringLiteral("EdCidEnt"), 40);
+    EdEstEnt = entrega.texto(QStringLiteral("UF"), QStringLiteral("EdEstEnt"), 2);
+    EdCepEnt = entrega.texto(QStringLiteral("CEP"), QStringLiteral("EdCepEnt"), 8);
+    entrega.campo(QStringLiteral("Cód. Município"), QStringLiteral("DbeCodunicipioEndEntregaClifor"), cli,
+                  QStringLiteral("CodMuniEnt"), 7);
+    layout->addWidget(
+        grupo(QStringLiteral("Endereco de Entrega"), QStringLiteral("GbEnderecoEntrega"), entrega.layout()));
+    layout->addStretch(1);
+}
+
+void TFoCadastroCliFor::criaComplementares()
+{
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table* cli = dm.TClifor;
+    TabSheet3 = adicionaPagina(QStringLiteral("TabSheet3"), QStringLiteral("Dados Complementares"));
+    QVBoxLayout* layout = conteudoRolavel(TabSheet3);
+    Grade g(TabSheet3, campos(), 3);
+    EdContato = g.texto(QStringLiteral("Contato"), QStringLiteral("EdContato"), 20);
+    EdCifFob = g.texto(QStringLiteral("CIF/FOB"), QStringLiteral("EdCifFob"), 1);
+    MeDataCad = g.texto(QStringLiteral("Data Cadastro"), QStringLiteral("MeDataCad"), 10);
+    MeDataCad->setInputMask(QStringLiteral("90/90/0000"));
+    const QString vendedores = QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE");
+    DBLCBoxVendedor = lookup(QStringLiteral("DBLCBoxVendedor"), cli, QStringLiteral("Cod_Vend1"), vendedores, true);
+    g.add(QStringLiteral("Vendedor 1"), DBLCBoxVendedor);
+    DBLCBoxVendedor2 = lookup(QStringLiteral("DBLCBoxVendedor2"), cli, QStringLiteral("Cod_Vend2"), vendedores, true);
+    g.add(QStringLiteral("Vendedor 2"), DBLCBoxVendedor2);
+    DBLCBoxRegiao = lookup(QStringLiteral("DBLCBoxRegiao"), cli, QStringLiteral("Cod_Regiao"),
+                           QStringLiteral("SELECT Cod_Regiao, DESCR_REGI FROM Regiao ORDER BY DESCR_REGI"), false);
+    g.add(QStringLiteral("Região"), DBLCBoxRegiao);
+    DBLCBoxBanco = lookup(QStringLiteral("DBLCBoxBanco"), cli, QStringLiteral("Cod_Banco"),
+                          QStringLiteral("SELECT Cod_Banco, NOME FROM Banco WHERE FILIAL = ? ORDER BY NOME"), true);
+    g.add(QStringLiteral("Banco"), DBLCBoxBanco);
+    DBLCBoxTranspor = lookup(QStringLiteral("DBLCBoxTranspor"), cli, QStringLiteral("Cod_Transp"),
+                             QStringLiteral("SELECT Tr_Codigo, TR_NOME FROM Transpor ORDER BY TR_NOME"), false);
+    g.add(QStringLiteral("Transportadora"), DBLCBoxTranspor);
+    g.campo(QStringLiteral("Moeda"), QStringLiteral("DbeMoeda"), cli, QStringLiteral("Cod_Moeda"));
+    g.campo(QStringLiteral("Comissão"), QStringLiteral("DbeComissao"), cli, QStringLiteral("COMISSAO"));
+    g.campo(QStringLiteral("Desp. Financeira"), QStringLiteral("DbeDespFinan"), cli, QStringLiteral("DESP_FINAN"));
+    g.campo(QStringLiteral("Visitas"), QStringLiteral("DbeVisitas"), cli, QStringLiteral("QTD_VISITA"));
+    g.campo(QStringLiteral("Caixa Postal"), QStringLiteral("DbeCaixaPostal"), cli, QStringLiteral("CaixaPostal"));
+    DBLookupCPag = lookup(QStringLiteral("DBLookupCPag"), cli, QStringLiteral("Vct_Codigo"),
+                          QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"),
+                          true);
+    g.add(QStringLiteral("Prazo de Pagamento"), DBLookupCPag);
+    g.campo(QStringLiteral("Cód. EDI"), QStringLiteral("DbeCodSintel"), cli, QStringLiteral("Cod_Sintel"), 8);
+    g.campo(QStringLiteral("Sigla AVEB"), QStringLiteral("DbeSiglaAveb"), cli, QStringLiteral("Sigla_AVEB"), 3);
+    g.campo(QStringLiteral("Tipo Contrato"), QStringLiteral("DbeTipoContrato"), cli, QStringLiteral("TipoContrato"), 20);
+    g.campo(QStringLiteral("Contrato"), QStringLiteral("DbeContrato"), cli, QStringLiteral("Contrato"));
+    auto* praca = lookup(QStringLiteral("DBLCBoxPraca"), cli, QStringLiteral("Praca_Banc"),
+                         QStringLiteral("SELECT Cod_Praca, Praca_Nome FROM Praca ORDER BY Praca_Nome"), false);
+    g.add(QStringLiteral("Praça"), praca);
+    const QString ramos = QStringLiteral("SELECT Codigo, Descricao FROM RamoAtiv ORDER BY Descricao");
+    Dbl_RamoAtiv1 = lookup(QStringLiteral("Dbl_RamoAtiv1"), cli, QStringLiteral("Cod_RamoAtiv"), ramos, false);
+    g.add(QStringLiteral("Ramo de Atividade 1"), Dbl_RamoAtiv1);
+    Dbl_RamoAtiv2 = lookup(QStringLiteral("Dbl_RamoAtiv2"), cli, QStringLiteral("Cod_RamoAtiv2"), ramos, false);
+    g.add(QStringLiteral("Ramo de Atividade 2"), Dbl_RamoAtiv2);
+    Dbl_RamoAtiv3 = lookup(QStringLiteral("Dbl_RamoAtiv3"), cli, QStringLiteral("Cod_RamoAtiv3"), ramos, false);
+    g.add(QStringLiteral("Ramo de Atividade 3"), Dbl_RamoAtiv3);
+    g.campo(QStringLiteral("Nº Rádio"), QStringLiteral("DbeNumRadio"), cli, QStringLiteral("NumRadio"), 10);
+    g.campo(QStringLiteral("Num. On Line"), QStringLiteral("DbeNumOnLine"), cli, QStringLiteral("NumOnLine"), 10);
+    g.campo(QStringLiteral("Data Renovação"), QStringLiteral("DbeDataRenov"), cli, QStringLiteral("Data_Renov"));
+    g.campo(QStringLiteral("E-mail Compras"), QStringLiteral("DbeEmailCompr"), cli, QStringLiteral("EmailCompr"), 60);
+    DblCodContab = lookup(QStringLiteral("DblCodContab"), cli, QStringLiteral("Cod_Contab"),
+                          QStringLiteral("SELECT Cod_Reduz, NOME FROM Contas WHERE Filial = ? ORDER BY NOME"), true);
+    LblCodContab = g.add(QStringLiteral("Conta Contábil"), DblCodContab);
+    LblCodContab->setObjectName(QStringLiteral("LblCodContab"));
+    g.campo(QStringLiteral("Cód. Contábil"), QStringLiteral("DbeCodContabil2"), cli, QStringLiteral("CODCONTABI"), 15);
+    g.campo(QStringLiteral("Abertura Empresa"), QStringLiteral("DbeDataAbertura"), cli, QStringLiteral("DataAberturaEmp"));
+    MeCgc = g.texto(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCgc"), 14);
+    EdInscEst = g.texto(QStringLiteral("Insc. Estadual"), QStringLiteral("EdInscEst"), 16);
+    CbxListaPrecoPref = new QComboBox;
+    CbxListaPrecoPref->setObjectName(QStringLiteral("CbxListaPrecoPref"));
+    for (int i = 1; i <= 10; ++i) CbxListaPrecoPref->addItem(QStringLiteral("Lista %1").arg(i), i);
+    campos().liga(CbxListaPrecoPref, cli, QStringLiteral("ListaPrecoPref"));
+    g.add(QStringLiteral("Lista de Preço Preferencial"), CbxListaPrecoPref);
+    g.campo(QStringLiteral("Responsável"), QStringLiteral("DbeNomeResponsavel"), dm.TCliFor2,
+            QStringLiteral("NomeResponsavel"), 60);
+    g.campo(QStringLiteral("CPF Responsável"), QStringLiteral("DbeCpfResponsavel"), dm.TCliFor2,
+            QStringLiteral("CpfResponsavel"), 15);
+    layout->addLayout(g.layout());
+
+    Grade nfe(TabSheet3, campos(), 3);
+    CbxIcmsBaseReduzida = nfe.caixa(QStringLiteral("Não calcular icms com base reduzida"), QStringLiteral("CbxIcmsBaseReduzida"));
+    nfe.logico(QStringLiteral("Ipi Suspenso"), QStringLiteral("DbcIpiSuspenso"), cli, QStringLiteral("IpiSuspenso"));
+    nfe.campo(QStringLiteral("Concessão Susp. IPI"), QStringLiteral("DbeDataConcedeSuspIPI"), dm.TCliFor2,
+              QStringLiteral("DataConcedeSuspIPI"));
+    nfe.campo(QStringLiteral("Carimbos NF-e"), QStringLiteral("DbeCodCarimbosAdiNFE"), cli,
+              QStringLiteral("CodCarimbosAdiNFE"), 100);
+    nfe.campo(QStringLiteral("Insc. Suframa"), QStringLiteral("DbeInscSuframa"), cli, QStringLiteral("InscSuframa"), 9);
+    nfe.campo(QStringLiteral("% Transf. ICMS"), QStringLiteral("DbeTransfIcms"), cli, QStringLiteral("Transf_ICMS"));
+    caixasSN_.append({nfe.caixa(QStringLiteral("Pis Suspenso"), QStringLiteral("DbcPisSuspenso")), dm.TCliFor2,
+                      QStringLiteral("PisSuspenso")});
+    caixasSN_.append({nfe.caixa(QStringLiteral("Cofins Suspenso"), QStringLiteral("DbcCofinsSuspenso")), dm.TCliFor2,
+                      QStringLiteral("CofinsSuspenso")});
+    DblWebServiceNFe = lookup(QStringLiteral("DblWebServiceNFe"), cli, QStringLiteral("CodigoWebServiceNFe"),
+                              QStringLiteral("SELECT Codigo, Descricao FROM WebServiceCliNFe ORDER BY Descricao"), false);
+    nfe.add(QStringLiteral("Web Service NF-e"), DblWebServiceNFe);
+    nfe.campo(QStringLiteral("Região Fiscal"), QStringLiteral("DbeCodRegiaoFiscal"), cli, QStringLiteral("CodRegiaoFiscal"), 1);
+    nfe.escolha(QStringLiteral("Obs. Item Benefício"), QStringLiteral("DbrgTipoObsItemBenefSaida"), dm.TCliFor2,
+                QStringLiteral("TipoObsItemBenefSaida"),
+                {{QStringLiteral("Nenhum"), 0}, {QStringLiteral("Morvetá"), 1}, {QStringLiteral("Costa Alva"), 2}});
+    layout->addWidget(grupo(QStringLiteral("Impostos e NF-e"), QStringLiteral("GbImpostosNFe"), nfe.layout()));
+    layout->addStretch(1);
+    DBLCBoxVendedor->installEventFilter(this);
+}
+
+void TFoCadastroCliFor::criaObservacoes()
+{
+    TabSheet15 = adicionaPagina(QStringLiteral("TabSheet15"), QStringLiteral("Observações"));
+    auto* layout = new QVBoxLayout(TabSheet15);
+    DBMemoObsCli = foundation::memo(QStringLiteral("DBMemoObsCli"));
+    campos().liga(DBMemoObsCli, tbObsCli, QStringLiteral("Observacoes"));
+    layout->addWidget(new QLabel(QStringLiteral("Apontamentos diversos sobre o cliente")));
+    layout->addWidget(DBMemoObsCli, 1);
+    Grade g(TabSheet15, campos(), 1);
+    EdObserv = g.texto(QStringLiteral("Observação"), QStringLiteral("EdObserv"), 80);
+    edObserv2 = g.texto(QString(), QStringLiteral("edObserv2"), 80);
+    layout->addLayout(g.layout());
+}
+
+void TFoCadastroCliFor::criaCredito()
+{
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table* cli = dm.TClifor;
+    TabSheet4 = adicionaPagina(QStringLiteral("TabSheet4"), QStringLiteral("Crédito"));
+    QVBoxLayout* layout = conteudoRolavel(TabSheet4);
+    Grade g(TabSheet4, campos(), 2);
+    DBLCBoxConceito = lookup(QStringLiteral("DBLCBoxConceito"), cli, QStringLiteral("Cod_Conc"),
+                             QStringLiteral("SELECT Cod_Conc, DESC_CONC FROM Conceito ORDER BY DESC_CONC"), false);
+    g.add(QStringLiteral("Conceito"), DBLCBoxConceito);
+    g.campo(QStringLiteral("Últ. Compra"), QStringLiteral("DbeDataUltCompra"), cli, QStringLiteral("DATA_ULTC"))
+        ->setProperty(kSempreSomenteLeitura, true);
+    DbeValorCredito =
+        g.campo(QStringLiteral("Limite de Crédito"), QStringLiteral("DbeValorCredito"), cli, QStringLiteral("LIMITCRED"));
+    g.campo(QStringLiteral("Máx. Dias Atraso"), QStringLiteral("DbeMaxDiasAtr"), cli, QStringLiteral("MAXDIASATR"));
+    g.campo(QStringLiteral("Início Atraso"), QStringLiteral("DbeDtIniLimAt"), cli, QStringLiteral("DTINILIMAT"));
+    g.campo(QStringLiteral("Máx. Dias Prazo"), QStringLiteral("DbeMaxDiasPrz"), cli, QStringLiteral("MaxDiasPrz"));
+    g.campo(QStringLiteral("Validade Conceito"), QStringLiteral("DbeDtValConc"), cli, QStringLiteral("DT_VALCONC"));
+    g.campo(QStringLiteral("Obs. Crédito"), QStringLiteral("DbeObservCred"), cli, QStringLiteral("OBSERVCRED"), 50);
+    DBLCBoxVenc = lookup(QStringLiteral("DBLCBoxVenc"), cli, QStringLiteral("Vct_Codigo"),
+                         QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"),
+                         true);
+    connect(DBLCBoxVenc, &QComboBox::activated, this, [this] { executa([this] { DBLCBoxVencClick(); }); });
+    DBLCBoxVenc->installEventFilter(this);
+    g.add(QStringLiteral("Prazo de Pagamento"), DBLCBoxVenc);
+    StaticText1 = new QLabel;
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    g.add({}, StaticText1);
+    g.campo(QStringLiteral("Valor Mín. Pedido"), QStringLiteral("DbeVlrMinPed"), cli, QStringLiteral("VlrMinPed"));
+    DbcWebFactoring = g.caixa(QStringLiteral("Cliente Web Factoring"), QStringLiteral("DbcWebFactoring"));
+    caixasSN_.append({DbcWebFactoring, cli, QStringLiteral("Web_Factoring")});
+    layout->addLayout(g.layout());
+    layout->addStretch(1);
+
+    TabSheet5 = adicionaPagina(QStringLiteral("TabSheet5"), QStringLiteral("Contabilidade"));
+}
+
+void TFoCadastroCliFor::criaPessoais()
+{
+    db::Table* c2 = data::DMClifor->TCliFor2;
+    TabSheet6 = adicionaPagina(QStringLiteral("TabSheet6"), QStringLiteral("Dados Pessoais"));
+    QVBoxLayout* layout = conteudoRolavel(TabSheet6);
+    Grade g(TabSheet6, campos(), 3);
+    EdNomePessoais = g.texto(QStringLiteral("Nome"), QStringLiteral("EdNomePessoais"), 40, 3);
+    EdNomePessoais->setProperty(kSempreSomenteLeitura, true);
+    DbeDataNasc = g.campo(QStringLiteral("Nascimento"), QStringLiteral("DbeDataNasc"), c2, QStringLiteral("DATANASC"));
+    g.campo(QStringLiteral("Local Nasc."), QStringLiteral("DbeLocalNasc"), c2, QStringLiteral("LOCALNASC"), 20);
+    g.campo(QStringLiteral("Estado Civil"), QStringLiteral("DbeEstCivil"), c2, QStringLiteral("ESTCIVIL"), 20);
+    DBRGMora = g.escolha(QStringLiteral("Moradia"), QStringLiteral("DBRGMora"), c2, QStringLiteral("CASA"),
+                         {{QStringLiteral("Própria"), QStringLiteral("P")}, {QStringLiteral("Alugada"), QStringLiteral("A")}});
+    connect(DBRGMora, &QComboBox::activated, this, [this] { executa([this] { DBRGMoraClick(); }); });
+    DbeVlrAluga = g.campo(QStringLiteral("Aluguel"), QStringLiteral("DbeVlrAluga"), c2, QStringLiteral("VlrAluga"));
+    DbeTempoResid = g.campo(QStringLiteral("Tempo Residência"), QStringLiteral("DbeTempoResid"), c2,
+                            QStringLiteral("TempoResid"), 10);
+    DBRGSexo = g.escolha(QStringLiteral("Sexo"), QStringLiteral("DBRGSexo"), c2, QStringLiteral("Sexo"),
+                         {{QStringLiteral("Masculino"), QStringLiteral("M")}, {QStringLiteral("Feminino"), QStringLiteral("F")}});
+    connect(DBRGSexo, &QComboBox::activated, this, [this] { executa([this] { DBRGSexoClick(); }); });
+    layout->addLayout(g.layout());
+
+    Grade conjuge(TabSheet6, campos(), 3);
+    conjuge.campo(QStringLiteral("Cônjuge"), QStringLiteral("DbeConjuge"), c2, QStringLiteral("CONJUGE"), 35, 2);
+    conjuge.campo(QStringLiteral("Nascimento"), QStringLiteral("DbeDtNasConj"), c2, QStringLiteral("DTNASCONJ"));
+    conjuge.campo(QStringLiteral("CPF"), QStringLiteral("DbeCpfConjuge"), c2, QStringLiteral("CpfConjuge"), 14);
+    conjuge.campo(QStringLiteral("Trabalho"), QStringLiteral("DbeLTrabConj"), c2, QStringLiteral("LTRABCONJ"), 35);
+    conjuge.campo(QStringLiteral("Salário"), QStringLiteral("DbeSalarConj"), c2, QStringLiteral("SALARCONJ"));
+    layout->addWidget(grupo(QStringLiteral("Cônjuge"), QStringLiteral("GbConjuge"), conjuge.layout()));
+
+    Grade emprego(TabSheet6, campos(), 3);
+    emprego.campo(QStringLiteral("Local de Trabalho"), QStringLiteral("DbeLocalTrab"), c2, QStringLiteral("LOCALTRAB"), 35);
+    emprego.campo(QStringLiteral("Endereço"), QStringLiteral("DbeEnderTrab"), c2, QStringLiteral("ENDERTRAB"), 35);
+    emprego.campo(QStringLiteral("Cargo"), QStringLiteral("DbeCargo"), c2, QStringLiteral("CARGO"), 20);
+    emprego.campo(QStringLiteral("Admissão"), QStringLiteral("DbeDataAdmis"), c2, QStringLiteral("DATAADMIS"));
+    emprego.campo(QStringLiteral("Profissão"), QStringLiteral("DbeProfissao"), c2, QStringLiteral("PROFISSAO"), 20);
+    emprego.campo(QStringLiteral("Salário"), QStringLiteral("DbeSalario"), c2, QStringLiteral("SALARIO"));
+    layout->addWidget(grupo(QStringLiteral("Emprego"), QStringLiteral("GbEmprego"), emprego.layout()));
+
+    Grade documentos(TabSheet6, campos(), 3);
+    documentos.campo(QStringLiteral("Pai"), QStringLiteral("DbeNomePai"), c2, QStringLiteral("NOMEPAI"), 35);
+    documentos.campo(QStringLiteral("Mãe"), QStringLiteral("DbeNomeMae"), c2, QStringLiteral("NOMEMAE"), 35);
+    documentos.campo(QStringLiteral("Identidade"), QStringLiteral("DbeCartIden"), c2, QStringLiteral("CART_IDEN"));
+    documentos.campo(QStringLiteral("Órgão Emissor"), QStringLiteral("DbeOrgEmisRg"), c2, QStringLiteral("Org_EmisRg"), 4);
+    documentos.campo(QStringLiteral("Cart. Profissional"), QStringLiteral("DbeCprofNr"), c2, QStringLiteral("CPROF_NR"));
+    documentos.campo(QStringLiteral("Série"), QStringLiteral("DbeCprofSeri"), c2, QStringLiteral("CPROF_SERI"));
+    layout->addWidget(grupo(QStringLiteral("Documentos"), QStringLiteral("PnlDocumentos"), documentos.layout()));
+    layout->addStretch(1);
+
+    TabSheet7 = adicionaPagina(QStringLiteral("TabSheet7"), QStringLiteral("Dados Pess.Adicionais"));
+    QVBoxLayout* adicionais = conteudoRolavel(TabSheet7);
+    Grade a(TabSheet7, campos(), 2);
+    EdNomeAdicionais = a.texto(QStringLiteral("Nome"), QStringLiteral("EdNomeAdicionais"), 40, 2);
+    EdNomeAdicionais->setProperty(kSempreSomenteLeitura, true);
+    DbeParente = a.campo(QStringLiteral("Parente"), QStringLiteral("DbeParente"), c2, QStringLiteral("PARENTE"), 35);
+    a.campo(QStringLiteral("Endereço do Parente"), QStringLiteral("DbeEndParent"), c2, QStringLiteral("ENDPARENT"), 35);
+    a.campo(QStringLiteral("Informações"), QStringLiteral("DbeInformaco"), c2, QStringLiteral("INFORMACO"), 70, 2);
+    a.campo(QStringLiteral("SPC"), QStringLiteral("DbeSpc"), c2, QStringLiteral("SPC"), 70, 2);
+    a.campo(QStringLiteral("Outra Renda"), QStringLiteral("DbeOutraRend"), c2, QStringLiteral("OUTRAREND"), 70, 2);
+    a.campo(QStringLiteral("Empregador Anterior"), QStringLiteral("DbeEmpreAnt"), c2, QStringLiteral("EMPREANT"), 42);
+    a.campo(QStringLiteral("Tempo"), QStringLiteral("DbeEmpreAntT"), c2, QStringLiteral("EMPREANTT"), 15);
+    a.campo(QStringLiteral("Endereço Anterior"), QStringLiteral("DbeEnderAnt"), c2, QStringLiteral("ENDERANT"), 42);
+    a.campo(QStringLiteral("Tempo"), QStringLiteral("DbeEnderAntT"), c2, QStringLiteral("ENDERANTT"), 15);
+    a.campo(QStringLiteral("Tempo de Trabalho"), QStringLiteral("DbeTempoTrab"), c2, QStringLiteral("TempoTrab"), 10);
+    a.campo(QStringLiteral("Ref. Comerciais"), QStringLiteral("DbeRefComerc"), c2, QStringLiteral("REFCOMERC"), 65, 2);
+    a.campo(QStringLiteral("Ref. Bancárias"), QStringLiteral("DbeBancos"), c2, QStringLiteral("BANCOS"), 65, 2);
+    adicionais->addLayout(a.layout());
+    adicionais->addStretch(1);
+}
+
+void TFoCadastroCliFor::criaPaginasSecundarias()
+{
+    data::TDMClifor& dm = *data::DMClifor;
+    TabSheet8 = adicionaPagina(QStringLiteral("TabSheet8"), QStringLiteral("Civil"));
+    auto* civil = new QVBoxLayout(TabSheet8);
+    Grade g(TabSheet8, campos(), 2);
+    caixasSN_.append({g.caixa(QStringLiteral("Casamento Civil"), QStringLiteral("DbcCasCivil")), dm.TCliFor2,
+                      QStringLiteral("CAS_CIVIL")});
+    caixasSN_.append({g.caixa(QStringLiteral("Casamento Religioso"), QStringLiteral("DbcCasRelig")), dm.TCliFor2,
+                      QStringLiteral("CAS_RELIG")});
+    g.campo(QStringLiteral("Últ. Pagamento"), QStringLiteral("DbeDtaUltPag"), dm.TCliFor2, QStringLiteral("DTAULTPAG"));
+    g.campo(QStringLiteral("Valor"), QStringLiteral("DbeVlrUltPag"), dm.TCliFor2, QStringLiteral("VLRULTPAG"));
+    civil->addLayout(g.layout());
+    civil->addStretch(1);
+
+    TabSheet14 = adicionaPagina(QStringLiteral("TabSheet14"), QStringLiteral("Grupo produto"));
+    auto* grupos = new QTableView;
+    grupos->setObjectName(QStringLiteral("DBGridGrupos"));
+    ui::bindTableView(grupos, new ui::DatasetModel(dm.QClprvend,
+                                                   {{QStringLiteral("Nivel2"), 60, QStringLiteral("Grupo")},
+                                                    {QStringLiteral("Descric2"), 220, QStringLiteral("Descrição")},
+                                                    {QStringLiteral("Cod_Vende"), 70, QStringLiteral("Vendedor")},
+                                                    {QStringLiteral("Nome_Vende"), 220, QStringLiteral("Nome")}},
+                                                   this));
+    (new QVBoxLayout(TabSheet14))->addWidget(grupos);
+
+    TabSheet16 = adicionaPagina(QStringLiteral("TabSheet16"), QStringLiteral("Pessoas"));
+    DBGridPessoas = new QTableView;
+    DBGridPessoas->setObjectName(QStringLiteral("DBGridPessoas"));
+    ui::bindTableView(DBGridPessoas, new ui::DatasetModel(tbPess,
+                                                          {{QStringLiteral("Sequencia"), 50, QStringLiteral("Seq")},
+                                                           {QStringLiteral("Nome"), 220},
+                                                           {QStringLiteral("Cargo"), 120},
+                                                           {QStringLiteral("Telefone"), 100},
+                                                           {QStringLiteral("Celular"), 100},
+                                                           {QStringLiteral("Email"), 200},
+                                                           {QStringLiteral("Aniversario"), 70}},
+                                                          this));
+    (new QVBoxLayout(TabSheet16))->addWidget(DBGridPessoas);
+}
+
+}  // namespace plexon::customers

@@ -1,0 +1,5 @@
+#include "customers/Logging.h"
+
+namespace plexon::customers {
+Q_LOGGING_CATEGORY(lcCustomers, "plexon.customers")
+}
