@@ -8,12 +8,12 @@
 #include "platform/os/DateText.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/Paths.h"
-#include "platform/os/Processes.h"
 #include "platform/print/PrintProgress.h"
 #include "platform/print/RawOutput.h"
 #include "platform/print/SpoolFiles.h"
 #include "platform/print/SpoolPreview.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/OpenOutside.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -231,8 +231,11 @@ void descarregaGrafico(const EstadoImpressao& e, Trabalho& t, int linhas, int la
         const bool paisagem = e.OrientacaoImpressao != QLatin1Char('R');
         qreal pontos = 12;
         if (e.ComandoCompressao == kComandoCompactado) pontos = paisagem ? 8 : 7;
+        // "VISUALIZAR" shows the drawn pages in the preview, which needs no printer.
+        const print::GraphicPrinter impressora =
+            t.destino == kDestinoVisualizar ? print::GraphicPrinter{.preview = true} : e.ImpressoraGrafica;
         t.grafico = std::make_unique<print::GraphicJob>(
-            e.ImpressoraGrafica, print::GraphicPageFormat{paisagem, pontos, contexto().CodSistema});
+            impressora, print::GraphicPageFormat{paisagem, pontos, contexto().CodSistema});
     }
     QList<QStringList> pagina;
     pagina.reserve(linhas);
@@ -264,7 +267,8 @@ void mostraSpool(const Trabalho& t)
         saida.write(html ? print::spoolToHtml(conteudo, contexto().CodSistema) : print::spoolToCsv(conteudo)) < 0)
         throw print::PrintError(QStringLiteral("Não foi possível gravar %1.").arg(exportado));
     saida.close();
-    os::shellOpen(exportado);
+    ui::registerExportFile(exportado);
+    ui::openOutside(exportado);
 }
 
 void avisoTerminalServer()

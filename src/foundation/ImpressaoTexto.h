@@ -2,8 +2,9 @@
 // The text-report engine: reports write texts at line and column positions of a page buffer,
 // ask for a page header when a page is full, and flush each page, either as raw text
 // (Windows-1252, with the printer's pitch and spacing control characters) to a port, a queue,
-// a spool file for preview or a terminal-server client's folder, or drawn on a printer in a
-// fixed-pitch font. The print set-up dialog (TipoImpr.h) fills the state that says where and
+// a spool file for preview or a terminal-server client's folder, or drawn in a fixed-pitch
+// font on a printer (in the preview window for the preview destination, which needs no
+// printer). The print set-up dialog (TipoImpr.h) fills the state that says where and
 // how.
 //
 // Calling order of a report: set ModoImpressao and ComandoCompressao; EscolheTipoImpressao;

@@ -1,15 +1,26 @@
 // The text-report engine: spool files compared byte for byte with golden files, the page
-// buffer's bounds, every destination, terminal-server folders and the job guard.
+// buffer's bounds, every destination, terminal-server folders, the job guard, and drawn pages
+// on a printer or in the preview.
+#include "CupsServer.h"
+#include "PdfText.h"
 #include "PrintFixture.h"
 
 #include "foundation/ConfigFiles.h"
+#include "foundation/TipoImpr.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/IniFile.h"
+#include "platform/print/PagedDocument.h"
 #include "platform/print/PrintError.h"
 
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QFileDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -440,6 +451,57 @@ TEST_F(ImpressaoTextoTest, GraphicJobFontSizeFollowsPitchAndOrientation)
         const double largura = m.captured(2).toDouble() - m.captured(1).toDouble();
         EXPECT_NEAR(largura / 16 / 0.6, c.pontos, 0.25);
     }
+}
+
+class NoPrinterTest : public test::PrintFixture {
+protected:
+    test::NoCupsScheduler semImpressoras;
+};
+
+TEST_F(NoPrinterTest, TheGraphicPreviewNeedsNoPrinterAndSavesItsPagesAsPdf)
+{
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty());
+    ASSERT_TRUE(QPrinterInfo::defaultPrinterName().isEmpty());
+    test::TempDir pasta;
+    const QString pdf = pasta.file("previa.pdf");
+    QStringList modais;
+    int paginas = -1;
+    dialogs.modal = [&](QDialog& d) {
+        modais << d.objectName();
+        if (auto* arquivo = qobject_cast<QFileDialog*>(&d)) {
+            arquivo->selectFile(pdf);
+            return int(QDialog::Accepted);
+        }
+        if (d.objectName() == print::kPreviewObjectName) {
+            d.show();
+            if (auto* previa = d.findChild<QPrintPreviewWidget*>()) {
+                previa->updatePreview();
+                paginas = previa->pageCount();
+            }
+            d.findChild<QAction*>(print::kSavePdfActionName)->trigger();
+        }
+        return int(QDialog::Rejected);  // the print dialog of "Grafico" is closed
+    };
+
+    // The first showing selects "VISUALIZAR"; then the user chooses "Grafico".
+    configura(kDestinoImpressora, kComandoCompactado);
+    TfoTipoImpr tipo;
+    tipo.FormShow();
+    tipo.findChild<QRadioButton*>("rbGrafico")->click();
+    tipo.findChild<QPushButton*>("Button1")->click();
+    ASSERT_EQ(impressao().DestinoImpressao, kDestinoVisualizar);
+    ASSERT_EQ(impressao().ModoImpressao, QLatin1Char('G'));
+
+    relatorioDuasPaginas();
+    EXPECT_TRUE(mensagens.isEmpty()) << qPrintable(mensagens.join('\n'));
+    EXPECT_FALSE(ImpressaoEmAndamento());
+    EXPECT_EQ(modais, QStringList({"PrintDialog1", print::kPreviewObjectName, "SaveFileDialog"}));
+    EXPECT_EQ(paginas, 2);
+    const QString lido = test::pdfText(pdf);
+    EXPECT_TRUE(lido.contains("PAG..:0000000001")) << qPrintable(lido);
+    EXPECT_TRUE(lido.contains("PAG..:0000000002"));
+    EXPECT_TRUE(lido.contains("Peça 09"));
+    EXPECT_EQ(lido.count(QChar('\f')), 2) << "two pages";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/os/Paths.h"
 
-#include <QDesktopServices>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -34,11 +33,6 @@ QUrl shellUrl(const QString& fileOrUrl)
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     if (scheme.match(fileOrUrl).hasMatch()) return QUrl(fileOrUrl);
     return QUrl::fromLocalFile(Paths::localPath(fileOrUrl));
-}
-
-bool shellOpen(const QString& fileOrUrl)
-{
-    return QDesktopServices::openUrl(shellUrl(fileOrUrl));
 }
 
 }  // namespace plexon::os

@@ -14,11 +14,9 @@ bool startProgram(const QString& program, const QStringList& arguments = {}, con
 int runProgram(const QString& program, const QStringList& arguments = {}, const QString& workingDir = {},
                int timeoutMs = -1);
 
-// What shellOpen opens: an address with a scheme ("https://...", "mailto:...") as it is, any
-// other text as a file path mapped with Paths::localPath ("C:\x\a.pdf").
+// What a text names for the desktop to open: an address with a scheme ("https://...",
+// "mailto:...") as it is, any other text as a file path mapped with Paths::localPath
+// ("C:\x\a.pdf"). What may be opened is decided by ui::openOutside.
 QUrl shellUrl(const QString& fileOrUrl);
-
-// Opens a file or address with the desktop's handler; false when none took it.
-bool shellOpen(const QString& fileOrUrl);
 
 }  // namespace plexon::os

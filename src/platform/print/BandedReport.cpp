@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
-#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
 #include <stdexcept>
@@ -14,7 +13,6 @@ namespace {
 // Rich text is laid out on an image of this resolution, so that its height does not depend
 // on the screen.
 constexpr qreal kMeasureDpi = 1200;
-constexpr qreal kMmPerInch = 25.4;
 
 QPaintDevice& measureDevice()
 {
@@ -180,9 +178,15 @@ int BandedReport::pageCount() const
     return int(pages_.size());
 }
 
+QPageLayout ReportPage::pageLayout() const
+{
+    return QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+}
+
 qreal BandedReport::bodyBottom() const
 {
-    const qreal printable = (page.landscape ? page.width : page.height) - 2 * page.margin;
+    const qreal printable = (page.landscape ? page.width : page.height) - page.margins.top() - page.margins.bottom();
     qreal footer = 0;
     for (const auto& b : bands_)
         if (b->kind == BandKind::PageFooter && b->enabled) footer += b->height;
@@ -278,20 +282,10 @@ int BandedReport::layout()
 
 // Painting ----------------------------------------------------------------------------------
 
-bool BandedReport::paint(QPagedPaintDevice& device) const
+void BandedReport::paintPage(QPainter& p, int index, qreal dotsPerMm) const
 {
-    QPainter p(&device);
-    if (!p.isActive()) return false;
-    const qreal dotsPerMm = device.logicalDpiX() / kMmPerInch;
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        if (i > 0) device.newPage();
-        drawPage(p, pages_[i], int(i) + 1, dotsPerMm);
-    }
-    return true;
-}
-
-void BandedReport::drawPage(QPainter& p, const Page& page, int number, qreal dotsPerMm) const
-{
+    if (index < 0 || index >= pageCount()) return;
+    const Page& page = pages_[std::size_t(index)];
     auto toDevice = [dotsPerMm](const QRectF& mm) {
         return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
     };
@@ -324,7 +318,7 @@ void BandedReport::drawPage(QPainter& p, const Page& page, int number, qreal dot
             case ElementKind::PageNumber: {
                 p.setFont(reportFont(e.points, e.bold));
                 p.setPen(Qt::black);
-                const QString text = e.kind == ElementKind::PageNumber ? e.text.arg(number).arg(pageCount()) : e.text;
+                const QString text = e.kind == ElementKind::PageNumber ? e.text.arg(index + 1).arg(pageCount()) : e.text;
                 const int flags = int(e.align) | Qt::AlignTop | (e.wordWrap ? Qt::TextWordWrap : Qt::TextDontClip);
                 QRectF r = box;
                 if (!e.wordWrap) r.setHeight(qMax(r.height(), QFontMetricsF(p.font()).height()));

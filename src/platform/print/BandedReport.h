@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -18,7 +20,6 @@
 #include <memory>
 #include <vector>
 
-class QPagedPaintDevice;
 class QPainter;
 
 namespace plexon::print {
@@ -76,15 +77,20 @@ struct ReportCursor {
     std::function<bool()> next;
 };
 
-// A4 by default, portrait, 10 mm margins.
+// A4 by default, portrait, 10 mm margins on every side. Margins (left, top, right, bottom, in
+// millimetres) are those of the page as it is turned; elements are placed from the top left
+// corner of the area within them.
 struct ReportPage {
     qreal width = 210;
     qreal height = 297;
-    qreal margin = 10;
+    QMarginsF margins{10, 10, 10, 10};
     bool landscape = false;
+
+    QPageLayout pageLayout() const;
 };
 
 inline const QString kReportFontFamily = QStringLiteral("Liberation Sans");
+inline constexpr qreal kMmPerInch = 25.4;
 
 class BandedReport {
 public:
@@ -106,9 +112,9 @@ public:
     // Runs the handlers and fixes the pages; returns the page count.
     int layout();
     int pageCount() const;
-    // Draws the laid-out pages on the device; the device's page size should be the report's.
-    // False when the device cannot be painted on (a file that cannot be written).
-    bool paint(QPagedPaintDevice& device) const;
+    // Draws one laid-out page (0-based) with a painter active on a device laid out as the
+    // report's page, `dotsPerMm` the device's resolution.
+    void paintPage(QPainter& p, int page, qreal dotsPerMm) const;
     // The texts of one laid-out page, top to bottom (for checks without a PDF reader).
     QStringList pageTexts(int page) const;
 
@@ -121,7 +127,6 @@ private:
     void endPage();
     qreal bodyBottom() const;
     qreal measure(const ReportBand& band) const;
-    void drawPage(QPainter& p, const Page& page, int number, qreal dotsPerMm) const;
 
     QString title_;
     std::vector<std::unique_ptr<ReportBand>> bands_;

@@ -1,6 +1,7 @@
 #include "platform/print/GraphicJob.h"
 
 #include "platform/os/Paths.h"
+#include "platform/print/PagedDocument.h"
 #include "platform/print/PrintError.h"
 
 #include <QFont>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <utility>
 
 namespace plexon::print {
 
@@ -17,6 +19,53 @@ namespace {
 bool isControlCell(const QString& cell)
 {
     return !cell.isEmpty() && cell.at(0).unicode() < 0x20;
+}
+
+QFont pageFont(qreal points)
+{
+    QFont font(kGraphicFontFamily);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(points);
+    return font;
+}
+
+void drawLines(QPainter& painter, const QList<QStringList>& lines)
+{
+    const QFontMetricsF metrics = painter.fontMetrics();
+    const qreal column = metrics.horizontalAdvance(QLatin1Char('M'));
+    qreal y = 0;
+    for (const QStringList& cells : lines) {
+        // Runs of plain cells are drawn as one text; with a fixed pitch every character
+        // lands on its column.
+        qreal x = 0;
+        qreal runStart = 0;
+        QString run;
+        auto flush = [&] {
+            if (!run.trimmed().isEmpty()) painter.drawText(QPointF(runStart, y + metrics.ascent()), run);
+            run.clear();
+        };
+        for (const QString& cell : cells) {
+            if (isControlCell(cell) || cell.size() != 1) {
+                flush();
+                if (!isControlCell(cell)) painter.drawText(QPointF(x, y + metrics.ascent()), cell);
+                x += column * cell.size();
+                runStart = x;
+                continue;
+            }
+            if (run.isEmpty()) runStart = x;
+            run += cell;
+            x += column;
+        }
+        flush();
+        y += metrics.height();
+    }
+}
+
+void setUpPage(QPrinter& printer, const GraphicPageFormat& format)
+{
+    printer.setPageOrientation(format.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(format.title);
 }
 
 }  // namespace
@@ -47,18 +96,13 @@ void GraphicJob::begin()
                                             : QStringLiteral("Impressora %1 não encontrada.").arg(name));
         p.setPrinterName(name);
     }
-    p.setPageOrientation(format_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    p.setDocName(format_.title);
+    setUpPage(p, format_);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&p)) {
         painter_.reset();
         throw PrintError(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(name));
     }
-    QFont font(kGraphicFontFamily);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSizeF(format_.pointSize);
-    painter_->setFont(font);
+    painter_->setFont(pageFont(format_.pointSize));
 }
 
 void GraphicJob::end()
@@ -71,47 +115,39 @@ void GraphicJob::end()
 
 void GraphicJob::printPage(const QList<QStringList>& lines)
 {
+    if (printer_.preview) {
+        previewPages_.append(lines);
+        return;
+    }
     const bool toFile = !printer_.outputFile.isEmpty();
     if (!painter_)
         begin();
     else if (toFile)
         qprinter_->newPage();
-
-    QPainter& painter = *painter_;
-    const QFontMetricsF metrics = painter.fontMetrics();
-    const qreal column = metrics.horizontalAdvance(QLatin1Char('M'));
-    qreal y = 0;
-    for (const QStringList& cells : lines) {
-        // Runs of plain cells are drawn as one text; with a fixed pitch every character
-        // lands on its column.
-        qreal x = 0;
-        qreal runStart = 0;
-        QString run;
-        auto flush = [&] {
-            if (!run.trimmed().isEmpty()) painter.drawText(QPointF(runStart, y + metrics.ascent()), run);
-            run.clear();
-        };
-        for (const QString& cell : cells) {
-            if (isControlCell(cell) || cell.size() != 1) {
-                flush();
-                if (!isControlCell(cell)) painter.drawText(QPointF(x, y + metrics.ascent()), cell);
-                x += column * cell.size();
-                runStart = x;
-                continue;
-            }
-            if (run.isEmpty()) runStart = x;
-            run += cell;
-            x += column;
-        }
-        flush();
-        y += metrics.height();
-    }
+    drawLines(*painter_, lines);
     if (!toFile) end();
 }
 
 void GraphicJob::finish()
 {
     if (painter_) end();
+    if (previewPages_.isEmpty()) return;
+    // The page of a PDF file, which needs no printer.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    setUpPage(pdf, format_);
+    PagedDocument document;
+    document.title = format_.title;
+    document.pageLayout = pdf.pageLayout();
+    document.draw = [pages = std::exchange(previewPages_, {}), points = format_.pointSize](
+                        QPainter& painter, QPagedPaintDevice& device) {
+        painter.setFont(pageFont(points));
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0) device.newPage();
+            drawLines(painter, pages[i]);
+        }
+    };
+    showPreview(document);
 }
 
 }  // namespace plexon::print

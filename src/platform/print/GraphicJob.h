@@ -1,7 +1,8 @@
 #pragma once
 // Pages of character cells drawn on a printer in a fixed-pitch font. On a printer queue each
 // page is a print job of its own; printing to a PDF file (the system print dialog's "print to
-// file") puts the pages of one job into one document, finished by finish().
+// file") puts the pages of one job into one document, finished by finish(); a preview keeps
+// the pages and shows them all at finish(), where the user may print them or save a PDF.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,10 +14,11 @@ class QPrinter;
 namespace plexon::print {
 
 // The printer that drawn pages go to: a queue name (empty: the system's default printer),
-// or a PDF file when outputFile is set (a local or Windows path).
+// a PDF file when outputFile is set (a local or Windows path), or the preview window.
 struct GraphicPrinter {
     QString printerName;
     QString outputFile;
+    bool preview = false;
 };
 
 struct GraphicPageFormat {
@@ -38,7 +40,8 @@ public:
     // columns as wide as an "M". Cells holding printer control characters take their width
     // but draw nothing. Throws PrintError when the printer cannot be started.
     void printPage(const QList<QStringList>& lines);
-    // Ends the document of a PDF file; nothing for a queue.
+    // Ends the document of a PDF file, shows the preview (through the modal seam); nothing
+    // for a queue.
     void finish();
 
 private:
@@ -49,6 +52,7 @@ private:
     GraphicPageFormat format_;
     std::unique_ptr<QPrinter> qprinter_;
     std::unique_ptr<QPainter> painter_;
+    QList<QList<QStringList>> previewPages_;
 };
 
 }  // namespace plexon::print

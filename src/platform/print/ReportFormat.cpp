@@ -26,7 +26,8 @@ QString formatDate(const QDate& date, const QString& mask)
     if (mask == kMaskWeekday) return weekdayName(date);
     QString qtMask = mask.isEmpty() ? kMaskDate : mask;
     qtMask.replace(QStringLiteral("mm"), QStringLiteral("MM"));
-    return date.toString(qtMask);
+    // Through the locale: QDate::toString would spell month and weekday names in English.
+    return QLocale().toString(date, qtMask);
 }
 
 QString formatValue(const QVariant& value, const QString& mask)

@@ -2,8 +2,8 @@
 // Display masks of report fields, and report fields and rows read from datasets.
 //  - Numbers: "#,###,##0.00" groups thousands and keeps two decimals ("1.234,56" in Portuguese);
 //    the count of "0" after the point gives the decimals, a "," asks for grouping.
-//  - Dates: "dd/mm/yyyy" (month as "mm", as the masks of the layouts are written), and
-//    "dddd" for the weekday name ("segunda-feira"); times as "hh:mm:ss".
+//  - Dates: "dd/mm/yyyy" (month as "mm", as the masks of the layouts are written), "mmmm" for
+//    the month's name ("março"), "dddd" for the weekday's ("segunda-feira"); times as "hh:mm:ss".
 // Texts follow the program's locale.
 #include "platform/print/BandedReport.h"
 

@@ -1,20 +1,22 @@
 #pragma once
-// Where a banded report goes: a PDF file, or the preview window, from which the user prints
-// on a printer chosen in the system print dialog. Each lays the report out first.
+// Where a banded report, or a document of several, goes: a PDF file, or the preview window,
+// from which the user prints on a printer chosen in the system print dialog or saves a PDF
+// file (PagedDocument.h). Each lays the reports out first.
+#include "platform/print/PagedDocument.h"
+
 #include <QString>
 
 namespace plexon::print {
 
 class BandedReport;
+class ReportDocument;
 
-// Writes the report to a PDF file (a local path). Throws PrintError when the file cannot be
-// written.
+// Writes to a PDF file (a local path). Throws PrintError when the file cannot be written.
 void exportReportPdf(BandedReport& report, const QString& localPath);
+void exportReportPdf(ReportDocument& document, const QString& localPath);
 
-// Shows the report in the preview window (object name "PreviewRelatorio") through the modal
-// seam; its print button goes through the system print dialog.
+// Shows the preview window through the modal seam, titled with the report's (document's) title.
 void previewReport(BandedReport& report);
-
-inline const QString kPreviewObjectName = QStringLiteral("PreviewRelatorio");
+void previewReport(ReportDocument& document);
 
 }  // namespace plexon::print

@@ -4,21 +4,12 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <QDesktopServices>
 #include <QFile>
 #include <QTest>
 
 using namespace plexon::os;
 
 namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 TEST(Processes, RunProgramReturnsTheExitCodeOrMinusOne)
 {
@@ -54,16 +45,4 @@ TEST(Processes, ShellUrlKeepsAddressesAndMapsPaths)
     EXPECT_EQ(shellUrl("/tmp/a.pdf"), QUrl::fromLocalFile("/tmp/a.pdf"));
 }
 
-TEST(Processes, ShellOpenHandsTheAddressToTheDesktop)
-{
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("plexon-teste", &catcher, "open");
-    EXPECT_TRUE(shellOpen("plexon-teste://pedido/12"));
-    QDesktopServices::unsetUrlHandler("plexon-teste");
-    ASSERT_EQ(catcher.opened.size(), 1);
-    EXPECT_EQ(catcher.opened.first(), QUrl("plexon-teste://pedido/12"));
-}
-
 }  // namespace
-
-#include "ProcessesTest.moc"

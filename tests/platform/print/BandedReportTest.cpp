@@ -1,17 +1,24 @@
 // Banded reports: bands placed in order over a cursor's rows with group breaks, page breaks
 // with repeated headers and a footer on every page, page numbers with the page count, masks,
-// rich-text memos; written to PDF and read back with pdftotext, and shown in the preview.
+// rich-text memos, page margins; written to PDF and read back with pdftotext, shown in the
+// preview and saved from it as PDF, and several chained into one document.
+#include "CupsServer.h"
 #include "PdfText.h"
 
 #include "platform/print/BandedReport.h"
 #include "platform/print/PrintError.h"
+#include "platform/print/ReportDocument.h"
 #include "platform/print/ReportFormat.h"
 #include "platform/print/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
@@ -89,6 +96,7 @@ QString pdfOf(BandedReport& report)
     return test::pdfText(file);
 }
 
+// With no printer on the machine: neither the preview nor a PDF file needs one.
 class BandedReportTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
@@ -98,6 +106,7 @@ protected:
         ui::setDialogHandler({});
     }
     QLocale previous;
+    test::NoCupsScheduler noPrinters;
 };
 
 TEST_F(BandedReportTest, GroupsTotalsAndMemoReadBackFromPdf)
@@ -188,6 +197,9 @@ TEST_F(BandedReportTest, MasksFollowThePortugueseLocale)
         {QDate(2024, 3, 5), kMaskDate, "05/03/2024"},
         {QDate(2024, 3, 5), kMaskWeekday, "terça-feira"},
         {QDate(2024, 3, 9), kMaskWeekday, "sábado"},
+        {QDate(2024, 3, 5), "dd 'de' mmmm 'de' yyyy", "05 de março de 2024"},
+        {QDate(2024, 3, 5), "dddd, d/mm/yy", "terça-feira, 5/03/24"},
+        {QDateTime(QDate(2024, 2, 10), QTime(8, 0)), "mmmm/yyyy", "fevereiro/2024"},
         {QTime(13, 30), {}, "13:30:00"},
         {QString("texto"), {}, "texto"},
         {QVariant(), kMaskMoney, ""},
@@ -211,6 +223,55 @@ TEST_F(BandedReportTest, PdfThatCannotBeWrittenIsAnError)
     EXPECT_THROW(exportReportPdf(r.report, dir.file(QStringLiteral("falta/r.pdf"))), PrintError);
 }
 
+// Where the first word of a text lands on the PDF page, in millimetres from its top left
+// corner.
+QPointF wordAt(const QList<test::PdfWord>& words, const QString& text, int page = 0)
+{
+    for (const test::PdfWord& w : words)
+        if (w.page == page && w.text == text) return w.box.topLeft() * 25.4 / 72;
+    ADD_FAILURE() << text.toStdString() << " not on page " << page;
+    return {};
+}
+
+TEST_F(BandedReportTest, EachMarginMovesThePrintableArea)
+{
+    // The header's text starts at the printable area's top left corner; the 6 mm footer ends
+    // at its bottom. A text's box starts a little below the top of its line.
+    const struct {
+        QMarginsF margins;  // left, top, right, bottom
+        bool landscape;
+        qreal left, top, footerTop;
+    } cases[] = {
+        {{10, 10, 10, 10}, false, 10, 10, 297 - 10 - 6},
+        {{30, 40, 5, 50}, false, 30, 40, 297 - 50 - 6},
+        {{15, 5, 20, 25}, true, 15, 5, 210 - 25 - 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        ItemReport r(items(1, 0));
+        if (c.margins != QMarginsF(10, 10, 10, 10)) r.report.page.margins = c.margins;
+        r.report.page.landscape = c.landscape;
+        test::TempDir dir;
+        const QString file = dir.file(QStringLiteral("r.pdf"));
+        exportReportPdf(r.report, file);
+        const auto words = test::pdfWords(file);
+        const QPointF header = wordAt(words, QStringLiteral("RELAÇÃO"));
+        EXPECT_NEAR(header.x(), c.left, 0.5);
+        EXPECT_NEAR(header.y(), c.top, 1.5);
+        const QPointF footer = wordAt(words, QStringLiteral("Rodapé"));
+        EXPECT_NEAR(footer.x(), c.left, 0.5);
+        EXPECT_NEAR(footer.y(), c.footerTop, 1.5);
+    }
+}
+
+TEST_F(BandedReportTest, ABiggerBottomMarginBreaksPagesSooner)
+{
+    ItemReport tall(items(60, 0));
+    const int pages = tall.report.layout();
+    tall.report.page.margins.setBottom(150);
+    EXPECT_GT(tall.report.layout(), pages);
+}
+
 TEST_F(BandedReportTest, PreviewShowsEveryPage)
 {
     ItemReport r(items(60, 3));
@@ -231,6 +292,111 @@ TEST_F(BandedReportTest, PreviewShowsEveryPage)
     previewReport(r.report);
     EXPECT_EQ(name, kPreviewObjectName);
     EXPECT_EQ(shown, pages);
+}
+
+// Answers the preview: "Salvar PDF" with `file` (cancelled when empty) in the file dialog.
+struct PreviewAnswer {
+    explicit PreviewAnswer(QString saveAs = {}) : file(std::move(saveAs)) {}
+
+    QString file;
+    int pagesShown = -1;
+    QString title;
+    QStringList dialogs;
+
+    int operator()(QDialog& d)
+    {
+        dialogs << d.objectName();
+        if (auto* chooser = qobject_cast<QFileDialog*>(&d)) {
+            if (file.isEmpty()) return QDialog::Rejected;
+            chooser->selectFile(file);
+            return QDialog::Accepted;
+        }
+        d.show();
+        title = d.windowTitle();
+        if (auto* w = d.findChild<QPrintPreviewWidget*>()) {
+            w->updatePreview();
+            pagesShown = w->pageCount();
+        }
+        if (auto* save = d.findChild<QAction*>(kSavePdfActionName)) save->trigger();
+        return QDialog::Rejected;
+    }
+};
+
+TEST_F(BandedReportTest, ThePreviewSavesTheReportAsPdf)
+{
+    ItemReport r(items(60, 3));
+    test::TempDir dir;
+    test::RecordedDialogs dialogs;
+    PreviewAnswer answer{dir.file(QStringLiteral("salvo"))};
+    dialogs.modal = std::ref(answer);
+    previewReport(r.report);
+
+    EXPECT_EQ(answer.dialogs, QStringList({kPreviewObjectName, QStringLiteral("SaveFileDialog")}));
+    const QString saved = answer.file + QStringLiteral(".pdf");  // the suffix is added
+    ASSERT_TRUE(QFile::exists(saved));
+    const QString text = test::pdfText(saved);
+    EXPECT_EQ(text, pdfOf(r.report));
+    EXPECT_TRUE(test::pdfInfo(saved).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(answer.pagesShown))));
+    EXPECT_TRUE(dialogs.texts.isEmpty());
+
+    // Cancelled: nothing written, nothing said.
+    PreviewAnswer cancelled;
+    dialogs.modal = std::ref(cancelled);
+    previewReport(r.report);
+    EXPECT_EQ(cancelled.dialogs.size(), 2);
+    EXPECT_TRUE(dialogs.texts.isEmpty());
+}
+
+TEST_F(BandedReportTest, APdfThatCannotBeSavedFromThePreviewIsReported)
+{
+    ItemReport r(items(1, 0));
+    test::RecordedDialogs dialogs;
+    // A folder of the system where no file can be made, whoever runs the test.
+    PreviewAnswer answer{QStringLiteral("/proc/relatorio.pdf")};
+    dialogs.modal = std::ref(answer);
+    previewReport(r.report);
+    EXPECT_EQ(dialogs.texts, QStringList{QStringLiteral("Não foi possível gravar o arquivo /proc/relatorio.pdf.")});
+    EXPECT_EQ(dialogs.kinds, QList<ui::MsgKind>{ui::MsgKind::Error});
+}
+
+TEST_F(BandedReportTest, ChainedReportsAreOneDocumentEachNumberingItsPages)
+{
+    ItemReport first(items(60, 0));
+    ItemReport second(items(0, 2));
+    second.report.findBand(BandKind::PageHeader)->elements.front().text = QStringLiteral("SEGUNDO");
+    // A report handed over owns itself.
+    auto third = std::make_unique<BandedReport>(QStringLiteral("Terceiro"));
+    third->band(BandKind::Summary, 10).label(QStringLiteral("Fim do documento"), 0, 0, 100);
+
+    ReportDocument document(QStringLiteral("Documento"));
+    document.append(first.report).append(second.report).append(std::move(third));
+    const int firstPages = first.report.layout();
+    ASSERT_GE(firstPages, 2);
+    ASSERT_EQ(document.layout(), firstPages + 2);
+
+    test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("doc.pdf"));
+    exportReportPdf(document, file);
+    const QString text = test::pdfText(file);
+    EXPECT_TRUE(test::pdfInfo(file).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(firstPages + 2))));
+    EXPECT_TRUE(test::pdfInfo(file).contains(QRegularExpression(QStringLiteral("Title:\\s+Documento"))));
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), firstPages + 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Página 1 de %1").arg(firstPages)));
+    EXPECT_TRUE(pages[firstPages - 1].contains(QStringLiteral("Peça 60")));
+    EXPECT_TRUE(pages[firstPages].contains(QStringLiteral("SEGUNDO")));
+    EXPECT_TRUE(pages[firstPages].contains(QStringLiteral("Página 1 de 1")));
+    EXPECT_TRUE(pages[firstPages].contains(QStringLiteral("Serviço 2")));
+    EXPECT_FALSE(pages[firstPages].contains(QStringLiteral("Peça")));
+    EXPECT_TRUE(pages[firstPages + 1].contains(QStringLiteral("Fim do documento")));
+
+    // One preview window for all of them.
+    test::RecordedDialogs dialogs;
+    PreviewAnswer answer;
+    dialogs.modal = std::ref(answer);
+    previewReport(document);
+    EXPECT_EQ(answer.pagesShown, firstPages + 2);
+    EXPECT_EQ(answer.title, QStringLiteral("Documento"));
 }
 
 }  // namespace

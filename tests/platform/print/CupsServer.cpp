@@ -121,6 +121,19 @@ CupsServer::CupsServer()
     whyNot_ = QStringLiteral("the private CUPS scheduler did not answer (see %1/log/error_log)").arg(root);
 }
 
+NoCupsScheduler::NoCupsScheduler() : previousServer_(qgetenv("CUPS_SERVER"))
+{
+    qputenv("CUPS_SERVER", QFile::encodeName(dir_.file(QStringLiteral("cups.sock"))));
+}
+
+NoCupsScheduler::~NoCupsScheduler()
+{
+    if (previousServer_.isEmpty())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", previousServer_);
+}
+
 CupsServer::~CupsServer()
 {
     if (cupsd_.state() != QProcess::NotRunning) {

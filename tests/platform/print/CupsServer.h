@@ -56,6 +56,20 @@ private:
     QString whyNot_;
 };
 
+// A machine without any printer for the lifetime of the object: the CUPS client of this
+// process and its children looks for a scheduler on a socket where none listens.
+class NoCupsScheduler {
+public:
+    NoCupsScheduler();
+    ~NoCupsScheduler();
+    NoCupsScheduler(const NoCupsScheduler&) = delete;
+    NoCupsScheduler& operator=(const NoCupsScheduler&) = delete;
+
+private:
+    TempDir dir_;
+    QByteArray previousServer_;
+};
+
 }  // namespace plexon::test
 
 // Skips the test when no scheduler could be started, except in CI, where it fails.

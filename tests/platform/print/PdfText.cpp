@@ -1,6 +1,7 @@
 #include "PdfText.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace plexon::test {
@@ -42,6 +43,26 @@ QString pdfTextOf(const QByteArray& pdf)
 QString pdfInfoOf(const QByteArray& pdf)
 {
     return viaFile(pdf, pdfInfo);
+}
+
+QList<PdfWord> pdfWords(const QString& pdfFile)
+{
+    static const QRegularExpression item(QStringLiteral(
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    int page = -1;
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(5).isNull() && m.captured(1).isNull()) {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append({page, m.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return words;
 }
 
 }  // namespace plexon::test

@@ -1,0 +1,25 @@
+#include "platform/ui/FileNameDialog.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace plexon::ui {
+
+std::optional<QString> askSaveFileName(const QString& title, const QString& suggestedFile, const QString& filter,
+                                       const QString& defaultSuffix)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(suggestedFile);
+    if (execModal(dialog) != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+    return files.first();
+}
+
+}  // namespace plexon::ui
