@@ -115,7 +115,7 @@ TfoCadOrcamentosPorNiveis::TfoCadOrcamentosPorNiveis(QWidget* parent) : Register
     connect(qrOrc, &db::Dataset::dataChanged, this, [this] { dsOrcDataChange(); });
     criaGeral();
     criaItens();
-    mostraLista();
+    showList();
 }
 
 TfoCadOrcamentosPorNiveis::~TfoCadOrcamentosPorNiveis()
@@ -125,7 +125,7 @@ TfoCadOrcamentosPorNiveis::~TfoCadOrcamentosPorNiveis()
 
 void TfoCadOrcamentosPorNiveis::criaLista()
 {
-    QWidget* pagina = paginaLista();
+    QWidget* pagina = listPage();
     ComboBox2 = new QComboBox;
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItem(QStringLiteral("Orçamentos"), kTipoOrcamento);
@@ -160,15 +160,15 @@ void TfoCadOrcamentosPorNiveis::criaLista()
                                    this);
     ui::bindTableView(DBG_CONSULTA, modelo_);
 
-    btnIncOrca = botao(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
-    btnAltOrca = botao(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
-    btnExcOrca = botao(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
-    btImprimir = botao(pagina, QStringLiteral("btImprimir"), QStringLiteral("Imprimir"), [this] { btnImpOrcaClick(); });
+    btnIncOrca = makeButton(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
+    btnAltOrca = makeButton(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
+    btnExcOrca = makeButton(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
+    btImprimir = makeButton(pagina, QStringLiteral("btImprimir"), QStringLiteral("Imprimir"), [this] { btnImpOrcaClick(); });
     btGerarPedido =
-        botao(pagina, QStringLiteral("btGerarPedido"), QStringLiteral("Gerar Pedido"), [this] { Button6Click(); });
+        makeButton(pagina, QStringLiteral("btGerarPedido"), QStringLiteral("Gerar Pedido"), [this] { Button6Click(); });
     btMargem =
-        botao(pagina, QStringLiteral("btMargem"), QStringLiteral("Margem Contribuição"), [this] { Button7Click(); });
-    Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
+        makeButton(pagina, QStringLiteral("btMargem"), QStringLiteral("Margem Contribuição"), [this] { Button7Click(); });
+    Button4 = makeButton(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
     auto* botoes = new QHBoxLayout;
     for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, btnExcOrca, btImprimir, btGerarPedido, btMargem})
         botoes->addWidget(b);
@@ -180,9 +180,9 @@ void TfoCadOrcamentosPorNiveis::criaLista()
     layout->addWidget(DBG_CONSULTA, 1);
     layout->addLayout(botoes);
 
-    connect(ComboBox1, &QComboBox::activated, this, [this] { executa([this] { ComboBox1Change(); }); });
-    connect(ComboBox2, &QComboBox::activated, this, [this] { executa([this] { ComboBox2Change(); }); });
-    connect(Edit1, &QLineEdit::textEdited, this, [this] { executa([this] { Edit1Change(); }); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { runGuarded([this] { ComboBox1Change(); }); });
+    connect(ComboBox2, &QComboBox::activated, this, [this] { runGuarded([this] { ComboBox2Change(); }); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { runGuarded([this] { Edit1Change(); }); });
 }
 
 QComboBox* TfoCadOrcamentosPorNiveis::comboDeConsulta(const QString& nome, const QString& sql)
@@ -197,7 +197,7 @@ QComboBox* TfoCadOrcamentosPorNiveis::comboDeConsulta(const QString& nome, const
 
 void TfoCadOrcamentosPorNiveis::criaGeral()
 {
-    TabSheet2 = adicionaPagina(QStringLiteral("TabSheet2"), QStringLiteral("Geral"));
+    TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("Geral"));
     auto* grade = new QGridLayout;
     int linha = 0;
     const auto campo = [&](const QString& rotulo, QWidget* controle, int coluna = 0, int largura = 1) {
@@ -208,7 +208,7 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
         return controle;
     };
     const auto liga = [this](QWidget* controle, db::Dataset* dataset, const char* nomeCampo) {
-        campos().liga(controle, dataset, QLatin1String(nomeCampo));
+        fields().bind(controle, dataset, QLatin1String(nomeCampo));
         return controle;
     };
 
@@ -220,7 +220,7 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
     ++linha;
     DBLookupComboBox2 = comboDeConsulta(QStringLiteral("DBLookupComboBox2"), kSqlClientes);
     liga(campo(QStringLiteral("Cliente"), DBLookupComboBox2, 0, 2), tbOrca, "Cod_Clifor");
-    Button2 = botao(TabSheet2, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
+    Button2 = makeButton(TabSheet2, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
     grade->addWidget(Button2, linha, 5);
     ++linha;
     liga(campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox3"), kSqlVendedores)),
@@ -271,11 +271,11 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
     for (int c = 0; c < 3; ++c) grade->setColumnStretch(2 * c + 1, 1);
     grade->setRowStretch(linha + 1, 1);
 
-    btItens = botao(TabSheet2, QStringLiteral("btItens"), QStringLiteral("Itens"), [this] { btItensClick(); });
-    btGravar = botao(TabSheet2, QStringLiteral("btGravar"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
+    btItens = makeButton(TabSheet2, QStringLiteral("btItens"), QStringLiteral("Itens"), [this] { btItensClick(); });
+    btGravar = makeButton(TabSheet2, QStringLiteral("btGravar"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
     btCancelar =
-        botao(TabSheet2, QStringLiteral("btCancelar"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
-    segueEditavel(btGravar);
+        makeButton(TabSheet2, QStringLiteral("btCancelar"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
+    trackEditavel(btGravar);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btItens);
     botoes->addStretch(1);
@@ -288,8 +288,8 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
 
 void TfoCadOrcamentosPorNiveis::criaItens()
 {
-    TabItens = adicionaPagina(QStringLiteral("TabItens"), QStringLiteral("Itens"));
-    TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
+    TabItens = addPage(QStringLiteral("TabItens"), QStringLiteral("Itens"));
+    TabServicosTecnico = addPage(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
     paginaItens = new LevelItemsPage(*this);
     DBGridItens = paginaItens->DBGrid2;
     btVoltar = paginaItens->btVoltar;
@@ -310,7 +310,7 @@ void TfoCadOrcamentosPorNiveis::FormShow()
     setWindowTitle(QStringLiteral("Cadastro de ") + nomesDocumento().NomeDocOrcamento);
     abreTabelas();
     preencheListas();
-    mostraLista();
+    showList();
     ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(ComboBox2->count() - 1);  // "Todos"
     MontaListaOrcamentos();
@@ -385,9 +385,9 @@ void TfoCadOrcamentosPorNiveis::abreComplemento()
 
 void TfoCadOrcamentosPorNiveis::mostraGeral()
 {
-    mostraPaginas({TabSheet2}, TabSheet2);
-    campos().carrega();
-    campos().setSomenteLeitura(!Editavel());
+    showPages({TabSheet2}, TabSheet2);
+    fields().load();
+    fields().setReadOnly(!Editavel());
     DBLookupComboBox1->setFocus();
 }
 
@@ -397,7 +397,7 @@ void TfoCadOrcamentosPorNiveis::btnIncOrcaClick()
     if (tipo.isEmpty()) return;
     abreTabelas();
     setEditavel(true);
-    ModoDocumento = foundation::kModoInclusao;
+    ModoDocumento = foundation::kIncludeMode;
     const auto preenche = [this] {
         preencheCabecalhoNovo(*tbOrca);
         tbOrca->setValue(QStringLiteral("Ativo"), true);
@@ -424,7 +424,7 @@ void TfoCadOrcamentosPorNiveis::btnAltOrcaClick()
         !foundation::AutorizaSenha(kSenhaAlteraOsEncerrada))
         editavel = false;
     if (!EditaRegistro(*tbOrca)) return;
-    ModoDocumento = foundation::kModoAlteracao;
+    ModoDocumento = foundation::kAlterMode;
     setEditavel(editavel);
     abreComplemento();
     mostraGeral();
@@ -460,7 +460,7 @@ void TfoCadOrcamentosPorNiveis::btnExcOrcaClick()
 void TfoCadOrcamentosPorNiveis::btGravarClick()
 {
     if (tbOrca->state() == db::DatasetState::Browse) return;
-    campos().grava();
+    fields().store();
     if (tbOrca->fieldByName(QStringLiteral("Cod_Clifor")).asInteger() == 0) {
         ui::message(QStringLiteral("Cliente em branco!"));
         return;
@@ -503,19 +503,19 @@ void TfoCadOrcamentosPorNiveis::btCancelarClick()
 
 void TfoCadOrcamentosPorNiveis::voltaParaLista()
 {
-    mostraLista();
+    showList();
     setEditavel(true);
 }
 
 void TfoCadOrcamentosPorNiveis::btItensClick()
 {
-    mostraPaginas({TabItens}, TabItens);
+    showPages({TabItens}, TabItens);
     paginaItens->TabItensShow();
 }
 
 void TfoCadOrcamentosPorNiveis::btVoltarClick()
 {
-    mostraPaginas({TabSheet2}, TabSheet2);
+    showPages({TabSheet2}, TabSheet2);
 }
 
 void TfoCadOrcamentosPorNiveis::Button2Click()
@@ -536,9 +536,9 @@ void TfoCadOrcamentosPorNiveis::Button2Click()
 bool TfoCadOrcamentosPorNiveis::saiDoDesconto(QLineEdit* deixado, const QString& campo)
 {
     if (tbOrca->state() == db::DatasetState::Browse) return true;
-    campos().grava(tbOrca);
+    fields().store(tbOrca);
     if (VerificaDescontoDuplo(*tbOrca, campo)) return true;
-    campos().carrega();
+    fields().load();
     deixado->setFocus();
     return false;
 }
@@ -561,7 +561,7 @@ void TfoCadOrcamentosPorNiveis::Button4Click()
 void TfoCadOrcamentosPorNiveis::FormClose()
 {
     paginaItens->fecha();
-    if (ModoDocumento == foundation::kModoInclusao || (tbOrca->active() && tbOrca->state() != db::DatasetState::Browse))
+    if (ModoDocumento == foundation::kIncludeMode || (tbOrca->active() && tbOrca->state() != db::DatasetState::Browse))
         btCancelarClick();
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca, TMPVALORES}) d->close();
 }
@@ -601,7 +601,7 @@ bool TfoCadOrcamentosPorNiveis::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit1 && event->type() == QEvent::FocusIn) Edit1Enter();
     if (event->type() == QEvent::FocusOut && (watched == edValDesc || watched == edPerDesc))
-        executa([this, watched] { watched == edValDesc ? edValDescExit() : edPerDescExit(); });
+        runGuarded([this, watched] { watched == edValDesc ? edValDescExit() : edPerDescExit(); });
     return RegisterForm::eventFilter(watched, event);
 }
 

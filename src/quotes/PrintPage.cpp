@@ -88,8 +88,8 @@ PrintPage::PrintPage(foundation::RegisterForm& editor, QWidget* pagina, db::Tabl
     CheckBox1 = new QCheckBox(QStringLiteral("Impressão Tipo Texto"), pagina);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     Button19 =
-        editor.botao(pagina, QStringLiteral("Button19"), QStringLiteral("Imprimir"), [this] { Button19Click(); });
-    Button21 = editor.botao(pagina, QStringLiteral("Button21"), QStringLiteral("Cancelar"), [this] {
+        editor.makeButton(pagina, QStringLiteral("Button19"), QStringLiteral("Imprimir"), [this] { Button19Click(); });
+    Button21 = editor.makeButton(pagina, QStringLiteral("Button21"), QStringLiteral("Cancelar"), [this] {
         dados_->qrImpr->close();
         emit cancelado();
     });
@@ -171,7 +171,7 @@ void PrintPage::ordemDeProducao(const QString& formulario)
 void PrintPage::mostraPagina(const DocumentKey& chave, const QString& ordem)
 {
     DocumentPrintData::preparaConsulta(*dados_->qrImpr, chave, ordem, core::contexto().NumeroClienteInstalacao != 163);
-    editor_.mostraPaginas({pagina_}, pagina_);
+    editor_.showPages({pagina_}, pagina_);
     TabSheet9Enter();
     DBGrid3->setFocus();
 }
