@@ -7,7 +7,7 @@
 #include "data/DMClifor.h"
 #include "foundation/ArmazenamentoForm.h"
 #include "foundation/AutorizaSenha.h"
-#include "foundation/CompanyFolders.h"
+#include "data/CompanyFolders.h"
 #include "foundation/LayoutGrid.h"
 #include "foundation/LogSistema.h"
 #include "foundation/Parametros.h"
@@ -169,11 +169,10 @@ bool TFoCadastroCliFor::abreTabelas()
     const bool registroUnico = c.ClienteUnico && c.QtdEmpresas >= 2 && !c.DirMatriz.trimmed().isEmpty();
     std::optional<QString> pastaMatriz;
     if (registroUnico || c.NumeroClienteInstalacao == 172) {
-        pastaMatriz = foundation::PastaDaEmpresa(c.DirMatriz);
+        const data::CompanyFolder matriz = data::companyFolder(c.DirMatriz);
+        if (matriz) pastaMatriz = matriz.folder;
         if (!pastaMatriz) {
-            ui::error(QStringLiteral("A pasta da empresa matriz \"%1\" não é uma pasta de empresa válida; o cadastro "
-                                     "de clientes não será aberto.")
-                          .arg(c.DirMatriz));
+            ui::error(QStringLiteral("%1\nO cadastro de clientes não será aberto.").arg(matriz.refusal));
             fechando_ = true;
             QTimer::singleShot(0, this, &QWidget::close);
             return false;

@@ -1,8 +1,7 @@
 #include "foundation/CopiaRegistrosEmpresa.h"
 
-#include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
-#include "foundation/CompanyFolders.h"
+#include "data/CompanyFolders.h"
 #include "foundation/SelecaoMultipla.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -67,20 +66,6 @@ QString empresaDestino(QWidget* Pai, bool EsqueceEmpresa, bool PerguntaEmpresa)
     return EmpresaDestinoCopia;
 }
 
-// The target company's folder, from its `Diretorio` in the company table. Empty when the
-// company is not in the list or its folder is not a company folder.
-QString pastaDaEmpresa(const QString& codigo)
-{
-    bool numero = false;
-    const int cod = codigo.toInt(&numero);
-    if (!numero) return {};
-    db::Query empresa(os::Paths::installDir(), QStringLiteral("SELECT Diretorio FROM Empresa WHERE Codigo = ?"));
-    empresa.addBindValue(cod);
-    empresa.open();
-    if (empresa.isEmpty()) return {};
-    return PastaDaEmpresa(empresa.value(QStringLiteral("Diretorio")).toString()).value_or(QString());
-}
-
 void copiaCampos(db::Dataset& origem, db::Table& destino)
 {
     for (const db::FieldDef& f : destino.definition().fields) {
@@ -103,11 +88,19 @@ void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QStri
         ui::warning(QStringLiteral("Você deve selecionar ao menos um registro !"));
         return;
     }
-    const QString pasta = pastaDaEmpresa(codigo);
-    if (pasta.isEmpty()) {
+    bool numero = false;
+    const int cod = codigo.toInt(&numero);
+    const QString diretorio = numero ? data::companyDirectory(cod) : QString();
+    if (diretorio.trimmed().isEmpty()) {
         ui::message(QStringLiteral("Erro ao selecionar empresa de destino!!!"));
         return;
     }
+    const data::CompanyFolder empresa = data::companyFolder(diretorio);
+    if (!empresa) {
+        ui::message(empresa.refusal, ui::MsgKind::Error);
+        return;
+    }
+    const QString& pasta = empresa.folder;
 
     const Condicoes chave = condicoesDaChave(*definicao, CamposChave, ValoresChave);
     db::Query origem(db::aliases::kBrixel,

@@ -9,7 +9,7 @@ namespace {
 struct Entry {
     PrintoutFormFactory factory;
     bool createdEachTime = false;
-    std::unique_ptr<PrintoutForm> form;
+    std::unique_ptr<PrintoutForm> kept;
 };
 
 QHash<QString, std::shared_ptr<Entry>>& registry()
@@ -33,19 +33,23 @@ void unregisterPrintoutForms()
     registry().clear();
 }
 
-PrintoutForm* printoutForm(const QString& formClass)
+PrintoutFormUse::PrintoutFormUse(PrintoutForm* kept, std::unique_ptr<PrintoutForm> ownForm)
+    : form_(ownForm ? ownForm.get() : kept), own_(std::move(ownForm))
 {
-    const auto it = registry().constFind(formClass);
-    if (it == registry().constEnd()) return nullptr;
-    Entry& e = **it;
-    if (!e.form || e.createdEachTime) e.form = e.factory();
-    return e.form.get();
 }
 
-void releasePrintoutForm(const QString& formClass)
+PrintoutFormUse::PrintoutFormUse(PrintoutFormUse&&) noexcept = default;
+PrintoutFormUse& PrintoutFormUse::operator=(PrintoutFormUse&&) noexcept = default;
+PrintoutFormUse::~PrintoutFormUse() = default;
+
+PrintoutFormUse printoutForm(const QString& formClass)
 {
     const auto it = registry().constFind(formClass);
-    if (it != registry().constEnd()) (*it)->form.reset();
+    if (it == registry().constEnd()) return {};
+    Entry& e = **it;
+    if (e.createdEachTime) return {nullptr, e.factory()};
+    if (!e.kept) e.kept = e.factory();
+    return {e.kept.get(), nullptr};
 }
 
 QString printoutUnavailableMessage(const QString& formClass)

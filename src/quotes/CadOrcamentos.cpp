@@ -3,6 +3,7 @@
 #include "core/ContextEvents.h"
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
+#include "core/ListSearch.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/FormControls.h"
 #include "foundation/LogSistema.h"
@@ -26,7 +27,6 @@
 #include "quotes/HeaderDefaults.h"
 #include "quotes/ItemsPage.h"
 #include "quotes/LabourPage.h"
-#include "quotes/ListSearch.h"
 #include "quotes/MargemContribuicao.h"
 #include "quotes/PrintPage.h"
 #include "quotes/QuoteDatasets.h"
@@ -801,11 +801,11 @@ void TfoCadOrcamentos::Edit1Change()
 {
     if (!qrOrc->active()) return;
     const int indice = ComboBox1->currentIndex();
-    PosicionaLista(*modelo_, ordemDoItem(ComboBox1->currentText()).campo,
-                   indice == kIndiceOrdemCodigo ? BuscaLista::Codigo
-                   : indice == kIndiceOrdemData ? BuscaLista::Data
-                                                : BuscaLista::Inicio,
-                   Edit1->text());
+    core::PosicionaLista(*modelo_, ordemDoItem(ComboBox1->currentText()).campo,
+                         indice == kIndiceOrdemCodigo ? core::BuscaLista::Codigo
+                         : indice == kIndiceOrdemData ? core::BuscaLista::Data
+                                                      : core::BuscaLista::Inicio,
+                         Edit1->text());
 }
 
 void TfoCadOrcamentos::atualizaBotaoGerar()

@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Currency.h"
 #include "core/DatasetHelpers.h"
+#include "core/ListSearch.h"
 #include "core/NomesDocumento.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/FormControls.h"
@@ -26,7 +27,6 @@
 #include "quotes/LevelPrintChoice.h"
 #include "quotes/LevelSalesOrder.h"
 #include "quotes/LevelTree.h"
-#include "quotes/ListSearch.h"
 #include "quotes/QuoteDatasets.h"
 #include "quotes/RecebeDadosMargem.h"
 
@@ -63,17 +63,18 @@ struct OrdemLista {
     QString item;
     QString ordem;
     QString campo;
-    BuscaLista busca;
+    core::BuscaLista busca;
 };
 
 const QList<OrdemLista>& ordens()
 {
     static const QList<OrdemLista> o{
-        {QStringLiteral("Código"), QStringLiteral(" ORDER BY CODIGO"), QStringLiteral("Codigo"), BuscaLista::Codigo},
+        {QStringLiteral("Código"), QStringLiteral(" ORDER BY CODIGO"), QStringLiteral("Codigo"),
+         core::BuscaLista::Codigo},
         {QStringLiteral("Data"), QStringLiteral(" ORDER BY DATAENTRADA"), QStringLiteral("DataEntrada"),
-         BuscaLista::Data},
+         core::BuscaLista::Data},
         {QStringLiteral("Cliente"), QStringLiteral(" ORDER BY CLIENTE, CODIGO DESC"), QStringLiteral("CLIENTE"),
-         BuscaLista::Inicio},
+         core::BuscaLista::Inicio},
     };
     return o;
 }
@@ -364,7 +365,7 @@ void TfoCadOrcamentosPorNiveis::Edit1Change()
 {
     if (!qrOrc->active()) return;
     const OrdemLista& o = ordens().value(ComboBox1->currentIndex(), ordens().first());
-    PosicionaLista(*modelo_, o.campo, o.busca, Edit1->text());
+    core::PosicionaLista(*modelo_, o.campo, o.busca, Edit1->text());
 }
 
 DocumentKey TfoCadOrcamentosPorNiveis::chaveDaLista()

@@ -1,8 +1,8 @@
 #include "quotes/DocumentNumbering.h"
 
+#include "core/SequenceNumbering.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "quotes/SequenceNumbering.h"
 
 namespace plexon::quotes {
 
@@ -22,8 +22,8 @@ int postWithNewNumber(db::Table& header, int limite)
 {
     const int filial = header.fieldByName(QStringLiteral("Filial")).asInteger();
     const QString tipo = header.fieldByName(QStringLiteral("Tipo")).asString();
-    return postWithNextFree(header, QStringLiteral("Codigo"),
-                            [&] { return nextDocumentNumber(header.database(), filial, tipo, limite); });
+    return core::postWithNextFree(header, QStringLiteral("Codigo"),
+                                  [&] { return nextDocumentNumber(header.database(), filial, tipo, limite); });
 }
 
 int nextBranchDocumentNumber(db::Database& banco, int filial)
@@ -37,8 +37,8 @@ int nextBranchDocumentNumber(db::Database& banco, int filial)
 int postWithNewBranchNumber(db::Table& header)
 {
     const int filial = header.fieldByName(QStringLiteral("Filial")).asInteger();
-    return postWithNextFree(header, QStringLiteral("Codigo"),
-                            [&] { return nextBranchDocumentNumber(header.database(), filial); });
+    return core::postWithNextFree(header, QStringLiteral("Codigo"),
+                                  [&] { return nextBranchDocumentNumber(header.database(), filial); });
 }
 
 }  // namespace plexon::quotes

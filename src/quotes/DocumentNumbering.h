@@ -11,16 +11,13 @@ class Table;
 
 namespace plexon::quotes {
 
-// Tries before a key violation is given up and reported.
-inline constexpr int kMaxNumberingAttempts = 1000;
-
 // MAX(CODIGO) + 1 of the branch and type in `OrcaOfic`; 1 when there is none. With a `limite`
 // above zero, numbers from `limite` up (kept for other uses) are not counted.
 int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int limite = 0);
 
 // Posts `header` (an `OrcaOfic` table in insert state, `Filial` and `Tipo` set) with the next
 // free number and returns it. Any error other than a duplicate header key, or a duplicate key
-// after kMaxNumberingAttempts tries, is thrown; the header then stays in insert state and
+// after core::kMaxNumberingAttempts tries, is thrown; the header then stays in insert state and
 // nothing is written. `limite` as in nextDocumentNumber.
 int postWithNewNumber(db::Table& header, int limite = 0);
 

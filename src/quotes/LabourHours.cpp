@@ -1,10 +1,10 @@
 #include "quotes/LabourHours.h"
 
+#include "core/SequenceNumbering.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
-#include "quotes/SequenceNumbering.h"
 
 #include <QRegularExpression>
 
@@ -141,7 +141,7 @@ int incluiOperacao(db::Table& operacoes, const ItemKey& item)
     operacoes.setValue(QStringLiteral("Item"), item.item);
     operacoes.setValue(QStringLiteral("Inicio"), os::Clock::now());
     try {
-        return postWithNextSequence(operacoes, QStringLiteral("Seq"), kFiltroItem, valoresEntradas(item));
+        return core::postWithNextSequence(operacoes, QStringLiteral("Seq"), kFiltroItem, valoresEntradas(item));
     } catch (...) {
         operacoes.cancel();
         throw;

@@ -67,7 +67,7 @@ void LevelPrint::btnImpOrcaClick(const DocumentKey& chave, const QVariant& vctCo
 
     const std::optional<FormularioNiveis> escolha = escolheImpressaoNiveis(core::contexto().NumeroClienteInstalacao);
     if (!escolha) return;
-    foundation::PrintoutForm* form = foundation::printoutForm(escolha->formulario);
+    const foundation::PrintoutFormUse form = foundation::printoutForm(escolha->formulario);
     db::Query* consulta = form ? form->itemQuery() : nullptr;
     if (!consulta) {
         ui::warning(foundation::printoutUnavailableMessage(escolha->formulario));

@@ -29,6 +29,8 @@ DocumentPrintData::DocumentPrintData(db::Table& header, db::Table& complement, d
     : QObject(parent), tbOrca(header), tbOrca2(complement), tbOrcai(items)
 {
     tbCli = tabela("tbCli", QStringLiteral("Clifor"));
+    tbObra = tabela("tbObra", QStringLiteral("Endereco"));
+    tbEquipa = tabela("tbEquipa", QStringLiteral("Compress"));
     tbEquipe = tabela("tbEquipe", QStringLiteral("Resptec"));
     tbVend = tabela("tbVend", QStringLiteral("VENDEDOR"));
     TbMarca = tabela("TbMarca", QStringLiteral("Marcas"));
@@ -71,6 +73,8 @@ bool DocumentPrintData::posiciona(const DocumentKey& chave)
                                    tbOrca.value(QStringLiteral("Codigo")).toInt()});
     restringe(*tbEquipe, {tbOrca.value(QStringLiteral("Orcamentista"))});
     restringe(*tbCli, {filial, tbOrca.value(QStringLiteral("Cod_Clifor"))});
+    restringe(*tbObra, {filial, tbOrca.value(QStringLiteral("Cod_Clifor"))});
+    restringe(*tbEquipa, {filial, tbOrca.value(QStringLiteral("Cod_Equipto"))});
     restringe(*tbVend, {filial, tbOrca2.isEmpty() ? QVariant() : tbOrca2.value(QStringLiteral("Cod_Vende"))});
     restringe(*TbMarca, {tbOrca.value(QStringLiteral("Cod_MarcaEquip"))});
     restringe(*TFilial, {core::contexto().FilialAtual});

@@ -1,7 +1,8 @@
 #pragma once
-// What the printouts of a document read: the editor's header, complement and items, and the
-// datasets positioned on the document for printing (customer, person who drew it up, seller,
-// equipment brand, branch), plus the item print query `qrImpr` with its in-memory print flag
+// What the printouts of a document read (the contract of foundation/PrintoutForms.h): the
+// editor's header, complement and items, and the datasets positioned on the document for
+// printing (customer and job sites, equipment, person who drew it up, seller, equipment brand,
+// branch), plus the item print query `qrImpr` with its in-memory print flag
 // `IMPRIMIR` and its detail tables. A lookup that finds nothing leaves its dataset empty, so
 // that the printout shows empty fields instead of another document's values. Nothing here
 // writes to a table: the query keeps its changes (ticks, removed rows) in memory.
@@ -27,6 +28,8 @@ public:
     db::Table& tbOrca2;
     db::Table& tbOrcai;
     db::Table* tbCli;
+    db::Table* tbObra;    // the customer's job-site addresses
+    db::Table* tbEquipa;  // the document's equipment
     db::Table* tbEquipe;  // also published as tbRecep: the person of `Orcamentista`
     db::Table* tbVend;
     db::Table* TbMarca;

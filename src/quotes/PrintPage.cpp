@@ -133,7 +133,7 @@ void PrintPage::btnImpOrcaClick(const DocumentKey& chave)
 
 void PrintPage::entregaAoFormulario(const EscolhaImpressao& escolha, const DocumentKey& chave)
 {
-    foundation::PrintoutForm* form = foundation::printoutForm(escolha.formulario);
+    const foundation::PrintoutFormUse form = foundation::printoutForm(escolha.formulario);
     db::Query* consulta = form ? form->itemQuery() : nullptr;
     if (!consulta) {
         ui::warning(foundation::printoutUnavailableMessage(escolha.formulario));
@@ -145,7 +145,7 @@ void PrintPage::entregaAoFormulario(const EscolhaImpressao& escolha, const Docum
 
 void PrintPage::ordemDeProducao(const QString& formulario)
 {
-    foundation::PrintoutForm* form = foundation::printoutForm(formulario);
+    const foundation::PrintoutFormUse form = foundation::printoutForm(formulario);
     db::Dataset* copias = form ? form->memoryTable() : nullptr;
     if (!copias) {
         ui::warning(foundation::printoutUnavailableMessage(formulario));
@@ -166,7 +166,6 @@ void PrintPage::ordemDeProducao(const QString& formulario)
             copias->post();
         }
     form->present(*dados_);
-    foundation::releasePrintoutForm(formulario);
 }
 
 void PrintPage::mostraPagina(const DocumentKey& chave, const QString& ordem)

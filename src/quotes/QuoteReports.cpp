@@ -1,6 +1,7 @@
 #include "quotes/QuoteReports.h"
 
 #include "core/Currency.h"
+#include "foundation/ReportBlocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/print/BandedReport.h"
@@ -18,7 +19,10 @@ namespace {
 using core::Currency;
 using namespace print;
 
-constexpr qreal kLargura = 190;  // A4 less two margins of 10 mm
+using foundation::blocoCliente;
+using foundation::blocoFilial;
+using foundation::ruaFilial;
+constexpr qreal kLargura = foundation::kReportWidth;
 
 // ---- texts read from the datasets -----------------------------------------------------------
 
@@ -42,29 +46,6 @@ QString semanaEData(DocumentPrintData& d)
 {
     return t(d.tbOrca, QStringLiteral("DataEntrada"), kMaskWeekday) + QStringLiteral(" - ") +
            t(d.tbOrca, QStringLiteral("DataEntrada"), kMaskDate);
-}
-
-QString ruaCliente(DocumentPrintData& d)
-{
-    return t(*d.tbCli, QStringLiteral("ENDERECO")) + QStringLiteral(", ") + t(*d.tbCli, QStringLiteral("NUMERO"));
-}
-
-QString cidadeCliente(DocumentPrintData& d)
-{
-    return t(*d.tbCli, QStringLiteral("CIDADE")) + QStringLiteral("/") + t(*d.tbCli, QStringLiteral("ESTADO")) +
-           QStringLiteral("  Fone: ") + t(*d.tbCli, QStringLiteral("TELEFONE1"));
-}
-
-// The branch's street; `antesBairro` goes before a district that is not empty.
-QString ruaFilial(DocumentPrintData& d, const QString& antesBairro)
-{
-    db::Dataset& f = *d.TFilial;
-    QString s = t(f, QStringLiteral("FIL_ENDERE")) + QStringLiteral(", ") + t(f, QStringLiteral("FIL_NUMERO"));
-    const QString complemento = t(f, QStringLiteral("FIL_COMPLE"));
-    if (!complemento.isEmpty()) s += QStringLiteral(" ") + complemento;
-    const QString bairro = t(f, QStringLiteral("FIL_BAIRRO"));
-    if (!bairro.isEmpty()) s += antesBairro + bairro;
-    return s;
 }
 
 // Does any item's net price differ from its gross price? Walks the item query.
@@ -101,35 +82,6 @@ QImage timbre(const QString& firma)
 struct Totais {
     Currency grupoBruto, bruto, liquido;
 };
-
-// Customer name, street and city lines from `y`.
-void blocoCliente(ReportBand& b, DocumentPrintData& d, qreal y, qreal pontos = 10)
-{
-    b.field(fieldOf(*d.tbCli, QStringLiteral("NOME")), 0, y, kLargura, pontos).bold = true;
-    b.field([&d] { return ruaCliente(d); }, 0, y + 5, kLargura, pontos);
-    b.field([&d] { return cidadeCliente(d); }, 0, y + 10, kLargura, pontos);
-}
-
-// The branch block: name in 14 points, then street, city and registration lines in 12.
-void blocoFilial(ReportBand& b, DocumentPrintData& d, qreal y)
-{
-    db::Dataset& f = *d.TFilial;
-    b.field(fieldOf(f, QStringLiteral("NOME")), 0, y, kLargura, 14).bold = true;
-    b.field([&d] { return ruaFilial(d, QStringLiteral(", ")); }, 0, y + 7, kLargura, 12);
-    b.field(
-        [&f] {
-            return t(f, QStringLiteral("FIL_CEP")) + QStringLiteral(" - ") + t(f, QStringLiteral("FIL_CIDADE")) +
-                   QStringLiteral(" - ") + t(f, QStringLiteral("FIL_ESTADO")) + QStringLiteral(" - Fone: ") +
-                   t(f, QStringLiteral("FIL_FONE"));
-        },
-        0, y + 13, kLargura, 12);
-    b.field(
-        [&f] {
-            return QStringLiteral("CNPJ: ") + t(f, QStringLiteral("CGC")) + QStringLiteral("  -  ") +
-                   QStringLiteral("Insc.Est.: ") + t(f, QStringLiteral("INSCEST"));
-        },
-        0, y + 19, kLargura, 12);
-}
 
 enum class Rodapes { Total, PorTipo };
 
@@ -262,7 +214,7 @@ std::unique_ptr<BandedReport> carta(DocumentPrintData& d, const Carta& c)
     titulo.label(QStringLiteral("ORÇAMENTO Nº: "), 0, 25, 40, 12, true);
     titulo.field(fieldOf(d.tbOrca, QStringLiteral("Codigo")), 40, 25, 40, 12).bold = true;
     titulo.field([&d] { return semanaEData(d); }, 0, 32, kLargura);
-    blocoCliente(titulo, d, 42);
+    blocoCliente(titulo, *d.tbCli, 42);
     titulo.label(QStringLiteral("Prezado Cliente,"), 0, 66, kLargura);
     titulo.label(QStringLiteral("Segue orçamento conforme solicitado:"), 0, 74, kLargura);
     bandasItens(*r, d, tot, Rodapes::Total);
@@ -293,13 +245,13 @@ std::unique_ptr<BandedReport> bellrind(DocumentPrintData& d, bool orcamento)
         std::make_unique<BandedReport>(orcamento ? QStringLiteral("Orçamento") : QStringLiteral("Ordem de Serviço"));
     auto tot = std::make_shared<Totais>();
     ReportBand& titulo = r->band(BandKind::Title, orcamento ? 80 : 66);
-    blocoFilial(titulo, d, 0);
+    blocoFilial(titulo, *d.TFilial, 0);
     titulo.label(orcamento ? QStringLiteral("ORÇAMENTO Nº: ") : QStringLiteral("ORDEM DE SERVIÇO Nº: "), 0, 29, 55, 12,
                  true);
     titulo.field(fieldOf(d.tbOrca, QStringLiteral("Codigo")), 55, 29, 40, 12).bold = true;
     titulo.field([&d] { return semanaEData(d) + QStringLiteral(" - ") + t(d.tbOrca, QStringLiteral("HoraEntrada")); },
                  0, 36, kLargura);
-    blocoCliente(titulo, d, 45);
+    blocoCliente(titulo, *d.tbCli, 45);
     if (orcamento) {
         titulo.label(QStringLiteral("Prezado Cliente,"), 0, 64, kLargura);
         titulo.label(QStringLiteral("Segue orçamento conforme solicitado:"), 0, 71, kLargura);
@@ -340,7 +292,7 @@ void tituloInterno(ReportBand& b, DocumentPrintData& d, qreal y)
                    t(d.tbOrca, QStringLiteral("DataEntrada"), kMaskDate);
         },
         0, y + 7, kLargura);
-    blocoCliente(b, d, y + 14);
+    blocoCliente(b, *d.tbCli, y + 14);
 }
 
 // A ruled grid: captions over `linhas` empty rows.
@@ -501,7 +453,7 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
     cab.field([&d] { return QStringLiteral("Emissão: ") + t(d.tbOrca, QStringLiteral("DataEntrada"), kMaskDate); }, 110,
               0, 80, 10, Qt::AlignRight);
     cab.field(fieldOf(f, QStringLiteral("NOME")), 0, 8, kLargura, 11).bold = true;
-    cab.field([&d] { return ruaFilial(d, QStringLiteral(" - ")); }, 0, 13, kLargura);
+    cab.field([&d] { return ruaFilial(*d.TFilial, QStringLiteral(" - ")); }, 0, 13, kLargura);
     cab.field(
         [&f] {
             const QString cep = t(f, QStringLiteral("FIL_CEP"));
@@ -513,7 +465,7 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
         },
         0, 18, kLargura);
     cab.rule(0, 24, kLargura);
-    blocoCliente(cab, d, 27);
+    blocoCliente(cab, *d.tbCli, 27);
     const QStringList colunas{QStringLiteral("Código"), QStringLiteral("Descr. Material"), QStringLiteral("Quantidade"),
                               QStringLiteral("Vlr. Unitário"), QStringLiteral("Vlr. Total")};
     const QList<qreal> x{0, 20, 110, 135, 165};

@@ -2,17 +2,12 @@
 
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
+#include "data/CompanyFolders.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
-#include "platform/os/Clock.h"
-#include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
-
-#include <QFileInfo>
-#include <algorithm>
-#include <array>
 
 using namespace plexon::core;
 
@@ -20,12 +15,11 @@ namespace plexon::quotes {
 
 namespace {
 
-const QString kSistema = QStringLiteral("0");
+using data::kSistemaPedido;
 constexpr int kDepositoPadrao = 1;
 constexpr int kDepositoInstalacao7 = 3;
 constexpr int kInstalacaoDoisPedidos = 7;
 constexpr int kInstalacaoVendedorDigitado = 8;
-constexpr std::array kClientesSubstituicao{30000, 30001, 40000};
 
 // The first row of a query with bound values; an empty map when there is none.
 QVariantMap linha(db::Database& banco, const QString& sql, const QVariantList& valores)
@@ -39,13 +33,7 @@ QVariantMap linha(db::Database& banco, const QString& sql, const QVariantList& v
     return r;
 }
 
-// A whole number typed in an input box; nothing for anything else.
-std::optional<int> inteiro(const QString& texto)
-{
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
+using data::inteiroDigitado;
 
 struct Documento {
     QVariantMap cab, comp, cliente, filial, fatur;
@@ -80,20 +68,16 @@ bool recusaSegundoPedido(int numero)
     return true;
 }
 
-// The data folder of entry n (1 or 2) of the offered company list: the current company's drive
-// followed by the entry's `Diretorio`. Only an existing folder of safe names under the data root
-// is taken.
+// The data folder of entry n (1 or 2) of the offered company list, which must hold that
+// company's database already.
 std::optional<QString> pastaDaEmpresa(int entrada)
 {
-    const Contexto& c = contexto();
-    const QString diretorio = c.TabelaEmpresas[entrada - 1].Diretorio.trimmed();
-    std::optional<QString> pasta;
-    if (!diretorio.isEmpty()) pasta = os::Paths::childPath(c.DirEmpresa.left(3), diretorio);
-    if (!pasta || !QFileInfo(*pasta).isDir()) {
-        ui::message(QStringLiteral("Pasta da empresa inválida: %1").arg(diretorio), ui::MsgKind::Error);
+    const data::CompanyFolder empresa = data::companyFolder(contexto().TabelaEmpresas[entrada - 1].Diretorio);
+    if (!empresa) {
+        ui::message(empresa.refusal, ui::MsgKind::Error);
         return std::nullopt;
     }
-    return pasta;
+    return empresa.folder;
 }
 
 }  // namespace
@@ -108,34 +92,9 @@ void registerSalesOrderTables()
                           .key({"Filial", "Sistema", "Num_Pdcp", "Cod_Clifor"}));
 }
 
-GeracaoPedido::Numeracao::Numeracao() = default;
-
-GeracaoPedido::Numeracao::~Numeracao()
-{
-    if (contador && contador->state() != db::DatasetState::Browse && contador->active()) contador->cancel();
-}
-
 QString ChaveOrcOsv(const DocumentKey& documento)
 {
     return QString::asprintf("%3.3d%-3.3s%6.6d", documento.filial, qPrintable(documento.tipo), documento.codigo);
-}
-
-std::optional<int> naturezaOperacao(bool mesmoEstado, const QString& fatNatOper, const QString& moCfop, bool maoDeObra,
-                                    int codClifor)
-{
-    QString texto = (mesmoEstado ? QStringLiteral("5") : QStringLiteral("6")) + fatNatOper.trimmed();
-    std::optional<int> codigo = inteiro(texto);
-    if (!codigo) return std::nullopt;
-    if (maoDeObra) {
-        codigo = inteiro(QString::number(*codigo).left(1) + moCfop.trimmed());
-        if (!codigo) return std::nullopt;
-    }
-    if (std::find(kClientesSubstituicao.begin(), kClientesSubstituicao.end(), codClifor) !=
-        kClientesSubstituicao.end()) {
-        if (*codigo == 5102) return 5403;
-        if (*codigo == 6102) return 6403;
-    }
-    return codigo;
 }
 
 bool numeraPedidoPorFilial(int instalacao)
@@ -170,44 +129,7 @@ bool GeracaoPedido::GeraPedido(const DocumentKey& documento)
 
 bool GeracaoPedido::numera(db::Database& destino, int codVend1, bool porFilial, Numeracao& numeracao)
 {
-    const int filial = contexto().FilialAtual;
-    if (porFilial) {
-        auto cfg = std::make_unique<db::Table>(destino.folder(), QStringLiteral("PEDIDCFG"));
-        cfg->open();
-        if (!cfg->findKey({filial})) {
-            ui::message(QStringLiteral("Filial nao cadastrada no arquivo PedidCfg"));
-            return false;
-        }
-        if (!EditaRegistro(*cfg)) return false;
-        numeracao.contador = std::move(cfg);
-        numeracao.campo = QStringLiteral("UltPedido");
-        numeracao.sqlUltimo = QStringLiteral("SELECT UltPedido FROM PEDIDCFG WHERE Filial = ?");
-        numeracao.chave = {filial};
-        return true;
-    }
-    auto vendedor = std::make_unique<db::Table>(destino.folder(), QStringLiteral("VENDEDOR"));
-    vendedor->open();
-    if (vendedor->findKey({filial, codVend1}) && EditaRegistro(*vendedor)) {
-        numeracao.contador = std::move(vendedor);
-        numeracao.campo = QStringLiteral("UltiPedido");
-        numeracao.sqlUltimo = QStringLiteral("SELECT UltiPedido FROM VENDEDOR WHERE Filial = ? AND Cod_Vende = ?");
-        numeracao.chave = {filial, codVend1};
-        return true;
-    }
-    ui::message(QStringLiteral("Vendedor: %1 Sem Cadastro.").arg(codVend1));
-    const ui::InputAnswer resposta =
-        ui::inputBox(QStringLiteral("Informe o Número do Pedido"), QStringLiteral("Número"));
-    if (!resposta.accepted) {
-        ui::message(kNaoGerouPedido);
-        return false;
-    }
-    const std::optional<int> numero = inteiro(resposta.value);
-    if (!numero || *numero <= 0) {
-        ui::message(QStringLiteral("Código inválido"), ui::MsgKind::Error);
-        return false;
-    }
-    numeracao.digitado = *numero;
-    return true;
+    return data::numeraPedido(destino, contexto().FilialAtual, codVend1, porFilial, numeracao);
 }
 
 bool GeracaoPedido::perguntaVendedor()
@@ -216,7 +138,7 @@ bool GeracaoPedido::perguntaVendedor()
         ui::inputBox(QStringLiteral("Informe Vendedor do Pedido"), QStringLiteral("Vendedor"), vendedorDigitado_);
     if (!resposta.accepted) return true;
     vendedorDigitado_ = resposta.value;
-    const std::optional<int> vendedor = inteiro(resposta.value);
+    const std::optional<int> vendedor = inteiroDigitado(resposta.value);
     if (!vendedor) {
         ui::message(QStringLiteral("Vendedor inválido"), ui::MsgKind::Error);
         return false;
@@ -292,8 +214,8 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
     const bool mesmoEstado = doc.cliente.value(QStringLiteral("ESTADO")).toString().trimmed() ==
                              doc.filial.value(QStringLiteral("FIL_ESTADO")).toString().trimmed();
     const std::optional<int> natOper =
-        naturezaOperacao(mesmoEstado, doc.filial.value(QStringLiteral("FATNATOPER")).toString(),
-                         doc.fatur.value(QStringLiteral("MOCFOP")).toString(), maoDeObra, codClifor);
+        data::naturezaOperacao(mesmoEstado, doc.filial.value(QStringLiteral("FATNATOPER")).toString(),
+                               doc.fatur.value(QStringLiteral("MOCFOP")).toString(), maoDeObra, codClifor);
     if (!natOper) {
         vinculo.cancel();
         ui::message(QStringLiteral("Natureza de operação inválida: %1")
@@ -313,14 +235,12 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
         return false;
     }
 
-    const QDate hoje = os::Clock::today();
-    const QString hora = os::Clock::time().toString(QStringLiteral("hh:mm"));
     const auto contrato = [&](db::Database& banco, int numero) {
         if (!modelo.dadosContrato ||
             doc.cliente.value(QStringLiteral("NOME")).toString().trimmed().toUpper() != QLatin1String("CONSUMIDOR") ||
             doc.comp.value(QStringLiteral("NOME_CLIFOR")).toString().trimmed().isEmpty())
             return;
-        const QVariantList chave{documento.filial, kSistema, numero, codClifor};
+        const QVariantList chave{documento.filial, kSistemaPedido, numero, codClifor};
         const QString apaga = QStringLiteral(
             "DELETE FROM DadosCon WHERE Filial = ? AND Sistema = ? AND Num_Pdcp = ?"
             " AND Cod_Clifor = ?");
@@ -331,7 +251,7 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
         dados.insert();
         for (const auto& [campo, valor] : std::initializer_list<std::pair<const char*, QVariant>>{
                  {"Filial", documento.filial},
-                 {"Sistema", kSistema},
+                 {"Sistema", kSistemaPedido},
                  {"Num_Pdcp", numero},
                  {"Cod_Clifor", codClifor},
                  {"Nome", doc.comp.value(QStringLiteral("NOME_CLIFOR"))},
@@ -360,109 +280,46 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
                               .value(campoVinculo(maoDeObra).toUpper())
                               .toInt();
         if (outroPedido == 0) {
-            if (numeracao.contador) {
-                // Read again under the write lock: the raise is atomic whatever else writes the row.
-                numero =
-                    linha(destino, numeracao.sqlUltimo, numeracao.chave).value(numeracao.campo.toUpper()).toInt() + 1;
-                // A number an order of this customer already has (typed earlier) is passed over.
-                while (!linha(destino,
-                              QStringLiteral("SELECT Num_PdCp FROM Pdcps WHERE Filial = ? AND SISTEMA = ?"
-                                             " AND Num_PdCp = ? AND Cod_Clifor = ?"),
-                              {documento.filial, kSistema, numero, codClifor})
-                            .isEmpty())
-                    ++numero;
-                numeracao.contador->setValue(numeracao.campo, numero);
-                numeracao.contador->post();
-            }
-            NumeroPedido = numero;
-
-            db::Table cabecalho(destino.folder(), QStringLiteral("Pdcps"));
-            cabecalho.open();
-            cabecalho.insert();
             codVend1 = instalacao == kInstalacaoVendedorDigitado
                            ? CodVendedorPedido
                            : doc.cliente.value(QStringLiteral("COD_VEND1")).toInt();
             const int vendedorComplemento = doc.comp.value(QStringLiteral("COD_VENDE")).toInt();
             if (modelo.complemento && vendedorComplemento > 0) codVend1 = vendedorComplemento;
-            const QList<std::pair<QString, QVariant>> campos{
-                {QStringLiteral("Filial"), documento.filial},
-                {QStringLiteral("SISTEMA"), kSistema},
-                {QStringLiteral("Num_PdCp"), numero},
-                {QStringLiteral("Cod_Clifor"), codClifor},
-                {QStringLiteral("SITUACAO"), QStringLiteral("0")},
-                {QStringLiteral("COMIS1"), doc.cliente.value(QStringLiteral("COMISSAO"))},
-                {QStringLiteral("Desp_Financ"), 0},
-                {QStringLiteral("Cod_Vend1"), codVend1},
-                {QStringLiteral("Cod_Vend2"), CodVendedor2Pedido},
-                {QStringLiteral("DT_EMISSAO"), hoje},
-                {QStringLiteral("DT_LANCAM"), hoje},
-                {QStringLiteral("DT_INIENT"), hoje},
-                {QStringLiteral("DT_FIMENT"), hoje},
-                {QStringLiteral("HoraEmissao"), hora},
-                {QStringLiteral("Tr_Codigo"), doc.cliente.value(QStringLiteral("COD_TRANSP"))},
-                {QStringLiteral("Vct_Codigo"), doc.cliente.value(QStringLiteral("VCT_CODIGO"))},
-                {QStringLiteral("Vendedor"), doc.cliente.value(QStringLiteral("NOM_CONTAT"))},
-                {QStringLiteral("Nat_Oper"), *natOper},
-                {QStringLiteral("Est_Hist"), doc.filial.value(QStringLiteral("FATHISTEST"))},
-                {QStringLiteral("VLR_PDCP"), total.toDouble()},
-            };
-            for (const auto& [campo, valor] : campos) cabecalho.setValue(campo, valor);
-            if (modelo.chaveDocumento) cabecalho.setValue(QStringLiteral("ChaveOrcOsv"), ChaveOrcOsv(documento));
+            data::CabecalhoPedido cab;
+            cab.filial = documento.filial;
+            cab.codClifor = codClifor;
+            cab.comissao = doc.cliente.value(QStringLiteral("COMISSAO"));
+            cab.codVend1 = codVend1;
+            cab.codVend2 = CodVendedor2Pedido;
+            cab.transportadora = doc.cliente.value(QStringLiteral("COD_TRANSP"));
+            cab.vctCodigo = doc.cliente.value(QStringLiteral("VCT_CODIGO"));
+            cab.vendedor = doc.cliente.value(QStringLiteral("NOM_CONTAT"));
+            cab.natOper = *natOper;
+            cab.estHist = doc.filial.value(QStringLiteral("FATHISTEST"));
+            cab.valor = total.toDouble();
+            cab.prazos = data::prazosDoVencimento(atual, documento.filial, cab.vctCodigo);
+            if (modelo.chaveDocumento)
+                cab.extras << std::pair{QStringLiteral("ChaveOrcOsv"), QVariant(ChaveOrcOsv(documento))};
             if (modelo.complemento)
-                cabecalho.setValue(QStringLiteral("Vlr_Frete"), doc.comp.value(QStringLiteral("VLR_FRETE")));
-            const QVariantMap prazos =
-                linha(atual, QStringLiteral("SELECT * FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?"),
-                      {documento.filial, doc.cliente.value(QStringLiteral("VCT_CODIGO"))});
-            if (!prazos.isEmpty())
-                for (int i = 1; i <= 10; ++i)
-                    cabecalho.setValue(i < 10 ? QStringLiteral("PRZ_VENC%1").arg(i) : QStringLiteral("PRZ_VEN10"),
-                                       prazos.value(QStringLiteral("VCT_VENC%1").arg(i)));
-            cabecalho.post();
-            if (modelo.marcador) {
-                db::Table marcador(destino.folder(), QStringLiteral("pdcpscv2"));
-                marcador.open();
-                marcador.insert();
-                marcador.setValue(QStringLiteral("Filial"), documento.filial);
-                marcador.setValue(QStringLiteral("Sistema"), kSistema);
-                marcador.setValue(QStringLiteral("Num_Pdcp"), numero);
-                marcador.setValue(QStringLiteral("Cod_Clifor"), codClifor);
-                marcador.post();
-            }
-
-            db::Table itensPedido(destino.folder(), QStringLiteral("Pdcpi"));
-            itensPedido.open();
+                cab.extras << std::pair{QStringLiteral("Vlr_Frete"), doc.comp.value(QStringLiteral("VLR_FRETE"))};
             const int deposito = instalacao7 ? kDepositoInstalacao7 : kDepositoPadrao;
-            for (const ItemPedido& item : lista) {
-                itensPedido.insert();
-                const QList<std::pair<QString, QVariant>> valores{
-                    {QStringLiteral("Filial"), documento.filial},
-                    {QStringLiteral("SISTEMA"), kSistema},
-                    {QStringLiteral("Num_Pdcp"), numero},
-                    {QStringLiteral("Cod_Clifor"), codClifor},
-                    {QStringLiteral("Num_Item"), item.numero},
-                    {QStringLiteral("Sequencia"), item.numero},
-                    {QStringLiteral("Cod_Deposi"), deposito},
-                    {QStringLiteral("Cod_Reduz"), item.codReduz},
-                    {QStringLiteral("QUANTIDADE"), item.quantidade},
-                    {QStringLiteral("Saldo"), item.quantidade},
-                    {QStringLiteral("DESCR_PROD"), item.descricao},
-                    {QStringLiteral("DESCR_PRO2"), item.descricao2},
-                    {QStringLiteral("Unid_Pad"), item.unidade},
-                    {QStringLiteral("PRECO_UNIT"), item.preco},
-                    {QStringLiteral("DT_ENTITEM"), hoje},
-                    {QStringLiteral("DT_LANCAM"), hoje},
-                    {QStringLiteral("DT_ENTINI"), hoje},
-                    {QStringLiteral("DT_ENTPREV"), hoje},
-                    {QStringLiteral("Aplicacao"), item.aplicacao},
-                };
-                for (const auto& [campo, valor] : valores) itensPedido.setValue(campo, valor);
-                if (modelo.natOperNosItens) itensPedido.setValue(QStringLiteral("Nat_Oper"), *natOper);
-                itensPedido.post();
-            }
-            if (mesmaEmpresa) {
-                contrato(atual, numero);
-                liga(numero);
-            }
+            numero = data::gravaPedido(destino, numeracao, cab, lista, deposito, modelo.natOperNosItens, [&](int n) {
+                NumeroPedido = n;
+                if (modelo.marcador) {
+                    db::Table marcador(destino.folder(), QStringLiteral("pdcpscv2"));
+                    marcador.open();
+                    marcador.insert();
+                    marcador.setValue(QStringLiteral("Filial"), documento.filial);
+                    marcador.setValue(QStringLiteral("Sistema"), kSistemaPedido);
+                    marcador.setValue(QStringLiteral("Num_Pdcp"), n);
+                    marcador.setValue(QStringLiteral("Cod_Clifor"), codClifor);
+                    marcador.post();
+                }
+                if (mesmaEmpresa) {
+                    contrato(atual, n);
+                    liga(n);
+                }
+            });
             transacao.commit();
         }
     } catch (const db::DbError& e) {
@@ -504,7 +361,7 @@ bool GeracaoPedido::geraPedidosInstalacao7(const DocumentKey& documento, Numerac
     const ui::InputAnswer vendedor2 =
         ui::inputBox(QStringLiteral("Informe Vendedor 2 do(s) Pedido(s)"), QStringLiteral("Vendedor 2"));
     if (vendedor2.accepted) {
-        const std::optional<int> codigo = inteiro(vendedor2.value);
+        const std::optional<int> codigo = inteiroDigitado(vendedor2.value);
         if (!codigo) {
             ui::message(QStringLiteral("Vendedor 2 inválido"), ui::MsgKind::Error);
             return false;
@@ -524,7 +381,7 @@ bool GeracaoPedido::geraPedidosInstalacao7(const DocumentKey& documento, Numerac
     const ui::InputAnswer empresa = ui::inputBox(QStringLiteral("Informe empresa para gravar pedido da Mão de Obra"),
                                                  QStringLiteral("Empresa: 1-Tervalis/2-Tervanor"));
     if (!empresa.accepted) return gravou;
-    const std::optional<int> entrada = inteiro(empresa.value);
+    const std::optional<int> entrada = inteiroDigitado(empresa.value);
     if (!entrada || (*entrada != 1 && *entrada != 2)) {
         ui::message(QStringLiteral("Empresa inválida"), ui::MsgKind::Error);
         return gravou;

@@ -5,10 +5,12 @@
 // contract data; and the order's number written back into the document. Installation 7 writes
 // a parts order and a labour order, the latter into the company the user chooses. The level
 // editor's orders (LevelSalesOrder.h) go through the same writer with their own items and extras.
+// The order itself is written by data/SalesOrderWriter.h, which material sheets share.
 //
 // Each order is one write transaction with the raise of its counter: two workstations never get
 // one number, and a failure leaves neither part of an order nor a number used up without one.
 #include "core/Currency.h"
+#include "data/SalesOrderWriter.h"
 #include "platform/db/TableDef.h"
 #include "quotes/DocumentKey.h"
 
@@ -28,7 +30,7 @@ class Table;
 namespace plexon::quotes {
 
 inline const QString kConfirmaPedido = QStringLiteral("Confirma Geração do Pedido?");
-inline const QString kNaoGerouPedido = QStringLiteral("Não Gerou Pedido.");
+using data::kNaoGerouPedido;
 
 // `pdcpscv2`: the key of every order the level editor generated, one row each.
 void registerSalesOrderTables();
@@ -38,24 +40,10 @@ inline const bool kSalesOrderTablesRegistered = db::registerTableProvider(&regis
 // ("001Osv000123").
 QString ChaveOrcOsv(const DocumentKey& documento);
 
-// The operation code of an order: "5" (customer in the branch's state) or "6", followed by the
-// branch's `FatNatOper`; for a labour order the first digit followed by `MOCfop`. The customers
-// 30000, 30001 and 40000 then get 5403 for 5102 and 6403 for 6102. Nothing when the digits do
-// not make a number.
-std::optional<int> naturezaOperacao(bool mesmoEstado, const QString& fatNatOper, const QString& moCfop, bool maoDeObra,
-                                    int codClifor);
-
 // Installations whose orders take the branch-wide number of `PEDIDCFG` instead of the seller's.
 bool numeraPedidoPorFilial(int instalacao);
 
-// One order item: its number (`Num_Item` and `Sequencia`) and what it takes from the document.
-struct ItemPedido {
-    int numero = 0;
-    int codReduz = 0;
-    double quantidade = 0, preco = 0;
-    QString descricao, descricao2, unidade;
-    QVariant aplicacao;  // application code (level editor); null when the source has none
-};
+using data::ItemPedido;
 
 // What an editor's orders carry beyond the common header and items.
 struct ModeloPedido {
@@ -91,15 +79,7 @@ public:
     // Which document items an order takes.
     enum class Itens { Todos, Pecas, Servicos };
     // How the order is numbered: a counter row put in edit mode (its lock held), or a typed number.
-    struct Numeracao {
-        Numeracao();
-        ~Numeracao();  // gives the counter row's lock up when no order took it
-        std::unique_ptr<db::Table> contador;
-        QString campo;
-        QString sqlUltimo;  // reads the counter again inside the order's transaction
-        QVariantList chave;
-        int digitado = 0;
-    };
+    using Numeracao = data::NumeracaoPedido;
 
     // Holds the branch's `PEDIDCFG` row (`porFilial`) or the seller's `VENDEDOR` row, or asks
     // for the number when the seller has none. False, with the reason shown, when there is none.

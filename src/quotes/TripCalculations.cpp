@@ -1,8 +1,8 @@
 #include "quotes/TripCalculations.h"
 
+#include "core/SequenceNumbering.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "quotes/SequenceNumbering.h"
 
 namespace plexon::quotes {
 
@@ -103,9 +103,10 @@ bool TotalizaDeslocamentos(db::Table& complemento, const TotaisDeslocamento& t)
 
 int postTripWithNextSeq(db::Table& viagem)
 {
-    return postWithNextSequence(viagem, QStringLiteral("Seq"), QStringLiteral("Filial = ? AND Tipo = ? AND Codigo = ?"),
-                                {viagem.value(QStringLiteral("Filial")), viagem.value(QStringLiteral("Tipo")),
-                                 viagem.value(QStringLiteral("Codigo"))});
+    return core::postWithNextSequence(viagem, QStringLiteral("Seq"),
+                                      QStringLiteral("Filial = ? AND Tipo = ? AND Codigo = ?"),
+                                      {viagem.value(QStringLiteral("Filial")), viagem.value(QStringLiteral("Tipo")),
+                                       viagem.value(QStringLiteral("Codigo"))});
 }
 
 }  // namespace plexon::quotes

@@ -2,6 +2,7 @@
 
 #include "core/ContextEvents.h"
 #include "core/Contexto.h"
+#include "data/CompanyFolders.h"
 #include "data/DMFilial.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -22,7 +23,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -59,23 +59,12 @@ QString textoSemCadastro()
     return QStringLiteral("Cadastro de empresas não encontrado: %1Empresa").arg(os::Paths::windowsInstallDir());
 }
 
-QString semSeparadorFinal(QString pasta)
-{
-    while (pasta.endsWith(QLatin1Char('\\')) || pasta.endsWith(QLatin1Char('/'))) pasta.chop(1);
-    return pasta;
-}
-
 }  // namespace
 
 QString typedGroupCode(const QString& resposta)
 {
     if (resposta < QLatin1String("0") || resposta > QLatin1String("9")) return QStringLiteral("-1");
     return resposta;
-}
-
-std::optional<QString> localCompanyFolder(const QString& diretorio)
-{
-    return os::Paths::childPath(os::Paths::aliasDrive(), semSeparadorFinal(diretorio));
 }
 
 TfoMenuEmpresa::TfoMenuEmpresa(QWidget* parent) : QDialog(parent)
@@ -301,26 +290,21 @@ void TfoMenuEmpresa::Button1Click()
         return;
     }
     const QString diretorio = Table1->fieldByName(QStringLiteral("Diretorio")).asString().trimmed();
-    const std::optional<QString> pasta = localCompanyFolder(diretorio);
+    const data::CompanyFolder pasta = data::companyFolder(diretorio, data::CompanyDatabase::Optional);
     if (!pasta) {
-        recusaEscolha(QStringLiteral("Pasta da empresa inválida: %1").arg(diretorio));
-        return;
-    }
-    const QString dirEmpresa = os::Paths::aliasDrive() + semSeparadorFinal(diretorio);
-    if (!QFileInfo(*pasta).isDir()) {
-        recusaEscolha(QStringLiteral("Pasta da empresa não encontrada: %1").arg(dirEmpresa));
+        recusaEscolha(pasta.refusal);
         return;
     }
 
     if (ofertadas_ < 2) Tag = 1;
     preencheContextoEmpresa();
-    c.DirEmpresa = dirEmpresa;
+    c.DirEmpresa = pasta.windowsFolder;
     c.EmpresaMatriz = c.DirEmpresa.toUpper().contains(QLatin1String("MATRIZ"));
 
     // Every table and query naming the alias reaches the chosen folder once (re)opened; the
     // change lives in this process only.
     if (data::DMFilial) data::DMFilial->FechaTabelas();
-    db::aliases::set(db::aliases::kBrixel, *pasta);
+    db::aliases::set(db::aliases::kBrixel, pasta.folder);
     core::notifyContext(core::ContextEvent::CompanyChosen);
 
     if (!MenuFilial) MenuFilial = new TMenuFilial;

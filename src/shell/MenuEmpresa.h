@@ -4,7 +4,6 @@
 // company context, points the alias "Brixel" at the company's folder and shows the branch form
 // modally. Closing it ends the program.
 #include <QDialog>
-#include <optional>
 
 class QPushButton;
 class QTableView;
@@ -65,10 +64,6 @@ private:
 // The group code typed in the group question as the filter uses it: a text that sorts below
 // "0" or above "9" (an empty one too) becomes "-1".
 QString typedGroupCode(const QString& resposta);
-
-// Local folder of a company whose `Diretorio` is given, below the alias drive; nothing when the
-// name is unsafe (absolute, "..", empty parts).
-std::optional<QString> localCompanyFolder(const QString& diretorio);
 
 // The instance created at start-up (the main form).
 inline TfoMenuEmpresa* foMenuEmpresa = nullptr;

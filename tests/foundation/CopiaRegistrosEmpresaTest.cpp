@@ -45,6 +45,7 @@ protected:
                               .key({"Filial", "Serie", "Data", "Numero"}));
         alfa = install.companyFolder("Plexon\\Alfa");
         beta = install.companyFolder("Plexon\\Beta");
+        db::Database::at(beta);  // a company in use: its database exists
         for (const auto& [codigo, nome, pasta] :
              {std::tuple{1, "ALFA", "Plexon\\Alfa"}, {2, "BETA", "Plexon\\Beta"}, {3, "FORA", "..\\..\\fora"}})
             insertRow(install.installDir(), "Empresa", {{"Codigo", codigo}, {"Nome", nome}, {"Diretorio", pasta}});
@@ -148,12 +149,20 @@ TEST_F(CopiaRegistrosEmpresaTest, NoChoiceOrAnUnusableCompanyCopiesNothing)
     EXPECT_EQ(dialogs.texts, QStringList({"Você deve selecionar ao menos um registro !"}));
     EXPECT_EQ(dialogs.kinds.value(0), ui::MsgKind::Warning);
 
-    for (const QString& codigo : {QStringLiteral("77"), QStringLiteral("3")}) {  // not listed; outside the drive
+    const QList<std::pair<QString, QString>> recusas{
+        {"77", "Erro ao selecionar empresa de destino!!!"},                      // not listed
+        {"3", "Pasta da empresa inválida: ..\\..\\fora"},                        // outside the drive
+        {"4", "A pasta C:\\Plexon\\Gama não tem o banco de dados da empresa."},  // never opened
+    };
+    insertRow(install.installDir(), "Empresa", {{"Codigo", 4}, {"Nome", "GAMA"}, {"Diretorio", "Plexon\\Gama"}});
+    const QString gama = install.companyFolder("Plexon\\Gama");
+    for (const auto& [codigo, texto] : recusas) {
         dialogs.texts.clear();
         EmpresaDestinoCopia = codigo;
         copia();
-        EXPECT_EQ(dialogs.texts, QStringList({"Erro ao selecionar empresa de destino!!!"})) << codigo.toStdString();
+        EXPECT_EQ(dialogs.texts, QStringList({texto})) << codigo.toStdString();
     }
+    EXPECT_FALSE(db::Database::hasDatabase(gama));
     EXPECT_TRUE(readRows(beta, kEnderecos).isEmpty());
     EXPECT_FALSE(QDir(install.dataRoot()).exists("fora"));
 }

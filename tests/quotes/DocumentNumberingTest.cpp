@@ -1,7 +1,6 @@
 // Numbers of new documents: per branch and type, from 1, and consecutive when several
 // workstations include at the same moment.
 #include "QuoteFixture.h"
-#include "QuoteWorkers.h"
 #include "platform/db/Errors.h"
 #include "quotes/DocumentNumbering.h"
 

@@ -22,6 +22,8 @@ protected:
         c.TabelaEmpresas[0] = {"01", "Plexon\\Emp1", "Tervalis"};
         c.TabelaEmpresas[1] = {"02", "Plexon\\Emp2", "Tervanor"};
         outra = install.companyFolder("Plexon\\Emp2");
+        for (const auto& [codigo, pasta] : {std::pair{1, "Plexon\\Emp1"}, {2, "Plexon\\Emp2"}})
+            insertRow(install.installDir(), "Empresa", {{"Codigo", codigo}, {"Diretorio", pasta}});
         cliente();
         vendedor("Brixel", 3, 56);
         vendedor(outra, 3, 900);

@@ -3,7 +3,6 @@
 // and keeps the row open, workstations adding rows at once never share a number, and deleting
 // a group takes its generated rows and their stock with it.
 #include "LevelFixture.h"
-#include "QuoteWorkers.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "quotes/LevelRowSave.h"

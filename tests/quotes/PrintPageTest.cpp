@@ -6,6 +6,8 @@
 #include "foundation/PrintoutForms.h"
 #include "platform/print/ReportOutput.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/LevelPrintChoice.h"
+#include "quotes/PrintData.h"
 #include "quotes/PrintPage.h"
 
 #include <QCheckBox>
@@ -279,6 +281,35 @@ TEST_F(PrintPageTest, ADocumentWithoutAComplementPrintsAnEmptyOne)
     EXPECT_TRUE(d.tbOrca2.value("Acessorios").toString().isEmpty());
     ASSERT_TRUE(d.posiciona({1, "Orc", 15}));
     EXPECT_EQ(d.tbOrca2.value("Acessorios").toString(), "CONTROLE REMOTO");
+}
+
+TEST_F(PrintPageTest, EveryPublishedDatasetIsOnItsTableAndOnTheDocument)
+{
+    for (const auto& [cliente, codigo, obra] :
+         {std::tuple{5, 1, "OBRA CENTRO"}, std::tuple{5, 2, "OBRA BAIRRO"}, std::tuple{6, 1, "OBRA DE OUTRO"}})
+        insere("Endereco", {{"Filial", 1}, {"Cod_Clifor", cliente}, {"Codigo", codigo}, {"Obra", obra}});
+    for (const auto& [codigo, descricao] : {std::pair{3, "COMPRESSOR"}, std::pair{4, "GERADOR"}})
+        insere("Compress", {{"Filial", 1}, {"Codigo", codigo}, {"Descricao", descricao}, {"Modelo", "X1"}});
+    banco().exec("UPDATE OrcaOfic SET Cod_Equipto = 3 WHERE Codigo = 15");
+
+    quotes::DocumentPrintData& d = dados("Orc", 15);
+    quotes::LevelPrint nivel(*tbOrca, *tbOrca2, *tbOrcai, nullptr);
+    for (const foundation::PublishedDataset& publicado : foundation::kPublishedDatasets) {
+        SCOPED_TRACE(publicado.name);
+        // The level editor's payment term is the only one the main editor has not.
+        foundation::EditorDatasets& editor =
+            QString(publicado.name) == "TVencto" ? static_cast<foundation::EditorDatasets&>(nivel.dados()) : d;
+        auto* tabela = dynamic_cast<db::Table*>(editor.dataset(publicado.name));
+        ASSERT_NE(tabela, nullptr);
+        EXPECT_EQ(tabela->tableName().toUpper(), QString(publicado.table).toUpper());
+    }
+    EXPECT_EQ(d.dataset("TVencto"), nullptr);
+
+    QStringList obras;
+    for (d.tbObra->first(); !d.tbObra->eof(); d.tbObra->next()) obras << d.tbObra->value("Obra").toString();
+    EXPECT_EQ(obras, (QStringList{"OBRA CENTRO", "OBRA BAIRRO"}));
+    EXPECT_EQ(d.tbEquipa->value("Descricao").toString(), "COMPRESSOR");
+    EXPECT_EQ(d.tbEquipa->recordCount(), 1);
 }
 
 }  // namespace

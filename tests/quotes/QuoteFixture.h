@@ -9,9 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestInstall.h"
-#ifdef QUOTE_WORKER_PATH
-#include "QuoteWorkers.h"
-#endif
+#include "support/Workers.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -34,6 +32,19 @@ inline void PrintTo(const QString& texto, std::ostream* os)
 }
 
 namespace plexon::test {
+
+#ifdef QUOTE_WORKER_PATH
+// The quote worker program (QuoteWorker.cpp), once per argument list, all at once.
+inline QList<QByteArray> rodaWorkers(const QList<QStringList>& argumentos)
+{
+    return runWorkers(QStringLiteral(QUOTE_WORKER_PATH), argumentos);
+}
+// `programas` quote workers with the same arguments.
+inline QList<QByteArray> rodaWorkers(int programas, const QStringList& argumentos)
+{
+    return runWorkers(QStringLiteral(QUOTE_WORKER_PATH), programas, argumentos);
+}
+#endif
 
 class QuoteFixture : public ::testing::Test {
 protected:

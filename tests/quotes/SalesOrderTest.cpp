@@ -32,34 +32,6 @@ TEST(SalesOrderKeyTest, ChaveOrcOsvHasBranchTypeAndNumberInFixedWidths)
     EXPECT_EQ(quotes::ChaveOrcOsv({12, "Orc", 7}), "012Orc000007");
 }
 
-struct NaturezaCaso {
-    bool mesmoEstado;
-    const char* fatNatOper;
-    bool maoDeObra;
-    int cliente;
-    int esperado;
-};
-
-class NaturezaOperacaoTest : public ::testing::TestWithParam<NaturezaCaso> {};
-
-TEST_P(NaturezaOperacaoTest, CodeFollowsStateLabourAndSpecialCustomers)
-{
-    const NaturezaCaso& c = GetParam();
-    EXPECT_EQ(quotes::naturezaOperacao(c.mesmoEstado, c.fatNatOper, "933", c.maoDeObra, c.cliente), c.esperado);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Casos, NaturezaOperacaoTest,
-    ::testing::Values(NaturezaCaso{true, "102", false, 5, 5102}, NaturezaCaso{false, "102", false, 5, 6102},
-                      NaturezaCaso{true, "102", false, 30000, 5403}, NaturezaCaso{false, "102", false, 30001, 6403},
-                      NaturezaCaso{false, "102", false, 40000, 6403}, NaturezaCaso{true, "101", false, 40000, 5101},
-                      NaturezaCaso{true, "102", true, 5, 5933}, NaturezaCaso{false, "102", true, 5, 6933}));
-
-TEST(NaturezaOperacaoInvalidaTest, DigitsThatMakeNoNumberGiveNothing)
-{
-    EXPECT_FALSE(quotes::naturezaOperacao(true, "1x2", "933", false, 5).has_value());
-}
-
 TEST_F(SalesOrderTest, OrderTakesTheSellersNextNumberItsItemsByPositionAndLinksTheDocument)
 {
     cliente();

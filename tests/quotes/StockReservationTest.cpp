@@ -1,7 +1,6 @@
 // The quantity of a product reserved by service orders: relative changes by exactly the quantity,
 // and a reservation that only the free quantity can cover, also with several programs at once.
 #include "QuoteFixture.h"
-#include "QuoteWorkers.h"
 #include "quotes/StockReservation.h"
 
 namespace plexon::test {

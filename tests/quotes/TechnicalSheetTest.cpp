@@ -2,7 +2,6 @@
 // prices; replacing the generated rows only; variants; the checks of installation 224; and the
 // reservation of the generated rows of a service order.
 #include "LevelFixture.h"
-#include "QuoteWorkers.h"
 #include "quotes/TechnicalSheet.h"
 #include "support/TableChecks.h"
 

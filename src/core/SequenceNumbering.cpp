@@ -1,12 +1,11 @@
-#include "quotes/SequenceNumbering.h"
+#include "core/SequenceNumbering.h"
 
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
-#include "quotes/DocumentNumbering.h"
 
-namespace plexon::quotes {
+namespace plexon::core {
 
 int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro)
 {
@@ -39,4 +38,4 @@ int postWithNextSequence(db::Table& linha, const QString& campo, const QString& 
     });
 }
 
-}  // namespace plexon::quotes
+}  // namespace plexon::core

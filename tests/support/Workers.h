@@ -1,6 +1,6 @@
 #pragma once
-// Several workstations at once: runs quote_worker programs side by side and collects what
-// each printed. Every program must end well and write nothing to its error output.
+// Several workstations at once: runs a test's worker program several times side by side and
+// collects what each printed. Every program must end well and write nothing to its error output.
 #include <gtest/gtest.h>
 #include <QByteArray>
 #include <QList>
@@ -11,13 +11,13 @@
 
 namespace plexon::test {
 
-// Starts one worker per argument list, all at once, waits for all and returns their outputs.
-inline QList<QByteArray> rodaWorkers(const QList<QStringList>& argumentos)
+// Starts `programa` once per argument list, all at once, waits for all and returns their outputs.
+inline QList<QByteArray> runWorkers(const QString& programa, const QList<QStringList>& argumentos)
 {
     std::vector<std::unique_ptr<QProcess>> workers;
     for (const QStringList& a : argumentos) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(QUOTE_WORKER_PATH), a);
+        p->start(programa, a);
         workers.push_back(std::move(p));
     }
     QList<QByteArray> saidas;
@@ -30,10 +30,11 @@ inline QList<QByteArray> rodaWorkers(const QList<QStringList>& argumentos)
     return saidas;
 }
 
-// Starts `programas` workers with the same arguments, waits for all and returns their outputs.
-inline QList<QByteArray> rodaWorkers(int programas, const QStringList& argumentos)
+// Starts `programas` copies of `programa` with the same arguments, waits for all and returns
+// their outputs.
+inline QList<QByteArray> runWorkers(const QString& programa, int programas, const QStringList& argumentos)
 {
-    return rodaWorkers(QList<QStringList>(programas, argumentos));
+    return runWorkers(programa, QList<QStringList>(programas, argumentos));
 }
 
 }  // namespace plexon::test

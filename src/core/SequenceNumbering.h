@@ -1,6 +1,6 @@
 #pragma once
-// Sequence numbers of the rows that hang on a document (labour entries, trips): the highest
-// number of the group plus one, read and posted in one write transaction, so that two
+// Sequence numbers of rows that hang on a document or a register (labour entries, trips...):
+// the highest number of the group plus one, read and posted in one write transaction, so that two
 // workstations adding at once never take the same number.
 #include <QString>
 #include <QVariantList>
@@ -10,7 +10,10 @@ namespace plexon::db {
 class Table;
 }
 
-namespace plexon::quotes {
+namespace plexon::core {
+
+// Tries before a key violation is given up and reported.
+inline constexpr int kMaxNumberingAttempts = 1000;
 
 // Posts `linha` (in insert state) with `campo` := `primeiro()`, read inside the write
 // transaction that posts it, so that no other workstation can read the same number first. A
@@ -24,4 +27,4 @@ int postWithNextFree(db::Table& linha, const QString& campo, const std::function
 // other error is thrown and the row stays in insert state.
 int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores);
 
-}  // namespace plexon::quotes
+}  // namespace plexon::core

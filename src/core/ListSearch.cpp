@@ -1,11 +1,11 @@
-#include "quotes/ListSearch.h"
+#include "core/ListSearch.h"
 
 #include "platform/ui/DatasetModel.h"
 
 #include <QDate>
 #include <functional>
 
-namespace plexon::quotes {
+namespace plexon::core {
 
 namespace {
 
@@ -42,4 +42,4 @@ void PosicionaLista(ui::DatasetModel& modelo, const QString& campo, BuscaLista b
         }
 }
 
-}  // namespace plexon::quotes
+}  // namespace plexon::core

@@ -1,5 +1,5 @@
 #pragma once
-// The search box of the editors' document lists: as the user types, the list moves to the
+// The search box of the document and register lists: as the user types, the list moves to the
 // first row that matches in the column of the chosen order.
 #include <QString>
 
@@ -7,7 +7,7 @@ namespace plexon::ui {
 class DatasetModel;
 }
 
-namespace plexon::quotes {
+namespace plexon::core {
 
 enum class BuscaLista {
     Codigo,  // the text read as a whole number equals the column's number
@@ -19,4 +19,4 @@ enum class BuscaLista {
 // that cannot match (not a number, not a date) leaves the list where it is.
 void PosicionaLista(ui::DatasetModel& modelo, const QString& campo, BuscaLista busca, const QString& texto);
 
-}  // namespace plexon::quotes
+}  // namespace plexon::core

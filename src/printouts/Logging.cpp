@@ -1,0 +1,5 @@
+#include "printouts/Logging.h"
+
+namespace plexon::printouts {
+Q_LOGGING_CATEGORY(lcPrintouts, "plexon.printouts")
+}
