@@ -240,21 +240,21 @@ TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
     criaLista();
     criaGeral();
     criaComplemento();
-    TabDeslocamentos = adicionaPagina(QStringLiteral("TabDeslocamentos"), QStringLiteral("Deslocamentos"));
+    TabDeslocamentos = addPage(QStringLiteral("TabDeslocamentos"), QStringLiteral("Deslocamentos"));
     criaItens();
     criaEncerramento();
-    TabImpressao = adicionaPagina(QStringLiteral("TabImpressao"), QStringLiteral("Impressão"));
+    TabImpressao = addPage(QStringLiteral("TabImpressao"), QStringLiteral("Impressão"));
     Impressao = new PrintPage(*this, TabImpressao, *tbOrca, *tbOrca2, *tbOrcai);
     connect(Impressao, &PrintPage::cancelado, this, [this] { Button21Click(); });
-    TabServicosTecnico = adicionaPagina(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
+    TabServicosTecnico = addPage(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
     criaConversao();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
-        if (PageControl1->widget(i) == TabSheet2) executa([this] { TabSheet2Enter(); });
-        if (PageControl1->widget(i) == TabSheet8) executa([this] { TabSheet8Enter(); });
+        if (PageControl1->widget(i) == TabSheet2) runGuarded([this] { TabSheet2Enter(); });
+        if (PageControl1->widget(i) == TabSheet8) runGuarded([this] { TabSheet8Enter(); });
         if (i == 0) setEditavel(true);  // the list page enables the buttons again
-        if (PageControl1->widget(i) == TabItens) executa([this] { itens->PageShow(), itens->PageEnter(); });
+        if (PageControl1->widget(i) == TabItens) runGuarded([this] { itens->PageShow(), itens->PageEnter(); });
     });
-    mostraLista();
+    showList();
 }
 
 TfoCadOrcamentos::~TfoCadOrcamentos()
@@ -264,7 +264,7 @@ TfoCadOrcamentos::~TfoCadOrcamentos()
 
 void TfoCadOrcamentos::criaLista()
 {
-    QWidget* pagina = paginaLista();
+    QWidget* pagina = listPage();
     ComboBox1 = combo(QStringLiteral("ComboBox1"));
     ComboBox2 = combo(QStringLiteral("ComboBox2"));
     ComboBox3 = combo(QStringLiteral("ComboBox3"));
@@ -308,21 +308,21 @@ void TfoCadOrcamentos::criaLista()
     connect(qrOrc, &db::Dataset::scrolled, this, [this] { atualizaBotaoGerar(); });
 
     auto* botoes = new QHBoxLayout;
-    btnIncOrca = botao(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
-    btnAltOrca = botao(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
-    Button28 = botao(pagina, QStringLiteral("Button28"), QStringLiteral("Consultar"), [this] { Button28Click(); });
-    btnExcOrca = botao(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
-    BtnGerarOS = botao(pagina, QStringLiteral("BtnGerarOS"), QStringLiteral("Gerar OS"),
-                       [this] { executa([this] { btnGeraOrcaClick(); }); });
-    Button4 = botao(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
-    btnQuantidades = botao(pagina, QStringLiteral("btnQuantidades"), QStringLiteral("Quantidades"),
+    btnIncOrca = makeButton(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
+    btnAltOrca = makeButton(pagina, QStringLiteral("btnAltOrca"), QStringLiteral("Alterar"), [this] { btnAltOrcaClick(); });
+    Button28 = makeButton(pagina, QStringLiteral("Button28"), QStringLiteral("Consultar"), [this] { Button28Click(); });
+    btnExcOrca = makeButton(pagina, QStringLiteral("btnExcOrca"), QStringLiteral("Excluir"), [this] { btnExcOrcaClick(); });
+    BtnGerarOS = makeButton(pagina, QStringLiteral("BtnGerarOS"), QStringLiteral("Gerar OS"),
+                       [this] { runGuarded([this] { btnGeraOrcaClick(); }); });
+    Button4 = makeButton(pagina, QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
+    btnQuantidades = makeButton(pagina, QStringLiteral("btnQuantidades"), QStringLiteral("Quantidades"),
                            [this] { btnQuantidadesClick(); });
     for (QWidget* b : QList<QWidget*>{btnIncOrca, btnAltOrca, Button28, btnExcOrca, BtnGerarOS, btnQuantidades})
         botoes->addWidget(b);
     Button7 =
-        botao(pagina, QStringLiteral("Button7"), QStringLiteral("Margem Contribuição"), [this] { Button7Click(); });
+        makeButton(pagina, QStringLiteral("Button7"), QStringLiteral("Margem Contribuição"), [this] { Button7Click(); });
     botoes->addWidget(Button7);
-    btnImpOrca = botao(pagina, QStringLiteral("btnImpOrca"), QStringLiteral("Imprimir"), [this] { btnImpOrcaClick(); });
+    btnImpOrca = makeButton(pagina, QStringLiteral("btnImpOrca"), QStringLiteral("Imprimir"), [this] { btnImpOrcaClick(); });
     botoes->addWidget(btnImpOrca);
     botoes->addStretch(1);
     botoes->addWidget(Button4);
@@ -332,10 +332,10 @@ void TfoCadOrcamentos::criaLista()
     layout->addWidget(DBG_CONSULTA, 1);
     layout->addLayout(botoes);
 
-    connect(ComboBox1, &QComboBox::activated, this, [this] { executa([this] { ComboBox1Change(); }); });
-    connect(ComboBox2, &QComboBox::activated, this, [this] { executa([this] { ComboBox2Change(); }); });
-    connect(ComboBox3, &QComboBox::activated, this, [this] { executa([this] { ComboBox3Change(); }); });
-    connect(Edit1, &QLineEdit::textEdited, this, [this] { executa([this] { Edit1Change(); }); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { runGuarded([this] { ComboBox1Change(); }); });
+    connect(ComboBox2, &QComboBox::activated, this, [this] { runGuarded([this] { ComboBox2Change(); }); });
+    connect(ComboBox3, &QComboBox::activated, this, [this] { runGuarded([this] { ComboBox3Change(); }); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { runGuarded([this] { Edit1Change(); }); });
 }
 
 QComboBox* TfoCadOrcamentos::comboDeConsulta(const QString& nome, const QString& sql, bool comVazio)
@@ -349,7 +349,7 @@ QComboBox* TfoCadOrcamentos::comboDeConsulta(const QString& nome, const QString&
 
 void TfoCadOrcamentos::criaGeral()
 {
-    TabSheet2 = adicionaPagina(QStringLiteral("TabSheet2"), QStringLiteral("Geral"));
+    TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("Geral"));
     PageControl2 = new QTabWidget;
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     TabGenerica = new QWidget;
@@ -362,10 +362,10 @@ void TfoCadOrcamentos::criaGeral()
     criaEletronica();
 
     auto* botoes = new QHBoxLayout;
-    btGravar = botao(TabSheet2, QStringLiteral("btGravar"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
+    btGravar = makeButton(TabSheet2, QStringLiteral("btGravar"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
     btCancelar =
-        botao(TabSheet2, QStringLiteral("btCancelar"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
-    segueEditavel(btGravar);
+        makeButton(TabSheet2, QStringLiteral("btCancelar"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
+    trackEditavel(btGravar);
     botoes->addStretch(1);
     botoes->addWidget(btGravar);
     botoes->addWidget(btCancelar);
@@ -380,16 +380,16 @@ void TfoCadOrcamentos::criaGenerica()
     FieldGrid g(TabGenerica, 3);
     auto controles = adicionaCampos(g, v, {{"Código", "DBEdit1", kCab, "Codigo"}});
     qobject_cast<QLineEdit*>(controles.value("Codigo").last())->setReadOnly(true);
-    v.liga(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBox1"), kSqlEquipe), 2),
+    v.bind(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBox1"), kSqlEquipe), 2),
            tbOrca, QStringLiteral("Orcamentista"));
 
     DBLookupComboBox2 = comboDeConsulta(QStringLiteral("DBLookupComboBox2"), kSqlClientes);
     DBLookupComboBox2->installEventFilter(this);
-    v.liga(g.campo(QStringLiteral("Cliente"), DBLookupComboBox2, 2), tbOrca, QStringLiteral("Cod_Clifor"));
+    v.bind(g.campo(QStringLiteral("Cliente"), DBLookupComboBox2, 2), tbOrca, QStringLiteral("Cod_Clifor"));
     auto* cliente = new QWidget;
     auto* lc = new QHBoxLayout(cliente);
     lc->setContentsMargins(0, 0, 0, 0);
-    Button2 = botao(cliente, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
+    Button2 = makeButton(cliente, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
     lbFone_ = new QLabel;
     lbFone_->setObjectName(QStringLiteral("lbTelefone1"));
     lc->addWidget(Button2);
@@ -424,16 +424,16 @@ void TfoCadOrcamentos::criaGenerica()
     g.inteira(gbPrevisao_);
 
     cbEquipamentoGen_ = comboDeConsulta(QStringLiteral("DBLookupComboBox3"), kSqlEquipamentos);
-    v.liga(g.campo(QStringLiteral("Equipamento"), cbEquipamentoGen_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
+    v.bind(g.campo(QStringLiteral("Equipamento"), cbEquipamentoGen_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
     equipamento_ += g.ultimos();
     controles.insert(adicionaCampos(g, v,
                                     {{"Série", "DBEdit15", kCab, "Serie_Equipto", kTexto, 15},
                                      {"Acessórios", "DBEdit16", kCompl, "Acessorios", kTexto, 70, 2}}));
-    v.liga(g.campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox4"), kSqlVendedores)),
+    v.bind(g.campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox4"), kSqlVendedores)),
            tbOrca2, QStringLiteral("Cod_Vende"));
     vendedor_ = g.ultimos();
     cbObra_ = comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlObras);
-    v.liga(g.campo(QStringLiteral("Obra"), cbObra_, 2), tbOrca, QStringLiteral("Responsavel"));
+    v.bind(g.campo(QStringLiteral("Obra"), cbObra_, 2), tbOrca, QStringLiteral("Responsavel"));
     // The job sites are those of the customer chosen.
     connect(DBLookupComboBox2, &QComboBox::activated, this,
             [this] { preencheObras(DBLookupComboBox2->currentData()); });
@@ -443,7 +443,7 @@ void TfoCadOrcamentos::criaGenerica()
     gbOrigem->setObjectName(QStringLiteral("DBRadioGroup1"));
     cbOrigemGen_ = combo(QStringLiteral("cbOrigem"));
     (new QHBoxLayout(gbOrigem))->addWidget(cbOrigemGen_);
-    v.liga(cbOrigemGen_, tbOrca, QStringLiteral("Origem"));
+    v.bind(cbOrigemGen_, tbOrca, QStringLiteral("Origem"));
     gbServico_ = new QGroupBox(QStringLiteral(" Serviço "));
     gbServico_->setObjectName(QStringLiteral("gbServico"));
     {
@@ -453,7 +453,7 @@ void TfoCadOrcamentos::criaGenerica()
                                                        {"DBCheckBox3", "Equip. Pertis", "ServEmpresa"}};
         for (const auto& [nome, texto, campo] : marcas) {
             auto* c = check(QLatin1String(nome), QString::fromUtf8(texto));
-            v.liga(c, tbOrca2, QLatin1String(campo));
+            v.bind(c, tbOrca2, QLatin1String(campo));
             l->addWidget(c);
         }
     }
@@ -489,13 +489,13 @@ void TfoCadOrcamentos::criaEletronica()
 {
     auto& v = eletronica_;
     FieldGrid g(TabEletronica, 3);
-    v.liga(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBoxEle1"), kSqlEquipe)),
+    v.bind(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBoxEle1"), kSqlEquipe)),
            tbOrca, QStringLiteral("Orcamentista"));
     cbClienteEle_ = comboDeConsulta(QStringLiteral("DBLookupComboBoxEle2"), kSqlClientes);
-    v.liga(g.campo(QStringLiteral("Cliente"), cbClienteEle_, 2), tbOrca, QStringLiteral("Cod_Clifor"));
+    v.bind(g.campo(QStringLiteral("Cliente"), cbClienteEle_, 2), tbOrca, QStringLiteral("Cod_Clifor"));
     for (QComboBox* c : {DBLookupComboBox2, cbClienteEle_})
         connect(qobject_cast<ui::DropDownComboBox*>(c), &ui::DropDownComboBox::aboutToDropDown, this,
-                [this] { executa([this] { DBLookupComboBox2DropDown(); }); });
+                [this] { runGuarded([this] { DBLookupComboBox2DropDown(); }); });
     condicaoEPrazo_ += adicionaCampos(g, v,
                                       {{"Entrada", "DBEditEle1", kCab, "DataEntrada", kData},
                                        {"Previsão", "DBEditEle2", kCab, "DataPrevSai", kData},
@@ -505,8 +505,8 @@ void TfoCadOrcamentos::criaEletronica()
                                        {"Cond. Pagamento", "DBEditEle6", kCab, "CondPgto", kTexto, 60}})
                            .value("CondPgto");
     cbEquipamentoEle_ = comboDeConsulta(QStringLiteral("DblDescEquipEletr"), kSqlEquipamentos);
-    v.liga(g.campo(QStringLiteral("Equipamento"), cbEquipamentoEle_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
-    connect(cbEquipamentoEle_, &QComboBox::activated, this, [this] { executa([this] { DblDescEquipEletrClick(); }); });
+    v.bind(g.campo(QStringLiteral("Equipamento"), cbEquipamentoEle_, 2), tbOrca, QStringLiteral("Cod_Equipto"));
+    connect(cbEquipamentoEle_, &QComboBox::activated, this, [this] { runGuarded([this] { DblDescEquipEletrClick(); }); });
     EdMarca = g.campo(QStringLiteral("Marca"), edit(QStringLiteral("EdMarca"), 35));
     adicionaCampos(g, v,
                    {{"Descrição", "DBEditEle7", kCab, "Descricao", kTexto, 50, 2},
@@ -514,11 +514,11 @@ void TfoCadOrcamentos::criaEletronica()
                     {"Modelo", "DBEditEle9", kCab, "ModeloEquip", kTexto, 20},
                     {"Acessórios", "DBEditEle10", kCompl, "Acessorios", kTexto, 70, 2}});
     cbOrigemEle_ = combo(QStringLiteral("cbOrigemEle"));
-    v.liga(g.campo(QStringLiteral("Origem"), cbOrigemEle_), tbOrca, QStringLiteral("Origem"));
+    v.bind(g.campo(QStringLiteral("Origem"), cbOrigemEle_), tbOrca, QStringLiteral("Origem"));
     adicionaCampos(g, v,
                    {{"Autorização", "DBEditEle11", kCab, "DataAut", kData},
                     {"Hora Aut.", "DBEditEle12", kCab, "HoraAut", kTexto, 5}});
-    v.liga(g.campo(QStringLiteral("Status"), comboDeConsulta(QStringLiteral("DBLookupComboBoxEle3"), kSqlStatus)),
+    v.bind(g.campo(QStringLiteral("Status"), comboDeConsulta(QStringLiteral("DBLookupComboBoxEle3"), kSqlStatus)),
            tbOrca2, QStringLiteral("Status"));
     adicionaCampos(g, v,
                    {{"Serviços Solicitados", "DBMemoEle1", kCab, "ServSolic", kMemo, 0, 3},
@@ -530,9 +530,9 @@ void TfoCadOrcamentos::criaEletronica()
 
 void TfoCadOrcamentos::criaComplemento()
 {
-    TabComplemento = adicionaPagina(QStringLiteral("TabComplemento"), QStringLiteral("Complemento"));
+    TabComplemento = addPage(QStringLiteral("TabComplemento"), QStringLiteral("Complemento"));
     FieldGrid g(TabComplemento, 3);
-    nota7_ = adicionaCampos(g, campos(),
+    nota7_ = adicionaCampos(g, fields(),
                             {{"Cliente", "DBEditC1", kCompl, "Nome_Clifor", kTexto, 45, 2},
                              {"CPF", "DBEditC2", kCompl, "CPF_Clifor", kTexto, 14},
                              {"Endereço", "DBEditC3", kCompl, "End_Clifor", kTexto, 70, 2},
@@ -562,7 +562,7 @@ void TfoCadOrcamentos::criaComplemento()
                                        campo("Hora_SaiCli"),
                                        campo("Hora_Chegada"),
                                        campo("Km_Chegada")};
-        const auto criados = adicionaCampos(d, campos(),
+        const auto criados = adicionaCampos(d, fields(),
                                             {{"Data", textos[0], kCompl, textos[7], kData},
                                              {"Saída", textos[1], kCompl, textos[8], kTexto, 5},
                                              {"Km Saída", textos[2], kCompl, textos[9]},
@@ -584,15 +584,15 @@ void TfoCadOrcamentos::criaComplemento()
 
 void TfoCadOrcamentos::criaItens()
 {
-    TabItens = adicionaPagina(QStringLiteral("TabItens"), QStringLiteral("Itens"));
+    TabItens = addPage(QStringLiteral("TabItens"), QStringLiteral("Itens"));
     itens = new ItemsPage(*this, TabItens, gbGrade_);
 }
 
 void TfoCadOrcamentos::criaEncerramento()
 {
-    TabSheet8 = adicionaPagina(QStringLiteral("TabSheet8"), QStringLiteral("Encerramento"));
+    TabSheet8 = addPage(QStringLiteral("TabSheet8"), QStringLiteral("Encerramento"));
     FieldGrid g(TabSheet8, 3);
-    const auto controles = adicionaCampos(g, campos(),
+    const auto controles = adicionaCampos(g, fields(),
                                           {{"Entrada OS", "DBEditE1", kCab, "DataEntrOS", kData},
                                            {"Hora", "DBEditE2", kCab, "HoraEntrOS", kTexto, 5},
                                            {"Fim OS", "DBEditE3", kCab, "DataFimOS", kData},
@@ -603,7 +603,7 @@ void TfoCadOrcamentos::criaEncerramento()
     gbPagamento->setObjectName(QStringLiteral("gbPagamento"));
     {
         FieldGrid p(gbPagamento, 3);
-        adicionaCampos(p, campos(), {{"Data Pagamento", "DBEditE4", kCab, "DataOrca", kData}});
+        adicionaCampos(p, fields(), {{"Data Pagamento", "DBEditE4", kCab, "DataOrca", kData}});
     }
     g.inteira(gbPagamento);
     pagamentoENotas_ << gbPagamento;
@@ -614,7 +614,7 @@ void TfoCadOrcamentos::criaEncerramento()
         const QByteArray s = QByteArray::number(n);
         const QList<QByteArray> textos{"DBEditN" + s + "a", "DBEditN" + s + "b", "DBEditN" + s + "c",
                                        "Num_Nota" + s,      "Data_Nota" + s,     "Vlr_Nota" + s};
-        adicionaCampos(d, campos(),
+        adicionaCampos(d, fields(),
                        {{"Número", textos[0], kCompl, textos[3]},
                         {"Data", textos[1], kCompl, textos[4], kData},
                         {"Valor", textos[2], kCompl, textos[5]}});
@@ -622,7 +622,7 @@ void TfoCadOrcamentos::criaEncerramento()
         pagamentoENotas_ << grupo;
     }
     lbServExec_ = qobject_cast<QLabel*>(
-        adicionaCampos(g, campos(), {{"Serviços Executados", "DBMemo2", kCab, "ServExec", kMemo, 0, 3}})
+        adicionaCampos(g, fields(), {{"Serviços Executados", "DBMemo2", kCab, "ServExec", kMemo, 0, 3}})
             .value("ServExec")
             .first());
     g.fim();
@@ -638,7 +638,7 @@ QHash<QString, QList<QWidget*>> TfoCadOrcamentos::adicionaCampos(FieldGrid& grad
                             : c.controle == kData ? editData(nome)
                                                   : edit(nome, c.tamanho);
         grade.campo(QString::fromUtf8(c.rotulo), controle, c.largura);
-        vinculos.liga(controle, c.complemento ? tbOrca2 : tbOrca, QString::fromUtf8(c.campo));
+        vinculos.bind(controle, c.complemento ? tbOrca2 : tbOrca, QString::fromUtf8(c.campo));
         controles.insert(QString::fromUtf8(c.campo), grade.ultimos());
     }
     return controles;
@@ -678,7 +678,7 @@ void TfoCadOrcamentos::FormShow()
     abreTabelas();
     preencheListas();
     aplicaPerfil();
-    mostraLista();
+    showList();
     ComboBox1->setCurrentIndex(kIndiceOrdemCodigo);
     ComboBox2->setCurrentIndex(ComboBox2->count() - 1);  // "Todos"
     ComboBox3->setCurrentIndex(0);
@@ -862,18 +862,18 @@ void TfoCadOrcamentos::preencheObras(const QVariant& cliente)
 void TfoCadOrcamentos::carregaCampos()
 {
     preencheObras(tbOrca->value(QStringLiteral("Cod_Clifor")));
-    campos().carrega();
-    variante().carrega();
-    const bool somenteLeitura = !Editavel() || ModoDocumento == foundation::kModoConsulta;
-    campos().setSomenteLeitura(somenteLeitura);
-    variante().setSomenteLeitura(somenteLeitura);
+    fields().load();
+    variante().load();
+    const bool somenteLeitura = !Editavel() || ModoDocumento == foundation::kConsultMode;
+    fields().setReadOnly(somenteLeitura);
+    variante().setReadOnly(somenteLeitura);
     EdMarca->setReadOnly(somenteLeitura);
 }
 
 void TfoCadOrcamentos::gravaCampos()
 {
-    campos().grava();
-    variante().grava();
+    fields().store();
+    variante().store();
 }
 
 void TfoCadOrcamentos::mostraDocumento()
@@ -881,13 +881,13 @@ void TfoCadOrcamentos::mostraDocumento()
     QList<QWidget*> paginas{TabSheet2, TabItens};
     if (perfil_->mostraComplemento) paginas << TabComplemento;
     if (perfil_->mostraDeslocamentos) paginas << TabDeslocamentos;
-    if (ModoDocumento != foundation::kModoInclusao &&
+    if (ModoDocumento != foundation::kIncludeMode &&
         (perfil_->encerramentoSempre || tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico))
         paginas << TabSheet8;
-    mostraPaginas(paginas, TabSheet2);
+    showPages(paginas, TabSheet2);
     carregaCampos();
     TabSheet2Enter();
-    QWidget* staff = variante().controle(tbOrca, QStringLiteral("Orcamentista"));
+    QWidget* staff = variante().control(tbOrca, QStringLiteral("Orcamentista"));
     if (staff) staff->setFocus();
 }
 
@@ -906,7 +906,7 @@ void TfoCadOrcamentos::btnIncOrcaClick()
     if (tipo.isEmpty()) return;
     abreTabelas();
     EdMarca->clear();
-    ModoDocumento = foundation::kModoInclusao;
+    ModoDocumento = foundation::kIncludeMode;
     setEditavel(true);
     if (perfil_->habilitaClienteNaInclusao) habilitaCliente(true);
 
@@ -941,7 +941,7 @@ void TfoCadOrcamentos::btnAltOrcaClick()
         }
         if (!foundation::VerificaPermissaoUsuario(QStringLiteral("AlteraClienteOS"), false)) habilitaCliente(false);
     }
-    ModoDocumento = foundation::kModoAlteracao;
+    ModoDocumento = foundation::kAlterMode;
     setEditavel(true);
     EdMarca->setText(brandDescription(tbOrca->database(), tbOrca->value(QStringLiteral("Cod_MarcaEquip")).toInt()));
     if (tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico &&
@@ -955,7 +955,7 @@ void TfoCadOrcamentos::btnAltOrcaClick()
 void TfoCadOrcamentos::Button28Click()
 {
     if (!localizaDocumento(chaveDaLista())) return;
-    ModoDocumento = foundation::kModoConsulta;
+    ModoDocumento = foundation::kConsultMode;
     EdMarca->setText(brandDescription(tbOrca->database(), tbOrca->value(QStringLiteral("Cod_MarcaEquip")).toInt()));
     abreComplemento(false);
     setEditavel(false);
@@ -1034,7 +1034,7 @@ void TfoCadOrcamentos::btGravarClick()
 void TfoCadOrcamentos::voltaParaLista(int codigo)
 {
     ModoDocumento.clear();
-    mostraLista();
+    showList();
     ComboBox1->setCurrentIndex(kIndiceOrdemCodigo);
     MontaListaOrcamentos();
     Edit1->setText(QString::number(codigo));
@@ -1046,7 +1046,7 @@ void TfoCadOrcamentos::btCancelarClick()
 {
     itens->cancelaItemAberto();
     cancelaCabecalho(*this, *tbOrca, *tbOrca2, [this] { MontaListaOrcamentos(); });
-    mostraLista();
+    showList();
 }
 
 void TfoCadOrcamentos::btnQuantidadesClick()
@@ -1104,12 +1104,12 @@ void TfoCadOrcamentos::DBLookupComboBox2DropDown()
 void TfoCadOrcamentos::Button21Click()
 {
     // The customer lookups keep their name order whatever the printing did: only the list returns.
-    mostraLista();
+    showList();
 }
 
 void TfoCadOrcamentos::DblDescEquipEletrClick()
 {
-    if (auto* descricao = qobject_cast<QLineEdit*>(eletronica_.controle(tbOrca, QStringLiteral("Descricao"))))
+    if (auto* descricao = qobject_cast<QLineEdit*>(eletronica_.control(tbOrca, QStringLiteral("Descricao"))))
         descricao->setText(cbEquipamentoEle_->currentText());
 }
 
@@ -1122,7 +1122,7 @@ void TfoCadOrcamentos::FormClose()
 {
     servicosTecnico->fecha();
     deslocamentos->fecha();
-    if (ModoDocumento == foundation::kModoInclusao || tbOrca->state() != db::DatasetState::Browse) btCancelarClick();
+    if (ModoDocumento == foundation::kIncludeMode || tbOrca->state() != db::DatasetState::Browse) btCancelarClick();
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
 }
 
@@ -1131,7 +1131,7 @@ bool TfoCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
     if (watched == Edit1 && event->type() == QEvent::FocusIn) Edit1Enter();
     if (watched == DBG_CONSULTA && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
-        executa([this] { MontaListaOrcamentos(); });
+        runGuarded([this] { MontaListaOrcamentos(); });
         return true;
     }
     if (watched == DBLookupComboBox2 && event->type() == QEvent::FocusOut && DBLookupComboBox2->isVisible())

@@ -57,17 +57,17 @@ void TfoCadOrcamentos::criaConversao()
 {
     PopGerar = new QMenu(this);
     PopGerar->setObjectName(QStringLiteral("PopGerar"));
-    Pedido1 = PopGerar->addAction(QStringLiteral("Pedido"), this, [this] { executa([this] { Pedido1Click(); }); });
+    Pedido1 = PopGerar->addAction(QStringLiteral("Pedido"), this, [this] { runGuarded([this] { Pedido1Click(); }); });
     Pedido1->setObjectName(QStringLiteral("Pedido1"));
     Oramento1 =
-        PopGerar->addAction(QStringLiteral("Orçamento"), this, [this] { executa([this] { GeraOrcamentoOS(); }); });
+        PopGerar->addAction(QStringLiteral("Orçamento"), this, [this] { runGuarded([this] { GeraOrcamentoOS(); }); });
     Oramento1->setObjectName(QStringLiteral("Oramento1"));
     OrdemdeServio1 = PopGerar->addAction(QStringLiteral("Ordem de Serviço"), this,
-                                         [this] { executa([this] { GeraOrcamentoOS(); }); });
+                                         [this] { runGuarded([this] { GeraOrcamentoOS(); }); });
     OrdemdeServio1->setObjectName(QStringLiteral("OrdemdeServio1"));
     DBG_CONSULTA->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBG_CONSULTA, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        executa([this] { PopGerarPopup(); });
+        runGuarded([this] { PopGerarPopup(); });
         PopGerar->popup(DBG_CONSULTA->viewport()->mapToGlobal(p));
     });
 
@@ -75,11 +75,11 @@ void TfoCadOrcamentos::criaConversao()
     auto* botoes = new QWidget;
     auto* linha = new QHBoxLayout(botoes);
     linha->setContentsMargins(0, 0, 0, 0);
-    Button22 = botao(botoes, QStringLiteral("Button22"), QStringLiteral("Encerrar OS"), [this] { Button22Click(); });
-    btGravarEnc = botao(botoes, QStringLiteral("btGravarEnc"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
+    Button22 = makeButton(botoes, QStringLiteral("Button22"), QStringLiteral("Encerrar OS"), [this] { Button22Click(); });
+    btGravarEnc = makeButton(botoes, QStringLiteral("btGravarEnc"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
     btCancelarEnc =
-        botao(botoes, QStringLiteral("btCancelarEnc"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
-    for (QPushButton* b : {Button22, btGravarEnc}) segueEditavel(b);
+        makeButton(botoes, QStringLiteral("btCancelarEnc"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
+    for (QPushButton* b : {Button22, btGravarEnc}) trackEditavel(b);
     linha->addWidget(Button22);
     linha->addStretch(1);
     linha->addWidget(btGravarEnc);
@@ -202,12 +202,12 @@ void TfoCadOrcamentos::abreDocumentoGerado(int codigo)
     MontaListaOrcamentos();  // the new document and the source's link are listed at once
     tbOrca->refresh();
     if (!tbOrca->findKey({origem.filial, tipoOposto(origem.tipo), codigo}) || !EditaRegistro(*tbOrca)) return;
-    ModoDocumento = foundation::kModoAlteracao;
+    ModoDocumento = foundation::kAlterMode;
     setEditavel(true);
     abreComplemento(true);
     carregaCampos();
-    mostraPaginas({TabSheet8}, TabSheet8);
-    if (QWidget* entrada = campos().controle(tbOrca, QStringLiteral("DataEntrOS"))) entrada->setFocus();
+    showPages({TabSheet8}, TabSheet8);
+    if (QWidget* entrada = fields().control(tbOrca, QStringLiteral("DataEntrOS"))) entrada->setFocus();
 }
 
 void TfoCadOrcamentos::Pedido1Click()

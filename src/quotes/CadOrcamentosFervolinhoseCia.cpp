@@ -117,9 +117,9 @@ TFoCadOrcamentosFervolinhoseCia::TFoCadOrcamentosFervolinhoseCia(QWidget* parent
     criaEncerramento();
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(f3, &QShortcut::activated, this, [this] {
-        if (paginaVisivel(TsAbertura)) executa([this] { BtnCancelarClick(); });
+        if (isPageVisible(TsAbertura)) runGuarded([this] { BtnCancelarClick(); });
     });
-    mostraLista();
+    showList();
 }
 
 TFoCadOrcamentosFervolinhoseCia::~TFoCadOrcamentosFervolinhoseCia()
@@ -129,7 +129,7 @@ TFoCadOrcamentosFervolinhoseCia::~TFoCadOrcamentosFervolinhoseCia()
 
 void TFoCadOrcamentosFervolinhoseCia::criaLista()
 {
-    QWidget* pagina = paginaLista();
+    QWidget* pagina = listPage();
     PageControl1->setTabText(0, QStringLiteral("Consulta"));
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -169,15 +169,15 @@ void TFoCadOrcamentosFervolinhoseCia::criaLista()
         filtros->addWidget(controle);
     }
 
-    BtnFiltrar = botao(pagina, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), [this] { BtnFiltrarClick(); });
-    BtnIncluir = botao(pagina, QStringLiteral("BtnIncluir"), QStringLiteral("Incluir"), [this] { BtnIncluirClick(); });
-    BtnAlterar = botao(pagina, QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), [this] { BtnAlterarClick(); });
-    BtnExcluir = botao(pagina, QStringLiteral("BtnExcluir"), QStringLiteral("Excluir"), [this] { BtnExcluirClick(); });
+    BtnFiltrar = makeButton(pagina, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), [this] { BtnFiltrarClick(); });
+    BtnIncluir = makeButton(pagina, QStringLiteral("BtnIncluir"), QStringLiteral("Incluir"), [this] { BtnIncluirClick(); });
+    BtnAlterar = makeButton(pagina, QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), [this] { BtnAlterarClick(); });
+    BtnExcluir = makeButton(pagina, QStringLiteral("BtnExcluir"), QStringLiteral("Excluir"), [this] { BtnExcluirClick(); });
     BtnConsultar =
-        botao(pagina, QStringLiteral("BtnConsultar"), QStringLiteral("Consultar"), [this] { BtnConsultarClick(); });
+        makeButton(pagina, QStringLiteral("BtnConsultar"), QStringLiteral("Consultar"), [this] { BtnConsultarClick(); });
     btImprimir =
-        botao(pagina, QStringLiteral("btImprimir"), QStringLiteral("Imprimir"), [this] { BtnImprimirClick(); });
-    BtnFechar = botao(pagina, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"), [this] { BtnFecharClick(); });
+        makeButton(pagina, QStringLiteral("btImprimir"), QStringLiteral("Imprimir"), [this] { BtnImprimirClick(); });
+    BtnFechar = makeButton(pagina, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"), [this] { BtnFecharClick(); });
     filtros->addWidget(BtnFiltrar);
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {BtnIncluir, BtnAlterar, BtnExcluir, BtnConsultar, btImprimir}) botoes->addWidget(b);
@@ -200,7 +200,7 @@ QComboBox* TFoCadOrcamentosFervolinhoseCia::consulta(const QString& nome, const 
 
 void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
 {
-    TsAbertura = adicionaPagina(QStringLiteral("TsAbertura"), QStringLiteral("Abertura"));
+    TsAbertura = addPage(QStringLiteral("TsAbertura"), QStringLiteral("Abertura"));
     auto* grade = new QGridLayout;
     int linha = 0;
     const auto campo = [&](const QString& rotulo, QWidget* controle, int coluna = 0, int largura = 1) {
@@ -209,15 +209,15 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
         return controle;
     };
     const auto liga = [this](QWidget* controle, const char* nomeCampo) {
-        campos().liga(controle, tbOrca, QLatin1String(nomeCampo));
-        segueEditavel(controle);
+        fields().bind(controle, tbOrca, QLatin1String(nomeCampo));
+        trackEditavel(controle);
         return controle;
     };
 
     EdNumero = edit(QStringLiteral("EdNumero"));
     EdNumero->setReadOnly(true);
     EdNumero->setFocusPolicy(Qt::NoFocus);
-    campos().liga(EdNumero, tbOrca, QStringLiteral("Codigo"));
+    fields().bind(EdNumero, tbOrca, QStringLiteral("Codigo"));
     campo(QStringLiteral("Número:"), EdNumero);
     LbTipo = new QLabel;
     LbTipo->setObjectName(QStringLiteral("LbTipo"));
@@ -225,7 +225,7 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
     ++linha;
     EdCodCliente = edit(QStringLiteral("EdCodCliente"));
     EdCodCliente->installEventFilter(this);
-    segueEditavel(EdCodCliente);
+    trackEditavel(EdCodCliente);
     campo(QStringLiteral("Código e Nome do Cliente :"), EdCodCliente);
     CbxCliente = consulta(QStringLiteral("CbxCliente"), kSqlClientes,
                           {{QStringLiteral("TELEFONE1"), kPapelFone1},
@@ -235,8 +235,8 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
     liga(CbxCliente, "Cod_Clifor");
     grade->addWidget(CbxCliente, linha, 2, 1, 3);
     BtnNovoCliente =
-        botao(TsAbertura, QStringLiteral("BtnNovoCliente"), QStringLiteral("+"), [this] { BtnNovoClienteClick(); });
-    segueEditavel(BtnNovoCliente);
+        makeButton(TsAbertura, QStringLiteral("BtnNovoCliente"), QStringLiteral("+"), [this] { BtnNovoClienteClick(); });
+    trackEditavel(BtnNovoCliente);
     grade->addWidget(BtnNovoCliente, linha, 5);
     ++linha;
     LbFone1 = new QLabel;
@@ -316,10 +316,10 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
     liga(campo(QStringLiteral("Observações"), MmObservacoes, 0, 3), "Observacoes");
     for (int c = 0; c < 3; ++c) grade->setColumnStretch(2 * c + 1, 1);
 
-    BtnGravar = botao(TsAbertura, QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), [this] { BtnGravarClick(); });
-    BtnCancelar = botao(TsAbertura, QStringLiteral("BtnCancelar"), QStringLiteral("F3 - Cancelar"),
+    BtnGravar = makeButton(TsAbertura, QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), [this] { BtnGravarClick(); });
+    BtnCancelar = makeButton(TsAbertura, QStringLiteral("BtnCancelar"), QStringLiteral("F3 - Cancelar"),
                         [this] { BtnCancelarClick(); });
-    segueEditavel(BtnGravar);
+    trackEditavel(BtnGravar);
     auto* layout = new QVBoxLayout(TsAbertura);
     layout->addLayout(grade, 1);
     layout->addLayout(ui::buttonRow({BtnGravar, BtnCancelar}));
@@ -333,19 +333,19 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
 
 void TFoCadOrcamentosFervolinhoseCia::criaEncerramento()
 {
-    TsEncerramento = adicionaPagina(QStringLiteral("TsEncerramento"), QStringLiteral("Encerramento"));
+    TsEncerramento = addPage(QStringLiteral("TsEncerramento"), QStringLiteral("Encerramento"));
     const auto liga = [this](QWidget* controle, const char* nomeCampo) {
-        campos().liga(controle, tbOrca, QLatin1String(nomeCampo));
-        segueEditavel(controle);
+        fields().bind(controle, tbOrca, QLatin1String(nomeCampo));
+        trackEditavel(controle);
         return controle;
     };
     MmServExec = memo(QStringLiteral("MmServExec"));
     liga(MmServExec, "ServExec");
     EdDataFimOS = edit(QStringLiteral("EdDataFimOS"), 10);
     liga(EdDataFimOS, "DataFimOS");
-    BtnEncerrar = botao(TsEncerramento, QStringLiteral("BtnEncerrar"), QStringLiteral("Encerrar OS"),
+    BtnEncerrar = makeButton(TsEncerramento, QStringLiteral("BtnEncerrar"), QStringLiteral("Encerrar OS"),
                         [this] { BtnEncerrarClick(); });
-    segueEditavel(BtnEncerrar);
+    trackEditavel(BtnEncerrar);
     EdDataEntrOS = edit(QStringLiteral("EdDataEntrOS"), 10);
     liga(EdDataEntrOS, "DataEntrOS");
     EdHoraEntrOS = edit(QStringLiteral("EdHoraEntrOS"), 5);
@@ -354,7 +354,7 @@ void TFoCadOrcamentosFervolinhoseCia::criaEncerramento()
     liga(EdDataPagamento, "DataOrca");
     // "Observ." is the payment condition of the header page again.
     EdObserv = edit(QStringLiteral("EdObserv"), 60);
-    segueEditavel(EdObserv);
+    trackEditavel(EdObserv);
     connect(EdObserv, &QLineEdit::textEdited, EdCondPgto, &QLineEdit::setText);
     connect(EdCondPgto, &QLineEdit::textEdited, EdObserv, &QLineEdit::setText);
 
@@ -384,7 +384,7 @@ void TFoCadOrcamentosFervolinhoseCia::FormShow()
     abreTabelasOrcamento(tbOrca, tbOrca2, tbOrcai);
     // The customers and their addresses follow the document's branch (preencheDoDocumento).
     for (QComboBox* c : {CbxRecepcao, CbxEquipamento, CbxMarca}) consultas_.preenche(c);
-    mostraLista();
+    showList();
     BtnFiltrarClick();
 }
 
@@ -422,7 +422,7 @@ void TFoCadOrcamentosFervolinhoseCia::BtnIncluirClick()
     const QString tipo = EscolheTipoOSFirma();
     abreTabelasOrcamento(tbOrca, tbOrca2, tbOrcai);
     setEditavel(true);
-    ModoDocumento = foundation::kModoInclusao;
+    ModoDocumento = foundation::kIncludeMode;
     DataServicoAlterada = false;
     const auto preenche = [this] {
         preencheCabecalhoNovo(*tbOrca);
@@ -443,7 +443,7 @@ void TFoCadOrcamentosFervolinhoseCia::BtnAlterarClick()
         !tbOrca->fieldByName(QStringLiteral("DataFimOS")).isNull() && !foundation::AutorizaSenha(kSenhaAlteraEncerrada))
         return;
     if (!EditaRegistro(*tbOrca)) return;
-    ModoDocumento = foundation::kModoAlteracao;
+    ModoDocumento = foundation::kAlterMode;
     DataServicoAlterada = false;
     setEditavel(true);
     mostraDocumento(EdCodCliente);
@@ -507,9 +507,9 @@ void TFoCadOrcamentosFervolinhoseCia::preencheEnderecos()
 void TFoCadOrcamentosFervolinhoseCia::mostraDocumento(QWidget* foco)
 {
     preencheDoDocumento();
-    mostraPaginas({TsAbertura, TsEncerramento}, TsAbertura);
-    campos().carrega();
-    campos().setSomenteLeitura(!Editavel());
+    showPages({TsAbertura, TsEncerramento}, TsAbertura);
+    fields().load();
+    fields().setReadOnly(!Editavel());
     EdObserv->setText(EdCondPgto->text());
     LbTipo->setText(NomeTipoOSFirma(tbOrca->value(QStringLiteral("Tipo")).toString()));
     tbOrcai->refresh();
@@ -593,7 +593,7 @@ bool TFoCadOrcamentosFervolinhoseCia::gravaCabecalho()
 {
     if (tbOrca->state() == db::DatasetState::Browse) return false;
     CabecalhoFirma c;
-    c.incluindo = ModoDocumento == foundation::kModoInclusao;
+    c.incluindo = ModoDocumento == foundation::kIncludeMode;
     c.codClifor = inteiro(CbxCliente->currentData());
     c.dataEntrada = EdDataEntrada->text();
     c.dataServicoAlterada = DataServicoAlterada;
@@ -614,7 +614,7 @@ bool TFoCadOrcamentosFervolinhoseCia::gravaCabecalho()
     }
     // An item still being entered is dropped only now that the header is saved.
     Itens->cancelaItemAberto();
-    campos().grava();
+    fields().store();
     if (tbOrca->fieldByName(QStringLiteral("Vistoriador")).isNull())
         tbOrca->setValue(QStringLiteral("Vistoriador"), 0);  // the customer's own address
     tbOrca->post();
@@ -682,7 +682,7 @@ void TFoCadOrcamentosFervolinhoseCia::voltaParaLista()
 {
     ModoDocumento.clear();
     setEditavel(true);
-    mostraLista();
+    showList();
 }
 
 void TFoCadOrcamentosFervolinhoseCia::localizaNaLista(const DocumentKey& chave)
@@ -706,7 +706,7 @@ void TFoCadOrcamentosFervolinhoseCia::CalculaTotais()
 
 void TFoCadOrcamentosFervolinhoseCia::FormClose()
 {
-    if (ModoDocumento == foundation::kModoInclusao || (tbOrca->active() && tbOrca->state() != db::DatasetState::Browse))
+    if (ModoDocumento == foundation::kIncludeMode || (tbOrca->active() && tbOrca->state() != db::DatasetState::Browse))
         BtnCancelarClick();
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
 }
@@ -714,14 +714,14 @@ void TFoCadOrcamentosFervolinhoseCia::FormClose()
 bool TFoCadOrcamentosFervolinhoseCia::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
-    if (t == QEvent::MouseButtonDblClick && watched == EftClifor) executa([this] { EftCliforDblClick(); });
-    if (t == QEvent::MouseButtonDblClick && watched == EdCodCliente) executa([this] { EdCodClienteDblClick(); });
+    if (t == QEvent::MouseButtonDblClick && watched == EftClifor) runGuarded([this] { EftCliforDblClick(); });
+    if (t == QEvent::MouseButtonDblClick && watched == EdCodCliente) runGuarded([this] { EdCodClienteDblClick(); });
     if (t == QEvent::FocusIn && watched == EdDataServico) EdDataServicoEnter();
     if (t == QEvent::FocusOut && watched == EdDataServico) EdDataServicoExit();
     // Leaving a customer box checks the customer, unless the user is cancelling.
     if (t == QEvent::FocusOut && (watched == EdCodCliente || watched == CbxCliente) && Editavel() &&
-        paginaVisivel(TsAbertura) && QApplication::focusWidget() != BtnCancelar)
-        executa([this, watched] { watched == EdCodCliente ? EdCodClienteExit() : CbxClienteExit(); });
+        isPageVisible(TsAbertura) && QApplication::focusWidget() != BtnCancelar)
+        runGuarded([this, watched] { watched == EdCodCliente ? EdCodClienteExit() : CbxClienteExit(); });
     return RegisterForm::eventFilter(watched, event);
 }
 

@@ -77,7 +77,7 @@ ItemsPage::ItemsPage(TfoCadOrcamentos& editor, QWidget* pagina, QGroupBox* gbGra
     lbUnidade->setObjectName(QStringLiteral("lbUnidade"));
 
     const auto botao = [&](const char* nome, const char* titulo, void (ItemsPage::*handler)()) {
-        return editor_.botao(pagina, QLatin1String(nome), QString::fromUtf8(titulo),
+        return editor_.makeButton(pagina, QLatin1String(nome), QString::fromUtf8(titulo),
                              [this, handler] { (this->*handler)(); });
     };
     btnIncItem = botao("btnIncItem", "Incluir", &ItemsPage::IncluirClick);
@@ -85,7 +85,7 @@ ItemsPage::ItemsPage(TfoCadOrcamentos& editor, QWidget* pagina, QGroupBox* gbGra
     btnExcItem = botao("btnExcItem", "Excluir", &ItemsPage::ExcluirClick);
     btnEncerrar = botao("btnEncerrar", "Encerrar", &ItemsPage::EncerrarClick);
     btnTecnico = botao("btnTecnico", "Técnico", &ItemsPage::TecnicoClick);
-    for (QWidget* b : {btnIncItem, btnAltItem, btnExcItem, btnEncerrar}) editor_.segueEditavel(b);
+    for (QWidget* b : {btnIncItem, btnAltItem, btnExcItem, btnEncerrar}) editor_.trackEditavel(b);
 
     pnItem = new QWidget;
     pnItem->setObjectName(QStringLiteral("pnItem"));
@@ -141,7 +141,7 @@ void ItemsPage::criaPainel(QWidget* painel)
 {
     btnPecasServicos = ui::namedButton(painel, QStringLiteral("btnPecasServicos"), QStringLiteral("Peças / Serviços"));
     connect(btnPecasServicos, &QPushButton::clicked, this,
-            [this] { TfoCadOrcamentos::executa([this] { PecasServicosClick(); }); });
+            [this] { TfoCadOrcamentos::runGuarded([this] { PecasServicosClick(); }); });
     DBEditDescrProd = edit(QStringLiteral("DBEditDescrProd"), false, 60);
     DBEditQuantidade = edit(QStringLiteral("DBEditQuantidade"));
     DBEditPrecoUniBru = edit(QStringLiteral("DBEditPrecoUniBru"));
@@ -159,17 +159,17 @@ void ItemsPage::criaPainel(QWidget* painel)
     btnCancelarItem = ui::namedButton(painel, QStringLiteral("btnCancelarItem"), QStringLiteral("Cancelar"));
     btnItensEquip = ui::namedButton(painel, QStringLiteral("btnItensEquip"), QStringLiteral("Itens do Equipamento"));
     connect(btnGravarItem, &QPushButton::clicked, this,
-            [this] { TfoCadOrcamentos::executa([this] { GravarClick(); }); });
+            [this] { TfoCadOrcamentos::runGuarded([this] { GravarClick(); }); });
     connect(btnCancelarItem, &QPushButton::clicked, this,
-            [this] { TfoCadOrcamentos::executa([this] { CancelarClick(); }); });
+            [this] { TfoCadOrcamentos::runGuarded([this] { CancelarClick(); }); });
     connect(btnItensEquip, &QPushButton::clicked, this,
-            [this] { TfoCadOrcamentos::executa([this] { ItensEquipamentoClick(); }); });
+            [this] { TfoCadOrcamentos::runGuarded([this] { ItensEquipamentoClick(); }); });
 
     numeros_.ligaPrecos(DBEditQuantidade, DBEditPrecoUniBru, DBEditValDesc, DBEditPerDesc, DBEditPrecoUniLiq,
                         DBEditTotalItem);
     for (QLineEdit* e : {DBEditQuantidade, DBEditPrecoUniBru, DBEditValDesc, DBEditPerDesc}) {
         connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (painelAberto()) TfoCadOrcamentos::executa([this] { CalculaPrecoLiq(); });
+            if (painelAberto()) TfoCadOrcamentos::runGuarded([this] { CalculaPrecoLiq(); });
         });
     }
 

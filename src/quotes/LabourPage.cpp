@@ -33,8 +33,8 @@ namespace {
 
 const QString kFormatoMomento = QStringLiteral("dd/MM/yyyy hh:mm");
 const QString kFormatoHora = QStringLiteral("hh:mm");
-const QString kModoInclusao = QStringLiteral("I");
-const QString kModoAlteracao = QStringLiteral("A");
+const QString kIncludeMode = QStringLiteral("I");
+const QString kAlterMode = QStringLiteral("A");
 const QString kServicos = QStringLiteral(
     "SELECT FILIAL, TIPO, NUMORCA, TIPOITEM, ITEM, COD_REDUZ, QUANTIDADE, UNID_PAD, DESCR_PROD, REFERENCIA,"
     " HRTRAB, MNTRAB, HRCOBR, MNCOBR, HORASTRABALHADAS, HORASCOBRADAS FROM ORCAOFII"
@@ -51,10 +51,10 @@ LabourPage::LabourPage(TfoCadOrcamentos& form)
     : LabourPage(form, {form.TabServicosTecnico, form.tbOrca, form.tbOrcai, false,
                         [&form] {
                             QList<QWidget*> paginas{form.TabSheet2, form.TabItens};
-                            if (form.paginaVisivel(form.TabSheet8) ||
+                            if (form.isPageVisible(form.TabSheet8) ||
                                 form.tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico)
                                 paginas << form.TabSheet8;
-                            form.mostraPaginas(paginas, form.TabItens);
+                            form.showPages(paginas, form.TabItens);
                         },
                         [&form] {
                             return QList<QPushButton*>{form.btGravar, form.btCancelar, form.btGravarEnc,
@@ -121,13 +121,13 @@ void LabourPage::criaPagina()
     ui::bindTableView(DBGridOperacoes, modeloOperacoes_);
 
     btIncluir =
-        form_.botao(pagina, QStringLiteral("btIncluirOper"), QStringLiteral("Incluir"), [this] { btIncluirClick(); });
+        form_.makeButton(pagina, QStringLiteral("btIncluirOper"), QStringLiteral("Incluir"), [this] { btIncluirClick(); });
     btAlterar =
-        form_.botao(pagina, QStringLiteral("btAlterarOper"), QStringLiteral("Alterar"), [this] { btAlterarClick(); });
+        form_.makeButton(pagina, QStringLiteral("btAlterarOper"), QStringLiteral("Alterar"), [this] { btAlterarClick(); });
     btExcluir =
-        form_.botao(pagina, QStringLiteral("btExcluirOper"), QStringLiteral("Excluir"), [this] { btExcluirClick(); });
+        form_.makeButton(pagina, QStringLiteral("btExcluirOper"), QStringLiteral("Excluir"), [this] { btExcluirClick(); });
     btVoltar =
-        form_.botao(pagina, QStringLiteral("btVoltarOper"), QStringLiteral("Voltar"), [this] { btVoltarClick(); });
+        form_.makeButton(pagina, QStringLiteral("btVoltarOper"), QStringLiteral("Voltar"), [this] { btVoltarClick(); });
 
     pnOperacao = new QGroupBox;
     pnOperacao->setObjectName(QStringLiteral("pnOperacao"));
@@ -137,7 +137,7 @@ void LabourPage::criaPagina()
     edFim = edit(QStringLiteral("edFim"));
     for (QLineEdit* e : {edInicio, edFim}) {
         e->setInputMask(QStringLiteral("99/99/9999 99:99;_"));
-        connect(e, &QLineEdit::editingFinished, this, [this] { form_.executa([this] { InicioFimExit(); }); });
+        connect(e, &QLineEdit::editingFinished, this, [this] { form_.runGuarded([this] { InicioFimExit(); }); });
     }
     edObservacao = edit(QStringLiteral("edObservacao"), 80);
     edHorasCobradas = edit(QStringLiteral("edHorasCobradas"), decimais ? 8 : 5);
@@ -148,8 +148,8 @@ void LabourPage::criaPagina()
     mmServExec->setObjectName(QStringLiteral("mmServExec"));
     mmServExec->setTabChangesFocus(true);
     btGravar =
-        form_.botao(pnOperacao, QStringLiteral("btGravarOper"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
-    btCancelar = form_.botao(pnOperacao, QStringLiteral("btCancelarOper"), QStringLiteral("Cancelar"),
+        form_.makeButton(pnOperacao, QStringLiteral("btGravarOper"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
+    btCancelar = form_.makeButton(pnOperacao, QStringLiteral("btCancelarOper"), QStringLiteral("Cancelar"),
                              [this] { btCancelarClick(); });
     lbValorServico = ui::fieldLabel(pnOperacao, {}, QStringLiteral("Valor do Serviço"), edValorServico);
     lbServExec = ui::fieldLabel(pnOperacao, {}, QStringLiteral("Serv.Exec."), mmServExec);
@@ -182,13 +182,13 @@ void LabourPage::criaPagina()
     bloqueados_ = {DBGridServicos, DBGridOperacoes, btIncluir, btAlterar, btExcluir, btVoltar};
 
     connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
-        if (form_.PageControl1->widget(i) == setup_.pagina) form_.executa([this] { TabServicosTecnicoEnter(); });
+        if (form_.PageControl1->widget(i) == setup_.pagina) form_.runGuarded([this] { TabServicosTecnicoEnter(); });
     });
 }
 
 void LabourPage::mostra()
 {
-    form_.mostraPaginas({setup_.pagina}, setup_.pagina);
+    form_.showPages({setup_.pagina}, setup_.pagina);
     TabServicosTecnicoEnter();
 }
 
@@ -261,7 +261,7 @@ ItemKey LabourPage::itemAtual() const
 void LabourPage::btIncluirClick()
 {
     if (!qrServicos->active() || qrServicos->isEmpty()) return;
-    ModoOperacao = kModoInclusao;
+    ModoOperacao = kIncludeMode;
     incluiOperacao(*tbOper, itemAtual());
     if (!EditaRegistro(*tbOper)) return;
     abrePainel();
@@ -271,7 +271,7 @@ void LabourPage::btAlterarClick()
 {
     if (!tbOper->active() || tbOper->isEmpty()) return;
     if (!EditaRegistro(*tbOper)) return;
-    ModoOperacao = kModoAlteracao;
+    ModoOperacao = kAlterMode;
     abrePainel();
 }
 
@@ -400,7 +400,7 @@ void LabourPage::btExcluirClick()
 
 void LabourPage::btCancelarClick()
 {
-    if (ModoOperacao == kModoInclusao && tbOper->state() != db::DatasetState::Browse) {
+    if (ModoOperacao == kIncludeMode && tbOper->state() != db::DatasetState::Browse) {
         tbOper->cancel();
         tbOper->deleteRecord();
     } else {

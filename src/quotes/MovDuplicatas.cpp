@@ -117,16 +117,16 @@ TFoMovDuplicatas::TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas
     layout->addLayout(grade);
     layout->addLayout(ui::buttonRow({BotaoGravar, BotaoCancelar}));
 
-    campos_.liga(DBEdit40, &duplicatas_, QStringLiteral("DUPLICATA"));
-    campos_.liga(DBEdit41, &duplicatas_, QStringLiteral("VALOR"));
-    campos_.liga(DBEdit42, &duplicatas_, QStringLiteral("DATA_VEN"));
-    campos_.liga(DBEdit43, &duplicatas_, QStringLiteral("OBS1"));
-    campos_.liga(DBEdit44, &duplicatas_, QStringLiteral("OBS2"));
-    campos_.liga(DBLookupComboBox1, &duplicatas_, QStringLiteral("Cod_CCusto"));
-    campos_.liga(DBLookupComboBox2, &duplicatas_, QStringLiteral("Reduzido"));
-    campos_.liga(DBLookupComboBox3, &duplicatas_, QStringLiteral("Cod_Histo"));
-    campos_.liga(DBLookupComboBox4, &duplicatas_, QStringLiteral("Cod_Banco"));
-    campos_.liga(DBLookupComboBox5, &duplicatas_, QStringLiteral("TDoc_Cod"));
+    campos_.bind(DBEdit40, &duplicatas_, QStringLiteral("DUPLICATA"));
+    campos_.bind(DBEdit41, &duplicatas_, QStringLiteral("VALOR"));
+    campos_.bind(DBEdit42, &duplicatas_, QStringLiteral("DATA_VEN"));
+    campos_.bind(DBEdit43, &duplicatas_, QStringLiteral("OBS1"));
+    campos_.bind(DBEdit44, &duplicatas_, QStringLiteral("OBS2"));
+    campos_.bind(DBLookupComboBox1, &duplicatas_, QStringLiteral("Cod_CCusto"));
+    campos_.bind(DBLookupComboBox2, &duplicatas_, QStringLiteral("Reduzido"));
+    campos_.bind(DBLookupComboBox3, &duplicatas_, QStringLiteral("Cod_Histo"));
+    campos_.bind(DBLookupComboBox4, &duplicatas_, QStringLiteral("Cod_Banco"));
+    campos_.bind(DBLookupComboBox5, &duplicatas_, QStringLiteral("TDoc_Cod"));
 
     connect(BotaoGravar, &QPushButton::clicked, this, &TFoMovDuplicatas::BotaoGravarClick);
     connect(BotaoCancelar, &QPushButton::clicked, this, &TFoMovDuplicatas::BotaoCancelarClick);
@@ -161,7 +161,7 @@ void TFoMovDuplicatas::FormShow()
     cfg.addBindValue(filial);
     cfg.open();
     contabil_ = !cfg.isEmpty() && cfg.field(0).asString() == QLatin1String("S");
-    campos_.carrega();
+    campos_.load();
     DBEdit40->setFocus();
 }
 
@@ -251,7 +251,7 @@ void TFoMovDuplicatas::BotaoGravarClick()
 {
     if (!contasValidas()) return;
     try {
-        campos_.grava();
+        campos_.store();
     } catch (const db::DbError& e) {
         ui::message(e.message(), ui::MsgKind::Error);
         return;
@@ -321,7 +321,7 @@ void TFoMovDuplicatas::BotaoGravarClick()
     if (SaldoDuplicatas != 0) {
         mostraSaldo(12);
         IncluiDuplicata(duplicatas_, pedido_.NumeroPedidoGerado, SaldoDuplicatas, gravadas_ + 1);
-        campos_.carrega();
+        campos_.load();
         DBEdit40->setFocus();
         return;
     }

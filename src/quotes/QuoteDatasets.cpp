@@ -104,7 +104,7 @@ void cancelaCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, db::Tab
     const DocumentKey chave = chaveDoCabecalho(tbOrca);
     tbOrca2.cancel();
     tbOrca.cancel();
-    if (form.ModoDocumento == foundation::kModoInclusao) {
+    if (form.ModoDocumento == foundation::kIncludeMode) {
         DocumentRemoval(tbOrca.database()).cancelaInclusao(chave);
         atualizaLista();
     }

@@ -118,14 +118,14 @@ void TripsPage::criaPagina()
     modelo_ = new ui::DatasetModel(tbDesloc, colunas, this);
     ui::bindTableView(DBGridDesloc, modelo_);
     btIncluir =
-        form_.botao(pnLista, QStringLiteral("btIncluirDesl"), QStringLiteral("Incluir"), [this] { btIncluirClick(); });
+        form_.makeButton(pnLista, QStringLiteral("btIncluirDesl"), QStringLiteral("Incluir"), [this] { btIncluirClick(); });
     btAlterar =
-        form_.botao(pnLista, QStringLiteral("btAlterarDesl"), QStringLiteral("Alterar"), [this] { btAlterarClick(); });
+        form_.makeButton(pnLista, QStringLiteral("btAlterarDesl"), QStringLiteral("Alterar"), [this] { btAlterarClick(); });
     btExcluir =
-        form_.botao(pnLista, QStringLiteral("btExcluirDesl"), QStringLiteral("Excluir"), [this] { btExcluirClick(); });
-    btEncerrar = form_.botao(pnLista, QStringLiteral("btEncerrarDesl"), QStringLiteral("Encerrar"),
+        form_.makeButton(pnLista, QStringLiteral("btExcluirDesl"), QStringLiteral("Excluir"), [this] { btExcluirClick(); });
+    btEncerrar = form_.makeButton(pnLista, QStringLiteral("btEncerrarDesl"), QStringLiteral("Encerrar"),
                              [this] { btEncerrarClick(); });
-    for (QPushButton* b : {btIncluir, btAlterar, btExcluir}) form_.segueEditavel(b);
+    for (QPushButton* b : {btIncluir, btAlterar, btExcluir}) form_.trackEditavel(b);
 
     auto* totais = new QGridLayout;
     const QList<std::pair<const char*, const char*>> camposTotais{{"Quantidade Total KM", "TotalKm"},
@@ -138,11 +138,11 @@ void TripsPage::criaPagina()
         auto* e = new QLineEdit;
         e->setObjectName(QStringLiteral("edTot") + QLatin1String(nome));
         e->setReadOnly(true);
-        totais_.liga(e, form_.tbOrca2, QLatin1String(nome));
+        totais_.bind(e, form_.tbOrca2, QLatin1String(nome));
         if (QByteArray(nome).startsWith("ValorTot")) {
             totaisEmValor_ << e;
             connect(e, &QLineEdit::editingFinished, this, [this, e, campo = QString::fromLatin1(nome)] {
-                form_.executa([this, e, campo] { gravaTotal(e, campo); });
+                form_.runGuarded([this, e, campo] { gravaTotal(e, campo); });
             });
         }
         totais->addWidget(ui::fieldLabel(pnLista, {}, QString::fromUtf8(rotulo), e), linha / 3, 2 * (linha % 3));
@@ -151,7 +151,7 @@ void TripsPage::criaPagina()
     }
     cbCodigoMO = new QComboBox;
     cbCodigoMO->setObjectName(QStringLiteral("cbCodigoMO"));
-    totais_.liga(cbCodigoMO, form_.tbOrca2, QStringLiteral("CodigoMO"));
+    totais_.bind(cbCodigoMO, form_.tbOrca2, QStringLiteral("CodigoMO"));
     // The service chosen goes into the open complement and is stored with the header.
     connect(cbCodigoMO, &QComboBox::activated, this, [this] {
         const db::DatasetState estado = form_.tbOrca2->state();
@@ -185,29 +185,29 @@ void TripsPage::criaPagina()
         const QString nome = QLatin1String(c.campo);
         e->setObjectName(QStringLiteral("ed") + nome);
         e->setReadOnly(c.somenteLeitura);
-        viagem_.liga(e, tbDesloc, nome);
+        viagem_.bind(e, tbDesloc, nome);
         adiciona(QString::fromUtf8(c.rotulo), e);
         if (nome.startsWith(QLatin1String("Km")))
-            connect(e, &QLineEdit::editingFinished, this, [this] { form_.executa([this] { KmExit(); }); });
+            connect(e, &QLineEdit::editingFinished, this, [this] { form_.runGuarded([this] { KmExit(); }); });
         else if (nome.startsWith(QLatin1String("Hr")))
-            connect(e, &QLineEdit::editingFinished, this, [this] { form_.executa([this] { HoraExit(); }); });
+            connect(e, &QLineEdit::editingFinished, this, [this] { form_.runGuarded([this] { HoraExit(); }); });
         else if (nome.startsWith(QLatin1String("ValorUn")))
-            connect(e, &QLineEdit::editingFinished, this, [this] { form_.executa([this] { ValorExit(); }); });
+            connect(e, &QLineEdit::editingFinished, this, [this] { form_.runGuarded([this] { ValorExit(); }); });
     }
     for (int n = 1; n <= 3; ++n) {
         auto* c = new QComboBox;
         c->setObjectName(QStringLiteral("cbTecnico%1").arg(n));
-        viagem_.liga(c, tbDesloc, QStringLiteral("Tecnico%1").arg(n));
+        viagem_.bind(c, tbDesloc, QStringLiteral("Tecnico%1").arg(n));
         tecnicos_ << c;
         adiciona(QStringLiteral("Técnico %1").arg(n), c);
     }
     auto* servExec = new QPlainTextEdit;
     servExec->setObjectName(QStringLiteral("mmServExecDesl"));
     servExec->setTabChangesFocus(true);
-    viagem_.liga(servExec, tbDesloc, QStringLiteral("ServExec"));
+    viagem_.bind(servExec, tbDesloc, QStringLiteral("ServExec"));
     btGravar =
-        form_.botao(pnDesloc, QStringLiteral("btGravarDesl"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
-    btCancelar = form_.botao(pnDesloc, QStringLiteral("btCancelarDesl"), QStringLiteral("Cancelar"),
+        form_.makeButton(pnDesloc, QStringLiteral("btGravarDesl"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
+    btCancelar = form_.makeButton(pnDesloc, QStringLiteral("btCancelarDesl"), QStringLiteral("Cancelar"),
                              [this] { btCancelarClick(); });
     auto* entrada = new QVBoxLayout(pnDesloc);
     entrada->addLayout(grade);
@@ -221,7 +221,7 @@ void TripsPage::criaPagina()
     pnDesloc->setEnabled(false);
 
     connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
-        if (form_.PageControl1->widget(i) == form_.TabDeslocamentos) form_.executa([this] { TabDeslocamentosShow(); });
+        if (form_.PageControl1->widget(i) == form_.TabDeslocamentos) form_.runGuarded([this] { TabDeslocamentosShow(); });
     });
 }
 
@@ -265,7 +265,7 @@ void TripsPage::TabDeslocamentosShow()
 
 void TripsPage::carregaTotais()
 {
-    totais_.carrega();
+    totais_.load();
 }
 
 void TripsPage::gravaTotal(QLineEdit* e, const QString& campo)
@@ -288,7 +288,7 @@ void TripsPage::mostraEntrada(bool entrada)
     if (entrada) {
         paginasEscondidas_.clear();
         for (QWidget* p : {form_.TabSheet2, form_.TabComplemento, form_.TabItens})
-            if (form_.paginaVisivel(p)) {
+            if (form_.isPageVisible(p)) {
                 paginasEscondidas_ << p;
                 paginas->setTabVisible(paginas->indexOf(p), false);
             }
@@ -299,7 +299,7 @@ void TripsPage::mostraEntrada(bool entrada)
     pnLista->setEnabled(!entrada);
     pnDesloc->setEnabled(entrada);
     if (entrada) {
-        viagem_.carrega();
+        viagem_.load();
         atualizaValores(true);  // the stored totals stand until their parts change
         campo(QStringLiteral("Data"))->setFocus();
     } else {
@@ -386,7 +386,7 @@ void TripsPage::atualizaValores(bool soMarca)
 
 void TripsPage::btGravarClick()
 {
-    viagem_.grava();
+    viagem_.store();
     const DocumentKey ordem{tbDesloc->value(QStringLiteral("Filial")).toInt(),
                             tbDesloc->value(QStringLiteral("Tipo")).toString(),
                             tbDesloc->value(QStringLiteral("Codigo")).toInt()};

@@ -24,7 +24,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, IncludeNumbersOverEveryTypeOfTheBranchA
     form->BtnIncluir->click();
 
     ASSERT_EQ(pagina(), form->TsAbertura);
-    EXPECT_TRUE(form->paginaVisivel(form->TsEncerramento));
+    EXPECT_TRUE(form->isPageVisible(form->TsEncerramento));
     EXPECT_FALSE(form->PageControl1->isTabVisible(0));
     EXPECT_EQ(form->ModoDocumento, "I");
     EXPECT_EQ(form->EdNumero->text(), "31");
@@ -37,7 +37,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, IncludeNumbersOverEveryTypeOfTheBranchA
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo = 31 AND Garantia = 0 AND CheCapo = 0"), 1);
     preencheCabecalho();
     form->BtnGravar->click();
-    ASSERT_EQ(pagina(), form->paginaLista()) << mensagens.join('|').toStdString();
+    ASSERT_EQ(pagina(), form->listPage()) << mensagens.join('|').toStdString();
 
     tipoEscolhido = "RbConserto";
     form->BtnIncluir->click();
@@ -78,7 +78,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, SavingCollectsEveryFailureIntoOneMessag
     form->MmServSolic->setPlainText("TROCAR GÁS");
     form->BtnGravar->click();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_EQ(form->ModoDocumento, "");
     EXPECT_EQ(form->EFtNumOs->text(), "");  // the four filters emptied
     EXPECT_EQ(form->CbxTipo->currentIndex(), -1);
@@ -104,7 +104,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, APastServiceDateFailsOnlyWhenRetyped)
     form->EdDataServicoExit();  // entered and left untouched
     form->BtnGravar->click();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-    ASSERT_EQ(pagina(), form->paginaLista());
+    ASSERT_EQ(pagina(), form->listPage());
 
     posiciona(1);
     form->BtnAlterar->click();
@@ -146,7 +146,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, CancelRemovesANewDocumentWithItsItemsAn
     ASSERT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo = 2"), 1);
     item("Con", 2, 1, "Serv", 9, 1, 50);
     form->BtnCancelar->click();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo = 2"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
 
@@ -154,7 +154,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, CancelRemovesANewDocumentWithItsItemsAn
     form->BtnAlterar->click();
     form->EdIluminacao->setText("OUTRA");
     form->BtnCancelarClick();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo = 1"), 1);
     EXPECT_EQ(cabecalho("Iluminacao", "Ins", 1), "LED");
 }
@@ -223,7 +223,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ClosingNeedsTheExecutedServicesAndSaves
     form->EdModelo->setText("X2");
     form->BtnEncerrar->click();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_EQ(cabecalho("Situacao", "Con", 1), "E");
     EXPECT_EQ(cabecalho("DataFimOS", "Con", 1), "2026-12-14");
     EXPECT_EQ(cabecalho("ServExec", "Con", 1), "TROCA DO COMPRESSOR");
@@ -237,7 +237,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, AlteringAClosedDocumentOfThisEditorAsks
     posiciona(1);
     senhaDigitada = "ERRADA";
     form->BtnAlterar->click();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_EQ(mensagens, QStringList{"Senha invalida"});
     senhaDigitada = "ABRE";
     form->BtnAlterar->click();
@@ -351,7 +351,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ADocumentOfAnotherBranchIsEditedInItsOw
     EXPECT_EQ(cabecalho("ValorTotal", "Con", 4, 2), "30");
     EXPECT_EQ(cabecalho("ValorTotal", "Con", 4, 1), "");
     form->BtnGravar->click();
-    EXPECT_EQ(pagina(), form->paginaLista()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(pagina(), form->listPage()) << mensagens.join('|').toStdString();
     EXPECT_EQ(cabecalho("Cod_Clifor", "Con", 4, 2), "8");
 }
 
@@ -385,7 +385,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ADocumentRemovedMeanwhileIsNotOpened)
         banco().exec(QStringLiteral("DELETE FROM OrcaOfic WHERE Codigo = 2"));  // another workstation
         b->click();
         EXPECT_EQ(mensagens, QStringList{"Registro não encontrado."});
-        EXPECT_EQ(pagina(), form->paginaLista());
+        EXPECT_EQ(pagina(), form->listPage());
         EXPECT_EQ(form->qrOrc->recordCount(), 1);  // the list renewed
     }
 }
@@ -404,7 +404,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ConsultShowsTheDocumentWithItsControlsD
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(form->BtnCancelar->isEnabled());
     form->BtnCancelar->click();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_TRUE(form->EdModelo->isEnabled());
 }
 

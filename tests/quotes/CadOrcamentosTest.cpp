@@ -48,7 +48,7 @@ TEST_F(CadOrcamentosTest, IncludeNumbersFillsTheDefaultsAndSaveShowsTheDocumentI
     form->btGravar->click();
 
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_EQ(codigoAtual(), 1);
     EXPECT_EQ(form->qrOrc->fieldByName("Tipo").asString(), "Orc");
     EXPECT_EQ(conta("SELECT Cod_Clifor FROM OrcaOfic WHERE Tipo = 'Orc' AND Codigo = 1"), 5);
@@ -74,7 +74,7 @@ TEST_F(CadOrcamentosTest, CancellingAnIncludedDocumentFreesItsNumber)
     ASSERT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
     form->btCancelar->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     form->btnIncOrca->click();
     EXPECT_EQ(form->tbOrca->fieldByName("Codigo").asInteger(), 1);
 }
@@ -85,7 +85,7 @@ TEST_F(CadOrcamentosTest, ChooserCancelledIncludesNothing)
     modal = [](QDialog& d) { d.findChild<QPushButton*>("BitBtn2")->click(); };
     form->btnIncOrca->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
 }
 
 TEST_F(CadOrcamentosTest, SearchBoxFollowsTheChosenOrder)
@@ -144,9 +144,9 @@ TEST_F(CadOrcamentosTest, ClosedServiceOrderOpensReadOnlyWithoutPassword154)
     EXPECT_FALSE(form->Editavel());
     EXPECT_FALSE(form->btGravar->isEnabled());
     EXPECT_TRUE(form->findChild<QLineEdit*>("DBEdit4")->isReadOnly());
-    EXPECT_TRUE(form->paginaVisivel(form->TabSheet8));
+    EXPECT_TRUE(form->isPageVisible(form->TabSheet8));
     form->btCancelar->click();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_TRUE(form->btGravar->isEnabled());
 }
 
@@ -159,7 +159,7 @@ TEST_F(CadOrcamentosTest, AlteringARowAnotherProgramDeletedSaysSoAndReadsTheList
     db::Query(QStringLiteral("Brixel"), "DELETE FROM OrcaOfic WHERE Codigo = 2").execSql();
     form->btnAltOrca->click();
     EXPECT_EQ(mensagens, QStringList{"Registro não encontrado."});
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
     EXPECT_EQ(form->qrOrc->recordCount(), 1);
     mensagens.clear();
     posicionaNaLista(1);
@@ -235,7 +235,7 @@ TEST_F(CadOrcamentosTest, ADocumentHeldByAnotherProgramAsksAboutTheOtherUser)
     resposta = [](const ui::MessageRequest&) { return ui::Cancel; };
     form->btnAltOrca->click();
     EXPECT_EQ(mensagens, QStringList{"Existe outro usuário alterando este registro"});
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
 
     mensagens.clear();
     resposta = [](const ui::MessageRequest& r) { return r.buttons & ui::Yes ? ui::Yes : ui::Cancel; };
@@ -322,7 +322,7 @@ TEST_F(CadOrcamentosTest, ClosingHidesTheFormAndCancelsTheNewDocument)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
     form->show();
-    EXPECT_EQ(pagina(), form->paginaLista());
+    EXPECT_EQ(pagina(), form->listPage());
 }
 
 }  // namespace
@@ -415,8 +415,8 @@ TEST_F(InstallationProfileTest, InstallationsThatFixTheTypeIncludeWithoutAsking)
         instalacao(numero);
         form->btnIncOrca->click();
         EXPECT_EQ(form->tbOrca->fieldByName("Tipo").asString(), tipo) << numero;
-        EXPECT_EQ(form->paginaVisivel(form->TabComplemento), numero != 207) << numero;
-        EXPECT_EQ(form->paginaVisivel(form->TabDeslocamentos), numero == 8) << numero;
+        EXPECT_EQ(form->isPageVisible(form->TabComplemento), numero != 207) << numero;
+        EXPECT_EQ(form->isPageVisible(form->TabDeslocamentos), numero == 8) << numero;
         form->btCancelar->click();
     }
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
@@ -545,8 +545,8 @@ TEST_F(HeaderPagesTest, ThePrintingPagesCancelReturnsToTheList)
     form->Button28->click();
     ASSERT_EQ(pagina(), form->TabSheet2);
     form->Button21Click();
-    EXPECT_EQ(pagina(), form->paginaLista());
-    EXPECT_FALSE(form->paginaVisivel(form->TabSheet2));
+    EXPECT_EQ(pagina(), form->listPage());
+    EXPECT_FALSE(form->isPageVisible(form->TabSheet2));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(ConversionFormTest, GerarOSConfirmsMakesTheOrderAndOpensItsClosingPage)
     EXPECT_EQ(ordens(), 1);
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet8);
     for (QWidget* p : {form->TabSheet2, form->TabItens, form->TabComplemento, form->TabServicosTecnico})
-        EXPECT_FALSE(form->paginaVisivel(p));
+        EXPECT_FALSE(form->isPageVisible(p));
     EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Edit);
     EXPECT_EQ(form->tbOrca->fieldByName("Tipo").asString(), "Osv");
     EXPECT_EQ(form->findChild<QLineEdit*>("DBEditE1")->text(), "10/03/2024");
@@ -58,7 +58,7 @@ TEST_F(ConversionFormTest, GerarOSConfirmsMakesTheOrderAndOpensItsClosingPage)
     // "Encerrar OS" closes it with today's date and saves.
     form->Button22->click();
     EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->paginaLista());
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->listPage());
     EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Tipo = 'Osv'").toString(), "E");
     EXPECT_EQ(valor("SELECT DataFimOS FROM OrcaOfic WHERE Tipo = 'Osv'").toDate(), QDate(2024, 3, 10));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 WHERE Tipo = 'Osv'"), 1);
@@ -71,7 +71,7 @@ TEST_F(ConversionFormTest, CancellingTheNewOrdersClosingPageListsWhatIsStored)
     form->BtnGerarOS->click();
     ASSERT_EQ(ordens(), 1);
     form->btCancelarEnc->click();
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->paginaLista());
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->listPage());
     EXPECT_EQ(ordens(), 1);  // the order stays: it was stored by the conversion
     QStringList listados;
     for (form->qrOrc->first(); !form->qrOrc->eof(); form->qrOrc->next())
@@ -95,7 +95,7 @@ TEST_F(ConversionFormTest, ConfirmationAnsweredNoOrAConvertedQuoteWritesNothing)
     form->btnGeraOrcaClick();
     EXPECT_TRUE(mensagens.isEmpty());
     EXPECT_EQ(ordens(), 0);
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->paginaLista());
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->listPage());
 }
 
 TEST_F(ConversionFormTest, AppointmentsInstallationNamesTheConsultation)
@@ -186,7 +186,7 @@ TEST_F(ConversionFormTest, ThePopUpOffersEachCopyOnceAndCopiesTheOrderIntoAQuote
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet8);
     EXPECT_EQ(form->tbOrca->fieldByName("Codigo").asInteger(), 8);
     form->btCancelarEnc->click();
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->paginaLista());
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->listPage());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Orc' AND Codigo = 8"), 1);
 }
 

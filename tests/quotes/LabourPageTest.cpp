@@ -61,7 +61,7 @@ TEST_F(LabourPageTest, IncluirPostsTheEntryAndGravarCompletesItAndSumsTheItem)
     os::ScopedFixedClock relogio(QDateTime(QDate(2024, 3, 10), QTime(8, 15, 30)));
     LabourPage& p = pagina();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabServicosTecnico);
-    EXPECT_FALSE(form->paginaVisivel(form->TabItens));
+    EXPECT_FALSE(form->isPageVisible(form->TabItens));
     EXPECT_EQ(p.qrServicos->recordCount(), 2);  // the services only
     ASSERT_TRUE(p.btIncluir->isEnabled());
 
@@ -202,8 +202,8 @@ TEST_F(LabourPageTest, AQuoteListsNoServicesAndVoltarGoesBackToTheItems)
 
     p.btVoltar->click();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
-    EXPECT_TRUE(form->paginaVisivel(form->TabSheet2));
-    EXPECT_FALSE(form->paginaVisivel(form->TabServicosTecnico));
+    EXPECT_TRUE(form->isPageVisible(form->TabSheet2));
+    EXPECT_FALSE(form->isPageVisible(form->TabServicosTecnico));
 }
 
 TEST_F(LabourPageTest, ClosingTheEditorWithAnEntryOpenRemovesTheNewEntry)

@@ -267,7 +267,7 @@ TEST_F(LevelItemsPageTest, TecnicosLeadsAServiceRowOfAServiceOrderToItsLabourInD
 
     labour.btVoltar->click();
     EXPECT_EQ(pagina(), form->TabItens);
-    EXPECT_FALSE(form->paginaVisivel(form->TabServicosTecnico));
+    EXPECT_FALSE(form->isPageVisible(form->TabServicosTecnico));
 
     // Deleting the service row takes its labour entries with it.
     p.btExcIt->click();

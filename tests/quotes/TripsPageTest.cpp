@@ -58,8 +58,8 @@ TEST_F(TripsPageTest, ATripComputesKmHoursAndValuesAndSumsIntoTheOrder)
     EXPECT_FALSE(p.pnDesloc->isEnabled());
     p.btIncluir->click();
     EXPECT_TRUE(p.pnDesloc->isEnabled());
-    EXPECT_FALSE(form->paginaVisivel(form->TabSheet2));
-    EXPECT_FALSE(form->paginaVisivel(form->TabItens));
+    EXPECT_FALSE(form->isPageVisible(form->TabSheet2));
+    EXPECT_FALSE(form->isPageVisible(form->TabItens));
     EXPECT_EQ(texto(p, "ValorUnKm"), "1,50");
     EXPECT_EQ(texto(p, "ValorUnHr"), "80,00");
 
@@ -83,7 +83,7 @@ TEST_F(TripsPageTest, ATripComputesKmHoursAndValuesAndSumsIntoTheOrder)
     p.btGravar->click();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
     EXPECT_TRUE(p.pnLista->isEnabled());
-    EXPECT_TRUE(form->paginaVisivel(form->TabSheet2));
+    EXPECT_TRUE(form->isPageVisible(form->TabSheet2));
     EXPECT_EQ(conta("SELECT Seq FROM OrcaDesloc WHERE Tipo = 'Osv' AND Codigo = 9"), 1);
     EXPECT_EQ(conta("SELECT QuantKm FROM OrcaDesloc"), 120);
     EXPECT_DOUBLE_EQ(valor("SELECT ValorTotKm FROM OrcaDesloc").toDouble(), 180);
