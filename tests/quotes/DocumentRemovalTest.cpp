@@ -50,6 +50,18 @@ protected:
     {
         return conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, condicao), v);
     }
+    // Service order 15 made from quote 8: a part of 3 of product 100 (10 reserved), a service
+    // with its labour, and a trip.
+    void ordemDoOrcamento8()
+    {
+        insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 100}, {"QTD_EMP1", 10.0}});
+        documento("Orc", 8, {{"GerouOS", true}, {"NumOS", 15}});
+        documento("Osv", 15, {{"NumOrc", 8}});
+        item("Osv", 15, "Peca", 1, 100, 3.0);
+        item("Osv", 15, "Serv", 3, 900, 1.0);
+        labour(15, 3);
+        trip("Osv", 15);
+    }
     int doDocumento(const QString& tabela, const QString& campoNumero, const QString& tipo, int numero)
     {
         return linhas(tabela, QStringLiteral("Filial = 1 AND Tipo = ? AND %1 = ?").arg(campoNumero), {tipo, numero});
@@ -58,15 +70,9 @@ protected:
 
 TEST_F(DocumentRemovalTest, DeletingAServiceOrderTakesEverythingOfItAndFreesTheQuote)
 {
-    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 100}, {"QTD_EMP1", 10.0}});
-    documento("Orc", 8, {{"GerouOS", true}, {"NumOS", 15}});
-    documento("Osv", 15, {{"NumOrc", 8}});
-    item("Osv", 15, "Peca", 1, 100, 3.0);
+    ordemDoOrcamento8();
     item("Osv", 15, "Peca", 2, 100, 0.5);
-    item("Osv", 15, "Serv", 3, 900, 1.0);
-    labour(15, 3);
     labour(16, 1);  // another order's labour
-    trip("Osv", 15);
     documento("Orc", 15);  // a quote with the same number stays whole
     item("Orc", 15, "Peca", 1, 100, 2.0);
 
@@ -89,13 +95,7 @@ TEST_F(DocumentRemovalTest, DeletingAServiceOrderTakesEverythingOfItAndFreesTheQ
 
 TEST_F(DocumentRemovalTest, AFailureAtItsLastStepRemovesNothing)
 {
-    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 100}, {"QTD_EMP1", 10.0}});
-    documento("Orc", 8, {{"GerouOS", true}, {"NumOS", 15}});
-    documento("Osv", 15, {{"NumOrc", 8}});
-    item("Osv", 15, "Peca", 1, 100, 3.0);
-    item("Osv", 15, "Serv", 2, 900, 1.0);
-    labour(15, 2);
-    trip("Osv", 15);
+    ordemDoOrcamento8();
     const test::RefusedWrites recusa{"recusa_exclusao", "OrcaOfic", "DELETE", "Disco cheio"};
     test::refuseWrites(banco(), recusa);
 
