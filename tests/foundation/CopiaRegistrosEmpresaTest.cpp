@@ -45,6 +45,7 @@ protected:
                               .key({"Filial", "Serie", "Data", "Numero"}));
         alfa = install.companyFolder("Plexon\\Alfa");
         beta = install.companyFolder("Plexon\\Beta");
+        db::Database::at(beta);  // a company in use: its database exists
         for (const auto& [codigo, nome, pasta] :
              {std::tuple{1, "ALFA", "Plexon\\Alfa"}, {2, "BETA", "Plexon\\Beta"}, {3, "FORA", "..\\..\\fora"}})
             insertRow(install.installDir(), "Empresa", {{"Codigo", codigo}, {"Nome", nome}, {"Diretorio", pasta}});
