@@ -59,7 +59,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent) : RegisterForm(parent)
 {
     setObjectName(kJanela);
     setWindowTitle(QStringLiteral("Cadastro de Clientes / Fornecedores"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    freeOnClose(FoCadastroCliFor);
     resize(1000, 790);
 
     auto tabela = [this](const char* nome, const QString& tabela) {
@@ -97,11 +97,6 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent) : RegisterForm(parent)
     FormCreate();
 }
 
-TFoCadastroCliFor::~TFoCadastroCliFor()
-{
-    if (FoCadastroCliFor == this) FoCadastroCliFor = nullptr;
-}
-
 void TFoCadastroCliFor::FormCreate()
 {
     foundation::VerificaLayoutGrid(DbGrid_FoCadastroCliFor);
@@ -134,7 +129,7 @@ void TFoCadastroCliFor::FormShow()
     DblCodMunicEndCliente->hide();
     data::DMClifor->Query7->execSql();
     AcessoCadastroLiberado = foundation::AutorizaSenha(14);
-    if (!AcessoCadastroLiberado) QTimer::singleShot(0, this, [this] { executa([this] { FormPaint(); }); });
+    if (!AcessoCadastroLiberado) QTimer::singleShot(0, this, [this] { runGuarded([this] { FormPaint(); }); });
     setWindowTitle(c.SistemaClifor == QLatin1String("1") ? QStringLiteral("Cadastro de fornecedores")
                                                          : QStringLiteral("Cadastro de clientes"));
     if (naInstalacao({102, 147, 180, 188, 280})) {
@@ -229,7 +224,7 @@ void TFoCadastroCliFor::FormPaint()
 void TFoCadastroCliFor::paintEvent(QPaintEvent* event)
 {
     RegisterForm::paintEvent(event);
-    if (!AcessoCadastroLiberado && !fechando_) QTimer::singleShot(0, this, [this] { executa([this] { FormPaint(); }); });
+    if (!AcessoCadastroLiberado && !fechando_) QTimer::singleShot(0, this, [this] { runGuarded([this] { FormPaint(); }); });
 }
 
 void TFoCadastroCliFor::FormClose()
@@ -237,7 +232,6 @@ void TFoCadastroCliFor::FormClose()
     fechando_ = true;
     foundation::SalvaLayoutGrid(SalvarLayoutGrid, DbGrid_FoCadastroCliFor);
     fechaTabelas();
-    if (FoCadastroCliFor == this) FoCadastroCliFor = nullptr;
 }
 
 void TFoCadastroCliFor::fechaTabelas()

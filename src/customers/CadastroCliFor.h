@@ -39,11 +39,14 @@ inline constexpr const char* kSempreSomenteLeitura = "sempreSomenteLeitura";
 // Items of "Situação do Cliente".
 enum SituacaoCliente { kAtivos = 0, kInativos = 1, kTodos = 2 };
 
+class TFoCadastroCliFor;
+// The register while it exists.
+inline TFoCadastroCliFor* FoCadastroCliFor = nullptr;
+
 class TFoCadastroCliFor : public foundation::RegisterForm {
     Q_OBJECT
 public:
     explicit TFoCadastroCliFor(QWidget* parent = nullptr);
-    ~TFoCadastroCliFor() override;  // empties FoCadastroCliFor
 
     // Handlers, callable directly.
     void FormCreate();
@@ -185,8 +188,6 @@ private:
     bool fechando_ = false;
 };
 
-// The register while it exists.
-inline TFoCadastroCliFor* FoCadastroCliFor = nullptr;
 // Code of the customer being saved; the list returns to it after the save.
 inline int CodCliforGravado = 0;
 

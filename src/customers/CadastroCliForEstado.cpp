@@ -60,9 +60,9 @@ void TFoCadastroCliFor::AplicaEstado(const QString& modo)
     }
     ModoDocumento = modo;
     const bool navegando = modo.isEmpty();
-    const bool editando = modo == foundation::kModoInclusao || modo == foundation::kModoAlteracao;
+    const bool editando = modo == foundation::kIncludeMode || modo == foundation::kAlterMode;
     if (navegando) {
-        mostraLista();
+        showList();
     } else {
         ContextoPaginas c;
         c.dadosPessoais = dadosPessoaisDaFilial();
@@ -74,7 +74,7 @@ void TFoCadastroCliFor::AplicaEstado(const QString& modo)
                 foundation::VerificaPermissaoUsuario(QStringLiteral("AcessoCadCliGuiaCredito"), false);
         QList<QWidget*> paginas;
         for (const QString& nome : PaginasDoModo(modo, c)) paginas << PageControl1->findChild<QWidget*>(nome);
-        mostraPaginas(paginas, TabSheet2);
+        showPages(paginas, TabSheet2);
         TabSheet2Show();
     }
     for (QPushButton* b : {BotaoIncluir, BotaoAlterar, BotaoExcluir}) b->setEnabled(navegando);
@@ -84,8 +84,8 @@ void TFoCadastroCliFor::AplicaEstado(const QString& modo)
     BotaoFechar->setEnabled(navegando);
     if (navegando || editando) BotaoImprimir->setEnabled(navegando);
     // Consulting shows the record without letting it be typed over.
-    const bool consulta = modo == foundation::kModoConsulta;
-    campos().setSomenteLeitura(consulta);
+    const bool consulta = modo == foundation::kConsultMode;
+    fields().setReadOnly(consulta);
     for (QLineEdit* e : caixasTexto()) e->setReadOnly(consulta || e->property(kSempreSomenteLeitura).toBool());
     CbxIcmsBaseReduzida->setEnabled(!consulta);
     for (const CaixaSN& c : caixasSN_) c.caixa->setEnabled(!consulta);
@@ -93,7 +93,7 @@ void TFoCadastroCliFor::AplicaEstado(const QString& modo)
 
 void TFoCadastroCliFor::carregaRegistro()
 {
-    campos().carrega();
+    fields().load();
     for (const CaixaSN& c : caixasSN_)
         c.caixa->setChecked(registroAberto(*c.dataset) && c.dataset->value(c.campo).toString() == QLatin1String("S"));
     RegistroParaTela();
@@ -134,7 +134,7 @@ void TFoCadastroCliFor::BotaoConsultarClick()
 {
     db::Table& cli = *data::DMClifor->TClifor;
     if (!registroAberto(cli)) return;
-    AplicaEstado(foundation::kModoConsulta);
+    AplicaEstado(foundation::kConsultMode);
     carregaRegistro();
     CbxIcmsBaseReduzida->setChecked(cli.value(QStringLiteral("Icm")).toDouble() > 0);
     TabSheet2Show();
@@ -273,15 +273,15 @@ bool TFoCadastroCliFor::eventFilter(QObject* watched, QEvent* event)
     if (t == QEvent::MouseButtonDblClick && watched == DbGrid_FoCadastroCliFor->viewport())
         BotaoAlterar->click();
     else if (t == QEvent::MouseButtonDblClick && watched == DbeCodunicipioEndClifor)
-        executa([this] { DbeCodunicipioEndCliforDblClick(); });
+        runGuarded([this] { DbeCodunicipioEndCliforDblClick(); });
     else if (t == QEvent::KeyPress && watched == EdEmail)
-        executa([this, event] { EdEmailKeyDown(static_cast<QKeyEvent*>(event)->key()); });
+        runGuarded([this, event] { EdEmailKeyDown(static_cast<QKeyEvent*>(event)->key()); });
     else if (t == QEvent::FocusOut && watched == edCodPais)
-        executa([this] { edCodPaisExit(); });
+        runGuarded([this] { edCodPaisExit(); });
     else if (t == QEvent::FocusIn && watched == DBLCBoxVendedor)
-        executa([this] { DBLCBoxVendedorEnter(); });
+        runGuarded([this] { DBLCBoxVendedorEnter(); });
     else if (t == QEvent::MouseButtonPress && watched == DBLCBoxVenc)
-        executa([this] { DBLCBoxVencDropDown(); });
+        runGuarded([this] { DBLCBoxVencDropDown(); });
     return RegisterForm::eventFilter(watched, event);
 }
 

@@ -105,23 +105,23 @@ void TFoCadastroCliFor::criaBotoes()
 {
     Panel7 = new QWidget;
     Panel7->setObjectName(QStringLiteral("Panel7"));
-    BotaoIncluir = botao(Panel7, QStringLiteral("BotaoIncluir"), QStringLiteral("  Incluir"), [] {
+    BotaoIncluir = makeButton(Panel7, QStringLiteral("BotaoIncluir"), QStringLiteral("  Incluir"), [] {
         ui::information(QStringLiteral("A inclusão de clientes ainda não está disponível neste sistema."));
     });
-    BotaoAlterar = botao(Panel7, QStringLiteral("BotaoAlterar"), QStringLiteral("Alterar"), [] {
+    BotaoAlterar = makeButton(Panel7, QStringLiteral("BotaoAlterar"), QStringLiteral("Alterar"), [] {
         ui::information(QStringLiteral("A alteração de clientes ainda não está disponível neste sistema."));
     });
-    BotaoExcluir = botao(Panel7, QStringLiteral("BotaoExcluir"), QStringLiteral("Excluir"), [] {
+    BotaoExcluir = makeButton(Panel7, QStringLiteral("BotaoExcluir"), QStringLiteral("Excluir"), [] {
         ui::information(QStringLiteral("A exclusão de clientes ainda não está disponível neste sistema."));
     });
-    BotaoGravar = botao(Panel7, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"), [] {});
+    BotaoGravar = makeButton(Panel7, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"), [] {});
     BotaoCancelar =
-        botao(Panel7, QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), [this] { BotaoCancelarClick(); });
-    BotaoAjuda = botao(Panel7, QStringLiteral("BotaoAjuda"), QStringLiteral("Ajuda?"), [] {});
-    BotaoFechar = botao(Panel7, QStringLiteral("BotaoFechar"), QStringLiteral("Fechar"), [this] { BotaoFecharClick(); });
-    BotaoConsultar = botao(Panel7, QStringLiteral("BotaoConsultar"), QStringLiteral("Consultar"),
+        makeButton(Panel7, QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), [this] { BotaoCancelarClick(); });
+    BotaoAjuda = makeButton(Panel7, QStringLiteral("BotaoAjuda"), QStringLiteral("Ajuda?"), [] {});
+    BotaoFechar = makeButton(Panel7, QStringLiteral("BotaoFechar"), QStringLiteral("Fechar"), [this] { BotaoFecharClick(); });
+    BotaoConsultar = makeButton(Panel7, QStringLiteral("BotaoConsultar"), QStringLiteral("Consultar"),
                            [this] { BotaoConsultarClick(); });
-    BotaoImprimir = botao(Panel7, QStringLiteral("BotaoImprimir"), QStringLiteral("Imprimir"), [] {});
+    BotaoImprimir = makeButton(Panel7, QStringLiteral("BotaoImprimir"), QStringLiteral("Imprimir"), [] {});
     auto* linha = new QHBoxLayout(Panel7);
     linha->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar, BotaoCancelar, BotaoAjuda,
@@ -132,7 +132,7 @@ void TFoCadastroCliFor::criaBotoes()
 
 void TFoCadastroCliFor::criaLista()
 {
-    QWidget* pagina = paginaLista();
+    QWidget* pagina = listPage();
     DbGrid_FoCadastroCliFor = new QTableView;
     DbGrid_FoCadastroCliFor->setObjectName(QStringLiteral("DbGrid_FoCadastroCliFor"));
     modelo_ = new ui::DatasetModel(data::DMClifor->TClifor, colunasLista(), this);
@@ -145,15 +145,15 @@ void TFoCadastroCliFor::criaLista()
     ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const OrdemPesquisa& o : OrdensPesquisaClifor()) ComboBox1->addItem(o.item);
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { executa([this] { ComboBox1Change(); }); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { runGuarded([this] { ComboBox1Change(); }); });
     EdClifor = foundation::edit(QStringLiteral("EdClifor"));
-    connect(EdClifor, &QLineEdit::textChanged, this, [this] { executa([this] { EdCliforChange(); }); });
+    connect(EdClifor, &QLineEdit::textChanged, this, [this] { runGuarded([this] { EdCliforChange(); }); });
     Label1 = ui::fieldLabel(pagina, QStringLiteral("Label1"), QStringLiteral("Nome"), EdClifor);
-    Button10 = botao(pagina, QStringLiteral("Button10"), QStringLiteral("Pesquisa Avançada"), [this] { Button10Click(); });
+    Button10 = makeButton(pagina, QStringLiteral("Button10"), QStringLiteral("Pesquisa Avançada"), [this] { Button10Click(); });
     CbxSituacao = new QComboBox;
     CbxSituacao->setObjectName(QStringLiteral("CbxSituacao"));
     CbxSituacao->addItems({QStringLiteral("Ativos"), QStringLiteral("Inativos"), QStringLiteral("Todos")});
-    connect(CbxSituacao, &QComboBox::currentIndexChanged, this, [this] { executa([this] { CbxSituacaoChange(); }); });
+    connect(CbxSituacao, &QComboBox::currentIndexChanged, this, [this] { runGuarded([this] { CbxSituacaoChange(); }); });
 
     auto* busca = new QHBoxLayout;
     busca->addWidget(ui::fieldLabel(pagina, {}, QStringLiteral("Ordem de Pesquisa"), ComboBox1));
@@ -170,8 +170,8 @@ void TFoCadastroCliFor::criaLista()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (!isVisible()) return;
         QWidget* pagina = PageControl1->widget(i);
-        executa([this, pagina] {
-            if (pagina == paginaLista()) TabSheet1Enter();
+        runGuarded([this, pagina] {
+            if (pagina == listPage()) TabSheet1Enter();
             if (pagina == TabSheet2) TabSheet2Show();
             if (pagina == TabSheet6) TabSheet6Show();
             if (pagina == TabSheet7) TabSheet7Show();

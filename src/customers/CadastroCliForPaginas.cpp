@@ -55,13 +55,13 @@ public:
                      int largura = 1)
     {
         QLineEdit* e = texto(rotulo, nome, maximo, largura);
-        campos_.liga(e, ds, campo);
+        campos_.bind(e, ds, campo);
         return e;
     }
     QCheckBox* logico(const QString& rotulo, const QString& nome, db::Dataset* ds, const QString& campo)
     {
         auto* c = caixa(rotulo, nome);
-        campos_.liga(c, ds, campo);
+        campos_.bind(c, ds, campo);
         return c;
     }
     QCheckBox* caixa(const QString& rotulo, const QString& nome)
@@ -77,7 +77,7 @@ public:
         auto* c = new QComboBox;
         c->setObjectName(nome);
         for (const auto& [texto, valor] : itens) c->addItem(texto, valor);
-        campos_.liga(c, ds, campo);
+        campos_.bind(c, ds, campo);
         add(rotulo, c);
         return c;
     }
@@ -138,7 +138,7 @@ QComboBox* TFoCadastroCliFor::lookup(const QString& nome, db::Dataset* dataset, 
     auto* c = new QComboBox;
     c->setObjectName(nome);
     c->setMinimumWidth(180);
-    if (dataset) campos().liga(c, dataset, campo);
+    if (dataset) fields().bind(c, dataset, campo);
     lookups_.append({c, sql, comFilial});
     return c;
 }
@@ -169,10 +169,10 @@ void TFoCadastroCliFor::criaEndereco()
 {
     data::TDMClifor& dm = *data::DMClifor;
     db::Table* cli = dm.TClifor;
-    TabSheet2 = adicionaPagina(QStringLiteral("TabSheet2"), QStringLiteral("Endereço"));
+    TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("Endereço"));
     QVBoxLayout* layout = conteudoRolavel(TabSheet2);
 
-    Grade cabecalho(TabSheet2, campos(), 3);
+    Grade cabecalho(TabSheet2, fields(), 3);
     EdCodigo = cabecalho.campo(QStringLiteral("Código"), QStringLiteral("DbeCodigo"), cli, QStringLiteral("Cod_Clifor"));
     EdCodigo->setProperty(kSempreSomenteLeitura, true);
     EdNome = cabecalho.texto(QStringLiteral("Nome"), QStringLiteral("EdNome"), 40, 2);
@@ -232,7 +232,7 @@ void TFoCadastroCliFor::criaEndereco()
     for (QGroupBox* g : {GbFone1, GbFone2, GbFone3, GbFax}) fones->addWidget(g);
     layout->addLayout(fones);
 
-    Grade normal(TabSheet2, campos(), 3);
+    Grade normal(TabSheet2, fields(), 3);
     EdEndereco = normal.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndereco"), 40, 2);
     normal.campo(QStringLiteral("Número"), QStringLiteral("MeNumero"), cli, QStringLiteral("NUMERO"));
     normal.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplemento"), cli, QStringLiteral("COMPLEMENTO"), 20);
@@ -246,18 +246,18 @@ void TFoCadastroCliFor::criaEndereco()
     DblCodMunicEndCliente = new QComboBox;
     DblCodMunicEndCliente->setObjectName(QStringLiteral("DblCodMunicEndCliente"));
     connect(DblCodMunicEndCliente, &QComboBox::activated, this,
-            [this] { executa([this] { DblCodMunicEndClienteCloseUp(); }); });
+            [this] { runGuarded([this] { DblCodMunicEndClienteCloseUp(); }); });
     normal.add({}, DblCodMunicEndCliente);
     edCodPais = normal.texto(QStringLiteral("País"), QStringLiteral("edCodPais"), 4);
     edCodPais->installEventFilter(this);
     // Unbound: the country box holds the code, the lookup only shows its name.
     DblCodPais = lookup(QStringLiteral("DblCodPais"), nullptr, QString(),
                         QStringLiteral("SELECT CODIGO, NOME FROM PAISES ORDER BY NOME"), false);
-    connect(DblCodPais, &QComboBox::activated, this, [this] { executa([this] { DblCodPaisCloseUp(); }); });
+    connect(DblCodPais, &QComboBox::activated, this, [this] { runGuarded([this] { DblCodPaisCloseUp(); }); });
     normal.add({}, DblCodPais);
     layout->addWidget(grupo(QStringLiteral("Endereco Normal"), QStringLiteral("GbEnderecoNormal"), normal.layout()));
 
-    Grade cobranca(TabSheet2, campos(), 3);
+    Grade cobranca(TabSheet2, fields(), 3);
     EdEndCob = cobranca.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndCob"), 40, 2);
     MeNumeroCob = cobranca.texto(QStringLiteral("Número"), QStringLiteral("MeNumeroCob"), 5);
     cobranca.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplCob"), cli, QStringLiteral("COMPLCOB"), 20);
@@ -268,7 +268,7 @@ void TFoCadastroCliFor::criaEndereco()
     layout->addWidget(
         grupo(QStringLiteral("Endereco de Cobranca"), QStringLiteral("GbEnderecoCobranca"), cobranca.layout()));
 
-    Grade entrega(TabSheet2, campos(), 3);
+    Grade entrega(TabSheet2, fields(), 3);
     EdEndEnt = entrega.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndEnt"), 40, 2);
     MeNumeroEnt = entrega.texto(QStringLiteral("Número"), QStringLiteral("MeNumeroEnt"), 5);
     entrega.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplEnt"), cli, QStringLiteral("COMPLENT"), 20);
@@ -287,9 +287,9 @@ void TFoCadastroCliFor::criaComplementares()
 {
     data::TDMClifor& dm = *data::DMClifor;
     db::Table* cli = dm.TClifor;
-    TabSheet3 = adicionaPagina(QStringLiteral("TabSheet3"), QStringLiteral("Dados Complementares"));
+    TabSheet3 = addPage(QStringLiteral("TabSheet3"), QStringLiteral("Dados Complementares"));
     QVBoxLayout* layout = conteudoRolavel(TabSheet3);
-    Grade g(TabSheet3, campos(), 3);
+    Grade g(TabSheet3, fields(), 3);
     EdContato = g.texto(QStringLiteral("Contato"), QStringLiteral("EdContato"), 20);
     EdCifFob = g.texto(QStringLiteral("CIF/FOB"), QStringLiteral("EdCifFob"), 1);
     MeDataCad = g.texto(QStringLiteral("Data Cadastro"), QStringLiteral("MeDataCad"), 10);
@@ -346,7 +346,7 @@ void TFoCadastroCliFor::criaComplementares()
     CbxListaPrecoPref = new QComboBox;
     CbxListaPrecoPref->setObjectName(QStringLiteral("CbxListaPrecoPref"));
     for (int i = 1; i <= 10; ++i) CbxListaPrecoPref->addItem(QStringLiteral("Lista %1").arg(i), i);
-    campos().liga(CbxListaPrecoPref, cli, QStringLiteral("ListaPrecoPref"));
+    fields().bind(CbxListaPrecoPref, cli, QStringLiteral("ListaPrecoPref"));
     g.add(QStringLiteral("Lista de Preço Preferencial"), CbxListaPrecoPref);
     g.campo(QStringLiteral("Responsável"), QStringLiteral("DbeNomeResponsavel"), dm.TCliFor2,
             QStringLiteral("NomeResponsavel"), 60);
@@ -354,7 +354,7 @@ void TFoCadastroCliFor::criaComplementares()
             QStringLiteral("CpfResponsavel"), 15);
     layout->addLayout(g.layout());
 
-    Grade nfe(TabSheet3, campos(), 3);
+    Grade nfe(TabSheet3, fields(), 3);
     CbxIcmsBaseReduzida = nfe.caixa(QStringLiteral("Não calcular icms com base reduzida"), QStringLiteral("CbxIcmsBaseReduzida"));
     nfe.logico(QStringLiteral("Ipi Suspenso"), QStringLiteral("DbcIpiSuspenso"), cli, QStringLiteral("IpiSuspenso"));
     nfe.campo(QStringLiteral("Concessão Susp. IPI"), QStringLiteral("DbeDataConcedeSuspIPI"), dm.TCliFor2,
@@ -381,13 +381,13 @@ void TFoCadastroCliFor::criaComplementares()
 
 void TFoCadastroCliFor::criaObservacoes()
 {
-    TabSheet15 = adicionaPagina(QStringLiteral("TabSheet15"), QStringLiteral("Observações"));
+    TabSheet15 = addPage(QStringLiteral("TabSheet15"), QStringLiteral("Observações"));
     auto* layout = new QVBoxLayout(TabSheet15);
     DBMemoObsCli = foundation::memo(QStringLiteral("DBMemoObsCli"));
-    campos().liga(DBMemoObsCli, tbObsCli, QStringLiteral("Observacoes"));
+    fields().bind(DBMemoObsCli, tbObsCli, QStringLiteral("Observacoes"));
     layout->addWidget(new QLabel(QStringLiteral("Apontamentos diversos sobre o cliente")));
     layout->addWidget(DBMemoObsCli, 1);
-    Grade g(TabSheet15, campos(), 1);
+    Grade g(TabSheet15, fields(), 1);
     EdObserv = g.texto(QStringLiteral("Observação"), QStringLiteral("EdObserv"), 80);
     edObserv2 = g.texto(QString(), QStringLiteral("edObserv2"), 80);
     layout->addLayout(g.layout());
@@ -397,9 +397,9 @@ void TFoCadastroCliFor::criaCredito()
 {
     data::TDMClifor& dm = *data::DMClifor;
     db::Table* cli = dm.TClifor;
-    TabSheet4 = adicionaPagina(QStringLiteral("TabSheet4"), QStringLiteral("Crédito"));
+    TabSheet4 = addPage(QStringLiteral("TabSheet4"), QStringLiteral("Crédito"));
     QVBoxLayout* layout = conteudoRolavel(TabSheet4);
-    Grade g(TabSheet4, campos(), 2);
+    Grade g(TabSheet4, fields(), 2);
     DBLCBoxConceito = lookup(QStringLiteral("DBLCBoxConceito"), cli, QStringLiteral("Cod_Conc"),
                              QStringLiteral("SELECT Cod_Conc, DESC_CONC FROM Conceito ORDER BY DESC_CONC"), false);
     g.add(QStringLiteral("Conceito"), DBLCBoxConceito);
@@ -415,7 +415,7 @@ void TFoCadastroCliFor::criaCredito()
     DBLCBoxVenc = lookup(QStringLiteral("DBLCBoxVenc"), cli, QStringLiteral("Vct_Codigo"),
                          QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"),
                          true);
-    connect(DBLCBoxVenc, &QComboBox::activated, this, [this] { executa([this] { DBLCBoxVencClick(); }); });
+    connect(DBLCBoxVenc, &QComboBox::activated, this, [this] { runGuarded([this] { DBLCBoxVencClick(); }); });
     DBLCBoxVenc->installEventFilter(this);
     g.add(QStringLiteral("Prazo de Pagamento"), DBLCBoxVenc);
     StaticText1 = new QLabel;
@@ -427,15 +427,15 @@ void TFoCadastroCliFor::criaCredito()
     layout->addLayout(g.layout());
     layout->addStretch(1);
 
-    TabSheet5 = adicionaPagina(QStringLiteral("TabSheet5"), QStringLiteral("Contabilidade"));
+    TabSheet5 = addPage(QStringLiteral("TabSheet5"), QStringLiteral("Contabilidade"));
 }
 
 void TFoCadastroCliFor::criaPessoais()
 {
     db::Table* c2 = data::DMClifor->TCliFor2;
-    TabSheet6 = adicionaPagina(QStringLiteral("TabSheet6"), QStringLiteral("Dados Pessoais"));
+    TabSheet6 = addPage(QStringLiteral("TabSheet6"), QStringLiteral("Dados Pessoais"));
     QVBoxLayout* layout = conteudoRolavel(TabSheet6);
-    Grade g(TabSheet6, campos(), 3);
+    Grade g(TabSheet6, fields(), 3);
     EdNomePessoais = g.texto(QStringLiteral("Nome"), QStringLiteral("EdNomePessoais"), 40, 3);
     EdNomePessoais->setProperty(kSempreSomenteLeitura, true);
     DbeDataNasc = g.campo(QStringLiteral("Nascimento"), QStringLiteral("DbeDataNasc"), c2, QStringLiteral("DATANASC"));
@@ -443,16 +443,16 @@ void TFoCadastroCliFor::criaPessoais()
     g.campo(QStringLiteral("Estado Civil"), QStringLiteral("DbeEstCivil"), c2, QStringLiteral("ESTCIVIL"), 20);
     DBRGMora = g.escolha(QStringLiteral("Moradia"), QStringLiteral("DBRGMora"), c2, QStringLiteral("CASA"),
                          {{QStringLiteral("Própria"), QStringLiteral("P")}, {QStringLiteral("Alugada"), QStringLiteral("A")}});
-    connect(DBRGMora, &QComboBox::activated, this, [this] { executa([this] { DBRGMoraClick(); }); });
+    connect(DBRGMora, &QComboBox::activated, this, [this] { runGuarded([this] { DBRGMoraClick(); }); });
     DbeVlrAluga = g.campo(QStringLiteral("Aluguel"), QStringLiteral("DbeVlrAluga"), c2, QStringLiteral("VlrAluga"));
     DbeTempoResid = g.campo(QStringLiteral("Tempo Residência"), QStringLiteral("DbeTempoResid"), c2,
                             QStringLiteral("TempoResid"), 10);
     DBRGSexo = g.escolha(QStringLiteral("Sexo"), QStringLiteral("DBRGSexo"), c2, QStringLiteral("Sexo"),
                          {{QStringLiteral("Masculino"), QStringLiteral("M")}, {QStringLiteral("Feminino"), QStringLiteral("F")}});
-    connect(DBRGSexo, &QComboBox::activated, this, [this] { executa([this] { DBRGSexoClick(); }); });
+    connect(DBRGSexo, &QComboBox::activated, this, [this] { runGuarded([this] { DBRGSexoClick(); }); });
     layout->addLayout(g.layout());
 
-    Grade conjuge(TabSheet6, campos(), 3);
+    Grade conjuge(TabSheet6, fields(), 3);
     conjuge.campo(QStringLiteral("Cônjuge"), QStringLiteral("DbeConjuge"), c2, QStringLiteral("CONJUGE"), 35, 2);
     conjuge.campo(QStringLiteral("Nascimento"), QStringLiteral("DbeDtNasConj"), c2, QStringLiteral("DTNASCONJ"));
     conjuge.campo(QStringLiteral("CPF"), QStringLiteral("DbeCpfConjuge"), c2, QStringLiteral("CpfConjuge"), 14);
@@ -460,7 +460,7 @@ void TFoCadastroCliFor::criaPessoais()
     conjuge.campo(QStringLiteral("Salário"), QStringLiteral("DbeSalarConj"), c2, QStringLiteral("SALARCONJ"));
     layout->addWidget(grupo(QStringLiteral("Cônjuge"), QStringLiteral("GbConjuge"), conjuge.layout()));
 
-    Grade emprego(TabSheet6, campos(), 3);
+    Grade emprego(TabSheet6, fields(), 3);
     emprego.campo(QStringLiteral("Local de Trabalho"), QStringLiteral("DbeLocalTrab"), c2, QStringLiteral("LOCALTRAB"), 35);
     emprego.campo(QStringLiteral("Endereço"), QStringLiteral("DbeEnderTrab"), c2, QStringLiteral("ENDERTRAB"), 35);
     emprego.campo(QStringLiteral("Cargo"), QStringLiteral("DbeCargo"), c2, QStringLiteral("CARGO"), 20);
@@ -469,7 +469,7 @@ void TFoCadastroCliFor::criaPessoais()
     emprego.campo(QStringLiteral("Salário"), QStringLiteral("DbeSalario"), c2, QStringLiteral("SALARIO"));
     layout->addWidget(grupo(QStringLiteral("Emprego"), QStringLiteral("GbEmprego"), emprego.layout()));
 
-    Grade documentos(TabSheet6, campos(), 3);
+    Grade documentos(TabSheet6, fields(), 3);
     documentos.campo(QStringLiteral("Pai"), QStringLiteral("DbeNomePai"), c2, QStringLiteral("NOMEPAI"), 35);
     documentos.campo(QStringLiteral("Mãe"), QStringLiteral("DbeNomeMae"), c2, QStringLiteral("NOMEMAE"), 35);
     documentos.campo(QStringLiteral("Identidade"), QStringLiteral("DbeCartIden"), c2, QStringLiteral("CART_IDEN"));
@@ -479,9 +479,9 @@ void TFoCadastroCliFor::criaPessoais()
     layout->addWidget(grupo(QStringLiteral("Documentos"), QStringLiteral("PnlDocumentos"), documentos.layout()));
     layout->addStretch(1);
 
-    TabSheet7 = adicionaPagina(QStringLiteral("TabSheet7"), QStringLiteral("Dados Pess.Adicionais"));
+    TabSheet7 = addPage(QStringLiteral("TabSheet7"), QStringLiteral("Dados Pess.Adicionais"));
     QVBoxLayout* adicionais = conteudoRolavel(TabSheet7);
-    Grade a(TabSheet7, campos(), 2);
+    Grade a(TabSheet7, fields(), 2);
     EdNomeAdicionais = a.texto(QStringLiteral("Nome"), QStringLiteral("EdNomeAdicionais"), 40, 2);
     EdNomeAdicionais->setProperty(kSempreSomenteLeitura, true);
     DbeParente = a.campo(QStringLiteral("Parente"), QStringLiteral("DbeParente"), c2, QStringLiteral("PARENTE"), 35);
@@ -503,9 +503,9 @@ void TFoCadastroCliFor::criaPessoais()
 void TFoCadastroCliFor::criaPaginasSecundarias()
 {
     data::TDMClifor& dm = *data::DMClifor;
-    TabSheet8 = adicionaPagina(QStringLiteral("TabSheet8"), QStringLiteral("Civil"));
+    TabSheet8 = addPage(QStringLiteral("TabSheet8"), QStringLiteral("Civil"));
     auto* civil = new QVBoxLayout(TabSheet8);
-    Grade g(TabSheet8, campos(), 2);
+    Grade g(TabSheet8, fields(), 2);
     caixasSN_.append({g.caixa(QStringLiteral("Casamento Civil"), QStringLiteral("DbcCasCivil")), dm.TCliFor2,
                       QStringLiteral("CAS_CIVIL")});
     caixasSN_.append({g.caixa(QStringLiteral("Casamento Religioso"), QStringLiteral("DbcCasRelig")), dm.TCliFor2,
@@ -515,7 +515,7 @@ void TFoCadastroCliFor::criaPaginasSecundarias()
     civil->addLayout(g.layout());
     civil->addStretch(1);
 
-    TabSheet14 = adicionaPagina(QStringLiteral("TabSheet14"), QStringLiteral("Grupo produto"));
+    TabSheet14 = addPage(QStringLiteral("TabSheet14"), QStringLiteral("Grupo produto"));
     auto* grupos = new QTableView;
     grupos->setObjectName(QStringLiteral("DBGridGrupos"));
     ui::bindTableView(grupos, new ui::DatasetModel(dm.QClprvend,
@@ -526,7 +526,7 @@ void TFoCadastroCliFor::criaPaginasSecundarias()
                                                    this));
     (new QVBoxLayout(TabSheet14))->addWidget(grupos);
 
-    TabSheet16 = adicionaPagina(QStringLiteral("TabSheet16"), QStringLiteral("Pessoas"));
+    TabSheet16 = addPage(QStringLiteral("TabSheet16"), QStringLiteral("Pessoas"));
     DBGridPessoas = new QTableView;
     DBGridPessoas->setObjectName(QStringLiteral("DBGridPessoas"));
     ui::bindTableView(DBGridPessoas, new ui::DatasetModel(tbPess,

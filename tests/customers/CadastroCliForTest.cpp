@@ -261,18 +261,18 @@ TEST_F(CadastroCliForTest, ButtonsAndPagesFollowTheStateTable)
     f.AplicaEstado("");
     f.AplicaEstado("A");
     EXPECT_EQ(estado(), "00011000");
-    EXPECT_TRUE(f.paginaVisivel(f.TabSheet4));  // "Crédito" on alter
+    EXPECT_TRUE(f.isPageVisible(f.TabSheet4));  // "Crédito" on alter
     f.AplicaEstado("");
     f.AplicaEstado("C");
     EXPECT_EQ(estado(), "00001001");  // "Imprimir" unchanged
-    EXPECT_FALSE(f.paginaVisivel(f.TabSheet4));
+    EXPECT_FALSE(f.isPageVisible(f.TabSheet4));
     f.AplicaEstado("E");
     EXPECT_EQ(estado(), "00001001");  // a delete changes nothing
     EXPECT_EQ(f.ModoCadastroClifor(), "E");
     f.AplicaEstado("");
     EXPECT_EQ(estado(), "11100111");
     EXPECT_TRUE(f.PageControl1->isTabVisible(0));
-    EXPECT_FALSE(f.paginaVisivel(f.TabSheet2));
+    EXPECT_FALSE(f.isPageVisible(f.TabSheet2));
 }
 
 TEST_F(CadastroCliForTest, PersonalDataPagesShowWhenTheBranchKeepsThem)
@@ -281,9 +281,9 @@ TEST_F(CadastroCliForTest, PersonalDataPagesShowWhenTheBranchKeepsThem)
     TFoCadastroCliFor& f = abre();
     digita("ANA");
     f.BotaoConsultarClick();
-    EXPECT_TRUE(f.paginaVisivel(f.TabSheet6));
-    EXPECT_TRUE(f.paginaVisivel(f.TabSheet7));
-    EXPECT_FALSE(f.paginaVisivel(f.TabSheet5));
+    EXPECT_TRUE(f.isPageVisible(f.TabSheet6));
+    EXPECT_TRUE(f.isPageVisible(f.TabSheet7));
+    EXPECT_FALSE(f.isPageVisible(f.TabSheet5));
     f.PageControl1->setCurrentWidget(f.TabSheet6);
     EXPECT_EQ(filho<QLineEdit>("EdNomePessoais")->text(), "ANA SILVA");
 }

@@ -131,10 +131,9 @@ protected:
 
 TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
 {
-    const char* itens[] = {
-        "Clientes1",        "Equipamentos1", "Equipe1",          "FichadeMateriais1",     "Marcas1",
-        "Produtos1",        "Qualificaes1",  "TiposdeServio1",   "AgendamentodeServios1", "AgendadeServios1",
-        "ItensUsadosemOS1", "OrdemServio2",  "ServiosporTcnico1"};
+    const char* itens[] = {"Equipamentos1",         "Equipe1",          "FichadeMateriais1", "Marcas1",
+                           "Produtos1",             "Qualificaes1",     "TiposdeServio1",    "AgendamentodeServios1",
+                           "AgendadeServios1",      "ItensUsadosemOS1", "OrdemServio2",      "ServiosporTcnico1"};
     auto& m = menu();
     EXPECT_EQ(m.windowTitle(), "Orçamentos / Ordens de Serviço");
     for (const char* nome : itens) {
@@ -143,7 +142,8 @@ TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
         EXPECT_FALSE(item(nome)->isEnabled()) << nome;
     }
     EXPECT_TRUE(item("Sair1")->isEnabled());
-    m.Clientes1Click();  // nothing to open, nothing happens
+    EXPECT_TRUE(item("Clientes1")->isEnabled());  // the customer register is wired
+    m.Equipamentos1Click();                       // nothing to open, nothing happens
 
     // A module that wires its form: the item works and the form is made once.
     QWidget* cadastro = nullptr;
