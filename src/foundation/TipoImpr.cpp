@@ -1,7 +1,7 @@
 #include "foundation/TipoImpr.h"
 
 #include "core/Contexto.h"
-#include "core/Texto.h"
+#include "core/Text.h"
 #include "foundation/ConfigFiles.h"
 #include "foundation/ImpressaoTexto.h"
 #include "foundation/Parametros.h"

@@ -2,7 +2,7 @@
 // first start to go straight to the branch form.
 #include "ShellFixture.h"
 
-#include "core/Validacao.h"
+#include "core/Validation.h"
 #include "platform/db/Query.h"
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "shell/DemoInstall.h"

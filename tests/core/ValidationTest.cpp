@@ -1,5 +1,5 @@
-#include "core/Texto.h"
-#include "core/Validacao.h"
+#include "core/Text.h"
+#include "core/Validation.h"
 
 #include "platform/ui/Dialogs.h"
 
@@ -15,7 +15,7 @@ namespace plexon::foundation {
 namespace {
 
 // Records every message box shown while the test runs.
-class ValidacaoTest : public ::testing::Test {
+class ValidationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -42,7 +42,7 @@ struct CasoDoc {
 };
 
 // Runs each case silently and then asking for the message, which must be `mensagem`.
-void confere(ValidacaoTest& t, bool (*valida)(const QString&, bool), std::initializer_list<CasoDoc> casos,
+void confere(ValidationTest& t, bool (*valida)(const QString&, bool), std::initializer_list<CasoDoc> casos,
              const QString& mensagem)
 {
     for (const CasoDoc& c : casos) {
@@ -60,7 +60,7 @@ void confere(ValidacaoTest& t, bool (*valida)(const QString&, bool), std::initia
     }
 }
 
-TEST_F(ValidacaoTest, Cnpj)
+TEST_F(ValidationTest, Cnpj)
 {
     confere(*this, ValidaCnpj,
             {
@@ -80,7 +80,7 @@ TEST_F(ValidacaoTest, Cnpj)
     EXPECT_TRUE(ValidaCnpj(SomenteDigitos("12.345.678/0001-95"), true));
 }
 
-TEST_F(ValidacaoTest, Cpf)
+TEST_F(ValidationTest, Cpf)
 {
     confere(*this, ValidaCpf,
             {
@@ -99,7 +99,7 @@ TEST_F(ValidacaoTest, Cpf)
     EXPECT_TRUE(ValidaCpf(SomenteDigitos("529.982.247-25"), true));
 }
 
-TEST_F(ValidacaoTest, Data)
+TEST_F(ValidationTest, Data)
 {
     const QString anoAtual = QString::number(QDate::currentDate().year());
     struct Caso {

@@ -1,4 +1,4 @@
-#include "core/Validacao.h"
+#include "core/Validation.h"
 
 #include "platform/os/DateText.h"
 #include "platform/ui/Dialogs.h"

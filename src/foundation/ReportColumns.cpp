@@ -1,4 +1,4 @@
-#include "foundation/ColunasRelatorio.h"
+#include "foundation/ReportColumns.h"
 
 #include "foundation/ImpressaoTexto.h"
 #include "foundation/LayoutGrid.h"

@@ -1,7 +1,7 @@
 // Standardised text reports: the column choice kept in RelCfg, its three answers, and the text
 // printed in the chosen columns at positions taken from their widths.
 #include "core/Contexto.h"
-#include "foundation/ColunasRelatorio.h"
+#include "foundation/ReportColumns.h"
 #include "foundation/ImpressaoTexto.h"
 #include "foundation/LayoutGrid.h"
 #include "platform/db/Database.h"
@@ -37,7 +37,7 @@ using core::contexto;
 using foundation::impressao;
 using foundation::TFoColunasRelatorio;
 
-class ColunasRelatorioTest : public ::testing::Test {
+class ReportColumnsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -150,7 +150,7 @@ protected:
     QChar modoPedido;
 };
 
-TEST_F(ColunasRelatorioTest, FirstCallKeepsTheGridsColumnsAndPrintsThemAtTheirWidths)
+TEST_F(ReportColumnsTest, FirstCallKeepsTheGridsColumnsAndPrintsThemAtTheirWidths)
 {
     orientacao = u'P';  // landscape text is still 100 wide
     emite([](TFoColunasRelatorio& j) {
@@ -186,7 +186,7 @@ TEST_F(ColunasRelatorioTest, FirstCallKeepsTheGridsColumnsAndPrintsThemAtTheirWi
     EXPECT_EQ(l[13], " ");
 }
 
-TEST_F(ColunasRelatorioTest, ColumnRemovedAndCancelledPrintsWithoutItButComesBack)
+TEST_F(ReportColumnsTest, ColumnRemovedAndCancelledPrintsWithoutItButComesBack)
 {
     emite([](TFoColunasRelatorio& j) {
         alterna(j, "Nome");
@@ -202,7 +202,7 @@ TEST_F(ColunasRelatorioTest, ColumnRemovedAndCancelledPrintsWithoutItButComesBac
     EXPECT_EQ(campos(colunasDaJanela), (QStringList{"Cod", "Nome", "Cidade"}));
 }
 
-TEST_F(ColunasRelatorioTest, ConfirmarKeepsTheChoiceForTheNextReport)
+TEST_F(ReportColumnsTest, ConfirmarKeepsTheChoiceForTheNextReport)
 {
     emite([](TFoColunasRelatorio& j) {
         QHeaderView* h = j.grade()->horizontalHeader();
@@ -224,7 +224,7 @@ TEST_F(ColunasRelatorioTest, ConfirmarKeepsTheChoiceForTheNextReport)
     EXPECT_EQ(campos(foundation::ColunasDoGrid(grade.get())), (QStringList{"Cod", "Nome", "Cidade"}));
 }
 
-TEST_F(ColunasRelatorioTest, RestaurarDeletesTheChoiceButPrintsWhatTheWindowShows)
+TEST_F(ReportColumnsTest, RestaurarDeletesTheChoiceButPrintsWhatTheWindowShows)
 {
     emite([](TFoColunasRelatorio& j) {
         alterna(j, "Cidade");
@@ -239,7 +239,7 @@ TEST_F(ColunasRelatorioTest, RestaurarDeletesTheChoiceButPrintsWhatTheWindowShow
     EXPECT_EQ(campos(colunasDaJanela), (QStringList{"Cod", "Nome", "Cidade"}));
 }
 
-TEST_F(ColunasRelatorioTest, TheLastVisibleColumnCannotBeHidden)
+TEST_F(ReportColumnsTest, TheLastVisibleColumnCannotBeHidden)
 {
     emite([](TFoColunasRelatorio& j) {
         alterna(j, "Código");
@@ -253,7 +253,7 @@ TEST_F(ColunasRelatorioTest, TheLastVisibleColumnCannotBeHidden)
     });
 }
 
-TEST_F(ColunasRelatorioTest, AnsweringNoPrintsNothing)
+TEST_F(ReportColumnsTest, AnsweringNoPrintsNothing)
 {
     confirma = false;
     emite([](TFoColunasRelatorio& j) { clica(j, "BtnConfirmar"); });
@@ -262,7 +262,7 @@ TEST_F(ColunasRelatorioTest, AnsweringNoPrintsNothing)
     EXPECT_TRUE(QFile::exists(cfg())) << "the choice is kept all the same";
 }
 
-TEST_F(ColunasRelatorioTest, EveryPageStartsWithTheHeaderAndTheColumnTitles)
+TEST_F(ReportColumnsTest, EveryPageStartsWithTheHeaderAndTheColumnTitles)
 {
     linhasPorPagina = 14;  // a header when the line passes 9: three rows per page
     emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
@@ -277,7 +277,7 @@ TEST_F(ColunasRelatorioTest, EveryPageStartsWithTheHeaderAndTheColumnTitles)
     EXPECT_EQ(l[2 * 14 + 7], " ") << "the last page holds one row";
 }
 
-TEST_F(ColunasRelatorioTest, PrintErrorIsShownWithItsText)
+TEST_F(ReportColumnsTest, PrintErrorIsShownWithItsText)
 {
     porta = "../fora.txt";
     emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
@@ -290,7 +290,7 @@ TEST_F(ColunasRelatorioTest, PrintErrorIsShownWithItsText)
     EXPECT_FALSE(foundation::ImpressaoEmAndamento());
 }
 
-TEST_F(ColunasRelatorioTest, ReportNameThatLeavesTheFolderIsRefused)
+TEST_F(ReportColumnsTest, ReportNameThatLeavesTheFolderIsRefused)
 {
     for (const QString nome : {"../RelItens", "..", "", "a\\b"}) {
         EXPECT_THROW(foundation::ConfiguraColunasRelatorio("X", grade.get(), nome), std::runtime_error)

@@ -1,4 +1,4 @@
-#include "core/Texto.h"
+#include "core/Text.h"
 
 namespace plexon::core {
 

@@ -1,4 +1,4 @@
-#include "core/Texto.h"
+#include "core/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using namespace plexon::core;
 namespace plexon::foundation {
 namespace {
 
-TEST(Texto, RetiraCaractere)
+TEST(TextTest, RetiraCaractere)
 {
     EXPECT_EQ(RetiraCaractere("12.345.678/0001-95", u'.'), "12345678/0001-95");
     EXPECT_EQ(RetiraCaractere("aAaA", u'a'), "AA");  // case-sensitive
@@ -18,7 +18,7 @@ TEST(Texto, RetiraCaractere)
     EXPECT_EQ(RetiraCaractere("xxx", u'x'), "");
 }
 
-TEST(Texto, PosicaoTexto)
+TEST(TextTest, PosicaoTexto)
 {
     struct Caso {
         QString texto, procurado;
@@ -39,7 +39,7 @@ TEST(Texto, PosicaoTexto)
             << c.texto.toStdString() << " / " << c.procurado.toStdString();
 }
 
-TEST(Texto, SomenteDigitos)
+TEST(TextTest, SomenteDigitos)
 {
     EXPECT_EQ(SomenteDigitos("12.345.678/0001-95"), "12345678000195");
     EXPECT_EQ(SomenteDigitos("(11) 4567-8901 ramal 2"),
@@ -54,7 +54,7 @@ void confere(QString (*filtro)(const QString&), std::initializer_list<std::pair<
     for (const auto& [texto, esperado] : casos) EXPECT_EQ(filtro(texto), esperado) << texto.toStdString();
 }
 
-TEST(Texto, RetiraAcentos)
+TEST(TextTest, RetiraAcentos)
 {
     confere(RetiraAcentos, {
                                {QString::fromUtf16(u" Ação, São Paulo "), "Acao  Sao Paulo"},
@@ -67,7 +67,7 @@ TEST(Texto, RetiraAcentos)
                            });
 }
 
-TEST(Texto, RetiraCaracteresEspeciais)
+TEST(TextTest, RetiraCaracteresEspeciais)
 {
     confere(RetiraCaracteresEspeciais, {
                                            {QString::fromUtf16(u"Rua 7 (fundos) nº 10/12"), "Rua 7 fundos n 1012"},
@@ -77,7 +77,7 @@ TEST(Texto, RetiraCaracteresEspeciais)
                                        });
 }
 
-TEST(Texto, TrocaBarraPorPonto)
+TEST(TextTest, TrocaBarraPorPonto)
 {
     EXPECT_EQ(TrocaBarraPorPonto("25/12/2024"), "25.12.2024");
     EXPECT_EQ(TrocaBarraPorPonto("a//b/"), "a..b.");
