@@ -386,7 +386,7 @@ TableDef banco()
         .text("BCO_CONTA", 6)
         .shortInt("DIA_ACREC")
         .longInt("Tdoc_Cod")
-        .longInt("N.S.A")
+        .longInt("N_S_A")  // "N.S.A": the name rule keeps to letters, digits and "_"
         .text("REM_CONTBC", 12)
         .text("REM_CODCAR", 2)
         .text("REM_CODOCO", 2)

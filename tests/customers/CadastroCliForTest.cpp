@@ -341,6 +341,7 @@ TEST_F(CadastroCliForTest, ASharedRegisterKeepsItsCodeRangesInTheHeadOffice)
 {
     const QString matriz = install.companyFolder("Plexon\\Matriz");
     db::Database::at(matriz);  // a company folder with its data
+    insertRow(install.installDir(), "Empresa", {{"Codigo", 2}, {"Nome", "MATRIZ"}, {"Diretorio", "Plexon\\Matriz"}});
     core::Contexto& c = core::contexto();
     c.ClienteUnico = true;
     c.QtdEmpresas = 2;

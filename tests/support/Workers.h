@@ -23,8 +23,9 @@ inline QList<QByteArray> runWorkers(const QString& programa, const QList<QString
     QList<QByteArray> saidas;
     for (auto& w : workers) {
         EXPECT_TRUE(w->waitForFinished(120000));
-        EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
-        EXPECT_TRUE(w->readAllStandardError().isEmpty());
+        const QByteArray erros = w->readAllStandardError();
+        EXPECT_EQ(w->exitCode(), 0) << erros.toStdString();
+        EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
         saidas << w->readAllStandardOutput();
     }
     return saidas;

@@ -178,7 +178,8 @@ void checkRecordedSettings(const ServerSettings& settings)
     const QList<QPair<QString, QString>> own = {{QStringLiteral("Layout"), settings.layoutName()},
                                                 {QStringLiteral("Prefix"), settings.prefix}};
     Probe probe(settings);
-    QByteArray record = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
+    // The probe speaks no notices ("already exists, skipping") to the program's error output.
+    QByteArray record = "SET client_min_messages = warning; BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
                         QByteArray::number(kSettingsRecord) +
                         "); CREATE TABLE IF NOT EXISTS public.plx_settings (name text PRIMARY KEY, value text NOT "
                         "NULL); INSERT INTO public.plx_settings VALUES ";
