@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (Ninja, all cores): the targets named as arguments, or all.
+# Debug information is kept to what a backtrace needs (files, lines, functions): a build from
+# scratch takes much less time so.
 # A build/ configured from another folder (a copied or moved checkout) is configured afresh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +13,7 @@ if [ -f "$cache" ]; then
     rm -rf "$cache" build/CMakeFiles
   fi
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DPLEXON_DEBUG_INFO=lines >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j "$(nproc)" "${targets[@]}"

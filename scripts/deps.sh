@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need (only those missing):
-# the tool chain and libraries; Xvfb for a window without a desktop; CUPS (scheduler, clients,
-# the socket backend, the PDF queue's filters), poppler's PDF tools and the Liberation fonts
-# (metric-compatible with Courier New) for the print tests; Qt's Portuguese translations; and
-# xdg-open, through which the program opens its browser and spreadsheet exports; Qt's Firebird
-# driver, through which the country table is read from the maker's remote database, and the
-# Firebird server and tools, which the tests of that read start on their own.
+# the tool chain (with lld, which links the many test programs fast) and libraries; Xvfb for a
+# window without a desktop; CUPS (scheduler, clients, the socket backend, the PDF queue's
+# filters), poppler's PDF tools and the Liberation fonts (metric-compatible with Courier New)
+# for the print tests; Qt's Portuguese translations; and xdg-open, through which the program
+# opens its browser and spreadsheet exports; Qt's Firebird driver, through which the country
+# table is read from the maker's remote database, and the Firebird server and tools, which the
+# tests of that read start on their own.
 set -euo pipefail
 packages=(
-  cmake g++ ninja-build pkg-config
+  cmake g++ ninja-build pkg-config lld
   qt6-base-dev libqt6sql6-sqlite libgl-dev libsqlite3-dev
   libqt6sql6-psql libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -33,6 +33,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();  // ctest's listing of the names: no application
     const QTemporaryDir settingsDir(QDir::tempPath() + "/plexon-server-XXXXXX");
     plexon::ui::Application app(argc, argv);
     const QString shared = qEnvironmentVariable("PLEXON_SERVER_SETTINGS");

@@ -1,0 +1,64 @@
+# What keeps a build from scratch (CI, the demo's first build) short on a machine of few cores:
+# files compiled in batches, a faster linker, and less debug information where asked. Set
+# before the targets are defined, so a new library or test program has them without a line of
+# its own.
+
+include(CheckLinkerFlag)
+
+# Unity builds: the files of a target are compiled eight to a batch, so the Qt and project headers
+# are read once a batch instead of once a file (most of a file's compile time here): about half
+# the build. The files of one target then must not define the same name in their anonymous
+# namespaces; where they still do, plexon_separate_files below keeps them apart.
+option(PLEXON_UNITY_BUILD "Compile the files of each target in batches" ON)
+if(PLEXON_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
+# Linking the many test programs against the static libraries is a large part of a build with
+# GNU ld: lld (scripts/deps.sh installs it) or gold does it in a fraction of the time.
+option(PLEXON_FAST_LINKER "Link with lld, or gold, when the compiler can" ON)
+if(PLEXON_FAST_LINKER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  check_linker_flag(CXX -fuse-ld=lld PLEXON_HAS_LLD)
+  if(PLEXON_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  else()
+    check_linker_flag(CXX -fuse-ld=gold PLEXON_HAS_GOLD)
+    if(PLEXON_HAS_GOLD)
+      add_link_options(-fuse-ld=gold)
+    endif()
+  endif()
+endif()
+
+# "lines" keeps what a backtrace needs (functions, files and lines) and drops the variables and
+# types: objects a fifth of the size, compiled and linked faster. scripts/build.sh asks for it.
+set(PLEXON_DEBUG_INFO "full" CACHE STRING "Debug information with RelWithDebInfo: full (-g) or lines (-g1)")
+set_property(CACHE PLEXON_DEBUG_INFO PROPERTY STRINGS full lines)
+if(PLEXON_DEBUG_INFO STREQUAL "lines")
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
+# Where files of one target define the same name in their anonymous namespaces, one of them is
+# compiled on its own (or the whole target file by file), until the names differ.
+function(plexon_compile_alone target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  if(NOT ARGN)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(file IN LISTS ARGN)
+    set_source_files_properties(${dir}/${file} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+function(plexon_separate_files)
+  plexon_compile_alone(plexon_platform_db SqliteEngine.cpp)  # errorKind
+  plexon_compile_alone(plexon_data DMAS.cpp)  # Coluna
+  plexon_compile_alone(plexon_foundation SelecaoMultipla.cpp)  # botao
+  plexon_compile_alone(plexon_quotes)  # kSqlClientes, valor, numero and some thirty others
+  plexon_compile_alone(core_values_test)  # confere
+  plexon_compile_alone(quotes_order_test LabourOrderTest.cpp)  # kOs123
+endfunction()
