@@ -63,10 +63,14 @@ TEST_F(ExecutaEAguardaTest, AProgramThatCannotStartGivesFalse)
 
 TEST_F(ExecutaEAguardaTest, TheWaitWindowClosesWhenTheProgramEnds)
 {
-    const QString p = programa("lento", "sleep 1; echo fim > fim.txt; exit 3");
+    // It runs until the wait window is up (or 30 s at most).
+    const QString p = programa("lento",
+                               "i=0; while [ ! -e janela ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done\n"
+                               "echo fim > fim.txt; exit 3");
     dialogs.modal = [this](QDialog& d) {
         ++janelas;
         EXPECT_EQ(d.objectName(), "AguardaPrograma");
+        QFile(dir.file("janela")).open(QIODevice::WriteOnly);
         // Safety net for a window that never closes.
         QTimer::singleShot(30000, &d, [&d] { d.done(99); });
         return d.exec();

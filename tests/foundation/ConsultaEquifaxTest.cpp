@@ -19,12 +19,12 @@ protected:
         os::Paths::ensureDir(os::Paths::installDir());
     }
 
-    // The program: writes its arguments into a file of the install folder.
+    // The program: notes each start, then writes its arguments into a file of the install folder.
     void instalaPrograma()
     {
         QFile f(os::Paths::installFile(foundation::kProgramaConsultaEquifax));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\necho \"$# $1|$2|$3\" > args.tmp && mv args.tmp args.txt\n");
+        f.write("#!/bin/sh\necho x >> starts.txt\necho \"$# $1|$2|$3\" > args.tmp && mv args.tmp args.txt\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
@@ -72,13 +72,14 @@ TEST_F(ConsultaEquifaxTest, InAStartByTheParentProgramTheUserNeedsThePermission)
     EXPECT_FALSE(foundation::ExecutaConsultaEquifax(0, 1234));
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].contains("AcessoConsEquifaxAuto")) << mensagens[0].toStdString();
-    QThread::msleep(200);
-    EXPECT_FALSE(QFile::exists(os::Paths::installFile("args.txt")));
 
     base.permissao(1, "AcessoConsEquifaxAuto");
     foundation::FechaCachePermissoes();
     EXPECT_TRUE(foundation::ExecutaConsultaEquifax(0, 1234));
     EXPECT_EQ(argumentos(), "3 0|3|1234");
+    QFile inicios(os::Paths::installFile("starts.txt"));  // the refused call started nothing
+    ASSERT_TRUE(inicios.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inicios.readAll(), "x\n");
 }
 
 }  // namespace
