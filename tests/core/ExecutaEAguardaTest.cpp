@@ -82,7 +82,8 @@ TEST_F(ExecutaEAguardaTest, TheWaitWindowClosesWhenTheProgramEnds)
 
 TEST_F(ExecutaEAguardaTest, InterruptingTheWaitEndsTheProgram)
 {
-    const QString p = programa("preso", "echo $$ > pid.txt; sleep 60; echo fim > fim.txt");
+    // The shell becomes the sleeping program, so the pid written is the one the wait must end.
+    const QString p = programa("preso", "echo $$ > pid.txt; exec sleep 60");
     dialogs.modal = [this](QDialog& d) {
         ++janelas;
         d.show();
@@ -94,7 +95,6 @@ TEST_F(ExecutaEAguardaTest, InterruptingTheWaitEndsTheProgram)
     const int pid = le("pid.txt").trimmed().toInt();
     ASSERT_GT(pid, 0);
     EXPECT_NE(::kill(pid, 0), 0);  // gone
-    EXPECT_EQ(le("fim.txt"), "");
 }
 
 }  // namespace

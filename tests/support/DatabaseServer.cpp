@@ -70,4 +70,22 @@ void dropDatabasesOf(const db::ServerSettings& base, const QStringList& names)
     });
 }
 
+void dropFoldersOf(const db::ServerSettings& own)
+{
+    onServer(own, [](QSqlDatabase& server) {
+        QSqlQuery(server).exec(QStringLiteral("SET lock_timeout = '30s'"));
+        QSqlQuery schemas(server);
+        schemas.exec(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname <> 'public' AND nspname <> "
+                                    "'information_schema' AND nspname NOT LIKE 'pg\\_%'"));
+        QStringList found;
+        while (schemas.next()) found << schemas.value(0).toString();
+        for (const QString& schema : found) {  // letters, digits and '_' only
+            QSqlQuery drop(server);
+            if (!drop.exec(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(schema)))
+                ADD_FAILURE() << drop.lastError().text().toStdString();
+        }
+    });
+    dropDatabasesOf(own, {own.prefix});
+}
+
 }  // namespace plexon::test

@@ -21,5 +21,9 @@ db::ServerSettings withOwnDatabase(const db::ServerSettings& base, const QString
 // Drops, on the server of `base` (connected to its database), every database whose name starts
 // with one of `names` followed by '_', and those named so.
 void dropDatabasesOf(const db::ServerSettings& base, const QStringList& names);
+// Drops what the folders of a process with the database `own` (from withOwnDatabase) left on the
+// server: the schemas in that database and the folders' own databases. The next test case of
+// the process then starts on an empty server, as the first one did.
+void dropFoldersOf(const db::ServerSettings& own);
 
 }  // namespace plexon::test

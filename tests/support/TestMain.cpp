@@ -27,6 +27,22 @@ std::optional<plexon::db::ServerSettings> useOwnDatabase(const QTemporaryDir& di
     return settings;
 }
 
+// The cases of a suite run in one process: on the server, each case leaves nothing behind for the
+// next (connections closed, its folders' schemas and databases dropped), as if it had a process
+// of its own.
+class FreshServerEachCase : public ::testing::EmptyTestEventListener {
+public:
+    explicit FreshServerEachCase(plexon::db::ServerSettings own) : own_(std::move(own)) {}
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        plexon::db::Database::closeAll();
+        plexon::test::dropFoldersOf(own_);
+    }
+
+private:
+    plexon::db::ServerSettings own_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -38,6 +54,7 @@ int main(int argc, char** argv)
     plexon::ui::Application app(argc, argv);
     const QString shared = qEnvironmentVariable("PLEXON_SERVER_SETTINGS");
     const auto server = useOwnDatabase(settingsDir);
+    if (server) ::testing::UnitTest::GetInstance()->listeners().Append(new FreshServerEachCase(*server));
     const int result = RUN_ALL_TESTS();
     if (server) {
         plexon::db::Database::closeAll();
