@@ -58,7 +58,6 @@ function(plexon_separate_files)
   plexon_compile_alone(plexon_platform_db SqliteEngine.cpp)  # errorKind
   plexon_compile_alone(plexon_data DMAS.cpp)  # Coluna
   plexon_compile_alone(plexon_foundation SelecaoMultipla.cpp)  # botao
-  plexon_compile_alone(plexon_quotes)  # kSqlClientes, valor, numero and some thirty others
   plexon_compile_alone(core_values_test)  # confere
   plexon_compile_alone(quotes_order_test LabourOrderTest.cpp)  # kOs123
 endfunction()

@@ -28,7 +28,7 @@ const QString kComponentes = QStringLiteral(
     "                      AND C.TIPOITEM = ? AND C.COD_REDUZ = A.COD_REDUZ)"
     " ORDER BY A.NOME1");
 const QString kOrigemProducao = QStringLiteral("PRO");
-enum Coluna { kDescricao, kQuantidade, kIncluir };
+enum ColunaComponente { kColunaDescricao, kColunaQuantidade, kColunaIncluir };
 constexpr int kPapelProduto = Qt::UserRole + 1;
 
 // The quantity as the grid shows it ("###,##0.000").
@@ -55,9 +55,9 @@ TfoBuscaComponEquip::TfoBuscaComponEquip(db::Database& banco, DocumentKey docume
     resize(560, 380);
     DBGrid1 = ui::editGrid(this, QStringLiteral("DBGrid1"),
                            {QStringLiteral("Descrição"), QStringLiteral("Quantidade"), QStringLiteral("Incluir")},
-                           kDescricao);
+                           kColunaDescricao);
     connect(DBGrid1, &QTableWidget::itemChanged, this, [](QTableWidgetItem* i) {
-        if (i->column() == kIncluir)
+        if (i->column() == kColunaIncluir)
             i->setText(i->checkState() == Qt::Checked ? QStringLiteral("Sim") : QStringLiteral("Não"));
     });
     auto* ok = ui::namedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"));
@@ -88,14 +88,14 @@ void TfoBuscaComponEquip::FormShow()
         descricao->setData(kPapelProduto, QVariantList{q.fieldByName(QStringLiteral("COD_REDUZ")).asInteger(),
                                                        q.fieldByName(QStringLiteral("LISTA1")).asFloat(),
                                                        q.fieldByName(QStringLiteral("UNID_PAD")).asString()});
-        DBGrid1->setItem(r, kDescricao, descricao);
+        DBGrid1->setItem(r, kColunaDescricao, descricao);
         auto* quantidade = new QTableWidgetItem(textoQuantidade(Currency(zerados ? 0 : 1)));
         quantidade->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        DBGrid1->setItem(r, kQuantidade, quantidade);
+        DBGrid1->setItem(r, kColunaQuantidade, quantidade);
         auto* incluir = new QTableWidgetItem(QStringLiteral("Sim"));
         incluir->setFlags((incluir->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
         incluir->setCheckState(Qt::Checked);
-        DBGrid1->setItem(r, kIncluir, incluir);
+        DBGrid1->setItem(r, kColunaIncluir, incluir);
     }
 }
 
@@ -104,16 +104,16 @@ void TfoBuscaComponEquip::BitBtn1Click()
     QList<NovoItem> novos;
     QHash<int, QString> nomes;
     for (int r = 0; r < DBGrid1->rowCount(); ++r) {
-        if (DBGrid1->item(r, kIncluir)->checkState() != Qt::Checked) continue;
-        const QString texto = DBGrid1->item(r, kQuantidade)->text().trimmed();
+        if (DBGrid1->item(r, kColunaIncluir)->checkState() != Qt::Checked) continue;
+        const QString texto = DBGrid1->item(r, kColunaQuantidade)->text().trimmed();
         const std::optional<Currency> quantidade = texto.isEmpty() ? Currency() : Currency::tryParse(texto);
         if (!quantidade) {
             ui::error(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
             return;
         }
         if (std::llround(quantidade->toDouble()) == 0) continue;
-        const QVariantList produto = DBGrid1->item(r, kDescricao)->data(kPapelProduto).toList();
-        const QString nome = DBGrid1->item(r, kDescricao)->text();
+        const QVariantList produto = DBGrid1->item(r, kColunaDescricao)->data(kPapelProduto).toList();
+        const QString nome = DBGrid1->item(r, kColunaDescricao)->text();
         nomes.insert(produto[0].toInt(), nome);
         novos.append({kTipoItemPeca, produto[0].toInt(), *quantidade, Currency::fromDouble(produto[1].toDouble()),
                       produto[2].toString(), nome});

@@ -21,6 +21,7 @@
 #include "platform/ui/LeaveCheck.h"
 #include "platform/ui/DropDownComboBox.h"
 #include "quotes/AlteraQuantidades.h"
+#include "quotes/DocumentCodes.h"
 #include "quotes/DocumentRemoval.h"
 #include "quotes/EquipmentBrand.h"
 #include "quotes/EscolheDocumento.h"
@@ -117,10 +118,7 @@ constexpr int kIndiceOrdemCodigo = 0;
 constexpr int kIndiceOrdemData = 1;
 constexpr int kTamanhoData = 10;
 constexpr int kUltimaOrdemServico = 100000000;
-constexpr int kSenhaAlteraOsEncerrada = 154;
 const QString kEletronica = QStringLiteral("Eletrônica");
-const QString kSituacaoEncerrada = QStringLiteral("E");
-const QString kSituacaoBaixada = QStringLiteral("B");
 
 QLineEdit* editData(const QString& nome)
 {

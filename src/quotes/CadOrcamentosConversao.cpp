@@ -12,6 +12,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/DocumentCodes.h"
 #include "quotes/DocumentConversion.h"
 #include "quotes/LabourPage.h"
 #include "quotes/TripsPage.h"
@@ -34,7 +35,6 @@ namespace {
 
 using Resultado = Conversao::Resultado;
 
-const QString kSituacaoEncerrada = QStringLiteral("E");
 const QString kRegistroBloqueado = QStringLiteral("Existe outro usuário alterando este registro");
 
 // Installations that type the number of the service order "Gerar OS" makes.

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
 #include "platform/ui/LeaveCheck.h"
+#include "quotes/DocumentCodes.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
 #include "quotes/FirmDocumentList.h"
@@ -52,24 +53,20 @@ using foundation::memo;
 
 namespace {
 
-constexpr int kSenhaExclusao = 153;
-constexpr int kSenhaAlteraEncerrada = 154;
 constexpr int kPrimeiroAnoFabric = 1981;
 constexpr int kUltimoAnoFabric = 2031;
 constexpr int kPapelFone1 = Qt::UserRole + 1;
 constexpr int kPapelFone2 = Qt::UserRole + 2;
 constexpr int kPapelCgc = Qt::UserRole + 3;
-const QString kSituacaoEncerrada = QStringLiteral("E");
-const QString kSituacaoBaixada = QStringLiteral("B");
 
 // Lookups: the first column is the stored code, the others the text shown.
-const QString kSqlClientes =
+const QString kSqlClientesFervolinhos =
     QStringLiteral("SELECT Cod_Clifor, NOME, TELEFONE1, TELEFONE2, CGC FROM Clifor WHERE Filial = ? ORDER BY NOME");
-const QString kSqlEquipe = QStringLiteral("SELECT Codigo, Nome, Qualificacao FROM Resptec ORDER BY Codigo");
+const QString kSqlEquipeFervolinhos = QStringLiteral("SELECT Codigo, Nome, Qualificacao FROM Resptec ORDER BY Codigo");
 const QString kSqlEnderecos = QStringLiteral(
     "SELECT Codigo, Endereco, Numero, Bairro, Cidade FROM Endereco WHERE Filial = ? AND Cod_Clifor = ? ORDER BY "
     "Codigo");
-const QString kSqlEquipamentos =
+const QString kSqlEquipamentosFervolinhos =
     QStringLiteral("SELECT Codigo, Descricao FROM Compress WHERE Filial = ? ORDER BY Descricao");
 const QString kSqlMarcas = QStringLiteral("SELECT Codigo, Descricao FROM Marcas ORDER BY Descricao");
 
@@ -230,7 +227,7 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
     EdCodCliente->installEventFilter(this);
     trackEditavel(EdCodCliente);
     campo(QStringLiteral("Código e Nome do Cliente :"), EdCodCliente);
-    CbxCliente = consulta(QStringLiteral("CbxCliente"), kSqlClientes,
+    CbxCliente = consulta(QStringLiteral("CbxCliente"), kSqlClientesFervolinhos,
                           {{QStringLiteral("TELEFONE1"), kPapelFone1},
                            {QStringLiteral("TELEFONE2"), kPapelFone2},
                            {QStringLiteral("CGC"), kPapelCgc}});
@@ -259,7 +256,7 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
     // A customer chosen by the user: the addresses of the last one do not apply.
     connect(CbxCliente, &QComboBox::activated, this, [this] { CbxEnderecoServico->setCurrentIndex(0); });
     ++linha;
-    CbxRecepcao = consulta(QStringLiteral("CbxRecepcao"), kSqlEquipe);
+    CbxRecepcao = consulta(QStringLiteral("CbxRecepcao"), kSqlEquipeFervolinhos);
     liga(campo(QStringLiteral("Recepção"), CbxRecepcao), "Orcamentista");
     EdDataEntrada = edit(QStringLiteral("EdDataEntrada"), 10);
     EdDataEntrada->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
@@ -298,7 +295,7 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
         gradeEquip->addWidget(controle, r, 2 * coluna + 1);
         liga(controle, nomeCampo);
     };
-    CbxEquipamento = consulta(QStringLiteral("CbxEquipamento"), kSqlEquipamentos);
+    CbxEquipamento = consulta(QStringLiteral("CbxEquipamento"), kSqlEquipamentosFervolinhos);
     CbxMarca = consulta(QStringLiteral("CbxMarca"), kSqlMarcas);
     EdModelo = edit(QStringLiteral("EdModelo"), 20);
     EdSerie = edit(QStringLiteral("EdSerie"), 15);
@@ -450,7 +447,7 @@ void TFoCadOrcamentosFervolinhoseCia::BtnAlterarClick()
 {
     if (!posicionaNaLista()) return;
     if (TipoComEncerramento(tbOrca->value(QStringLiteral("Tipo")).toString()) &&
-        !tbOrca->fieldByName(QStringLiteral("DataFimOS")).isNull() && !foundation::AutorizaSenha(kSenhaAlteraEncerrada))
+        !tbOrca->fieldByName(QStringLiteral("DataFimOS")).isNull() && !foundation::AutorizaSenha(kSenhaAlteraOsEncerrada))
         return;
     if (!EditaRegistro(*tbOrca)) return;
     ModoDocumento = foundation::kAlterMode;

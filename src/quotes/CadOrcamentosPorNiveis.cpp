@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
 #include "platform/ui/LeaveCheck.h"
+#include "quotes/DocumentCodes.h"
 #include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
 #include "quotes/EscolheDocumento.h"
@@ -52,23 +53,23 @@ using foundation::memo;
 
 namespace {
 
-const QString kLista = QStringLiteral(
+const QString kListaNiveis = QStringLiteral(
     "SELECT A.Filial, A.Tipo, A.Codigo, A.Cod_Clifor, A.Placa, A.DataEntrada, A.DataEntrOS, A.DataFimOS, A.NumOS,"
     " A.KMEntrada, A.ValorPecas, A.ValorMO, A.ValorTotal, A.Seguradora, A.Num_Pdcp, A.Vct_Codigo,"
     " B.NOME AS CLIENTE FROM ORCAOFIC A LEFT OUTER JOIN CLIFOR B"
     " ON (B.FILIAL = A.FILIAL and B.COD_CLIFOR = A.COD_CLIFOR) WHERE A.FILIAL = ?");
 
 // Items of "Ordem Pesquisa": the ORDER BY clause, the list column the search box reads and how.
-struct OrdemLista {
+struct OrdemListaNiveis {
     QString item;
     QString ordem;
     QString campo;
     core::BuscaLista busca;
 };
 
-const QList<OrdemLista>& ordens()
+const QList<OrdemListaNiveis>& ordens()
 {
-    static const QList<OrdemLista> o{
+    static const QList<OrdemListaNiveis> o{
         {QStringLiteral("Código"), QStringLiteral(" ORDER BY CODIGO"), QStringLiteral("Codigo"),
          core::BuscaLista::Codigo},
         {QStringLiteral("Data"), QStringLiteral(" ORDER BY DATAENTRADA"), QStringLiteral("DataEntrada"),
@@ -79,16 +80,14 @@ const QList<OrdemLista>& ordens()
     return o;
 }
 
-constexpr int kSenhaExclusao = 153;
-constexpr int kSenhaAlteraOsEncerrada = 154;
-constexpr int kPapelFone1 = Qt::UserRole + 1;
-constexpr int kPapelFone2 = Qt::UserRole + 2;
+constexpr int kPapelFone1Niveis = Qt::UserRole + 1;
+constexpr int kPapelFone2Niveis = Qt::UserRole + 2;
 
 // Lookups: the first column is the stored code, the others the text shown; "?" is the branch.
-const QString kSqlEquipe = QStringLiteral("SELECT Codigo, Nome, Qualificacao FROM Resptec ORDER BY Codigo");
-const QString kSqlClientes =
+const QString kSqlEquipeNiveis = QStringLiteral("SELECT Codigo, Nome, Qualificacao FROM Resptec ORDER BY Codigo");
+const QString kSqlClientesNiveis =
     QStringLiteral("SELECT Cod_Clifor, NOME, TELEFONE1, TELEFONE2 FROM Clifor WHERE Filial = ? ORDER BY NOME");
-const QString kSqlVendedores =
+const QString kSqlVendedoresNiveis =
     QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE");
 const QString kSqlVencimentos =
     QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Vct_Codigo");
@@ -137,7 +136,7 @@ void TfoCadOrcamentosPorNiveis::criaLista()
     ComboBox2->addItem(QStringLiteral("Todos"), QString());
     ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    for (const OrdemLista& o : ordens()) ComboBox1->addItem(o.item);
+    for (const OrdemListaNiveis& o : ordens()) ComboBox1->addItem(o.item);
     Edit1 = edit(QStringLiteral("Edit1"));
     Edit1->installEventFilter(this);
     auto* topo = new QHBoxLayout;
@@ -195,9 +194,9 @@ QComboBox* TfoCadOrcamentosPorNiveis::comboDeConsulta(const QString& nome, const
     auto* c = new QComboBox;
     c->setObjectName(nome);
     // The customers keep their phones on the items; only the name shows.
-    const QList<LookupCombos::Coluna> fones{{QStringLiteral("TELEFONE1"), kPapelFone1},
-                                            {QStringLiteral("TELEFONE2"), kPapelFone2}};
-    return consultas_.adiciona(c, sql, true, sql == kSqlClientes ? fones : QList<LookupCombos::Coluna>{});
+    const QList<LookupCombos::Coluna> fones{{QStringLiteral("TELEFONE1"), kPapelFone1Niveis},
+                                            {QStringLiteral("TELEFONE2"), kPapelFone2Niveis}};
+    return consultas_.adiciona(c, sql, true, sql == kSqlClientesNiveis ? fones : QList<LookupCombos::Coluna>{});
 }
 
 void TfoCadOrcamentosPorNiveis::criaGeral()
@@ -220,17 +219,17 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
     auto* numero = edit(QStringLiteral("DBEdit1"));
     numero->setReadOnly(true);
     liga(campo(QStringLiteral("Número:"), numero), tbOrca, "Codigo");
-    DBLookupComboBox1 = comboDeConsulta(QStringLiteral("DBLookupComboBox1"), kSqlEquipe);
+    DBLookupComboBox1 = comboDeConsulta(QStringLiteral("DBLookupComboBox1"), kSqlEquipeNiveis);
     liga(campo(QStringLiteral("Recepção"), DBLookupComboBox1, 1, 2), tbOrca, "Orcamentista");
     ++linha;
-    DBLookupComboBox2 = comboDeConsulta(QStringLiteral("DBLookupComboBox2"), kSqlClientes);
+    DBLookupComboBox2 = comboDeConsulta(QStringLiteral("DBLookupComboBox2"), kSqlClientesNiveis);
     liga(campo(QStringLiteral("Cliente"), DBLookupComboBox2, 0, 2), tbOrca, "Cod_Clifor");
     Button2 = makeButton(TabSheet2, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
     grade->addWidget(Button2, linha, 5);
     ++linha;
-    liga(campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox3"), kSqlVendedores)),
+    liga(campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox3"), kSqlVendedoresNiveis)),
          tbOrca2, "Cod_Vende");
-    liga(campo(QStringLiteral("Vendedor 2"), comboDeConsulta(QStringLiteral("DBLookupComboBox4"), kSqlVendedores), 1),
+    liga(campo(QStringLiteral("Vendedor 2"), comboDeConsulta(QStringLiteral("DBLookupComboBox4"), kSqlVendedoresNiveis), 1),
          tbOrca2, "CodVendedor2");
     liga(campo(QStringLiteral("Nome Contato"), edit(QStringLiteral("DBEdit2"), 40), 2), tbOrca, "NomeCondut");
     ++linha;
@@ -241,8 +240,8 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
     campo(QStringLiteral("Fone 1"), lbFone1);
     campo(QStringLiteral("Fone 2"), lbFone2, 1);
     connect(DBLookupComboBox2, &QComboBox::currentIndexChanged, this, [this] {
-        lbFone1->setText(DBLookupComboBox2->currentData(kPapelFone1).toString());
-        lbFone2->setText(DBLookupComboBox2->currentData(kPapelFone2).toString());
+        lbFone1->setText(DBLookupComboBox2->currentData(kPapelFone1Niveis).toString());
+        lbFone2->setText(DBLookupComboBox2->currentData(kPapelFone2Niveis).toString());
     });
     ++linha;
     auto* data = edit(QStringLiteral("DBEdit3"), 10);
@@ -334,7 +333,7 @@ void TfoCadOrcamentosPorNiveis::FormShow()
 
 void TfoCadOrcamentosPorNiveis::MontaListaOrcamentos()
 {
-    QString sql = kLista;
+    QString sql = kListaNiveis;
     QVariantList valores{contexto().FilialAtual};
     const QString tipo = ComboBox2->currentData().toString();
     if (!tipo.isEmpty()) {
@@ -364,7 +363,7 @@ void TfoCadOrcamentosPorNiveis::Edit1Enter()
 void TfoCadOrcamentosPorNiveis::Edit1Change()
 {
     if (!qrOrc->active()) return;
-    const OrdemLista& o = ordens().value(ComboBox1->currentIndex(), ordens().first());
+    const OrdemListaNiveis& o = ordens().value(ComboBox1->currentIndex(), ordens().first());
     core::PosicionaLista(*modelo_, o.campo, o.busca, Edit1->text());
 }
 

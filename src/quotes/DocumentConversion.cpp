@@ -14,11 +14,11 @@ namespace plexon::quotes {
 
 namespace {
 
-using Resultado = Conversao::Resultado;
+using ResultadoConversao = Conversao::Resultado;
 
 const QString kCabecalho = QStringLiteral("OrcaOfic");
 const QString kComplemento = QStringLiteral("OrcaOfic_2");
-const QString kItens = QStringLiteral("OrcaOfii");
+const QString kItensConversao = QStringLiteral("OrcaOfii");
 const QString kSituacaoAberta = QStringLiteral("A");
 
 // Header fields "Gerar OS" copies from the quote.
@@ -165,16 +165,16 @@ QString tipoOposto(const QString& tipo)
 Conversao geraOrdemServico(db::Database& banco, const DocumentKey& orcamento, int numeroDigitado)
 {
     banco.table(kCabecalho);
-    banco.table(kItens);
+    banco.table(kItensConversao);
     db::WriteTransaction transacao(banco);
     const Origem origem = leOrigem(banco, orcamento);
-    if (!origem.achou) return {Resultado::NaoEncontrado, 0};
-    if (origem.gerouOS) return {Resultado::JaConvertido, origem.numOS};
+    if (!origem.achou) return {ResultadoConversao::NaoEncontrado, 0};
+    if (origem.gerouOS) return {ResultadoConversao::JaConvertido, origem.numOS};
 
     const int filial = orcamento.filial;
     int numero = numeroDigitado;
     if (numero > 0) {
-        if (existe(banco, filial, kTipoOrdemServico, numero)) return {Resultado::NumeroExiste, numero};
+        if (existe(banco, filial, kTipoOrdemServico, numero)) return {ResultadoConversao::NumeroExiste, numero};
     } else {
         numero = livreAPartirDe(banco, filial, kTipoOrdemServico,
                                 nextDocumentNumber(banco, filial, kTipoOrdemServico, kLimiteNumeroGerarOS));
@@ -189,14 +189,14 @@ Conversao geraOrdemServico(db::Database& banco, const DocumentKey& orcamento, in
     trocas += entrada();
     copiaLinhas(banco, kCabecalho, QStringList{QStringLiteral("Filial")} + camposGerarOS(), trocas, kOndeCabecalho,
                 valoresChave(orcamento));
-    copiaLinhas(banco, kItens, QStringList{QStringLiteral("Filial")} + camposItemGerarOS(),
+    copiaLinhas(banco, kItensConversao, QStringList{QStringLiteral("Filial")} + camposItemGerarOS(),
                 {{QStringLiteral("Tipo"), kTipoOrdemServico}, {QStringLiteral("NumOrca"), numero}}, kOndeItens,
                 valoresChave(orcamento));
     reservaPecas(banco, ordem);
     banco.exec(QStringLiteral("UPDATE OrcaOfic SET GerouOS = ?, NumOS = ? WHERE ") + kOndeCabecalho,
                QVariantList{true, numero} + valoresChave(orcamento));
     transacao.commit();
-    return {Resultado::Gerado, numero};
+    return {ResultadoConversao::Gerado, numero};
 }
 
 Conversao copiaDocumento(db::Database& banco, const DocumentKey& origem)
@@ -206,12 +206,12 @@ Conversao copiaDocumento(db::Database& banco, const DocumentKey& origem)
     db::RecordLock trava = db::RecordLock::acquire(banco.recordLocks(), kCabecalho, valoresChave(origem));
     const QStringList cabecalho = colunas(banco, kCabecalho);
     const QStringList complemento = colunas(banco, kComplemento);
-    const QStringList itens = colunas(banco, kItens);
+    const QStringList itens = colunas(banco, kItensConversao);
     db::WriteTransaction transacao(banco);
     const Origem lida = leOrigem(banco, origem);
-    if (!lida.achou) return {Resultado::NaoEncontrado, 0};
+    if (!lida.achou) return {ResultadoConversao::NaoEncontrado, 0};
     const int ligado = destino == kTipoOrdemServico ? lida.numOS : lida.numOrc;
-    if (ligado != 0) return {Resultado::JaConvertido, ligado};
+    if (ligado != 0) return {ResultadoConversao::JaConvertido, ligado};
 
     const int numero = livreAPartirDe(banco, origem.filial, destino, nextDocumentNumber(banco, origem.filial, destino));
     const QString link = destino == kTipoOrdemServico ? QStringLiteral("NumOrc") : QStringLiteral("NumOS");
@@ -221,7 +221,7 @@ Conversao copiaDocumento(db::Database& banco, const DocumentKey& origem)
     copiaLinhas(banco, kComplemento, complemento,
                 {{QStringLiteral("Tipo"), destino}, {QStringLiteral("Codigo"), numero}}, kOndeCabecalho,
                 valoresChave(origem));
-    copiaLinhas(banco, kItens, itens, {{QStringLiteral("Tipo"), destino}, {QStringLiteral("NumOrca"), numero}},
+    copiaLinhas(banco, kItensConversao, itens, {{QStringLiteral("Tipo"), destino}, {QStringLiteral("NumOrca"), numero}},
                 kOndeItens, valoresChave(origem));
     const DocumentKey novo{origem.filial, destino, numero};
     if (destino == kTipoOrdemServico) reservaPecas(banco, novo);
@@ -230,7 +230,7 @@ Conversao copiaDocumento(db::Database& banco, const DocumentKey& origem)
             kOndeCabecalho,
         QVariantList{numero} + valoresChave(origem));
     transacao.commit();
-    return {Resultado::Gerado, numero};
+    return {ResultadoConversao::Gerado, numero};
 }
 
 }  // namespace plexon::quotes

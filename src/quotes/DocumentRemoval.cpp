@@ -11,7 +11,7 @@ namespace plexon::quotes {
 namespace {
 
 // Runs a statement, creating the tables it names when the folder has none yet.
-void executa(db::Database& banco, const QString& sql, const QVariantList& valores)
+void executaRemocao(db::Database& banco, const QString& sql, const QVariantList& valores)
 {
     banco.ensureTablesOf(sql);
     banco.exec(sql, valores);
@@ -54,12 +54,12 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
     const bool ordemServico = chave.tipo == kTipoOrdemServico;
     if (excluindo) {
         if (ordemServico)
-            executa(banco_,
+            executaRemocao(banco_,
                     QStringLiteral("UPDATE OrcaOfic SET GerouOS = ?, NumOS = NULL"
                                    " WHERE Filial = ? AND Tipo = ? AND NumOS = ?"),
                     {false, chave.filial, kTipoOrcamento, chave.codigo});
         else if (chave.tipo == kTipoOrcamento)
-            executa(banco_,
+            executaRemocao(banco_,
                     QStringLiteral("UPDATE OrcaOfic SET NumOrc = NULL WHERE Filial = ? AND Tipo = ? AND NumOrc = ?"),
                     {chave.filial, kTipoOrdemServico, chave.codigo});
         // Receivables carry the sales order's number, not the document's.
@@ -67,15 +67,15 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
     }
     if (ordemServico) {
         liberaReservas(chave);
-        executa(banco_, QStringLiteral("DELETE FROM OperMeca WHERE Filial = ? AND NumOS = ?"),
+        executaRemocao(banco_, QStringLiteral("DELETE FROM OperMeca WHERE Filial = ? AND NumOS = ?"),
                 {chave.filial, chave.codigo});
     }
     const QVariantList doc{chave.filial, chave.tipo, chave.codigo};
-    executa(banco_, QStringLiteral("DELETE FROM GradeOS WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
-    executa(banco_, QStringLiteral("DELETE FROM OrcaOfii WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
-    executa(banco_, QStringLiteral("DELETE FROM OrcaDesloc WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
-    executa(banco_, QStringLiteral("DELETE FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
-    executa(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
+    executaRemocao(banco_, QStringLiteral("DELETE FROM GradeOS WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
+    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfii WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
+    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaDesloc WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
+    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
+    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
     transacao.commit();
     return true;
 }

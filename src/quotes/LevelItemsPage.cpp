@@ -48,7 +48,7 @@ QLineEdit* mostrador(const QString& nome)
     return e;
 }
 
-Currency valor(db::Table& t, const QString& campo)
+Currency valorItemNivel(db::Table& t, const QString& campo)
 {
     return Currency::fromDouble(t.value(campo).toDouble());
 }
@@ -292,8 +292,8 @@ void LevelItemsPage::btAltItClick()
     ModoItem = kModoAlteraLinha;
     guardado_ = ItemGuardado{
         tbOrcai_->value(QStringLiteral("TipoItem")).toString(), tbOrcai_->value(QStringLiteral("Item")).toInt(),
-        tbOrcai_->value(QStringLiteral("Cod_Reduz")).toInt(), valor(*tbOrcai_, QStringLiteral("Quantidade")),
-        valor(*tbOrcai_, QStringLiteral("PrecoUniLiq"))};
+        tbOrcai_->value(QStringLiteral("Cod_Reduz")).toInt(), valorItemNivel(*tbOrcai_, QStringLiteral("Quantidade")),
+        valorItemNivel(*tbOrcai_, QStringLiteral("PrecoUniLiq"))};
     carregaPainel();
     abrePainel(true);
     DBEditQuantidade->setFocus();

@@ -47,7 +47,7 @@ DocumentKey documentoDe(db::Table& cabecalho)
             cabecalho.value(QStringLiteral("Codigo")).toInt()};
 }
 
-int inteiro(db::Table& t, const char* campo)
+int inteiroNivel(db::Table& t, const char* campo)
 {
     return t.value(QLatin1String(campo)).toInt();
 }
@@ -56,8 +56,8 @@ int inteiro(db::Table& t, const char* campo)
 // write between the read and the post.
 void renumera(db::Table& itens, const DocumentKey& doc, const QString& modoItem)
 {
-    const int nivel1 = inteiro(itens, "Nivel1");
-    const int nivel2 = inteiro(itens, "Nivel2");
+    const int nivel1 = inteiroNivel(itens, "Nivel1");
+    const int nivel2 = inteiroNivel(itens, "Nivel2");
     db::Database& banco = itens.database();
     if (modoItem == kModoNovoGrupo)
         itens.setValue(QStringLiteral("Nivel1"), ultimoNivel1(banco, doc) + 1);
@@ -102,7 +102,7 @@ GravacaoLinha gravaLinhaNivel(db::Table& itens, db::Table& cabecalho, const std:
     const DocumentKey doc = documentoDe(cabecalho);
     db::Database& banco = itens.database();
     GravacaoLinha r;
-    r.recusa = recusaPorFicha(banco, instalacao, modoItem, doc.filial, inteiro(itens, "Cod_Reduz"),
+    r.recusa = recusaPorFicha(banco, instalacao, modoItem, doc.filial, inteiroNivel(itens, "Cod_Reduz"),
                               itens.value(QStringLiteral("ComplFicha")).toString());
     if (!r.recusa.isEmpty()) return r;
     r.totais = emUmaTransacao(itens, cabecalho, [&] {
@@ -110,11 +110,11 @@ GravacaoLinha gravaLinhaNivel(db::Table& itens, db::Table& cabecalho, const std:
         DocumentItems(banco, doc).grava(itens, anterior, VerificacaoSaldo::Nenhuma);
         const QString tipoItem = itens.value(QStringLiteral("TipoItem")).toString();
         r.tipoItem = tipoItem;
-        r.item = inteiro(itens, "Item");
-        if (inteiro(itens, "Nivel2") == 0 && inteiro(itens, "Nivel3") == 0 && tipoItem == kTipoItemPeca &&
+        r.item = inteiroNivel(itens, "Item");
+        if (inteiroNivel(itens, "Nivel2") == 0 && inteiroNivel(itens, "Nivel3") == 0 && tipoItem == kTipoItemPeca &&
             instalacao != kInstalacaoSemExpansao)
             ExpandeFichaTecnica(banco, doc,
-                                {inteiro(itens, "Nivel1"), tipoItem, inteiro(itens, "Cod_Reduz"),
+                                {inteiroNivel(itens, "Nivel1"), tipoItem, inteiroNivel(itens, "Cod_Reduz"),
                                  itens.value(QStringLiteral("ComplFicha")).toString(),
                                  Currency::fromDouble(itens.value(QStringLiteral("Quantidade")).toDouble())},
                                 modoItem == kModoAlteraLinha);
@@ -128,8 +128,8 @@ TotaisNiveis excluiLinhaNivel(db::Table& itens, db::Table& cabecalho)
     const DocumentKey doc = documentoDe(cabecalho);
     const TotaisNiveis t = emUmaTransacao(itens, cabecalho, [&] {
         const QString tipoItem = itens.value(QStringLiteral("TipoItem")).toString();
-        if (inteiro(itens, "Nivel2") == 0 && inteiro(itens, "Nivel3") == 0 && tipoItem == kTipoItemPeca)
-            RemoveLinhasFicha(itens.database(), doc, inteiro(itens, "Nivel1"), tipoItem);
+        if (inteiroNivel(itens, "Nivel2") == 0 && inteiroNivel(itens, "Nivel3") == 0 && tipoItem == kTipoItemPeca)
+            RemoveLinhasFicha(itens.database(), doc, inteiroNivel(itens, "Nivel1"), tipoItem);
         DocumentItems(itens.database(), doc).exclui(itens);
         return gravaTotal(cabecalho, doc);
     });

@@ -31,7 +31,7 @@ std::optional<QVariantMap> linha(const QString& sql, const QVariantList& valores
     return r;
 }
 
-std::optional<QVariantMap> cabecalho(const DocumentKey& d)
+std::optional<QVariantMap> cabecalhoPedido(const DocumentKey& d)
 {
     return linha(
         QStringLiteral("SELECT Cod_Clifor, ValorTotal FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
@@ -43,7 +43,7 @@ std::optional<QVariantMap> cabecalho(const DocumentKey& d)
 void geraDuplicatas(const DocumentKey& documento, int codClifor, QWidget* parent)
 {
     ExcluiDuplicatasOrcamento(db::Database::at(db::aliases::kBrixel), documento.filial, codClifor, NumeroPedidoGerado);
-    const std::optional<QVariantMap> cab = cabecalho(documento);
+    const std::optional<QVariantMap> cab = cabecalhoPedido(documento);
     // The tree's total keeps four decimals; the split works in cents so that it can end at zero.
     SaldoDuplicatas =
         core::Arredonda(core::Currency::fromDouble(cab ? cab->value(QStringLiteral("VALORTOTAL")).toDouble() : 0.0), 2);
@@ -101,7 +101,7 @@ void PreencheDuplicataPedido(db::Table& duplicatas, int numeroPedido, int codCli
 bool GeraPedidoNiveis(const DocumentKey& documento, QWidget* parent)
 {
     if (!ui::confirm(kConfirmaPedido)) return false;
-    const std::optional<QVariantMap> cab = cabecalho(documento);
+    const std::optional<QVariantMap> cab = cabecalhoPedido(documento);
     if (!cab) {
         ui::message(core::nomesDocumento().NomeDocOrcamento.trimmed() + QStringLiteral(" não existe."));
         return false;

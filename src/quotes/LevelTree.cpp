@@ -25,7 +25,7 @@ int maximo(db::Database& banco, const QString& coluna, const DocumentKey& d, con
     return q.field(0).asInteger();
 }
 
-Currency valor(db::Query& q, const QString& campo)
+Currency valorNivel(db::Query& q, const QString& campo)
 {
     return Currency::fromDouble(q.fieldByName(campo).asFloat());
 }
@@ -67,7 +67,7 @@ TotaisNiveis TotalizaNiveis(db::Database& banco, const DocumentKey& documento)
     TotaisNiveis t;
     for (q.first(); !q.eof(); q.next())
         (q.fieldByName(QStringLiteral("NIVEL2")).asInteger() == 0 ? t.grupos : t.subgrupos) +=
-            valor(q, QStringLiteral("TOTALITEM"));
+            valorNivel(q, QStringLiteral("TOTALITEM"));
     return t;
 }
 
@@ -81,16 +81,16 @@ TotaisNiveis EspalhaDescontoCabecalho(db::Database& banco, const DocumentKey& do
     q.open();
     Currency bruto;
     for (q.first(); !q.eof(); q.next())
-        bruto += valor(q, QStringLiteral("PRECOUNIBRU")) * valor(q, QStringLiteral("QUANTIDADE"));
+        bruto += valorNivel(q, QStringLiteral("PRECOUNIBRU")) * valorNivel(q, QStringLiteral("QUANTIDADE"));
     Currency percentual = perDesc;
     if (valDesc > 0 && bruto > 0) percentual = core::Arredonda(valDesc * 100 / bruto, 3);
 
     TotaisNiveis t;
     for (q.first(); !q.eof(); q.next()) {
-        const Currency precoUniBru = valor(q, QStringLiteral("PRECOUNIBRU"));
-        const Currency quantidade = valor(q, QStringLiteral("QUANTIDADE"));
-        const PrecoItem proprio = CalculaPrecoLiq(precoUniBru, valor(q, QStringLiteral("VALDESC")),
-                                                  valor(q, QStringLiteral("PERDESC")), quantidade);
+        const Currency precoUniBru = valorNivel(q, QStringLiteral("PRECOUNIBRU"));
+        const Currency quantidade = valorNivel(q, QStringLiteral("QUANTIDADE"));
+        const PrecoItem proprio = CalculaPrecoLiq(precoUniBru, valorNivel(q, QStringLiteral("VALDESC")),
+                                                  valorNivel(q, QStringLiteral("PERDESC")), quantidade);
         const Currency liquido = proprio.precoUniLiq - precoUniBru * percentual / 100;
         const Currency total = liquido * quantidade;
         banco.exec(QStringLiteral("UPDATE ORCAOFII SET PRECOUNILIQ = ?, TOTALITEM = ?"

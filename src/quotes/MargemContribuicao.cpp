@@ -20,7 +20,7 @@ using namespace foundation;
 const QString kGrupoServicos = QStringLiteral("90");
 constexpr int kParcelas = 10;
 
-Currency moeda(const QVariant& v)
+Currency moedaMargem(const QVariant& v)
 {
     return Currency::fromDouble(v.toDouble());
 }
@@ -41,7 +41,7 @@ private:
 };
 
 // "%w.dn": right-aligned in w characters, d decimals, thousands grouped.
-QString numero(Currency v, int largura, int casas)
+QString numeroMargem(Currency v, int largura, int casas)
 {
     return v.toString(casas, true, QLocale()).rightJustified(largura, QLatin1Char(' '));
 }
@@ -153,12 +153,12 @@ DadosMargem LeDadosMargem(const DocumentKey& documento, int codClifor, bool porN
         i.descricao = (porNiveis ? itens.value(QStringLiteral("Descr_Prod")) : itens.value(QStringLiteral("NOME1")))
                           .toString()
                           .left(40);
-        i.quantidade = moeda(itens.value(QStringLiteral("Quantidade")));
+        i.quantidade = moedaMargem(itens.value(QStringLiteral("Quantidade")));
         i.unidade = itens.value(QStringLiteral("UNID_PAD")).toString();
-        i.ultimoCusto = moeda(itens.value(QStringLiteral("ULTIMOCUST")));
-        i.precoUniLiq = moeda(itens.value(QStringLiteral("PrecoUniLiq")));
+        i.ultimoCusto = moedaMargem(itens.value(QStringLiteral("ULTIMOCUST")));
+        i.precoUniLiq = moedaMargem(itens.value(QStringLiteral("PrecoUniLiq")));
         i.servico = itens.value(QStringLiteral("Nivel1")).toString() == kGrupoServicos;
-        i.margemProduto = moeda(itens.value(QStringLiteral("Margem")));
+        i.margemProduto = moedaMargem(itens.value(QStringLiteral("Margem")));
         i.naVenda = !porNiveis || itens.value(QStringLiteral("Nivel3")).toInt() < 1;
         d.itens.append(i);
     }
@@ -169,17 +169,17 @@ DadosMargem LeDadosMargem(const DocumentKey& documento, int codClifor, bool porN
     if (cliente.achou()) {
         Registro estado(QStringLiteral("SELECT Icms_Sai FROM ESTADO WHERE ESTADO = ?"),
                         {cliente.valor(QStringLiteral("ESTADO")).toString()});
-        d.icmsEstado = moeda(estado.valor(QStringLiteral("Icms_Sai")));
+        d.icmsEstado = moedaMargem(estado.valor(QStringLiteral("Icms_Sai")));
         if (!porNiveis) {
             Registro vendedor(QStringLiteral("SELECT COMISSAO FROM VENDEDOR WHERE Filial = ? AND Cod_Vende = ?"),
                               {documento.filial, cliente.valor(QStringLiteral("Cod_Vend1")).toInt()});
-            d.comissao = moeda(vendedor.valor(QStringLiteral("COMISSAO")));
+            d.comissao = moedaMargem(vendedor.valor(QStringLiteral("COMISSAO")));
         }
     }
     Registro filial(QStringLiteral("SELECT PercIcmsSimples, Perc_MP135 FROM Filial WHERE Filial = ?"),
                     {core::contexto().FilialAtual});
-    d.icmsSimples = moeda(filial.valor(QStringLiteral("PercIcmsSimples")));
-    d.federais = moeda(filial.valor(QStringLiteral("Perc_MP135")));
+    d.icmsSimples = moedaMargem(filial.valor(QStringLiteral("PercIcmsSimples")));
+    d.federais = moedaMargem(filial.valor(QStringLiteral("Perc_MP135")));
 
     if (porNiveis) {
         Registro prazo(QStringLiteral("SELECT * FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?"),
@@ -187,7 +187,7 @@ DadosMargem LeDadosMargem(const DocumentKey& documento, int codClifor, bool porN
         if (prazo.achou())
             for (int k = 1; k <= kParcelas; ++k)
                 d.parcelas.append({prazo.valor(QStringLiteral("VCT_VENC%1").arg(k)).toInt(),
-                                   moeda(prazo.valor(QStringLiteral("VCT_PERC%1").arg(k)))});
+                                   moedaMargem(prazo.valor(QStringLiteral("VCT_PERC%1").arg(k)))});
     }
     return d;
 }
@@ -200,25 +200,25 @@ void ImprimeMargem(const DadosMargem& d, const CalculoMargem& c)
         const int l = pagina.avanca(1);
         ImprimeTexto(l, 1, QStringLiteral("%1").arg(i.codReduz, 6, 10, QLatin1Char('0')));
         ImprimeTexto(l, 8, i.descricao);
-        ImprimeTexto(l, 50, numero(i.quantidade, 10, 3));
+        ImprimeTexto(l, 50, numeroMargem(i.quantidade, 10, 3));
         ImprimeTexto(l, 62, i.unidade);
-        ImprimeTexto(l, 67, numero(i.ultimoCusto, 8, 2));
-        ImprimeTexto(l, 77, numero(i.ultimoCusto * i.quantidade, 9, 2));
-        ImprimeTexto(l, 88, numero(i.precoUniLiq, 8, 2));
-        ImprimeTexto(l, 98, numero(i.precoUniLiq * i.quantidade, 9, 2));
+        ImprimeTexto(l, 67, numeroMargem(i.ultimoCusto, 8, 2));
+        ImprimeTexto(l, 77, numeroMargem(i.ultimoCusto * i.quantidade, 9, 2));
+        ImprimeTexto(l, 88, numeroMargem(i.precoUniLiq, 8, 2));
+        ImprimeTexto(l, 98, numeroMargem(i.precoUniLiq * i.quantidade, 9, 2));
     }
     int l = pagina.avanca(1);
     ImprimeTexto(l, 41, QStringLiteral("TOTAIS:"));
-    ImprimeTexto(l, 76, numero(c.custo, 10, 2));
-    ImprimeTexto(l, 97, numero(c.venda, 10, 2));
+    ImprimeTexto(l, 76, numeroMargem(c.custo, 10, 2));
+    ImprimeTexto(l, 97, numeroMargem(c.venda, 10, 2));
     ImprimeTexto(pagina.avanca(2), 1, traco());
     ImprimeTexto(pagina.avanca(2), 15, QStringLiteral("FORMACAO DA MARGEM DE CONTRIBUICAO"));
     pagina.avanca(1);
     for (const LinhaFormacao& f : c.linhas) {
         l = pagina.avanca(1);
         ImprimeTexto(l, 1, f.rotulo);
-        ImprimeTexto(l, 62, numero(f.percentual, 6, 2) + QLatin1Char('%'));
-        ImprimeTexto(l, 71, numero(f.valor, 10, 2));
+        ImprimeTexto(l, 62, numeroMargem(f.percentual, 6, 2) + QLatin1Char('%'));
+        ImprimeTexto(l, 71, numeroMargem(f.valor, 10, 2));
     }
 }
 

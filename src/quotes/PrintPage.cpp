@@ -58,9 +58,9 @@ private:
     db::Query* query_;
 };
 
-const QString kOsv = QStringLiteral("Osv");
+const QString kGrupoOsv = QStringLiteral("Osv");
 
-void mostra(RelatorioEditor relatorio, DocumentPrintData& dados)
+void mostraRelatorio(RelatorioEditor relatorio, DocumentPrintData& dados)
 {
     print::previewReport(*criaRelatorio(relatorio, dados));
 }
@@ -117,7 +117,7 @@ void PrintPage::btnImpOrcaClick(const DocumentKey& chave)
     const EscolhaImpressao escolha = escolheImpressao(modelo, c.NumeroClienteInstalacao, c.NomeFilial);
     switch (escolha.tipo) {
         case Impressao::Eletronica:
-            mostra(RelatorioEditor::OS_Eletronica, *dados_);
+            mostraRelatorio(RelatorioEditor::OS_Eletronica, *dados_);
             break;
         case Impressao::FormularioFirma:
             entregaAoFormulario(escolha, chave);
@@ -190,15 +190,15 @@ void PrintPage::Button19Click()
     const bool tipoTexto = CheckBox1->isVisible() && CheckBox1->isChecked();
     switch (escolheSaida(instalacao, tipo_, !q.isEmpty(), tipoTexto)) {
         case SaidaImpressao::OrcamentoPadrao:
-            return mostra(RelatorioEditor::OrcamentoPadrao, *dados_);
+            return mostraRelatorio(RelatorioEditor::OrcamentoPadrao, *dados_);
         case SaidaImpressao::Texto163:
-            return tipo_ == kOsv ? ImprimeOSCurtaTexto(*dados_) : ImprimeOrcamentoOSTexto(*dados_);
+            return tipo_ == kGrupoOsv ? ImprimeOSCurtaTexto(*dados_) : ImprimeOrcamentoOSTexto(*dados_);
         case SaidaImpressao::TextoMaoObra173:
             return ImprimeOSMaoObraTexto(*dados_);
         case SaidaImpressao::OrcBellrind:
-            return mostra(RelatorioEditor::OrcBellrind, *dados_);
+            return mostraRelatorio(RelatorioEditor::OrcBellrind, *dados_);
         case SaidaImpressao::OsvBellrind:
-            return mostra(RelatorioEditor::OsvBellrind, *dados_);
+            return mostraRelatorio(RelatorioEditor::OsvBellrind, *dados_);
         case SaidaImpressao::OsvInterna:
             return internaOuMeiaPagina(true);
         case SaidaImpressao::OsvInternaSemAlmox:
@@ -206,9 +206,9 @@ void PrintPage::Button19Click()
         case SaidaImpressao::TextoPadrao:
             return ImprimeOSTexto(*dados_);
         case SaidaImpressao::Telvo:
-            return mostra(RelatorioEditor::Telvo, *dados_);
+            return mostraRelatorio(RelatorioEditor::Telvo, *dados_);
         case SaidaImpressao::Tolmosco:
-            return mostra(RelatorioEditor::Tolmosco, *dados_);
+            return mostraRelatorio(RelatorioEditor::Tolmosco, *dados_);
         case SaidaImpressao::Nenhuma:
             ui::information(kSemImpressaoOrcamento);
             return;
@@ -218,11 +218,11 @@ void PrintPage::Button19Click()
 void PrintPage::internaOuMeiaPagina(bool comAlmoxarifado)
 {
     if (ui::message(kPerguntaMeiaPagina, ui::MsgKind::Confirmation, ui::Yes | ui::No) == ui::Yes) {
-        mostra(RelatorioEditor::OsvIntMeia, *dados_);
+        mostraRelatorio(RelatorioEditor::OsvIntMeia, *dados_);
         return;
     }
-    mostra(RelatorioEditor::OsvInt, *dados_);
-    if (comAlmoxarifado) mostra(RelatorioEditor::OsvAlmox, *dados_);
+    mostraRelatorio(RelatorioEditor::OsvInt, *dados_);
+    if (comAlmoxarifado) mostraRelatorio(RelatorioEditor::OsvAlmox, *dados_);
 }
 
 }  // namespace plexon::quotes

@@ -22,7 +22,7 @@ using namespace print;
 using foundation::blocoCliente;
 using foundation::blocoFilial;
 using foundation::ruaFilial;
-constexpr qreal kLargura = foundation::kReportWidth;
+constexpr qreal kLarguraRelatorio = foundation::kReportWidth;
 
 // ---- texts read from the datasets -----------------------------------------------------------
 
@@ -31,7 +31,7 @@ QString t(db::Dataset& d, const QString& campo, const QString& mascara = {})
     return fieldText(d, campo, mascara);
 }
 
-Currency valor(db::Dataset& d, const QString& campo)
+Currency valorRelatorio(db::Dataset& d, const QString& campo)
 {
     return d.active() && !d.isEmpty() ? Currency::fromDouble(d.fieldByName(campo).asFloat()) : Currency();
 }
@@ -53,7 +53,7 @@ bool temDesconto(db::Query& itens)
 {
     if (!itens.active()) return false;
     for (itens.first(); !itens.eof() && !itens.isEmpty(); itens.next())
-        if (valor(itens, QStringLiteral("PrecoUniLiq")) != valor(itens, QStringLiteral("PrecoUniBru"))) return true;
+        if (valorRelatorio(itens, QStringLiteral("PrecoUniLiq")) != valorRelatorio(itens, QStringLiteral("PrecoUniBru"))) return true;
     return false;
 }
 
@@ -100,7 +100,7 @@ void bandasItens(BandedReport& r, DocumentPrintData& d, const std::shared_ptr<To
     cab.label(QStringLiteral("Quantidade"), 105, 8, 25, 9, true).align = Qt::AlignRight;
     cab.label(QStringLiteral("Vlr.Unitário"), 135, 8, 25, 9, true).align = Qt::AlignRight;
     cab.label(QStringLiteral("Vlr.Total"), 165, 8, 25, 9, true).align = Qt::AlignRight;
-    cab.rule(0, 12.5, kLargura);
+    cab.rule(0, 12.5, kLarguraRelatorio);
 
     ReportBand& det = r.band(BandKind::Detail, 9);
     det.field(fieldOf(q, QStringLiteral("Descr_Prod")), 0, 0.5, 100, 9);
@@ -108,14 +108,14 @@ void bandasItens(BandedReport& r, DocumentPrintData& d, const std::shared_ptr<To
     det.field(fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), 105, 0.5, 25, 9, Qt::AlignRight);
     det.field(fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), 135, 0.5, 25, 9, Qt::AlignRight);
     det.field(
-        [&q] { return dinheiro(valor(q, QStringLiteral("Quantidade")) * valor(q, QStringLiteral("PrecoUniLiq"))); },
+        [&q] { return dinheiro(valorRelatorio(q, QStringLiteral("Quantidade")) * valorRelatorio(q, QStringLiteral("PrecoUniLiq"))); },
         165, 0.5, 25, 9, Qt::AlignRight);
     det.beforePrint = [&q, tot](ReportBand&) {
-        const Currency qtd = valor(q, QStringLiteral("Quantidade"));
-        const Currency bruto = qtd * valor(q, QStringLiteral("PrecoUniBru"));
+        const Currency qtd = valorRelatorio(q, QStringLiteral("Quantidade"));
+        const Currency bruto = qtd * valorRelatorio(q, QStringLiteral("PrecoUniBru"));
         tot->grupoBruto += bruto;
         tot->bruto += bruto;
-        tot->liquido += qtd * valor(q, QStringLiteral("PrecoUniLiq"));
+        tot->liquido += qtd * valorRelatorio(q, QStringLiteral("PrecoUniLiq"));
     };
 
     // The group footer breaks after the group's last row: the query already stands on the
@@ -154,15 +154,15 @@ void bandaMemo(BandedReport& r, BandKind tipo, const QString& legenda, db::Datas
 {
     ReportBand& b = r.band(tipo, 6);
     b.label(legenda, 0, 1, 60, 10, true);
-    b.richText(fieldOf(ds, campo), 0, 6, kLargura);
+    b.richText(fieldOf(ds, campo), 0, 6, kLarguraRelatorio);
     b.beforePrint = [&ds, campo](ReportBand& band) { band.enabled = !fieldText(ds, campo).trimmed().isEmpty(); };
 }
 
 void linhasFixas(ReportBand& b, qreal y)
 {
-    b.label(QStringLiteral("DESCONTO DE 3% PARA PAGAMENTO À VISTA."), 0, y, kLargura);
-    b.label(QStringLiteral("FAVOR CITAR O NÚMERO DESTE ORCAMENTO EM SUA OC."), 0, y + 5, kLargura);
-    b.label(QStringLiteral("ORÇAMENTO COM VALIDADE DE 15 DIAS."), 0, y + 10, kLargura);
+    b.label(QStringLiteral("DESCONTO DE 3% PARA PAGAMENTO À VISTA."), 0, y, kLarguraRelatorio);
+    b.label(QStringLiteral("FAVOR CITAR O NÚMERO DESTE ORCAMENTO EM SUA OC."), 0, y + 5, kLarguraRelatorio);
+    b.label(QStringLiteral("ORÇAMENTO COM VALIDADE DE 15 DIAS."), 0, y + 10, kLarguraRelatorio);
 }
 
 // Signature line: the person who drew the quote up over `abaixo` in bold.
@@ -180,12 +180,12 @@ struct Carta {
     QString fecho;
 };
 
-void grade(ReportBand& b, DocumentPrintData& d)
+void gradeRelatorio(ReportBand& b, DocumentPrintData& d)
 {
     b.label(QStringLiteral("Grade "), 0, 1, 30, 10, true).name = QStringLiteral("grade");
-    b.label({}, 0, 6, kLargura).name = QStringLiteral("numero");
-    b.label({}, 0, 11, kLargura).name = QStringLiteral("pares");
-    b.rule(0, 16, kLargura).name = QStringLiteral("regua");
+    b.label({}, 0, 6, kLarguraRelatorio).name = QStringLiteral("numero");
+    b.label({}, 0, 11, kLarguraRelatorio).name = QStringLiteral("pares");
+    b.rule(0, 16, kLarguraRelatorio).name = QStringLiteral("regua");
     b.beforePrint = [&d](ReportBand& band) {
         // The sizes of the item row the query stands on (at the summary: the last item).
         db::Table& g = *d.tbGrad;
@@ -210,16 +210,16 @@ std::unique_ptr<BandedReport> carta(DocumentPrintData& d, const Carta& c)
     auto r = std::make_unique<BandedReport>(QStringLiteral("Orçamento"));
     auto tot = std::make_shared<Totais>();
     ReportBand& titulo = r->band(BandKind::Title, 88);
-    titulo.picture(timbre(c.firma), 0, 0, kLargura, 20);
+    titulo.picture(timbre(c.firma), 0, 0, kLarguraRelatorio, 20);
     titulo.label(QStringLiteral("ORÇAMENTO Nº: "), 0, 25, 40, 12, true);
     titulo.field(fieldOf(d.tbOrca, QStringLiteral("Codigo")), 40, 25, 40, 12).bold = true;
-    titulo.field([&d] { return semanaEData(d); }, 0, 32, kLargura);
+    titulo.field([&d] { return semanaEData(d); }, 0, 32, kLarguraRelatorio);
     blocoCliente(titulo, *d.tbCli, 42);
-    titulo.label(QStringLiteral("Prezado Cliente,"), 0, 66, kLargura);
-    titulo.label(QStringLiteral("Segue orçamento conforme solicitado:"), 0, 74, kLargura);
+    titulo.label(QStringLiteral("Prezado Cliente,"), 0, 66, kLarguraRelatorio);
+    titulo.label(QStringLiteral("Segue orçamento conforme solicitado:"), 0, 74, kLarguraRelatorio);
     bandasItens(*r, d, tot, Rodapes::Total);
     // The size grid reads the item the query stands on, so it comes before the discount walk.
-    grade(r->band(BandKind::Summary, 18), d);
+    gradeRelatorio(r->band(BandKind::Summary, 18), d);
     bandaDesconto(*r, d, tot);
     ReportBand& condicoes = r->band(BandKind::Summary, 34);
     condicoes.label(QStringLiteral("Previsão de Entrega: "), 0, 2, 45);
@@ -229,10 +229,10 @@ std::unique_ptr<BandedReport> carta(DocumentPrintData& d, const Carta& c)
     condicoes.label(QStringLiteral("Observações: "), 0, 14, 60, 10, true);
     linhasFixas(condicoes, 19);
     ReportBand& obs = r->band(BandKind::Summary, 2);
-    obs.richText(fieldOf(d.tbOrca, QStringLiteral("Observacoes")), 0, 0, kLargura);
+    obs.richText(fieldOf(d.tbOrca, QStringLiteral("Observacoes")), 0, 0, kLarguraRelatorio);
     ReportBand& fecho = r->band(BandKind::Summary, 38);
-    fecho.label(c.fecho, 0, 3, kLargura);
-    fecho.label(QStringLiteral("Atenciosamente,"), 0, 9, kLargura);
+    fecho.label(c.fecho, 0, 3, kLarguraRelatorio);
+    fecho.label(QStringLiteral("Atenciosamente,"), 0, 9, kLarguraRelatorio);
     assinatura(fecho, d, 26, [firma = c.firma] { return firma; });
     return r;
 }
@@ -250,11 +250,11 @@ std::unique_ptr<BandedReport> bellrind(DocumentPrintData& d, bool orcamento)
                  true);
     titulo.field(fieldOf(d.tbOrca, QStringLiteral("Codigo")), 55, 29, 40, 12).bold = true;
     titulo.field([&d] { return semanaEData(d) + QStringLiteral(" - ") + t(d.tbOrca, QStringLiteral("HoraEntrada")); },
-                 0, 36, kLargura);
+                 0, 36, kLarguraRelatorio);
     blocoCliente(titulo, *d.tbCli, 45);
     if (orcamento) {
-        titulo.label(QStringLiteral("Prezado Cliente,"), 0, 64, kLargura);
-        titulo.label(QStringLiteral("Segue orçamento conforme solicitado:"), 0, 71, kLargura);
+        titulo.label(QStringLiteral("Prezado Cliente,"), 0, 64, kLarguraRelatorio);
+        titulo.label(QStringLiteral("Segue orçamento conforme solicitado:"), 0, 71, kLarguraRelatorio);
     }
     bandasItens(*r, d, tot, Rodapes::PorTipo);
     bandaDesconto(*r, d, tot);
@@ -268,8 +268,8 @@ std::unique_ptr<BandedReport> bellrind(DocumentPrintData& d, bool orcamento)
         fim.label(QStringLiteral("Previsão de Entrega: "), 0, 3, 45);
         fim.field(fieldOf(d.tbOrca, QStringLiteral("DataPrevSai"), kMaskDate), 45, 3, 40);
         linhasFixas(fim, 10);
-        fim.label(QStringLiteral("Sendo o que tinha para o momento."), 0, 28, kLargura);
-        fim.label(QStringLiteral("Atenciosamente,"), 0, 34, kLargura);
+        fim.label(QStringLiteral("Sendo o que tinha para o momento."), 0, 28, kLarguraRelatorio);
+        fim.label(QStringLiteral("Atenciosamente,"), 0, 34, kLarguraRelatorio);
         assinatura(fim, d, 50, nomeFilial);
     } else {
         ReportBand& rodape = r->band(BandKind::PageFooter, 14);
@@ -284,14 +284,14 @@ std::unique_ptr<BandedReport> bellrind(DocumentPrintData& d, bool orcamento)
 void tituloInterno(ReportBand& b, DocumentPrintData& d, qreal y)
 {
     b.field([&d] { return QStringLiteral("ORDEM DE SERVIÇO INTERNO Nº: ") + t(d.tbOrca, QStringLiteral("Codigo")); }, 0,
-            y, kLargura, 13)
+            y, kLarguraRelatorio, 13)
         .bold = true;
     b.field(
         [&d] {
             return t(*d.TFilial, QStringLiteral("FIL_CIDADE")) + QStringLiteral("   ") +
                    t(d.tbOrca, QStringLiteral("DataEntrada"), kMaskDate);
         },
-        0, y + 7, kLargura);
+        0, y + 7, kLarguraRelatorio);
     blocoCliente(b, *d.tbCli, y + 14);
 }
 
@@ -315,13 +315,13 @@ std::unique_ptr<BandedReport> interna(DocumentPrintData& d, bool meiaPagina)
     auto fantasia = [&d] { return t(*d.TFilial, QStringLiteral("Fantasia1")); };
     const int linhas = meiaPagina ? 3 : 6;
     ReportBand& horas = r->band(BandKind::Summary, 10 + (linhas + 1) * 6);
-    horas.label(QStringLiteral("HORAS TRABALHADAS"), 0, 2, kLargura, 10, true);
+    horas.label(QStringLiteral("HORAS TRABALHADAS"), 0, 2, kLarguraRelatorio, 10, true);
     grelha(horas, 8,
            {QStringLiteral("Data"), QStringLiteral("Técnico"), QStringLiteral("Manhã"), QStringLiteral("Tarde"),
             QStringLiteral("Serviços Realizados")},
            {25, 35, 25, 25, 80}, linhas);
     ReportBand& material = r->band(BandKind::Summary, 10 + (linhas + 1) * 6);
-    material.label(QStringLiteral("Material utilizado:"), 0, 2, kLargura, 10, true);
+    material.label(QStringLiteral("Material utilizado:"), 0, 2, kLarguraRelatorio, 10, true);
     grelha(material, 8, {QStringLiteral("Quantidade"), QStringLiteral("Código"), QStringLiteral("Descrição")},
            {30, 30, 130}, linhas);
     ReportBand& fim = r->band(BandKind::Summary, 40);
@@ -337,7 +337,7 @@ std::unique_ptr<BandedReport> interna(DocumentPrintData& d, bool meiaPagina)
     if (meiaPagina) {
         // The stockroom's copy in the lower half of the page.
         ReportBand& copia = r->band(BandKind::Summary, 80);
-        copia.rule(0, 2, kLargura);
+        copia.rule(0, 2, kLarguraRelatorio);
         tituloInterno(copia, d, 6);
         grelha(copia, 36,
                {QStringLiteral("Data"), QStringLiteral("Quantidade"), QStringLiteral("Descrição"),
@@ -405,8 +405,8 @@ std::unique_ptr<BandedReport> eletronica(DocumentPrintData& d)
     topo.label(QStringLiteral("Controle de Serviços"), 135, 0, 55, 13, true).align = Qt::AlignRight;
     topo.field(fieldOf(o, QStringLiteral("Codigo")), 135, 8, 55, 14).align = Qt::AlignRight;
     topo.elements.back().bold = true;
-    topo.rule(0, 27, kLargura);
-    topo.label(QStringLiteral("Dados do Cliente"), 0, 30, kLargura, 11, true);
+    topo.rule(0, 27, kLarguraRelatorio);
+    topo.label(QStringLiteral("Dados do Cliente"), 0, 30, kLarguraRelatorio, 11, true);
     pares(topo, 37,
           {{QStringLiteral("Cliente:"), fieldOf(c, QStringLiteral("NOME"))},
            {QStringLiteral("Ender.:"), fieldOf(c, QStringLiteral("ENDERECO"))},
@@ -417,8 +417,8 @@ std::unique_ptr<BandedReport> eletronica(DocumentPrintData& d)
            {QStringLiteral("Cep:"), fieldOf(c, QStringLiteral("COD_CEPEND"))},
            {QStringLiteral("Telefone:"), fieldOf(c, QStringLiteral("TELEFONE1"))},
            {QStringLiteral("Contato:"), fieldOf(c, QStringLiteral("NOM_CONTAT"))}});
-    topo.rule(0, 68, kLargura);
-    topo.label(QStringLiteral("Dados do Equipamento/Aparelho"), 0, 71, kLargura, 11, true);
+    topo.rule(0, 68, kLarguraRelatorio);
+    topo.label(QStringLiteral("Dados do Equipamento/Aparelho"), 0, 71, kLarguraRelatorio, 11, true);
     pares(topo, 78,
           {{QStringLiteral("Equipamento:"), fieldOf(o, QStringLiteral("Descricao"))},
            {QStringLiteral("Modelo:"), fieldOf(o, QStringLiteral("ModeloEquip"))},
@@ -427,13 +427,13 @@ std::unique_ptr<BandedReport> eletronica(DocumentPrintData& d)
            {QStringLiteral("Acessórios:"), fieldOf(d.tbOrca2, QStringLiteral("Acessorios"))},
            {QStringLiteral("Data de Entrada:"), fieldOf(o, QStringLiteral("DataEntrada"), kMaskDate)},
            {QStringLiteral("Prazo de Entrega:"), fieldOf(o, QStringLiteral("DataPrevSai"), kMaskDate)}});
-    topo.rule(0, 104, kLargura);
+    topo.rule(0, 104, kLarguraRelatorio);
     bandaMemo(*r, BandKind::Title, QStringLiteral("Defeito Apresentado"), o, QStringLiteral("ServSolic"));
     bandaMemo(*r, BandKind::Title, QStringLiteral("Descrição Complementar"), d.tbOrca2,
               QStringLiteral("ObsComplementar"));
     bandaMemo(*r, BandKind::Title, QStringLiteral("Observação"), o, QStringLiteral("Observacoes"));
     r->band(BandKind::Title, 12)
-        .label(QStringLiteral("Aparelho não retirado após 90 dias será VENDIDO"), 0, 5, kLargura, 11, true);
+        .label(QStringLiteral("Aparelho não retirado após 90 dias será VENDIDO"), 0, 5, kLarguraRelatorio, 11, true);
     return r;
 }
 
@@ -452,8 +452,8 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
         .bold = true;
     cab.field([&d] { return QStringLiteral("Emissão: ") + t(d.tbOrca, QStringLiteral("DataEntrada"), kMaskDate); }, 110,
               0, 80, 10, Qt::AlignRight);
-    cab.field(fieldOf(f, QStringLiteral("NOME")), 0, 8, kLargura, 11).bold = true;
-    cab.field([&d] { return ruaFilial(*d.TFilial, QStringLiteral(" - ")); }, 0, 13, kLargura);
+    cab.field(fieldOf(f, QStringLiteral("NOME")), 0, 8, kLarguraRelatorio, 11).bold = true;
+    cab.field([&d] { return ruaFilial(*d.TFilial, QStringLiteral(" - ")); }, 0, 13, kLarguraRelatorio);
     cab.field(
         [&f] {
             const QString cep = t(f, QStringLiteral("FIL_CEP"));
@@ -463,8 +463,8 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
             if (!fone.isEmpty()) s += QStringLiteral(" - Fone: ") + fone;
             return s;
         },
-        0, 18, kLargura);
-    cab.rule(0, 24, kLargura);
+        0, 18, kLarguraRelatorio);
+    cab.rule(0, 24, kLarguraRelatorio);
     blocoCliente(cab, *d.tbCli, 27);
     const QStringList colunas{QStringLiteral("Código"), QStringLiteral("Descr. Material"), QStringLiteral("Quantidade"),
                               QStringLiteral("Vlr. Unitário"), QStringLiteral("Vlr. Total")};
@@ -474,7 +474,7 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
         e.name = QStringLiteral("coluna");
         if (i >= 2) e.align = Qt::AlignRight;
     }
-    cab.rule(0, 55, kLargura).name = QStringLiteral("coluna");
+    cab.rule(0, 55, kLarguraRelatorio).name = QStringLiteral("coluna");
     // Captions and rule only when there are items to print.
     cab.beforePrint = [&q](ReportBand& b) {
         for (ReportElement& e : b.elements)
@@ -486,14 +486,14 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
     det.field(fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), 110, 0.5, 25, 9, Qt::AlignRight);
     det.field(fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), 135, 0.5, 25, 9, Qt::AlignRight);
     det.field(fieldOf(q, QStringLiteral("TotalItem"), kMaskMoney), 165, 0.5, 25, 9, Qt::AlignRight);
-    det.beforePrint = [&q, total](ReportBand&) { *total += valor(q, QStringLiteral("TotalItem")); };
+    det.beforePrint = [&q, total](ReportBand&) { *total += valorRelatorio(q, QStringLiteral("TotalItem")); };
     ReportBand& soma = r->band(BandKind::Summary, 9);
     soma.rule(120, 1, 70);
     soma.label(QStringLiteral("Total: "), 120, 3, 40, 10, true).align = Qt::AlignRight;
     soma.field([total] { return dinheiro(*total); }, 160, 3, 30, 10, Qt::AlignRight).bold = true;
     soma.beforePrint = [&q](ReportBand& b) { b.enabled = q.active() && !q.isEmpty(); };
     ReportBand& obs = r->band(BandKind::Summary, 2);
-    obs.richText(fieldOf(d.tbOrca, QStringLiteral("Observacoes")), 0, 2, kLargura);
+    obs.richText(fieldOf(d.tbOrca, QStringLiteral("Observacoes")), 0, 2, kLarguraRelatorio);
     return r;
 }
 

@@ -22,7 +22,7 @@ constexpr int kInstalacaoDoisPedidos = 7;
 constexpr int kInstalacaoVendedorDigitado = 8;
 
 // The first row of a query with bound values; an empty map when there is none.
-QVariantMap linha(db::Database& banco, const QString& sql, const QVariantList& valores)
+QVariantMap linhaPedido(db::Database& banco, const QString& sql, const QVariantList& valores)
 {
     db::Query q(banco.folder(), sql);
     for (const QVariant& v : valores) q.addBindValue(v);
@@ -44,13 +44,13 @@ Documento leDocumento(db::Database& banco, const DocumentKey& d)
     Documento doc;
     const QVariantList chave{d.filial, d.tipo, d.codigo};
     doc.cab =
-        linha(banco, QStringLiteral("SELECT * FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
+        linhaPedido(banco, QStringLiteral("SELECT * FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
     doc.comp =
-        linha(banco, QStringLiteral("SELECT * FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
-    doc.cliente = linha(banco, QStringLiteral("SELECT * FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"),
+        linhaPedido(banco, QStringLiteral("SELECT * FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
+    doc.cliente = linhaPedido(banco, QStringLiteral("SELECT * FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"),
                         {d.filial, doc.cab.value(QStringLiteral("COD_CLIFOR")).toInt()});
-    doc.filial = linha(banco, QStringLiteral("SELECT * FROM Filial WHERE Filial = ?"), {d.filial});
-    doc.fatur = linha(banco, QStringLiteral("SELECT * FROM FATURCFG WHERE Filial = ?"), {d.filial});
+    doc.filial = linhaPedido(banco, QStringLiteral("SELECT * FROM Filial WHERE Filial = ?"), {d.filial});
+    doc.fatur = linhaPedido(banco, QStringLiteral("SELECT * FROM FATURCFG WHERE Filial = ?"), {d.filial});
     return doc;
 }
 
@@ -177,8 +177,8 @@ QList<ItemPedido> itensDoDocumento(const DocumentKey& documento, const std::func
 bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& destino, Numeracao& numeracao, Itens itens)
 {
     const auto fonte = [&] {
-        QList<ItemPedido> lista = itensDoDocumento(documento, [itens](db::Dataset& linha) {
-            const QString tipo = linha.fieldByName(QStringLiteral("TipoItem")).asString();
+        QList<ItemPedido> lista = itensDoDocumento(documento, [itens](db::Dataset& linhaPedido) {
+            const QString tipo = linhaPedido.fieldByName(QStringLiteral("TipoItem")).asString();
             return !((itens == Itens::Pecas && tipo == QLatin1String("Serv")) ||
                      (itens == Itens::Servicos && tipo == QLatin1String("Peca")));
         });
@@ -273,7 +273,7 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
         // The link is read again under the write lock, where another workstation's order is
         // either committed or not begun, whatever the document's record lock covered.
         if (mesmaEmpresa)
-            outroPedido = linha(atual,
+            outroPedido = linhaPedido(atual,
                                 QStringLiteral("SELECT %1 FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?")
                                     .arg(campoVinculo(maoDeObra)),
                                 {documento.filial, documento.tipo, documento.codigo})
@@ -372,7 +372,7 @@ bool GeracaoPedido::geraPedidosInstalacao7(const DocumentKey& documento, Numerac
     bool gravou = GravaPedido(documento, atual, numeracaoPecas, Itens::Pecas);
     numeracaoPecas.contador.reset();  // the seller's row is free again before the next question
 
-    const QVariantMap cab = linha(atual,
+    const QVariantMap cab = linhaPedido(atual,
                                   QStringLiteral("SELECT ValorMO FROM OrcaOfic WHERE Filial = ? AND Tipo = ?"
                                                  " AND Codigo = ?"),
                                   {documento.filial, documento.tipo, documento.codigo});

@@ -14,7 +14,7 @@ using core::Currency;
 
 namespace {
 
-const QString kPeca = QStringLiteral("Peca");
+const QString kPecaFicha = QStringLiteral("Peca");
 const QString kRecuo = QStringLiteral("   ");
 
 const QString kGerados = QStringLiteral(
@@ -24,7 +24,7 @@ const QString kGerados = QStringLiteral(
 const QString kFicha =
     QStringLiteral("SELECT COUNT(*) FROM FICHATEC WHERE FILIAL = ? AND COD_REDUZ = ? AND COALESCE(COMPLFICHA, '') = ?");
 
-const QString kComponentes = QStringLiteral(
+const QString kComponentesFicha = QStringLiteral(
     "SELECT F.COMPONENTE, F.QUANTIDADE, P.NOME1, P.UNID_PAD, P.REFERENCIA, P.LISTA2"
     "  FROM FICHATIT F"
     "  JOIN ESTPROMA P ON (P.FILIAL = F.FILIAL AND P.COD_REDUZ = F.COMPONENTE)"
@@ -36,7 +36,7 @@ const QString kInsereLinha = QStringLiteral(
     " UNID_PAD, PRECOUNIBRU, PRECOUNILIQ, QUANTIDADE, TOTALITEM, DESCR_PROD, ORIGEM, TIPOCOBRANCA)"
     " VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-Currency numero(db::Query& q, const QString& campo)
+Currency numeroFicha(db::Query& q, const QString& campo)
 {
     return Currency::fromDouble(q.fieldByName(campo).asFloat());
 }
@@ -74,8 +74,8 @@ int ExpandeFichaTecnica(db::Database& banco, const DocumentKey& documento, const
         return 0;
     }
     int nivel2 = ultimoNivel2(banco, documento, grupo.nivel1);
-    banco.ensureTablesOf(kComponentes);
-    db::Query componentes(banco.folder(), kComponentes);
+    banco.ensureTablesOf(kComponentesFicha);
+    db::Query componentes(banco.folder(), kComponentesFicha);
     componentes.addBindValue(documento.filial);
     componentes.addBindValue(grupo.codReduz);
     componentes.addBindValue(grupo.complFicha.trimmed());
@@ -84,12 +84,12 @@ int ExpandeFichaTecnica(db::Database& banco, const DocumentKey& documento, const
     int gerados = 0;
     for (componentes.first(); !componentes.eof(); componentes.next()) {
         const int produto = componentes.fieldByName(QStringLiteral("COMPONENTE")).asInteger();
-        const Currency preco = numero(componentes, QStringLiteral("LISTA2"));
-        const Currency quantidade = numero(componentes, QStringLiteral("QUANTIDADE")) * grupo.quantidade;
+        const Currency preco = numeroFicha(componentes, QStringLiteral("LISTA2"));
+        const Currency quantidade = numeroFicha(componentes, QStringLiteral("QUANTIDADE")) * grupo.quantidade;
         const PrecoItem p = CalculaPrecoLiq(preco, 0, 0, quantidade);
         banco.exec(kInsereLinha,
                    {documento.filial, documento.tipo, documento.codigo, ProximoItem(banco, documento), grupo.nivel1,
-                    ++nivel2, kPeca, produto, componentes.fieldByName(QStringLiteral("REFERENCIA")).value(),
+                    ++nivel2, kPecaFicha, produto, componentes.fieldByName(QStringLiteral("REFERENCIA")).value(),
                     componentes.fieldByName(QStringLiteral("UNID_PAD")).value(), preco.toDouble(),
                     p.precoUniLiq.toDouble(), quantidade.toDouble(), p.totalItem.toDouble(),
                     (kRecuo + componentes.fieldByName(QStringLiteral("NOME1")).asString()).left(60), kOrigemFicha,
@@ -106,13 +106,13 @@ int RemoveLinhasFicha(db::Database& banco, const DocumentKey& documento, int niv
     const QVariantList chave{documento.filial, documento.tipo, documento.codigo, nivel1, tipoItem, kOrigemFicha};
     db::WriteTransaction transacao(banco);
     banco.ensureTablesOf(QStringLiteral("SELECT 1") + kGerados);
-    if (documento.tipo == kTipoOrdemServico && tipoItem == kPeca) {
+    if (documento.tipo == kTipoOrdemServico && tipoItem == kPecaFicha) {
         db::Query linhas(banco.folder(), QStringLiteral("SELECT COD_REDUZ, QUANTIDADE") + kGerados);
         for (const QVariant& v : chave) linhas.addBindValue(v);
         linhas.open();
         for (linhas.first(); !linhas.eof(); linhas.next())
             liberaEstoque(banco, documento.filial, linhas.fieldByName(QStringLiteral("COD_REDUZ")).asInteger(),
-                          numero(linhas, QStringLiteral("QUANTIDADE")));
+                          numeroFicha(linhas, QStringLiteral("QUANTIDADE")));
     }
     const int removidos = banco.exec(QStringLiteral("DELETE") + kGerados, chave);
     transacao.commit();

@@ -22,19 +22,19 @@ using core::Currency;
 using foundation::impressao;
 using foundation::ImprimeTexto;
 
-constexpr int kLargura = 80;
+constexpr int kLarguraTexto = 80;
 constexpr int kColunaMemo = 14;
-constexpr int kLarguraMemo = kLargura - kColunaMemo + 1;
-const QString kOsv = QStringLiteral("Osv");
+constexpr int kLarguraMemo = kLarguraTexto - kColunaMemo + 1;
+const QString kTipoOsv = QStringLiteral("Osv");
 const QString kEsc = QString(QChar(27));
 
-QString texto(db::Dataset& d, const QString& campo)
+QString textoImpressao(db::Dataset& d, const QString& campo)
 {
     if (!d.active() || d.isEmpty()) return {};
     return d.fieldByName(campo).asString();
 }
 
-Currency valor(db::Dataset& d, const QString& campo)
+Currency valorTexto(db::Dataset& d, const QString& campo)
 {
     if (!d.active() || d.isEmpty()) return {};
     return Currency::fromDouble(d.fieldByName(campo).asFloat());
@@ -48,7 +48,7 @@ QString zeros(db::Dataset& d, const QString& campo)
 }
 
 // "%10.2n" and the like: grouped, right-aligned in the width.
-QString numero(Currency v, int largura, int decimais)
+QString numeroTexto(Currency v, int largura, int decimais)
 {
     return v.toString(decimais, true).rightJustified(largura);
 }
@@ -101,7 +101,7 @@ public:
     {
         foundation::EstadoImpressao& e = impressao();
         e.TamanhoPagina = e.LinhasPorPagina;
-        e.LarguraRelatorio = kLargura;
+        e.LarguraRelatorio = kLarguraTexto;
         e.LinhaAtual = 0;
         e.PaginaAtual = pagina;
         foundation::IniciaImpressao();
@@ -129,7 +129,7 @@ public:
     static void centra(int l, const QString& t)
     {
         // Half to even, as the rounding mode of the platform's rint.
-        escreve(l, int(std::lrint((kLargura - t.size()) / 2.0)), t);
+        escreve(l, int(std::lrint((kLarguraTexto - t.size()) / 2.0)), t);
     }
     // Moves `n` lines down; past the page's last usable line the page header is printed (a
     // layout without a page header runs on).
@@ -143,7 +143,7 @@ public:
     // lines down, the text from column 14, every line checking the page limit.
     void memo(const QString& legenda, const QString& campo, int antes)
     {
-        const QString t = texto(orca, campo);
+        const QString t = textoImpressao(orca, campo);
         if (t.trimmed().isEmpty()) return;
         linha() += antes;
         escreve(linha(), 1, legenda);
@@ -156,7 +156,7 @@ public:
     // Technicians of the current item: a part's seller, a service's distinct labour codes.
     QString tecnicos()
     {
-        if (texto(itens, QStringLiteral("TipoItem")) != QLatin1String("Serv")) {
+        if (textoImpressao(itens, QStringLiteral("TipoItem")) != QLatin1String("Serv")) {
             const int vendedor = itens.fieldByName(QStringLiteral("Cod_Vend")).asInteger();
             return vendedor > 0 ? QString::number(vendedor) : QString();
         }
@@ -177,9 +177,9 @@ public:
     // Running totals of the current row.
     void soma()
     {
-        const Currency qtd = valor(itens, QStringLiteral("Quantidade"));
-        const Currency bruto = qtd * valor(itens, QStringLiteral("PrecoUniBru"));
-        const Currency liquido = qtd * valor(itens, QStringLiteral("PrecoUniLiq"));
+        const Currency qtd = valorTexto(itens, QStringLiteral("Quantidade"));
+        const Currency bruto = qtd * valorTexto(itens, QStringLiteral("PrecoUniBru"));
+        const Currency liquido = qtd * valorTexto(itens, QStringLiteral("PrecoUniLiq"));
         grupoLiquido += liquido;
         docBruto += bruto;
         docLiquido += liquido;
@@ -193,7 +193,7 @@ public:
         QString anterior;
         bool primeiro = true;
         for (itens.first(); !itens.eof() && !itens.isEmpty(); itens.next()) {
-            const QString tipo = texto(itens, QStringLiteral("TipoItem"));
+            const QString tipo = textoImpressao(itens, QStringLiteral("TipoItem"));
             if (primeiro || tipo != anterior) grupo(tipo, primeiro);
             primeiro = false;
             anterior = tipo;
@@ -219,8 +219,8 @@ public:
     {
         const QDate data =
             orca.active() && !orca.isEmpty() ? orca.fieldByName(QStringLiteral("DataEntrada")).asDate() : QDate();
-        QString t = print::weekdayName(data) + QStringLiteral(" - ") + texto(orca, QStringLiteral("DataEntrada"));
-        if (comHora) t += QStringLiteral(" - ") + texto(orca, QStringLiteral("HoraEntrada"));
+        QString t = print::weekdayName(data) + QStringLiteral(" - ") + textoImpressao(orca, QStringLiteral("DataEntrada"));
+        if (comHora) t += QStringLiteral(" - ") + textoImpressao(orca, QStringLiteral("HoraEntrada"));
         return t;
     }
 
@@ -235,7 +235,7 @@ public:
 };
 
 // Runs a printout: output errors are shown and end the job.
-void executa(const std::function<void()>& corpo)
+void executaImpressao(const std::function<void()>& corpo)
 {
     try {
         corpo();
@@ -255,13 +255,13 @@ void cabecalhoOS(Impressao& p, bool comLinha14)
 {
     const bool primeira = Impressao::novaPagina();
     db::Dataset& f = p.fil;
-    p.centra(1, texto(f, QStringLiteral("NOME")));
-    p.centra(2, texto(f, QStringLiteral("FIL_ENDERE")) + QStringLiteral(", ") + texto(f, QStringLiteral("FIL_NUMERO")) +
-                    QStringLiteral(" ") + texto(f, QStringLiteral("FIL_COMPLE")) + QStringLiteral(" - ") +
-                    texto(f, QStringLiteral("FIL_BAIRRO")));
-    p.centra(3, texto(f, QStringLiteral("FIL_CEP")) + QStringLiteral(" - ") + texto(f, QStringLiteral("FIL_CIDADE")) +
-                    QStringLiteral(" - ") + texto(f, QStringLiteral("FIL_ESTADO")) + QStringLiteral(" - Fone: ") +
-                    texto(f, QStringLiteral("FIL_FONE")));
+    p.centra(1, textoImpressao(f, QStringLiteral("NOME")));
+    p.centra(2, textoImpressao(f, QStringLiteral("FIL_ENDERE")) + QStringLiteral(", ") + textoImpressao(f, QStringLiteral("FIL_NUMERO")) +
+                    QStringLiteral(" ") + textoImpressao(f, QStringLiteral("FIL_COMPLE")) + QStringLiteral(" - ") +
+                    textoImpressao(f, QStringLiteral("FIL_BAIRRO")));
+    p.centra(3, textoImpressao(f, QStringLiteral("FIL_CEP")) + QStringLiteral(" - ") + textoImpressao(f, QStringLiteral("FIL_CIDADE")) +
+                    QStringLiteral(" - ") + textoImpressao(f, QStringLiteral("FIL_ESTADO")) + QStringLiteral(" - Fone: ") +
+                    textoImpressao(f, QStringLiteral("FIL_FONE")));
     const QString titulo = QStringLiteral("ORDEM DE SERVICO Nr.: ") + zeros(p.orca, QStringLiteral("Codigo"));
     p.centra(5, titulo);
     p.centra(6, QString(titulo.size(), QLatin1Char('=')));
@@ -270,29 +270,29 @@ void cabecalhoOS(Impressao& p, bool comLinha14)
         db::Dataset& c = p.cli;
         Impressao::escreve(9, 1,
                            QStringLiteral("Cliente.: ") + zeros(p.orca, QStringLiteral("Cod_Clifor")) +
-                               QStringLiteral(" - ") + texto(c, QStringLiteral("NOME")));
+                               QStringLiteral(" - ") + textoImpressao(c, QStringLiteral("NOME")));
         Impressao::escreve(10, 1,
-                           QStringLiteral("Endereco: ") + texto(c, QStringLiteral("ENDERECO")) + QStringLiteral(", ") +
-                               texto(c, QStringLiteral("NUMERO")) + QStringLiteral(" ") +
-                               texto(c, QStringLiteral("COMPLEMENTO")));
+                           QStringLiteral("Endereco: ") + textoImpressao(c, QStringLiteral("ENDERECO")) + QStringLiteral(", ") +
+                               textoImpressao(c, QStringLiteral("NUMERO")) + QStringLiteral(" ") +
+                               textoImpressao(c, QStringLiteral("COMPLEMENTO")));
         Impressao::escreve(
             11, 1,
-            (QStringLiteral("Cidade..: ") + texto(c, QStringLiteral("CIDADE")) + QStringLiteral("/") +
-             texto(c, QStringLiteral("ESTADO")) + QStringLiteral("  Fone: ") + texto(c, QStringLiteral("TELEFONE1")) +
-             QStringLiteral("  Fantasia: ") + texto(c, QStringLiteral("FANTASIA")))
-                .left(kLargura));
-        Impressao::escreve(12, 1, QStringLiteral("Solicit.: ") + texto(p.orca, QStringLiteral("NomeCondut")));
-        Impressao::escreve(12, 57, QStringLiteral("Prioridade: ") + texto(p.orca, QStringLiteral("Prioridade")));
-        Impressao::escreve(13, 1, QStringLiteral("Recepcao: ") + texto(*p.d.tbEquipe, QStringLiteral("Nome")));
+            (QStringLiteral("Cidade..: ") + textoImpressao(c, QStringLiteral("CIDADE")) + QStringLiteral("/") +
+             textoImpressao(c, QStringLiteral("ESTADO")) + QStringLiteral("  Fone: ") + textoImpressao(c, QStringLiteral("TELEFONE1")) +
+             QStringLiteral("  Fantasia: ") + textoImpressao(c, QStringLiteral("FANTASIA")))
+                .left(kLarguraTexto));
+        Impressao::escreve(12, 1, QStringLiteral("Solicit.: ") + textoImpressao(p.orca, QStringLiteral("NomeCondut")));
+        Impressao::escreve(12, 57, QStringLiteral("Prioridade: ") + textoImpressao(p.orca, QStringLiteral("Prioridade")));
+        Impressao::escreve(13, 1, QStringLiteral("Recepcao: ") + textoImpressao(*p.d.tbEquipe, QStringLiteral("Nome")));
         if (comLinha14) {
-            const QString pgto = QStringLiteral("Cond.Pgto: ") + texto(p.orca, QStringLiteral("CondPgto"));
+            const QString pgto = QStringLiteral("Cond.Pgto: ") + textoImpressao(p.orca, QStringLiteral("CondPgto"));
             Impressao::escreve(14, 1,
                                (core::contexto().NumeroClienteInstalacao == 123
-                                    ? QStringLiteral("Nr.Radio: ") + texto(c, QStringLiteral("NumRadio")) +
-                                          QStringLiteral("   Nr.On Line: ") + texto(c, QStringLiteral("NumOnLine")) +
+                                    ? QStringLiteral("Nr.Radio: ") + textoImpressao(c, QStringLiteral("NumRadio")) +
+                                          QStringLiteral("   Nr.On Line: ") + textoImpressao(c, QStringLiteral("NumOnLine")) +
                                           QStringLiteral("   ") + pgto
                                     : pgto)
-                                   .left(kLargura));
+                                   .left(kLarguraTexto));
         }
         Impressao::linha() = comLinha14 ? 14 : 13;
     } else {
@@ -311,16 +311,16 @@ void cabecalhoOrcamento(Impressao& p)
         Impressao::escreve(4, 35, QString(titulo.size(), QLatin1Char('=')));
         Impressao::escreve(5, 35, p.weekdayData(false));
         db::Dataset& c = p.cli;
-        Impressao::escreve(11, 1, texto(c, QStringLiteral("NOME")));
+        Impressao::escreve(11, 1, textoImpressao(c, QStringLiteral("NOME")));
         Impressao::escreve(12, 1,
-                           texto(c, QStringLiteral("ENDERECO")) + QStringLiteral(", ") +
-                               texto(c, QStringLiteral("NUMERO")) + QStringLiteral(" ") +
-                               texto(c, QStringLiteral("COMPLEMENTO")));
+                           textoImpressao(c, QStringLiteral("ENDERECO")) + QStringLiteral(", ") +
+                               textoImpressao(c, QStringLiteral("NUMERO")) + QStringLiteral(" ") +
+                               textoImpressao(c, QStringLiteral("COMPLEMENTO")));
         Impressao::escreve(
             13, 1,
-            (texto(c, QStringLiteral("CIDADE")) + QStringLiteral("/") + texto(c, QStringLiteral("ESTADO")) +
-             QStringLiteral("  Fone: ") + texto(c, QStringLiteral("TELEFONE1")))
-                .left(kLargura));
+            (textoImpressao(c, QStringLiteral("CIDADE")) + QStringLiteral("/") + textoImpressao(c, QStringLiteral("ESTADO")) +
+             QStringLiteral("  Fone: ") + textoImpressao(c, QStringLiteral("TELEFONE1")))
+                .left(kLarguraTexto));
         Impressao::escreve(17, 1, QStringLiteral("Prezado Cliente,"));
         Impressao::escreve(18, 1, QStringLiteral("Segue orcamento conforme solicitado:"));
         Impressao::linha() = 18;
@@ -335,10 +335,10 @@ void totalDoGrupo(Impressao& p)
 {
     if (p.grupoLiquido > 0) {
         Impressao::linha() += 1;
-        Impressao::escreve(Impressao::linha(), 1, QString(kLargura, QLatin1Char('-')));
+        Impressao::escreve(Impressao::linha(), 1, QString(kLarguraTexto, QLatin1Char('-')));
         Impressao::linha() += 1;
         Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Total --------------------->"));
-        Impressao::escreve(Impressao::linha(), 71, numero(p.grupoLiquido, 10, 2));
+        Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.grupoLiquido, 10, 2));
     }
     p.reiniciaGrupo();
 }
@@ -350,14 +350,14 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
     if (modo.maoDeObra)
         modo.precos =
             ui::message(QStringLiteral("Imprimir Preço?"), ui::MsgKind::Confirmation, ui::Yes | ui::No) == ui::Yes;
-    const bool os = modo.maoDeObra || texto(p.orca, QStringLiteral("Tipo")) == kOsv;
+    const bool os = modo.maoDeObra || textoImpressao(p.orca, QStringLiteral("Tipo")) == kTipoOsv;
     p.cabecalho = [&p, os, modo] {
         if (os)
             cabecalhoOS(p, !modo.maoDeObra);
         else
             cabecalhoOrcamento(p);
     };
-    executa([&] {
+    executaImpressao([&] {
         p.inicia();
         p.cabecalho();
         db::Query& q = p.itens;
@@ -384,25 +384,25 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
                                    ? QStringLiteral("TECNICOS     QUANT. UNITARIO      TOTAL")
                                    : QStringLiteral("             QUANT. UNITARIO      TOTAL"));
             l += 1;
-            Impressao::escreve(l, 1, QString(kLargura, QLatin1Char('-')));
+            Impressao::escreve(l, 1, QString(kLarguraTexto, QLatin1Char('-')));
         };
         auto linha = [&] {
             p.desce();
             const int l = Impressao::linha();
             if (os) {
-                Impressao::escreve(l, 1, texto(q, QStringLiteral("Item")));
+                Impressao::escreve(l, 1, textoImpressao(q, QStringLiteral("Item")));
                 Impressao::escreve(l, 4, zeros(q, QStringLiteral("Cod_Reduz")));
-                Impressao::escreve(l, 11, texto(q, QStringLiteral("Descr_Prod")).left(30));
+                Impressao::escreve(l, 11, textoImpressao(q, QStringLiteral("Descr_Prod")).left(30));
                 Impressao::escreve(l, 42, p.tecnicos());
             } else {
-                Impressao::escreve(l, 1, texto(q, QStringLiteral("Descr_Prod")));
+                Impressao::escreve(l, 1, textoImpressao(q, QStringLiteral("Descr_Prod")));
             }
-            const Currency qtd = valor(q, QStringLiteral("Quantidade"));
-            Impressao::escreve(l, 55, numero(qtd, 6, 2));
+            const Currency qtd = valorTexto(q, QStringLiteral("Quantidade"));
+            Impressao::escreve(l, 55, numeroTexto(qtd, 6, 2));
             if (modo.precos) {
-                const Currency preco = valor(q, QStringLiteral("PrecoUniLiq"));
-                Impressao::escreve(l, 62, numero(preco, 8, 3));
-                Impressao::escreve(l, 71, numero(qtd * preco, 10, 2));
+                const Currency preco = valorTexto(q, QStringLiteral("PrecoUniLiq"));
+                Impressao::escreve(l, 62, numeroTexto(preco, 8, 3));
+                Impressao::escreve(l, 71, numeroTexto(qtd * preco, 10, 2));
             }
         };
         if (p.percorreItens(grupo, linha)) fimDoGrupo();
@@ -410,11 +410,11 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
             Impressao::linha() += 2;
             if (p.temDesconto()) {
                 Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Desconto ------------------>"));
-                Impressao::escreve(Impressao::linha(), 71, numero(p.docBruto - p.docLiquido, 10, 2));
+                Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.docBruto - p.docLiquido, 10, 2));
                 Impressao::linha() += 1;
             }
             Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Total Geral --------------->"));
-            Impressao::escreve(Impressao::linha(), 71, numero(p.docLiquido, 10, 2));
+            Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.docLiquido, 10, 2));
             Impressao::linha() += 1;
         }
         p.memo(QStringLiteral("Observacoes: "), QStringLiteral("Observacoes"), 2);
@@ -422,11 +422,11 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
         p.memo(QStringLiteral("Serv.Exec..: "), QStringLiteral("ServExec"), 1);
         int& l = Impressao::linha();
         l += 1;
-        Impressao::escreve(l, 1, QStringLiteral("Cond.Pagto: ") + texto(p.orca, QStringLiteral("CondPgto")));
+        Impressao::escreve(l, 1, QStringLiteral("Cond.Pagto: ") + textoImpressao(p.orca, QStringLiteral("CondPgto")));
         if (!os && !modo.maoDeObra && core::contexto().NumeroClienteInstalacao == 123) {
             l += 2;
             Impressao::escreve(
-                l, 1, QStringLiteral("Valor Mensal: ") + numero(valor(p.cli, QStringLiteral("VlrMinPed")), 10, 2));
+                l, 1, QStringLiteral("Valor Mensal: ") + numeroTexto(valorTexto(p.cli, QStringLiteral("VlrMinPed")), 10, 2));
             l += 2;
             Impressao::escreve(l, 1, QStringLiteral("GARANTIA DE 1 ANO CONTRA DEFEITOS DE FABRICACAO E INSTALACAO"));
             l += 1;
@@ -455,21 +455,21 @@ void blocoCliente(Impressao& p, int l)
 {
     db::Dataset& c = p.cli;
     Impressao::escreve(l, 1,
-                       QStringLiteral("Cliente.: ") + texto(c, QStringLiteral("NOME")) + QStringLiteral(" - ") +
+                       QStringLiteral("Cliente.: ") + textoImpressao(c, QStringLiteral("NOME")) + QStringLiteral(" - ") +
                            zeros(p.orca, QStringLiteral("Cod_Clifor")));
-    QString endereco = QStringLiteral("Endereco: ") + texto(c, QStringLiteral("ENDERECO")) + QStringLiteral(", ") +
-                       texto(c, QStringLiteral("NUMERO")) + QStringLiteral(" ") +
-                       texto(c, QStringLiteral("COMPLEMENTO"));
-    const QString bairro = texto(c, QStringLiteral("BAIRRO"));
+    QString endereco = QStringLiteral("Endereco: ") + textoImpressao(c, QStringLiteral("ENDERECO")) + QStringLiteral(", ") +
+                       textoImpressao(c, QStringLiteral("NUMERO")) + QStringLiteral(" ") +
+                       textoImpressao(c, QStringLiteral("COMPLEMENTO"));
+    const QString bairro = textoImpressao(c, QStringLiteral("BAIRRO"));
     if (!bairro.isEmpty()) endereco += QStringLiteral(" - ") + bairro;
-    endereco += QStringLiteral(" - ") + texto(c, QStringLiteral("CIDADE")) + QStringLiteral("/") +
-                texto(c, QStringLiteral("ESTADO"));
-    Impressao::escreve(l + 1, 1, endereco.left(kLargura));
-    QString fone = QStringLiteral("Fone....: ") + texto(c, QStringLiteral("TELEFONE1"));
-    const QString fone2 = texto(c, QStringLiteral("TELEFONE2"));
+    endereco += QStringLiteral(" - ") + textoImpressao(c, QStringLiteral("CIDADE")) + QStringLiteral("/") +
+                textoImpressao(c, QStringLiteral("ESTADO"));
+    Impressao::escreve(l + 1, 1, endereco.left(kLarguraTexto));
+    QString fone = QStringLiteral("Fone....: ") + textoImpressao(c, QStringLiteral("TELEFONE1"));
+    const QString fone2 = textoImpressao(c, QStringLiteral("TELEFONE2"));
     if (!fone2.isEmpty()) fone += QStringLiteral(" / ") + fone2;
     Impressao::escreve(l + 2, 1, fone.left(36));
-    Impressao::escreve(l + 2, 40, QStringLiteral("Solicitante: ") + texto(p.orca, QStringLiteral("NomeCondut")));
+    Impressao::escreve(l + 2, 40, QStringLiteral("Solicitante: ") + textoImpressao(p.orca, QStringLiteral("NomeCondut")));
 }
 
 const QString kColunasItens = QStringLiteral("QUANT UN   VLR.UN  VLR.TOTAL");
@@ -477,7 +477,7 @@ const QString kColunasItens = QStringLiteral("QUANT UN   VLR.UN  VLR.TOTAL");
 void cabecalhoOrcamentoOS(Impressao& p)
 {
     const bool primeira = Impressao::novaPagina();
-    p.centra(1, texto(p.fil, QStringLiteral("NOME")));
+    p.centra(1, textoImpressao(p.fil, QStringLiteral("NOME")));
     const QString titulo = QStringLiteral("ORCAMENTO Nr.: ") + zeros(p.orca, QStringLiteral("Codigo"));
     p.centra(3, titulo);
     p.centra(4, QString(titulo.size(), QLatin1Char('=')));
@@ -505,7 +505,7 @@ void subTotal(Impressao& p)
     if (p.grupoLiquido > 0) {
         p.desce();
         Impressao::escreve(Impressao::linha(), 59, QStringLiteral("SUB-TOTAL"));
-        Impressao::escreve(Impressao::linha(), 71, numero(p.grupoLiquido, 10, 2));
+        Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.grupoLiquido, 10, 2));
     }
     p.reiniciaGrupo();
 }
@@ -536,7 +536,7 @@ void ImprimeOrcamentoOSTexto(DocumentPrintData& dados)
     if (!p.confirma(88)) return;
     p.margem = 2;
     p.cabecalho = [&p] { cabecalhoOrcamentoOS(p); };
-    executa([&] {
+    executaImpressao([&] {
         p.inicia();
         p.cabecalho();
         db::Query& q = p.itens;
@@ -551,26 +551,26 @@ void ImprimeOrcamentoOSTexto(DocumentPrintData& dados)
         auto linha = [&] {
             p.desce();
             const int l = Impressao::linha();
-            const Currency qtd = valor(q, QStringLiteral("Quantidade"));
-            const Currency preco = valor(q, QStringLiteral("PrecoUniLiq"));
-            Impressao::escreve(l, 4, texto(q, QStringLiteral("Item")));
+            const Currency qtd = valorTexto(q, QStringLiteral("Quantidade"));
+            const Currency preco = valorTexto(q, QStringLiteral("PrecoUniLiq"));
+            Impressao::escreve(l, 4, textoImpressao(q, QStringLiteral("Item")));
             Impressao::escreve(l, 7, zeros(q, QStringLiteral("Cod_Reduz")));
-            Impressao::escreve(l, 14, texto(q, QStringLiteral("Descr_Prod")).left(35));
-            Impressao::escreve(l, 50, numero(qtd, 8, 3));
-            Impressao::escreve(l, 59, texto(q, QStringLiteral("Unid_Pad")).left(2));
-            Impressao::escreve(l, 62, numero(preco, 8, 2));
-            Impressao::escreve(l, 71, numero(qtd * preco, 10, 2));
+            Impressao::escreve(l, 14, textoImpressao(q, QStringLiteral("Descr_Prod")).left(35));
+            Impressao::escreve(l, 50, numeroTexto(qtd, 8, 3));
+            Impressao::escreve(l, 59, textoImpressao(q, QStringLiteral("Unid_Pad")).left(2));
+            Impressao::escreve(l, 62, numeroTexto(preco, 8, 2));
+            Impressao::escreve(l, 71, numeroTexto(qtd * preco, 10, 2));
         };
         if (p.percorreItens(grupo, linha)) subTotal(p);
         if (p.temTotalGeral()) {
             if (p.temDesconto()) {
                 p.desce();
                 Impressao::escreve(Impressao::linha(), 59, QStringLiteral("DESCONTO"));
-                Impressao::escreve(Impressao::linha(), 71, numero(p.docBruto - p.docLiquido, 10, 2));
+                Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.docBruto - p.docLiquido, 10, 2));
             }
             p.desce();
             Impressao::escreve(Impressao::linha(), 59, QStringLiteral("TOTAL GERAL"));
-            Impressao::escreve(Impressao::linha(), 71, numero(p.docLiquido, 10, 2));
+            Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.docLiquido, 10, 2));
         }
         memos(p, true);
         Impressao::termina();
@@ -582,7 +582,7 @@ void ImprimeOSCurtaTexto(DocumentPrintData& dados)
     Impressao p(dados);
     if (!p.confirma(88)) return;
     // No page header: both copies go on one page, as long as they need.
-    executa([&] {
+    executaImpressao([&] {
         p.inicia(1);
         int& l = Impressao::linha();
         Impressao::escreve(1, 1, kEsc + QStringLiteral("0"));
@@ -590,13 +590,13 @@ void ImprimeOSCurtaTexto(DocumentPrintData& dados)
         for (int copia = 1; copia <= 2; ++copia) {
             if (copia == 2) {
                 l += 3;
-                Impressao::escreve(l, 1, QString(kLargura, QLatin1Char('-')));
+                Impressao::escreve(l, 1, QString(kLarguraTexto, QLatin1Char('-')));
                 l += 3;
             }
-            p.centra(l, texto(p.fil, QStringLiteral("NOME")));
+            p.centra(l, textoImpressao(p.fil, QStringLiteral("NOME")));
             l += 2;
             const QString titulo = QStringLiteral("ORDEM DE SERVICO Nr.: ") + zeros(p.orca, QStringLiteral("Codigo")) +
-                                   QStringLiteral(" - ") + texto(p.orca, QStringLiteral("DataEntrada"));
+                                   QStringLiteral(" - ") + textoImpressao(p.orca, QStringLiteral("DataEntrada"));
             p.centra(l, titulo);
             l += 1;
             p.centra(l, QString(titulo.size(), QLatin1Char('-')));
@@ -619,7 +619,7 @@ void ImprimeOSCurtaTexto(DocumentPrintData& dados)
         Impressao::escreve(l, 53, kColunasItens);
         while (l < 82) {
             l += 2;
-            Impressao::escreve(l, 1, QString(kLargura, QLatin1Char('.')));
+            Impressao::escreve(l, 1, QString(kLarguraTexto, QLatin1Char('.')));
         }
         l += 1;
         Impressao::escreve(l, 1, kEsc + QStringLiteral("2"));

@@ -10,7 +10,7 @@ using core::Currency;
 
 namespace {
 
-constexpr int kMinutosPorDia = 24 * 60;
+constexpr int kMinutosPorDiaViagem = 24 * 60;
 
 int minutos(const QTime& t)
 {
@@ -22,7 +22,7 @@ QTime deMinutos(int m)
     return QTime(m / 60, m % 60);
 }
 
-Currency valor(db::Dataset& d, const QString& campo)
+Currency valorViagem(db::Dataset& d, const QString& campo)
 {
     return Currency::fromDouble(d.fieldByName(campo).asFloat());
 }
@@ -83,16 +83,16 @@ TotaisDeslocamento somaDeslocamentos(db::Database& banco, const DocumentKey& ord
         t.totalKm += q.fieldByName(QStringLiteral("QuantKm")).asInteger();
         const QTime hr = q.fieldByName(QStringLiteral("QuantHr")).asTime();
         if (hr.isValid()) t.totalMinutos += minutos(hr);
-        t.valorTotKm += valor(q, QStringLiteral("ValorTotKm"));
-        t.valorTotHr += valor(q, QStringLiteral("ValorTotHr"));
-        t.valorTotDesp += valor(q, QStringLiteral("ValorDesp"));
+        t.valorTotKm += valorViagem(q, QStringLiteral("ValorTotKm"));
+        t.valorTotHr += valorViagem(q, QStringLiteral("ValorTotHr"));
+        t.valorTotDesp += valorViagem(q, QStringLiteral("ValorDesp"));
     }
     return t;
 }
 
 bool TotalizaDeslocamentos(db::Table& complemento, const TotaisDeslocamento& t)
 {
-    if (t.totalMinutos >= kMinutosPorDia) return false;
+    if (t.totalMinutos >= kMinutosPorDiaViagem) return false;
     complemento.setValue(QStringLiteral("TotalKm"), t.totalKm);
     complemento.setValue(QStringLiteral("TotalHr"), deMinutos(t.totalMinutos));
     complemento.setValue(QStringLiteral("ValorTotKm"), t.valorTotKm.toDouble());

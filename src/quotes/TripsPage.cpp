@@ -32,7 +32,7 @@ using core::Currency;
 
 namespace {
 
-const QString kFormatoHora = QStringLiteral("hh:mm");
+const QString kFormatoHoraViagem = QStringLiteral("hh:mm");
 
 struct CampoViagem {
     const char* rotulo;
@@ -68,7 +68,7 @@ const QList<CampoViagem>& camposViagem()
     return c;
 }
 
-std::optional<int> inteiro(const QLineEdit* e)
+std::optional<int> inteiroViagem(const QLineEdit* e)
 {
     bool ok = false;
     const int v = QLocale().toInt(e->text().trimmed(), &ok);
@@ -77,12 +77,12 @@ std::optional<int> inteiro(const QLineEdit* e)
     return ok ? std::optional<int>(w) : std::nullopt;
 }
 
-QTime hora(const QLineEdit* e)
+QTime horaViagem(const QLineEdit* e)
 {
-    return QTime::fromString(e->text().trimmed(), kFormatoHora);
+    return QTime::fromString(e->text().trimmed(), kFormatoHoraViagem);
 }
 
-Currency dinheiro(const QLineEdit* e)
+Currency dinheiroViagem(const QLineEdit* e)
 {
     return Currency::tryParse(e->text().trimmed()).value_or(Currency(0));
 }
@@ -344,19 +344,19 @@ void TripsPage::btAlterarClick()
 void TripsPage::KmExit()
 {
     if (const std::optional<int> km =
-            quantidadeKm(inteiro(campo(QStringLiteral("KmSaiEmp"))), inteiro(campo(QStringLiteral("KmCheEmp")))))
+            quantidadeKm(inteiroViagem(campo(QStringLiteral("KmSaiEmp"))), inteiroViagem(campo(QStringLiteral("KmCheEmp")))))
         campo(QStringLiteral("QuantKm"))->setText(QString::number(*km));
     atualizaValores();
 }
 
 void TripsPage::HoraExit()
 {
-    const auto h = [this](const char* nome) { return hora(campo(QLatin1String(nome))); };
+    const auto h = [this](const char* nome) { return horaViagem(campo(QLatin1String(nome))); };
     if (const std::optional<QTime> fora = horasDeslocamento(h("HrSaiEmp"), h("HrCheEmp")))
-        campo(QStringLiteral("QuantHrDesloc"))->setText(fora->toString(kFormatoHora));
+        campo(QStringLiteral("QuantHrDesloc"))->setText(fora->toString(kFormatoHoraViagem));
     if (const std::optional<QTime> cliente =
             horasCliente(h("HrCheCli"), h("HrSaiCli"), h("HrIniAlmoco"), h("HrFimAlmoco")))
-        campo(QStringLiteral("QuantHr"))->setText(cliente->toString(kFormatoHora));
+        campo(QStringLiteral("QuantHr"))->setText(cliente->toString(kFormatoHoraViagem));
     atualizaValores();
 }
 
@@ -377,11 +377,11 @@ void TripsPage::atualizaValores(bool soMarca)
     QLineEdit* km = campo(QStringLiteral("QuantKm"));
     QLineEdit* unKm = campo(QStringLiteral("ValorUnKm"));
     escreve(campo(QStringLiteral("ValorTotKm")), km->text() + QLatin1Char('|') + unKm->text(),
-            [&] { return valorTotalKm(inteiro(km).value_or(0), dinheiro(unKm)); });
+            [&] { return valorTotalKm(inteiroViagem(km).value_or(0), dinheiroViagem(unKm)); });
     QLineEdit* hr = campo(QStringLiteral("QuantHr"));
     QLineEdit* unHr = campo(QStringLiteral("ValorUnHr"));
     escreve(campo(QStringLiteral("ValorTotHr")), hr->text() + QLatin1Char('|') + unHr->text(),
-            [&] { return valorTotalHoras(hora(hr), dinheiro(unHr)); });
+            [&] { return valorTotalHoras(horaViagem(hr), dinheiroViagem(unHr)); });
 }
 
 void TripsPage::btGravarClick()
