@@ -2,10 +2,15 @@
 
 #include "core/Currency.h"
 #include "core/DatasetHelpers.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 #include "platform/db/WriteTransaction.h"
+
+#include <QHash>
+#include <vector>
 
 namespace plexon::printouts {
 
@@ -36,15 +41,31 @@ db::TableDef tmp270Definition()
         .key({"cod_reduz", "precouni"});
 }
 
-Currency currencyOf(db::Dataset& d, const QString& field)
+// Copied from a row's first occurrence, in the work table's order after the key.
+const char* const kFirstOccurrenceFields[] = {"Filial",     "Tipo",        "NumOrca",     "TipoItem", "Item", "Nivel1",
+                                              "Nivel2",     "Nivel3",      "Descr_Prod",  "Descr_Prod2"};
+
+struct MergedRow {
+    QVariantList first;  // kFirstOccurrenceFields
+    QVariant netPrice, numorc;
+    Currency quantity, total, documentTotal;
+};
+
+Currency currencyOf(db::Dataset& d, const char* field)
 {
-    return Currency::fromDouble(d.fieldByName(field).asFloat());
+    return Currency::fromDouble(d.fieldByName(QLatin1String(field)).asFloat());
 }
 
-// Adds the row's amount to the record's, as currency.
-void addTo(db::Table& tmp, db::Query& row, const QString& field)
+// The work table's columns in the order of its definition: the key, the first occurrence's
+// fields, the sums (quantity, net price and total interleaved as defined).
+QString insertTmp270()
 {
-    tmp.setValue(field, (currencyOf(tmp, field) + currencyOf(row, field)).toDouble());
+    QStringList columns, marks;
+    for (const db::FieldDef& f : tmp270Definition().fields) {
+        columns << f.name;
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kTmp270, columns.join(u','), marks.join(u','));
 }
 
 }  // namespace
@@ -56,31 +77,43 @@ int mergePriceCents(double netUnitPrice)
 
 void mergeEqualItems(db::Query& qrImpr, db::Table& tbTmp270)
 {
+    // The rows merge in memory, in the order of their first occurrence...
+    std::vector<std::pair<QPair<int, int>, MergedRow>> merged;
+    QHash<QPair<int, int>, std::size_t> byKey;
+    for (qrImpr.first(); !qrImpr.eof() && !qrImpr.isEmpty(); qrImpr.next()) {
+        const QPair<int, int> key{qrImpr.fieldByName(QStringLiteral("Cod_Reduz")).asInteger(),
+                                  mergePriceCents(qrImpr.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat())};
+        auto found = byKey.constFind(key);
+        if (found == byKey.constEnd()) {
+            MergedRow row;
+            for (const char* f : kFirstOccurrenceFields) row.first << qrImpr.value(QLatin1String(f));
+            row.netPrice = qrImpr.value(QStringLiteral("PrecoUniLiq"));
+            row.numorc = qrImpr.value(QStringLiteral("NUMORC"));
+            found = byKey.insert(key, merged.size());
+            merged.emplace_back(key, std::move(row));
+        }
+        MergedRow& row = merged[*found].second;
+        row.quantity += currencyOf(qrImpr, "Quantidade");
+        row.total += currencyOf(qrImpr, "TotalItem");
+        row.documentTotal += currencyOf(qrImpr, "VALORTOTAL");
+    }
+
+    // ...and are written to the work table in one unit of work.
     tbTmp270.setDefinition(tmp270Definition());
     core::CriaTabelaTemporaria(kTmp270 + QStringLiteral(".db"), tbTmp270);
-    tbTmp270.open();
     {
-        db::WriteTransaction unit(tbTmp270.database());
-        for (qrImpr.first(); !qrImpr.eof() && !qrImpr.isEmpty(); qrImpr.next()) {
-            const int product = qrImpr.fieldByName(QStringLiteral("Cod_Reduz")).asInteger();
-            const int cents = mergePriceCents(qrImpr.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat());
-            if (tbTmp270.findKey({product, cents})) {
-                tbTmp270.edit();
-            } else {
-                tbTmp270.insert();
-                tbTmp270.setValue(QStringLiteral("cod_reduz"), product);
-                tbTmp270.setValue(QStringLiteral("precouni"), cents);
-                for (const char* f : {"Filial", "Tipo", "NumOrca", "TipoItem", "Item", "Nivel1", "Nivel2", "Nivel3",
-                                      "Descr_Prod", "Descr_Prod2", "PrecoUniLiq", "NUMORC"})
-                    tbTmp270.setValue(QString::fromLatin1(f).toLower(), qrImpr.value(QLatin1String(f)));
-                for (const char* f : {"quantidade", "totalitem", "valortotal"}) tbTmp270.setValue(QLatin1String(f), 0.0);
-            }
-            for (const char* f : {"quantidade", "totalitem", "valortotal"}) addTo(tbTmp270, qrImpr, QLatin1String(f));
-            if (!core::GravaRegistroChave(tbTmp270)) tbTmp270.cancel();
+        db::Database& workTables = tbTmp270.database();
+        db::WriteTransaction unit(workTables);
+        db::Statement& insert = workTables.prepare(insertTmp270());
+        for (const auto& [key, row] : merged) {
+            insert.bindAll(QVariantList{key.first, key.second} + row.first +
+                           QVariantList{row.quantity.toDouble(), row.netPrice, row.total.toDouble(), row.numorc,
+                                        row.documentTotal.toDouble()});
+            insert.step();
+            insert.reset();
         }
         unit.commit();
     }
-    tbTmp270.close();
 
     qrImpr.close();
     qrImpr.clearSql();

@@ -17,8 +17,9 @@ namespace plexon::printouts {
 int mergePriceCents(double netUnitPrice);
 
 // Merges the rows of `qrImpr` (columns of the level editor's query with explicit columns) into
-// `tbTmp270` and reopens `qrImpr` on it. A row whose post fails is reported (through the
-// standard post report) and left out; the walk goes on.
+// `tbTmp270` and reopens `qrImpr` on it. The rows merge in memory and are written in one unit of
+// work: a failed write throws (DbError) and rolls the work table back, so that no partly merged
+// quote prints.
 void mergeEqualItems(db::Query& qrImpr, db::Table& tbTmp270);
 
 inline const QString kTmp270 = QStringLiteral("Tmp270");
