@@ -52,17 +52,23 @@ void preenche()
     transacao.commit();
 }
 
+// The level editor's item query of the quote, as the Marquel form gets it.
+void openItemQuery(db::Query& qrImpr)
+{
+    qrImpr.setDatabaseName(pasta->path());
+    qrImpr.setCachedUpdates(true);
+    qrImpr.setSql(quotes::sqlImpressaoNiveis(true));
+    qrImpr.bindValue(QStringLiteral("Filial"), 1);
+    qrImpr.bindValue(QStringLiteral("Tipo"), QStringLiteral("Orc"));
+    qrImpr.bindValue(QStringLiteral("Codigo"), 1);
+    qrImpr.open();
+}
+
 void openOnly(benchmark::State& state)
 {
     for (auto _ : state) {
         db::Query qrImpr;
-        qrImpr.setDatabaseName(pasta->path());
-        qrImpr.setCachedUpdates(true);
-        qrImpr.setSql(quotes::sqlImpressaoNiveis(true));
-        qrImpr.bindValue(QStringLiteral("Filial"), 1);
-        qrImpr.bindValue(QStringLiteral("Tipo"), QStringLiteral("Orc"));
-        qrImpr.bindValue(QStringLiteral("Codigo"), 1);
-        qrImpr.open();
+        openItemQuery(qrImpr);
         benchmark::DoNotOptimize(qrImpr.recordCount());
     }
 }
@@ -71,13 +77,7 @@ void merge(benchmark::State& state)
 {
     for (auto _ : state) {
         db::Query qrImpr;
-        qrImpr.setDatabaseName(pasta->path());
-        qrImpr.setCachedUpdates(true);
-        qrImpr.setSql(quotes::sqlImpressaoNiveis(true));
-        qrImpr.bindValue(QStringLiteral("Filial"), 1);
-        qrImpr.bindValue(QStringLiteral("Tipo"), QStringLiteral("Orc"));
-        qrImpr.bindValue(QStringLiteral("Codigo"), 1);
-        qrImpr.open();
+        openItemQuery(qrImpr);
         db::Table tmp;
         printouts::mergeEqualItems(qrImpr, tmp);
         benchmark::DoNotOptimize(qrImpr.recordCount());
