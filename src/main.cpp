@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTranslations.h"
+#include "printouts/FirmPrintouts.h"
 #include "quotes/EscolheListaPreco.h"
 #include "shell/DemoInstall.h"
 #include "shell/MenuEmpresa.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     ui::installQtTranslations(QLocale());  // "Sim", "Não", "Cancelar" and the print dialog in Portuguese
 
     data::registerDataTables();
+    printouts::registerFirmPrintouts();
     // "--copy-to-server <company folder>": the folder's data copied to the installation's server.
     if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--copy-to-server")); i >= 0) {
         QTextStream out(stdout), err(stderr);

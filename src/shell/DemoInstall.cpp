@@ -8,6 +8,7 @@
 #include "platform/os/Paths.h"
 #include "quotes/LevelEditorTables.h"
 
+#include <array>
 #include <QDate>
 #include <QList>
 #include <QTime>
@@ -84,6 +85,27 @@ QVariantMap vencimento(int codigo, const QString& descricao, const QList<QPair<i
         v.insert(QStringLiteral("VCT_PERC%1").arg(i + 1), parcelas[i].second);
     }
     return v;
+}
+
+// A row of quote 1's level tree (group, subgroup, item) at its net price.
+QVariantMap linhaNiveis(int item, std::array<int, 3> niveis, const QString& descricao, double quantidade, double preco,
+                        int produto = 0, const QString& segundaLinha = {})
+{
+    return {{"Filial", 1},
+            {"Tipo", QStringLiteral("Orc")},
+            {"NumOrca", 1},
+            {"TipoItem", produto >= 900 ? QStringLiteral("Serv") : QStringLiteral("Peca")},
+            {"Item", item},
+            {"Nivel1", niveis[0]},
+            {"Nivel2", niveis[1]},
+            {"Nivel3", niveis[2]},
+            {"Cod_Reduz", produto},
+            {"Descr_Prod", descricao},
+            {"Descr_Prod2", segundaLinha},
+            {"Quantidade", quantidade},
+            {"PrecoUniBru", preco},
+            {"PrecoUniLiq", preco},
+            {"TotalItem", quantidade * preco}};
 }
 
 // A quote ("Orc") or service order ("Osv") entered `entrada` days ago; `previsao` days from
@@ -217,12 +239,25 @@ bool CriaInstalacaoDemo(int instalacao)
                     QStringLiteral("LV-01"), true),
             produto(901, QStringLiteral("MAO DE OBRA MECANICA"), QStringLiteral("HR"), 120, 0, QStringLiteral("90")),
             produto(902, QStringLiteral("REVISAO PREVENTIVA"), QStringLiteral("SV"), 350, 0, QStringLiteral("90"))});
+    QVariantMap orcamento1 = documento(QStringLiteral("Orc"), 1, 1, 2, 5, QStringLiteral("A"));
+    orcamento1.insert(QStringLiteral("ValorTotal"), 1580.0);
+    orcamento1.insert(QStringLiteral("TipoSeg"), QStringLiteral("10 DIAS ÚTEIS"));
+    orcamento1.insert(QStringLiteral("NomeCondut"), QStringLiteral("ROBERTO"));
+    orcamento1.insert(QStringLiteral("Vct_Codigo"), 2);
     insere(pasta, QStringLiteral("OrcaOfic"),
-           {documento(QStringLiteral("Orc"), 1, 1, 2, 5, QStringLiteral("A")),
+           {orcamento1,
             documento(QStringLiteral("Osv"), 1, 2, 30, -20, QStringLiteral("A")),
             documento(QStringLiteral("Osv"), 2, 3, 4, {}, QStringLiteral("A")),
             documento(QStringLiteral("Osv"), 3, 1, 10, -3, QString()),
             documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E"))});
+    // Quote 1 drawn up in the level editor: a group, its subgroups and their items.
+    insere(pasta, QStringLiteral("OrcaOfii"),
+           {linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 1580),
+            linhaNiveis(2, {1, 1, 0}, QStringLiteral("PEÇAS"), 1, 1100),
+            linhaNiveis(3, {1, 1, 1}, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 101, QStringLiteral("FILTRO DE AR E OLEO")),
+            linhaNiveis(4, {1, 1, 2}, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 102),
+            linhaNiveis(5, {1, 2, 0}, QStringLiteral("SERVIÇOS"), 1, 480),
+            linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901)});
     foundation::registerParametrosEmpresaTable();
     insere(pasta, QStringLiteral("ParametrosEmpresa"),
            {{"Filial", 1},

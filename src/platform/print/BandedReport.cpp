@@ -26,11 +26,12 @@ QPaintDevice& measureDevice()
     return image;
 }
 
-QFont reportFont(qreal points, bool bold)
+QFont reportFont(qreal points, bool bold, bool underline = false)
 {
     QFont f(kReportFontFamily);
     f.setPointSizeF(points);
     f.setBold(bold);
+    f.setUnderline(underline);
     return f;
 }
 
@@ -144,6 +145,7 @@ struct BandedReport::Placed {
     QString text;
     qreal points;
     bool bold;
+    bool underline;
     Qt::Alignment align;
     bool wordWrap;
     bool frame;
@@ -222,6 +224,7 @@ void BandedReport::place(ReportBand& band)
                  e.value ? e.value() : e.text,
                  e.points,
                  e.bold,
+                 e.underline,
                  e.align,
                  e.wordWrap,
                  e.frame,
@@ -316,7 +319,7 @@ void BandedReport::paintPage(QPainter& p, int index, qreal dotsPerMm) const
             }
             case ElementKind::Text:
             case ElementKind::PageNumber: {
-                p.setFont(reportFont(e.points, e.bold));
+                p.setFont(reportFont(e.points, e.bold, e.underline));
                 p.setPen(Qt::black);
                 const QString text = e.kind == ElementKind::PageNumber ? e.text.arg(index + 1).arg(pageCount()) : e.text;
                 const int flags = int(e.align) | Qt::AlignTop | (e.wordWrap ? Qt::TextWordWrap : Qt::TextDontClip);

@@ -42,6 +42,7 @@ struct ReportElement {
     std::function<QString()> value;  // read when the band is placed; overrides `text`
     qreal points = 10;
     bool bold = false;
+    bool underline = false;
     Qt::Alignment align = Qt::AlignLeft;
     bool wordWrap = false;
     bool frame = false;

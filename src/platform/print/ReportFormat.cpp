@@ -9,10 +9,21 @@ namespace plexon::print {
 QString formatNumber(double value, const QString& mask)
 {
     const qsizetype point = mask.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : int(mask.mid(point + 1).count(QLatin1Char('0')));
+    const QString after = point < 0 ? QString() : mask.mid(point + 1);
+    const int decimals = int(after.count(QLatin1Char('0')));
+    const int optional = int(after.count(QLatin1Char('#')));
     QLocale locale;
     if (!mask.contains(QLatin1Char(','))) locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', decimals);
+    QString text = locale.toString(value, 'f', decimals + optional);
+    if (optional == 0) return text;
+    // "#" after the point: a decimal printed only when it is not a trailing zero.
+    int drop = 0;
+    while (drop < optional && text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+        ++drop;
+    }
+    if (decimals == 0 && drop == optional) text.chop(locale.decimalPoint().size());
+    return text;
 }
 
 QString weekdayName(const QDate& date)

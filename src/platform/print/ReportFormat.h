@@ -1,7 +1,8 @@
 #pragma once
 // Display masks of report fields, and report fields and rows read from datasets.
 //  - Numbers: "#,###,##0.00" groups thousands and keeps two decimals ("1.234,56" in Portuguese);
-//    the count of "0" after the point gives the decimals, a "," asks for grouping.
+//    the count of "0" after the point gives the decimals, each "#" after it one more decimal
+//    printed only when it is not a trailing zero ("#,###,###.###": "2,5"), a "," asks for grouping.
 //  - Dates: "dd/mm/yyyy" (month as "mm", as the masks of the layouts are written), "mmmm" for
 //    the month's name ("março"), "dddd" for the weekday's ("segunda-feira"); times as "hh:mm:ss".
 // Texts follow the program's locale.

@@ -1,0 +1,319 @@
+#include "printouts/LevelReports.h"
+
+#include "core/Currency.h"
+#include "platform/db/Query.h"
+#include "platform/print/BandedReport.h"
+#include "platform/print/ReportFormat.h"
+#include "printouts/EmiteOrcamentoNiveis.h"
+#include "printouts/FirmPrintoutFrame.h"
+
+namespace plexon::printouts {
+
+namespace {
+
+using core::Currency;
+using namespace print;
+using Sources = std::shared_ptr<const LevelReportSources>;
+
+constexpr qreal kPageWidthUnits = 733;  // A4 less two side margins of 8 mm
+constexpr qreal kLineUnits = 15;        // one line of a memo or of the customer block
+
+// Elements are placed in the layouts' units.
+ReportElement& at(ReportElement& e, qreal x, qreal y, qreal w)
+{
+    e.box = QRectF(unitsToMm(x), unitsToMm(y), unitsToMm(w), e.box.height());
+    return e;
+}
+ReportElement& text(ReportBand& b, const QString& fixed, qreal x, qreal y, qreal w, qreal points = 9, bool bold = false)
+{
+    return at(b.label(fixed, 0, 0, 0, points, bold), x, y, w);
+}
+ReportElement& field(ReportBand& b, std::function<QString()> value, qreal x, qreal y, qreal w, qreal points = 9,
+                     Qt::Alignment align = Qt::AlignLeft)
+{
+    return at(b.field(std::move(value), 0, 0, 0, points, align), x, y, w);
+}
+ReportBand& band(BandedReport& r, BandKind kind, qreal heightUnits)
+{
+    return r.band(kind, unitsToMm(heightUnits));
+}
+void setTop(ReportElement& e, qreal y)
+{
+    e.box.moveTop(unitsToMm(y));
+}
+
+int memoLines(const QString& memo)
+{
+    return memo.isEmpty() ? 0 : int(memo.split(QLatin1Char('\n')).size());
+}
+
+Currency amount(db::Dataset& d, const QString& f)
+{
+    return d.active() && !d.isEmpty() ? Currency::fromDouble(d.fieldByName(f).asFloat()) : Currency();
+}
+
+QString lineTotal(db::Query& q)
+{
+    return formatNumber((amount(q, QStringLiteral("Quantidade")) * amount(q, QStringLiteral("PrecoUniLiq"))).toDouble(),
+                        kMaskMoney);
+}
+
+// "%12.2n": two decimals with thousands, right-aligned in twelve places.
+QString sumText(Currency v)
+{
+    return v.toString(2, true).rightJustified(12);
+}
+
+// ---- letterhead -------------------------------------------------------------------------------
+
+constexpr qreal kLetterheadLineTops[] = {0, 24, 40, 56, 72};
+
+void letterhead(ReportBand& b, const Sources& s)
+{
+    ReportElement& logo = b.picture(s->layout.picture, 0, 0, unitsToMm(150), unitsToMm(85));
+    logo.name = QStringLiteral("Logomarca");
+    for (int i = 0; i < kFixedLetterheadLines; ++i) {
+        ReportElement& e = text(b, s->layout.lines.value(i), 160, kLetterheadLineTops[i], kPageWidthUnits - 160,
+                                i == 0 ? 13 : 9, i == 0);
+        e.name = QStringLiteral("Cabecalho%1").arg(i + 1);
+    }
+}
+
+// The branch's lines and logo, as the data stands; the firm's own letterhead stays as set.
+void composeLetterhead(ReportBand& b, const LevelReportSources& s)
+{
+    if (!s.member.letterhead) return;
+    const QStringList lines = letterheadLines(*s.member.letterhead, s.TFilial);
+    for (int i = 0; i < kFixedLetterheadLines; ++i) b.element(QStringLiteral("Cabecalho%1").arg(i + 1)).text = lines.value(i);
+    QImage logo;
+    if (s.TFilial.active() && !s.TFilial.isEmpty())
+        logo.loadFromData(s.TFilial.fieldByName(QStringLiteral("Logomarca")).value().toByteArray());
+    ReportElement& e = b.element(QStringLiteral("Logomarca"));
+    e.picture = logo;
+    e.enabled = !logo.isNull();
+}
+
+// "Código" beside the quantity (the member that prints it) or the description first.
+struct Columns {
+    qreal quantity, code, description, descriptionWidth;
+};
+Columns columnsOf(const LevelFamilyMember& m, bool prices)
+{
+    if (m.codeColumn) return {0, 115, 185, prices ? 315 : kPageWidthUnits - 185};
+    return {prices ? 400.0 : 600.0, -1, 0, prices ? 395.0 : 590.0};
+}
+constexpr qreal kQuantityWidth = 95;
+constexpr qreal kUnitPriceX = 510, kTotalX = 620, kPriceWidth = 100, kTotalWidth = kPageWidthUnits - kTotalX;
+
+void columnHeader(BandedReport& r, const LevelReportSources& s, bool prices)
+{
+    const Columns c = columnsOf(s.member, prices);
+    ReportBand& b = band(r, BandKind::ColumnHeader, 24);
+    text(b, QStringLiteral("Descrição"), c.description, 4, c.descriptionWidth, 9, true);
+    text(b, QStringLiteral("Quantidade"), c.quantity, 4, kQuantityWidth, 9, true).align = Qt::AlignRight;
+    if (c.code >= 0) text(b, QStringLiteral("Código"), c.code, 4, 60, 9, true);
+    if (prices) {
+        text(b, QStringLiteral("Vlr.Unitário"), kUnitPriceX, 4, kPriceWidth, 9, true).align = Qt::AlignRight;
+        text(b, QStringLiteral("Vlr.Total"), kTotalX, 4, kTotalWidth, 9, true).align = Qt::AlignRight;
+    }
+    at(b.rule(0, 0, 0), 0, 21, kPageWidthUnits);
+}
+
+// One row of the item query; `pricesShown` says whether this row prints its prices (and is
+// told when it does).
+void detail(BandedReport& r, const Sources& s, bool prices, std::function<bool()> pricesShown,
+            std::function<void()> pricePrinted)
+{
+    db::Query& q = s->qrImpr;
+    const Columns c = columnsOf(s->member, prices);
+    const qreal oneLine = s->member.codeColumn ? 18 : 14;
+    ReportBand& b = band(r, BandKind::Detail, oneLine);
+    field(b, fieldOf(q, QStringLiteral("Descr_Prod")), c.description, 1, c.descriptionWidth);
+    field(b, fieldOf(q, QStringLiteral("Quantidade"), s->member.quantityMask), c.quantity, 1, kQuantityWidth, 9,
+          Qt::AlignRight);
+    if (c.code >= 0) field(b, fieldOf(q, QStringLiteral("Cod_Reduz")), c.code, 1, 60);
+    ReportElement& second = field(b, fieldOf(q, QStringLiteral("Descr_Prod2")), c.description, oneLine, c.descriptionWidth);
+    second.name = QStringLiteral("Descr_Prod2");
+    if (prices) {
+        field(b, fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), kUnitPriceX, 1, kPriceWidth, 9, Qt::AlignRight)
+            .name = QStringLiteral("PrecoUniLiq");
+        field(b, [&q] { return lineTotal(q); }, kTotalX, 1, kTotalWidth, 9, Qt::AlignRight).name =
+            QStringLiteral("Total");
+    }
+    b.beforePrint = [&q, oneLine, prices, pricesShown, pricePrinted](ReportBand& band) {
+        const bool twoLines = !fieldText(q, QStringLiteral("Descr_Prod2")).isEmpty();
+        band.element(QStringLiteral("Descr_Prod2")).enabled = twoLines;
+        band.height = unitsToMm(twoLines ? 2 * oneLine : oneLine);
+        if (!prices) return;
+        const bool shown = pricesShown();
+        band.element(QStringLiteral("PrecoUniLiq")).enabled = shown;
+        band.element(QStringLiteral("Total")).enabled = shown;
+        if (shown) pricePrinted();
+    };
+}
+
+// A caption over a memo of the header, the band as tall as the memo's lines.
+void observations(ReportBand& b, db::Dataset& header, const QString& memoField, qreal top)
+{
+    ReportElement& caption = text(b, QStringLiteral("OBSERVAÇÕES:"), 0, top, 200, 9, true);
+    caption.underline = true;
+    at(b.richText(fieldOf(header, memoField), 0, 0, 0, 9), 0, top + 16, kPageWidthUnits);
+    b.beforePrint = [&header, memoField, top](ReportBand& band) {
+        band.height = unitsToMm(top + 16 + kLineUnits * memoLines(fieldText(header, memoField)) + 20);
+    };
+}
+
+QString deliveryTerm(db::Dataset& header)
+{
+    return QStringLiteral("PRAZO DE ENTREGA: ") + fieldText(header, QStringLiteral("TipoSeg"));
+}
+
+}  // namespace
+
+QString placeAndDateLine(const QString& place, const QDate& date)
+{
+    // The layouts' format " dd 'de' mmmm 'de' yyyy" starts with a blank, so two follow the comma.
+    return place + QStringLiteral(",  ") + formatDate(date, QStringLiteral("dd 'de' mmmm 'de' yyyy")).toUpper();
+}
+
+QStringList quoteCustomerLines(db::Dataset& tbOrca, db::Dataset& tbCli)
+{
+    const auto filled = [](const QString& prefix, const QString& v) { return v.isEmpty() ? QString() : prefix + v; };
+    QStringList phones;
+    for (const char* f : {"Telefone1", "Telefone2"})
+        if (const QString v = fieldText(tbCli, QLatin1String(f)); !v.isEmpty()) phones << v;
+    return {filled(QStringLiteral("A/C "), fieldText(tbOrca, QStringLiteral("NomeCondut"))),
+            filled(QStringLiteral("FONE: "), phones.join(QStringLiteral(" / "))), QString(),
+            filled(QStringLiteral("EMAIL: "), fieldText(tbCli, QStringLiteral("E_mail"))),
+            fieldText(tbCli, QStringLiteral("Cidade")) + QLatin1Char('-') + fieldText(tbCli, QStringLiteral("Estado"))};
+}
+
+std::unique_ptr<BandedReport> levelQuoteReport(Sources s)
+{
+    auto r = std::make_unique<BandedReport>(kLevelFamilyCaption);
+    r->page.margins = QMarginsF(8, 10, 8, 10);
+    r->cursor = datasetCursor(s->qrImpr);
+    auto subtotal = std::make_shared<Currency>();
+    r->onStart = [subtotal] { *subtotal = {}; };
+
+    // Title: letterhead, place and date, number, customer block, opening text.
+    ReportBand& title = band(*r, BandKind::Title, 260);
+    letterhead(title, s);
+    text(title, {}, 0, 100, kPageWidthUnits, 10).name = QStringLiteral("LocalData");
+    title.elements.back().align = Qt::AlignRight;
+    field(title, [s] { return QStringLiteral("ORÇAMENTO: ") + fieldText(s->tbOrca, QStringLiteral("Codigo")); }, 0,
+          135, 400, 11)
+        .bold = true;
+    text(title, QStringLiteral("PARA:"), 0, 176, 50, 9, true);
+    field(title, fieldOf(s->tbCli, QStringLiteral("NOME")), 50, 176, 600, 9).bold = true;
+    for (int i = 0; i < 5; ++i) text(title, {}, 50, 0, 600).name = QStringLiteral("Cliente%1").arg(i + 1);
+    ReportElement& caption = text(title, QStringLiteral("PREZADOS SENHORES:"), 0, 0, 250, 9, true);
+    caption.name = QStringLiteral("Prezados");
+    caption.underline = true;
+    ReportElement& opening = at(title.richText([s] { return s->openingText; }, 0, 0, 0, 9), 0, 0, kPageWidthUnits);
+    opening.name = QStringLiteral("Memo1");
+    title.beforePrint = [s](ReportBand& b) {
+        composeLetterhead(b, *s);
+        const QString place = s->layout.placeOfIssue.isEmpty()
+                                  ? fieldText(s->TFilial, QStringLiteral("FIL_CIDADE")).toUpper()
+                                  : s->layout.placeOfIssue;
+        b.element(QStringLiteral("LocalData")).text =
+            placeAndDateLine(place, s->tbOrca.active() && !s->tbOrca.isEmpty()
+                                        ? s->tbOrca.fieldByName(QStringLiteral("DataEntrada")).asDate()
+                                        : QDate());
+        // The filled lines follow one another from the block's top; the empty ones are hidden.
+        const QStringList lines = quoteCustomerLines(s->tbOrca, s->tbCli);
+        int filled = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            ReportElement& e = b.element(QStringLiteral("Cliente%1").arg(i + 1));
+            e.text = lines[i];
+            e.enabled = !lines[i].isEmpty();
+            if (e.enabled) setTop(e, kCustomerBlockTop + kCustomerLineStep * filled++);
+        }
+        const qreal captionTop = kCustomerBlockTop + kCustomerLineStep * filled + kOpeningCaptionGap;
+        setTop(b.element(QStringLiteral("Prezados")), captionTop);
+        setTop(b.element(QStringLiteral("Memo1")), captionTop + 16);
+        b.height = unitsToMm(captionTop + 16 + kLineUnits * memoLines(s->openingText) + kLineUnits);
+    };
+
+    columnHeader(*r, *s, true);
+    db::Query& q = s->qrImpr;
+    detail(
+        *r, s, true,
+        [s, &q] {
+            const bool group = q.fieldByName(QStringLiteral("Nivel2")).asInteger() == 0;
+            return !(group ? s->groupWithoutValue : s->subgroupWithoutValue);
+        },
+        [subtotal, &q] { *subtotal += amount(q, QStringLiteral("Quantidade")) * amount(q, QStringLiteral("PrecoUniLiq")); });
+
+    // Summary: the totals, payment, delivery term and the quote's observations.
+    ReportBand& summary = band(*r, BandKind::Summary, 140);
+    qreal y = 8;
+    if (s->member.subtotalAndFreight) {
+        auto freight = [s] { return amount(s->tbOrca2, QStringLiteral("Vlr_Frete")); };
+        const std::pair<QString, std::function<QString()>> totals[] = {
+            {QStringLiteral("SUBTOTAL: "), [subtotal] { return sumText(*subtotal); }},
+            {QStringLiteral("FRETE: "), [freight] { return sumText(freight()); }},
+            {QStringLiteral("TOTAL DO ORÇAMENTO: "), [subtotal, freight] { return sumText(freight() + *subtotal); }},
+        };
+        for (const auto& [label, value] : totals) {
+            text(summary, label, 380, y, 200, 9, true);
+            field(summary, value, 560, y, kPageWidthUnits - 560, 9, Qt::AlignRight).bold = true;
+            y += 16;
+        }
+    } else {
+        text(summary, QStringLiteral("VALOR TOTAL DO ORÇAMENTO"), 380, y, 230, 9, true);
+        field(summary, fieldOf(s->tbOrca, QStringLiteral("ValorTotal"), kMaskMoney), kTotalX, y, kTotalWidth, 9,
+              Qt::AlignRight)
+            .bold = true;
+        y += 16;
+    }
+    y += 10;
+    field(summary,
+          [s] {
+              return s->member.paymentFromHeader
+                         ? QStringLiteral("FORMA DE PAGAMENTO: ") + fieldText(s->tbOrca, QStringLiteral("CondPgto"))
+                         : QStringLiteral("COND. DE PAGAMENTO: ") + fieldText(s->TVencto, QStringLiteral("Descricao"));
+          },
+          0, y, kPageWidthUnits);
+    field(summary, [s] { return deliveryTerm(s->tbOrca); }, 0, y + 16, kPageWidthUnits);
+    observations(summary, s->tbOrca, QStringLiteral("Observacao"), y + 40);
+
+    ReportBand& footer = band(*r, BandKind::PageFooter, 70);
+    text(footer,
+         QStringLiteral("Sendo o que Tínhamos a Tratar e Prontos para Quaisquer Esclarecimentos, Atenciosamente:"), 0, 8,
+         kPageWidthUnits)
+        .align = Qt::AlignHCenter;
+    at(footer.rule(0, 0, 0), 220, 58, 293);
+    return r;
+}
+
+std::unique_ptr<BandedReport> levelProductionSheet(Sources s)
+{
+    auto r = std::make_unique<BandedReport>(kLevelFamilyCaption);
+    r->page.margins = QMarginsF(8, 10, 8, 10);
+    r->cursor = datasetCursor(s->qrImpr);
+
+    ReportBand& title = band(*r, BandKind::Title, 190);
+    letterhead(title, s);
+    field(title,
+          [s] {
+              return QStringLiteral("FICHA DE PRODUÇÃO - REF. ORÇAMENTO: ") +
+                     fieldText(s->tbOrca, QStringLiteral("Codigo"));
+          },
+          0, 130, 600, 11)
+        .bold = true;
+    text(title, QStringLiteral("PARA:"), 0, 160, 50, 9, true);
+    field(title, fieldOf(s->tbCli, QStringLiteral("NOME")), 50, 160, 600, 9).bold = true;
+    title.beforePrint = [s](ReportBand& b) { composeLetterhead(b, *s); };
+
+    columnHeader(*r, *s, false);
+    detail(*r, s, false, {}, {});
+
+    ReportBand& summary = band(*r, BandKind::Summary, 80);
+    field(summary, [s] { return deliveryTerm(s->tbOrca); }, 0, 8, kPageWidthUnits);
+    observations(summary, s->tbOrca, QStringLiteral("Observacoes"), 30);
+    return r;
+}
+
+}  // namespace plexon::printouts

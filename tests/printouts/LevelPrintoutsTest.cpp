@@ -1,0 +1,287 @@
+// The level editor's quote letter and production sheet of the four firms, printed through the
+// editor's hand-over and read back from the preview's PDF: golden pages, documents and boxes,
+// the customer block, the date line, Marquel's totals, the delivery term, fresh forms.
+#include "LevelPrintoutFixture.h"
+
+#include "platform/print/BandedReport.h"
+#include "printouts/FirmLayoutSettings.h"
+#include "printouts/LevelReports.h"
+
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QFileInfo>
+
+namespace plexon::test {
+namespace {
+
+using printouts::TfoEmiteOrcamentoNiveis;
+
+class LevelPrintoutsTest : public LevelPrintoutFixture {
+protected:
+    static QByteArray le(const QString& caminho)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Compares with the golden file; a difference leaves what was obtained beside the binary.
+    static void comparaComGolden(const QString& obtido, const QString& nome)
+    {
+        const QByteArray esperado = le(QStringLiteral(PLEXON_PRINTOUTS_GOLDEN_DIR "/") + nome);
+        if (!esperado.isEmpty() && obtido.toUtf8() == esperado) return;
+        QFile saida(QDir::current().filePath(nome + QStringLiteral(".obtido")));
+        if (saida.open(QIODevice::WriteOnly)) saida.write(obtido.toUtf8());
+        ADD_FAILURE() << qPrintable(nome) << " differs; written to " << qPrintable(saida.fileName());
+    }
+    // A form's layout settings, as the firm's installer writes them.
+    static void layout(const QString& formulario, const QStringList& chaves)
+    {
+        QFile ini(printouts::firmLayoutFile(formulario));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        ini.write(QStringLiteral("[Layout]\n%1\n").arg(chaves.join(QLatin1Char('\n'))).toUtf8());
+    }
+};
+
+const std::pair<int, const char*> kMembros[] = {
+    {81, "TfoEmiteOrcamentoOuOP"},
+    {113, "TfoEmiteOrcamentoSelvanor"},
+    {206, "TfoEmiteOrcamentoGravilona"},
+    {224, "TfoEmiteOrcamentoMarquel"},
+};
+
+TEST_F(LevelPrintoutsTest, EachMembersQuoteAndProductionSheetMatchTheirGoldenText)
+{
+    // Gravilona's letterhead is its own: a picture and five lines of its layout settings.
+    QImage figura(400, 200, QImage::Format_RGB32);
+    figura.fill(Qt::darkBlue);
+    ASSERT_TRUE(figura.save(QFileInfo(printouts::firmLayoutFile(QStringLiteral("TfoEmiteOrcamentoGravilona")))
+                                .dir()
+                                .filePath(QStringLiteral("gravilona.png"))));
+    layout(QStringLiteral("TfoEmiteOrcamentoGravilona"),
+           {QStringLiteral("LocalEmissao=GASPAR"), QStringLiteral("Figura=gravilona.png"),
+            QStringLiteral("Linha1=GRAVILONA ESTRUTURAS"), QStringLiteral("Linha2=RODOVIA BR 470, KM 12"),
+            QStringLiteral("Linha3=GASPAR/SC - Fone: 4733330000"), QStringLiteral("Linha4=EMAIL: vendas@gravilona.com.br")});
+    for (const auto& [instalacao, formulario] : kMembros) {
+        SCOPED_TRACE(formulario);
+        const QString rep1 = imprime(instalacao, orcamento({"CheckBox1", "CheckBox3"}, "Segue nossa proposta."));
+        const QString guarda = qEnvironmentVariable("PLEXON_REPORT_PDF_DIR");  // to look at the pages
+        if (!guarda.isEmpty()) QFile::copy(ultimoPdf, guarda + QStringLiteral("/%1_Rep1.pdf").arg(formulario));
+        comparaComGolden(rep1, QStringLiteral("%1_Rep1.txt").arg(formulario));
+        const QString rep2 = imprime(instalacao, fichaDeProducao());
+        if (!guarda.isEmpty()) QFile::copy(ultimoPdf, guarda + QStringLiteral("/%1_Rep2.pdf").arg(formulario));
+        comparaComGolden(rep2, QStringLiteral("%1_Rep2.txt").arg(formulario));
+    }
+}
+
+TEST_F(LevelPrintoutsTest, TheDocumentAndTheBoxesDecideWhichRowsAndValuesPrint)
+{
+    struct Case {
+        const char* nome;
+        Escolha escolha;
+        QStringList presentes;
+        QStringList ausentes;
+    };
+    const Case cases[] = {
+        {"quote with nothing ticked: title, summary with the total, no lines",
+         orcamento({}),
+         {"ORÇAMENTO: 1", "VALOR TOTAL DO ORÇAMENTO", "7.500,00", "Sendo o que Tínhamos a Tratar"},
+         {"ESTRUTURA METALICA", "COLUNAS", "PERFIL U 100", "TELHAS"}},
+        {"groups without value, subgroups with value, never items",
+         orcamento({"CheckBox2", "CheckBox3"}),
+         {"ESTRUTURA METALICA", "COBERTURA", "COLUNAS", "VIGAS", "TELHAS", "1.200,00", "2.500,00"},
+         {"PERFIL U 100", "PARAFUSO M12", "TELHA TRAPEZOIDAL", "5.000,00"}},
+        {"production sheet: subgroups and items, no groups, no prices",
+         fichaDeProducao(),
+         {"FICHA DE PRODUÇÃO - REF. ORÇAMENTO: 1", "COLUNAS", "PERFIL U 100", "ACO GALVANIZADO", "TELHA TRAPEZOIDAL",
+          "8,000"},
+         {"ESTRUTURA METALICA", "COBERTURA", "Vlr.Unitário", "45,50", "VALOR TOTAL"}},
+        {"no document: the production sheet with every row",
+         [](TfoEmiteOrcamentoNiveis&) {},
+         {"FICHA DE PRODUÇÃO - REF. ORÇAMENTO: 1", "ESTRUTURA METALICA", "COBERTURA", "COLUNAS", "PERFIL U 100"},
+         {"Vlr.Unitário", "PREZADOS SENHORES:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const QString texto = imprime(81, c.escolha);
+        EXPECT_EQ(previews, 1);
+        for (const QString& t : c.presentes) EXPECT_TRUE(texto.contains(t)) << qPrintable(t);
+        for (const QString& t : c.ausentes) EXPECT_FALSE(texto.contains(t)) << qPrintable(t);
+    }
+    // Groups without value print description and quantity only; subgroups keep their prices.
+    const QString texto = imprime(81, orcamento({"CheckBox2", "CheckBox3"}));
+    EXPECT_FALSE(linhaCom(texto, QStringLiteral("ESTRUTURA METALICA")).contains(QStringLiteral(",00 ")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("COLUNAS")).contains(QStringLiteral("300,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("COLUNAS")).contains(QStringLiteral("1.200,00")));
+}
+
+TEST_F(LevelPrintoutsTest, TheBoxesOfAPairExcludeEachOtherAndShowOnlyForTheQuote)
+{
+    TfoEmiteOrcamentoNiveis f(printouts::levelFamilyMembers()[0]);
+    f.show();
+    EXPECT_FALSE(f.GroupBox1->isVisible());
+    EXPECT_FALSE(f.CheckBox5->isVisible());
+    f.RadioGroup1_0->click();
+    EXPECT_TRUE(f.GroupBox1->isVisible());
+    struct Case {
+        QCheckBox* primeiro;
+        QCheckBox* segundo;
+    };
+    for (const Case& c : {Case{f.CheckBox1, f.CheckBox2}, Case{f.CheckBox2, f.CheckBox1}, Case{f.CheckBox3, f.CheckBox4},
+                          Case{f.CheckBox4, f.CheckBox3}}) {
+        SCOPED_TRACE(qPrintable(c.primeiro->objectName()));
+        c.primeiro->click();
+        c.segundo->click();
+        EXPECT_FALSE(c.primeiro->isChecked());
+        EXPECT_TRUE(c.segundo->isChecked());
+        c.segundo->click();  // unticking leaves the other alone
+        EXPECT_FALSE(c.primeiro->isChecked());
+        EXPECT_FALSE(c.segundo->isChecked());
+    }
+    f.CheckBox1->click();
+    f.CheckBox3->click();
+    EXPECT_TRUE(f.CheckBox1->isChecked() && f.CheckBox3->isChecked());  // the pairs are independent
+    f.RadioGroup1_1->click();
+    EXPECT_FALSE(f.GroupBox1->isVisible());
+
+    TfoEmiteOrcamentoNiveis marquel(printouts::levelFamilyMembers()[3]);
+    marquel.show();
+    EXPECT_TRUE(marquel.CheckBox5->isVisible());
+    EXPECT_EQ(marquel.windowTitle(), QStringLiteral("Emissão de Orçamentos / Ficha de Produção"));
+}
+
+TEST_F(LevelPrintoutsTest, TheCustomerBlockShowsOnlyFilledLinesAndTheLetterFollowsIt)
+{
+    struct Case {
+        const char* nome;
+        QVariantMap cliente;
+        const char* contato;
+        QStringList linhas;
+        int preenchidas;
+    };
+    const Case cases[] = {
+        {"every line",
+         {{"TELEFONE1", "4799887766"}, {"TELEFONE2", "4733334444"}, {"E_Mail", "ana@silva.com.br"},
+          {"CIDADE", "JOINVILLE"}, {"ESTADO", "SC"}},
+         "JOSE",
+         {"A/C JOSE", "FONE: 4799887766 / 4733334444", "EMAIL: ana@silva.com.br", "JOINVILLE-SC"},
+         4},
+        {"town line only", {{"CIDADE", "JOINVILLE"}, {"ESTADO", "SC"}}, "", {"JOINVILLE-SC"}, 1},
+        {"no town", {}, "", {"-"}, 1},
+    };
+    int codigo = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const QStringList linhas = [&] {
+            db::Query apaga(db::aliases::kBrixel, QStringLiteral("DELETE FROM Clifor"));
+            apaga.execSql();
+            cliente(c.cliente);
+            documento(++codigo, 100, QString::fromLatin1(c.contato));
+            db::Table orca(db::aliases::kBrixel, QStringLiteral("OrcaOfic"));
+            db::Table cli(db::aliases::kBrixel, QStringLiteral("Clifor"));
+            orca.open();
+            cli.open();
+            orca.findKey({1, QStringLiteral("Orc"), codigo});
+            return printouts::quoteCustomerLines(orca, cli);
+        }();
+        QStringList preenchidas = linhas;
+        preenchidas.removeAll(QString());
+        EXPECT_EQ(preenchidas, c.linhas);
+
+        const QString texto = imprime(81, orcamento({}, QStringLiteral("Prezados, segue.")), codigo);
+        for (const QString& l : c.linhas) EXPECT_FALSE(linhaCom(texto, l).isEmpty()) << qPrintable(l);
+        // "PREZADOS SENHORES:" 10 units below the last filled line: 40 units (30 points) below
+        // "PARA:" with one line, and 15 units (11.25 points) more for each further line.
+        qreal para = -1, prezados = -1;
+        for (const PdfWord& w : pdfWords(ultimoPdf)) {
+            if (w.text == QLatin1String("PARA:")) para = w.box.top();
+            if (w.text == QLatin1String("PREZADOS")) prezados = w.box.top();
+        }
+        ASSERT_GE(para, 0);
+        ASSERT_GE(prezados, 0);
+        EXPECT_NEAR(prezados - para, (15.0 * c.preenchidas + 10 + 15) * 0.75, 1.0);
+    }
+}
+
+TEST_F(LevelPrintoutsTest, TheDateLineSpellsTheMonthInPortugueseAfterThePlaceOfIssue)
+{
+    EXPECT_EQ(printouts::placeAndDateLine(QStringLiteral("BLUMENAU"), QDate(2024, 3, 5)),
+              QStringLiteral("BLUMENAU,  05 DE MARÇO DE 2024"));
+    EXPECT_EQ(printouts::placeAndDateLine(QStringLiteral("BLUMENAU"), QDate(2024, 12, 31)),
+              QStringLiteral("BLUMENAU,  31 DE DEZEMBRO DE 2024"));
+    // The place is a setting of the form's layout; without it, the branch's town.
+    const QRegularExpression linha(QStringLiteral("(\\S+), +05 DE MARÇO DE 2024"));
+    EXPECT_EQ(linha.match(imprime(81, orcamento({}))).captured(1), QStringLiteral("BLUMENAU"));
+    layout(QStringLiteral("TfoEmiteOrcamentoOuOP"), {QStringLiteral("LocalEmissao=POMERODE")});
+    EXPECT_EQ(linha.match(imprime(81, orcamento({}))).captured(1), QStringLiteral("POMERODE"));
+    EXPECT_EQ(linha.match(imprime(113, orcamento({}))).captured(1), QStringLiteral("BLUMENAU"));
+}
+
+TEST_F(LevelPrintoutsTest, MarquelSumsThePricedRowsAgainOnEveryLayoutAndAddsTheFreight)
+{
+    // Groups with value (5,000.00 + 2,500.00), subgroups without: 7,500.00 + 150.00 freight.
+    const QString texto = imprime(224, orcamento({"CheckBox1", "CheckBox4"}));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("SUBTOTAL:")).contains(QStringLiteral("7.500,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("FRETE:")).contains(QStringLiteral("150,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("TOTAL DO ORÇAMENTO:")).contains(QStringLiteral("7.650,00")));
+
+    // Printing from the preview lays the report out again: the same sums.
+    core::contexto().NumeroClienteInstalacao = 224;
+    std::unique_ptr<print::BandedReport> relatorio;
+    aoMostrar = [&relatorio](TfoEmiteOrcamentoNiveis& f) {
+        f.RadioGroup1_0->click();
+        f.CheckBox3->click();
+        relatorio = f.prepareReport();
+        relatorio->layout();
+        const QStringList primeira = relatorio->pageTexts(0);
+        relatorio->layout();
+        EXPECT_EQ(relatorio->pageTexts(0), primeira);
+        // Subgroups with value: 1,200 + 1,600 + 2,500, and 150 of freight.
+        EXPECT_TRUE(primeira.contains(QStringLiteral("    5.300,00")));
+        EXPECT_TRUE(primeira.contains(QStringLiteral("      150,00")));
+        EXPECT_TRUE(primeira.contains(QStringLiteral("    5.450,00")));
+    };
+    imprime(224, [](TfoEmiteOrcamentoNiveis&) {});
+}
+
+TEST_F(LevelPrintoutsTest, EveryMemberPrintsTheDeliveryTermOnBothDocuments)
+{
+    for (const auto& [instalacao, formulario] : kMembros) {
+        SCOPED_TRACE(formulario);
+        EXPECT_TRUE(imprime(instalacao, orcamento({})).contains(QStringLiteral("PRAZO DE ENTREGA: 30 DIAS")));
+        EXPECT_TRUE(imprime(instalacao, fichaDeProducao()).contains(QStringLiteral("PRAZO DE ENTREGA: 30 DIAS")));
+    }
+}
+
+TEST_F(LevelPrintoutsTest, EachPrintGetsAFreshFormAndTheItemTableStaysAsItWas)
+{
+    const int itens = conta(QStringLiteral("SELECT COUNT(*) FROM OrcaOfii"));
+    QStringList estados;
+    aoMostrar = [&estados](TfoEmiteOrcamentoNiveis& f) {
+        estados << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(f.Memo1->toPlainText())
+                       .arg(f.RadioGroup1_0->isChecked() || f.RadioGroup1_1->isChecked())
+                       .arg(f.CheckBox1->isChecked() || f.CheckBox2->isChecked() || f.CheckBox3->isChecked() ||
+                            f.CheckBox4->isChecked() || f.CheckBox5->isChecked())
+                       .arg(f.GroupBox1->isVisible())
+                       .arg(f.focusWidget() == f.btImprimir);
+    };
+    imprime(224, orcamento({"CheckBox1", "CheckBox3", "CheckBox5"}, QStringLiteral("Texto da primeira.")));
+    imprime(224, fichaDeProducao());
+    ASSERT_EQ(formularios.size(), 2);
+    EXPECT_TRUE(formularios[0].isNull());  // freed when its print ended
+    EXPECT_EQ(estados, (QStringList{QStringLiteral("|0|0|0|1"), QStringLiteral("|0|0|0|1")}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM OrcaOfii")), itens);
+    EXPECT_EQ(conta(QStringLiteral("SELECT SUM(Quantidade) FROM OrcaOfii WHERE NumOrca = 1")), 154);
+}
+
+TEST_F(LevelPrintoutsTest, AQuoteWithoutRowsStillPrintsItsTitleAndSummary)
+{
+    documento(2, 0, QString());
+    const QString texto = imprime(81, orcamento({"CheckBox1", "CheckBox3"}), 2);
+    EXPECT_TRUE(texto.contains(QStringLiteral("ORÇAMENTO: 2")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("VALOR TOTAL DO ORÇAMENTO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Descrição")));
+}
+
+}  // namespace
+}  // namespace plexon::test
