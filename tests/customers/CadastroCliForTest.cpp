@@ -108,7 +108,8 @@ TEST_F(CadastroCliForTest, TypingANameFarDownALongListSelectsItsRow)
     insertRow("Brixel", "Conceito", {{"Cod_Conc", 2}, {"DESC_CONC", "RUIM"}});
     for (int codigo = 1000; codigo < 1300; ++codigo) {
         cliente(1, {codigo, QString("XAVIER %1").arg(codigo), "", "CANOAS", "", 1, 0, true});
-        db::Database::at("Brixel").exec("UPDATE Clifor SET Cod_Conc = ? WHERE Cod_Clifor = ?", {1 + codigo % 2, codigo});
+        db::Database::at("Brixel").exec("UPDATE Clifor SET Cod_Conc = ? WHERE Cod_Clifor = ?",
+                                        {1 + codigo % 2, codigo});
     }
     abre();
     auto* grade = filho<QTableView>("DbGrid_FoCadastroCliFor");

@@ -663,7 +663,8 @@ std::vector<Row> Table::rowsWithBookmarks(const std::vector<qint64>& marks)
     std::vector<Row> rows;
     if (marks.empty()) return rows;
     const QStringList places(qsizetype(marks.size()), QStringLiteral("?"));
-    Statement& st = db_->prepare(selectSql_ + QStringLiteral(" WHERE %1 IN (%2)").arg(rowId_, places.join(QLatin1String(", "))));
+    Statement& st =
+        db_->prepare(selectSql_ + QStringLiteral(" WHERE %1 IN (%2)").arg(rowId_, places.join(QLatin1String(", "))));
     for (size_t i = 0; i < marks.size(); ++i) st.bind(int(i) + 1, marks[i]);
     rows.reserve(marks.size());
     while (st.step()) rows.push_back(readRow(st));

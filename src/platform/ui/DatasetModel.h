@@ -70,7 +70,6 @@ private:
     QList<bool> numeric_;
     QList<bool> logical_;
     int storedFields_ = 0;  // fields from this index on are calculated
-    bool calculated_ = false;  // some column shows a calculated field
     // Over a query: its rows, as many as when last read.
     db::Query* query_ = nullptr;
     int count_ = 0;
