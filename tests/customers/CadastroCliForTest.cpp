@@ -100,6 +100,35 @@ TEST_F(CadastroCliForTest, TypingPositionsTheListInEachOrder)
     EXPECT_TRUE(mensagens.isEmpty());
 }
 
+// A list far longer than the grid shows: typing a name far down selects that customer's row, with
+// its own code and the name of its own rating.
+TEST_F(CadastroCliForTest, TypingANameFarDownALongListSelectsItsRow)
+{
+    insertRow("Brixel", "Conceito", {{"Cod_Conc", 1}, {"DESC_CONC", "BOM"}});
+    insertRow("Brixel", "Conceito", {{"Cod_Conc", 2}, {"DESC_CONC", "RUIM"}});
+    for (int codigo = 1000; codigo < 1300; ++codigo) {
+        cliente(1, {codigo, QString("XAVIER %1").arg(codigo), "", "CANOAS", "", 1, 0, true});
+        db::Database::at("Brixel").exec("UPDATE Clifor SET Cod_Conc = ? WHERE Cod_Clifor = ?",
+                                        {1 + codigo % 2, codigo});
+    }
+    abre();
+    auto* grade = filho<QTableView>("DbGrid_FoCadastroCliFor");
+    ASSERT_EQ(grade->model()->rowCount(), 312);
+    const auto celula = [grade](const char* titulo) {
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (grade->model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                return grade->model()->index(grade->currentIndex().row(), c).data().toString();
+        return QString("no column %1").arg(titulo);
+    };
+    for (int codigo : {1251, 1002, 1298}) {
+        digita(QString("xavier %1").arg(codigo));
+        ASSERT_EQ(atual(), codigo);
+        EXPECT_EQ(celula("Nome"), QString("XAVIER %1").arg(codigo));
+        EXPECT_EQ(celula("Código"), QString::number(codigo));
+        EXPECT_EQ(celula("Conceito"), codigo % 2 ? "RUIM" : "BOM");
+    }
+}
+
 TEST_F(CadastroCliForTest, TextThatCannotBeAKeyLeavesTheListWhereItIs)
 {
     abre();

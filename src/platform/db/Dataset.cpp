@@ -104,6 +104,27 @@ void Dataset::calculate()
     onCalcFields(*this);
 }
 
+QVector<QVariant> Dataset::calculatedValues(const Row& row)
+{
+    QVector<QVariant> values(int(calculatedDefs_.size()));
+    if (calculatedDefs_.empty() || !onCalcFields) return values;
+    // The hook reads and writes the current record: it is lent this row for the call.
+    struct Lend {
+        Dataset& ds;
+        Row current;
+        QVector<QVariant> calculated;
+        bool hasRow;
+        ~Lend()
+        {
+            ds.current_ = std::move(current);
+            ds.calcValues_ = std::move(calculated);
+            ds.hasRow_ = hasRow;
+        }
+    } lend{*this, std::exchange(current_, row), std::exchange(calcValues_, values), std::exchange(hasRow_, true)};
+    onCalcFields(*this);
+    return calcValues_;
+}
+
 void Dataset::first()
 {
     toEnd(true);

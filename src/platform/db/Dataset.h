@@ -67,6 +67,11 @@ public:
 
     // A field computed by onCalcFields for every record shown; define before open.
     void addCalculatedField(const FieldDef& def);
+    // Fields from this index on are calculated.
+    int storedFieldCount() const { return storedCount_; }
+    // The calculated fields of a record that is not the current one (a list grid's row), computed
+    // by onCalcFields without moving the dataset or running its scroll hooks.
+    QVector<QVariant> calculatedValues(const Row& row);
 
     // Hooks. An exception thrown from a before-hook stops the operation.
     Hook beforeOpen, afterOpen, beforeClose, afterClose;
@@ -110,7 +115,6 @@ protected:
     void requireBrowse(const char* operation);
     void checkBrowseMode();  // posts a pending insert or edit before moving
     const Row& currentRow() const { return current_; }
-    int storedFieldCount() const { return storedCount_; }
 
 private:
     friend class Field;

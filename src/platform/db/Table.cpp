@@ -642,6 +642,36 @@ int Table::recordCount()
     return n;
 }
 
+std::vector<qint64> Table::bookmarks()
+{
+    requireOpen();
+    const Where w = baseWhere();
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(rowId_, quoteName(definition_.name));
+    if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
+    sql += QLatin1String(" ORDER BY ") + orderList(int(w.fixed.size()), true);
+    Statement& st = db_->prepare(sql);
+    st.bindAll(w.params);
+    std::vector<qint64> marks;
+    while (st.step()) marks.push_back(st.value(0).toLongLong());
+    st.reset();
+    return marks;
+}
+
+std::vector<Row> Table::rowsWithBookmarks(const std::vector<qint64>& marks)
+{
+    requireOpen();
+    std::vector<Row> rows;
+    if (marks.empty()) return rows;
+    const QStringList places(qsizetype(marks.size()), QStringLiteral("?"));
+    Statement& st =
+        db_->prepare(selectSql_ + QStringLiteral(" WHERE %1 IN (%2)").arg(rowId_, places.join(QLatin1String(", "))));
+    for (size_t i = 0; i < marks.size(); ++i) st.bind(int(i) + 1, marks[i]);
+    rows.reserve(marks.size());
+    while (st.step()) rows.push_back(readRow(st));
+    st.reset();
+    return rows;
+}
+
 void Table::setRange(const QVariantList& start, const QVariantList& end)
 {
     rangeStart_ = start;

@@ -68,6 +68,11 @@ public:
     void setMasterSource(Dataset* master, const QString& masterFields, const QString& detailFields);
 
     int recordCount() override;
+    // For list grids: the bookmarks of the records in index order under the range, filter and
+    // master, read in one statement; and the records with some of those bookmarks, read without
+    // moving the table, in no particular order (a record deleted since is left out).
+    std::vector<qint64> bookmarks();
+    std::vector<Row> rowsWithBookmarks(const std::vector<qint64>& marks);
 
     // Definition for createTable (work tables); an open table reports its stored definition.
     void setDefinition(const TableDef& def) { definition_ = def; }

@@ -1,8 +1,9 @@
 #include "platform/ui/DatasetModel.h"
 
-#include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/db/Values.h"
+#include "platform/ui/Logging.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -12,6 +13,12 @@
 namespace plexon::ui {
 
 namespace {
+// A table's rows are read in blocks of this many list rows; a few blocks and the calculated
+// fields of a few screens are kept, the rest read again when shown again.
+constexpr int kBlockRows = 64;
+constexpr int kBlocksKept = 16;
+constexpr int kCalculatedKept = kBlockRows * kBlocksKept;
+
 bool isNumeric(db::FieldType t)
 {
     switch (t) {
@@ -46,42 +53,82 @@ QString cellText(const QVariant& value, db::FieldType type, int decimals)
 DatasetModel::DatasetModel(db::Dataset* dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), dataset_(dataset), columns_(std::move(columns))
 {
-    connect(dataset, &db::Dataset::dataChanged, this, [this] {
-        if (!reading_) reload();
-    });
+    connect(dataset, &db::Dataset::dataChanged, this, &DatasetModel::reload);
     connect(dataset, &db::Dataset::scrolled, this, &DatasetModel::datasetScrolled);
     reload();
-}
-
-bool DatasetModel::readsInPlace() const
-{
-    return query_ && dataset_;
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    return readsInPlace() ? count_ : int(texts_.size());
+    return query_ ? count_ : int(marks_.size());
 }
+
 int DatasetModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
+const db::Row* DatasetModel::rowAt(int row) const
+{
+    if (!dataset_ || row < 0 || row >= rowCount()) return nullptr;
+    if (query_) {
+        // The query's rows change (a cached delete, a close) just before it signals the change.
+        return row < query_->recordCount() ? &query_->rowAt(row) : nullptr;
+    }
+    const int block = row / kBlockRows;
+    const int from = block * kBlockRows;
+    auto it = blocks_.constFind(block);
+    if (it == blocks_.constEnd()) {
+        const int to = qMin(int(marks_.size()), from + kBlockRows);
+        std::vector<db::Row> read;
+        try {
+            read = table_->rowsWithBookmarks(std::vector<qint64>(marks_.begin() + from, marks_.begin() + to));
+        } catch (const std::exception& e) {
+            qCWarning(lcUi) << "list rows not read:" << e.what();
+            return nullptr;
+        }
+        // In list order; a row deleted since stays empty.
+        std::vector<db::Row> rows(size_t(to - from));
+        for (db::Row& r : read) rows[size_t(rowOfMark_.value(r.id) - from)] = std::move(r);
+        if (blocks_.size() >= kBlocksKept) blocks_.clear();
+        it = blocks_.insert(block, std::move(rows));
+    }
+    const db::Row& r = (*it)[size_t(row - from)];
+    return r.values.isEmpty() ? nullptr : &r;
+}
+
+QVariant DatasetModel::cellValue(int row, int column) const
+{
+    const db::Row* r = rowAt(row);
+    if (!r) return {};
+    const int field = fieldIndex_[column];
+    if (field < storedFields_) return r->values.value(field);
+    auto it = calculatedValues_.constFind(r->id);
+    if (it == calculatedValues_.constEnd()) {
+        QVector<QVariant> values;
+        try {
+            values = dataset_->calculatedValues(*r);
+        } catch (const std::exception& e) {
+            qCWarning(lcUi) << "calculated fields not computed:" << e.what();
+            return {};
+        }
+        if (calculatedValues_.size() >= kCalculatedKept) calculatedValues_.clear();
+        it = calculatedValues_.insert(r->id, values);
+    }
+    return it->value(field - storedFields_);
+}
+
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columns_.size()) return {};
-    // The query's rows change (a cached delete, a close) just before it signals the change.
-    if (readsInPlace() && index.row() >= query_->recordCount()) return {};
     const int col = index.column();
     const bool wanted = logical_[col] ? role == Qt::CheckStateRole : role == Qt::DisplayRole;
     if (!wanted) {
         if (role == Qt::TextAlignmentRole && numeric_[col]) return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
-    const QString text = readsInPlace() ? cellText(query_->rowAt(index.row()).values.value(fieldIndex_[col]),
-                                                   types_[col], columns_[col].decimals)
-                                        : texts_[index.row()].value(col);
+    const QString text = cellText(cellValue(index.row(), col), types_[col], columns_[col].decimals);
     if (!logical_[col]) return text;
     if (text.isEmpty()) return {};
     return text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
@@ -96,56 +143,45 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 
 void DatasetModel::reload()
 {
+    // The list is read before the view hears of it, so that a failed read leaves the model whole.
+    auto* table = dataset_ && dataset_->active() ? qobject_cast<db::Table*>(dataset_.data()) : nullptr;
+    std::vector<qint64> marks = table ? table->bookmarks() : std::vector<qint64>();
     beginResetModel();
     query_ = nullptr;
+    table_ = table;
     count_ = 0;
+    marks_ = std::move(marks);
+    rowOfMark_.clear();
+    blocks_.clear();
+    calculatedValues_.clear();
     fieldIndex_.clear();
     types_.clear();
-    bookmarks_.clear();
-    texts_.clear();
     numeric_.clear();
     logical_.clear();
+    storedFields_ = 0;
     if (dataset_ && dataset_->active()) {
-        bool stored = true;  // every column a stored field: the rows can be read in place
+        storedFields_ = dataset_->storedFieldCount();
         for (const GridColumn& c : columns_) {
             const db::Field& f = dataset_->fieldByName(c.field);
-            numeric_ << isNumeric(f.type());
-            logical_ << (f.type() == db::FieldType::Logical);
             fieldIndex_ << f.index();
             types_ << f.type();
-            stored = stored && !f.isCalculated();
+            numeric_ << isNumeric(f.type());
+            logical_ << (f.type() == db::FieldType::Logical);
         }
-        if (auto* query = qobject_cast<db::Query*>(dataset_.data()); query && stored) {
-            query_ = query;
-            count_ = query->recordCount();
-        } else {
-            readAllTexts();
-        }
+        query_ = qobject_cast<db::Query*>(dataset_.data());
+        if (query_) count_ = query_->recordCount();
+        rowOfMark_.reserve(qsizetype(marks_.size()));
+        for (int i = 0; i < int(marks_.size()); ++i) rowOfMark_.insert(marks_[size_t(i)], i);
     }
     endResetModel();
     emit currentRowChanged(currentRow());
 }
 
-void DatasetModel::readAllTexts()
-{
-    reading_ = true;
-    const bool hadRow = !dataset_->isEmpty();
-    const qint64 mark = dataset_->bookmark();
-    for (dataset_->first(); !dataset_->eof(); dataset_->next()) {
-        QStringList row;
-        for (int i = 0; i < columns_.size(); ++i)
-            row << cellText(dataset_->field(fieldIndex_[i]).value(), types_[i], columns_[i].decimals);
-        bookmarks_ << dataset_->bookmark();
-        texts_ << row;
-    }
-    if (hadRow && !bookmarks_.isEmpty()) dataset_->gotoBookmark(mark);
-    reading_ = false;
-}
-
 int DatasetModel::currentRow() const
 {
     if (!dataset_ || !dataset_->active() || dataset_->isEmpty()) return -1;
-    if (!readsInPlace()) return int(bookmarks_.indexOf(dataset_->bookmark()));
+    if (table_) return rowOfMark_.value(dataset_->bookmark(), -1);
+    if (!query_) return -1;
     const int row = query_->indexOf(dataset_->bookmark());
     return row < count_ ? row : -1;
 }
@@ -153,15 +189,17 @@ int DatasetModel::currentRow() const
 void DatasetModel::moveTo(int row)
 {
     if (!dataset_ || row < 0 || row >= rowCount() || row == currentRow()) return;
-    if (readsInPlace() && row >= query_->recordCount()) return;
-    dataset_->gotoBookmark(readsInPlace() ? query_->rowAt(row).id : bookmarks_[row]);
+    if (table_) {
+        dataset_->gotoBookmark(marks_[size_t(row)]);
+    } else if (query_ && row < query_->recordCount()) {
+        dataset_->gotoBookmark(query_->rowAt(row).id);
+    }
 }
 
 void DatasetModel::datasetScrolled()
 {
-    if (!reading_) emit currentRowChanged(currentRow());
+    emit currentRowChanged(currentRow());
 }
-
 void bindTableView(QTableView* view, DatasetModel* model)
 {
     view->setModel(model);

@@ -1,23 +1,27 @@
 #pragma once
-// A read-only table model over a dataset's rows, for the list grids of the forms. Over a query
-// whose columns are all stored fields it reads the query's result in place and formats a cell
-// only when the view asks for it, so a long list opens at the cost of the query alone; over
-// other datasets it reads every row's texts when the dataset opens, closes or changes. Either
-// way it knows each row's bookmark, so that selecting a grid row moves the dataset there and a
-// dataset moved by code selects its row in the grid. A logical field shows as a check mark
+// A read-only table model over a dataset's rows, for the list grids of the forms. It reads a row
+// only when the view shows it: over a query, from the query's result in place; over a table, the
+// row identities of the list in index order when the table opens or changes, then the rows the
+// view asks for, a block at a time, by those identities. Calculated fields are computed for the
+// rows read, never for the whole list. Either way it knows each row's bookmark, so that selecting
+// a grid row moves the dataset there and a dataset moved by code (a search along the index)
+// selects its row in the grid without reading the list. A logical field shows as a check mark
 // (ticked for true, empty box for false, nothing for NULL) instead of a word.
+#include "platform/db/Dataset.h"
 #include "platform/db/TableDef.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <vector>
 
 class QTableView;
 
 namespace plexon::db {
-class Dataset;
 class Query;
+class Table;
 }  // namespace plexon::db
 
 namespace plexon::ui {
@@ -40,9 +44,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const QList<GridColumn>& columns() const { return columns_; }
-    // Reads the rows again, leaving the dataset on the record it was on.
+    // Reads the list again (the rows shown are read anew as the view asks for them), leaving the
+    // dataset on the record it was on.
     void reload();
-    // Row of the dataset's current record; -1 when closed or empty.
+    // Row of the dataset's current record; -1 when closed, empty or not in the list.
     int currentRow() const;
     // Moves the dataset to the record of the row.
     void moveTo(int row);
@@ -52,23 +57,29 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    // The stored row shown at a list row; nullptr when it is gone.
+    const db::Row* rowAt(int row) const;
+    QVariant cellValue(int row, int column) const;
     void datasetScrolled();
-    void readAllTexts();
-    bool readsInPlace() const;
 
     QPointer<db::Dataset> dataset_;
     QList<GridColumn> columns_;
-    // Reading in place: the query, its row count when last read and each column's field.
-    db::Query* query_ = nullptr;
-    int count_ = 0;
+    // Per column: the dataset's field, its type, right-aligned, shown as a check mark.
     QList<int> fieldIndex_;
     QList<db::FieldType> types_;
-    // Reading every row: the bookmarks and the texts.
-    QList<qint64> bookmarks_;
-    QList<QStringList> texts_;
-    QList<bool> numeric_;  // per column: right-aligned
-    QList<bool> logical_;  // per column: shown as a check mark; the text holds "1", "0" or ""
-    bool reading_ = false;
+    QList<bool> numeric_;
+    QList<bool> logical_;
+    int storedFields_ = 0;  // fields from this index on are calculated
+    // Over a query: its rows, as many as when last read.
+    db::Query* query_ = nullptr;
+    int count_ = 0;
+    // Over a table: the bookmarks of the list in order, each one's row, and the blocks of rows read.
+    db::Table* table_ = nullptr;
+    std::vector<qint64> marks_;
+    QHash<qint64, int> rowOfMark_;
+    mutable QHash<int, std::vector<db::Row>> blocks_;
+    // Calculated fields of the rows shown, by bookmark.
+    mutable QHash<qint64, QVector<QVariant>> calculatedValues_;
 };
 
 // Shows the model in the view with its column widths and whole-row selection, and keeps the

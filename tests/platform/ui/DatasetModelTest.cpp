@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetModel.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ protected:
                               .number("Valor")
                               .logical("Ativo")
                               .date("Data")
-                              .key({"Codigo"}));
+                              .key({"Codigo"})
+                              .index("PorNome", {"Nome"}, true));
         tabela.open();
         for (auto [codigo, nome] : {std::pair{1, "Alfa"}, {2, "Beta"}, {3, "Gama"}}) {
             tabela.insert();
@@ -37,6 +39,15 @@ protected:
     void TearDown() override { db::Database::closeAll(); }
 
     QString texto(int row, int col) const { return modelo.index(row, col).data().toString(); }
+    // Rows after the three of every test: codes 10 to 309, named "Item 390" down to "Item 091", so
+    // that by name they list after "Gama" in the reverse order of their codes.
+    void itensLongos()
+    {
+        for (int codigo = 10; codigo < 310; ++codigo)
+            insertRow(dir.path(), "GradeTeste",
+                      {{"Codigo", codigo}, {"Nome", QString("Item %1").arg(400 - codigo, 3, 10, QChar('0'))}});
+    }
+    static int linhaDoItem(int numero) { return 3 + numero - 91; }
     QString nomeAtual() { return tabela.fieldByName("Nome").asString(); }
 
     TempDir dir;
@@ -190,6 +201,90 @@ TEST_F(DatasetModelTest, QueryRowsFollowTheCurrentRecordDeletesAndClose)
     consulta.close();
     EXPECT_EQ(daConsulta.rowCount(), 0);
     EXPECT_EQ(daConsulta.currentRow(), -1);
+}
+
+// A list far longer than a screen: a search that moves the table far down selects the row of the
+// record found, showing that record's texts, and choosing a row far down moves the table there.
+TEST_F(DatasetModelTest, ASearchFarDownALongListSelectsTheRowOfTheRecordFound)
+{
+    itensLongos();
+    tabela.close();
+    tabela.setIndexName("PorNome");
+    tabela.open();
+    ASSERT_EQ(modelo.rowCount(), 303);
+    QTableView view;
+    ui::bindTableView(&view, &modelo);
+    EXPECT_EQ(texto(0, 1), "Alfa");
+
+    tabela.findNearest({"item 35"});
+    ASSERT_EQ(nomeAtual(), "Item 350");
+    EXPECT_EQ(view.currentIndex().row(), linhaDoItem(350));
+    EXPECT_EQ(texto(linhaDoItem(350), 0), "50");
+    EXPECT_EQ(texto(linhaDoItem(350), 1), "Item 350");
+    EXPECT_EQ(texto(302, 1), "Item 390");
+
+    view.setCurrentIndex(modelo.index(linhaDoItem(120), 1));
+    EXPECT_EQ(nomeAtual(), "Item 120");
+    EXPECT_EQ(tabela.fieldByName("Codigo").asInteger(), 280);
+    tabela.next();
+    EXPECT_EQ(view.currentIndex().row(), linhaDoItem(121));
+}
+
+// What another workstation writes shows once the table is refreshed: a changed row with its new
+// texts, a new row in its place, a deleted row gone. The table stays on its record.
+TEST_F(DatasetModelTest, RowsChangedByAnotherWorkstationShowAfterRefresh)
+{
+    itensLongos();
+    tabela.close();
+    tabela.setIndexName("PorNome");
+    tabela.open();
+    ASSERT_TRUE(tabela.locate("Codigo", 2));
+    ASSERT_EQ(texto(1, 1), "Beta");
+    ASSERT_EQ(texto(linhaDoItem(300), 1), "Item 300");
+
+    db::Database& outra = db::Database::at(dir.path());
+    outra.exec("UPDATE GradeTeste SET Nome = ? WHERE Codigo = ?", {"Item 300 novo", 100});
+    outra.exec("UPDATE GradeTeste SET Nome = ? WHERE Codigo = ?", {"Beta nova", 2});
+    outra.exec("DELETE FROM GradeTeste WHERE Codigo = ?", {3});
+    insertRow(dir.path(), "GradeTeste", {{"Codigo", 400}, {"Nome", "Delta"}});
+    tabela.refresh();
+
+    ASSERT_EQ(modelo.rowCount(), 303);
+    EXPECT_EQ(texto(1, 1), "Beta nova");
+    EXPECT_EQ(texto(2, 1), "Delta");
+    EXPECT_EQ(texto(3, 1), "Item 091");  // "Gama" is gone
+    EXPECT_EQ(texto(linhaDoItem(300), 1), "Item 300 novo");
+    EXPECT_EQ(modelo.currentRow(), 1);
+    EXPECT_EQ(nomeAtual(), "Beta nova");
+}
+
+// A calculated field shows, on every row, the value computed from that row, whether the row is
+// near the top or far down the list, over a table and over a query; the dataset stays on its
+// record and its own calculated value is its own.
+TEST_F(DatasetModelTest, CalculatedFieldsShowTheValueOfEachRowShown)
+{
+    itensLongos();
+    db::Table comCalculo{dir.path(), "GradeTeste"};
+    db::Query consulta{dir.path(), "SELECT Codigo, Nome FROM GradeTeste ORDER BY Codigo"};
+    for (db::Dataset* d : {static_cast<db::Dataset*>(&comCalculo), static_cast<db::Dataset*>(&consulta)}) {
+        db::FieldDef rotulo;
+        rotulo.name = "Rotulo";
+        rotulo.type = db::FieldType::Text;
+        rotulo.size = 30;
+        d->addCalculatedField(rotulo);
+        d->onCalcFields = [](db::Dataset& ds) {
+            ds.setValue("Rotulo", ds.value("Nome").toString() + "/" + QString::number(ds.value("Codigo").toInt() * 2));
+        };
+        d->open();
+        ui::DatasetModel m{d, {{"Codigo"}, {"Rotulo"}}};
+        ASSERT_EQ(m.rowCount(), 303);
+        EXPECT_EQ(m.index(1, 1).data().toString(), "Beta/4");
+        EXPECT_EQ(m.index(250, 1).data().toString(), "Item 143/514");
+        EXPECT_EQ(m.index(302, 1).data().toString(), "Item 091/618");
+        EXPECT_EQ(m.index(0, 1).data().toString(), "Alfa/2");
+        EXPECT_EQ(d->value("Codigo").toInt(), 1);
+        EXPECT_EQ(d->value("Rotulo").toString(), "Alfa/2");
+    }
 }
 
 }  // namespace
