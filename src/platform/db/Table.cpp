@@ -143,6 +143,7 @@ void Table::setIndexName(const QString& indexName)
     if (active()) {
         resolveOrder();
         if (!isEmpty()) positionAndShow(currentRow());
+        emit dataChanged();  // the rows in another order: views reread them
     }
 }
 
@@ -153,6 +154,7 @@ void Table::setIndexFieldNames(const QString& fields)
     if (active()) {
         resolveOrder();
         if (!isEmpty()) positionAndShow(currentRow());
+        emit dataChanged();  // the rows in another order: views reread them
     }
 }
 
@@ -677,7 +679,7 @@ void Table::setRange(const QVariantList& start, const QVariantList& end)
     rangeStart_ = start;
     rangeEnd_ = end;
     hasRange_ = true;
-    if (active()) first();
+    rowsSelectionChanged();
 }
 
 void Table::cancelRange()
@@ -685,7 +687,7 @@ void Table::cancelRange()
     hasRange_ = false;
     rangeStart_.clear();
     rangeEnd_.clear();
-    if (active()) first();
+    rowsSelectionChanged();
 }
 
 bool Table::findKey(const QVariantList& values)
@@ -766,13 +768,20 @@ void Table::setFilter(const QString& condition, const QVariantList& params)
 {
     filter_ = condition;
     filterParams_ = params;
-    if (active() && filtered_) first();
+    if (filtered_) rowsSelectionChanged();
 }
 
 void Table::setFiltered(bool on)
 {
     filtered_ = on;
-    if (active()) first();
+    rowsSelectionChanged();
+}
+
+void Table::rowsSelectionChanged()
+{
+    if (!active()) return;
+    first();
+    emit dataChanged();  // other rows: views reread them
 }
 
 void Table::setMasterSource(Dataset* master, const QString& masterFields, const QString& detailFields)

@@ -134,6 +134,8 @@ private:
     QVariantList lockKey(const Row& row) const;
     void positionAndShow(const Row& row);
     void masterMoved();
+    // After a range or filter change: the first of the rows now held, and the views told.
+    void rowsSelectionChanged();
 
     QString databaseName_ = aliases::kBrixel;
     QString tableName_;

@@ -89,6 +89,28 @@ TEST_F(DatasetModelTest, FollowsPostsFiltersAndCloseKeepingTheCurrentRecord)
     EXPECT_EQ(modelo.currentRow(), 0);
 }
 
+TEST_F(DatasetModelTest, ANewOrderOrRangeOfTheTableShowsInTheGrid)
+{
+    insertRow(dir.path(), "GradeTeste", {{"Codigo", 4}, {"Nome", "Aaron"}});
+    tabela.refresh();
+    ASSERT_EQ(texto(0, 1), "Alfa");
+    tabela.setIndexName("PorNome");
+    EXPECT_EQ(texto(0, 1), "Aaron");
+    EXPECT_EQ(texto(3, 1), "Gama");
+    tabela.setIndexFieldNames("Codigo");
+    EXPECT_EQ(texto(3, 1), "Aaron");
+    tabela.setRange({2}, {3});
+    EXPECT_EQ(modelo.rowCount(), 2);
+    EXPECT_EQ(texto(0, 1), "Beta");
+    tabela.cancelRange();
+    EXPECT_EQ(modelo.rowCount(), 4);
+    tabela.setFilter("Codigo <> ?", {1});
+    tabela.setFiltered(true);
+    EXPECT_EQ(modelo.rowCount(), 3);
+    tabela.setFilter("Codigo > ?", {2});
+    EXPECT_EQ(modelo.rowCount(), 2);
+}
+
 TEST_F(DatasetModelTest, ViewAndDatasetMoveTogether)
 {
     QTableView view;
