@@ -1,5 +1,7 @@
 #include "platform/ui/DatasetModel.h"
 
+#include <QSignalBlocker>
+
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
@@ -128,6 +130,9 @@ void DatasetModel::reload()
 
 void DatasetModel::readAllTexts()
 {
+    // Reading the list is no navigation: the dataset's followers (details, other views) are not
+    // told of each row passed, and it ends on the row where it started.
+    const QSignalBlocker quiet(dataset_.data());
     reading_ = true;
     const bool hadRow = !dataset_->isEmpty();
     const qint64 mark = dataset_->bookmark();
