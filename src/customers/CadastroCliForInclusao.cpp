@@ -82,7 +82,14 @@ void TFoCadastroCliFor::BotaoIncluirClick()
     if (!ValidaCodigoIntervalo(codigo, kModoVerificacao)) return;
 
     preencheNovoCliente(codigo);
-    if (!reservaCodigo(codigo)) {
+    bool reservado = false;
+    try {
+        reservado = reservaCodigo(codigo);
+    } catch (...) {
+        dm.TClifor->cancel();
+        throw;
+    }
+    if (!reservado) {
         dm.TClifor->cancel();
         return;
     }

@@ -3,6 +3,7 @@
 // leaving the CPF/CNPJ and date boxes.
 #include "RegisterFixture.h"
 #include "foundation/ConfigFiles.h"
+#include "platform/db/Errors.h"
 #include "foundation/TabelasAcesso.h"
 #include "platform/os/Clock.h"
 #include "support/RefusedWrites.h"
@@ -313,6 +314,26 @@ TEST_F(CustomerSaveTest, ACustomerOutsideEveryRangeStopsTheRepairAfterTwoMessage
               (QStringList{"601|0", "7000|0"}));
     EXPECT_EQ(clientes(123), 1);
     EXPECT_EQ(atual(), 123);
+}
+
+TEST_F(CustomerSaveTest, ARowHeldByAnotherWorkstationEndsTheRepairAndTheSavedCustomerStays)
+{
+    cliente(1, {600, "SEM TIPO A", "", "", "1", 0, 0, true});
+    cliente(1, {601, "SEM TIPO B", "", "", "2", 0, 0, true});
+    db::Table outraEstacao("Brixel", "Clifor");
+    outraEstacao.open();
+    ASSERT_TRUE(outraEstacao.locate(QStringList{"Filial", "Cod_Clifor"}, QVariantList{1, 601}));
+    outraEstacao.edit();
+    novo();
+    grava();
+    EXPECT_EQ(mensagens, QStringList{db::kRecordLocked});
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Tipo FROM Clifor WHERE Cod_Clifor IN (600, 601) "
+                                 "ORDER BY Cod_Clifor"),
+              (QStringList{"600|0", "601|0"}));  // the unit took back the repair of 600
+    EXPECT_EQ(clientes(123), 1);
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+    EXPECT_EQ(atual(), 123);
+    outraEstacao.cancel();
 }
 
 TEST_F(CustomerSaveTest, LeavingTheCpfOrCnpjChecksItsDigitsAndLooksForAnotherCustomer)
