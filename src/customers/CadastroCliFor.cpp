@@ -2,6 +2,8 @@
 
 #include "core/Contexto.h"
 #include "customers/CodeRanges.h"
+#include "customers/CustomerRights.h"
+#include "customers/RegisterContext.h"
 #include "customers/CustomerRegisterTables.h"
 #include "customers/SearchOrders.h"
 #include "data/DMClifor.h"
@@ -33,31 +35,9 @@ namespace plexon::customers {
 
 using core::contexto;
 
-namespace {
-
-const QString kJanela = QStringLiteral("FoCadastroCliFor");
-
-bool parametroLogico(const char* nome)
-{
-    return foundation::LeParametroLogico(db::aliases::kBrixel, contexto().FilialAtual, QLatin1String(nome));
-}
-
-bool naInstalacao(std::initializer_list<int> instalacoes)
-{
-    return std::find(instalacoes.begin(), instalacoes.end(), contexto().NumeroClienteInstalacao) != instalacoes.end();
-}
-
-// A start by the parent program that controls permissions, where named permissions apply.
-bool permissoesControladas()
-{
-    return contexto().ExecutadoPorOsExec && contexto().ControlaPermissoes;
-}
-
-}  // namespace
-
 TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent) : RegisterForm(parent)
 {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCadastroCliFor);
     setWindowTitle(QStringLiteral("Cadastro de Clientes / Fornecedores"));
     freeOnClose(FoCadastroCliFor);
     resize(1000, 790);
@@ -103,9 +83,9 @@ void TFoCadastroCliFor::FormCreate()
     SalvarLayoutGrid = true;
     const bool controladas = permissoesControladas();
     EdEmail->setEnabled(!controladas ||
-                        foundation::VerificaPermissaoUsuario(QStringLiteral("EditarEmailCliforTelaCadastro"), false));
+                        foundation::VerificaPermissaoUsuario(direitos::kEditarEmail, false));
     const bool fones = !controladas ||
-                       foundation::VerificaPermissaoUsuario(QStringLiteral("EditarTelefonesCliforCadastro"), false);
+                       foundation::VerificaPermissaoUsuario(direitos::kEditarTelefones, false);
     for (QGroupBox* g : {GbFone1, GbFone2, GbFone3, GbFax}) g->setEnabled(fones);
     CbxListaPrecoPref->setEnabled(foundation::parametros().PermSelListaPrecoPorCliente1a10);
 }
@@ -113,7 +93,7 @@ void TFoCadastroCliFor::FormCreate()
 void TFoCadastroCliFor::FormShow()
 {
     const core::Contexto& c = contexto();
-    foundation::GravaLogSistema(c.FilialAtual, kJanela, QStringLiteral("A"), c.CodUsuario, QString(),
+    foundation::GravaLogSistema(c.FilialAtual, kJanelaCadastroCliFor, QStringLiteral("A"), c.CodUsuario, QString(),
                                 QStringLiteral("Acesso Cad Clifor"));
     // Typing in capitals: every text box but the e-mail's follows the parameter (there is no
     // portable Caps Lock key to press).
@@ -128,7 +108,7 @@ void TFoCadastroCliFor::FormShow()
     if (c.NumeroClienteInstalacao == 7) move(0, 50);
     DblCodMunicEndCliente->hide();
     data::DMClifor->Query7->execSql();
-    AcessoCadastroLiberado = foundation::AutorizaSenha(14);
+    AcessoCadastroLiberado = foundation::AutorizaSenha(direitos::kSenhaAcesso);
     if (!AcessoCadastroLiberado) QTimer::singleShot(0, this, [this] { runGuarded([this] { FormPaint(); }); });
     setWindowTitle(c.SistemaClifor == QLatin1String("1") ? QStringLiteral("Cadastro de fornecedores")
                                                          : QStringLiteral("Cadastro de clientes"));
@@ -145,7 +125,7 @@ void TFoCadastroCliFor::FormShow()
     AplicaEstado(QString());
     DbeValorCredito->setEnabled(
         !permissoesControladas() ||
-        !foundation::VerificaPermissaoUsuario(QStringLiteral("Bloqueia(o)EditCredClifor"), false));
+        !foundation::VerificaPermissaoUsuario(direitos::kBloqueiaCredito, false));
     ComboBox1->setCurrentIndex(kOrdemNome);
     ComboBox1Change();
     EdClifor->setFocus();
@@ -153,7 +133,7 @@ void TFoCadastroCliFor::FormShow()
         const QSignalBlocker bloqueio(CbxSituacao);
         CbxSituacao->setCurrentIndex(parametroLogico("MostrarClientesAtivosCadCli") ? kAtivos : kTodos);
     }
-    foundation::ConfiguraArmazenamentoForm(kJanela, this);
+    foundation::ConfiguraArmazenamentoForm(kJanelaCadastroCliFor, this);
     CbxSituacaoChange();
 }
 

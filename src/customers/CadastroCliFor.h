@@ -8,6 +8,7 @@
 #include "foundation/RegisterForm.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -52,6 +53,8 @@ public:
     void FormCreate();
     void FormPaint();  // closes the form when the access password was refused
     void BotaoFecharClick();
+    void BotaoIncluirClick();
+    void BotaoGravarClick();
     void BotaoConsultarClick();
     void BotaoCancelarClick();
     void TabSheet1Enter();
@@ -74,6 +77,18 @@ public:
     void edCodPaisExit();
     // Loads the unbound boxes from the current customer.
     void RegistroParaTela();
+    // "L" checks that a range holds the code and sets TipoCodigoClifor (false, after its
+    // message, when none does); any other mode raises the last used codes of the ranges that
+    // hold it. Works on the branch's row of the code ranges.
+    bool ValidaCodigoIntervalo(int Codigo, const QString& Modo);
+    // Warns when an address is filled and its number is 0.
+    void VerificaNumeroEndereco(const QString& Endereco, const QString& Numero);
+    // Leaving a CPF/CNPJ box (the complementary page's or the front page's): checks the digits
+    // and looks for another customer of the same kind with that number; false sends the focus
+    // back (a duplicate found).
+    bool MeCgcExit(QLineEdit* caixa);
+    // Leaving the registration date: false (after the message) when it is no date.
+    bool MeDataCadExit();
     // Pages and buttons of a state: browse (empty mode) or one of the four modes.
     void AplicaEstado(const QString& modo);
 
@@ -121,6 +136,7 @@ public:
         *EdEstEnt, *EdEndCob, *EdEndEnt, *EdCepEnd, *EdCepCob, *EdCepEnt, *EdBairro, *EdBaiCob, *EdBaiEnt, *EdObserv,
         *edObserv2, *EdDDDFax, *EdFax, *EdDDDFone1, *EdFone1, *EdDDDFone2, *EdFone2, *edFone3, *EdEmail, *EdInscEst,
         *MeCgc, *EdContato, *EdCifFob, *MeDataCad, *MeNumeroCob, *MeNumeroEnt, *edCodPais;
+    QLineEdit *MeNumero, *MeCGC_Frente;  // bound to NUMERO and CGC
     QLabel *LblCgcFormatado, *LblInscEstFormatada;
     QCheckBox* CbxIcmsBaseReduzida;  // "Não calcular icms com base reduzida"
     QGroupBox *GbFone1, *GbFone2, *GbFone3, *GbFax;
@@ -169,6 +185,30 @@ private:
     void carregaRegistro();
     void posicionaCodigo(int codigo);
     QList<QLineEdit*> caixasTexto() const;
+    // The unbound boxes that show a text field as it stands (RegistroParaTela) and write it
+    // back on save.
+    struct CaixaCampo {
+        QLineEdit* caixa;
+        const char* campo;
+    };
+    QList<CaixaCampo> caixasDoRegistro() const;
+
+    // Insert: the new customer's defaults, and the code taken with its personal-data row.
+    void preencheNovoCliente(int codigo);
+    bool reservaCodigo(int codigo);
+    void novoClifor2();
+    // Save: the checks that stop it (false after their message), the boxes written into the
+    // record, the posts as one unit, and the kind repair of the rows without one.
+    bool validaGravacao(const QString& modo, int codigo);
+    void escreveCaixas(const QString& modo, int codigo);
+    bool gravaRegistro(const QString& modo, int codigo);
+    bool gravaRenovacao(int codigo);  // the renewal row of an alteration at installation 51
+    void reparaTipos();
+    // The copies of the saved customer into the companies and branches sharing the register.
+    void CopiaCliforGravado(const QString& modo, int codigo);
+    // A check on leaving a box, while a record is being typed: behind the error boundary, and
+    // passed when it fails with an error.
+    bool verificaAoSair(const std::function<bool()>& verificacao);
 
     struct Lookup {
         QComboBox* combo;
@@ -190,6 +230,12 @@ private:
 
 // Code of the customer being saved; the list returns to it after the save.
 inline int CodCliforGravado = 0;
+
+// The CPF/CNPJ that many customers may share (a placeholder number some firms type): set in
+// "ConfigBrixel.ini" of the program folder, section and key below; none when unset.
+inline const QString kSecaoCadastroClientes = QStringLiteral("CadastroClientes");
+inline const QString kChaveCnpjIsento = QStringLiteral("CnpjIsentoDuplicidade");
+QString CnpjIsentoDeDuplicidade();
 
 // The menu's entry: creates the register when there is none and shows it modeless.
 void AbreCadastroCliFor();

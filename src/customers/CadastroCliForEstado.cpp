@@ -2,6 +2,7 @@
 // record shown in the unbound boxes, consult and cancel, and the small handlers of the pages.
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
+#include "customers/CustomerRights.h"
 #include "customers/DisplayTexts.h"
 #include "customers/PageRules.h"
 #include "data/DMClifor.h"
@@ -71,7 +72,7 @@ void TFoCadastroCliFor::AplicaEstado(const QString& modo)
         c.controlaPermissoes = contexto().ControlaPermissoes;
         if (c.executadoPorOsExec && c.controlaPermissoes)
             c.acessoGuiaCredito =
-                foundation::VerificaPermissaoUsuario(QStringLiteral("AcessoCadCliGuiaCredito"), false);
+                foundation::VerificaPermissaoUsuario(direitos::kGuiaCredito, false);
         QList<QWidget*> paginas;
         for (const QString& nome : PaginasDoModo(modo, c)) paginas << PageControl1->findChild<QWidget*>(nome);
         showPages(paginas, TabSheet2);
@@ -99,25 +100,23 @@ void TFoCadastroCliFor::carregaRegistro()
     RegistroParaTela();
 }
 
+QList<TFoCadastroCliFor::CaixaCampo> TFoCadastroCliFor::caixasDoRegistro() const
+{
+    return {{EdNome, "Nome"},         {EdFantasia, "Fantasia"},   {EdEndereco, "Endereco"},   {EdCidade, "Cidade"},
+            {EdCidCob, "Cid_Cob"},    {EdCidEnt, "Cid_Ent"},      {EdEstado, "Estado"},       {EdEstCob, "Est_Cob"},
+            {EdEstEnt, "Est_Ent"},    {EdEndCob, "End_Cob"},      {EdEndEnt, "End_Ent"},      {EdCepEnd, "Cod_CepEnd"},
+            {EdCepCob, "Cod_CepCob"}, {EdCepEnt, "Cod_CepEnt"},   {EdBairro, "Bairro"},       {EdBaiCob, "BaiCob"},
+            {EdBaiEnt, "BaiEnt"},     {EdObserv, "Observacao"},   {edObserv2, "Observa2"},    {EdDDDFax, "DDDFax"},
+            {EdFax, "Fax"},           {EdDDDFone1, "DDDFone1"},   {EdFone1, "Telefone1"},     {EdDDDFone2, "DDDFone2"},
+            {EdFone2, "Telefone2"},   {edFone3, "Telex"},         {EdInscEst, "Insc_Est"},    {MeCgc, "Cgc"},
+            {EdContato, "Nom_Contat"}, {EdCifFob, "CifFob"},      {edCodPais, "Cod_Pais"}};
+}
+
 void TFoCadastroCliFor::RegistroParaTela()
 {
     db::Table& cli = *data::DMClifor->TClifor;
     if (!registroAberto(cli)) return;
-    struct Caixa {
-        QLineEdit* caixa;
-        const char* campo;
-    };
-    for (const Caixa& c : {Caixa{EdNome, "Nome"},           Caixa{EdFantasia, "Fantasia"},   Caixa{EdEndereco, "Endereco"},
-                           Caixa{EdCidade, "Cidade"},       Caixa{EdCidCob, "Cid_Cob"},      Caixa{EdCidEnt, "Cid_Ent"},
-                           Caixa{EdEstado, "Estado"},       Caixa{EdEstCob, "Est_Cob"},      Caixa{EdEstEnt, "Est_Ent"},
-                           Caixa{EdEndCob, "End_Cob"},      Caixa{EdEndEnt, "End_Ent"},      Caixa{EdCepEnd, "Cod_CepEnd"},
-                           Caixa{EdCepCob, "Cod_CepCob"},   Caixa{EdCepEnt, "Cod_CepEnt"},   Caixa{EdBairro, "Bairro"},
-                           Caixa{EdBaiCob, "BaiCob"},       Caixa{EdBaiEnt, "BaiEnt"},       Caixa{EdObserv, "Observacao"},
-                           Caixa{edObserv2, "Observa2"},    Caixa{EdDDDFax, "DDDFax"},       Caixa{EdFax, "Fax"},
-                           Caixa{EdDDDFone1, "DDDFone1"},   Caixa{EdFone1, "Telefone1"},     Caixa{EdDDDFone2, "DDDFone2"},
-                           Caixa{EdFone2, "Telefone2"},     Caixa{edFone3, "Telex"},         Caixa{EdInscEst, "Insc_Est"},
-                           Caixa{MeCgc, "Cgc"},             Caixa{EdContato, "Nom_Contat"},  Caixa{EdCifFob, "CifFob"},
-                           Caixa{edCodPais, "Cod_Pais"}}) {
+    for (const CaixaCampo& c : caixasDoRegistro()) {
         c.caixa->setText(texto(cli, c.campo));
         c.caixa->setCursorPosition(0);
     }
@@ -264,7 +263,7 @@ void TFoCadastroCliFor::EdEmailKeyDown(int tecla)
 void TFoCadastroCliFor::DBLCBoxVendedorEnter()
 {
     DBLCBoxVendedor->setEnabled(true);
-    if (contexto().NumeroClienteInstalacao == 121 && !foundation::AutorizaSenha(103)) DBLCBoxVendedor->setEnabled(false);
+    if (contexto().NumeroClienteInstalacao == 121 && !foundation::AutorizaSenha(direitos::kSenhaVendedor)) DBLCBoxVendedor->setEnabled(false);
 }
 
 bool TFoCadastroCliFor::eventFilter(QObject* watched, QEvent* event)

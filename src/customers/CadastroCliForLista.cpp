@@ -105,16 +105,16 @@ void TFoCadastroCliFor::criaBotoes()
 {
     Panel7 = new QWidget;
     Panel7->setObjectName(QStringLiteral("Panel7"));
-    BotaoIncluir = makeButton(Panel7, QStringLiteral("BotaoIncluir"), QStringLiteral("  Incluir"), [] {
-        ui::information(QStringLiteral("A inclusão de clientes ainda não está disponível neste sistema."));
-    });
+    BotaoIncluir = makeButton(Panel7, QStringLiteral("BotaoIncluir"), QStringLiteral("  Incluir"),
+                              [this] { BotaoIncluirClick(); });
     BotaoAlterar = makeButton(Panel7, QStringLiteral("BotaoAlterar"), QStringLiteral("Alterar"), [] {
         ui::information(QStringLiteral("A alteração de clientes ainda não está disponível neste sistema."));
     });
     BotaoExcluir = makeButton(Panel7, QStringLiteral("BotaoExcluir"), QStringLiteral("Excluir"), [] {
         ui::information(QStringLiteral("A exclusão de clientes ainda não está disponível neste sistema."));
     });
-    BotaoGravar = makeButton(Panel7, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"), [] {});
+    BotaoGravar =
+        makeButton(Panel7, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"), [this] { BotaoGravarClick(); });
     BotaoCancelar =
         makeButton(Panel7, QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), [this] { BotaoCancelarClick(); });
     BotaoAjuda = makeButton(Panel7, QStringLiteral("BotaoAjuda"), QStringLiteral("Ajuda?"), [] {});

@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/FormBlocks.h"
+#include "platform/ui/LeaveCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,7 +185,8 @@ void TFoCadastroCliFor::criaEndereco()
         EdEmail->setCursorPosition(cursor);
     });
     EdEmail->installEventFilter(this);
-    cabecalho.campo(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCGC_Frente"), cli, QStringLiteral("CGC"), 14);
+    MeCGC_Frente =
+        cabecalho.campo(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCGC_Frente"), cli, QStringLiteral("CGC"), 14);
     LblCgcFormatado = new QLabel;
     LblCgcFormatado->setObjectName(QStringLiteral("LblCgcFormatado"));
     cabecalho.add({}, LblCgcFormatado);
@@ -234,7 +236,7 @@ void TFoCadastroCliFor::criaEndereco()
 
     Grade normal(TabSheet2, fields(), 3);
     EdEndereco = normal.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndereco"), 40, 2);
-    normal.campo(QStringLiteral("Número"), QStringLiteral("MeNumero"), cli, QStringLiteral("NUMERO"));
+    MeNumero = normal.campo(QStringLiteral("Número"), QStringLiteral("MeNumero"), cli, QStringLiteral("NUMERO"));
     normal.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplemento"), cli, QStringLiteral("COMPLEMENTO"), 20);
     EdBairro = normal.texto(QStringLiteral("Bairro"), QStringLiteral("EdBairro"), 20);
     EdCidade = normal.texto(QStringLiteral("Cidade"), QStringLiteral("EdCidade"), 40);
@@ -343,6 +345,13 @@ void TFoCadastroCliFor::criaComplementares()
     g.campo(QStringLiteral("Abertura Empresa"), QStringLiteral("DbeDataAbertura"), cli, QStringLiteral("DataAberturaEmp"));
     MeCgc = g.texto(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCgc"), 14);
     EdInscEst = g.texto(QStringLiteral("Insc. Estadual"), QStringLiteral("EdInscEst"), 16);
+    // The two CPF/CNPJ boxes show one number: what is typed in one shows in the other, and
+    // leaving either checks it.
+    for (auto [caixa, outra] : {std::pair{MeCgc, MeCGC_Frente}, std::pair{MeCGC_Frente, MeCgc}}) {
+        connect(caixa, &QLineEdit::textEdited, outra, &QLineEdit::setText);
+        ui::checkOnLeave(caixa, [this, caixa = caixa] { return verificaAoSair([this, caixa] { return MeCgcExit(caixa); }); });
+    }
+    ui::checkOnLeave(MeDataCad, [this] { return verificaAoSair([this] { return MeDataCadExit(); }); });
     CbxListaPrecoPref = new QComboBox;
     CbxListaPrecoPref->setObjectName(QStringLiteral("CbxListaPrecoPref"));
     for (int i = 1; i <= 10; ++i) CbxListaPrecoPref->addItem(QStringLiteral("Lista %1").arg(i), i);

@@ -1,7 +1,9 @@
 #include "customers/CodeRanges.h"
 
 #include "customers/Logging.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Table.h"
 
 namespace plexon::customers {
@@ -18,6 +20,48 @@ void GaranteLinhaLimitCod(db::Table& limites)
         limites.cancel();
         qCInfo(lcCustomers) << "code ranges row made by another workstation";
     }
+}
+
+QList<data::CodeRange> rangesOfRow(db::Dataset& limites)
+{
+    const bool temLinha = limites.active() && !limites.isEmpty();
+    return data::codeRangesFromRow(
+        [&](const QString& coluna) { return temLinha ? limites.value(coluna) : QVariant(); });
+}
+
+void raiseLastUsedCodes(db::Database& database, int filial, qint64 codigo)
+{
+    if (codigo == kCodigoSemElevacao) return;
+    for (const data::CodeRange& faixa : data::codeRangesFromRow([](const QString&) { return QVariant(); })) {
+        const QString s = faixa.suffix;
+        database.exec(QStringLiteral("UPDATE LIMITCOD SET UltCod_%1 = ? WHERE Filial = ? AND Cod_Ini%1 <= ? "
+                                     "AND Cod_Fim%1 >= ? AND COALESCE(UltCod_%1, 0) < ?")
+                          .arg(s),
+                      {codigo, filial, codigo, codigo, codigo});
+    }
+}
+
+QString sistemaOfCode(const QList<data::CodeRange>& ranges, qint64 codigo, bool diversosSaoClientes)
+{
+    for (const data::CodeRange& r : ranges)
+        if (r.contains(codigo) &&
+            (r.tipo == data::Clientes || (diversosSaoClientes && r.tipo == data::CredoresDiversos)))
+            return QStringLiteral("0");
+    return QStringLiteral("1");
+}
+
+bool codeInUse(db::Database& database, int filial, qint64 codigo)
+{
+    for (const char* tabela : {"Clifor", "Clifor2"}) {
+        db::Statement& st = database.prepare(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Filial = ? AND Cod_Clifor = ?").arg(QLatin1String(tabela)));
+        st.bind(1, filial);
+        st.bind(2, codigo);
+        const bool achou = st.step() && st.value(0).toLongLong() > 0;
+        st.reset();
+        if (achou) return true;
+    }
+    return false;
 }
 
 }  // namespace plexon::customers

@@ -1,13 +1,38 @@
 #pragma once
-// The code ranges row (`LIMITCOD`) the customer register needs before it can include.
+// The code ranges (`LIMITCOD`, one row per branch) as the customer register uses them: the
+// row it needs before it can include, the ranges of the branch's row, the raise of the last
+// used codes when a code is taken, and whether a code is taken already.
+#include "data/LimitCod.h"
+
 namespace plexon::db {
+class Database;
+class Dataset;
 class Table;
-}
+}  // namespace plexon::db
 
 namespace plexon::customers {
 
 // Makes sure the open code ranges table has a row: an empty table gets one for branch 1.
 // Another workstation making that row at the same moment is no error: the row is there.
 void GaranteLinhaLimitCod(db::Table& limites);
+
+// The six typed ranges of the code ranges dataset's current row (all zero when it has none).
+QList<data::CodeRange> rangesOfRow(db::Dataset& limites);
+
+// Raises, in the branch's row, the last used code of every range that holds `codigo` and
+// whose last used code is lower. The update compares with what is stored, not with a row read
+// before, so workstations raising at once never lower a range. The code 30000 raises nothing.
+void raiseLastUsedCodes(db::Database& database, int filial, qint64 codigo);
+
+// Whether the branch's customers (`Clifor`) or personal data (`Clifor2`) hold the code: a new
+// customer's personal-data row is written when the code is taken, before the customer is saved.
+bool codeInUse(db::Database& database, int filial, qint64 codigo);
+
+// `Sistema` of a customer or supplier by its code: "0" (customer) when the customer range
+// holds it, or the sundry creditors' range where those count as customers; else "1".
+QString sistemaOfCode(const QList<data::CodeRange>& ranges, qint64 codigo, bool diversosSaoClientes);
+
+// The code that never raises a range.
+inline constexpr qint64 kCodigoSemElevacao = 30000;
 
 }  // namespace plexon::customers

@@ -167,11 +167,13 @@ bool CriaInstalacaoDemo(int instalacao)
         insere(pasta, QLatin1String(tabela), {{"Filial", 1}, {"Data", inicioDoAno}});
     insere(pasta, QStringLiteral("PEDIDCFG"), {{"Filial", 1}, {"UltPedido", 0}});
     insere(pasta, QStringLiteral("CONTCFG"), {{"Filial", 1}});
-    // Code ranges: customers, sellers, suppliers, carriers, banks and other creditors.
+    // Code ranges: customers (the three below used), sellers, suppliers, carriers, banks and
+    // other creditors.
     insere(pasta, QStringLiteral("LIMITCOD"),
            {{"Filial", 1},
             {"Cod_IniCli", 1},
             {"Cod_FimCli", 49999},
+            {"UltCod_Cli", 3},
             {"Cod_IniVen", 50000},
             {"Cod_FimVen", 50999},
             {"Cod_IniFor", 60000},

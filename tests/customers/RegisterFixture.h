@@ -6,6 +6,7 @@
 #include "customers/CadastroCliFor.h"
 #include "data/DMClifor.h"
 #include "data/DataTables.h"
+#include "foundation/LimiteCodigo.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "foundation/TabelasAcesso.h"
 #include "platform/db/Database.h"
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 namespace plexon::test {
 
@@ -113,6 +115,71 @@ protected:
         insertRow("Brixel", "Acesso",
                   {{"Codigo", operacao}, {"Descricao", "TESTE"}, {"Conteudo", conteudo}, {"Inf_Usuario", "N"}});
     }
+
+    // Code ranges of branch 1: customers 1-999 (last 450), sellers 1000-1999, suppliers
+    // 20000-39999 (last 20005), carriers 3000-3999, banks 940000-959999 (last 940000) and
+    // sundry creditors 900-1100 (last 950), overlapping the customers.
+    void limites()
+    {
+        insertRow("Brixel", "LIMITCOD",
+                  {{"Filial", 1},          {"Cod_IniCli", 1},      {"Cod_FimCli", 999},    {"UltCod_Cli", 450},
+                   {"Cod_IniVen", 1000},   {"Cod_FimVen", 1999},   {"UltCod_Ven", 1000},   {"Cod_IniFor", 20000},
+                   {"Cod_FimFor", 39999},  {"UltCod_For", 20005},  {"Cod_IniTra", 3000},   {"Cod_FimTra", 3999},
+                   {"UltCod_Tra", 3000},   {"Cod_IniBan", 940000}, {"Cod_FimBan", 959999}, {"UltCod_Ban", 940000},
+                   {"Cod_IniDiv", 900},    {"Cod_FimDiv", 1100},   {"UltCod_Div", 950}});
+    }
+    QString ultimos()
+    {
+        return readRows("Brixel", "SELECT UltCod_Cli, UltCod_Ven, UltCod_For, UltCod_Tra, UltCod_Ban, UltCod_Div "
+                                  "FROM LIMITCOD WHERE Filial = 1")
+            .join(';')
+            .replace('|', ';');
+    }
+    // The function password dialog gets `senhaDigitada` (rejected when null); the code ranges
+    // dialog takes the row `linhaLimite` (none when negative); anything else is rejected.
+    void respondeDialogos(std::optional<QString> senhaDigitada, int linhaLimite = -1)
+    {
+        modal = [=](QDialog& d) {
+            if (auto* senha = d.findChild<QLineEdit*>("EdSenha")) {
+                if (!senhaDigitada) return d.reject();
+                senha->setText(*senhaDigitada);
+                d.findChild<QPushButton*>("btnOK")->click();
+            } else if (auto* limite = qobject_cast<foundation::TLimiteCodigo*>(&d); limite && linhaLimite >= 0) {
+                limite->SetItemIndex(linhaLimite);
+                limite->RadioGroup1Click();
+                limite->BotaoOK->click();
+            } else {
+                d.reject();
+            }
+        };
+    }
+    // "Incluir" with the code typed.
+    void inclui(const QString& codigo)
+    {
+        dialogos.inputs = {codigo};
+        customers::FoCadastroCliFor->BotaoIncluirClick();
+    }
+    // Puts the customer into alteration as "Alterar" does.
+    void altera(int codigo)
+    {
+        customers::TFoCadastroCliFor& f = *customers::FoCadastroCliFor;
+        posiciona(codigo);
+        data::TDMClifor& dm = *data::DMClifor;
+        dm.TClifor->edit();
+        f.ConceitoAnteriorClifor = dm.TClifor->value("Cod_Conc").toInt();
+        f.AplicaEstado("A");
+        f.fields().load();
+        f.RegistroParaTela();
+    }
+    // Fills what every save asks for.
+    void preencheObrigatorios(const QString& nome = "NOVO CLIENTE")
+    {
+        filho<QLineEdit>("EdNome")->setText(nome);
+        filho<QLineEdit>("EdEstado")->setText("RS");
+        filho<QLineEdit>("edCodPais")->setText("1058");
+    }
+    void grava() { filho<QPushButton>("BotaoGravar")->click(); }
+    db::DatasetState estadoClifor() const { return data::DMClifor->TClifor->state(); }
 
     customers::TFoCadastroCliFor& abre()
     {

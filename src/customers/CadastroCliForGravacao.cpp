@@ -1,0 +1,386 @@
+// "Gravar" of the customer register: the checks in their order, the rights of a rating change
+// and of an alteration, the boxes written into the record, the personal data, the customer
+// and the renewal row posted as one unit of work, the list back, and the kind given to the
+// customers still without one. Also the checks made on leaving the CPF/CNPJ and date boxes.
+#include "core/Contexto.h"
+#include "core/DatasetHelpers.h"
+#include "core/Text.h"
+#include "core/Validation.h"
+#include "customers/CadastroCliFor.h"
+#include "customers/CodeRanges.h"
+#include "customers/CustomerRights.h"
+#include "customers/RegisterContext.h"
+#include "data/DMClifor.h"
+#include "foundation/AutorizaSenha.h"
+#include "foundation/ConfigFiles.h"
+#include "foundation/LogSistema.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/db/Values.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DateText.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace plexon::customers {
+
+using core::contexto;
+
+namespace {
+
+constexpr int kInicioIsentosDocumento = 940000;
+constexpr int kFimIsentosDocumento = 949999;
+
+bool semDocumentoExigido(int codigo)
+{
+    return kInicioIsentosDocumento <= codigo && codigo <= kFimIsentosDocumento;
+}
+
+QString semEspacos(const QString& texto)
+{
+    return core::RetiraCaractere(texto, u' ');
+}
+
+// A message that stops the save.
+bool recusaGravacao(const QString& mensagem)
+{
+    ui::message(mensagem);
+    return false;
+}
+
+// The number of a box that holds one ("  12" is 12; spaces are dropped); a text that is no
+// number is refused with a message naming the box.
+int numeroDaCaixa(QLineEdit* caixa, const QString& rotulo)
+{
+    const QString texto = semEspacos(caixa->text());
+    bool numero = false;
+    const int valor = texto.toInt(&numero);
+    if (!numero)
+        throw db::DbError(db::invalidValueMessage(rotulo, caixa->text(), db::FieldType::Short),
+                          db::DbError::Kind::InvalidValue);
+    return valor;
+}
+
+}  // namespace
+
+QString CnpjIsentoDeDuplicidade()
+{
+    return foundation::LeIni(os::Paths::programFile(foundation::kConfigBrixelIni), kSecaoCadastroClientes,
+                             kChaveCnpjIsento)
+        .trimmed();
+}
+
+void TFoCadastroCliFor::BotaoGravarClick()
+{
+    const QString modo = ModoDocumento;
+    if (modo != foundation::kIncludeMode && modo != foundation::kAlterMode) return;
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table& cli = *dm.TClifor;
+    const int codigo = cli.value(QStringLiteral("Cod_Clifor")).toInt();
+    // The boxes bound to fields are in the record before anything is checked, as the user
+    // left them; one that does not convert ends the save with its message.
+    fields().store();
+    if (!validaGravacao(modo, codigo)) return;
+    escreveCaixas(modo, codigo);
+    if (!gravaRegistro(modo, codigo)) return;
+    CodCliforGravado = codigo;
+
+    AplicaEstado(QString());
+    EdClifor->setFocus();
+    QCoreApplication::processEvents();
+    const QString indice = cli.indexName();
+    reparaTipos();
+    CopiaCliforGravado(modo, codigo);
+    setWindowTitle(QStringLiteral("Cadastro de Clientes"));
+    cli.setIndexName(indice);
+    posicionaCodigo(CodCliforGravado);
+}
+
+bool TFoCadastroCliFor::validaGravacao(const QString& modo, int codigo)
+{
+    core::Contexto& c = contexto();
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table& cli = *dm.TClifor;
+    const bool inclusao = modo == foundation::kIncludeMode;
+    const QString email = EdEmail->text();
+    if (!email.isEmpty()) {
+        if (email != core::RetiraCaracteresEspeciais(email)) {
+            ui::error(QStringLiteral("Verifique o campo email, contém caractéres inválidos para o tipo de campo!"));
+            return false;
+        }
+        if (!email.contains(u'@')) {
+            ui::error(QStringLiteral("Verifique o campo email, falta o caracter @!"));
+            return false;
+        }
+    }
+    if (EdNome->text().trimmed().isEmpty()) return recusaGravacao(QStringLiteral("O campo NOME deve ser preenchido!"));
+    if (EdEstado->text().trimmed().isEmpty())
+        return recusaGravacao(QStringLiteral("O campo ESTADO (UF) deve ser preenchido!"));
+    if (edCodPais->text().trimmed().isEmpty())
+        return recusaGravacao(QStringLiteral("O campo CODIGO DO PAIS deve ser preenchido!"));
+    for (QLineEdit* numero : {MeNumeroEnt, MeNumeroCob, MeNumero})
+        if (numero->text().trimmed().isEmpty()) numero->setText(QStringLiteral("0"));
+    cli.setValue(QStringLiteral("NUMERO"), numeroDaCaixa(MeNumero, QStringLiteral("Número")));
+
+    const QString codigoTexto = QString::number(codigo);
+    if (!inclusao) {
+        const int conceito = cli.value(QStringLiteral("Cod_Conc")).toInt();
+        if (conceito != ConceitoAnteriorClifor) {
+            const QString anterior = QString::number(ConceitoAnteriorClifor);
+            c.OperacaoAcesso = QStringLiteral("A");
+            c.TabelaAcesso = QStringLiteral("CLIFOR");
+            c.RegistroAcesso = QStringLiteral("Conceito anterior: ") + anterior + QStringLiteral("|Alterado para: ") +
+                               QString::number(conceito) + QStringLiteral("|Cliente: ") + codigoTexto + u'-' +
+                               EdNome->text();
+            if (!foundation::AutorizaSenha(direitos::kSenhaConceito)) {
+                cli.setValue(QStringLiteral("Cod_Conc"), ConceitoAnteriorClifor);
+                DBLCBoxConceito->setCurrentIndex(DBLCBoxConceito->findData(ConceitoAnteriorClifor));
+                ui::error(QStringLiteral("Atenção : como você não digitou a senha para alterar conceito, este "
+                                         "permanece igual a :\n\n") +
+                          anterior + u'-' + DBLCBoxConceito->currentText());
+            }
+        }
+    }
+    foundation::GravaLogSistema(
+        c.FilialAtual, kJanelaCadastroCliFor, inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
+        QString(),
+        (inclusao ? QStringLiteral("Inclusão Cliente | ") : QStringLiteral("Edição de Cliente | ")) + codigoTexto +
+            QStringLiteral(" |") + EdNome->text() + QStringLiteral(" Cgc ") + MeCgc->text());
+    if (!inclusao) {
+        c.OperacaoAcesso = QStringLiteral("A");
+        c.TabelaAcesso = QStringLiteral("CLIFOR");
+        c.RegistroAcesso = QStringLiteral("Cliente: ") + codigoTexto;
+        if (!foundation::AutorizaSenha(direitos::kSenhaAlteracao)) return false;
+    }
+    const int instalacao = c.NumeroClienteInstalacao;
+    if (instalacao == 51 && inclusao) {
+        if (cli.value(QStringLiteral("LIMITCRED")).toDouble() > 1000.00)
+            return recusaGravacao(QStringLiteral("Limite de crédito não pode ser maior que R$ 1.000,00"));
+        if (!c.ExecutadoPorOsExec && !foundation::AutorizaSenha(direitos::kSenhaAlteracao)) return false;
+    }
+    if (naInstalacao({73, 83, 221, 304})) {
+        if (EdInscEst->text().trimmed().isEmpty()) ui::message(QStringLiteral("Inscrição Estadual em branco!"));
+        if (cli.value(QStringLiteral("Cod_Regiao")).toInt() == 0) ui::message(QStringLiteral("Região em branco!"));
+    }
+    if (instalacao == 51) {
+        db::Table& limites = *dm.TLimitCod;
+        if (!limites.active()) limites.open();
+        limites.refresh();
+        const bool diversos = rangesOfRow(limites).at(data::CredoresDiversos - 1).contains(codigo);
+        const QString pais = semEspacos(edCodPais->text());
+        if (semEspacos(EdEstado->text()).isEmpty()) return recusaGravacao(QStringLiteral("UF em branco!"));
+        if (semEspacos(EdNome->text()).isEmpty()) return recusaGravacao(QStringLiteral("Nome em branco!"));
+        if (semEspacos(MeCgc->text()).isEmpty() && cli.value(QStringLiteral("Ativo")).toBool() && !diversos &&
+            (pais == QLatin1String("1058") || pais.isEmpty()))
+            return recusaGravacao(QStringLiteral("CPF/CNPJ em branco!"));
+        if (semEspacos(EdCepEnd->text()).isEmpty() && !diversos) return recusaGravacao(QStringLiteral("CEP em branco!"));
+    }
+    if (instalacao == 163 && !semDocumentoExigido(codigo)) {
+        if (semEspacos(MeCgc->text()).isEmpty()) return recusaGravacao(QStringLiteral("CPF/CNPJ em branco!"));
+        if (semEspacos(EdCepEnd->text()).isEmpty()) return recusaGravacao(QStringLiteral("CEP em branco!"));
+        if (semEspacos(EdFone1->text()).isEmpty()) return recusaGravacao(QStringLiteral("Fone1 em branco!"));
+        if (semEspacos(EdFone2->text()).isEmpty()) return recusaGravacao(QStringLiteral("Fone2 em branco!"));
+    }
+    VerificaNumeroEndereco(EdEndereco->text(), MeNumero->text());
+    VerificaNumeroEndereco(EdEndCob->text(), MeNumeroCob->text());
+    VerificaNumeroEndereco(EdEndEnt->text(), MeNumeroEnt->text());
+    return true;
+}
+
+void TFoCadastroCliFor::escreveCaixas(const QString& modo, int codigo)
+{
+    const core::Contexto& c = contexto();
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table& cli = *dm.TClifor;
+    // Every box is read before the first is written: one that does not convert leaves the
+    // record as it was.
+    const QDate cadastro = os::parseDate(MeDataCad->text());
+    if (!cadastro.isValid())
+        throw db::DbError(db::invalidValueMessage(QStringLiteral("Data Cadastro"), MeDataCad->text(),
+                                                  db::FieldType::Date),
+                          db::DbError::Kind::InvalidValue);
+    const int numeroCobranca = numeroDaCaixa(MeNumeroCob, QStringLiteral("Número de cobrança"));
+    const int numeroEntrega = numeroDaCaixa(MeNumeroEnt, QStringLiteral("Número de entrega"));
+
+    for (const CaixaCampo& caixa : caixasDoRegistro())
+        cli.setValue(QLatin1String(caixa.campo), caixa.caixa->text());
+    cli.setValue(QStringLiteral("E_Mail"), EdEmail->text().trimmed());
+    cli.setValue(QStringLiteral("Data_Cad"), cadastro);
+    cli.setValue(QStringLiteral("Num_Cob"), numeroCobranca);
+    cli.setValue(QStringLiteral("Num_Ent"), numeroEntrega);
+    cli.setValue(QStringLiteral("Icm"), CbxIcmsBaseReduzida->isChecked() ? 1.00 : 0.00);
+    for (const CaixaSN& caixa : caixasSN_)
+        if (caixa.dataset->state() == db::DatasetState::Insert || caixa.dataset->state() == db::DatasetState::Edit)
+            caixa.dataset->setValue(caixa.campo, caixa.caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+
+    db::Table& limites = *dm.TLimitCod;
+    if (!limites.active()) limites.open();
+    limites.refresh();
+    cli.setValue(QStringLiteral("Sistema"),
+                 sistemaOfCode(rangesOfRow(limites), codigo, naInstalacao({51, 132, 277})));
+    const bool inclusao = modo == foundation::kIncludeMode;
+    if (c.NumeroClienteInstalacao == 121 && !inclusao &&
+        cli.value(QStringLiteral("Cod_Vend1")).toInt() != CodVendedorAnteriorClifor)
+        cli.setValue(QStringLiteral("NumRadio"), os::Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    if (c.NumeroClienteInstalacao == 51 && inclusao) cli.setValue(QStringLiteral("UsuInclusao"), c.CodUsuario);
+}
+
+bool TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
+{
+    // The renewal row, the personal data and the customer go together or not at all; a
+    // failure shows its message and leaves the record being edited.
+    const core::Contexto& c = contexto();
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table& cli = *dm.TClifor;
+    db::Table& c2 = *dm.TCliFor2;
+    bool clifor2Gravado = false;
+    // What a unit that did not commit leaves to put right: the personal data posted in it went
+    // back with it, so they are edited again (the boxes write them at the next save).
+    auto desfaz = [&] {
+        dm.RegistraAlteracaoClifor = false;
+        if (clifor2Gravado) core::EditaRegistro(c2);
+    };
+    bool gravado = false;
+    try {
+        db::WriteTransaction unidade(cli.database());
+        if (c.NumeroClienteInstalacao == 51 && modo == foundation::kAlterMode && !gravaRenovacao(codigo)) return false;
+        if (c2.state() == db::DatasetState::Edit || c2.state() == db::DatasetState::Insert) {
+            if (!core::GravaRegistroChave(c2)) return false;
+            clifor2Gravado = true;
+        }
+        dm.RegistraAlteracaoClifor = true;
+        if (core::GravaRegistroChave(cli)) {
+            unidade.commit();
+            gravado = true;
+        }
+    } catch (...) {
+        desfaz();
+        throw;
+    }
+    if (!gravado) desfaz();
+    return gravado;
+}
+
+bool TFoCadastroCliFor::gravaRenovacao(int codigo)
+{
+    const core::Contexto& c = contexto();
+    tbRenovCli->open();
+    tbRenovCli->append();
+    tbRenovCli->setValue(QStringLiteral("Filial"), c.FilialAtual);
+    tbRenovCli->setValue(QStringLiteral("Cod_Clifor"), codigo);
+    tbRenovCli->setValue(QStringLiteral("Data_Renov"), os::Clock::today());
+    tbRenovCli->setValue(QStringLiteral("Hora_Renov"), os::Clock::now().time());
+    tbRenovCli->setValue(QStringLiteral("Usuario"), c.CodUsuario.left(6));
+    const bool renovado = core::GravaRegistroChave(*tbRenovCli);
+    if (!renovado) tbRenovCli->cancel();
+    tbRenovCli->close();
+    return renovado;
+}
+
+void TFoCadastroCliFor::reparaTipos()
+{
+    // Customers without a kind get the kind of the last range that holds their code: walked
+    // on the index led by the kind, from its start, each repaired row leaving the group. One
+    // unit of work; a row held by another workstation ends it with nothing repaired.
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table& cli = *dm.TClifor;
+    const QList<data::CodeRange> faixas = rangesOfRow(*dm.TLimitCod);
+    DbGrid_FoCadastroCliFor->setUpdatesEnabled(false);
+    cli.setIndexName(QStringLiteral("Tipo/Cgc"));
+    try {
+        db::WriteTransaction unidade(cli.database());
+        for (cli.first(); !cli.eof() && cli.value(QStringLiteral("Tipo")).toInt() <= 0; cli.first()) {
+            const int codigo = cli.value(QStringLiteral("Cod_Clifor")).toInt();
+            const int tipo = data::kindOfCode(faixas, codigo);
+            if (tipo == data::SemTipo) {
+                ui::message(QStringLiteral("Codigo fora do limite: ") + QString::number(codigo));
+                ui::message(QStringLiteral("Verificar arquivo limitcod.db"));
+                cli.last();
+                break;
+            }
+            cli.edit();
+            cli.setValue(QStringLiteral("Tipo"), tipo);
+            dm.RegistraAlteracaoClifor = true;
+            cli.post();
+        }
+        unidade.commit();
+    } catch (const db::DbError& e) {
+        if (cli.state() != db::DatasetState::Browse) cli.cancel();
+        dm.RegistraAlteracaoClifor = false;
+        ui::error(e.message());
+    }
+    DbGrid_FoCadastroCliFor->setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+}
+
+void TFoCadastroCliFor::CopiaCliforGravado(const QString&, int)
+{
+    // No company or branch of this installation shares the register yet.
+}
+
+void TFoCadastroCliFor::VerificaNumeroEndereco(const QString& Endereco, const QString& Numero)
+{
+    if (Numero.isEmpty()) return;
+    bool numero = false;
+    const int valor = semEspacos(Numero).toInt(&numero);
+    if (numero && valor == 0 && !Endereco.isEmpty())
+        ui::message(QStringLiteral("Falta o numero no endereco ") + Endereco);
+}
+
+bool TFoCadastroCliFor::MeCgcExit(QLineEdit* caixa)
+{
+    const core::Contexto& c = contexto();
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table& cli = *dm.TClifor;
+    if (cli.isEmpty()) return true;
+    const int codigo = cli.value(QStringLiteral("Cod_Clifor")).toInt();
+    if (c.NomeFilial.left(8).toUpper() == QLatin1String("DORVALIS") && semDocumentoExigido(codigo)) return true;
+    const QString texto = caixa->text().trimmed();
+    if (c.NumeroClienteInstalacao != 123) {
+        if (!texto.isEmpty() && texto.size() <= 11)
+            core::ValidaCpf(texto, true);
+        else if (texto.size() >= 12)
+            core::ValidaCnpj(texto, true);
+    }
+    if (texto.isEmpty() || texto == CnpjIsentoDeDuplicidade()) return true;
+    db::Query& q = *dm.Query1;
+    q.close();
+    q.setSql(QStringLiteral("SELECT Filial, Tipo, Cod_Clifor, Cgc FROM Clifor WHERE Filial = :Param1 AND Tipo = :Param2 "
+                            "AND Cgc = :Param3 AND Cod_Clifor <> :param4 ORDER BY Cod_Clifor"));
+    q.bindValue(QStringLiteral("Param1"), c.FilialAtual);
+    q.bindValue(QStringLiteral("Param2"), cli.value(QStringLiteral("Tipo")).toInt());
+    q.bindValue(QStringLiteral("Param3"), texto);
+    q.bindValue(QStringLiteral("param4"), codigo);
+    q.open();
+    if (q.isEmpty()) {
+        q.close();
+        return true;
+    }
+    q.last();
+    const QString outro = q.value(QStringLiteral("Cod_Clifor")).toString();
+    q.close();
+    ui::message(QStringLiteral("CNPJ ja cadastrado no cliente: ") + outro);
+    return false;
+}
+
+bool TFoCadastroCliFor::MeDataCadExit()
+{
+    return core::ValidaData(MeDataCad->text());
+}
+
+bool TFoCadastroCliFor::verificaAoSair(const std::function<bool()>& verificacao)
+{
+    if (ModoDocumento != foundation::kIncludeMode && ModoDocumento != foundation::kAlterMode) return true;
+    bool aceito = true;
+    runGuarded([&] { aceito = verificacao(); });
+    return aceito;
+}
+
+}  // namespace plexon::customers

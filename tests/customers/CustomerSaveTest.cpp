@@ -1,0 +1,403 @@
+// "Gravar" of the customer register: the checks that stop it, the rights of a rating change
+// and of an alteration, the record written as one unit, the kind repair, and the checks on
+// leaving the CPF/CNPJ and date boxes.
+#include "RegisterFixture.h"
+#include "foundation/ConfigFiles.h"
+#include "platform/db/Errors.h"
+#include "foundation/TabelasAcesso.h"
+#include "platform/os/Clock.h"
+#include "support/RefusedWrites.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+
+namespace plexon::test {
+namespace {
+
+using customers::FoCadastroCliFor;
+using customers::TFoCadastroCliFor;
+
+class CustomerSaveTest : public RegisterFixture {
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        limites();
+    }
+    TFoCadastroCliFor& novo(const QString& codigo = "123")
+    {
+        TFoCadastroCliFor& f = abre();
+        inclui(codigo);
+        EXPECT_EQ(estadoClifor(), db::DatasetState::Insert);
+        preencheObrigatorios();
+        mensagens.clear();
+        return f;
+    }
+    QStringList logs()
+    {
+        return readRows("Brixel", "SELECT Acao, Log FROM " + foundation::tabelaLogSistema(os::Clock::today()).name +
+                                      " WHERE Acao <> 'A'");
+    }
+    int clientes(int codigo)
+    {
+        return valor("SELECT COUNT(*) FROM Clifor WHERE Filial = 1 AND Cod_Clifor = ?", {codigo}).toInt();
+    }
+    void caixa(const char* nome, const QString& texto) { filho<QLineEdit>(nome)->setText(texto); }
+};
+
+TEST_F(CustomerSaveTest, ANewCustomerIsSavedWithItsBoxesAndTheListStandsOnIt)
+{
+    TFoCadastroCliFor& f = novo();
+    caixa("EdEmail", "ana@x.com.br");
+    caixa("EdEndereco", "RUA A");
+    caixa("MeNumero", "15");
+    caixa("MeNumeroCob", " 1 2");
+    caixa("MeCgc", "12345678909");
+    caixa("EdFone1", "3333-4444");
+    caixa("MeDataCad", "02/03/2025");
+    filho<QCheckBox>("CbxIcmsBaseReduzida")->setChecked(true);
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel",
+                       "SELECT NOME, ESTADO, Cod_Pais, E_Mail, ENDERECO, NUMERO, NUM_COB, NUM_ENT, CGC, TELEFONE1, "
+                       "DATA_CAD, ICM, Sistema, Tipo, Ativo FROM Clifor WHERE Cod_Clifor = 123"),
+              QStringList{"NOVO CLIENTE|RS|1058|ana@x.com.br|RUA A|15|12|0|12345678909|3333-4444|02/03/2025|1|0|1|True"});
+    EXPECT_EQ(readRows("Brixel", "SELECT Sexo, Casa FROM Clifor2 WHERE Cod_Clifor = 123"), QStringList{"M|P"});
+    EXPECT_EQ(logs(), QStringList{"I|Inclusão Cliente | 123 |NOVO CLIENTE Cgc 12345678909"});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Sped_AlteraClifor").toInt(), 0);  // a new customer is not logged
+    EXPECT_EQ(f.ModoCadastroClifor(), "");
+    EXPECT_EQ(f.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+    EXPECT_EQ(data::DMClifor->TCliFor2->state(), db::DatasetState::Browse);
+    EXPECT_EQ(customers::CodCliforGravado, 123);
+    EXPECT_EQ(atual(), 123);
+    EXPECT_EQ(data::DMClifor->TClifor->indexName(), "Nome do Cliente/Fornecedo");
+    EXPECT_EQ(f.windowTitle(), "Cadastro de Clientes");
+}
+
+TEST_F(CustomerSaveTest, ChecksThatStopTheSaveLeaveTheRecordBeingTyped)
+{
+    struct Caso {
+        const char* caixa;
+        QString texto;
+        QString mensagem;
+        ui::MsgKind tipo;
+    };
+    const QList<Caso> casos{
+        {"EdEmail", "ana.x.com", "Verifique o campo email, falta o caracter @!", ui::MsgKind::Error},
+        {"EdEmail", "joão@x.com", "Verifique o campo email, contém caractéres inválidos para o tipo de campo!",
+         ui::MsgKind::Error},
+        {"EdEmail", "ana(x)@x.com", "Verifique o campo email, contém caractéres inválidos para o tipo de campo!",
+         ui::MsgKind::Error},
+        {"EdNome", "", "O campo NOME deve ser preenchido!", ui::MsgKind::Plain},
+        {"EdNome", "   ", "O campo NOME deve ser preenchido!", ui::MsgKind::Plain},
+        {"EdEstado", "", "O campo ESTADO (UF) deve ser preenchido!", ui::MsgKind::Plain},
+        {"edCodPais", "", "O campo CODIGO DO PAIS deve ser preenchido!", ui::MsgKind::Plain},
+        {"MeDataCad", "31/02/2025", "Data Cadastro: 31/02/2025 não é uma data válida.", ui::MsgKind::Error},
+        {"MeNumeroEnt", "1a", "Número de entrega: 1a não é um número inteiro válido.", ui::MsgKind::Error},
+    };
+    TFoCadastroCliFor& f = novo();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        preencheObrigatorios();
+        caixa("EdEmail", "");
+        caixa("MeDataCad", "01/01/2025");
+        caixa("MeNumeroEnt", "");
+        caixa(c.caixa, c.texto);
+        mensagens.clear();
+        dialogos.kinds.clear();
+        grava();
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens[0].startsWith(c.mensagem)) << mensagens[0].toStdString();
+        EXPECT_EQ(dialogos.kinds[0], c.tipo);
+        EXPECT_EQ(estadoClifor(), db::DatasetState::Insert);
+        EXPECT_EQ(f.ModoCadastroClifor(), "I");
+        EXPECT_EQ(clientes(123), 0);
+    }
+    caixa("MeNumeroEnt", "");
+    caixa("EdEmail", "ana@x.com");
+    grava();
+    EXPECT_EQ(clientes(123), 1);
+}
+
+TEST_F(CustomerSaveTest, AnEmptyNumberBecomesZeroAndIsWarnedWhenTheStreetIsFilled)
+{
+    TFoCadastroCliFor& f = novo();
+    caixa("EdEndereco", "RUA A");
+    caixa("MeNumero", "");
+    caixa("EdEndEnt", "RUA B");
+    caixa("MeNumeroEnt", " ");
+    grava();
+    EXPECT_EQ(mensagens, (QStringList{"Falta o numero no endereco RUA A", "Falta o numero no endereco RUA B"}));
+    EXPECT_EQ(readRows("Brixel", "SELECT NUMERO, NUM_COB, NUM_ENT FROM Clifor WHERE Cod_Clifor = 123"),
+              QStringList{"0|0|0"});
+    EXPECT_EQ(f.ModoCadastroClifor(), "");
+}
+
+TEST_F(CustomerSaveTest, InstallationChecksOfTheCustomerFirms)
+{
+    struct Caso {
+        int instalacao;
+        QString codigo;
+        std::function<void()> preenche;
+        QStringList mensagens;
+        bool gravado;
+    };
+    auto credito = [this](double valor) {
+        return [this, valor] {
+            QLocale local;
+            local.setNumberOptions(QLocale::OmitGroupSeparator);
+            caixa("DbeValorCredito", local.toString(valor, 'f', 2));
+        };
+    };
+    const QList<Caso> casos{
+        {51, "123", [] {}, {"CPF/CNPJ em branco!"}, false},
+        {51, "124", [this] { caixa("edCodPais", "1063"); }, {"CEP em branco!"}, false},
+        {51, "125", [this] { caixa("edCodPais", "1063"); caixa("EdCepEnd", "90000000"); }, {}, true},
+        {51, "950", [] {}, {}, true},  // sundry creditors need no document nor postal code
+        {51, "126", [this, credito] { caixa("MeCgc", "12345678909"); caixa("EdCepEnd", "90000000"); credito(1000.01)(); },
+         {"Limite de crédito não pode ser maior que R$ 1.000,00"}, false},
+        {51, "127", [this, credito] { caixa("MeCgc", "12345678909"); caixa("EdCepEnd", "90000000"); credito(1000.00)(); },
+         {}, true},
+        {163, "128", [] {}, {"CPF/CNPJ em branco!"}, false},
+        {163, "129", [this] { caixa("MeCgc", "12345678909"); caixa("EdCepEnd", "9"); caixa("EdFone1", "1"); },
+         {"Fone2 em branco!"}, false},
+        {163, "945000", [] {}, {}, true},
+        {73, "130", [] {}, {"Inscrição Estadual em branco!", "Região em branco!"}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.instalacao);
+        SCOPED_TRACE(c.codigo.toStdString());
+        core::contexto().NumeroClienteInstalacao = c.instalacao;
+        novo(c.codigo);
+        c.preenche();
+        grava();
+        EXPECT_EQ(mensagens, c.mensagens);
+        EXPECT_EQ(clientes(c.codigo.toInt()), c.gravado ? 1 : 0);
+        EXPECT_EQ(estadoClifor(), c.gravado ? db::DatasetState::Browse : db::DatasetState::Insert);
+        if (!c.gravado) FoCadastroCliFor->BotaoCancelarClick();
+        FoCadastroCliFor->close();
+        liberaExclusoes();
+    }
+}
+
+TEST_F(CustomerSaveTest, InstallationFiftyOneAsksTheAlterationPasswordForANewCustomer)
+{
+    core::contexto().NumeroClienteInstalacao = 51;
+    core::contexto().CodUsuario = "ANA";
+    senha(41, "ALTERA");
+    respondeDialogos(std::nullopt);
+    novo("950");
+    grava();
+    EXPECT_EQ(clientes(950), 0);
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Insert);
+    respondeDialogos(QString("ALTERA"));
+    grava();
+    EXPECT_EQ(clientes(950), 1);
+    EXPECT_EQ(readRows("Brixel", "SELECT UsuInclusao FROM Clifor WHERE Cod_Clifor = 950"), QStringList{"ANA"});
+}
+
+TEST_F(CustomerSaveTest, SistemaFollowsTheCustomerRange)
+{
+    for (const auto& [codigo, sistema] : {std::pair{"20010", "1"}, std::pair{"960", "0"}, std::pair{"1500", "1"}}) {
+        novo(codigo);
+        grava();
+        EXPECT_EQ(readRows("Brixel", QString("SELECT Sistema FROM Clifor WHERE Cod_Clifor = %1").arg(codigo)),
+                  QStringList{sistema})
+            << codigo;
+        FoCadastroCliFor->close();
+        liberaExclusoes();
+    }
+    core::contexto().NumeroClienteInstalacao = 132;  // sundry creditors count as customers there
+    db::Database::at("Brixel").exec("UPDATE LIMITCOD SET Cod_IniDiv = 1000, Cod_FimDiv = 1999 WHERE Filial = 1");
+    novo("1501");
+    grava();
+    EXPECT_EQ(readRows("Brixel", "SELECT Sistema FROM Clifor WHERE Cod_Clifor = 1501"), QStringList{"0"});
+}
+
+TEST_F(CustomerSaveTest, ARefusedRatingPasswordKeepsTheOldRatingAndSavesTheRest)
+{
+    insertRow("Brixel", "Conceito", {{"Cod_Conc", 1}, {"DESC_CONC", "BOM"}});
+    insertRow("Brixel", "Conceito", {{"Cod_Conc", 2}, {"DESC_CONC", "RUIM"}});
+    db::Database::at("Brixel").exec("UPDATE Clifor SET Cod_Conc = 1 WHERE Cod_Clifor = 5");
+    senha(215, "CONCEITO");
+    respondeDialogos(std::nullopt);
+    abre();
+    altera(5);
+    auto* conceito = filho<QComboBox>("DBLCBoxConceito");
+    conceito->setCurrentIndex(conceito->findData(2));
+    caixa("EdNome", "BRUNO C");
+    caixa("edCodPais", "1058");
+    grava();
+    EXPECT_EQ(mensagens, QStringList{"Atenção : como você não digitou a senha para alterar conceito, este permanece "
+                                     "igual a :\n\n1-BOM"});
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME, Cod_Conc FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C|1"});
+    EXPECT_EQ(logs(), QStringList{"E|Edição de Cliente | 5 |BRUNO C Cgc 11222333000181"});
+}
+
+TEST_F(CustomerSaveTest, ARefusedAlterationPasswordSavesNothingButTheLogLine)
+{
+    senha(41, "ALTERA");
+    respondeDialogos(std::nullopt);
+    abre();
+    altera(5);
+    caixa("EdNome", "BRUNO C");
+    caixa("edCodPais", "1058");
+    grava();
+    EXPECT_EQ(logs(), QStringList{"E|Edição de Cliente | 5 |BRUNO C Cgc 11222333000181"});
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO COSTA"});
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Edit);
+    EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "A");
+
+    respondeDialogos(QString("ALTERA"));
+    grava();
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C"});
+    EXPECT_EQ(readRows("Brixel", "SELECT Nome, Cod_Clifor FROM Sped_AlteraClifor"), QStringList{"BRUNO COSTA|5"});
+}
+
+TEST_F(CustomerSaveTest, ARefusedChangeLogWriteSavesNothing)
+{
+    db::Database& base = db::Database::at("Brixel");
+    base.ensureTable(base.table("Sped_AlteraClifor"));
+    const RefusedWrites recusa{"recusa_sped", "Sped_AlteraClifor", "INSERT", "disco cheio"};
+    refuseWrites(base, recusa);
+    insertRow("Brixel", "Clifor2", {{"Filial", 1}, {"Cod_Clifor", 5}, {"PROFISSAO", "PEDREIRO"}});
+    abre();
+    altera(5);
+    data::DMClifor->TCliFor2->edit();
+    caixa("DbeProfissao", "ARQUITETO");
+    caixa("EdNome", "BRUNO C");
+    caixa("edCodPais", "1058");
+    grava();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith(data::kFalhaLogAlteraClifor)) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains("disco cheio"));
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO COSTA"});
+    EXPECT_EQ(readRows("Brixel", "SELECT PROFISSAO FROM Clifor2 WHERE Cod_Clifor = 5"), QStringList{"PEDREIRO"});
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Edit);
+    EXPECT_EQ(data::DMClifor->TCliFor2->state(), db::DatasetState::Edit);
+
+    allowWrites(base, recusa);
+    mensagens.clear();
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C"});
+    EXPECT_EQ(readRows("Brixel", "SELECT PROFISSAO FROM Clifor2 WHERE Cod_Clifor = 5"), QStringList{"ARQUITETO"});
+}
+
+TEST_F(CustomerSaveTest, CustomersWithoutAKindGetTheKindOfTheirRangeUnlogged)
+{
+    cliente(1, {600, "SEM TIPO A", "", "", "1", 0, 0, true});
+    cliente(1, {1500, "SEM TIPO B", "", "", "2", 0, 0, true});
+    cliente(1, {960, "SEM TIPO C", "", "", "3", -1, 0, true});
+    novo();
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Tipo FROM Clifor WHERE Cod_Clifor IN (600, 960, 1500) "
+                                 "ORDER BY Cod_Clifor"),
+              (QStringList{"600|1", "960|6", "1500|2"}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Sped_AlteraClifor").toInt(), 0);
+    EXPECT_EQ(clientes(123), 1);
+    EXPECT_EQ(atual(), 123);
+}
+
+TEST_F(CustomerSaveTest, ACustomerOutsideEveryRangeStopsTheRepairAfterTwoMessages)
+{
+    cliente(1, {7000, "FORA", "", "", "0", 0, 0, true});
+    cliente(1, {601, "DEPOIS", "", "", "9", 0, 0, true});
+    novo();
+    grava();
+    EXPECT_EQ(mensagens, (QStringList{"Codigo fora do limite: 7000", "Verificar arquivo limitcod.db"}));
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Tipo FROM Clifor WHERE Cod_Clifor IN (601, 7000) "
+                                 "ORDER BY Cod_Clifor"),
+              (QStringList{"601|0", "7000|0"}));
+    EXPECT_EQ(clientes(123), 1);
+    EXPECT_EQ(atual(), 123);
+}
+
+TEST_F(CustomerSaveTest, ARowHeldByAnotherWorkstationEndsTheRepairAndTheSavedCustomerStays)
+{
+    cliente(1, {600, "SEM TIPO A", "", "", "1", 0, 0, true});
+    cliente(1, {601, "SEM TIPO B", "", "", "2", 0, 0, true});
+    db::Table outraEstacao("Brixel", "Clifor");
+    outraEstacao.open();
+    ASSERT_TRUE(outraEstacao.locate(QStringList{"Filial", "Cod_Clifor"}, QVariantList{1, 601}));
+    outraEstacao.edit();
+    novo();
+    grava();
+    EXPECT_EQ(mensagens, QStringList{db::kRecordLocked});
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Tipo FROM Clifor WHERE Cod_Clifor IN (600, 601) "
+                                 "ORDER BY Cod_Clifor"),
+              (QStringList{"600|0", "601|0"}));  // the unit took back the repair of 600
+    EXPECT_EQ(clientes(123), 1);
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+    EXPECT_EQ(atual(), 123);
+    outraEstacao.cancel();
+}
+
+TEST_F(CustomerSaveTest, LeavingTheCpfOrCnpjChecksItsDigitsAndLooksForAnotherCustomer)
+{
+    foundation::GravaIni("00000000000191", customers::kSecaoCadastroClientes, customers::kChaveCnpjIsento,
+                         install.programDir(), foundation::kConfigBrixelIni);
+    cliente(1, {1200, "OUTRO TIPO", "", "", "00000000000191", 2, 0, true});
+    cliente(1, {1300, "VENDEDOR", "", "", "22333444000155", 3, 0, true});
+    struct Caso {
+        QString filial;
+        int instalacao;
+        QString codigo;
+        QString texto;
+        QStringList mensagens;
+        bool aceito;
+    };
+    const QList<Caso> casos{
+        {"LOJA", 0, "1500", "12345678901", {"CPF Invalido"}, true},
+        {"LOJA", 0, "1501", "11222333000182", {"C.G.C. Invalido"}, true},
+        {"LOJA", 0, "1502", "11222333000181", {"CNPJ ja cadastrado no cliente: 5"}, false},  // same kind
+        {"LOJA", 0, "1503", "22333444000155", {"C.G.C. Invalido", "CNPJ ja cadastrado no cliente: 33"}, false},
+        {"LOJA", 0, "124", "11222333000181", {}, true},   // a customer: another kind
+        {"LOJA", 0, "1504", "00000000000191", {}, true},  // the exempt number
+        {"LOJA", 0, "1505", "", {}, true},
+        {"DORVALIS MATRIZ", 0, "945001", "123", {}, true},
+        {"LOJA", 123, "1506", "123", {}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo.toStdString());
+        core::contexto().NomeFilial = c.filial;
+        core::contexto().NumeroClienteInstalacao = c.instalacao;
+        TFoCadastroCliFor& f = novo(c.codigo);
+        caixa("MeCgc", c.texto);
+        EXPECT_EQ(f.MeCgcExit(f.MeCgc), c.aceito);
+        EXPECT_EQ(mensagens, c.mensagens);
+        f.BotaoCancelarClick();
+        f.close();
+        liberaExclusoes();
+    }
+}
+
+TEST_F(CustomerSaveTest, BothCpfOrCnpjBoxesShowOneNumberAndAreCheckedOnLeaving)
+{
+    TFoCadastroCliFor& f = novo("1500");
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* frente = filho<QLineEdit>("MeCGC_Frente");
+    frente->setFocus();
+    QTest::keyClicks(frente, "11222333000181");
+    EXPECT_EQ(f.MeCgc->text(), "11222333000181");
+    filho<QLineEdit>("EdNome")->setFocus();
+    EXPECT_EQ(mensagens, QStringList{"CNPJ ja cadastrado no cliente: 5"});
+    EXPECT_TRUE(frente->hasFocus());
+}
+
+TEST_F(CustomerSaveTest, LeavingAWrongRegistrationDateSendsTheFocusBack)
+{
+    TFoCadastroCliFor& f = novo();
+    EXPECT_TRUE(f.MeDataCadExit());
+    caixa("MeDataCad", "31/02/2025");
+    EXPECT_FALSE(f.MeDataCadExit());
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith("Data Invalida:"));
+}
+
+}  // namespace
+}  // namespace plexon::test
