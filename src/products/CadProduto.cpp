@@ -110,7 +110,7 @@ void TFoCadProduto::FormCreate()
     foundation::VerificaLayoutGrid(DbGrid_FoCadProduto);
     foundation::VerificaLayoutGrid(DbGridInfoAddItem);
     SalvarLayout = true;
-    PFiltrosAdd->setFixedHeight(kFiltrosFechado);
+    AlturaFiltrosAdd(kFiltrosFechado);
     CopiaClassFisc = parametroProduto("CopiaClassFiscCadNovoProduto");
     PermiteCadProdMesmaRef = parametroProduto("PermiteCadProdMesmaRef");
     if (foundation::VerificaPermissaoUsuario(QStringLiteral("Bloqueia(o)AltListaPrCadProd"), false)) {
@@ -138,7 +138,7 @@ void TFoCadProduto::FormShow()
     EdPesquisa->setFocus();
     if (foundation::FormStorage* armazenamento = foundation::ConfiguraArmazenamentoForm(kJanelaProduto, this)) {
         armazenamento->storeProperty(PInfoAddItem, "maximumHeight");
-        PInfoAddItem->setMinimumHeight(PInfoAddItem->maximumHeight());
+        AlturaInfoAddItem(PInfoAddItem->maximumHeight() > kInfoFechado ? kInfoAberto : kInfoFechado);
     }
     QTimer::singleShot(0, this, [this] { runGuarded([this] { FormPaint(); }); });
 }

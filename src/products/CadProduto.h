@@ -58,6 +58,9 @@ public:
     void BtnNcmClick();  // "!" beside the NCM
     void PFiltrosAddClick();
     void PInfoAddItemClick();
+    // Heights of the collapsible panels; a collapsed panel shows its header only.
+    void AlturaFiltrosAdd(int altura);
+    void AlturaInfoAddItem(int altura);
     void LogAlteracaoDescricaoClick();
     void RestauraColunasClick(QTableView* grid);
     // Pages and buttons of a state: the list (empty mode) or one of the three modes.

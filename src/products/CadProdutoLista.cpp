@@ -39,6 +39,8 @@ using core::contexto;
 
 namespace {
 
+constexpr const char* kConteudoFiltros = "PFiltrosAddConteudo";
+
 QList<ui::GridColumn> colunasListaProduto()
 {
     struct Coluna {
@@ -76,9 +78,16 @@ QPushButton* cabecalhoPainel(QWidget* painel, const QString& nome, const QString
 {
     QPushButton* b = ui::namedButton(painel, nome, texto);
     b->setFlat(true);
-    b->setStyleSheet(QStringLiteral("text-align: left; font-weight: bold;"));
+    b->setStyleSheet(QStringLiteral("text-align: left; font-weight: bold; padding: 0px;"));
     b->setFixedHeight(kInfoFechado);
     return b;
+}
+
+// A collapsible panel at a height: its contents below the header show only when it is open.
+void alturaPainel(QWidget* painel, const char* conteudo, int altura, int fechado)
+{
+    painel->setFixedHeight(altura);
+    if (QWidget* c = painel->findChild<QWidget*>(QLatin1String(conteudo))) c->setVisible(altura > fechado);
 }
 
 const QString kNaoDisponivel = QStringLiteral(" ainda não está disponível neste sistema.");
@@ -211,7 +220,7 @@ void TFoCadProduto::criaFiltros(QWidget* pagina)
     grade->addWidget(BtnFiltrar, 1, coluna++);
     grade->addWidget(BtnSemFiltro, 1, coluna);
     auto* conteudo = new QWidget(PFiltrosAdd);
-    conteudo->setObjectName(QStringLiteral("PFiltrosAddConteudo"));
+    conteudo->setObjectName(QLatin1String(kConteudoFiltros));
     conteudo->setLayout(grade);
     auto* layout = new QVBoxLayout(PFiltrosAdd);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -240,7 +249,7 @@ void TFoCadProduto::criaInfoAdicional(QWidget* pagina)
     layout->setSpacing(0);
     layout->addWidget(cabecalho);
     layout->addWidget(DbGridInfoAddItem, 1);
-    PInfoAddItem->setFixedHeight(kInfoFechado);
+    AlturaInfoAddItem(kInfoFechado);
 }
 
 void TFoCadProduto::criaMenus()
@@ -373,12 +382,23 @@ void TFoCadProduto::BtnNcmClick()
 
 void TFoCadProduto::PFiltrosAddClick()
 {
-    PFiltrosAdd->setFixedHeight(PFiltrosAdd->height() > kFiltrosFechado ? kFiltrosFechado : kFiltrosAberto);
+    alturaPainel(PFiltrosAdd, kConteudoFiltros,
+                 PFiltrosAdd->maximumHeight() > kFiltrosFechado ? kFiltrosFechado : kFiltrosAberto, kFiltrosFechado);
 }
 
 void TFoCadProduto::PInfoAddItemClick()
 {
-    PInfoAddItem->setFixedHeight(PInfoAddItem->maximumHeight() > kInfoFechado ? kInfoFechado : kInfoAberto);
+    AlturaInfoAddItem(PInfoAddItem->maximumHeight() > kInfoFechado ? kInfoFechado : kInfoAberto);
+}
+
+void TFoCadProduto::AlturaFiltrosAdd(int altura)
+{
+    alturaPainel(PFiltrosAdd, kConteudoFiltros, altura, kFiltrosFechado);
+}
+
+void TFoCadProduto::AlturaInfoAddItem(int altura)
+{
+    alturaPainel(PInfoAddItem, "DbGridInfoAddItem", altura, kInfoFechado);
 }
 
 void TFoCadProduto::BotaoImprimirClick()

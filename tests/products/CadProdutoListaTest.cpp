@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QTableWidget>
 
 namespace plexon::test {
 namespace {
@@ -126,9 +127,11 @@ TEST_F(CadProdutoListaTest, PanelsToggleAndTheInformationHeightIsKept)
 {
     TFoCadProduto& f = abre();
     f.PFiltrosAddClick();
-    EXPECT_EQ(f.PFiltrosAdd->height(), kFiltrosAberto);
+    EXPECT_EQ(f.PFiltrosAdd->maximumHeight(), kFiltrosAberto);
+    EXPECT_TRUE(filho<QLineEdit>("EdFiltroMarca")->isVisible());
     f.PFiltrosAddClick();
-    EXPECT_EQ(f.PFiltrosAdd->height(), kFiltrosFechado);
+    EXPECT_EQ(f.PFiltrosAdd->maximumHeight(), kFiltrosFechado);
+    EXPECT_FALSE(filho<QLineEdit>("EdFiltroMarca")->isVisible());
     EXPECT_EQ(f.PInfoAddItem->maximumHeight(), kInfoFechado);
     filho<QPushButton>("LblInfoAddItem")->click();
     EXPECT_EQ(f.PInfoAddItem->maximumHeight(), kInfoAberto);
@@ -137,6 +140,7 @@ TEST_F(CadProdutoListaTest, PanelsToggleAndTheInformationHeightIsKept)
     TFoCadProduto& g = abre();
     EXPECT_EQ(g.PInfoAddItem->maximumHeight(), kInfoAberto);
     EXPECT_EQ(g.PInfoAddItem->minimumHeight(), kInfoAberto);
+    EXPECT_TRUE(g.DbGridInfoAddItem->isVisible());
 }
 
 TEST_F(CadProdutoListaTest, PopUpMenuListsItsItemsAndRestoringColumnsClosesTheForm)

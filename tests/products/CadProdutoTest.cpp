@@ -76,7 +76,7 @@ TEST_F(CadProdutoTest, ShowingLogsTheAccessAndOpensOnNameWithTheListOnly)
     EXPECT_EQ(grade->model()->index(0, 21).data().toString(), "01025");
     const int linha101 = listados().indexOf(101);
     EXPECT_EQ(grade->model()->index(linha101, 23).data().toString(), "PEÇAS LEVES");
-    EXPECT_EQ(filho<QWidget>("PFiltrosAdd")->height(), products::kFiltrosFechado);
+    EXPECT_EQ(filho<QWidget>("PFiltrosAdd")->maximumHeight(), products::kFiltrosFechado);
     EXPECT_TRUE(mensagens.isEmpty());
 }
 
