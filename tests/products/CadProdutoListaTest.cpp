@@ -1,10 +1,14 @@
 // The list of the product register: the search orders, the situation and extra filters, the
 // collapsible panels and the grid layout's reset.
 #include "ProductFixture.h"
+#include "foundation/ImpressaoTexto.h"
+#include "platform/os/Clock.h"
 #include "products/ProductListFilter.h"
 #include "products/ProductSearchOrders.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLocale>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -189,6 +193,49 @@ TEST_F(CadProdutoListaTest, DescriptionLogShowsTheProductsEarlierNames)
     f.findChild<QAction*>("MnLogAlteracaoDescricao")->trigger();
     EXPECT_EQ(titulo, "Produto : 110 - BOMBA DAGUA");
     EXPECT_EQ(linhas, QStringList{"BOMBA"});
+}
+
+TEST_F(CadProdutoListaTest, ImprimirPrintsTheListedProductsAsTheGoldenSpool)
+{
+    db::Query(QStringLiteral("Brixel"), QStringLiteral("DELETE FROM Estproma WHERE Cod_Reduz IN (102, 104, 110)")).execSql();
+    os::ScopedFixedClock relogio(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
+    const QLocale localeAnterior;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    core::contexto().NomeFilial = QStringLiteral("MATRIZ");
+    core::contexto().CodSistema = QStringLiteral("OS");
+    const foundation::EstadoImpressao estadoAnterior = foundation::impressao();
+    modal = [](QDialog& d) {
+        if (d.objectName() != QLatin1String("foTipoImpr")) return;  // the column choice: as designed
+        foundation::EstadoImpressao& e = foundation::impressao();
+        e.ModoImpressao = u'T';
+        e.DestinoImpressao = foundation::kDestinoImpressora;
+        e.OrientacaoImpressao = u'R';
+        e.LinhasPorPagina = 66;
+        e.PortaImpressora = QStringLiteral("produtos.txt");
+        d.accept();
+    };
+    dialogos.answer = [](const ui::MessageRequest& r) {
+        return r.kind == ui::MsgKind::Confirmation ? ui::Yes : ui::Ok;
+    };
+    TFoCadProduto& f = abre();
+    filho<QPushButton>("BtnSemFiltro")->click();
+    ASSERT_EQ(listados().size(), 3);
+    filho<QPushButton>("BotaoImprimir")->click();
+    EXPECT_TRUE(f.BotaoImprimir->isEnabled());
+    foundation::impressao() = estadoAnterior;
+    QLocale::setDefault(localeAnterior);
+
+    QFile impresso(install.programFile("produtos.txt"));
+    ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
+    const QByteArray obtido = impresso.readAll();
+    QFile golden(QStringLiteral(PLEXON_PRODUCTS_GOLDEN_DIR "/relatorio_produtos.txt"));
+    const QByteArray esperado = golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
+    if (obtido != esperado) {
+        QFile saida(QStringLiteral("relatorio_produtos.txt.obtido"));
+        if (saida.open(QIODevice::WriteOnly)) saida.write(obtido);
+        ADD_FAILURE() << "the spool differs from the golden file; written to " << qPrintable(saida.fileName());
+    }
+    EXPECT_TRUE(obtido.contains(QByteArray("\xC1GUA DESTILADA")));  // Windows-1252
 }
 
 }  // namespace
