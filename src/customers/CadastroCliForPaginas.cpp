@@ -2,6 +2,7 @@
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
 #include "data/DMClifor.h"
+#include "foundation/FieldGrid.h"
 #include "foundation/FormControls.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -25,100 +26,6 @@ namespace plexon::customers {
 
 namespace {
 
-// Labelled fields laid out `colunas` pairs to a row.
-class Grade {
-public:
-    Grade(QWidget* pai, foundation::FieldBindings& campos, int colunas)
-        : pai_(pai), campos_(campos), colunas_(colunas), grade_(new QGridLayout)
-    {
-    }
-    QGridLayout* layout() const { return grade_; }
-
-    // The field with its label (returned; none for an empty text).
-    QLabel* add(const QString& rotulo, QWidget* campo, int largura = 1)
-    {
-        if (col_ + largura > colunas_) novaLinha();
-        QLabel* l = rotulo.isEmpty() ? nullptr : ui::fieldLabel(pai_, {}, rotulo, campo);
-        if (l) grade_->addWidget(l, linha_, col_ * 2);
-        grade_->addWidget(campo, linha_, col_ * 2 + 1, 1, largura * 2 - 1);
-        col_ += largura;
-        return l;
-    }
-    // An unbound box.
-    QLineEdit* texto(const QString& rotulo, const QString& nome, int maximo = 0, int largura = 1)
-    {
-        QLineEdit* e = foundation::edit(nome, maximo);
-        add(rotulo, e, largura);
-        return e;
-    }
-    // A box bound to a field.
-    QLineEdit* campo(const QString& rotulo, const QString& nome, db::Dataset* ds, const QString& campo, int maximo = 0,
-                     int largura = 1)
-    {
-        QLineEdit* e = texto(rotulo, nome, maximo, largura);
-        campos_.bind(e, ds, campo);
-        return e;
-    }
-    QCheckBox* logico(const QString& rotulo, const QString& nome, db::Dataset* ds, const QString& campo)
-    {
-        auto* c = caixa(rotulo, nome);
-        campos_.bind(c, ds, campo);
-        return c;
-    }
-    QCheckBox* caixa(const QString& rotulo, const QString& nome)
-    {
-        auto* c = new QCheckBox(rotulo);
-        c->setObjectName(nome);
-        add({}, c);
-        return c;
-    }
-    QComboBox* escolha(const QString& rotulo, const QString& nome, db::Dataset* ds, const QString& campo,
-                       const QList<QPair<QString, QVariant>>& itens)
-    {
-        auto* c = new QComboBox;
-        c->setObjectName(nome);
-        for (const auto& [texto, valor] : itens) c->addItem(texto, valor);
-        campos_.bind(c, ds, campo);
-        add(rotulo, c);
-        return c;
-    }
-    void novaLinha()
-    {
-        ++linha_;
-        col_ = 0;
-    }
-
-private:
-    QWidget* pai_;
-    foundation::FieldBindings& campos_;
-    int colunas_;
-    QGridLayout* grade_;
-    int linha_ = 0;
-    int col_ = 0;
-};
-
-QGroupBox* grupo(const QString& titulo, const QString& nome, QLayout* conteudo)
-{
-    auto* g = new QGroupBox(titulo);
-    g->setObjectName(nome);
-    g->setLayout(conteudo);
-    return g;
-}
-
-// A page whose contents scroll when the window is small.
-QVBoxLayout* conteudoRolavel(QWidget* pagina)
-{
-    auto* area = new QScrollArea;
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    auto* interno = new QWidget;
-    area->setWidget(interno);
-    auto* externo = new QVBoxLayout(pagina);
-    externo->setContentsMargins(0, 0, 0, 0);
-    externo->addWidget(area);
-    return new QVBoxLayout(interno);
-}
-
 // Two boxes side by side (area code and number) under one group.
 QGroupBox* fone(const QString& titulo, const QString& nome, QLineEdit* ddd, QLineEdit* numero)
 {
@@ -128,7 +35,7 @@ QGroupBox* fone(const QString& titulo, const QString& nome, QLineEdit* ddd, QLin
         linha->addWidget(ddd);
     }
     linha->addWidget(numero);
-    return grupo(titulo, nome, linha);
+    return foundation::groupBox(titulo, nome, linha);
 }
 
 }  // namespace
@@ -171,14 +78,14 @@ void TFoCadastroCliFor::criaEndereco()
     data::TDMClifor& dm = *data::DMClifor;
     db::Table* cli = dm.TClifor;
     TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("Endereço"));
-    QVBoxLayout* layout = conteudoRolavel(TabSheet2);
+    QVBoxLayout* layout = foundation::scrollingContent(TabSheet2);
 
-    Grade cabecalho(TabSheet2, fields(), 3);
-    EdCodigo = cabecalho.campo(QStringLiteral("Código"), QStringLiteral("DbeCodigo"), cli, QStringLiteral("Cod_Clifor"));
+    foundation::FieldGrid cabecalho(TabSheet2, fields(), 3);
+    EdCodigo = cabecalho.field(QStringLiteral("Código"), QStringLiteral("DbeCodigo"), cli, QStringLiteral("Cod_Clifor"));
     EdCodigo->setProperty(kSempreSomenteLeitura, true);
-    EdNome = cabecalho.texto(QStringLiteral("Nome"), QStringLiteral("EdNome"), 40, 2);
-    EdFantasia = cabecalho.texto(QStringLiteral("Fantasia"), QStringLiteral("EdFantasia"), 40, 2);
-    EdEmail = cabecalho.texto(QStringLiteral("E-mail"), QStringLiteral("EdEmail"), 60);
+    EdNome = cabecalho.text(QStringLiteral("Nome"), QStringLiteral("EdNome"), 40, 2);
+    EdFantasia = cabecalho.text(QStringLiteral("Fantasia"), QStringLiteral("EdFantasia"), 40, 2);
+    EdEmail = cabecalho.text(QStringLiteral("E-mail"), QStringLiteral("EdEmail"), 60);
     connect(EdEmail, &QLineEdit::textEdited, EdEmail, [this](const QString& texto) {
         const int cursor = EdEmail->cursorPosition();
         EdEmail->setText(texto.toLower());
@@ -186,36 +93,36 @@ void TFoCadastroCliFor::criaEndereco()
     });
     EdEmail->installEventFilter(this);
     MeCGC_Frente =
-        cabecalho.campo(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCGC_Frente"), cli, QStringLiteral("CGC"), 14);
+        cabecalho.field(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCGC_Frente"), cli, QStringLiteral("CGC"), 14);
     LblCgcFormatado = new QLabel;
     LblCgcFormatado->setObjectName(QStringLiteral("LblCgcFormatado"));
     cabecalho.add({}, LblCgcFormatado);
-    cabecalho.campo(QStringLiteral("Insc. Estadual"), QStringLiteral("DBEdit82"), cli, QStringLiteral("INSC_EST"), 16);
-    cabecalho.novaLinha();
+    cabecalho.field(QStringLiteral("Insc. Estadual"), QStringLiteral("DBEdit82"), cli, QStringLiteral("INSC_EST"), 16);
+    cabecalho.newRow();
     LblInscEstFormatada = new QLabel;
     LblInscEstFormatada->setObjectName(QStringLiteral("LblInscEstFormatada"));
     cabecalho.add({}, LblInscEstFormatada);
-    cabecalho.campo(QStringLiteral("Insc. Municipal"), QStringLiteral("DbeInscMunicipal"), cli,
+    cabecalho.field(QStringLiteral("Insc. Municipal"), QStringLiteral("DbeInscMunicipal"), cli,
                     QStringLiteral("InscMunicipal"), 20);
-    cabecalho.campo(QStringLiteral("Home Page"), QStringLiteral("DbeHomePage"), cli, QStringLiteral("HomePage"), 40);
+    cabecalho.field(QStringLiteral("Home Page"), QStringLiteral("DbeHomePage"), cli, QStringLiteral("HomePage"), 40);
     QLineEdit* sistema =
-        cabecalho.campo(QStringLiteral("Sistema"), QStringLiteral("DbeSistema"), cli, QStringLiteral("Sistema"), 1);
+        cabecalho.field(QStringLiteral("Sistema"), QStringLiteral("DbeSistema"), cli, QStringLiteral("Sistema"), 1);
     sistema->setProperty(kSempreSomenteLeitura, true);
     sistema->setToolTip(QStringLiteral("Sistema 0 = Cliente 1 = Fornecedor"));
     const QString hintComplementar = QStringLiteral("Altere estes campos na aba DADOS COMPLEMENTARES");
-    QLineEdit* vendedor = cabecalho.campo(QStringLiteral("Vendedor"), QStringLiteral("DbeVendedorFrente"), cli,
+    QLineEdit* vendedor = cabecalho.field(QStringLiteral("Vendedor"), QStringLiteral("DbeVendedorFrente"), cli,
                                           QStringLiteral("Cod_Vend1"));
-    QLineEdit* contato = cabecalho.campo(QStringLiteral("Contato"), QStringLiteral("DbeContatoFrente"), cli,
+    QLineEdit* contato = cabecalho.field(QStringLiteral("Contato"), QStringLiteral("DbeContatoFrente"), cli,
                                          QStringLiteral("NOM_CONTAT"));
     for (QLineEdit* e : {vendedor, contato}) {
         e->setProperty(kSempreSomenteLeitura, true);
         e->setToolTip(hintComplementar);
     }
-    cabecalho.novaLinha();
-    cabecalho.logico(QStringLiteral("Ativo"), QStringLiteral("DbcAtivo"), cli, QStringLiteral("Ativo"));
-    cabecalho.logico(QStringLiteral("Optante pelo simples"), QStringLiteral("DbcSimples"), cli, QStringLiteral("Simples"));
-    cabecalho.logico(QStringLiteral("Revenda"), QStringLiteral("DbcRevenda"), cli, QStringLiteral("Revenda"));
-    caixasSN_.append({cabecalho.caixa(QStringLiteral("Consumidor Final"), QStringLiteral("DbcConsumidorFinal")), cli,
+    cabecalho.newRow();
+    cabecalho.logical(QStringLiteral("Ativo"), QStringLiteral("DbcAtivo"), cli, QStringLiteral("Ativo"));
+    cabecalho.logical(QStringLiteral("Optante pelo simples"), QStringLiteral("DbcSimples"), cli, QStringLiteral("Simples"));
+    cabecalho.logical(QStringLiteral("Revenda"), QStringLiteral("DbcRevenda"), cli, QStringLiteral("Revenda"));
+    caixasSN_.append({cabecalho.checkBox(QStringLiteral("Consumidor Final"), QStringLiteral("DbcConsumidorFinal")), cli,
                       QStringLiteral("ConsumidorFinal")});
     layout->addLayout(cabecalho.layout());
 
@@ -234,15 +141,15 @@ void TFoCadastroCliFor::criaEndereco()
     for (QGroupBox* g : {GbFone1, GbFone2, GbFone3, GbFax}) fones->addWidget(g);
     layout->addLayout(fones);
 
-    Grade normal(TabSheet2, fields(), 3);
-    EdEndereco = normal.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndereco"), 40, 2);
-    MeNumero = normal.campo(QStringLiteral("Número"), QStringLiteral("MeNumero"), cli, QStringLiteral("NUMERO"));
-    normal.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplemento"), cli, QStringLiteral("COMPLEMENTO"), 20);
-    EdBairro = normal.texto(QStringLiteral("Bairro"), QStringLiteral("EdBairro"), 20);
-    EdCidade = normal.texto(QStringLiteral("Cidade"), QStringLiteral("EdCidade"), 40);
-    EdEstado = normal.texto(QStringLiteral("UF"), QStringLiteral("EdEstado"), 2);
-    EdCepEnd = normal.texto(QStringLiteral("CEP"), QStringLiteral("EdCepEnd"), 8);
-    DbeCodunicipioEndClifor = normal.campo(QStringLiteral("Cód. Município"), QStringLiteral("DbeCodunicipioEndClifor"),
+    foundation::FieldGrid normal(TabSheet2, fields(), 3);
+    EdEndereco = normal.text(QStringLiteral("Endereço"), QStringLiteral("EdEndereco"), 40, 2);
+    MeNumero = normal.field(QStringLiteral("Número"), QStringLiteral("MeNumero"), cli, QStringLiteral("NUMERO"));
+    normal.field(QStringLiteral("Complemento"), QStringLiteral("DbeComplemento"), cli, QStringLiteral("COMPLEMENTO"), 20);
+    EdBairro = normal.text(QStringLiteral("Bairro"), QStringLiteral("EdBairro"), 20);
+    EdCidade = normal.text(QStringLiteral("Cidade"), QStringLiteral("EdCidade"), 40);
+    EdEstado = normal.text(QStringLiteral("UF"), QStringLiteral("EdEstado"), 2);
+    EdCepEnd = normal.text(QStringLiteral("CEP"), QStringLiteral("EdCepEnd"), 8);
+    DbeCodunicipioEndClifor = normal.field(QStringLiteral("Cód. Município"), QStringLiteral("DbeCodunicipioEndClifor"),
                                            cli, QStringLiteral("CodMunicipio"), 7);
     DbeCodunicipioEndClifor->installEventFilter(this);
     DblCodMunicEndCliente = new QComboBox;
@@ -250,38 +157,38 @@ void TFoCadastroCliFor::criaEndereco()
     connect(DblCodMunicEndCliente, &QComboBox::activated, this,
             [this] { runGuarded([this] { DblCodMunicEndClienteCloseUp(); }); });
     normal.add({}, DblCodMunicEndCliente);
-    edCodPais = normal.texto(QStringLiteral("País"), QStringLiteral("edCodPais"), 4);
+    edCodPais = normal.text(QStringLiteral("País"), QStringLiteral("edCodPais"), 4);
     edCodPais->installEventFilter(this);
     // Unbound: the country box holds the code, the lookup only shows its name.
     DblCodPais = lookup(QStringLiteral("DblCodPais"), nullptr, QString(),
                         QStringLiteral("SELECT CODIGO, NOME FROM PAISES ORDER BY NOME"), false);
     connect(DblCodPais, &QComboBox::activated, this, [this] { runGuarded([this] { DblCodPaisCloseUp(); }); });
     normal.add({}, DblCodPais);
-    layout->addWidget(grupo(QStringLiteral("Endereco Normal"), QStringLiteral("GbEnderecoNormal"), normal.layout()));
+    layout->addWidget(foundation::groupBox(QStringLiteral("Endereco Normal"), QStringLiteral("GbEnderecoNormal"), normal.layout()));
 
-    Grade cobranca(TabSheet2, fields(), 3);
-    EdEndCob = cobranca.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndCob"), 40, 2);
-    MeNumeroCob = cobranca.texto(QStringLiteral("Número"), QStringLiteral("MeNumeroCob"), 5);
-    cobranca.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplCob"), cli, QStringLiteral("COMPLCOB"), 20);
-    EdBaiCob = cobranca.texto(QStringLiteral("Bairro"), QStringLiteral("EdBaiCob"), 20);
-    EdCidCob = cobranca.texto(QStringLiteral("Cidade"), QStringLiteral("EdCidCob"), 40);
-    EdEstCob = cobranca.texto(QStringLiteral("UF"), QStringLiteral("EdEstCob"), 2);
-    EdCepCob = cobranca.texto(QStringLiteral("CEP"), QStringLiteral("EdCepCob"), 8);
+    foundation::FieldGrid cobranca(TabSheet2, fields(), 3);
+    EdEndCob = cobranca.text(QStringLiteral("Endereço"), QStringLiteral("EdEndCob"), 40, 2);
+    MeNumeroCob = cobranca.text(QStringLiteral("Número"), QStringLiteral("MeNumeroCob"), 5);
+    cobranca.field(QStringLiteral("Complemento"), QStringLiteral("DbeComplCob"), cli, QStringLiteral("COMPLCOB"), 20);
+    EdBaiCob = cobranca.text(QStringLiteral("Bairro"), QStringLiteral("EdBaiCob"), 20);
+    EdCidCob = cobranca.text(QStringLiteral("Cidade"), QStringLiteral("EdCidCob"), 40);
+    EdEstCob = cobranca.text(QStringLiteral("UF"), QStringLiteral("EdEstCob"), 2);
+    EdCepCob = cobranca.text(QStringLiteral("CEP"), QStringLiteral("EdCepCob"), 8);
     layout->addWidget(
-        grupo(QStringLiteral("Endereco de Cobranca"), QStringLiteral("GbEnderecoCobranca"), cobranca.layout()));
+        foundation::groupBox(QStringLiteral("Endereco de Cobranca"), QStringLiteral("GbEnderecoCobranca"), cobranca.layout()));
 
-    Grade entrega(TabSheet2, fields(), 3);
-    EdEndEnt = entrega.texto(QStringLiteral("Endereço"), QStringLiteral("EdEndEnt"), 40, 2);
-    MeNumeroEnt = entrega.texto(QStringLiteral("Número"), QStringLiteral("MeNumeroEnt"), 5);
-    entrega.campo(QStringLiteral("Complemento"), QStringLiteral("DbeComplEnt"), cli, QStringLiteral("COMPLENT"), 20);
-    EdBaiEnt = entrega.texto(QStringLiteral("Bairro"), QStringLiteral("EdBaiEnt"), 20);
-    EdCidEnt = entrega.texto(QStringLiteral("Cidade"), QStringLiteral("EdCidEnt"), 40);
-    EdEstEnt = entrega.texto(QStringLiteral("UF"), QStringLiteral("EdEstEnt"), 2);
-    EdCepEnt = entrega.texto(QStringLiteral("CEP"), QStringLiteral("EdCepEnt"), 8);
-    entrega.campo(QStringLiteral("Cód. Município"), QStringLiteral("DbeCodunicipioEndEntregaClifor"), cli,
+    foundation::FieldGrid entrega(TabSheet2, fields(), 3);
+    EdEndEnt = entrega.text(QStringLiteral("Endereço"), QStringLiteral("EdEndEnt"), 40, 2);
+    MeNumeroEnt = entrega.text(QStringLiteral("Número"), QStringLiteral("MeNumeroEnt"), 5);
+    entrega.field(QStringLiteral("Complemento"), QStringLiteral("DbeComplEnt"), cli, QStringLiteral("COMPLENT"), 20);
+    EdBaiEnt = entrega.text(QStringLiteral("Bairro"), QStringLiteral("EdBaiEnt"), 20);
+    EdCidEnt = entrega.text(QStringLiteral("Cidade"), QStringLiteral("EdCidEnt"), 40);
+    EdEstEnt = entrega.text(QStringLiteral("UF"), QStringLiteral("EdEstEnt"), 2);
+    EdCepEnt = entrega.text(QStringLiteral("CEP"), QStringLiteral("EdCepEnt"), 8);
+    entrega.field(QStringLiteral("Cód. Município"), QStringLiteral("DbeCodunicipioEndEntregaClifor"), cli,
                   QStringLiteral("CodMuniEnt"), 7);
     layout->addWidget(
-        grupo(QStringLiteral("Endereco de Entrega"), QStringLiteral("GbEnderecoEntrega"), entrega.layout()));
+        foundation::groupBox(QStringLiteral("Endereco de Entrega"), QStringLiteral("GbEnderecoEntrega"), entrega.layout()));
     layout->addStretch(1);
 }
 
@@ -290,11 +197,11 @@ void TFoCadastroCliFor::criaComplementares()
     data::TDMClifor& dm = *data::DMClifor;
     db::Table* cli = dm.TClifor;
     TabSheet3 = addPage(QStringLiteral("TabSheet3"), QStringLiteral("Dados Complementares"));
-    QVBoxLayout* layout = conteudoRolavel(TabSheet3);
-    Grade g(TabSheet3, fields(), 3);
-    EdContato = g.texto(QStringLiteral("Contato"), QStringLiteral("EdContato"), 20);
-    EdCifFob = g.texto(QStringLiteral("CIF/FOB"), QStringLiteral("EdCifFob"), 1);
-    MeDataCad = g.texto(QStringLiteral("Data Cadastro"), QStringLiteral("MeDataCad"), 10);
+    QVBoxLayout* layout = foundation::scrollingContent(TabSheet3);
+    foundation::FieldGrid g(TabSheet3, fields(), 3);
+    EdContato = g.text(QStringLiteral("Contato"), QStringLiteral("EdContato"), 20);
+    EdCifFob = g.text(QStringLiteral("CIF/FOB"), QStringLiteral("EdCifFob"), 1);
+    MeDataCad = g.text(QStringLiteral("Data Cadastro"), QStringLiteral("MeDataCad"), 10);
     MeDataCad->setInputMask(QStringLiteral("90/90/0000"));
     const QString vendedores = QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE");
     DBLCBoxVendedor = lookup(QStringLiteral("DBLCBoxVendedor"), cli, QStringLiteral("Cod_Vend1"), vendedores, true);
@@ -310,19 +217,19 @@ void TFoCadastroCliFor::criaComplementares()
     DBLCBoxTranspor = lookup(QStringLiteral("DBLCBoxTranspor"), cli, QStringLiteral("Cod_Transp"),
                              QStringLiteral("SELECT Tr_Codigo, TR_NOME FROM Transpor ORDER BY TR_NOME"), false);
     g.add(QStringLiteral("Transportadora"), DBLCBoxTranspor);
-    g.campo(QStringLiteral("Moeda"), QStringLiteral("DbeMoeda"), cli, QStringLiteral("Cod_Moeda"));
-    g.campo(QStringLiteral("Comissão"), QStringLiteral("DbeComissao"), cli, QStringLiteral("COMISSAO"));
-    g.campo(QStringLiteral("Desp. Financeira"), QStringLiteral("DbeDespFinan"), cli, QStringLiteral("DESP_FINAN"));
-    g.campo(QStringLiteral("Visitas"), QStringLiteral("DbeVisitas"), cli, QStringLiteral("QTD_VISITA"));
-    g.campo(QStringLiteral("Caixa Postal"), QStringLiteral("DbeCaixaPostal"), cli, QStringLiteral("CaixaPostal"));
+    g.field(QStringLiteral("Moeda"), QStringLiteral("DbeMoeda"), cli, QStringLiteral("Cod_Moeda"));
+    g.field(QStringLiteral("Comissão"), QStringLiteral("DbeComissao"), cli, QStringLiteral("COMISSAO"));
+    g.field(QStringLiteral("Desp. Financeira"), QStringLiteral("DbeDespFinan"), cli, QStringLiteral("DESP_FINAN"));
+    g.field(QStringLiteral("Visitas"), QStringLiteral("DbeVisitas"), cli, QStringLiteral("QTD_VISITA"));
+    g.field(QStringLiteral("Caixa Postal"), QStringLiteral("DbeCaixaPostal"), cli, QStringLiteral("CaixaPostal"));
     DBLookupCPag = lookup(QStringLiteral("DBLookupCPag"), cli, QStringLiteral("Vct_Codigo"),
                           QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"),
                           true);
     g.add(QStringLiteral("Prazo de Pagamento"), DBLookupCPag);
-    g.campo(QStringLiteral("Cód. EDI"), QStringLiteral("DbeCodSintel"), cli, QStringLiteral("Cod_Sintel"), 8);
-    g.campo(QStringLiteral("Sigla AVEB"), QStringLiteral("DbeSiglaAveb"), cli, QStringLiteral("Sigla_AVEB"), 3);
-    g.campo(QStringLiteral("Tipo Contrato"), QStringLiteral("DbeTipoContrato"), cli, QStringLiteral("TipoContrato"), 20);
-    g.campo(QStringLiteral("Contrato"), QStringLiteral("DbeContrato"), cli, QStringLiteral("Contrato"));
+    g.field(QStringLiteral("Cód. EDI"), QStringLiteral("DbeCodSintel"), cli, QStringLiteral("Cod_Sintel"), 8);
+    g.field(QStringLiteral("Sigla AVEB"), QStringLiteral("DbeSiglaAveb"), cli, QStringLiteral("Sigla_AVEB"), 3);
+    g.field(QStringLiteral("Tipo Contrato"), QStringLiteral("DbeTipoContrato"), cli, QStringLiteral("TipoContrato"), 20);
+    g.field(QStringLiteral("Contrato"), QStringLiteral("DbeContrato"), cli, QStringLiteral("Contrato"));
     auto* praca = lookup(QStringLiteral("DBLCBoxPraca"), cli, QStringLiteral("Praca_Banc"),
                          QStringLiteral("SELECT Cod_Praca, Praca_Nome FROM Praca ORDER BY Praca_Nome"), false);
     g.add(QStringLiteral("Praça"), praca);
@@ -333,18 +240,18 @@ void TFoCadastroCliFor::criaComplementares()
     g.add(QStringLiteral("Ramo de Atividade 2"), Dbl_RamoAtiv2);
     Dbl_RamoAtiv3 = lookup(QStringLiteral("Dbl_RamoAtiv3"), cli, QStringLiteral("Cod_RamoAtiv3"), ramos, false);
     g.add(QStringLiteral("Ramo de Atividade 3"), Dbl_RamoAtiv3);
-    g.campo(QStringLiteral("Nº Rádio"), QStringLiteral("DbeNumRadio"), cli, QStringLiteral("NumRadio"), 10);
-    g.campo(QStringLiteral("Num. On Line"), QStringLiteral("DbeNumOnLine"), cli, QStringLiteral("NumOnLine"), 10);
-    g.campo(QStringLiteral("Data Renovação"), QStringLiteral("DbeDataRenov"), cli, QStringLiteral("Data_Renov"));
-    g.campo(QStringLiteral("E-mail Compras"), QStringLiteral("DbeEmailCompr"), cli, QStringLiteral("EmailCompr"), 60);
+    g.field(QStringLiteral("Nº Rádio"), QStringLiteral("DbeNumRadio"), cli, QStringLiteral("NumRadio"), 10);
+    g.field(QStringLiteral("Num. On Line"), QStringLiteral("DbeNumOnLine"), cli, QStringLiteral("NumOnLine"), 10);
+    g.field(QStringLiteral("Data Renovação"), QStringLiteral("DbeDataRenov"), cli, QStringLiteral("Data_Renov"));
+    g.field(QStringLiteral("E-mail Compras"), QStringLiteral("DbeEmailCompr"), cli, QStringLiteral("EmailCompr"), 60);
     DblCodContab = lookup(QStringLiteral("DblCodContab"), cli, QStringLiteral("Cod_Contab"),
                           QStringLiteral("SELECT Cod_Reduz, NOME FROM Contas WHERE Filial = ? ORDER BY NOME"), true);
     LblCodContab = g.add(QStringLiteral("Conta Contábil"), DblCodContab);
     LblCodContab->setObjectName(QStringLiteral("LblCodContab"));
-    g.campo(QStringLiteral("Cód. Contábil"), QStringLiteral("DbeCodContabil2"), cli, QStringLiteral("CODCONTABI"), 15);
-    g.campo(QStringLiteral("Abertura Empresa"), QStringLiteral("DbeDataAbertura"), cli, QStringLiteral("DataAberturaEmp"));
-    MeCgc = g.texto(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCgc"), 14);
-    EdInscEst = g.texto(QStringLiteral("Insc. Estadual"), QStringLiteral("EdInscEst"), 16);
+    g.field(QStringLiteral("Cód. Contábil"), QStringLiteral("DbeCodContabil2"), cli, QStringLiteral("CODCONTABI"), 15);
+    g.field(QStringLiteral("Abertura Empresa"), QStringLiteral("DbeDataAbertura"), cli, QStringLiteral("DataAberturaEmp"));
+    MeCgc = g.text(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCgc"), 14);
+    EdInscEst = g.text(QStringLiteral("Insc. Estadual"), QStringLiteral("EdInscEst"), 16);
     // The two CPF/CNPJ boxes show one number: what is typed in one shows in the other, and
     // leaving either checks it.
     for (auto [caixa, outra] : {std::pair{MeCgc, MeCGC_Frente}, std::pair{MeCGC_Frente, MeCgc}}) {
@@ -357,33 +264,33 @@ void TFoCadastroCliFor::criaComplementares()
     for (int i = 1; i <= 10; ++i) CbxListaPrecoPref->addItem(QStringLiteral("Lista %1").arg(i), i);
     fields().bind(CbxListaPrecoPref, cli, QStringLiteral("ListaPrecoPref"));
     g.add(QStringLiteral("Lista de Preço Preferencial"), CbxListaPrecoPref);
-    g.campo(QStringLiteral("Responsável"), QStringLiteral("DbeNomeResponsavel"), dm.TCliFor2,
+    g.field(QStringLiteral("Responsável"), QStringLiteral("DbeNomeResponsavel"), dm.TCliFor2,
             QStringLiteral("NomeResponsavel"), 60);
-    g.campo(QStringLiteral("CPF Responsável"), QStringLiteral("DbeCpfResponsavel"), dm.TCliFor2,
+    g.field(QStringLiteral("CPF Responsável"), QStringLiteral("DbeCpfResponsavel"), dm.TCliFor2,
             QStringLiteral("CpfResponsavel"), 15);
     layout->addLayout(g.layout());
 
-    Grade nfe(TabSheet3, fields(), 3);
-    CbxIcmsBaseReduzida = nfe.caixa(QStringLiteral("Não calcular icms com base reduzida"), QStringLiteral("CbxIcmsBaseReduzida"));
-    nfe.logico(QStringLiteral("Ipi Suspenso"), QStringLiteral("DbcIpiSuspenso"), cli, QStringLiteral("IpiSuspenso"));
-    nfe.campo(QStringLiteral("Concessão Susp. IPI"), QStringLiteral("DbeDataConcedeSuspIPI"), dm.TCliFor2,
+    foundation::FieldGrid nfe(TabSheet3, fields(), 3);
+    CbxIcmsBaseReduzida = nfe.checkBox(QStringLiteral("Não calcular icms com base reduzida"), QStringLiteral("CbxIcmsBaseReduzida"));
+    nfe.logical(QStringLiteral("Ipi Suspenso"), QStringLiteral("DbcIpiSuspenso"), cli, QStringLiteral("IpiSuspenso"));
+    nfe.field(QStringLiteral("Concessão Susp. IPI"), QStringLiteral("DbeDataConcedeSuspIPI"), dm.TCliFor2,
               QStringLiteral("DataConcedeSuspIPI"));
-    nfe.campo(QStringLiteral("Carimbos NF-e"), QStringLiteral("DbeCodCarimbosAdiNFE"), cli,
+    nfe.field(QStringLiteral("Carimbos NF-e"), QStringLiteral("DbeCodCarimbosAdiNFE"), cli,
               QStringLiteral("CodCarimbosAdiNFE"), 100);
-    nfe.campo(QStringLiteral("Insc. Suframa"), QStringLiteral("DbeInscSuframa"), cli, QStringLiteral("InscSuframa"), 9);
-    nfe.campo(QStringLiteral("% Transf. ICMS"), QStringLiteral("DbeTransfIcms"), cli, QStringLiteral("Transf_ICMS"));
-    caixasSN_.append({nfe.caixa(QStringLiteral("Pis Suspenso"), QStringLiteral("DbcPisSuspenso")), dm.TCliFor2,
+    nfe.field(QStringLiteral("Insc. Suframa"), QStringLiteral("DbeInscSuframa"), cli, QStringLiteral("InscSuframa"), 9);
+    nfe.field(QStringLiteral("% Transf. ICMS"), QStringLiteral("DbeTransfIcms"), cli, QStringLiteral("Transf_ICMS"));
+    caixasSN_.append({nfe.checkBox(QStringLiteral("Pis Suspenso"), QStringLiteral("DbcPisSuspenso")), dm.TCliFor2,
                       QStringLiteral("PisSuspenso")});
-    caixasSN_.append({nfe.caixa(QStringLiteral("Cofins Suspenso"), QStringLiteral("DbcCofinsSuspenso")), dm.TCliFor2,
+    caixasSN_.append({nfe.checkBox(QStringLiteral("Cofins Suspenso"), QStringLiteral("DbcCofinsSuspenso")), dm.TCliFor2,
                       QStringLiteral("CofinsSuspenso")});
     DblWebServiceNFe = lookup(QStringLiteral("DblWebServiceNFe"), cli, QStringLiteral("CodigoWebServiceNFe"),
                               QStringLiteral("SELECT Codigo, Descricao FROM WebServiceCliNFe ORDER BY Descricao"), false);
     nfe.add(QStringLiteral("Web Service NF-e"), DblWebServiceNFe);
-    nfe.campo(QStringLiteral("Região Fiscal"), QStringLiteral("DbeCodRegiaoFiscal"), cli, QStringLiteral("CodRegiaoFiscal"), 1);
-    nfe.escolha(QStringLiteral("Obs. Item Benefício"), QStringLiteral("DbrgTipoObsItemBenefSaida"), dm.TCliFor2,
+    nfe.field(QStringLiteral("Região Fiscal"), QStringLiteral("DbeCodRegiaoFiscal"), cli, QStringLiteral("CodRegiaoFiscal"), 1);
+    nfe.choice(QStringLiteral("Obs. Item Benefício"), QStringLiteral("DbrgTipoObsItemBenefSaida"), dm.TCliFor2,
                 QStringLiteral("TipoObsItemBenefSaida"),
                 {{QStringLiteral("Nenhum"), 0}, {QStringLiteral("Morvetá"), 1}, {QStringLiteral("Costa Alva"), 2}});
-    layout->addWidget(grupo(QStringLiteral("Impostos e NF-e"), QStringLiteral("GbImpostosNFe"), nfe.layout()));
+    layout->addWidget(foundation::groupBox(QStringLiteral("Impostos e NF-e"), QStringLiteral("GbImpostosNFe"), nfe.layout()));
     layout->addStretch(1);
     DBLCBoxVendedor->installEventFilter(this);
 }
@@ -396,9 +303,9 @@ void TFoCadastroCliFor::criaObservacoes()
     fields().bind(DBMemoObsCli, tbObsCli, QStringLiteral("Observacoes"));
     layout->addWidget(new QLabel(QStringLiteral("Apontamentos diversos sobre o cliente")));
     layout->addWidget(DBMemoObsCli, 1);
-    Grade g(TabSheet15, fields(), 1);
-    EdObserv = g.texto(QStringLiteral("Observação"), QStringLiteral("EdObserv"), 80);
-    edObserv2 = g.texto(QString(), QStringLiteral("edObserv2"), 80);
+    foundation::FieldGrid g(TabSheet15, fields(), 1);
+    EdObserv = g.text(QStringLiteral("Observação"), QStringLiteral("EdObserv"), 80);
+    edObserv2 = g.text(QString(), QStringLiteral("edObserv2"), 80);
     layout->addLayout(g.layout());
 }
 
@@ -407,20 +314,20 @@ void TFoCadastroCliFor::criaCredito()
     data::TDMClifor& dm = *data::DMClifor;
     db::Table* cli = dm.TClifor;
     TabSheet4 = addPage(QStringLiteral("TabSheet4"), QStringLiteral("Crédito"));
-    QVBoxLayout* layout = conteudoRolavel(TabSheet4);
-    Grade g(TabSheet4, fields(), 2);
+    QVBoxLayout* layout = foundation::scrollingContent(TabSheet4);
+    foundation::FieldGrid g(TabSheet4, fields(), 2);
     DBLCBoxConceito = lookup(QStringLiteral("DBLCBoxConceito"), cli, QStringLiteral("Cod_Conc"),
                              QStringLiteral("SELECT Cod_Conc, DESC_CONC FROM Conceito ORDER BY DESC_CONC"), false);
     g.add(QStringLiteral("Conceito"), DBLCBoxConceito);
-    g.campo(QStringLiteral("Últ. Compra"), QStringLiteral("DbeDataUltCompra"), cli, QStringLiteral("DATA_ULTC"))
+    g.field(QStringLiteral("Últ. Compra"), QStringLiteral("DbeDataUltCompra"), cli, QStringLiteral("DATA_ULTC"))
         ->setProperty(kSempreSomenteLeitura, true);
     DbeValorCredito =
-        g.campo(QStringLiteral("Limite de Crédito"), QStringLiteral("DbeValorCredito"), cli, QStringLiteral("LIMITCRED"));
-    g.campo(QStringLiteral("Máx. Dias Atraso"), QStringLiteral("DbeMaxDiasAtr"), cli, QStringLiteral("MAXDIASATR"));
-    g.campo(QStringLiteral("Início Atraso"), QStringLiteral("DbeDtIniLimAt"), cli, QStringLiteral("DTINILIMAT"));
-    g.campo(QStringLiteral("Máx. Dias Prazo"), QStringLiteral("DbeMaxDiasPrz"), cli, QStringLiteral("MaxDiasPrz"));
-    g.campo(QStringLiteral("Validade Conceito"), QStringLiteral("DbeDtValConc"), cli, QStringLiteral("DT_VALCONC"));
-    g.campo(QStringLiteral("Obs. Crédito"), QStringLiteral("DbeObservCred"), cli, QStringLiteral("OBSERVCRED"), 50);
+        g.field(QStringLiteral("Limite de Crédito"), QStringLiteral("DbeValorCredito"), cli, QStringLiteral("LIMITCRED"));
+    g.field(QStringLiteral("Máx. Dias Atraso"), QStringLiteral("DbeMaxDiasAtr"), cli, QStringLiteral("MAXDIASATR"));
+    g.field(QStringLiteral("Início Atraso"), QStringLiteral("DbeDtIniLimAt"), cli, QStringLiteral("DTINILIMAT"));
+    g.field(QStringLiteral("Máx. Dias Prazo"), QStringLiteral("DbeMaxDiasPrz"), cli, QStringLiteral("MaxDiasPrz"));
+    g.field(QStringLiteral("Validade Conceito"), QStringLiteral("DbeDtValConc"), cli, QStringLiteral("DT_VALCONC"));
+    g.field(QStringLiteral("Obs. Crédito"), QStringLiteral("DbeObservCred"), cli, QStringLiteral("OBSERVCRED"), 50);
     DBLCBoxVenc = lookup(QStringLiteral("DBLCBoxVenc"), cli, QStringLiteral("Vct_Codigo"),
                          QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"),
                          true);
@@ -430,8 +337,8 @@ void TFoCadastroCliFor::criaCredito()
     StaticText1 = new QLabel;
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     g.add({}, StaticText1);
-    g.campo(QStringLiteral("Valor Mín. Pedido"), QStringLiteral("DbeVlrMinPed"), cli, QStringLiteral("VlrMinPed"));
-    DbcWebFactoring = g.caixa(QStringLiteral("Cliente Web Factoring"), QStringLiteral("DbcWebFactoring"));
+    g.field(QStringLiteral("Valor Mín. Pedido"), QStringLiteral("DbeVlrMinPed"), cli, QStringLiteral("VlrMinPed"));
+    DbcWebFactoring = g.checkBox(QStringLiteral("Cliente Web Factoring"), QStringLiteral("DbcWebFactoring"));
     caixasSN_.append({DbcWebFactoring, cli, QStringLiteral("Web_Factoring")});
     layout->addLayout(g.layout());
     layout->addStretch(1);
@@ -443,68 +350,68 @@ void TFoCadastroCliFor::criaPessoais()
 {
     db::Table* c2 = data::DMClifor->TCliFor2;
     TabSheet6 = addPage(QStringLiteral("TabSheet6"), QStringLiteral("Dados Pessoais"));
-    QVBoxLayout* layout = conteudoRolavel(TabSheet6);
-    Grade g(TabSheet6, fields(), 3);
-    EdNomePessoais = g.texto(QStringLiteral("Nome"), QStringLiteral("EdNomePessoais"), 40, 3);
+    QVBoxLayout* layout = foundation::scrollingContent(TabSheet6);
+    foundation::FieldGrid g(TabSheet6, fields(), 3);
+    EdNomePessoais = g.text(QStringLiteral("Nome"), QStringLiteral("EdNomePessoais"), 40, 3);
     EdNomePessoais->setProperty(kSempreSomenteLeitura, true);
-    DbeDataNasc = g.campo(QStringLiteral("Nascimento"), QStringLiteral("DbeDataNasc"), c2, QStringLiteral("DATANASC"));
-    g.campo(QStringLiteral("Local Nasc."), QStringLiteral("DbeLocalNasc"), c2, QStringLiteral("LOCALNASC"), 20);
-    g.campo(QStringLiteral("Estado Civil"), QStringLiteral("DbeEstCivil"), c2, QStringLiteral("ESTCIVIL"), 20);
-    DBRGMora = g.escolha(QStringLiteral("Moradia"), QStringLiteral("DBRGMora"), c2, QStringLiteral("CASA"),
+    DbeDataNasc = g.field(QStringLiteral("Nascimento"), QStringLiteral("DbeDataNasc"), c2, QStringLiteral("DATANASC"));
+    g.field(QStringLiteral("Local Nasc."), QStringLiteral("DbeLocalNasc"), c2, QStringLiteral("LOCALNASC"), 20);
+    g.field(QStringLiteral("Estado Civil"), QStringLiteral("DbeEstCivil"), c2, QStringLiteral("ESTCIVIL"), 20);
+    DBRGMora = g.choice(QStringLiteral("Moradia"), QStringLiteral("DBRGMora"), c2, QStringLiteral("CASA"),
                          {{QStringLiteral("Própria"), QStringLiteral("P")}, {QStringLiteral("Alugada"), QStringLiteral("A")}});
     connect(DBRGMora, &QComboBox::activated, this, [this] { runGuarded([this] { DBRGMoraClick(); }); });
-    DbeVlrAluga = g.campo(QStringLiteral("Aluguel"), QStringLiteral("DbeVlrAluga"), c2, QStringLiteral("VlrAluga"));
-    DbeTempoResid = g.campo(QStringLiteral("Tempo Residência"), QStringLiteral("DbeTempoResid"), c2,
+    DbeVlrAluga = g.field(QStringLiteral("Aluguel"), QStringLiteral("DbeVlrAluga"), c2, QStringLiteral("VlrAluga"));
+    DbeTempoResid = g.field(QStringLiteral("Tempo Residência"), QStringLiteral("DbeTempoResid"), c2,
                             QStringLiteral("TempoResid"), 10);
-    DBRGSexo = g.escolha(QStringLiteral("Sexo"), QStringLiteral("DBRGSexo"), c2, QStringLiteral("Sexo"),
+    DBRGSexo = g.choice(QStringLiteral("Sexo"), QStringLiteral("DBRGSexo"), c2, QStringLiteral("Sexo"),
                          {{QStringLiteral("Masculino"), QStringLiteral("M")}, {QStringLiteral("Feminino"), QStringLiteral("F")}});
     connect(DBRGSexo, &QComboBox::activated, this, [this] { runGuarded([this] { DBRGSexoClick(); }); });
     layout->addLayout(g.layout());
 
-    Grade conjuge(TabSheet6, fields(), 3);
-    conjuge.campo(QStringLiteral("Cônjuge"), QStringLiteral("DbeConjuge"), c2, QStringLiteral("CONJUGE"), 35, 2);
-    conjuge.campo(QStringLiteral("Nascimento"), QStringLiteral("DbeDtNasConj"), c2, QStringLiteral("DTNASCONJ"));
-    conjuge.campo(QStringLiteral("CPF"), QStringLiteral("DbeCpfConjuge"), c2, QStringLiteral("CpfConjuge"), 14);
-    conjuge.campo(QStringLiteral("Trabalho"), QStringLiteral("DbeLTrabConj"), c2, QStringLiteral("LTRABCONJ"), 35);
-    conjuge.campo(QStringLiteral("Salário"), QStringLiteral("DbeSalarConj"), c2, QStringLiteral("SALARCONJ"));
-    layout->addWidget(grupo(QStringLiteral("Cônjuge"), QStringLiteral("GbConjuge"), conjuge.layout()));
+    foundation::FieldGrid conjuge(TabSheet6, fields(), 3);
+    conjuge.field(QStringLiteral("Cônjuge"), QStringLiteral("DbeConjuge"), c2, QStringLiteral("CONJUGE"), 35, 2);
+    conjuge.field(QStringLiteral("Nascimento"), QStringLiteral("DbeDtNasConj"), c2, QStringLiteral("DTNASCONJ"));
+    conjuge.field(QStringLiteral("CPF"), QStringLiteral("DbeCpfConjuge"), c2, QStringLiteral("CpfConjuge"), 14);
+    conjuge.field(QStringLiteral("Trabalho"), QStringLiteral("DbeLTrabConj"), c2, QStringLiteral("LTRABCONJ"), 35);
+    conjuge.field(QStringLiteral("Salário"), QStringLiteral("DbeSalarConj"), c2, QStringLiteral("SALARCONJ"));
+    layout->addWidget(foundation::groupBox(QStringLiteral("Cônjuge"), QStringLiteral("GbConjuge"), conjuge.layout()));
 
-    Grade emprego(TabSheet6, fields(), 3);
-    emprego.campo(QStringLiteral("Local de Trabalho"), QStringLiteral("DbeLocalTrab"), c2, QStringLiteral("LOCALTRAB"), 35);
-    emprego.campo(QStringLiteral("Endereço"), QStringLiteral("DbeEnderTrab"), c2, QStringLiteral("ENDERTRAB"), 35);
-    emprego.campo(QStringLiteral("Cargo"), QStringLiteral("DbeCargo"), c2, QStringLiteral("CARGO"), 20);
-    emprego.campo(QStringLiteral("Admissão"), QStringLiteral("DbeDataAdmis"), c2, QStringLiteral("DATAADMIS"));
-    emprego.campo(QStringLiteral("Profissão"), QStringLiteral("DbeProfissao"), c2, QStringLiteral("PROFISSAO"), 20);
-    emprego.campo(QStringLiteral("Salário"), QStringLiteral("DbeSalario"), c2, QStringLiteral("SALARIO"));
-    layout->addWidget(grupo(QStringLiteral("Emprego"), QStringLiteral("GbEmprego"), emprego.layout()));
+    foundation::FieldGrid emprego(TabSheet6, fields(), 3);
+    emprego.field(QStringLiteral("Local de Trabalho"), QStringLiteral("DbeLocalTrab"), c2, QStringLiteral("LOCALTRAB"), 35);
+    emprego.field(QStringLiteral("Endereço"), QStringLiteral("DbeEnderTrab"), c2, QStringLiteral("ENDERTRAB"), 35);
+    emprego.field(QStringLiteral("Cargo"), QStringLiteral("DbeCargo"), c2, QStringLiteral("CARGO"), 20);
+    emprego.field(QStringLiteral("Admissão"), QStringLiteral("DbeDataAdmis"), c2, QStringLiteral("DATAADMIS"));
+    emprego.field(QStringLiteral("Profissão"), QStringLiteral("DbeProfissao"), c2, QStringLiteral("PROFISSAO"), 20);
+    emprego.field(QStringLiteral("Salário"), QStringLiteral("DbeSalario"), c2, QStringLiteral("SALARIO"));
+    layout->addWidget(foundation::groupBox(QStringLiteral("Emprego"), QStringLiteral("GbEmprego"), emprego.layout()));
 
-    Grade documentos(TabSheet6, fields(), 3);
-    documentos.campo(QStringLiteral("Pai"), QStringLiteral("DbeNomePai"), c2, QStringLiteral("NOMEPAI"), 35);
-    documentos.campo(QStringLiteral("Mãe"), QStringLiteral("DbeNomeMae"), c2, QStringLiteral("NOMEMAE"), 35);
-    documentos.campo(QStringLiteral("Identidade"), QStringLiteral("DbeCartIden"), c2, QStringLiteral("CART_IDEN"));
-    documentos.campo(QStringLiteral("Órgão Emissor"), QStringLiteral("DbeOrgEmisRg"), c2, QStringLiteral("Org_EmisRg"), 4);
-    documentos.campo(QStringLiteral("Cart. Profissional"), QStringLiteral("DbeCprofNr"), c2, QStringLiteral("CPROF_NR"));
-    documentos.campo(QStringLiteral("Série"), QStringLiteral("DbeCprofSeri"), c2, QStringLiteral("CPROF_SERI"));
-    layout->addWidget(grupo(QStringLiteral("Documentos"), QStringLiteral("PnlDocumentos"), documentos.layout()));
+    foundation::FieldGrid documentos(TabSheet6, fields(), 3);
+    documentos.field(QStringLiteral("Pai"), QStringLiteral("DbeNomePai"), c2, QStringLiteral("NOMEPAI"), 35);
+    documentos.field(QStringLiteral("Mãe"), QStringLiteral("DbeNomeMae"), c2, QStringLiteral("NOMEMAE"), 35);
+    documentos.field(QStringLiteral("Identidade"), QStringLiteral("DbeCartIden"), c2, QStringLiteral("CART_IDEN"));
+    documentos.field(QStringLiteral("Órgão Emissor"), QStringLiteral("DbeOrgEmisRg"), c2, QStringLiteral("Org_EmisRg"), 4);
+    documentos.field(QStringLiteral("Cart. Profissional"), QStringLiteral("DbeCprofNr"), c2, QStringLiteral("CPROF_NR"));
+    documentos.field(QStringLiteral("Série"), QStringLiteral("DbeCprofSeri"), c2, QStringLiteral("CPROF_SERI"));
+    layout->addWidget(foundation::groupBox(QStringLiteral("Documentos"), QStringLiteral("PnlDocumentos"), documentos.layout()));
     layout->addStretch(1);
 
     TabSheet7 = addPage(QStringLiteral("TabSheet7"), QStringLiteral("Dados Pess.Adicionais"));
-    QVBoxLayout* adicionais = conteudoRolavel(TabSheet7);
-    Grade a(TabSheet7, fields(), 2);
-    EdNomeAdicionais = a.texto(QStringLiteral("Nome"), QStringLiteral("EdNomeAdicionais"), 40, 2);
+    QVBoxLayout* adicionais = foundation::scrollingContent(TabSheet7);
+    foundation::FieldGrid a(TabSheet7, fields(), 2);
+    EdNomeAdicionais = a.text(QStringLiteral("Nome"), QStringLiteral("EdNomeAdicionais"), 40, 2);
     EdNomeAdicionais->setProperty(kSempreSomenteLeitura, true);
-    DbeParente = a.campo(QStringLiteral("Parente"), QStringLiteral("DbeParente"), c2, QStringLiteral("PARENTE"), 35);
-    a.campo(QStringLiteral("Endereço do Parente"), QStringLiteral("DbeEndParent"), c2, QStringLiteral("ENDPARENT"), 35);
-    a.campo(QStringLiteral("Informações"), QStringLiteral("DbeInformaco"), c2, QStringLiteral("INFORMACO"), 70, 2);
-    a.campo(QStringLiteral("SPC"), QStringLiteral("DbeSpc"), c2, QStringLiteral("SPC"), 70, 2);
-    a.campo(QStringLiteral("Outra Renda"), QStringLiteral("DbeOutraRend"), c2, QStringLiteral("OUTRAREND"), 70, 2);
-    a.campo(QStringLiteral("Empregador Anterior"), QStringLiteral("DbeEmpreAnt"), c2, QStringLiteral("EMPREANT"), 42);
-    a.campo(QStringLiteral("Tempo"), QStringLiteral("DbeEmpreAntT"), c2, QStringLiteral("EMPREANTT"), 15);
-    a.campo(QStringLiteral("Endereço Anterior"), QStringLiteral("DbeEnderAnt"), c2, QStringLiteral("ENDERANT"), 42);
-    a.campo(QStringLiteral("Tempo"), QStringLiteral("DbeEnderAntT"), c2, QStringLiteral("ENDERANTT"), 15);
-    a.campo(QStringLiteral("Tempo de Trabalho"), QStringLiteral("DbeTempoTrab"), c2, QStringLiteral("TempoTrab"), 10);
-    a.campo(QStringLiteral("Ref. Comerciais"), QStringLiteral("DbeRefComerc"), c2, QStringLiteral("REFCOMERC"), 65, 2);
-    a.campo(QStringLiteral("Ref. Bancárias"), QStringLiteral("DbeBancos"), c2, QStringLiteral("BANCOS"), 65, 2);
+    DbeParente = a.field(QStringLiteral("Parente"), QStringLiteral("DbeParente"), c2, QStringLiteral("PARENTE"), 35);
+    a.field(QStringLiteral("Endereço do Parente"), QStringLiteral("DbeEndParent"), c2, QStringLiteral("ENDPARENT"), 35);
+    a.field(QStringLiteral("Informações"), QStringLiteral("DbeInformaco"), c2, QStringLiteral("INFORMACO"), 70, 2);
+    a.field(QStringLiteral("SPC"), QStringLiteral("DbeSpc"), c2, QStringLiteral("SPC"), 70, 2);
+    a.field(QStringLiteral("Outra Renda"), QStringLiteral("DbeOutraRend"), c2, QStringLiteral("OUTRAREND"), 70, 2);
+    a.field(QStringLiteral("Empregador Anterior"), QStringLiteral("DbeEmpreAnt"), c2, QStringLiteral("EMPREANT"), 42);
+    a.field(QStringLiteral("Tempo"), QStringLiteral("DbeEmpreAntT"), c2, QStringLiteral("EMPREANTT"), 15);
+    a.field(QStringLiteral("Endereço Anterior"), QStringLiteral("DbeEnderAnt"), c2, QStringLiteral("ENDERANT"), 42);
+    a.field(QStringLiteral("Tempo"), QStringLiteral("DbeEnderAntT"), c2, QStringLiteral("ENDERANTT"), 15);
+    a.field(QStringLiteral("Tempo de Trabalho"), QStringLiteral("DbeTempoTrab"), c2, QStringLiteral("TempoTrab"), 10);
+    a.field(QStringLiteral("Ref. Comerciais"), QStringLiteral("DbeRefComerc"), c2, QStringLiteral("REFCOMERC"), 65, 2);
+    a.field(QStringLiteral("Ref. Bancárias"), QStringLiteral("DbeBancos"), c2, QStringLiteral("BANCOS"), 65, 2);
     adicionais->addLayout(a.layout());
     adicionais->addStretch(1);
 }
@@ -514,13 +421,13 @@ void TFoCadastroCliFor::criaPaginasSecundarias()
     data::TDMClifor& dm = *data::DMClifor;
     TabSheet8 = addPage(QStringLiteral("TabSheet8"), QStringLiteral("Civil"));
     auto* civil = new QVBoxLayout(TabSheet8);
-    Grade g(TabSheet8, fields(), 2);
-    caixasSN_.append({g.caixa(QStringLiteral("Casamento Civil"), QStringLiteral("DbcCasCivil")), dm.TCliFor2,
+    foundation::FieldGrid g(TabSheet8, fields(), 2);
+    caixasSN_.append({g.checkBox(QStringLiteral("Casamento Civil"), QStringLiteral("DbcCasCivil")), dm.TCliFor2,
                       QStringLiteral("CAS_CIVIL")});
-    caixasSN_.append({g.caixa(QStringLiteral("Casamento Religioso"), QStringLiteral("DbcCasRelig")), dm.TCliFor2,
+    caixasSN_.append({g.checkBox(QStringLiteral("Casamento Religioso"), QStringLiteral("DbcCasRelig")), dm.TCliFor2,
                       QStringLiteral("CAS_RELIG")});
-    g.campo(QStringLiteral("Últ. Pagamento"), QStringLiteral("DbeDtaUltPag"), dm.TCliFor2, QStringLiteral("DTAULTPAG"));
-    g.campo(QStringLiteral("Valor"), QStringLiteral("DbeVlrUltPag"), dm.TCliFor2, QStringLiteral("VLRULTPAG"));
+    g.field(QStringLiteral("Últ. Pagamento"), QStringLiteral("DbeDtaUltPag"), dm.TCliFor2, QStringLiteral("DTAULTPAG"));
+    g.field(QStringLiteral("Valor"), QStringLiteral("DbeVlrUltPag"), dm.TCliFor2, QStringLiteral("VLRULTPAG"));
     civil->addLayout(g.layout());
     civil->addStretch(1);
 

@@ -350,11 +350,6 @@ TableDef connivN(int n)
         .key({"Filial", nivel});
 }
 
-TableDef estniv2()
-{
-    return TableDef("ESTNIV2").shortInt("Filial").text("Nivel2", 3).text("Descric2", 30).key({"Filial", "Nivel2"});
-}
-
 // Credit ratings, the lookup of `Clifor.Cod_Conc`.
 TableDef conceito()
 {
@@ -449,7 +444,7 @@ void registerCustomerTables()
 {
     for (const TableDef& t :
          {clifor(), clifor2(), filhos(), spedAlteraClifor(), limitCod(), vendedor(), clprvend(), transpor(), regiao(),
-          praca(), munic(), paises(), estniv2(), conceito(), banco(), endereco(), uf(), estado()})
+          praca(), munic(), paises(), conceito(), banco(), endereco(), uf(), estado()})
         db::registerTable(t);
     for (int n = 1; n <= 8; ++n) db::registerTable(connivN(n));
 }

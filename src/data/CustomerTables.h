@@ -4,7 +4,7 @@
 namespace plexon::data {
 
 // Registers `Clifor`, `Clifor2`, `FILHOS`, `Sped_AlteraClifor`, `LIMITCOD`, `VENDEDOR`,
-// `CLPRVEND`, `Transpor`, `Regiao`, `Praca`, `MUNIC`, `PAISES`, `Conniv1` to `Conniv8`, `ESTNIV2`,
+// `CLPRVEND`, `Transpor`, `Regiao`, `Praca`, `MUNIC`, `PAISES`, `Conniv1` to `Conniv8`,
 // `Conceito`, `Banco`, `Endereco`, `UF`, `ESTADO`.
 void registerCustomerTables();
 

@@ -162,7 +162,12 @@ TableDef estproma()
         .number("VlrMedVendaItImp")
         .key({"Filial", "Cod_Reduz"})
         .index("Nome", {"Filial", "NOME1"}, true)
-        .index("referencia do produto", {"Filial", "REFERENCIA"});
+        .index("Classificacao", {"Filial", "Nivel1", "Nivel2", "Nivel3", "Nivel4", "Nivel5", "Nivel6"})
+        .index("Classificacao fiscal", {"Filial", "CLAS_FISC"})
+        .index("Nivel / Alfa", {"Filial", "Nivel1", "Nivel2", "Nivel3", "Nivel4", "Nivel5", "NOME1"}, true)
+        .index("referencia do produto", {"Filial", "REFERENCIA"}, true)
+        .index("Marca do produto", {"Filial", "MARCA"}, true)
+        .index("Ref Fornec", {"Filial", "RefFornec"}, true);
 }
 
 // Monthly stock balance: one row per branch, month ("YYYYMM"), product, size and deposit.
@@ -240,13 +245,37 @@ TableDef codListaServicos()
     return TableDef("CodListaServicos").text("CListServ", 5).text("Descricao", 255).key({"CListServ"});
 }
 
+// Names of one classification level of the branch: `Estniv1` to `ESTNIV5`, each code as wide
+// as the product's field of that level.
+TableDef classificationLevel(int level)
+{
+    static const char* const names[] = {"Estniv1", "ESTNIV2", "Estniv3", "Estniv4", "ESTNIV5"};
+    static const int widths[] = {2, 3, 4, 3, 6};
+    const QString code = QStringLiteral("Nivel%1").arg(level);
+    return TableDef(QLatin1String(names[level - 1]))
+        .shortInt("Filial")
+        .text(code, widths[level - 1])
+        .text(QStringLiteral("Descric%1").arg(level), 30)
+        .key({QStringLiteral("Filial"), code});
+}
+
+// Stamp texts printed on the invoice; no branch.
+TableDef carimbo()
+{
+    TableDef t("Carimbo");
+    t.shortInt("Car_Codigo");
+    for (int i = 1; i <= 6; ++i) t.text(QStringLiteral("CAR_DESC%1").arg(i), 70);
+    return t.key({"Car_Codigo"});
+}
+
 }  // namespace
 
 void registerProductTables()
 {
     for (const TableDef& t : {estproma(), sldpr(), histest(), nomLista(), obseProd(), estpromaFci(),
-                              aliqBaseImportacao(), codListaServicos()})
+                              aliqBaseImportacao(), codListaServicos(), carimbo()})
         db::registerTable(t);
+    for (int level = 1; level <= 5; ++level) db::registerTable(classificationLevel(level));
 }
 
 }  // namespace plexon::data

@@ -73,6 +73,7 @@ QVariantMap produto(int codigo, const QString& nome, const QString& unidade, dou
             {"QTD_EMP1", 0.0},
             {"NIVEL1", grupo},
             {"REFERENCIA", referencia},
+            {"SITUACAO", QStringLiteral("1")},
             {"GRADE", grade ? QStringLiteral("S") : QStringLiteral("N")}};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/NomesDocumento.h"
 #include "customers/CadastroCliFor.h"
+#include "products/CadProduto.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
@@ -18,6 +19,7 @@ QHash<QString, AbreFormulario>& tabela()
     // One line per module form, added when the module's form exists.
     static QHash<QString, AbreFormulario> formularios{
         {kCadastroCliFor, [] { customers::AbreCadastroCliFor(); }},
+        {kCadProduto, [] { products::AbreCadProduto(); }},
         {kCadOrcamentos, [] { MostraUnico(quotes::foCadOrcamentos); }},
         {kCadOrcamentosPorNiveis, [] { MostraUnico(quotes::foCadOrcamentosPorNiveis); }},
         {kCadOrcamentosFervolinhoseCia, [] { quotes::AbreCadOrcamentosFervolinhoseCia(); }},

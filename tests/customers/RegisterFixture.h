@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/QtPrint.h"
 #include "support/RecordedDialogs.h"
+#include "support/RegisterSettings.h"
 #include "support/Rows.h"
 #include "support/StateGuard.h"
 #include "support/TestInstall.h"
@@ -56,14 +57,7 @@ protected:
         for (const Cliente& c : clientes()) cliente(1, c);
         cliente(2, {2, "ZULEICA DE OUTRA FILIAL", "Z", "CANOAS", "", 1, 0, true});
         data::DMClifor = new data::TDMClifor;
-        dialogos.modal = [this](QDialog& d) {
-            d.setResult(QDialog::Rejected);
-            d.show();
-            if (modal) modal(d);
-            const int resultado = d.result();
-            if (d.isVisible()) d.reject();
-            return resultado;
-        };
+        showModalsTo(dialogos, modal);
     }
     void TearDown() override
     {
@@ -100,21 +94,8 @@ protected:
         if (!c.ativo.isNull()) v.insert("Ativo", c.ativo);
         insertRow("Brixel", "Clifor", v);
     }
-    void parametro(const QString& nome, bool valor)
-    {
-        db::Query q(QStringLiteral("Brixel"),
-                    QStringLiteral("INSERT INTO ParametrosEmpresa (Filial, CodParametro, NomeParametro, ValorStr, "
-                                   "ValorBoolean) VALUES (?, ?, ?, ?, ?)"));
-        for (const QVariant& v : {QVariant(1), QVariant(++parametros_), QVariant(nome), QVariant(), QVariant(valor ? 1 : 0)})
-            q.addBindValue(v);
-        q.execSql();
-    }
-    void senha(int operacao, const QString& conteudo)
-    {
-        db::Database::at(QStringLiteral("Brixel")).ensureTable(foundation::tabelaUsuarios());
-        insertRow("Brixel", "Acesso",
-                  {{"Codigo", operacao}, {"Descricao", "TESTE"}, {"Conteudo", conteudo}, {"Inf_Usuario", "N"}});
-    }
+    void parametro(const QString& nome, bool valor) { insertCompanyParameter(++parametros_, nome, valor); }
+    void senha(int operacao, const QString& conteudo) { insertFunctionPassword(operacao, conteudo); }
 
     // Code ranges of branch 1: customers 1-999 (last 450), sellers 1000-1999, suppliers
     // 20000-39999 (last 20005), carriers 3000-3999, banks 940000-959999 (last 940000) and

@@ -132,7 +132,7 @@ protected:
 TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
 {
     const char* itens[] = {"Equipamentos1",         "Equipe1",          "FichadeMateriais1", "Marcas1",
-                           "Produtos1",             "Qualificaes1",     "TiposdeServio1",    "AgendamentodeServios1",
+                           "Qualificaes1",          "TiposdeServio1",   "AgendamentodeServios1",
                            "AgendadeServios1",      "ItensUsadosemOS1", "OrdemServio2",      "ServiosporTcnico1"};
     auto& m = menu();
     EXPECT_EQ(m.windowTitle(), "Orçamentos / Ordens de Serviço");
@@ -143,6 +143,7 @@ TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
     }
     EXPECT_TRUE(item("Sair1")->isEnabled());
     EXPECT_TRUE(item("Clientes1")->isEnabled());  // the customer register is wired
+    EXPECT_TRUE(item("Produtos1")->isEnabled());  // and the product register
     m.Equipamentos1Click();                       // nothing to open, nothing happens
 
     // A module that wires its form: the item works and the form is made once.

@@ -1,0 +1,150 @@
+#pragma once
+// The product register ("Cadastro de Produtos"): the branch's products in a list with nine
+// search orders, a situation filter and extra filters, and the record pages of the product on
+// which the list stands. It works on tables of its own over the company folder. It is released
+// when it closes, and its global variable emptied, so that the next opening starts from its
+// design.
+#include "foundation/RegisterForm.h"
+
+#include <QMap>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+
+namespace plexon::db {
+class Query;
+class Table;
+}  // namespace plexon::db
+namespace plexon::ui {
+class DatasetModel;
+}
+
+namespace plexon::products {
+
+class TFoCadProduto;
+// The register while it exists.
+inline TFoCadProduto* FoCadProduto = nullptr;
+
+// Heights of the collapsible panels of the list page.
+inline constexpr int kFiltrosFechado = 20;
+inline constexpr int kFiltrosAberto = 100;
+inline constexpr int kInfoFechado = 18;
+inline constexpr int kInfoAberto = 80;
+
+class TFoCadProduto : public foundation::RegisterForm {
+    Q_OBJECT
+public:
+    explicit TFoCadProduto(QWidget* parent = nullptr);
+
+    // Handlers, callable directly.
+    void FormCreate();
+    void FormPaint();  // the first paint after a show: "Incluir" and the opening password
+    void BotaoFecharClick();
+    void BotaoConsultarClick();
+    void BotaoCancelarClick();
+    void BotaoImprimirClick();
+    void BotaoAtualizarClick();
+    void TabListaShow();
+    void ComboBox1Change();
+    void EdPesquisaChange();
+    void BtnFiltrarClick();
+    void BtnSemFiltroClick();
+    void BtnPesquisaClick();
+    void BtnNcmClick();  // "!" beside the NCM
+    void PFiltrosAddClick();
+    void PInfoAddItemClick();
+    // Heights of the collapsible panels; a collapsed panel shows its header only.
+    void AlturaFiltrosAdd(int altura);
+    void AlturaInfoAddItem(int altura);
+    void LogAlteracaoDescricaoClick();
+    void RestauraColunasClick(QTableView* grid);
+    // Pages and buttons of a state: the list (empty mode) or one of the three modes.
+    void AplicaEstado(const QString& modo);
+
+    // Form state.
+    bool PermiteGravar = true;
+    bool RegiaoLiberada = false;
+    bool SenhaAlterarPendente = true;
+    bool CopiaClassFisc = false;
+    bool PermiteCadProdMesmaRef = false;
+    bool SalvarLayout = true;
+    bool PrimeiraPintura = false;
+    QStringList UltimaClassificacao;
+
+    // Datasets of the form.
+    db::Table* TEstProma;
+    db::Table *tbObs, *TAliqBase, *TTamanho, *tbComiss, *TestpromaFCI, *tSped_AlteraProduto;
+    db::Query* qrAux;
+
+    // Button bar.
+    QWidget* PEdicaoProduto;
+    QPushButton *BotaoIncluir, *BotaoAlterar, *BotaoExcluir, *BotaoGravar, *BotaoCancelar, *BotaoAjuda, *BotaoFechar,
+        *BotaoConsultar, *BotaoImprimir, *BotaoAtualizar;
+
+    // List page.
+    QTableView* DbGrid_FoCadProduto;
+    QComboBox* ComboBox1;
+    QLabel* Label1;
+    QLineEdit* EdPesquisa;
+    QPushButton *BtnPesquisaAvancada, *BtnPesquisa, *BtnPesquisaObs;
+    QWidget* PFiltrosAdd;
+    QComboBox *CbxSituacao, *CbxNcm;
+    QLineEdit *EdFiltroReferencia, *EdFiltroRefFornec, *EdFiltroNome2, *EdFiltroNome3, *EdFiltroNcm, *EdFiltroUnidade,
+        *EdFiltroMarca, *EdFiltroOrigem;
+    QPushButton *BtnFiltrar, *BtnSemFiltro;
+    QWidget* PInfoAddItem;
+    QTableWidget* DbGridInfoAddItem;
+    QMenu *PopupLista, *PopupInfo;
+
+    // Record pages and the fields that other handlers change.
+    QWidget *TsPrincipal, *TsSecundario, *TsEstatisticos, *TsListaPreco, *TsPrecos, *TsRegiaoFiscal, *TsTamanho,
+        *TsObservacoes;
+    QLineEdit *EdReferencia, *DbeNome1, *DbeLista1, *DbeClasFisc;
+    QLabel *LblLista1, *LblLocaliza, *LblComprimento, *LblLargura;
+    QPushButton *BtnNcm, *BtnPrecos, *BtnImpImportacao, *BtnMovimentacao, *BtnEntradasCustos, *BtnMarkup;
+    QWidget *PnlComissao, *PnlMarkUp2, *PnlGradeSecundaria;
+    QList<QLineEdit*> EdListas;  // `LISTA1` ... `LISTA10` of "Lista de Preço"
+    QList<QLabel*> LblListas;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void criaBotoes();
+    void criaLista();
+    void criaFiltros(QWidget* pagina);
+    void criaInfoAdicional(QWidget* pagina);
+    void criaMenus();
+    void criaPrincipal();
+    void criaSecundario();
+    void criaEstatisticos();
+    void criaListaPreco();
+    void criaPaginasSeguintes();
+    void abreTabelas();
+    void aplicaInstalacao();
+    void aplicaCondicao(const QString& sql, const QVariantList& valores);
+    void posicionaCodigo(int codigo);
+    // Shows the current product in the record pages.
+    void carregaRegistro();
+    int codigoAtual() const;
+    void carregaNiveis3();
+    void fechaTabelas();
+
+    ui::DatasetModel* modelo_ = nullptr;
+    QMap<QString, QString> nomesNivel3_;  // `Descric3` of each level-3 code of the branch
+    bool buscando_ = false;
+    bool fechando_ = false;
+};
+
+// The menu's entry: creates the register when there is none and shows it modeless.
+void AbreCadProduto();
+
+}  // namespace plexon::products
