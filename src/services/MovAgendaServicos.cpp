@@ -14,6 +14,7 @@
 #include "services/AgendaRecords.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -116,11 +117,11 @@ void TfoMovAgendaServicos::criaAgendamento()
     PanelAgendamento->setObjectName(QStringLiteral("PanelAgendamento"));
     auto* grade = new QGridLayout(PanelAgendamento);
     int linha = 0;
-    const auto campo = [&](const char* nome, const char* campoTabela, const char* legenda) {
+    const auto campo = [&](const char* nome, const char* campoTabela, const char* legenda, bool largo = false) {
         QLineEdit* e = foundation::edit(QLatin1String(nome));
         fields().bind(e, tbAgenda, QLatin1String(campoTabela));
         grade->addWidget(ui::fieldLabel(PanelAgendamento, QString(), QString::fromUtf8(legenda), e), linha, 0);
-        grade->addWidget(e, linha, 1);
+        grade->addWidget(e, linha, 1, 1, largo ? 3 : 1);
         ++linha;
         return e;
     };
@@ -155,7 +156,7 @@ void TfoMovAgendaServicos::criaAgendamento()
     campo("DBEditHoraSaida", "HoraSaida", "Hora Saída:");
     campo("DBEditDataRetorno", "DataRetorno", "Data Retorno:");
     campo("DBEditHoraRetorno", "HoraRetorno", "Hora Retorno:");
-    campo("DBEditObservacoes", "Observacoes", "Observações:");
+    campo("DBEditObservacoes", "Observacoes", "Observações:", true);
     grade->setColumnStretch(3, 1);
     BotaoGravar = makeButton(PanelAgendamento, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"),
                              [this] { BotaoGravarClick(); });
@@ -251,6 +252,9 @@ void TfoMovAgendaServicos::BotaoIncluirClick()
 void TfoMovAgendaServicos::DBEditDataExit()
 {
     if (ModoDocumento != foundation::kIncludeMode || !agendaEmEdicao(*tbAgenda)) return;
+    // A text that is no date is reported by the box itself as the cursor leaves it.
+    const QString texto = DBEditData->text().trimmed();
+    if (!texto.isEmpty() && !QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")).isValid()) return;
     const QVariant anterior = tbAgenda->state() == db::DatasetState::Edit ? tbAgenda->value(QStringLiteral("Data")) : QVariant();
     fields().store(tbAgenda);
     const QVariant data = tbAgenda->value(QStringLiteral("Data"));
@@ -272,7 +276,10 @@ void TfoMovAgendaServicos::BotaoGravarClick()
     if (!agendaEmEdicao(*tbAgenda)) return;
     if (tbAgenda->state() == db::DatasetState::Insert) {
         DBEditDataExit();
-        if (tbAgenda->state() != db::DatasetState::Edit) return;
+        if (tbAgenda->state() != db::DatasetState::Edit) {
+            fields().store(tbAgenda);  // a date that is no date is refused with its message
+            return;
+        }
     }
     fields().store(tbAgenda);
     tbAgenda->post();

@@ -138,12 +138,17 @@ TEST_F(AgendaTest, ANewDateTypedLaterMovesTheEntryToThatDay)
               (QStringList{"20/12/2026|1", "20/12/2026|2"}));
 }
 
-TEST_F(AgendaTest, AnEmptyDateIsRefusedAndNothingIsWritten)
+TEST_F(AgendaTest, AnEmptyOrInvalidDateIsRefusedAndNothingIsWritten)
 {
     TfoMovAgendaServicos& f = abre();
     clica(&f, "BotaoIncluir");
     f.DBEditDataExit();
     EXPECT_EQ(mensagens, QStringList{"Informe a data do agendamento."});
+    digita(&f, "DBEditData", QStringLiteral("31/02/2026"));
+    mensagens.clear();
+    clica(&f, "BotaoGravar");
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.first().contains("31/02/2026")) << mensagens.first().toStdString();
     EXPECT_TRUE(agendados().isEmpty());
     EXPECT_TRUE(f.isPageVisible(f.TabSheet2));
 }
