@@ -30,8 +30,9 @@ int postWithNextFree(db::Table& linha, const QString& campo, const std::function
 int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores)
 {
     return postWithNextFree(linha, campo, [&] {
-        db::Query q(linha.database().folder(),
-                    QStringLiteral("SELECT MAX(%1) AS ULTIMO FROM %2 WHERE %3").arg(campo, linha.tableName(), filtro));
+        QString sql = QStringLiteral("SELECT MAX(%1) AS ULTIMO FROM %2").arg(campo, linha.tableName());
+        if (!filtro.isEmpty()) sql += QStringLiteral(" WHERE ") + filtro;
+        db::Query q(linha.database().folder(), sql);
         for (const QVariant& v : valores) q.addBindValue(v);
         q.open();
         return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;

@@ -22,7 +22,8 @@ inline constexpr int kMaxNumberingAttempts = 1000;
 int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro);
 
 // Posts `linha` (in insert state, its group fields set) with `campo` := MAX(`campo`) + 1 over
-// the rows of `tabela` that match `filtro` ("A = ? AND B = ?" with `valores`); returns the number.
+// the rows of `tabela` that match `filtro` ("A = ? AND B = ?" with `valores`; empty: every row of
+// the table); returns the number.
 // A duplicate key taken by a writer that numbers otherwise moves on to the next number; any
 // other error is thrown and the row stays in insert state.
 int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores);

@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
 #include "quotes/LevelEditorTables.h"
+#include "services/ServiceRegisterTables.h"
 
 #include <array>
 #include <QDate>
@@ -74,6 +75,7 @@ QVariantMap produto(int codigo, const QString& nome, const QString& unidade, dou
             {"NIVEL1", grupo},
             {"REFERENCIA", referencia},
             {"SITUACAO", QStringLiteral("1")},
+            {"Origem", grupo == QLatin1String("90") ? QString() : QStringLiteral("R")},
             {"GRADE", grade ? QStringLiteral("S") : QStringLiteral("N")}};
 }
 
@@ -221,6 +223,17 @@ bool CriaInstalacaoDemo(int instalacao)
              {"Modelo", QStringLiteral("CSI 10")}, {"Marca", QStringLiteral("SCHULZ")}},
             {{"Filial", 1}, {"Codigo", 2}, {"Descricao", QStringLiteral("MOTOR ELÉTRICO 5 CV")},
              {"Modelo", QStringLiteral("W22")}, {"Marca", QStringLiteral("WEG")}}});
+    insere(pasta, QStringLiteral("CompreIt"),
+           {{{"Filial", 1}, {"CodCompressor", 1}, {"Item", 1}, {"CodComponente", 101}, {"Descricao", QStringLiteral("FILTRO DE OLEO")}},
+            {{"Filial", 1}, {"CodCompressor", 1}, {"Item", 2}, {"CodComponente", 102}, {"Descricao", QStringLiteral("CORREIA DENTADA")}}});
+    insere(pasta, QStringLiteral("Qualific"),
+           {{{"Codigo", 1}, {"Descricao", QStringLiteral("MECÂNICO")}},
+            {{"Codigo", 2}, {"Descricao", QStringLiteral("ELETRICISTA")}}});
+    insere(pasta, QStringLiteral("AgendaServicos"),
+           {{"Filial", 1}, {"Data", os::Clock::today().addDays(1)}, {"Sequencia", 1}, {"Cod_Clifor", 1},
+            {"Cod_Vende", kVendedorDemo}, {"Cod_Reduz", 902}, {"TempoAprox", QTime(2, 0)},
+            {"PlacaVeiculo", QStringLiteral("ABC1D23")}, {"HoraSaida", QTime(8, 30)},
+            {"Observacoes", QStringLiteral("Revisão do compressor na oficina do cliente")}});
     insere(pasta, QStringLiteral("TipoServ"),
            {{{"Codigo", 1}, {"Descricao", QStringLiteral("CONSERTO")}},
             {{"Codigo", 2}, {"Descricao", QStringLiteral("INSTALAÇÃO")}}});

@@ -6,6 +6,9 @@
 #include "quotes/CadOrcamentos.h"
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
+#include "services/CadEquipamentos.h"
+#include "services/MovAgendaServicos.h"
+#include "services/ServiceRegisters.h"
 
 #include <QHash>
 #include <utility>
@@ -23,6 +26,12 @@ QHash<QString, AbreFormulario>& tabela()
         {kCadOrcamentos, [] { MostraUnico(quotes::foCadOrcamentos); }},
         {kCadOrcamentosPorNiveis, [] { MostraUnico(quotes::foCadOrcamentosPorNiveis); }},
         {kCadOrcamentosFervolinhoseCia, [] { quotes::AbreCadOrcamentosFervolinhoseCia(); }},
+        {kCadResptec, [] { MostraUnico(services::foCadResptec); }},
+        {kCadQualificacao, [] { MostraUnico(services::FoCadQualificacao); }},
+        {kCadMarcas, [] { services::AbreCadMarcas(); }},
+        {kCadTipoServico, [] { MostraUnico(services::FoCadTipoServico); }},
+        {kCadEquipamentos, [] { MostraUnico(services::FoCadEquipamentos); }},
+        {kMovAgendaServicos, [] { MostraUnico(services::foMovAgendaServicos); }},
     };
     return formularios;
 }

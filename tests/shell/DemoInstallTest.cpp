@@ -110,7 +110,11 @@ TEST_P(DemoInstallationTest, RunsAsTheInstallationWithWhatItsEditorsPickFrom)
                             "SELECT COUNT(*) FROM Profissionais", "SELECT COUNT(*) FROM Aplicacoes",
                             "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 = '90'",
                             "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND GRADE = 'S'",
-                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND GRADE = 'N'"})
+                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND GRADE = 'N'",
+                            // the equipment register's component choice and the agenda have something to show
+                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND Origem = 'R'",
+                            "SELECT COUNT(*) FROM CompreIt WHERE Filial = 1 AND CodCompressor = 1",
+                            "SELECT COUNT(*) FROM Qualific", "SELECT COUNT(*) FROM AgendaServicos WHERE Filial = 1"})
         EXPECT_GT(conta(sql), 0) << sql;
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }

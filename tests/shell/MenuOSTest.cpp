@@ -131,9 +131,8 @@ protected:
 
 TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
 {
-    const char* itens[] = {"Equipamentos1",         "Equipe1",          "FichadeMateriais1", "Marcas1",
-                           "Qualificaes1",          "TiposdeServio1",   "AgendamentodeServios1",
-                           "AgendadeServios1",      "ItensUsadosemOS1", "OrdemServio2",      "ServiosporTcnico1"};
+    const char* itens[] = {"FichadeMateriais1", "AgendadeServios1", "ItensUsadosemOS1", "OrdemServio2",
+                           "ServiosporTcnico1"};
     auto& m = menu();
     EXPECT_EQ(m.windowTitle(), "Orçamentos / Ordens de Serviço");
     for (const char* nome : itens) {
@@ -142,9 +141,11 @@ TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
         EXPECT_FALSE(item(nome)->isEnabled()) << nome;
     }
     EXPECT_TRUE(item("Sair1")->isEnabled());
-    EXPECT_TRUE(item("Clientes1")->isEnabled());  // the customer register is wired
-    EXPECT_TRUE(item("Produtos1")->isEnabled());  // and the product register
-    m.Equipamentos1Click();                       // nothing to open, nothing happens
+    // The customer, product and service registers and the agenda are wired.
+    for (const char* nome : {"Clientes1", "Produtos1", "Equipamentos1", "Equipe1", "Marcas1", "Qualificaes1", "TiposdeServio1",
+                             "AgendamentodeServios1"})
+        EXPECT_TRUE(item(nome)->isEnabled()) << nome;
+    m.FichadeMateriais1Click();  // nothing to open, nothing happens
 
     // A module that wires its form: the item works and the form is made once.
     QWidget* cadastro = nullptr;

@@ -1,0 +1,59 @@
+#include "services/EditableGridModel.h"
+
+#include "core/DatasetHelpers.h"
+#include "foundation/RegisterForm.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+
+#include <QLocale>
+
+namespace plexon::services {
+
+namespace {
+
+// The typed text as the field's value: numbers in the user's locale.
+QVariant valueForGridCell(db::Field& f, const QString& texto)
+{
+    if (f.type() != db::FieldType::Number && f.type() != db::FieldType::Short && f.type() != db::FieldType::Long)
+        return texto;
+    if (texto.trimmed().isEmpty()) return {};
+    bool ok = false;
+    const double v = QLocale().toDouble(texto.trimmed(), &ok);
+    if (!ok) throw db::DbError(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto.trimmed()),
+                               db::DbError::Kind::InvalidValue);
+    return v;
+}
+
+}  // namespace
+
+EditableGridModel::EditableGridModel(db::Dataset* dataset, QList<ui::GridColumn> columns, QObject* parent)
+    : ui::DatasetModel(dataset, std::move(columns), parent), dataset_(dataset)
+{
+}
+
+Qt::ItemFlags EditableGridModel::flags(const QModelIndex& index) const
+{
+    return ui::DatasetModel::flags(index) | Qt::ItemIsEditable;
+}
+
+bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid()) return false;
+    bool gravou = false;
+    foundation::RegisterForm::runGuarded([&] {
+        moveTo(index.row());
+        if (!core::EditaRegistro(*dataset_)) return;
+        try {
+            db::Field& f = dataset_->fieldByName(columns().at(index.column()).field);
+            f.setValue(valueForGridCell(f, value.toString()));
+        } catch (const db::DbError&) {
+            dataset_->cancel();
+            throw;
+        }
+        gravou = core::GravaRegistroChave(*dataset_);
+        if (!gravou) dataset_->cancel();
+    });
+    return gravou;
+}
+
+}  // namespace plexon::services

@@ -1,0 +1,86 @@
+#include "services/EquipmentRecords.h"
+
+#include "core/SequenceNumbering.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
+
+#include <algorithm>
+
+namespace plexon::services {
+
+namespace {
+
+const QString kCodigoField = QStringLiteral("Codigo");
+const QString kFilialField = QStringLiteral("Filial");
+const QString kCodCompressor = QStringLiteral("CodCompressor");
+
+int maxOfQuery(const QString& banco, const QString& sql, const QVariantList& valores)
+{
+    db::Query q(banco, sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    q.open();
+    return q.field(0).asInteger();
+}
+
+}  // namespace
+
+int nextEquipmentCode(const QString& banco, int filial)
+{
+    return maxOfQuery(banco, QStringLiteral("SELECT MAX(CODIGO) AS ULTIMO FROM COMPRESS WHERE FILIAL = ?"), {filial}) + 1;
+}
+
+int postComponent(db::Table& compon, int filial, int& codigo)
+{
+    compon.setValue(kFilialField, filial);
+    if (codigo != 0) {
+        compon.setValue(kCodCompressor, codigo);
+        return core::postWithNextSequence(compon, QStringLiteral("Item"), QStringLiteral("Filial = ? AND CodCompressor = ?"),
+                                          {filial, codigo});
+    }
+    db::WriteTransaction unidade(compon.database());
+    const int menor = maxOfQuery(compon.database().folder(),
+                                 QStringLiteral("SELECT MIN(CodCompressor) FROM CompreIt WHERE Filial = ?"), {filial});
+    const int provisorio = std::min(menor, 0) - 1;
+    compon.setValue(kCodCompressor, provisorio);
+    compon.setValue(QStringLiteral("Item"), 1);
+    compon.post();
+    unidade.commit();
+    codigo = provisorio;
+    return 1;
+}
+
+int postNewEquipment(db::Table& compr, int codigoComponentes)
+{
+    db::WriteTransaction unidade(compr.database());
+    const int filial = compr.value(kFilialField).toInt();
+    const int codigo = nextEquipmentCode(compr.database().folder(), filial);
+    compr.setValue(kCodigoField, codigo);
+    compr.post();
+    if (codigoComponentes != 0 && codigoComponentes != codigo) {
+        db::Query move(compr.database().folder(),
+                       QStringLiteral("UPDATE CompreIt SET CodCompressor = ? WHERE Filial = ? AND CodCompressor = ?"));
+        for (const QVariant& v : {QVariant(codigo), QVariant(filial), QVariant(codigoComponentes)}) move.addBindValue(v);
+        move.execSql();
+    }
+    unidade.commit();
+    return codigo;
+}
+
+void removeComponents(const QString& banco, int filial, int codigo)
+{
+    db::Query q(banco, QStringLiteral("DELETE FROM CompreIt WHERE Filial = ? AND CodCompressor = ?"));
+    q.addBindValue(filial);
+    q.addBindValue(codigo);
+    q.execSql();
+}
+
+void deleteEquipment(db::Table& compr)
+{
+    db::WriteTransaction unidade(compr.database());
+    removeComponents(compr.database().folder(), compr.value(kFilialField).toInt(), compr.value(kCodigoField).toInt());
+    compr.deleteRecord();
+    unidade.commit();
+}
+
+}  // namespace plexon::services

@@ -1,0 +1,311 @@
+// The four code registers of the service workshop: codes of new records, Incluir and Cancelar,
+// Alterar, Excluir, the qualification kept as text, the brand search, the editable grids and
+// which forms the menu builds anew.
+#include "ServiceFixture.h"
+
+#include "services/ServiceRegisters.h"
+#include "shell/FormulariosMenu.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace plexon::test {
+namespace {
+
+using services::SimpleRegisterForm;
+
+enum class Registro { Tecnico, Qualificacao, Marca, TipoServico };
+
+struct RegisterCase {
+    Registro registro;
+    const char* nome;
+    const char* tabela;
+    const char* campo;  // the description edited
+    const char* caixa;  // its edit box
+};
+
+const RegisterCase kRegistrosNumerados[] = {
+    {Registro::Tecnico, "tecnico", "Resptec", "Nome", "EdNome"},
+    {Registro::Marca, "marca", "Marcas", "Descricao", "EdDescricao"},
+    {Registro::TipoServico, "tipo", "TipoServ", "Descricao", "EdDescricao"},
+};
+
+class ServiceRegistersTest : public ServiceFixture {
+protected:
+    void TearDown() override
+    {
+        for (QWidget* w : std::initializer_list<QWidget*>{services::foCadResptec, services::FoCadQualificacao,
+                                                          services::FoCadTipoServico})
+            if (w) w->close();
+        if (services::foCadMarcas) services::foCadMarcas->close();
+        delete std::exchange(services::foCadMarcas, nullptr);
+        ServiceFixture::TearDown();
+    }
+
+    // Opens the register as the menu does (the brand register modeless, so the test can work it).
+    SimpleRegisterForm* abre(Registro r)
+    {
+        switch (r) {
+            case Registro::Tecnico:
+                shell::FormularioMenu(shell::kCadResptec)();
+                return services::foCadResptec;
+            case Registro::Qualificacao:
+                shell::FormularioMenu(shell::kCadQualificacao)();
+                return services::FoCadQualificacao;
+            case Registro::Marca:
+                if (!services::foCadMarcas) services::foCadMarcas = new services::TfoCadMarcas;
+                services::foCadMarcas->show();
+                return services::foCadMarcas;
+            case Registro::TipoServico:
+                shell::FormularioMenu(shell::kCadTipoServico)();
+                return services::FoCadTipoServico;
+        }
+        return nullptr;
+    }
+    QStringList codigos(const char* tabela)
+    {
+        return linhas(QStringLiteral("SELECT Codigo FROM %1 ORDER BY Codigo").arg(QLatin1String(tabela)));
+    }
+    void qualificacao(int codigo, const QString& descricao)
+    {
+        insertRow("Brixel", "Qualific", {{"Codigo", codigo}, {"Descricao", descricao}});
+    }
+};
+
+TEST_F(ServiceRegistersTest, TheFirstRecordOfAnEmptyTableGetsCodeOneAndTheNextTheHighestPlusOne)
+{
+    for (const RegisterCase& c : kRegistrosNumerados) {
+        SCOPED_TRACE(c.nome);
+        SimpleRegisterForm* f = abre(c.registro);
+        clica(f, "BotaoIncluir");
+        EXPECT_EQ(filho<QLineEdit>(f, "EdCodigo")->text(), "1");
+        digita(f, c.caixa, QStringLiteral("PRIMEIRO"));
+        clica(f, "BotaoGravar");
+        EXPECT_FALSE(f->editing());
+        insertRow("Brixel", c.tabela, {{"Codigo", 7}, {c.campo, "SETE"}});
+        f->tabela->refresh();
+        clica(f, "BotaoIncluir");
+        digita(f, c.caixa, QStringLiteral("OITAVO"));
+        clica(f, "BotaoGravar");
+        EXPECT_EQ(codigos(c.tabela), (QStringList{"1", "7", "8"}));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT %1 FROM %2 WHERE Codigo = 8").arg(QLatin1String(c.campo), QLatin1String(c.tabela))),
+                  QStringList{"OITAVO"});
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    }
+}
+
+TEST_F(ServiceRegistersTest, IncluirThenCancelarLeavesNoRecord)
+{
+    for (const RegisterCase& c : kRegistrosNumerados) {
+        SCOPED_TRACE(c.nome);
+        SimpleRegisterForm* f = abre(c.registro);
+        clica(f, "BotaoIncluir");
+        digita(f, c.caixa, QStringLiteral("DESISTIDO"));
+        clica(f, "BotaoCancelar");
+        EXPECT_FALSE(f->editing());
+        EXPECT_TRUE(codigos(c.tabela).isEmpty());
+        EXPECT_TRUE(filho<QPushButton>(f, "BotaoIncluir")->isEnabled());
+    }
+}
+
+TEST_F(ServiceRegistersTest, TheTechnicianIsPostedAtIncluirAndTheListWaitsUntilGravar)
+{
+    SimpleRegisterForm* f = abre(Registro::Tecnico);
+    clica(f, "BotaoIncluir");
+    EXPECT_EQ(codigos("Resptec"), QStringList{"1"});
+    for (const char* b : {"BotaoIncluir", "BotaoAlterar", "BotaoExcluir", "BotaoFechar", "DBGrid1"})
+        EXPECT_FALSE(filho<QWidget>(f, b)->isEnabled()) << b;
+    EXPECT_TRUE(filho<QWidget>(f, "PanelCadastro")->isEnabled());
+    EXPECT_FALSE(filho<QWidget>(f, "EdCodigo")->isEnabled());
+    clica(f, "BotaoGravar");
+    for (const char* b : {"BotaoIncluir", "BotaoAlterar", "BotaoExcluir", "BotaoFechar", "DBGrid1"})
+        EXPECT_TRUE(filho<QWidget>(f, b)->isEnabled()) << b;
+    EXPECT_FALSE(filho<QWidget>(f, "BotaoGravar")->isEnabled());
+}
+
+TEST_F(ServiceRegistersTest, CancelarAfterAlterarKeepsTheTechnicianAsItWas)
+{
+    insertRow("Brixel", "Resptec", {{"Codigo", 3}, {"Nome", "JOAO"}, {"Fone1", "5133334444"}});
+    SimpleRegisterForm* f = abre(Registro::Tecnico);
+    clica(f, "BotaoAlterar");
+    EXPECT_EQ(f->ModoDocumento, "A");
+    digita(f, "EdNome", QStringLiteral("OUTRO"));
+    clica(f, "BotaoCancelar");
+    EXPECT_EQ(linhas("SELECT Codigo, Nome, Fone1 FROM Resptec"), QStringList{"3|JOAO|5133334444"});
+}
+
+TEST_F(ServiceRegistersTest, TheTechnicianKeepsTheQualificationTextWhenTheQualificationIsRenamed)
+{
+    qualificacao(1, QStringLiteral("ELETRICISTA"));
+    qualificacao(2, QStringLiteral("MECÂNICO"));
+    SimpleRegisterForm* t = abre(Registro::Tecnico);
+    clica(t, "BotaoIncluir");
+    digita(t, "EdNome", QStringLiteral("MARIA"));
+    auto* combo = filho<QComboBox>(t, "DBLookupComboBox1");
+    ASSERT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("MECÂNICO")));
+    clica(t, "BotaoGravar");
+    t->close();
+
+    SimpleRegisterForm* q = abre(Registro::Qualificacao);
+    ASSERT_TRUE(q->tabela->locate(QStringLiteral("Codigo"), 2));
+    clica(q, "BotaoAlterar");
+    EXPECT_FALSE(filho<QLineEdit>(q, "EdCodigo")->isEnabled());
+    digita(q, "EdDescricao", QStringLiteral("MECÂNICO DE MOTORES"));
+    clica(q, "BotaoGravar");
+    EXPECT_EQ(linhas("SELECT Descricao FROM Qualific WHERE Codigo = 2"), QStringList{"MECÂNICO DE MOTORES"});
+    EXPECT_EQ(linhas("SELECT Nome, Qualificacao FROM Resptec"), QStringList{"MARIA|MECÂNICO"});
+}
+
+TEST_F(ServiceRegistersTest, AQualificationTakesTheTypedCodeAndARepeatedCodeStaysInEdit)
+{
+    qualificacao(5, QStringLiteral("SOLDADOR"));
+    SimpleRegisterForm* q = abre(Registro::Qualificacao);
+    clica(q, "BotaoIncluir");
+    EXPECT_TRUE(filho<QLineEdit>(q, "EdCodigo")->isEnabled());
+    digita(q, "EdCodigo", QStringLiteral("5"));
+    digita(q, "EdDescricao", QStringLiteral("PINTOR"));
+    clica(q, "BotaoGravar");
+    EXPECT_EQ(mensagens, QStringList{"Registro ja existe - Key violation.\nTabela : Qualific"});
+    EXPECT_TRUE(q->editing());
+    digita(q, "EdCodigo", QStringLiteral("6"));
+    clica(q, "BotaoGravar");
+    EXPECT_FALSE(q->editing());
+    EXPECT_EQ(linhas("SELECT Codigo, Descricao FROM Qualific ORDER BY Codigo"), (QStringList{"5|SOLDADOR", "6|PINTOR"}));
+}
+
+TEST_F(ServiceRegistersTest, ExcluirDeletesOnlyWhenConfirmedWithTheRegistersQuestion)
+{
+    struct Case {
+        Registro registro;
+        const char* tabela;
+        const char* pergunta;
+    };
+    const Case cases[] = {
+        {Registro::Tecnico, "Resptec", "Confirma eliminação deste registro ?"},
+        {Registro::Qualificacao, "Qualific", "Confirma eliminação deste registro ?"},
+        {Registro::Marca, "Marcas", "Confirma exclusão do registro?"},
+        {Registro::TipoServico, "TipoServ", "Confirma exclusão do registro ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tabela);
+        insertRow("Brixel", c.tabela, {{"Codigo", 4}});
+        SimpleRegisterForm* f = abre(c.registro);
+        mensagens.clear();
+        dialogos.answer = [](const ui::MessageRequest&) { return ui::No; };
+        clica(f, "BotaoExcluir");
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.pergunta)});
+        EXPECT_EQ(codigos(c.tabela), QStringList{"4"});
+        confirmaTudo();
+        clica(f, "BotaoExcluir");
+        EXPECT_TRUE(codigos(c.tabela).isEmpty());
+        dialogos.answer = {};
+    }
+}
+
+TEST_F(ServiceRegistersTest, TheBrandSearchMovesToTheExactCodeOrTheFirstDescriptionBeginningWithTheText)
+{
+    const std::pair<int, const char*> marcas[] = {{1, "WEG"}, {2, "Bosch"}, {3, "Atlas Copco"}, {10, "BRASTEMP"}, {12, "Schulz"}};
+    for (const auto& [codigo, descricao] : marcas) insertRow("Brixel", "Marcas", {{"Codigo", codigo}, {"Descricao", descricao}});
+    SimpleRegisterForm* f = abre(Registro::Marca);
+    auto atual = [f] { return f->tabela->value(QStringLiteral("Codigo")).toInt(); };
+
+    struct Case {
+        const char* caixa;
+        const char* texto;
+        int esperado;
+        int ordem;
+    };
+    const Case cases[] = {
+        {"EdPesqDescricao", "br", 10, 2},  // "Bosch" comes before, "BRASTEMP" begins with it
+        {"EdPesqDescricao", "SCH", 12, 2},
+        {"EdPesqDescricao", "atl", 3, 2},
+        {"EdPesqCodigo", "1", 1, 1},
+        {"EdPesqCodigo", "12", 12, 1},
+        {"EdPesqCodigo", "11", 12, 1},  // no such code: the list stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texto);
+        QLineEdit* e = filho<QLineEdit>(f, c.caixa);
+        if (c.ordem == 2) f->EdPesqDescricaoEnter(); else f->EdPesqCodigoEnter();
+        EXPECT_EQ(f->ordem(), c.ordem);
+        e->setText(QString::fromUtf8(c.texto));
+        if (c.ordem == 2) f->EdPesqDescricaoChange(); else f->EdPesqCodigoChange();
+        EXPECT_EQ(atual(), c.esperado);
+    }
+    EXPECT_TRUE(mensagens.isEmpty());
+    // A code that is no number is refused and the list stays.
+    digita(f, "EdPesqCodigo", QStringLiteral("1a"));
+    SimpleRegisterForm::runGuarded([f] { f->EdPesqCodigoChange(); });
+    EXPECT_EQ(mensagens, QStringList{"'1a' não é um número inteiro válido."});
+    EXPECT_EQ(atual(), 12);
+}
+
+TEST_F(ServiceRegistersTest, TheBrandFormIsKeptAndShownModallyAgainWhileTheOthersAreBuiltAnew)
+{
+    QPointer<services::TfoCadMarcas> primeira;
+    QTimer::singleShot(0, [&] {
+        primeira = services::foCadMarcas;
+        ASSERT_TRUE(primeira);
+        EXPECT_TRUE(primeira->isModal());
+        primeira->close();
+    });
+    shell::FormularioMenu(shell::kCadMarcas)();
+    QTimer::singleShot(0, [&] { services::foCadMarcas->close(); });
+    shell::FormularioMenu(shell::kCadMarcas)();
+    EXPECT_TRUE(primeira);
+    EXPECT_EQ(services::foCadMarcas, primeira.data());
+
+    for (Registro r : {Registro::Tecnico, Registro::Qualificacao, Registro::TipoServico}) {
+        QPointer<SimpleRegisterForm> antes = abre(r);
+        antes->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(antes);
+        SimpleRegisterForm* depois = abre(r);
+        ASSERT_NE(depois, nullptr);
+        EXPECT_TRUE(depois->isVisible());
+    }
+}
+
+TEST_F(ServiceRegistersTest, TheServiceTypeStartsWithoutPeriodAndItsMinimumValueIsEditedInPlaceOnTheList)
+{
+    SimpleRegisterForm* f = abre(Registro::TipoServico);
+    EXPECT_TRUE(f->isPageVisible(f->listPage()));
+    clica(f, "BotaoIncluir");
+    EXPECT_FALSE(f->isPageVisible(f->listPage()));
+    digita(f, "EdDescricao", QStringLiteral("REVISÃO"));
+    digita(f, "EdVlrMinServico", QStringLiteral("1.250,50"));
+    clica(f, "BotaoGravar");
+    EXPECT_TRUE(f->isPageVisible(f->listPage()));
+    EXPECT_EQ(linhas("SELECT Codigo, Descricao, Periodo, VlrMinServico FROM TipoServ"), QStringList{"1|REVISÃO|False|1250,5"});
+
+    auto* grade = filho<QTableView>(f, "DBGrid1");
+    ASSERT_TRUE(grade->model()->flags(grade->model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grade->model()->setData(grade->model()->index(0, 2), QStringLiteral("80,00"), Qt::EditRole));
+    EXPECT_TRUE(grade->model()->setData(grade->model()->index(0, 1), QStringLiteral("REVISÃO GERAL"), Qt::EditRole));
+    EXPECT_EQ(linhas("SELECT Descricao, VlrMinServico FROM TipoServ"), QStringList{"REVISÃO GERAL|80"});
+    EXPECT_EQ(grade->model()->index(0, 2).data().toString(), "80,00");
+}
+
+TEST_F(ServiceRegistersTest, TheBrandAndTechnicianListsAreReadOnly)
+{
+    insertRow("Brixel", "Marcas", {{"Codigo", 1}, {"Descricao", "WEG"}});
+    insertRow("Brixel", "Resptec", {{"Codigo", 1}, {"Nome", "ANA"}});
+    for (Registro r : {Registro::Marca, Registro::Tecnico}) {
+        auto* grade = filho<QTableView>(abre(r), "DBGrid1");
+        EXPECT_FALSE(grade->model()->flags(grade->model()->index(0, 1)) & Qt::ItemIsEditable);
+    }
+}
+
+TEST_F(ServiceRegistersTest, ClosingWhileIncludingATechnicianRemovesTheRecordIncluirPosted)
+{
+    SimpleRegisterForm* f = abre(Registro::Tecnico);
+    clica(f, "BotaoIncluir");
+    f->close();
+    EXPECT_TRUE(codigos("Resptec").isEmpty());
+}
+
+}  // namespace
+}  // namespace plexon::test
