@@ -12,17 +12,24 @@ namespace plexon::test {
 
 namespace {
 
+// A connection named `name` to the database of `settings`, not yet open.
+QSqlDatabase addConnection(const db::ServerSettings& settings, const QString& name)
+{
+    QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    server.setHostName(settings.host);
+    server.setPort(settings.port);
+    server.setDatabaseName(settings.database);
+    server.setUserName(settings.user);
+    server.setPassword(settings.password);
+    return server;
+}
+
 // Runs `work` on a connection to the database of `settings`.
 void onServer(const db::ServerSettings& settings, const std::function<void(QSqlDatabase&)>& work)
 {
     const QString name = QStringLiteral("plexon-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     {
-        QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        server.setHostName(settings.host);
-        server.setPort(settings.port);
-        server.setDatabaseName(settings.database);
-        server.setUserName(settings.user);
-        server.setPassword(settings.password);
+        QSqlDatabase server = addConnection(settings, name);
         if (server.open())
             work(server);
         else
@@ -30,6 +37,9 @@ void onServer(const db::ServerSettings& settings, const std::function<void(QSqlD
     }
     QSqlDatabase::removeDatabase(name);
 }
+
+// The cleanup between cases keeps one connection to the process's own database.
+const QString kCleanupConnection = QStringLiteral("plexon-test-cleanup");
 
 }  // namespace
 
@@ -72,20 +82,42 @@ void dropDatabasesOf(const db::ServerSettings& base, const QStringList& names)
 
 void dropFoldersOf(const db::ServerSettings& own)
 {
-    onServer(own, [](QSqlDatabase& server) {
-        QSqlQuery(server).exec(QStringLiteral("SET lock_timeout = '30s'"));
-        QSqlQuery schemas(server);
-        schemas.exec(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname <> 'public' AND nspname <> "
-                                    "'information_schema' AND nspname NOT LIKE 'pg\\_%'"));
-        QStringList found;
-        while (schemas.next()) found << schemas.value(0).toString();
-        for (const QString& schema : found) {  // letters, digits and '_' only
-            QSqlQuery drop(server);
-            if (!drop.exec(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(schema)))
-                ADD_FAILURE() << drop.lastError().text().toStdString();
+    QSqlDatabase server = QSqlDatabase::database(kCleanupConnection, false);
+    if (!server.isValid()) server = addConnection(own, kCleanupConnection);
+    if (!server.isOpen()) {
+        if (!server.open()) {
+            ADD_FAILURE() << server.lastError().text().toStdString();
+            return;
         }
-    });
-    dropDatabasesOf(own, {own.prefix});
+        QSqlQuery(server).exec(QStringLiteral("SET lock_timeout = '30s'"));
+    }
+    QSqlQuery found(server);
+    found.prepare(QStringLiteral(
+        "SELECT 'SCHEMA', nspname FROM pg_namespace WHERE nspname <> 'public' AND nspname <> 'information_schema' "
+        "AND nspname NOT LIKE 'pg\\_%' UNION ALL SELECT 'DATABASE', datname FROM pg_database WHERE starts_with(datname, ?)"));
+    found.addBindValue(own.prefix + QLatin1Char('_'));
+    if (!found.exec()) {
+        ADD_FAILURE() << found.lastError().text().toStdString();
+        server.close();  // opened again for the next case
+        return;
+    }
+    QStringList drops;
+    while (found.next()) {
+        const QString kind = found.value(0).toString();
+        drops << QStringLiteral("DROP %1 IF EXISTS \"%2\" %3")  // names of letters, digits and '_' only
+                     .arg(kind, found.value(1).toString(),
+                          kind == QLatin1String("SCHEMA") ? QStringLiteral("CASCADE") : QStringLiteral("WITH (FORCE)"));
+    }
+    for (const QString& statement : drops) {
+        QSqlQuery drop(server);
+        if (!drop.exec(statement)) ADD_FAILURE() << drop.lastError().text().toStdString();
+    }
+}
+
+void closeCleanupConnection()
+{
+    QSqlDatabase::database(kCleanupConnection, false).close();
+    QSqlDatabase::removeDatabase(kCleanupConnection);
 }
 
 }  // namespace plexon::test

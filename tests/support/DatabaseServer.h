@@ -24,6 +24,8 @@ void dropDatabasesOf(const db::ServerSettings& base, const QStringList& names);
 // Drops what the folders of a process with the database `own` (from withOwnDatabase) left on the
 // server: the schemas in that database and the folders' own databases. The next test case of
 // the process then starts on an empty server, as the first one did.
+// It keeps its connection open between calls: closeCleanupConnection closes it.
 void dropFoldersOf(const db::ServerSettings& own);
+void closeCleanupConnection();
 
 }  // namespace plexon::test

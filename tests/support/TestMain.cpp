@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     if (server) {
         plexon::db::Database::closeAll();
+        plexon::test::closeCleanupConnection();
         // The databases of this process and of the programs it started, or a run of the suite
         // would fill the server's disk.
         plexon::test::dropDatabasesOf(plexon::db::ServerSettings::read(shared), {server->database, server->prefix});
