@@ -153,12 +153,7 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
         return false;
     }
     if (mesmaPasta) ValidaCodigoIntervalo(codigo, kModoElevacao);
-    c2.insert();
-    c2.setValue(QStringLiteral("Filial"), contexto().FilialAtual);
-    c2.setValue(QStringLiteral("Cod_Clifor"), codigo);
-    c2.setValue(QStringLiteral("Sexo"), kSexoMasculino);
-    c2.setValue(QStringLiteral("Casa"), kCasaPropria);
-    DbeVlrAluga->setEnabled(false);
+    acrescentaClifor2(codigo);
     try {
         c2.post();
     } catch (const db::DbError& e) {
@@ -169,6 +164,17 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
     }
     unidade.commit();
     return true;
+}
+
+void TFoCadastroCliFor::acrescentaClifor2(int codigo)
+{
+    db::Table& c2 = *data::DMClifor->TCliFor2;
+    c2.insert();
+    c2.setValue(QStringLiteral("Filial"), contexto().FilialAtual);
+    c2.setValue(QStringLiteral("Cod_Clifor"), codigo);
+    c2.setValue(QStringLiteral("Sexo"), kSexoMasculino);
+    c2.setValue(QStringLiteral("Casa"), kCasaPropria);
+    DbeVlrAluga->setEnabled(false);
 }
 
 void TFoCadastroCliFor::novoClifor2()
