@@ -198,6 +198,9 @@ private:
     // Insert: the new customer's defaults, and the code taken with its personal-data row.
     void preencheNovoCliente(int codigo);
     bool reservaCodigo(int codigo);
+    // At installation 51: whether the name, fantasy name, observations, CPF/CNPJ, documents and
+    // birth date can be typed (a new customer always; an alteration by ADM or SUP only).
+    void liberaIdentificacao(bool liberado);
     // A personal-data row for the current customer with its defaults, left in insert mode.
     void acrescentaClifor2(int codigo);
     // Cancel of an insert: the personal-data row that held the code removed and the code given

@@ -75,16 +75,19 @@ void TFoCadastroCliFor::BotaoAlterarClick()
     carregaRegistro();
     CbxIcmsBaseReduzida->setChecked(cli.value(QStringLiteral("Icm")).toDouble() > 0);
 
-    if (c.NumeroClienteInstalacao == 51) {
-        const bool liberado = c.NivelUsuario == QLatin1String("ADM") || c.NivelUsuario == QLatin1String("SUP");
-        for (QWidget* w : QList<QWidget*>{EdNome, EdFantasia, EdObserv, edObserv2, MeCgc, MeCGC_Frente})
-            w->setEnabled(liberado);
-        for (const char* nome : {"PnlDocumentos", "DbeDataNasc"})
-            if (QWidget* w = TabSheet6->findChild<QWidget*>(QLatin1String(nome))) w->setEnabled(liberado);
-    }
+    if (c.NumeroClienteInstalacao == 51)
+        liberaIdentificacao(c.NivelUsuario == QLatin1String("ADM") || c.NivelUsuario == QLatin1String("SUP"));
     if (c.NumeroClienteInstalacao == 121) CodVendedorAnteriorClifor = cli.value(QStringLiteral("Cod_Vend1")).toInt();
     AplicaEstado(foundation::kAlterMode);
     DBLCBoxVendedor->setEnabled(!foundation::VerificaPermissaoUsuario(direitos::kBloqueiaVendedor, false));
+}
+
+void TFoCadastroCliFor::liberaIdentificacao(bool liberado)
+{
+    for (QWidget* w : QList<QWidget*>{EdNome, EdFantasia, EdObserv, edObserv2, MeCgc, MeCGC_Frente})
+        w->setEnabled(liberado);
+    for (const char* nome : {"PnlDocumentos", "DbeDataNasc"})
+        if (QWidget* w = TabSheet6->findChild<QWidget*>(QLatin1String(nome))) w->setEnabled(liberado);
 }
 
 void TFoCadastroCliFor::BotaoExcluirClick()

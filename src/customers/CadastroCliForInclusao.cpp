@@ -40,10 +40,7 @@ void TFoCadastroCliFor::BotaoIncluirClick()
     data::TDMClifor& dm = *data::DMClifor;
     if (!foundation::VerificaPermissaoUsuario(direitos::kIncluir, true)) return;
     if (c.NumeroClienteInstalacao == 19 && !foundation::AutorizaSenha(direitos::kSenhaAcesso)) return;
-    if (c.NumeroClienteInstalacao == 51) {
-        for (const char* nome : {"PnlDocumentos", "DbeDataNasc"})
-            if (QWidget* w = TabSheet6->findChild<QWidget*>(QLatin1String(nome))) w->setEnabled(true);
-    }
+    if (c.NumeroClienteInstalacao == 51) liberaIdentificacao(true);
     CbxIcmsBaseReduzida->setChecked(false);
     ModoDocumento = foundation::kIncludeMode;
 

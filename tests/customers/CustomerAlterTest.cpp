@@ -65,6 +65,23 @@ TEST_F(CustomerAlterTest, AlterHoldsTheRecordAndAddsAMissingPersonalDataRow)
     EXPECT_TRUE(filho<QPushButton>("BotaoCancelar")->isEnabled());
 }
 
+TEST_F(CustomerAlterTest, AnAlterationIsSavedAndLogged)
+{
+    TFoCadastroCliFor& f = alteraPeloBotao(5);
+    filho<QLineEdit>("EdNome")->setText("BRUNO C. COSTA");
+    filho<QLineEdit>("edCodPais")->setText("1058");
+    QComboBox* sexo = filho<QComboBox>("DBRGSexo");
+    sexo->setCurrentIndex(sexo->findData("F"));
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(f.ModoCadastroClifor(), "");
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C. COSTA"});
+    EXPECT_EQ(readRows("Brixel", "SELECT Sexo, Casa FROM Clifor2 WHERE Cod_Clifor = 5"), QStringList{"F|P"});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Sped_AlteraClifor WHERE Cod_Clifor = 5").toInt(), 1);
+    EXPECT_EQ(atual(), 5);
+}
+
 TEST_F(CustomerAlterTest, AReservedCodeAsksItsPasswordAndInstallation19AsksTheAccessPassword)
 {
     cliente(1, {949999, "ABAIXO", "", "", "", 5, 0, true});
@@ -126,6 +143,9 @@ TEST_F(CustomerAlterTest, AtInstallation51OnlyAdministratorsChangeNameAndDocumen
         ASSERT_EQ(estadoClifor(), db::DatasetState::Edit);
         for (const char* caixa : {"EdNome", "EdFantasia", "MeCgc"})
             EXPECT_EQ(filho<QLineEdit>(caixa)->isEnabled(), nivel != "USU") << caixa;
+        clica("BotaoCancelar");
+        inclui("451");  // a new customer is always named
+        EXPECT_TRUE(filho<QLineEdit>("EdNome")->isEnabled());
         clica("BotaoCancelar");
         f.close();
         liberaExclusoes();
