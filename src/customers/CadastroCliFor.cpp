@@ -210,6 +210,8 @@ void TFoCadastroCliFor::paintEvent(QPaintEvent* event)
 void TFoCadastroCliFor::FormClose()
 {
     fechando_ = true;
+    // Closing mid-edit abandons the record as "Cancelar" does (a new customer's code goes back).
+    if (BotaoCancelar->isEnabled()) runGuarded([this] { BotaoCancelarClick(); });
     foundation::SalvaLayoutGrid(SalvarLayoutGrid, DbGrid_FoCadastroCliFor);
     fechaTabelas();
 }

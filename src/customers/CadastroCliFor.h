@@ -55,6 +55,8 @@ public:
     void BotaoFecharClick();
     void BotaoIncluirClick();
     void BotaoGravarClick();
+    void BotaoAlterarClick();
+    void BotaoExcluirClick();
     void BotaoConsultarClick();
     void BotaoCancelarClick();
     void TabSheet1Enter();
@@ -196,6 +198,16 @@ private:
     // Insert: the new customer's defaults, and the code taken with its personal-data row.
     void preencheNovoCliente(int codigo);
     bool reservaCodigo(int codigo);
+    // At installation 51: whether the name, fantasy name, observations, CPF/CNPJ, documents and
+    // birth date can be typed (a new customer always; an alteration by ADM or SUP only).
+    void liberaIdentificacao(bool liberado);
+    // A personal-data row for the current customer with its defaults, left in insert mode.
+    void acrescentaClifor2(int codigo);
+    // Cancel of an insert: the personal-data row that held the code removed and the code given
+    // back to the ranges.
+    void devolveCodigo(int codigo);
+    // Delete: the customer, its personal data and detail rows, and the log line, as one unit.
+    void excluiCliente(int codigo, const QString& motivo);
     void novoClifor2();
     // Save: the checks that stop it (false after their message), the boxes written into the
     // record, the posts as one unit, and the kind repair of the rows without one.

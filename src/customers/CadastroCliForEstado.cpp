@@ -139,17 +139,6 @@ void TFoCadastroCliFor::BotaoConsultarClick()
     TabSheet2Show();
 }
 
-void TFoCadastroCliFor::BotaoCancelarClick()
-{
-    data::TDMClifor& dm = *data::DMClifor;
-    const int codigo = registroAberto(*dm.TClifor) ? dm.TClifor->value(QStringLiteral("Cod_Clifor")).toInt() : 0;
-    for (db::Dataset* d : std::initializer_list<db::Dataset*>{dm.TCliFor2, dm.TClifor, dm.TCadCon})
-        if (d->active() && d->state() != db::DatasetState::Browse) d->cancel();
-    AplicaEstado(QString());
-    EdClifor->setFocus();
-    if (codigo) posicionaCodigo(codigo);
-}
-
 void TFoCadastroCliFor::TabSheet2Show()
 {
     db::Table& cli = *data::DMClifor->TClifor;

@@ -40,10 +40,7 @@ void TFoCadastroCliFor::BotaoIncluirClick()
     data::TDMClifor& dm = *data::DMClifor;
     if (!foundation::VerificaPermissaoUsuario(direitos::kIncluir, true)) return;
     if (c.NumeroClienteInstalacao == 19 && !foundation::AutorizaSenha(direitos::kSenhaAcesso)) return;
-    if (c.NumeroClienteInstalacao == 51) {
-        for (const char* nome : {"PnlDocumentos", "DbeDataNasc"})
-            if (QWidget* w = TabSheet6->findChild<QWidget*>(QLatin1String(nome))) w->setEnabled(true);
-    }
+    if (c.NumeroClienteInstalacao == 51) liberaIdentificacao(true);
     CbxIcmsBaseReduzida->setChecked(false);
     ModoDocumento = foundation::kIncludeMode;
 
@@ -153,12 +150,7 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
         return false;
     }
     if (mesmaPasta) ValidaCodigoIntervalo(codigo, kModoElevacao);
-    c2.insert();
-    c2.setValue(QStringLiteral("Filial"), contexto().FilialAtual);
-    c2.setValue(QStringLiteral("Cod_Clifor"), codigo);
-    c2.setValue(QStringLiteral("Sexo"), kSexoMasculino);
-    c2.setValue(QStringLiteral("Casa"), kCasaPropria);
-    DbeVlrAluga->setEnabled(false);
+    acrescentaClifor2(codigo);
     try {
         c2.post();
     } catch (const db::DbError& e) {
@@ -169,6 +161,17 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
     }
     unidade.commit();
     return true;
+}
+
+void TFoCadastroCliFor::acrescentaClifor2(int codigo)
+{
+    db::Table& c2 = *data::DMClifor->TCliFor2;
+    c2.insert();
+    c2.setValue(QStringLiteral("Filial"), contexto().FilialAtual);
+    c2.setValue(QStringLiteral("Cod_Clifor"), codigo);
+    c2.setValue(QStringLiteral("Sexo"), kSexoMasculino);
+    c2.setValue(QStringLiteral("Casa"), kCasaPropria);
+    DbeVlrAluga->setEnabled(false);
 }
 
 void TFoCadastroCliFor::novoClifor2()

@@ -107,12 +107,10 @@ void TFoCadastroCliFor::criaBotoes()
     Panel7->setObjectName(QStringLiteral("Panel7"));
     BotaoIncluir = makeButton(Panel7, QStringLiteral("BotaoIncluir"), QStringLiteral("  Incluir"),
                               [this] { BotaoIncluirClick(); });
-    BotaoAlterar = makeButton(Panel7, QStringLiteral("BotaoAlterar"), QStringLiteral("Alterar"), [] {
-        ui::information(QStringLiteral("A alteração de clientes ainda não está disponível neste sistema."));
-    });
-    BotaoExcluir = makeButton(Panel7, QStringLiteral("BotaoExcluir"), QStringLiteral("Excluir"), [] {
-        ui::information(QStringLiteral("A exclusão de clientes ainda não está disponível neste sistema."));
-    });
+    BotaoAlterar =
+        makeButton(Panel7, QStringLiteral("BotaoAlterar"), QStringLiteral("Alterar"), [this] { BotaoAlterarClick(); });
+    BotaoExcluir =
+        makeButton(Panel7, QStringLiteral("BotaoExcluir"), QStringLiteral("Excluir"), [this] { BotaoExcluirClick(); });
     BotaoGravar =
         makeButton(Panel7, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"), [this] { BotaoGravarClick(); });
     BotaoCancelar =

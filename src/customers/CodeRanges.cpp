@@ -29,16 +29,33 @@ QList<data::CodeRange> rangesOfRow(db::Dataset& limites)
         [&](const QString& coluna) { return temLinha ? limites.value(coluna) : QVariant(); });
 }
 
+namespace {
+
+// Runs the update once per kind of range, its columns named by the kind's suffix in place of %1.
+void updateEachCodeRange(db::Database& database, const QString& sql, const QVariantList& params)
+{
+    for (const data::CodeRange& faixa : data::codeRangesFromRow([](const QString&) { return QVariant(); }))
+        database.exec(sql.arg(faixa.suffix), params);
+}
+
+}  // namespace
+
 void raiseLastUsedCodes(db::Database& database, int filial, qint64 codigo)
 {
     if (codigo == kCodigoSemElevacao) return;
-    for (const data::CodeRange& faixa : data::codeRangesFromRow([](const QString&) { return QVariant(); })) {
-        const QString s = faixa.suffix;
-        database.exec(QStringLiteral("UPDATE LIMITCOD SET UltCod_%1 = ? WHERE Filial = ? AND Cod_Ini%1 <= ? "
-                                     "AND Cod_Fim%1 >= ? AND COALESCE(UltCod_%1, 0) < ?")
-                          .arg(s),
-                      {codigo, filial, codigo, codigo, codigo});
-    }
+    updateEachCodeRange(database,
+                        QStringLiteral("UPDATE LIMITCOD SET UltCod_%1 = ? WHERE Filial = ? AND Cod_Ini%1 <= ? "
+                                       "AND Cod_Fim%1 >= ? AND COALESCE(UltCod_%1, 0) < ?"),
+                        {codigo, filial, codigo, codigo, codigo});
+}
+
+void lowerLastUsedCodes(db::Database& database, int filial, qint64 codigo)
+{
+    if (codigo == kCodigoSemElevacao) return;
+    updateEachCodeRange(database,
+                        QStringLiteral("UPDATE LIMITCOD SET UltCod_%1 = ? WHERE Filial = ? AND Cod_Ini%1 <= ? "
+                                       "AND Cod_Fim%1 >= ? AND UltCod_%1 = ?"),
+                        {codigo - 1, filial, codigo, codigo, codigo});
 }
 
 QString sistemaOfCode(const QList<data::CodeRange>& ranges, qint64 codigo, bool diversosSaoClientes)

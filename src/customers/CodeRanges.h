@@ -24,6 +24,12 @@ QList<data::CodeRange> rangesOfRow(db::Dataset& limites);
 // before, so workstations raising at once never lower a range. The code 30000 raises nothing.
 void raiseLastUsedCodes(db::Database& database, int filial, qint64 codigo);
 
+// Gives a cancelled new customer's code back: in the branch's row, lowers by one the last used
+// code of every range that holds `codigo` while it still equals it. A range another workstation
+// has raised meanwhile keeps its value, so a code taken since is never offered again. The code
+// 30000 raised nothing and lowers nothing.
+void lowerLastUsedCodes(db::Database& database, int filial, qint64 codigo);
+
 // Whether the branch's customers (`Clifor`) or personal data (`Clifor2`) hold the code: a new
 // customer's personal-data row is written when the code is taken, before the customer is saved.
 bool codeInUse(db::Database& database, int filial, qint64 codigo);

@@ -4,6 +4,8 @@
 // - "grava <folder> <program folder> <count>" saves that many new customers of branch 1 in the
 //   register, each with the code ranges dialog's next customer code, trying again while the
 //   code proves taken ("Codigo ja existe"), and prints the codes it saved.
+// - "segura <folder> <code>" holds branch 1's customer in edit, prints "pronto", and lets it go
+//   when its input closes.
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
 #include "customers/CodeRanges.h"
@@ -94,6 +96,22 @@ int grava(const QString& pasta, const QString& programa, int vezes)
     return 0;
 }
 
+int segura(const QString& pasta, int codigo)
+{
+    data::registerDataTables();
+    db::Table clientes(pasta, QStringLiteral("Clifor"));
+    clientes.open();
+    if (!clientes.locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")}, QVariantList{1, codigo})) return 1;
+    clientes.edit();
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+    }
+    clientes.cancel();
+    return 0;
+}
+
 // The headless platform's own notices (no window to raise, no runtime folder) are no fault of
 // the workstation: only the program's own categories reach the error output.
 void soMensagensDoPrograma(QtMsgType, const QMessageLogContext& contexto, const QString& mensagem)
@@ -112,11 +130,12 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments().mid(1);
     try {
         if (args.size() == 2 && args[0] == QLatin1String("limitcod")) return limitcod(args[1]);
+        if (args.size() == 3 && args[0] == QLatin1String("segura")) return segura(args[1], args[2].toInt());
         if (args.size() == 4 && args[0] == QLatin1String("grava")) return grava(args[1], args[2], args[3].toInt());
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    std::fprintf(stderr, "uso: limitcod <pasta> | grava <pasta> <programa> <vezes>\n");
+    std::fprintf(stderr, "uso: limitcod <pasta> | grava <pasta> <programa> <vezes> | segura <pasta> <codigo>\n");
     return 2;
 }

@@ -3,6 +3,10 @@
 #include "RegisterFixture.h"
 #include "support/Workers.h"
 
+#include "foundation/LogSistema.h"
+#include "platform/os/Clock.h"
+
+#include <QProcess>
 #include <QSet>
 
 namespace plexon::test {
@@ -34,6 +38,48 @@ TEST_F(CustomerWorkstationsTest, WorkstationsTakingTheNextCodeAtOnceEachSaveThei
     EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(),
               valor("SELECT MAX(Cod_Clifor) FROM Clifor WHERE Cod_Clifor < 1000").toInt());
     EXPECT_EQ(valor("SELECT MAX(Cod_Clifor) FROM Clifor WHERE Cod_Clifor < 1000").toInt(), 450 + kEstacoes * kClientes);
+}
+
+TEST_F(CustomerWorkstationsTest, ACustomerHeldByAnotherWorkstationIsNeitherAlteredNorDeleted)
+{
+    limites();
+    insertRow("Brixel", "Clifor2", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Sexo", "F"}});
+    QProcess outra;
+    outra.start(QStringLiteral(CUSTOMER_WORKER_PATH), {"segura", install.companyFolder("Plexon\\Emp1"), "5"});
+    ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "pronto");
+
+    customers::TFoCadastroCliFor& f = abre();
+    posiciona(5);
+    dialogos.answer = [](const ui::MessageRequest& m) {
+        return m.text.contains(QStringLiteral("outro usuário")) ? ui::Cancel : ui::Yes;
+    };
+    f.BotaoAlterar->click();
+    EXPECT_EQ(mensagens, QStringList{"Existe outro usuário alterando este registro"});
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+    EXPECT_TRUE(f.BotaoAlterar->isEnabled());
+
+    mensagens.clear();
+    dialogos.inputs = {"CLIENTE DUPLICADO"};
+    f.BotaoExcluir->click();
+    EXPECT_TRUE(mensagens.contains("Existe outro usuário alterando este registro")) << mensagens.join('|').toStdString();
+    outra.closeWriteChannel();
+    ASSERT_TRUE(outra.waitForFinished(30000));
+    EXPECT_EQ(outra.exitCode(), 0);
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Sexo FROM Clifor2 WHERE Cod_Clifor = 5"), QStringList{"5|F"});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 5").toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM " + foundation::tabelaLogSistema(os::Clock::today()).name +
+                    " WHERE Acao = 'X'")
+                  .toInt(),
+              0);
+
+    // Let go, the same customer is deleted.
+    mensagens.clear();
+    dialogos.inputs = {"CLIENTE DUPLICADO"};
+    f.BotaoExcluir->click();
+    EXPECT_EQ(mensagens.size(), 1);  // the question only
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 5").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor2 WHERE Cod_Clifor = 5").toInt(), 0);
 }
 
 }  // namespace
