@@ -21,7 +21,6 @@ using ui::MsgKind;
 
 namespace {
 
-const QString kRegistroBloqueado = QStringLiteral("Existe outro usuário alterando este registro");
 const QString kTituloBloqueado = QStringLiteral("Registro bloqueado");
 
 }  // namespace

@@ -12,6 +12,9 @@ class Table;
 
 namespace plexon::core {
 
+// What a user is told when another workstation holds the record.
+inline const QString kRegistroBloqueado = QStringLiteral("Existe outro usuário alterando este registro");
+
 // Puts the dataset in edit mode. While another user holds the record, asks
 // "Existe outro usuário alterando este registro" (OK retries, Cancel gives up). Any other
 // failure (the record was deleted, the table is broken) is shown with its text and gives

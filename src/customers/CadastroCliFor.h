@@ -8,6 +8,7 @@
 #include "foundation/RegisterForm.h"
 
 #include <QList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -28,6 +29,10 @@ class Table;
 namespace plexon::ui {
 class DatasetModel;
 }
+namespace plexon::foundation {
+struct RecordCopyTable;
+struct RecordCopyTarget;
+}  // namespace plexon::foundation
 
 namespace plexon::customers {
 
@@ -216,8 +221,15 @@ private:
     bool gravaRegistro(const QString& modo, int codigo);
     bool gravaRenovacao(int codigo);  // the renewal row of an alteration at installation 51
     void reparaTipos();
-    // The copies of the saved customer into the companies and branches sharing the register.
+    // The copies of the saved customer into the companies, folders and branches sharing the
+    // register ("A" replaces the rows there, "I" adds them); false when one failed, after its
+    // message, and the rest were not made.
     void CopiaCliforGravado(const QString& modo, int codigo);
+    bool ReplicaCliforEmpresas(const QString& modo, int codigo);
+    bool ReplicaCliforFilial3(const QString& modo, int codigo);
+    bool copiaCliente(const QList<foundation::RecordCopyTable>& tabelas,
+                      const QList<foundation::RecordCopyTarget>& destinos, const QVariantMap& chave,
+                      const QString& modo, int codigo);
     // A check on leaving a box, while a record is being typed: behind the error boundary, and
     // passed when it fails with an error.
     bool verificaAoSair(const std::function<bool()>& verificacao);

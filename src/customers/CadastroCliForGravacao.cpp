@@ -1,7 +1,8 @@
 // "Gravar" of the customer register: the checks in their order, the rights of a rating change
 // and of an alteration, the boxes written into the record, the personal data, the customer
-// and the renewal row posted as one unit of work, the list back, and the kind given to the
-// customers still without one. Also the checks made on leaving the CPF/CNPJ and date boxes.
+// and the renewal row posted as one unit of work, the list back, the kind given to the
+// customers still without one, and the copies into the places that share the register. Also
+// the checks made on leaving the CPF/CNPJ and date boxes.
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "core/Text.h"
@@ -318,11 +319,6 @@ void TFoCadastroCliFor::reparaTipos()
     }
     DbGrid_FoCadastroCliFor->setUpdatesEnabled(true);
     QCoreApplication::processEvents();
-}
-
-void TFoCadastroCliFor::CopiaCliforGravado(const QString&, int)
-{
-    // No company or branch of this installation shares the register yet.
 }
 
 void TFoCadastroCliFor::VerificaNumeroEndereco(const QString& Endereco, const QString& Numero)

@@ -54,21 +54,32 @@ bool empresaCadastrada(const QString& diretorio)
     return false;
 }
 
-}  // namespace
-
-CompanyFolder companyFolder(const QString& diretorio, CompanyDatabase banco)
+// The checks of a folder below the alias drive; `listada`: only one that a company names.
+CompanyFolder pastaAbaixoDoDrive(const QString& diretorio, bool listada, CompanyDatabase banco)
 {
     const QString nome = semSeparadorFinal(diretorio);
     const QString windows = os::Paths::aliasDrive() + nome;
     const std::optional<QString> pasta = os::Paths::childPath(os::Paths::aliasDrive(), nome);
     if (!pasta) return {{}, windows, QStringLiteral("Pasta da empresa inválida: %1").arg(diretorio.trimmed())};
-    if (!empresaCadastrada(nome))
+    if (listada && !empresaCadastrada(nome))
         return {{}, windows, QStringLiteral("Nenhuma empresa cadastrada usa a pasta %1.").arg(windows)};
     if (!QFileInfo(*pasta).isDir())
         return {{}, windows, QStringLiteral("Pasta da empresa não encontrada: %1").arg(windows)};
     if (banco == CompanyDatabase::Required && !db::Database::hasDatabase(*pasta))
         return {{}, windows, QStringLiteral("A pasta %1 não tem o banco de dados da empresa.").arg(windows)};
     return {*pasta, windows, {}};
+}
+
+}  // namespace
+
+CompanyFolder companyFolder(const QString& diretorio, CompanyDatabase banco)
+{
+    return pastaAbaixoDoDrive(diretorio, true, banco);
+}
+
+CompanyFolder driveFolder(const QString& diretorio)
+{
+    return pastaAbaixoDoDrive(diretorio, false, CompanyDatabase::Required);
 }
 
 QString companyDirectory(int codigo)

@@ -27,6 +27,11 @@ enum class CompanyDatabase {
 // without a database.
 CompanyFolder companyFolder(const QString& diretorio, CompanyDatabase banco = CompanyDatabase::Required);
 
+// A data folder that the program itself names below the alias drive ("Brixel\Filial", where an
+// installation keeps a copy of its customers): the same checks but the company list, and its
+// database must exist.
+CompanyFolder driveFolder(const QString& diretorio);
+
 // The `Diretorio` of the company `codigo` of `Empresa`; empty when no row has that code.
 QString companyDirectory(int codigo);
 

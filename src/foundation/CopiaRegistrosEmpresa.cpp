@@ -2,16 +2,20 @@
 
 #include "core/DatasetHelpers.h"
 #include "data/CompanyFolders.h"
+#include "foundation/Logging.h"
 #include "foundation/SelecaoMultipla.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 #include "platform/db/Values.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QLineEdit>
+#include <memory>
+#include <vector>
 
 namespace plexon::foundation {
 
@@ -25,10 +29,8 @@ struct Condicoes {
     QVariantList valores;
 };
 
-Condicoes condicoesDaChave(const db::TableDef& tabela, const QString& CamposChave, const QString& ValoresChave)
+Condicoes condicoesDaChave(const db::TableDef& tabela, const QStringList& campos, const QVariantList& valores)
 {
-    const QStringList campos = DivideTexto(CamposChave, QStringLiteral("|"), true);
-    const QStringList valores = DivideTexto(ValoresChave, QStringLiteral("|"), true);
     QStringList partes{QStringLiteral("0 = 0")};
     Condicoes c;
     for (int i = 0; i < campos.size(); ++i) {
@@ -66,11 +68,53 @@ QString empresaDestino(QWidget* Pai, bool EsqueceEmpresa, bool PerguntaEmpresa)
     return EmpresaDestinoCopia;
 }
 
-void copiaCampos(db::Dataset& origem, db::Table& destino)
+// The source's fields into the target's of the same name, but the auto-increment ones, which
+// each folder numbers itself; then the values `sobre` gives.
+void copiaCampos(db::Dataset& origem, db::Table& destino, const QVariantMap& sobre = {})
 {
     for (const db::FieldDef& f : destino.definition().fields) {
         if (f.type == db::FieldType::AutoInc || !origem.findField(f.name)) continue;
         destino.setValue(f.name, origem.value(f.name));
+    }
+    for (auto it = sobre.begin(); it != sobre.end(); ++it) destino.setValue(it.key(), it.value());
+}
+
+// The key with the values a target gives it.
+QVariantMap chaveNoDestino(const QVariantMap& chave, const QVariantMap& valoresDoDestino)
+{
+    QVariantMap c = chave;
+    for (auto it = valoresDoDestino.begin(); it != valoresDoDestino.end(); ++it) c.insert(it.key(), it.value());
+    return c;
+}
+
+Condicoes condicoesDaChave(const db::TableDef& tabela, const QVariantMap& chave)
+{
+    return condicoesDaChave(tabela, chave.keys(), chave.values());
+}
+
+// One table of a record copy: its rows read once from the source.
+struct TabelaLida {
+    const db::TableDef* definicao;
+    db::Database* origem;
+    std::unique_ptr<db::Query> linhas;
+};
+
+// The target's rows of the key replaced by (or, inserting, joined by) the source's.
+void copiaTabela(TabelaLida& t, const QString& pasta, const QVariantMap& chave, const QVariantMap& valoresDoDestino,
+                 RecordCopyMode modo)
+{
+    const Condicoes condicoes = condicoesDaChave(*t.definicao, chaveNoDestino(chave, valoresDoDestino));
+    db::Table destino(pasta, t.definicao->name);
+    destino.setFilter(condicoes.texto, condicoes.valores);
+    destino.setFiltered(true);
+    destino.open();
+    if (modo == RecordCopyMode::Replace)
+        while (!destino.isEmpty()) destino.deleteRecord();  // each row's record lock taken
+    db::Query& origem = *t.linhas;
+    for (origem.first(); !origem.eof(); origem.next()) {
+        destino.insert();
+        copiaCampos(origem, destino, valoresDoDestino);
+        destino.post();
     }
 }
 
@@ -102,7 +146,10 @@ void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QStri
     }
     const QString& pasta = empresa.folder;
 
-    const Condicoes chave = condicoesDaChave(*definicao, CamposChave, ValoresChave);
+    QVariantList valoresChave;
+    for (const QString& v : DivideTexto(ValoresChave, QStringLiteral("|"), true)) valoresChave << v;
+    const Condicoes chave =
+        condicoesDaChave(*definicao, DivideTexto(CamposChave, QStringLiteral("|"), true), valoresChave);
     db::Query origem(db::aliases::kBrixel,
                      QStringLiteral("SELECT * FROM \"%1\" WHERE %2").arg(definicao->name, chave.texto));
     for (const QVariant& v : chave.valores) origem.addBindValue(v);
@@ -128,6 +175,53 @@ void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QStri
     if (!core::EditaRegistro(destino)) return;
     copiaCampos(origem, destino);
     destino.post();
+}
+
+QList<RecordCopyResult> copyRecord(const QList<RecordCopyTable>& tables, const QList<RecordCopyTarget>& targets,
+                                   const QVariantMap& key, RecordCopyMode mode,
+                                   const std::function<void(const RecordCopyTarget&)>& progress)
+{
+    // Every table is read before the first target is written: each target gets the same rows.
+    std::vector<TabelaLida> lidas;
+    for (const RecordCopyTable& t : tables) {
+        const db::TableDef* definicao = db::findTableDef(t.table);
+        if (!definicao)
+            throw db::DbError(QStringLiteral("Tabela desconhecida: ") + t.table, db::DbError::Kind::NotFound);
+        const Condicoes condicoes = condicoesDaChave(*definicao, key);
+        auto linhas = std::make_unique<db::Query>(
+            t.source, QStringLiteral("SELECT * FROM \"%1\" WHERE %2").arg(definicao->name, condicoes.texto));
+        for (const QVariant& v : condicoes.valores) linhas->addBindValue(v);
+        linhas->open();
+        lidas.push_back({definicao, &db::Database::at(t.source), std::move(linhas)});
+    }
+
+    QList<RecordCopyResult> resultados(targets.size());
+    for (int i = 0; i < targets.size(); ++i) {
+        const RecordCopyTarget& destino = targets[i];
+        RecordCopyResult& resultado = resultados[i];
+        if (progress) progress(destino);
+        if (!destino.folder) {
+            resultado = {RecordCopyResult::Failed, destino.folder.refusal};
+            break;
+        }
+        try {
+            db::Database& banco = db::Database::at(destino.folder.folder);
+            db::WriteTransaction unidade(banco);
+            for (TabelaLida& t : lidas) {
+                const bool mesmaChave = chaveNoDestino(key, destino.keyValues) == key;
+                if (t.origem == &banco && mesmaChave) continue;  // the saved rows themselves
+                copiaTabela(t, destino.folder.folder, key, destino.keyValues, mode);
+            }
+            unidade.commit();
+            resultado.outcome = RecordCopyResult::Copied;
+        } catch (const db::DbError& e) {
+            qCWarning(lcFoundation).noquote()
+                << "record copy to" << destino.folder.windowsFolder << "failed:" << e.message();
+            resultado = {RecordCopyResult::Failed, e.isRecordLocked() ? core::kRegistroBloqueado : e.message()};
+            break;
+        }
+    }
+    return resultados;
 }
 
 }  // namespace plexon::foundation

@@ -4,11 +4,16 @@
 // - "grava <folder> <program folder> <count>" saves that many new customers of branch 1 in the
 //   register, each with the code ranges dialog's next customer code, trying again while the
 //   code proves taken ("Codigo ja existe"), and prints the codes it saved.
-// - "segura <folder> <code>" holds branch 1's customer in edit, prints "pronto", and lets it go
-//   when its input closes.
+// - "ciclos <folder> <program folder> <count> <seed>" that many times takes the dialog's next
+//   customer code and saves or cancels the new customer (a random choice from the seed),
+//   printing "G <code>" or "C <code>"; a code offered that this workstation saved before is
+//   reported as an error.
+// - "segura <folder> <code> [table]" holds branch 1's row of the customer in the table (Clifor
+//   by default) in edit, prints "pronto", and lets it go when its input closes.
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
 #include "customers/CodeRanges.h"
+#include "customers/CustomerRegisterTables.h"
 #include "data/DMClifor.h"
 #include "data/DataTables.h"
 #include "foundation/LimiteCodigo.h"
@@ -20,7 +25,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <cstdio>
+#include <functional>
 
 using namespace plexon;
 
@@ -37,77 +44,127 @@ int limitcod(const QString& pasta)
     return 0;
 }
 
-int grava(const QString& pasta, const QString& programa, int vezes)
-{
-    os::Paths::configure({QString(), QString(), QString(), programa, QString()});
-    data::registerDataTables();
-    foundation::registerParametrosEmpresaTable();
-    db::aliases::set(db::aliases::kBrixel, pasta);
-    core::contexto().FilialAtual = 1;
-    core::contexto().SistemaClifor = QStringLiteral("0");
-    data::DMClifor = new data::TDMClifor;
+// The register of a workstation on the folder, its messages kept, the code ranges dialog
+// answered with the next customer code (told to `oferecido`).
+struct Estacao {
     QStringList mensagens;
-    ui::DialogHandler respostas;
-    respostas.message = [&](const ui::MessageRequest& r) {
-        mensagens << r.text;
-        return ui::Ok;
-    };
-    respostas.input = [](const ui::InputRequest&) { return ui::InputAnswer{true, QString()}; };
-    respostas.modal = [](QDialog& d) {
-        if (auto* limite = qobject_cast<foundation::TLimiteCodigo*>(&d)) {
-            limite->SetItemIndex(0);
-            limite->RadioGroup1Click();
-            return int(QDialog::Accepted);
-        }
-        return int(QDialog::Rejected);
-    };
-    ui::setDialogHandler(respostas);
-    customers::AbreCadastroCliFor();
-    customers::TFoCadastroCliFor& f = *customers::FoCadastroCliFor;
-    constexpr int kTentativas = 1000;
-    for (int i = 0; i < vezes; ++i) {
-        int tentativa = 0;
-        for (;; ++tentativa) {
-            if (tentativa == kTentativas) {
-                std::fprintf(stderr, "nenhum codigo livre\n");
-                return 1;
+    std::function<void(int)> oferecido;
+
+    Estacao(const QString& pasta, const QString& programa)
+    {
+        os::Paths::configure({QString(), QString(), QString(), programa, QString()});
+        data::registerDataTables();
+        foundation::registerParametrosEmpresaTable();
+        db::aliases::set(db::aliases::kBrixel, pasta);
+        core::contexto().FilialAtual = 1;
+        core::contexto().SistemaClifor = QStringLiteral("0");
+        data::DMClifor = new data::TDMClifor;
+        ui::DialogHandler respostas;
+        respostas.message = [this](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return ui::Ok;
+        };
+        respostas.input = [](const ui::InputRequest&) { return ui::InputAnswer{true, QString()}; };
+        respostas.modal = [this](QDialog& d) {
+            if (auto* limite = qobject_cast<foundation::TLimiteCodigo*>(&d)) {
+                limite->SetItemIndex(0);
+                limite->RadioGroup1Click();
+                if (oferecido) oferecido(limite->Edit1->text().toInt());
+                return int(QDialog::Accepted);
             }
+            return int(QDialog::Rejected);
+        };
+        ui::setDialogHandler(respostas);
+        customers::AbreCadastroCliFor();
+    }
+    customers::TFoCadastroCliFor& form() { return *customers::FoCadastroCliFor; }
+
+    // "Incluir" with the next code, again while that code proves taken; the code, or 0 after
+    // writing why to the error output.
+    int inclui()
+    {
+        constexpr int kTentativas = 1000;
+        for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
             mensagens.clear();
-            f.BotaoIncluirClick();
+            form().BotaoIncluirClick();
             if (mensagens == QStringList{QStringLiteral("Codigo ja existe")}) continue;
             if (!mensagens.isEmpty() || data::DMClifor->TClifor->state() != db::DatasetState::Insert) {
                 std::fprintf(stderr, "inclusao: %s\n", qPrintable(mensagens.join(u'|')));
-                return 1;
+                return 0;
             }
-            break;
+            return data::DMClifor->TClifor->value(QStringLiteral("Cod_Clifor")).toInt();
         }
-        const int codigo = data::DMClifor->TClifor->value(QStringLiteral("Cod_Clifor")).toInt();
+        std::fprintf(stderr, "nenhum codigo livre\n");
+        return 0;
+    }
+    // "Gravar" of the new customer; false after writing why to the error output.
+    bool grava(int codigo)
+    {
+        customers::TFoCadastroCliFor& f = form();
         f.EdNome->setText(QStringLiteral("CLIENTE %1").arg(codigo));
         f.EdEstado->setText(QStringLiteral("RS"));
         f.edCodPais->setText(QStringLiteral("1058"));
         f.BotaoGravarClick();
         if (!mensagens.isEmpty() || f.ModoCadastroClifor() != QString()) {
             std::fprintf(stderr, "gravacao: %s\n", qPrintable(mensagens.join(u'|')));
-            return 1;
+            return false;
         }
+        return true;
+    }
+};
+
+int grava(const QString& pasta, const QString& programa, int vezes)
+{
+    Estacao estacao(pasta, programa);
+    for (int i = 0; i < vezes; ++i) {
+        const int codigo = estacao.inclui();
+        if (!codigo || !estacao.grava(codigo)) return 1;
         std::printf("%d\n", codigo);
     }
-    f.close();
+    estacao.form().close();
     return 0;
 }
 
-int segura(const QString& pasta, int codigo)
+int ciclos(const QString& pasta, const QString& programa, int vezes, quint32 semente)
+{
+    Estacao estacao(pasta, programa);
+    int maiorGravado = 0;
+    bool ofertaErrada = false;
+    estacao.oferecido = [&](int codigo) {
+        if (codigo > maiorGravado) return;
+        std::fprintf(stderr, "oferecido %d, ja gravado ate %d\n", codigo, maiorGravado);
+        ofertaErrada = true;
+    };
+    QRandomGenerator sorteio(semente);
+    for (int i = 0; i < vezes && !ofertaErrada; ++i) {
+        const int codigo = estacao.inclui();
+        if (!codigo) return 1;
+        if (sorteio.bounded(2) == 0) {
+            if (!estacao.grava(codigo)) return 1;
+            maiorGravado = std::max(maiorGravado, codigo);
+            std::printf("G %d\n", codigo);
+        } else {
+            estacao.form().BotaoCancelarClick();
+            std::printf("C %d\n", codigo);
+        }
+    }
+    estacao.form().close();
+    return ofertaErrada ? 1 : 0;
+}
+
+int segura(const QString& pasta, int codigo, const QString& tabela)
 {
     data::registerDataTables();
-    db::Table clientes(pasta, QStringLiteral("Clifor"));
+    customers::registerCustomerRegisterTables();
+    db::Table clientes(pasta, tabela);
     clientes.open();
-    if (!clientes.locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")}, QVariantList{1, codigo})) return 1;
+    if (!clientes.locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")}, QVariantList{1, codigo}))
+        return 1;
     clientes.edit();
     std::printf("pronto\n");
     std::fflush(stdout);
     char linha[16];
-    while (std::fgets(linha, sizeof linha, stdin)) {
-    }
+    while (std::fgets(linha, sizeof linha, stdin)) {}
     clientes.cancel();
     return 0;
 }
@@ -130,12 +187,17 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments().mid(1);
     try {
         if (args.size() == 2 && args[0] == QLatin1String("limitcod")) return limitcod(args[1]);
-        if (args.size() == 3 && args[0] == QLatin1String("segura")) return segura(args[1], args[2].toInt());
+        if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("segura"))
+            return segura(args[1], args[2].toInt(), args.value(3, QStringLiteral("Clifor")));
         if (args.size() == 4 && args[0] == QLatin1String("grava")) return grava(args[1], args[2], args[3].toInt());
+        if (args.size() == 5 && args[0] == QLatin1String("ciclos"))
+            return ciclos(args[1], args[2], args[3].toInt(), args[4].toUInt());
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    std::fprintf(stderr, "uso: limitcod <pasta> | grava <pasta> <programa> <vezes> | segura <pasta> <codigo>\n");
+    std::fprintf(stderr,
+                 "uso: limitcod <pasta> | grava <pasta> <programa> <vezes> | ciclos <pasta> <programa> <vezes> "
+                 "<semente> | segura <pasta> <codigo> [tabela]\n");
     return 2;
 }

@@ -1,5 +1,6 @@
 // Several workstations including customers in one range at once, each taking the code ranges
-// dialog's next code: every code is saved once, with its own personal-data row.
+// dialog's next code: every code is saved once, with its own personal-data row, and a cancelled
+// insert never gives back a code that is saved.
 #include "RegisterFixture.h"
 #include "support/Workers.h"
 
@@ -8,6 +9,7 @@
 
 #include <QProcess>
 #include <QSet>
+#include <algorithm>
 
 namespace plexon::test {
 namespace {
@@ -29,7 +31,8 @@ TEST_F(CustomerWorkstationsTest, WorkstationsTakingTheNextCodeAtOnceEachSaveThei
         for (const QByteArray& l : linhas) codigos.insert(l.toInt());
     }
     ASSERT_EQ(codigos.size(), kEstacoes * kClientes);  // no code saved twice
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000").toInt(), kEstacoes * kClientes);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000").toInt(),
+              kEstacoes * kClientes);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor2").toInt(), kEstacoes * kClientes);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor2 c2 WHERE NOT EXISTS (SELECT 1 FROM Clifor c WHERE c.Filial = "
                     "c2.Filial AND c.Cod_Clifor = c2.Cod_Clifor)")
@@ -38,6 +41,45 @@ TEST_F(CustomerWorkstationsTest, WorkstationsTakingTheNextCodeAtOnceEachSaveThei
     EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(),
               valor("SELECT MAX(Cod_Clifor) FROM Clifor WHERE Cod_Clifor < 1000").toInt());
     EXPECT_EQ(valor("SELECT MAX(Cod_Clifor) FROM Clifor WHERE Cod_Clifor < 1000").toInt(), 450 + kEstacoes * kClientes);
+}
+
+TEST_F(CustomerWorkstationsTest, CancelledInsertsNeverGiveBackASavedCode)
+{
+    // Four workstations insert in one range, each saving or cancelling at random; each checks
+    // that the dialog never offers a code it saved before.
+    limites();
+    constexpr int kEstacoes = 4;
+    constexpr int kCiclos = 25;
+    const QString pasta = install.companyFolder("Plexon\\Emp1");
+    QList<QStringList> argumentos;
+    for (int i = 0; i < kEstacoes; ++i)
+        argumentos << QStringList{"ciclos", pasta, install.programDir(), QString::number(kCiclos),
+                                  QString::number(i + 1)};
+    QSet<int> gravados, cancelados;
+    for (const QByteArray& saida : runWorkers(QStringLiteral(CUSTOMER_WORKER_PATH), argumentos)) {
+        const QList<QByteArray> linhas = saida.trimmed().split('\n');
+        EXPECT_EQ(linhas.size(), kCiclos);
+        for (const QByteArray& l : linhas) {
+            const int codigo = l.mid(2).toInt();
+            if (l.startsWith("G ")) {
+                EXPECT_FALSE(gravados.contains(codigo)) << codigo;
+                gravados.insert(codigo);
+            } else {
+                cancelados.insert(codigo);
+            }
+        }
+    }
+    ASSERT_FALSE(gravados.isEmpty());
+    ASSERT_FALSE(cancelados.isEmpty());
+    QSet<int> salvos;
+    for (const QString& c : readRows(
+             "Brixel", "SELECT Cod_Clifor FROM Clifor WHERE Filial = 1 AND Cod_Clifor > 450 AND Cod_Clifor < 1000"))
+        salvos.insert(c.toInt());
+    EXPECT_EQ(salvos, gravados);  // a cancelled code left nothing behind
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor2").toInt(), gravados.size());
+    // The next code offered lies above every saved one.
+    EXPECT_GE(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(),
+              *std::max_element(gravados.begin(), gravados.end()));
 }
 
 TEST_F(CustomerWorkstationsTest, ACustomerHeldByAnotherWorkstationIsNeitherAlteredNorDeleted)
@@ -62,16 +104,17 @@ TEST_F(CustomerWorkstationsTest, ACustomerHeldByAnotherWorkstationIsNeitherAlter
     mensagens.clear();
     dialogos.inputs = {"CLIENTE DUPLICADO"};
     f.BotaoExcluir->click();
-    EXPECT_TRUE(mensagens.contains("Existe outro usuário alterando este registro")) << mensagens.join('|').toStdString();
+    EXPECT_TRUE(mensagens.contains("Existe outro usuário alterando este registro"))
+        << mensagens.join('|').toStdString();
     outra.closeWriteChannel();
     ASSERT_TRUE(outra.waitForFinished(30000));
     EXPECT_EQ(outra.exitCode(), 0);
     EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Sexo FROM Clifor2 WHERE Cod_Clifor = 5"), QStringList{"5|F"});
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 5").toInt(), 1);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM " + foundation::tabelaLogSistema(os::Clock::today()).name +
-                    " WHERE Acao = 'X'")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM " + foundation::tabelaLogSistema(os::Clock::today()).name + " WHERE Acao = 'X'")
+            .toInt(),
+        0);
 
     // Let go, the same customer is deleted.
     mensagens.clear();
