@@ -212,5 +212,84 @@ TEST_F(CopiaRegistrosEmpresaTest, AnEmptyTextKeyAndADateKeyFindTheTargetRecord)
               QStringList({"|25/12/2024|NOVA|12.5", "|26/12/2024|OUTRO DIA|2"}));
 }
 
+// A record's rows copied into several folders at once: the routine the customer register's
+// copies use.
+class CopyRecordTest : public CopiaRegistrosEmpresaTest {
+protected:
+    void linha(const QString& pasta, int filial, int numero, const QString& descricao)
+    {
+        insertRow(pasta, "CopiaTeste",
+                  {{"Filial", filial},
+                   {"Serie", "A"},
+                   {"Data", QDate(2026, 5, 4)},
+                   {"Numero", numero},
+                   {"Descricao", descricao}});
+    }
+    QStringList linhas(const QString& pasta, int filial)
+    {
+        return readRows(pasta, "SELECT Serie, Numero, Seq, Descricao FROM CopiaTeste WHERE Filial = ? ORDER BY Seq",
+                        {filial});
+    }
+    foundation::RecordCopyTarget destino(const QString& pasta, const QVariantMap& chave = {})
+    {
+        return {pasta, QString(), {pasta, pasta, {}}, chave};
+    }
+    QList<foundation::RecordCopyResult> copiaSerieA(const QList<foundation::RecordCopyTarget>& destinos,
+                                                    foundation::RecordCopyMode modo)
+    {
+        return foundation::copyRecord({{"CopiaTeste", alfa}}, destinos, {{"Filial", 1}, {"Serie", "A"}}, modo);
+    }
+    static QList<int> desfechos(const QList<foundation::RecordCopyResult>& r)
+    {
+        QList<int> d;
+        for (const auto& x : r) d << x.outcome;
+        return d;
+    }
+};
+
+TEST_F(CopyRecordTest, EachTargetNumbersItsOwnAutoIncrementAndTakesItsKeyValues)
+{
+    using R = foundation::RecordCopyResult;
+    linha(alfa, 1, 1, "UM");
+    linha(alfa, 1, 2, "DOIS");
+    linha(beta, 1, 9, "VELHA");  // Seq 1 in beta, removed by the replace
+    linha(beta, 2, 1, "OUTRA FILIAL");
+    const auto r = copiaSerieA({destino(alfa), destino(beta), destino(alfa, {{"Filial", 3}})},
+                               foundation::RecordCopyMode::Replace);
+    EXPECT_EQ(desfechos(r), (QList<int>{R::Copied, R::Copied, R::Copied}));
+    EXPECT_EQ(linhas(alfa, 1), (QStringList{"A|1|1|UM", "A|2|2|DOIS"}));  // not copied onto itself
+    EXPECT_EQ(linhas(beta, 1), (QStringList{"A|1|3|UM", "A|2|4|DOIS"}));
+    EXPECT_EQ(linhas(beta, 2), QStringList{"A|1|2|OUTRA FILIAL"});
+    EXPECT_EQ(linhas(alfa, 3), (QStringList{"A|1|3|UM", "A|2|4|DOIS"}));
+
+    // Inserting where the rows are: the first target fails whole, the next is not made.
+    const QString gama = install.companyFolder("Plexon\\Gama");
+    linha(gama, 1, 5, "SEM CONFLITO");
+    const auto falha =
+        copiaSerieA({destino(gama), destino(beta), destino(alfa, {{"Filial", 4}})}, foundation::RecordCopyMode::Insert);
+    EXPECT_EQ(desfechos(falha), (QList<int>{R::Copied, R::Failed, R::NotMade}));
+    EXPECT_EQ(falha[1].message, "Key violation.");
+    EXPECT_EQ(linhas(beta, 1), (QStringList{"A|1|3|UM", "A|2|4|DOIS"}));
+    EXPECT_TRUE(linhas(alfa, 4).isEmpty());
+    EXPECT_EQ(linhas(gama, 1).size(), 3);
+}
+
+TEST_F(CopyRecordTest, ARowHeldInATargetLeavesThatTargetAsItWas)
+{
+    using R = foundation::RecordCopyResult;
+    linha(alfa, 1, 1, "NOVA");
+    linha(beta, 1, 1, "VELHA UM");
+    linha(beta, 1, 2, "VELHA DOIS");
+    db::Table outro(beta, "CopiaTeste");
+    outro.open();
+    outro.last();  // the second row, deleted after the first
+    outro.edit();
+    const auto r = copiaSerieA({destino(beta)}, foundation::RecordCopyMode::Replace);
+    outro.cancel();
+    EXPECT_EQ(desfechos(r), QList<int>{R::Failed});
+    EXPECT_EQ(r[0].message, "Existe outro usuário alterando este registro");
+    EXPECT_EQ(linhas(beta, 1), (QStringList{"A|1|1|VELHA UM", "A|2|2|VELHA DOIS"}));
+}
+
 }  // namespace
 }  // namespace plexon::test
