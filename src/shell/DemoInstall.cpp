@@ -54,6 +54,7 @@ QVariantMap cliente(int codigo, const QString& nome, const QString& cgc, const Q
             {"NUMERO", 100 + codigo},
             {"CIDADE", QStringLiteral("CAMPINAS")},
             {"ESTADO", QStringLiteral("SP")},
+            {"Cod_Pais", QStringLiteral("1058")},
             {"BAIRRO", bairro},
             {"TELEFONE1", fone},
             {"E_Mail", email}};
@@ -197,6 +198,7 @@ bool CriaInstalacaoDemo(int instalacao)
             cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("12345678000195"),
                     QStringLiteral("JARDIM CHAPADÃO"), QStringLiteral("1932422222"),
                     QStringLiteral("frota@rodovale.com.br"))});
+    insere(pasta, QStringLiteral("PAISES"), {{"CODIGO", QStringLiteral("1058")}, {"NOME", QStringLiteral("BRASIL")}});
     // The seller of the customers, whose counter numbers the sales orders made from documents.
     insere(pasta, QStringLiteral("VENDEDOR"),
            {{"Filial", 1},
