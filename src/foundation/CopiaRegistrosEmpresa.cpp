@@ -206,9 +206,9 @@ QList<RecordCopyResult> copyRecord(const QList<RecordCopyTable>& tables, const Q
         }
         try {
             db::Database& banco = db::Database::at(destino.folder.folder);
+            const bool mesmaChave = chaveNoDestino(key, destino.keyValues) == key;
             db::WriteTransaction unidade(banco);
             for (TabelaLida& t : lidas) {
-                const bool mesmaChave = chaveNoDestino(key, destino.keyValues) == key;
                 if (t.origem == &banco && mesmaChave) continue;  // the saved rows themselves
                 copiaTabela(t, destino.folder.folder, key, destino.keyValues, mode);
             }
