@@ -1,6 +1,7 @@
 #include "printouts/FirmPrintouts.h"
 
 #include "printouts/EmiteOrcamentoNiveis.h"
+#include "printouts/ImpressaoZenobar.h"
 
 namespace plexon::printouts {
 
@@ -9,6 +10,8 @@ void registerFirmPrintouts()
     for (const LevelFamilyMember& m : levelFamilyMembers())
         foundation::registerPrintoutForm(
             m.formClass, [&m] { return std::make_unique<TfoEmiteOrcamentoNiveis>(m); }, true);
+    foundation::registerPrintoutForm(
+        QStringLiteral("TfoImpressaoZenobar"), [] { return std::make_unique<TfoImpressaoZenobar>(); }, true);
 }
 
 }  // namespace plexon::printouts
