@@ -1,6 +1,8 @@
 #include "printouts/FirmPrintouts.h"
 
 #include "printouts/EmiteOrcamentoNiveis.h"
+#include "printouts/ImpressaoRarArer.h"
+#include "printouts/ImpressaoSolvatric.h"
 #include "printouts/ImpressaoZenobar.h"
 
 namespace plexon::printouts {
@@ -12,6 +14,10 @@ void registerFirmPrintouts()
             m.formClass, [&m] { return std::make_unique<TfoEmiteOrcamentoNiveis>(m); }, true);
     foundation::registerPrintoutForm(
         QStringLiteral("TfoImpressaoZenobar"), [] { return std::make_unique<TfoImpressaoZenobar>(); }, true);
+    foundation::registerPrintoutForm(
+        kSolvatricFormClass, [] { return std::make_unique<TfoImpressaoSolvatric>(); }, true);
+    foundation::registerPrintoutForm(
+        QStringLiteral("TfoImpressaoRarArer"), [] { return std::make_unique<TfoImpressaoRarArer>(); }, true);
 }
 
 }  // namespace plexon::printouts

@@ -5,19 +5,13 @@
 // order and the material requisition). "Aprovado por" is asked only for the filled-in sheet,
 // which lists the parts alone (the services count through their total) and the trips.
 #include "core/Currency.h"
-#include "printouts/FirmPrintoutFrame.h"
+#include "printouts/WorkshopPrintoutFrame.h"
 
-#include <QList>
 #include <memory>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
-namespace plexon::db {
-class Table;
-}
 namespace plexon::print {
 class BandedReport;
 }
@@ -35,9 +29,7 @@ enum class ZenobarDocument {
     Requisicao,         // "Requisição de Materiais"
 };
 
-inline const QString kImpressaoCaption = QStringLiteral("Impressão");
-
-class TfoImpressaoZenobar : public FirmPrintoutFrame {
+class TfoImpressaoZenobar : public WorkshopPrintoutFrame {
     Q_OBJECT
 public:
     explicit TfoImpressaoZenobar(QWidget* parent = nullptr);
@@ -47,26 +39,18 @@ public:
     // Prepares the chosen document's data and returns its report.
     std::unique_ptr<print::BandedReport> prepareReport();
 
-    void RadioGroup1Click();
-    void done(int result) override;
+    void RadioGroup1Click() override;
 
-    QGroupBox* RadioGroup1;
-    QList<QRadioButton*> itens;  // RadioGroup1_0 ... RadioGroup1_7
-    QLabel* Label1;              // "Aprovado por"
+    QLabel* Label1;  // "Aprovado por"
     QLineEdit* Edit1;
-    db::Table* tbTecn;
-    db::Table* tbDesloc;
     db::Query* qrAux;
 
 protected:
     void imprime() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     core::Currency servicesTotal();
     void keepPartsOnly();
-
-    QStringList headerLines_;
 };
 
 }  // namespace plexon::printouts

@@ -62,6 +62,25 @@ CustomerLines workshopCustomerLines(db::Dataset& tbCli, db::Dataset& tbOrca2)
                 QStringLiteral("  Fone: ") + fieldText(tbCli, QStringLiteral("TELEFONE1"))};
 }
 
+void captionedField(ReportBand& b, const QString& label, std::function<QString()> value, qreal x, qreal y, qreal width,
+                    qreal labelWidth)
+{
+    b.label(label, x, y, labelWidth, 9, true);
+    b.field(std::move(value), x + labelWidth, y, width - labelWidth, 9);
+}
+
+void customerBlock(ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width, qreal step)
+{
+    constexpr qreal kIndent = 20;
+    b.label(QStringLiteral("Cliente: "), 0, y, kIndent, 9, true);
+    auto line = [&tbCli, &tbOrca2](QString CustomerLines::*which) {
+        return [&tbCli, &tbOrca2, which] { return workshopCustomerLines(tbCli, tbOrca2).*which; };
+    };
+    b.field(line(&CustomerLines::customer), kIndent, y, width - kIndent, 9).bold = true;
+    b.field(line(&CustomerLines::address), kIndent, y + step, width - kIndent, 9);
+    b.field(line(&CustomerLines::town), kIndent, y + 2 * step, width - kIndent, 9);
+}
+
 QString lunchDuration(const QVariant& start, const QVariant& end)
 {
     const QTime from = start.toTime(), to = end.toTime();
@@ -152,6 +171,15 @@ QString itemGroupCaption(db::Dataset& items)
     return isPart(items) ? QStringLiteral("Materiais ") : QStringLiteral("Serviços  ");
 }
 
+void itemColumns(ReportBand& captions, qreal top, ReportBand& line, const std::vector<ItemColumn>& columns, qreal width)
+{
+    for (const ItemColumn& c : columns) {
+        captions.label(c.caption, c.x, top, c.width, 9, true).align = c.align;
+        line.field(c.value, c.x, 0.5, c.width, 9, c.align);
+    }
+    captions.rule(0, top + 5, width);
+}
+
 ReportBand& itemTypeGroups(BandedReport& r, db::Dataset& items, const std::vector<ItemColumn>& columns, qreal width)
 {
     r.cursor = datasetCursor(items);
@@ -159,11 +187,7 @@ ReportBand& itemTypeGroups(BandedReport& r, db::Dataset& items, const std::vecto
     ReportBand& header = r.band(BandKind::GroupHeader, 12);
     header.field([&items] { return itemGroupCaption(items); }, 0, 1.5, 60, 10).bold = true;
     ReportBand& line = r.band(BandKind::Detail, 5);
-    for (const ItemColumn& c : columns) {
-        header.label(c.caption, c.x, 6.5, c.width, 9, true).align = c.align;
-        line.field(c.value, c.x, 0.5, c.width, 9, c.align);
-    }
-    header.rule(0, 11.5, width);
+    itemColumns(header, 6.5, line, columns, width);
     return line;
 }
 

@@ -26,6 +26,13 @@ struct CustomerLines {
 };
 CustomerLines workshopCustomerLines(db::Dataset& tbCli, db::Dataset& tbOrca2);
 
+// A caption in bold and the value after it (9 points), `labelWidth` of `width` for the caption.
+void captionedField(print::ReportBand& b, const QString& label, std::function<QString()> value, qreal x, qreal y,
+                    qreal width, qreal labelWidth);
+// "Cliente: " over the customer, address and town lines, from `y`, lines `step` apart.
+void customerBlock(print::ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width,
+                   qreal step = 4.5);
+
 // "hh:mm H" from the start to the end of lunch; empty unless both are filled and the end is
 // after the start.
 QString lunchDuration(const QVariant& start, const QVariant& end);
@@ -54,6 +61,11 @@ struct ItemColumn {
     std::function<QString()> value;
     Qt::Alignment align = Qt::AlignLeft;
 };
+// The columns' captions in `captions` from `top`, with a rule under them, and their values on
+// `line`.
+void itemColumns(print::ReportBand& captions, qreal top, print::ReportBand& line, const std::vector<ItemColumn>& columns,
+                 qreal width);
+
 // The items in groups by `TipoItem`: the group header (caption and column captions) and one
 // line per item. Returns the item band.
 print::ReportBand& itemTypeGroups(print::BandedReport& r, db::Dataset& items, const std::vector<ItemColumn>& columns,

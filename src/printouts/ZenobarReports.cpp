@@ -15,9 +15,10 @@ namespace plexon::printouts {
 
 using core::Currency;
 using namespace print;
-using Sources = std::shared_ptr<const ZenobarSources>;
 
 namespace zenobar_layout {
+
+using Sources = std::shared_ptr<const ZenobarSources>;
 
 constexpr qreal kWidth = 195;         // A4 less 10 mm at the left and 5 mm at the right
 constexpr qreal kReceiptWidth = 190;  // the receipt: 10 mm at both sides
@@ -68,12 +69,10 @@ ReportElement& caption(ReportBand& b, const QString& label, qreal x, qreal y, qr
     return b.label(label, x, y, w, points, true);
 }
 
-// A caption and the value after it.
 void captioned(ReportBand& b, const QString& label, std::function<QString()> value, qreal x, qreal y, qreal w,
                qreal labelWidth)
 {
-    caption(b, label, x, y, labelWidth);
-    b.field(std::move(value), x + labelWidth, y, w - labelWidth, 9);
+    captionedField(b, label, std::move(value), x, y, w, labelWidth);
 }
 
 QImage layoutPicture(const char* key)
@@ -105,16 +104,9 @@ qreal titleBlock(ReportBand& b, const Sources& s, const QStringList& name, qreal
     return 23;
 }
 
-// "Cliente: " over the customer, address and town lines.
 void customerLines(ReportBand& b, const Sources& s, qreal y, qreal width)
 {
-    caption(b, QStringLiteral("Cliente: "), 0, y, 20);
-    auto line = [s](QString CustomerLines::*which) {
-        return [s, which] { return workshopCustomerLines(s->tbCli, s->tbOrca2).*which; };
-    };
-    b.field(line(&CustomerLines::customer), 20, y, width - 20, 9).bold = true;
-    b.field(line(&CustomerLines::address), 20, y + kLine, width - 20, 9);
-    b.field(line(&CustomerLines::town), 20, y + 2 * kLine, width - 20, 9);
+    customerBlock(b, s->tbCli, s->tbOrca2, y, width, kLine);
 }
 
 // Equipment, model and series on one line; accessories on the next.
@@ -305,11 +297,7 @@ std::unique_ptr<BandedReport> filledAssistSheet(const Sources& s)
          [&q] { return sumText(money(q, "Quantidade") * money(q, "PrecoUniLiq")); }, Qt::AlignRight},
     };
     ReportBand& line = r->band(BandKind::Detail, 5);
-    for (const ItemColumn& c : columns) {
-        caption(title, c.caption, c.x, top + 18, c.width).align = c.align;
-        line.field(c.value, c.x, 0.5, c.width, 9, c.align);
-    }
-    title.rule(0, top + 23, kWidth);
+    itemColumns(title, top + 18, line, {std::begin(columns), std::end(columns)}, kWidth);
     title.beforePrint = [s](ReportBand& b) {
         b.element(QStringLiteral("ServExecCaption")).enabled = !text(s->tbOrca, "ServExec").isEmpty();
     };
@@ -636,11 +624,7 @@ std::unique_ptr<BandedReport> requisition(const Sources& s)
     };
     r->cursor = datasetCursor(q);
     ReportBand& line = r->band(BandKind::Detail, 5);
-    for (const ItemColumn& c : columns) {
-        caption(title, c.caption, c.x, 47, c.width).align = c.align;
-        line.field(c.value, c.x, 0.5, c.width, 9, c.align);
-    }
-    title.rule(0, 52.5, kWidth);
+    itemColumns(title, 47, line, {std::begin(columns), std::end(columns)}, kWidth);
     line.beforePrint = [&q](ReportBand& b) { b.enabled = isPart(q); };
     return r;
 }
@@ -659,7 +643,7 @@ QString repairStatusText(int status)
     }
 }
 
-std::unique_ptr<BandedReport> zenobarReport(ZenobarDocument document, Sources s)
+std::unique_ptr<BandedReport> zenobarReport(ZenobarDocument document, std::shared_ptr<const ZenobarSources> s)
 {
     using namespace zenobar_layout;
     switch (document) {
