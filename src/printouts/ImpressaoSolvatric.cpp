@@ -23,7 +23,10 @@ TfoImpressaoSolvatric::~TfoImpressaoSolvatric() = default;
 
 void TfoImpressaoSolvatric::showEvent(QShowEvent* event)
 {
-    if (print::fieldText(editorDataset(QStringLiteral("tbOrca2")), QStringLiteral("Tipo")) == QLatin1String("Orc"))
+    // The complement shares the header's key; a document saved without one goes by its header.
+    db::Dataset& complement = editorDataset(QStringLiteral("tbOrca2"));
+    db::Dataset& tipo = complement.active() && !complement.isEmpty() ? complement : editorDataset(QStringLiteral("tbOrca"));
+    if (print::fieldText(tipo, QStringLiteral("Tipo")) == QLatin1String("Orc"))
         itens[int(SolvatricDocument::Orcamento)]->setChecked(true);
     WorkshopPrintoutFrame::showEvent(event);
 }

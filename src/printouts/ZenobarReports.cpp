@@ -282,8 +282,8 @@ std::unique_ptr<BandedReport> filledAssistSheet(const Sources& s)
 
     ReportBand& title = r->band(BandKind::Title, 96);
     const qreal top = assistHeading(title, s);
-    caption(title, QStringLiteral("ASSISTENTE(S) TÉCNICO(S) RESPONSÁVEL(IS):"), 0, top, 75);
-    title.field([s] { return techniciansOfAllTrips(s->tbDesloc, s->tbTecn); }, 75, top, kWidth - 75, 9);
+    caption(title, QStringLiteral("ASSISTENTE(S) TÉCNICO(S) RESPONSÁVEL(IS):"), 0, top, 78);
+    title.field([s] { return techniciansOfAllTrips(s->tbDesloc, s->tbTecn); }, 78, top, kWidth - 78, 9);
     caption(title, QStringLiteral("Serviços realizados: "), 0, top + kLine, 38).name = QStringLiteral("ServExecCaption");
     title.field(fieldOf(s->tbOrca, QStringLiteral("ServExec")), 38, top + kLine, kWidth - 38, 9);
     caption(title, QStringLiteral("PEÇAS UTILIZADAS"), 0, top + 12, 100, 10);
@@ -437,6 +437,7 @@ struct ItemTotals {
 // customer. Returns the band.
 ReportBand& documentTitle(BandedReport& r, const Sources& s, const QString& name, qreal height)
 {
+    r.page.margins = QMarginsF(10, 10, 5, 10);
     ReportBand& b = r.band(BandKind::Title, height);
     titleBlock(b, s, {name}, 0, kWidth);
     b.field([s] { return weekdayAndDate(s->tbOrca); }, 0, 25, 95, 9);

@@ -33,7 +33,9 @@ TEST_F(ImpressaoSolvatricTest, AQuoteOpensWithTheQuoteChosenAndAServiceOrderWith
     const struct {
         const char* tipo;
         int codigo, escolhido;
-    } casos[] = {{"Orc", 15, 2}, {"Osv", 16, 0}, {"Osv", 18, 0}};
+    } casos[] = {{"Orc", 15, 2}, {"Osv", 16, 0}, {"Osv", 18, 0}, {"Orc", 19, 2}};
+    // Documents saved without a complement go by their header.
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 19}, {"Cod_Clifor", 5}});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         QStringList marcados;
