@@ -284,6 +284,7 @@ TableDef vendedor()
         .text("CALC_IRPF", 1)
         .longInt("UltiPedido")
         .text("NivelUsuario", 10)
+        .text("Observacao", 80)  // printed under the seller's name
         .key({"Filial", "Cod_Vende"})
         .index("Nome", {"Filial", "NOME_VENDE"}, true);
 }

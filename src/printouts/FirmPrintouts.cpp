@@ -1,6 +1,9 @@
 #include "printouts/FirmPrintouts.h"
 
 #include "printouts/EmiteOrcamentoNiveis.h"
+#include "printouts/ImpressaoRarArer.h"
+#include "printouts/ImpressaoSolvatric.h"
+#include "printouts/ImpressaoZenobar.h"
 
 namespace plexon::printouts {
 
@@ -9,6 +12,12 @@ void registerFirmPrintouts()
     for (const LevelFamilyMember& m : levelFamilyMembers())
         foundation::registerPrintoutForm(
             m.formClass, [&m] { return std::make_unique<TfoEmiteOrcamentoNiveis>(m); }, true);
+    foundation::registerPrintoutForm(
+        QStringLiteral("TfoImpressaoZenobar"), [] { return std::make_unique<TfoImpressaoZenobar>(); }, true);
+    foundation::registerPrintoutForm(
+        kSolvatricFormClass, [] { return std::make_unique<TfoImpressaoSolvatric>(); }, true);
+    foundation::registerPrintoutForm(
+        QStringLiteral("TfoImpressaoRarArer"), [] { return std::make_unique<TfoImpressaoRarArer>(); }, true);
 }
 
 }  // namespace plexon::printouts

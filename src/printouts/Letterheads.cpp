@@ -1,6 +1,7 @@
 #include "printouts/Letterheads.h"
 
 #include "foundation/ReportBlocks.h"
+#include "platform/db/Dataset.h"
 #include "platform/print/ReportFormat.h"
 
 namespace plexon::printouts {
@@ -25,6 +26,14 @@ QString streetAndNumber(db::Dataset& f)
 }
 
 }  // namespace
+
+QImage branchLogo(db::Dataset& branch)
+{
+    QImage logo;
+    if (branch.active() && !branch.isEmpty())
+        logo.loadFromData(branch.fieldByName(QStringLiteral("Logomarca")).value().toByteArray());
+    return logo;
+}
 
 QString cnpjCut(const QString& cnpj)
 {
@@ -60,9 +69,12 @@ QStringList letterheadLines(Letterhead manner, db::Dataset& f, const QString& fi
                     whenFilled(f, "EMAIL", QStringLiteral("EMAIL: ")),
                     whenFilled(f, "SITE_HOMEPAGE", QStringLiteral("SITE: "))};
         case Letterhead::ThreeLine:
-        case Letterhead::ThreeLineEmail: {
+        case Letterhead::ThreeLineEmail:
+        case Letterhead::ThreeLineCep: {
+            const QString cep =
+                manner == Letterhead::ThreeLineCep ? branchField(f, "FIL_CEP") + QStringLiteral(" - ") : QString();
             QStringList lines{foundation::ruaFilial(f, QStringLiteral(" - ")),
-                              branchField(f, "FIL_CIDADE") + QStringLiteral(" - ") + branchField(f, "FIL_ESTADO") +
+                              cep + branchField(f, "FIL_CIDADE") + QStringLiteral(" - ") + branchField(f, "FIL_ESTADO") +
                                   QStringLiteral(" - Fone: ") + branchField(f, "FIL_FONE"),
                               QStringLiteral("CNPJ: ") + branchField(f, "CGC") + QStringLiteral(" - I.E.: ") +
                                   branchField(f, "INSCEST")};

@@ -2,6 +2,7 @@
 // The firm's letterhead on the printouts: the current branch (`TFilial`) composed in one of the
 // manners the firms' layouts use, one text per printed line; and the customer's name and
 // contact fields, taken from the document's complement for the walk-in customer.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -17,12 +18,16 @@ enum class Letterhead {
     LevelWithFax,     // name; street - Bairro: - CEP; town with phone/fax; e-mail and site when filled
     ThreeLine,        // street; town, state and phone; CNPJ and state registration
     ThreeLineEmail,   // the three lines and the branch's e-mail
+    ThreeLineCep,     // the three lines, the CEP before the town
     PhoneAndFax,      // street with town; phone, fax and the firm's e-mail address
 };
 
 // The letterhead's lines (an empty text for a line left blank). `firmEmail` is the address
 // the phone-and-fax manner prints (a layout setting).
 QStringList letterheadLines(Letterhead manner, db::Dataset& branch, const QString& firmEmail = {});
+
+// The branch's logo (`Logomarca`); a null image when it has none.
+QImage branchLogo(db::Dataset& branch);
 
 // The CNPJ of 14 digits cut as "12345678/0001-90"; any other text as it stands.
 QString cnpjCut(const QString& cnpj);

@@ -6,6 +6,7 @@
 #include "platform/print/ReportFormat.h"
 #include "printouts/EmiteOrcamentoNiveis.h"
 #include "printouts/FirmPrintoutFrame.h"
+#include "printouts/Letterheads.h"
 
 namespace plexon::printouts {
 
@@ -85,9 +86,7 @@ void composeLetterhead(ReportBand& b, const LevelReportSources& s)
     if (!s.member.letterhead) return;
     const QStringList lines = letterheadLines(*s.member.letterhead, s.TFilial);
     for (int i = 0; i < kFixedLetterheadLines; ++i) b.element(QStringLiteral("Cabecalho%1").arg(i + 1)).text = lines.value(i);
-    QImage logo;
-    if (s.TFilial.active() && !s.TFilial.isEmpty())
-        logo.loadFromData(s.TFilial.fieldByName(QStringLiteral("Logomarca")).value().toByteArray());
+    const QImage logo = branchLogo(s.TFilial);
     ReportElement& e = b.element(QStringLiteral("Logomarca"));
     e.picture = logo;
     e.enabled = !logo.isNull();

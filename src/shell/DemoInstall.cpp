@@ -112,6 +112,33 @@ QVariantMap linhaNiveis(int item, std::array<int, 3> niveis, const QString& desc
             {"TotalItem", quantidade * preco}};
 }
 
+// An item of service order 1 (a part or, from product 900 on, a service).
+QVariantMap itemOrdemServico(int item, int produto, const QString& descricao, double quantidade, double bruto,
+                             double liquido, const QString& referencia = {})
+{
+    return {{"Filial", 1},           {"Tipo", QStringLiteral("Osv")},
+            {"NumOrca", 1},          {"TipoItem", produto >= 900 ? QStringLiteral("Serv") : QStringLiteral("Peca")},
+            {"Item", item},          {"Cod_Reduz", produto},
+            {"Descr_Prod", descricao}, {"Referencia", referencia},
+            {"Quantidade", quantidade}, {"PrecoUniBru", bruto},
+            {"PrecoUniLiq", liquido},  {"TotalItem", quantidade * liquido},
+            {"Unid_Pad", produto >= 900 ? QStringLiteral("HR") : QStringLiteral("UN")}};
+}
+
+// A trip of service order 1, `dias` days ago, with the odometer at leaving the firm.
+QVariantMap viagemOrdemServico(int seq, int dias, const QString& veiculo, int km, std::array<int, 3> tecnicos,
+                               const QString& despesas)
+{
+    return {{"Filial", 1},          {"Tipo", QStringLiteral("Osv")},   {"Codigo", 1},
+            {"Seq", seq},           {"Data", os::Clock::today().addDays(-dias)},
+            {"Veiculo", veiculo},   {"KmSaiEmp", km},                  {"KmCheCli", km + 42},
+            {"KmSaiCli", km + 42},  {"KmCheEmp", km + 84},             {"HrSaiEmp", QTime(7, 30)},
+            {"HrCheCli", QTime(8, 15)}, {"HrSaiCli", QTime(16, 40)},   {"HrCheEmp", QTime(17, 30)},
+            {"HrIniAlmoco", QTime(12, 0)}, {"HrFimAlmoco", QTime(13, 0)}, {"Tecnico1", tecnicos[0]},
+            {"Tecnico2", tecnicos[1]}, {"Tecnico3", tecnicos[2]},       {"Despesas", despesas},
+            {"QuantKm", 84},        {"ValorUnKm", 1.5},                {"ValorTotKm", 126.0}};
+}
+
 // A quote ("Orc") or service order ("Osv") entered `entrada` days ago; `previsao` days from
 // today (negative: past), or no forecast date when null.
 
@@ -262,9 +289,26 @@ bool CriaInstalacaoDemo(int instalacao)
     orcamento1.insert(QStringLiteral("TipoSeg"), QStringLiteral("10 DIAS ÚTEIS"));
     orcamento1.insert(QStringLiteral("NomeCondut"), QStringLiteral("ROBERTO"));
     orcamento1.insert(QStringLiteral("Vct_Codigo"), 2);
+    // Service order 1: a compressor repaired on the customer's site in two trips.
+    QVariantMap ordem1 = documento(QStringLiteral("Osv"), 1, 2, 30, -20, QStringLiteral("A"));
+    ordem1.insert(QStringLiteral("Orcamentista"), 1);
+    ordem1.insert(QStringLiteral("Cod_Equipto"), 1);
+    ordem1.insert(QStringLiteral("Serie_Equipto"), QStringLiteral("SCH-558812"));
+    ordem1.insert(QStringLiteral("NomeCondut"), QStringLiteral("MARCOS"));
+    ordem1.insert(QStringLiteral("Observacoes"), QStringLiteral("Compressor desarmando com sobrecarga."));
+    ordem1.insert(QStringLiteral("ServExec"), QStringLiteral("Troca da correia e do filtro; regulagem do pressostato."));
+    ordem1.insert(QStringLiteral("CondPgto"), QStringLiteral("30/60 DIAS"));
+    ordem1.insert(QStringLiteral("ValorTotal"), 554.35);
+    insere(pasta, QStringLiteral("OrcaOfic_2"),
+           {{"Filial", 1}, {"Tipo", QStringLiteral("Osv")}, {"Codigo", 1}, {"Acessorios", QStringLiteral("MANGUEIRA")},
+            {"Status", 3}, {"TotalKm", 168}, {"TotalHr", QTime(16, 30)}, {"ValorTotKm", 252.0},
+            {"ValorTotHr", 990.0}, {"ValorTotDesp", 38.0}});
+    insere(pasta, QStringLiteral("OrcaDesloc"),
+           {viagemOrdemServico(1, 29, QStringLiteral("FIORINO ABC-1D23"), 45210, {1, 2, 0}, QStringLiteral("PEDÁGIO")),
+            viagemOrdemServico(2, 28, QStringLiteral("FIORINO ABC-1D23"), 45380, {2, 0, 0}, QStringLiteral("ESTACIONAMENTO"))});
     insere(pasta, QStringLiteral("OrcaOfic"),
            {orcamento1,
-            documento(QStringLiteral("Osv"), 1, 2, 30, -20, QStringLiteral("A")),
+            ordem1,
             documento(QStringLiteral("Osv"), 2, 3, 4, {}, QStringLiteral("A")),
             documento(QStringLiteral("Osv"), 3, 1, 10, -3, QString()),
             documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E"))});
@@ -275,7 +319,10 @@ bool CriaInstalacaoDemo(int instalacao)
             linhaNiveis(3, {1, 1, 1}, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 101, QStringLiteral("FILTRO DE AR E OLEO")),
             linhaNiveis(4, {1, 1, 2}, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 102),
             linhaNiveis(5, {1, 2, 0}, QStringLiteral("SERVIÇOS"), 1, 480),
-            linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901)});
+            linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901),
+            itemOrdemServico(1, 101, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 38.9, QStringLiteral("FO-2210")),
+            itemOrdemServico(2, 102, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 116.55, QStringLiteral("CD-114")),
+            itemOrdemServico(3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 3, 120, 120)});
     foundation::registerParametrosEmpresaTable();
     insere(pasta, QStringLiteral("ParametrosEmpresa"),
            {{"Filial", 1},

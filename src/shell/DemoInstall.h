@@ -13,7 +13,8 @@ inline const QString kDiretorioDemo = QStringLiteral("Plexon\\Demo");
 // the given installation number (0 the standard one), its module settings, three customers
 // with CPF/CNPJ and their seller, payment terms, technicians, equipment and brands, parts (one
 // sold by size) and services, the customers' documents (four open, one closed, dated from
-// today) and the parameter that shows the open-orders panel. Returns true when it created them;
+// today; service order 1 with parts, a service and two trips) and the parameter that shows the
+// open-orders panel. Returns true when it created them;
 // an install with companies is left alone. Throws db::DbError when the folders cannot be written.
 bool CriaInstalacaoDemo(int instalacao = 0);
 

@@ -22,18 +22,9 @@ namespace {
 using quotes::TfoCadOrcamentos;
 
 // Every row of the document tables, to show that printing wrote nothing.
-QStringList linhas(QuoteFixture& f, const QString& tabela)
+QStringList linhas(QuoteFixture&, const QString& tabela)
 {
-    db::Query q(QStringLiteral("Brixel"), QStringLiteral("SELECT * FROM ") + tabela);
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof() && !q.isEmpty(); q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.fieldCount(); ++i) campos << q.field(i).asString();
-        out << campos.join(QLatin1Char('|'));
-    }
-    (void)f;
-    return out;
+    return PrintoutFixture::linhasDaTabela(tabela);
 }
 
 // A firm's form that records what the editor handed over.

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTime>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 namespace plexon::test {
@@ -37,7 +38,7 @@ public:
         QFile f(caminho);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static QString golden(const QString& nome) { return QStringLiteral(PLEXON_QUOTES_GOLDEN_DIR "/") + nome; }
+    static QString golden(const QString& nome) { return QStringLiteral(PLEXON_GOLDEN_DIR "/") + nome; }
 
     // Compares with the golden file; on a difference leaves what was obtained beside the test
     // binary.
@@ -51,6 +52,20 @@ public:
         while (i < obtido.size() && i < esperado.size() && obtido[i] == esperado[i]) ++i;
         ADD_FAILURE() << qPrintable(nome) << " differs at byte " << i << " (got " << obtido.size()
                       << " bytes, expected " << esperado.size() << "); written to " << qPrintable(saida.fileName());
+    }
+
+    // Every row of a table, fields joined by "|" (to show that printing wrote nothing).
+    static QStringList linhasDaTabela(const QString& tabela)
+    {
+        db::Query q(QStringLiteral("Brixel"), QStringLiteral("SELECT * FROM ") + tabela);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof() && !q.isEmpty(); q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.fieldCount(); ++i) campos << q.field(i).asString();
+            out << campos.join(QLatin1Char('|'));
+        }
+        return out;
     }
 
 protected:
@@ -162,6 +177,65 @@ protected:
                             {"PrecoUniLiq", liquido},
                             {"TotalItem", qtd * liquido},
                             {"Unid_Pad", "UN"}});
+    }
+
+    // Runs a statement with bound values on the company folder.
+    void executa(const QString& sql, const QVariantList& parametros = {})
+    {
+        db::Query q(QStringLiteral("Brixel"), sql);
+        for (const QVariant& p : parametros) q.addBindValue(p);
+        q.execSql();
+    }
+
+    // The workshop's documents: the technicians JULIANA (3), ANA (7) and PEDRO ALVES (9); an
+    // equipment on the quote and the service order, whose complements carry accessories, status
+    // and the trip totals; two trips of the service order (the second with ANA again, an unknown
+    // technician and a lunch that ends before it starts); a walk-in customer's service order
+    // (Osv 17) with a part and a service; a service order with services only (Osv 18).
+    void oficina()
+    {
+        for (const auto& [codigo, nome] : {std::pair{3, "JULIANA"}, std::pair{7, "ANA"}, std::pair{9, "PEDRO ALVES"}})
+            insere("Resptec", {{"Codigo", codigo}, {"Nome", nome}});
+        insere("Compress", {{"Filial", 1}, {"Codigo", 8}, {"Descricao", "COMPRESSOR DE PARAFUSO"}, {"Modelo", "CP-20"}});
+        insere("VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 4}, {"NOME_VENDE", "RAFAEL LIMA"},
+                            {"Observacao", "Fone: 47 3322-1100 - rafael@oficina.com.br"}});
+        executa("UPDATE OrcaOfic SET Cod_Equipto = 8, ValorTotal = 309, TipoSeg = '10 DIAS',"
+                " ServExec = 'Troca da correia e do filtro.', ValorPecas = 179, ValorMO = 130, Origem = 'PED',"
+                " Num_Pdcp = 88");
+        executa("UPDATE OrcaOfii SET Referencia = 'FO-77' WHERE Cod_Reduz = 101");
+        insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 15}, {"Acessorios", "MANGUEIRAS"},
+                              {"Status", 2}, {"Cod_Vende", 4}, {"TipoFrete", "CIF"}});
+        insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 16}, {"Acessorios", "MANGUEIRAS"},
+                              {"Status", 3}, {"Cod_Vende", 4}, {"TipoFrete", "FOB"}, {"TotalKm", 240},
+                              {"TotalHr", QTime(5, 30)}, {"ValorTotKm", 216.0}, {"ValorTotHr", 330.0},
+                              {"ValorTotDesp", 45.0}});
+        viagem(1, QDate(2024, 3, 6), "FIORINO ABC-1234", 10500, {QTime(7, 30), QTime(8, 30), QTime(11, 45), QTime(12, 40)},
+               QTime(12, 0), QTime(13, 15), {3, 7, 0}, "PEDAGIO");
+        viagem(2, QDate(2024, 3, 7), "STRADA XYZ-9876", 20100, {QTime(7, 0), QTime(8, 0), QTime(16, 0), QTime(17, 5)},
+               QTime(13, 0), QTime(12, 0), {7, 9, 44}, "ALMOCO");
+
+        insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 6}, {"SISTEMA", "0"}, {"NOME", "CONSUMIDOR"},
+                          {"ENDERECO", "RUA GERAL"}, {"NUMERO", 1}, {"CIDADE", "BLUMENAU"}, {"ESTADO", "SC"}});
+        for (int codigo : {17, 18})
+            insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", codigo}, {"Cod_Clifor", codigo == 17 ? 6 : 5},
+                                {"Orcamentista", 2}, {"DataEntrada", QDate(2024, 3, 5)}, {"Cod_Equipto", 8},
+                                {"Serie_Equipto", "SN9"}, {"ValorTotal", 155.5}});
+        insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 17}, {"Nome_Clifor", "MARIA SOUZA"},
+                              {"End_Clifor", "RUA DO PORTO, 45"}, {"Status", 7}});
+        item("Osv", 17, "Peca", 1, 101, "FILTRO DE OLEO", 1, 35.5, 35.5);
+        item("Osv", 17, "Serv", 2, 900, "MAO DE OBRA MECANICA", 1.5, 80, 80);
+        item("Osv", 18, "Serv", 1, 900, "MAO DE OBRA MECANICA", 2, 80, 80);
+    }
+
+    void viagem(int seq, const QDate& data, const char* veiculo, int km, const std::array<QTime, 4>& horas,
+                const QTime& almoco, const QTime& fimAlmoco, const std::array<int, 3>& tecnicos, const char* despesas)
+    {
+        insere("OrcaDesloc", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 16}, {"Seq", seq}, {"Data", data},
+                              {"Veiculo", veiculo}, {"KmSaiEmp", km}, {"KmCheCli", km + 60}, {"KmSaiCli", km + 60},
+                              {"KmCheEmp", km + 120}, {"HrSaiEmp", horas[0]}, {"HrCheCli", horas[1]},
+                              {"HrSaiCli", horas[2]}, {"HrCheEmp", horas[3]}, {"HrIniAlmoco", almoco},
+                              {"HrFimAlmoco", fimAlmoco}, {"Tecnico1", tecnicos[0]}, {"Tecnico2", tecnicos[1]},
+                              {"Tecnico3", tecnicos[2]}, {"Despesas", despesas}});
     }
 
     // The print datasets positioned on a document, its items in the query, all ticked.

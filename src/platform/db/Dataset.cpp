@@ -201,6 +201,7 @@ bool Dataset::gotoBookmark(qint64 mark)
 void Dataset::insert()
 {
     checkBrowseMode();
+    appending_ = false;
     run(beforeInsert);
     saved_ = current_;
     savedHadRow_ = hasRow_;

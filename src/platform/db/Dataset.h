@@ -47,7 +47,13 @@ public:
     void refresh();
 
     void insert();
-    void append() { insert(); }
+    // Inserts a record that takes its place after the last one (where the order is the
+    // dataset's own, as in a query's cache); insert() puts it before the current record.
+    void append()
+    {
+        insert();
+        appending_ = true;
+    }
     void edit();
     void post();
     void cancel();
@@ -87,6 +93,8 @@ signals:
     void stateChanged();
 
 protected:
+    bool appending() const { return appending_; }
+
     // Supplied by tables and queries. The fetch functions fill `row` and return false when
     // there is no such row; "next" and "prior" are relative to the current record.
     virtual std::vector<FieldDef> doOpen() = 0;  // returns the stored fields
@@ -140,6 +148,7 @@ private:
     QVector<QVariant> calcValues_;
     QVector<bool> changed_;
     bool hasRow_ = false;
+    bool appending_ = false;
     bool bof_ = true;
     bool eof_ = true;
     bool modified_ = false;

@@ -286,7 +286,7 @@ Row Query::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
     Row r = after;
     if (inserting) {
         r.id = nextId_++;
-        const int at = pos_ < 0 ? int(rows_.size()) : pos_;
+        const int at = pos_ < 0 || appending() ? int(rows_.size()) : pos_;
         rows_.insert(rows_.begin() + at, r);
         pos_ = at;
     } else {

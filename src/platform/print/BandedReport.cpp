@@ -212,7 +212,7 @@ void BandedReport::place(ReportBand& band)
     if (!band.enabled) return;
     const qreal height = measure(band);
     const bool fixed = band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter;
-    if (!fixed && y_ + height > bodyBottom() && y_ > 0) {
+    if (!fixed && (y_ + height > bodyBottom() || band.pageBreakBefore) && y_ > 0) {
         endPage();
         startPage();
     }

@@ -54,6 +54,7 @@ struct ReportBand {
     BandKind kind = BandKind::Detail;
     qreal height = 5;  // millimetres
     bool enabled = true;
+    bool pageBreakBefore = false;  // starts a new page unless it would be the first band of one
     std::vector<ReportElement> elements;
     std::function<void(ReportBand&)> beforePrint;
 

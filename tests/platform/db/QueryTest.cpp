@@ -122,6 +122,26 @@ TEST_F(QueryTest, CachedUpdatesNeverWriteToTheTable)
     EXPECT_EQ(check.fieldByName("Cliente").asString(), "Ana");
 }
 
+TEST_F(QueryTest, ACachedAppendGoesAfterTheLastRowAndAnInsertBeforeTheCurrentOne)
+{
+    Query q(dir.path(), "SELECT Numero, Cliente FROM Pedido WHERE 1 = 0");
+    q.setCachedUpdates(true);
+    q.open();
+    for (const char* cliente : {"Um", "Dois", "Tres"}) {
+        q.append();
+        q.setValue("Cliente", cliente);
+        q.post();
+    }
+    q.first();
+    q.next();
+    q.insert();
+    q.setValue("Cliente", "Antes de Dois");
+    q.post();
+    QStringList ordem;
+    for (q.first(); !q.eof(); q.next()) ordem << q.fieldByName("Cliente").asString();
+    EXPECT_EQ(ordem, (QStringList{"Um", "Antes de Dois", "Dois", "Tres"}));
+}
+
 TEST_F(QueryTest, ExecSqlChangesRowsAndEngineErrorsCarryTheirText)
 {
     Query u(dir.path(), "UPDATE Pedido SET Situacao = 'E' WHERE Filial = :f");
