@@ -31,9 +31,12 @@ namespace {
 
 constexpr int kOrdemRelAlfabetica = 0;
 
-QString valorCadastro(const QVariant& v)
+// A value 14 wide, right-aligned; its leading blanks are not written, so that they do not
+// blank the end of the date printed just before it.
+void imprimeValorCadastro(int linha, int coluna, const QVariant& v)
 {
-    return core::Currency::fromDouble(v.toDouble()).toString(2, true).rightJustified(14);
+    const QString valor = core::Currency::fromDouble(v.toDouble()).toString(2, true);
+    ImprimeTexto(linha, coluna + std::max(0, 14 - int(valor.size())), valor);
 }
 
 void cabecalhoCadastroCompleto()
@@ -94,8 +97,8 @@ void imprimeRegistroCompleto(db::Query& q)
     ImprimeTexto(l + 3, 43, t("DDDFone1") + t("TELEFONE1"));
     ImprimeTexto(l + 3, 58, t("DDDFone2") + t("TELEFONE2"));
     ImprimeTexto(l + 3, 73, data("DATA_ULTC"));
-    ImprimeTexto(l + 3, 82, valorCadastro(q.value(QStringLiteral("VALOR_ULTC"))));
-    ImprimeTexto(l + 3, 103, valorCadastro(q.value(QStringLiteral("MAIOR_COM"))));
+    imprimeValorCadastro(l + 3, 82, q.value(QStringLiteral("VALOR_ULTC")));
+    imprimeValorCadastro(l + 3, 103, q.value(QStringLiteral("MAIOR_COM")));
     ImprimeTexto(l + 4, 13, CodigoSeisDigitos(q.value(QStringLiteral("Cod_Vend1"))));
     ImprimeTexto(l + 4, 43, t("NOM_CONTAT"));
     ImprimeTexto(l + 4, 64, t("OBSERVACAO"));

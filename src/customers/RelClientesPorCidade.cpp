@@ -79,9 +79,12 @@ int ImprimeClientesPorCidade(const FiltroClientesPorCidade& f)
                                "       C.Ativo, K.MSG_TELA"
                                "  FROM Clifor C LEFT OUTER JOIN Conceito K ON (K.Cod_Conc = C.Cod_Conc)"
                                " WHERE C.Filial = ? AND C.Cod_Clifor >= ? AND C.Cod_Clifor <= ?"
-                               "   AND C.Cidade >= ? AND C.Cidade <= ? AND C.Nome >= ? AND C.Nome <= ?"));
-    for (const QVariant& v : QVariantList{f.filial, f.codigoInicial, f.codigoFinal, f.cidadeInicial, f.cidadeFinal,
-                                          f.nomeInicial, f.nomeFinal})
+                               "   AND %1(C.Cidade) >= ? AND %1(C.Cidade) <= ? AND %1(C.Nome) >= ? AND %1(C.Nome) <= ?")
+                    .arg(QLatin1String(db::kFoldFunction)));
+    // City and name bounds compare as the name index does: case and accents folded.
+    for (const QVariant& v : QVariantList{f.filial, f.codigoInicial, f.codigoFinal, db::foldText(f.cidadeInicial),
+                                          db::foldText(f.cidadeFinal), db::foldText(f.nomeInicial),
+                                          db::foldText(f.nomeFinal)})
         q.addBindValue(v);
     if (!f.cidades.isEmpty()) {
         QStringList marcas;
@@ -238,6 +241,7 @@ TfoRelClientesPorCidade::TfoRelClientesPorCidade(QWidget* parent) : QDialog(pare
     PanelCidades->hide();
 
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(filtros);
     layout->addWidget(PanelCidades, 1);
     resize(kLarguraFechada, 360);
@@ -282,6 +286,7 @@ void TfoRelClientesPorCidade::btFiltroCidadesClick()
         btFiltroCidades->setToolTip(QStringLiteral("Oculta filtro por cidades"));
     } else {
         PanelCidades->hide();
+        layout()->activate();
         resize(kLarguraFechada, height());
         move(posicaoFechada_);
         btFiltroCidades->setText(QStringLiteral(">>"));
