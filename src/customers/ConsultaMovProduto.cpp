@@ -69,7 +69,7 @@ QList<ui::GridColumn> colunasGradeMovimento()
 {
     QList<ui::GridColumn> colunas;
     for (const ColunaMovimento& c : ColunasMovimento())
-        colunas << ui::GridColumn{c.campo, 0, c.titulo, c.campo == kCampoTotalItem ? 2 : -1};
+        colunas << ui::GridColumn{c.campo, c.largura, c.titulo, c.campo == kCampoTotalItem ? 2 : -1};
     return colunas;
 }
 
@@ -131,7 +131,7 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(QWidget* parent) : QDialog(parent)
     for (int c = 0; c < colunas.size(); ++c)
         if (colunas[c].field == QLatin1String("Parametro")) modelo_->setColunaParametro(c);
     DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setObjectName(QStringLiteral("DBGridMovProduto"));
     ui::bindTableView(DBGrid1, modelo_);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);

@@ -126,7 +126,7 @@ QWidget* TfoInfCadastrais::criaPaginaClientes()
                                     {QStringLiteral("TELEFONE1"), 140, QStringLiteral("Fone 1")}},
                                    this);
     DBGrid1 = new QTableView(pagina);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setObjectName(QStringLiteral("DBGridInfCadastrais"));
     ui::bindTableView(DBGrid1, modelo_);
 
     for (QPushButton* b : {btConsultar, btFechar, btAjuda}) b->setAutoDefault(false);
@@ -400,7 +400,7 @@ void TfoInfCadastrais::mostraCliente(int filial, int codigo)
     edDataUltimaCompra->setText(os::formatDate(c.value(QStringLiteral("DATA_ULTC")).toDate()));
     edValorUltimaCompra->setText(valorCredito(Currency::fromDouble(c.value(QStringLiteral("VALOR_ULTC")).toDouble())));
     edCondPgto->setText(texto("CondPgto"));
-    if (!c.value(QStringLiteral("CondPgto")).isNull()) {
+    if (!texto("CondPgto").isEmpty()) {
         QVariantList dias;
         for (int i = 1; i <= 10; ++i) dias << c.value(QStringLiteral("VCT_VENC%1").arg(i));
         edPrazo->setText(DiasDoPrazo(dias));

@@ -11,10 +11,11 @@
 
 namespace plexon::customers {
 
-// A result column: its field and the grid's caption for it.
+// A result column: its field, the grid's caption for it and its width there.
 struct ColunaMovimento {
     QString campo;
     QString titulo;
+    int largura;  // pixels
 };
 // The result's columns in grid order, "Calc_TOTALITEM" (computed, no query column) included.
 const QList<ColunaMovimento>& ColunasMovimento();

@@ -257,7 +257,7 @@ TEST_F(MovementQueryTest, RestoringTheColumnsKeepsTheLayoutFromBeingSaved)
 {
     TfoConsultaMovProduto janela;
     janela.btConsultar->click();
-    const QString arquivo = install.programFile("ini/DBGrid1.ini");
+    const QString arquivo = install.programFile("ini/DBGridMovProduto.ini");
     EXPECT_TRUE(QFile::exists(arquivo)) << "a consultation stores the layout at once";
     EXPECT_TRUE(janela.SalvaLayout);
     janela.findChild<QAction*>("MnRestauraColunas")->trigger();
