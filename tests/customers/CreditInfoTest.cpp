@@ -5,6 +5,7 @@
 #include "customers/ConsultaCredito.h"
 #include "customers/InfCadastrais.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -349,6 +350,20 @@ TEST_F(CreditWindowTest, AnEngineErrorOnTheOpenAmountShowsNoCreditFigures)
     EXPECT_EQ(janela->lbSaldoLimite->text(), "");
     ASSERT_FALSE(dialogos.texts.isEmpty());
     EXPECT_TRUE(dialogos.texts.last().startsWith("Erro ao ler saldo limite crédito cliente\\fornecedor!"));
+}
+
+TEST_F(CreditWindowTest, HelpOpensOnlyAWebPageOfTheHelpSite)
+{
+    os::IniFile ini(install.programFile("ConfigBrixel.ini"));
+    ASSERT_TRUE(ini.writeString("Ajuda", "Site", "https://ajuda.example.com"));
+    janela->btAjuda->click();
+    EXPECT_EQ(navegador.enderecos, QStringList{"https://ajuda.example.com/Help/Cadastros/Hlp_foInfCadastrais.html"});
+
+    ASSERT_TRUE(ini.writeString("Ajuda", "Site", "file:///etc"));
+    janela->btAjuda->click();
+    EXPECT_EQ(navegador.enderecos.size(), 1) << "another scheme is refused";
+    ASSERT_EQ(dialogos.texts.size(), 1);
+    EXPECT_TRUE(dialogos.texts[0].endsWith("só são abertos endereços http ou https e arquivos gerados pelo sistema."));
 }
 
 }  // namespace

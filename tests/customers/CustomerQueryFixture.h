@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDialog>
 #include <QFile>
 #include <QLocale>
@@ -27,6 +29,15 @@
 #include <functional>
 
 namespace plexon::test {
+
+// Takes the addresses the program hands to the browser.
+class RecordedAddresses : public QObject {
+    Q_OBJECT
+public:
+    QStringList enderecos;
+public slots:
+    void abre(const QUrl& url) { enderecos << url.toString(); }
+};
 
 class CustomerQueryFixture : public ::testing::Test {
 protected:
@@ -44,6 +55,8 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));  // as the program runs
         anteriorImpressoras = print::setPrinterSource([] { return QList<print::PrinterInfo>{}; });
         showModalsTo(dialogos, modal);
+        for (const char* esquema : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(esquema), &navegador, "abre");
         dialogos.answer = [this](const ui::MessageRequest& r) {
             return r.kind == ui::MsgKind::Confirmation ? (confirma ? ui::Yes : ui::No) : ui::Ok;
         };
@@ -52,6 +65,7 @@ protected:
     {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const char* esquema : {"http", "https", "file"}) QDesktopServices::unsetUrlHandler(QLatin1String(esquema));
         print::setPrinterSource(anteriorImpressoras);
         foundation::impressao() = foundation::EstadoImpressao{};
         StateGuard::reset();
@@ -99,6 +113,7 @@ protected:
     std::function<void(QDialog&)> modal;
     std::function<void(QDialog&)> outroModal;
     bool confirma = true;
+    RecordedAddresses navegador;
     print::PrinterSource anteriorImpressoras;
 };
 

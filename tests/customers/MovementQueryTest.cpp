@@ -5,6 +5,7 @@
 #include "customers/ConsultaMovProduto.h"
 #include "customers/MovimentoProduto.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -265,6 +266,27 @@ TEST_F(MovementQueryTest, RestoringTheColumnsKeepsTheLayoutFromBeingSaved)
     EXPECT_EQ(dialogos.texts, QStringList{"Para concluir esta alteração, a tela deverá ser fechada!!!"});
     janela.btFechar->click();
     EXPECT_FALSE(QFile::exists(arquivo));
+}
+
+TEST_F(MovementQueryTest, ListarHandsTheGridToTheReportColumnsAndHelpOpensItsPage)
+{
+    TfoConsultaMovProduto janela;
+    janela.btConsultar->click();
+    QStringList colunas;
+    bool listarDesabilitado = false;
+    modal = [&](QDialog& d) {
+        listarDesabilitado = !janela.btListar->isEnabled();
+        if (auto* grade = d.findChild<QTableView*>())
+            for (int c = 0; c < 2; ++c) colunas << grade->model()->headerData(c, Qt::Horizontal).toString();
+    };
+    janela.btListar->click();
+    EXPECT_EQ(colunas, (QStringList{"Filial", "Nota"}));
+    EXPECT_TRUE(listarDesabilitado) << "disabled while it runs";
+    EXPECT_TRUE(janela.btListar->isEnabled());
+
+    ASSERT_TRUE(os::IniFile(install.programFile("ConfigBrixel.ini")).writeString("Ajuda", "Site", "http://ajuda.example.com"));
+    janela.btAjuda->click();
+    EXPECT_EQ(navegador.enderecos, QStringList{"http://ajuda.example.com/Help/Faturamento/Hlp_foConsultaMovProduto.html"});
 }
 
 TEST_F(MovementQueryTest, TheCustomerRegistersOpeningListsThatCustomer)
