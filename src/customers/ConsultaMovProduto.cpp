@@ -338,7 +338,12 @@ void TfoConsultaMovProduto::consulta()
 
     foundation::VerificaLayoutGrid(DBGrid1);
     SalvaLayout = true;
-    foundation::SalvaLayoutGrid(true, DBGrid1);
+    // Stored at once; a layout the file already holds is not written again.
+    const QList<foundation::ColunaGrid> layout = foundation::ColunasDoGrid(DBGrid1);
+    if (layout != layoutGravado_) {
+        foundation::SalvaLayoutGrid(true, DBGrid1);
+        layoutGravado_ = layout;
+    }
     somaTotais();
     btListar->setEnabled(true);
 }
@@ -408,6 +413,7 @@ void TfoConsultaMovProduto::btPesqClienteClick()
 void TfoConsultaMovProduto::RestauraColunasClick()
 {
     foundation::ApagaLayoutGrid(DBGrid1);
+    layoutGravado_.clear();
     SalvaLayout = false;
     ui::information(QStringLiteral("Para concluir esta alteração, a tela deverá ser fechada!!!"));
 }

@@ -2,7 +2,10 @@
 // "Consulta Movimentação de Produto": the invoice items of the branch under a set of filters,
 // coloured by the direction of the movement, with quantity and value totals, printable as the
 // standardised grid report. The customer register and the product register open it.
+#include "foundation/LayoutGrid.h"
+
 #include <QDialog>
+#include <QList>
 #include <array>
 
 class QLabel;
@@ -63,6 +66,7 @@ private:
     void somaTotais();
 
     MovimentoGridModel* modelo_;
+    QList<foundation::ColunaGrid> layoutGravado_;  // the layout last stored
 };
 
 // Opens the window modally with its product and customer boxes filled, after the right to it.
