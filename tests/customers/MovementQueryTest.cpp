@@ -4,6 +4,7 @@
 
 #include "customers/ConsultaMovProduto.h"
 #include "customers/MovimentoProduto.h"
+#include "foundation/SelecaoMultipla.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 
@@ -287,6 +288,22 @@ TEST_F(MovementQueryTest, ListarHandsTheGridToTheReportColumnsAndHelpOpensItsPag
     ASSERT_TRUE(os::IniFile(install.programFile("ConfigBrixel.ini")).writeString("Ajuda", "Site", "http://ajuda.example.com"));
     janela.btAjuda->click();
     EXPECT_EQ(navegador.enderecos, QStringList{"http://ajuda.example.com/Help/Faturamento/Hlp_foConsultaMovProduto.html"});
+}
+
+TEST_F(MovementQueryTest, TheCustomerPickerListsTheBranchsCustomersAndFillsTheBox)
+{
+    TfoConsultaMovProduto janela;
+    int listados = -1;
+    modal = [&](QDialog& d) {
+        auto* selecao = qobject_cast<foundation::TFoSelecaoMultipla*>(&d);
+        if (!selecao) return;
+        listados = selecao->findChild<QTableView*>("DbgLista")->model()->rowCount();
+        selecao->BtnSelClick();
+        selecao->Btn_selClick();
+    };
+    janela.btPesqCliente->click();
+    EXPECT_EQ(listados, 2) << "the customers of branch 1 only";
+    EXPECT_TRUE(janela.eCliente->text() == "77" || janela.eCliente->text() == "1234") << janela.eCliente->text().toStdString();
 }
 
 TEST_F(MovementQueryTest, TheCustomerRegistersOpeningListsThatCustomer)
