@@ -53,4 +53,17 @@ QString TrocaBarraPorPonto(const QString& texto)
     return QString(texto).replace(QLatin1Char('/'), QLatin1Char('.'));
 }
 
+std::optional<QList<int>> parseIntegerList(const QString& texto)
+{
+    QList<int> numeros;
+    if (texto.trimmed().isEmpty()) return numeros;
+    for (const QString& parte : texto.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = parte.trimmed().toInt(&ok);
+        if (!ok) return std::nullopt;
+        numeros << n;
+    }
+    return numeros;
+}
+
 }  // namespace plexon::core

@@ -2,7 +2,10 @@
 // Small text filters used by registers, reports and the print set-up.
 // Comparisons are exact and case-sensitive.
 #include <QChar>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace plexon::core {
 
@@ -26,5 +29,9 @@ QString RetiraCaracteresEspeciais(const QString& texto);
 
 // `texto` with every "/" replaced by "." (a date "25/12/2024" becomes "25.12.2024").
 QString TrocaBarraPorPonto(const QString& texto);
+
+// A comma-separated list of whole numbers ("1, 5,12"), blanks around each allowed; nothing when
+// a piece is empty or not a whole number. A blank text is the empty list.
+std::optional<QList<int>> parseIntegerList(const QString& texto);
 
 }  // namespace plexon::core

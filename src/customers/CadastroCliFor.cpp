@@ -66,6 +66,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent) : RegisterForm(parent)
 
     criaBotoes();
     criaLista();
+    criaMenuLista();
     criaEndereco();
     criaComplementares();
     criaObservacoes();

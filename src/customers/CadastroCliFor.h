@@ -17,6 +17,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
@@ -133,6 +134,7 @@ public:
     QLineEdit* EdClifor;
     QPushButton* Button10;
     QComboBox* CbxSituacao;
+    QMenu* PopupLista;  // the list grid's pop-up menu
 
     // Record pages.
     QWidget *TabSheet2, *TabSheet3, *TabSheet15, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *TabSheet8,
@@ -173,6 +175,7 @@ protected:
 private:
     void criaBotoes();
     void criaLista();
+    void criaMenuLista();
     void criaEndereco();
     void criaComplementares();
     void criaObservacoes();

@@ -1,5 +1,6 @@
 // The list page of the product register: the grid, the search orders, the filters, the
 // information panel, the pop-up menus and the button bar below every page.
+#include "customers/ConsultaMovProduto.h"
 #include "core/Contexto.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/FormControls.h"
@@ -265,7 +266,7 @@ void TFoCadProduto::criaMenus()
         {"MnClonarProduto", "Clonar Produto", {}},
         {"MnConsultaEntradasCustos", "Consulta Entradas e Custos", {}},
         {"MnConsultaFichaEstoque", "Consulta Ficha de Estoque", {}},
-        {"MnConsultaMovimentacao", "Consulta Movimentação do Produto", {}},
+        {"MnConsultaMovimentacao", "Consulta Movimentação do Produto", [this] { MovimentacaoClick(); }},
         {"MnConsultaSaldo", "Consulta Saldo Produto", {}},
         {"MnLogAlteracaoDescricao", "Consulta Log de Alteração de Descrição do Produto",
          [this] { LogAlteracaoDescricaoClick(); }},
@@ -425,6 +426,11 @@ void TFoCadProduto::RestauraColunasClick(QTableView* grid)
     SalvarLayout = false;
     ui::information(QStringLiteral("Para concluir esta alteração, a tela será fechada!!!"));
     close();
+}
+
+void TFoCadProduto::MovimentacaoClick()
+{
+    customers::AbreConsultaMovProduto(QString::number(codigoAtual()), QString());
 }
 
 void TFoCadProduto::LogAlteracaoDescricaoClick()

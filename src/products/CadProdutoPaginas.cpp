@@ -147,11 +147,12 @@ void TFoCadProduto::criaPrincipal()
 
     BtnPrecos = makeButton(TsPrincipal, QStringLiteral("BtnPrecos"), QStringLiteral("Preços"), [] {});
     BtnImpImportacao = makeButton(TsPrincipal, QStringLiteral("BtnImpImportacao"), QStringLiteral("Imp Importação"), [] {});
-    BtnMovimentacao = makeButton(TsPrincipal, QStringLiteral("BtnMovimentacao"), QStringLiteral("Movimentação"), [] {});
+    BtnMovimentacao = makeButton(TsPrincipal, QStringLiteral("BtnMovimentacao"), QStringLiteral("Movimentação"),
+                                 [this] { MovimentacaoClick(); });
     BtnEntradasCustos =
         makeButton(TsPrincipal, QStringLiteral("BtnEntradasCustos"), QStringLiteral("Entradas e Custos"), [] {});
     // Their forms come later: they show, disabled.
-    for (QPushButton* b : {BtnImpImportacao, BtnMovimentacao, BtnEntradasCustos}) b->setEnabled(false);
+    for (QPushButton* b : {BtnImpImportacao, BtnEntradasCustos}) b->setEnabled(false);
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {BtnPrecos, BtnImpImportacao, BtnMovimentacao, BtnEntradasCustos}) botoes->addWidget(b);
     botoes->addStretch(1);

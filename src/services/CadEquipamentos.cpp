@@ -10,7 +10,7 @@
 #include "platform/ui/FormBlocks.h"
 #include "services/EquipmentRecords.h"
 #include "services/EquipmentReport.h"
-#include "services/OrderedGridModel.h"
+#include "platform/ui/OrderedGridModel.h"
 #include "services/SearchBox.h"
 
 #include <QCheckBox>
@@ -72,7 +72,7 @@ void TFoCadEquipamentos::criaLista()
     connect(EdPesquisa, &QLineEdit::textEdited, this, [this] { runGuarded([this] { EdPesquisaChange(); }); });
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    modeloLista_ = new OrderedGridModel(qrCompr,
+    modeloLista_ = new ui::OrderedGridModel(qrCompr,
                                         {{QStringLiteral("Codigo"), 70, QStringLiteral("Código")},
                                          {QStringLiteral("Descricao"), 300, QStringLiteral("Descrição")},
                                          {QStringLiteral("Modelo"), 130, QStringLiteral("Modelo")},

@@ -22,11 +22,10 @@ class Table;
 }  // namespace plexon::db
 namespace plexon::ui {
 class DatasetModel;
-}
+class OrderedGridModel;
+}  // namespace plexon::ui
 
 namespace plexon::services {
-
-class OrderedGridModel;
 
 // Installation that keeps the equipment as fixed assets with typed components.
 inline constexpr int kInstalacaoPatrimonio = 75;
@@ -132,8 +131,8 @@ private:
 
     foundation::FieldBindings camposComp_;
     foundation::FieldBindings camposLivre_;
-    OrderedGridModel* modeloLista_;
-    OrderedGridModel* modeloProd_;
+    ui::OrderedGridModel* modeloLista_;
+    ui::OrderedGridModel* modeloProd_;
     ui::DatasetModel* modeloComp_;
     ui::DatasetModel* modeloLivre_;
 };

@@ -12,7 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
 #include "services/EquipmentRecords.h"
-#include "services/OrderedGridModel.h"
+#include "platform/ui/OrderedGridModel.h"
 #include "services/SearchBox.h"
 
 #include <QGridLayout>
@@ -93,7 +93,7 @@ void TFoCadEquipamentos::criaComponentesProduto()
     EdPesqProd = foundation::edit(QStringLiteral("EdPesqProd"));
     EdPesqProd->installEventFilter(this);
     connect(EdPesqProd, &QLineEdit::textEdited, this, [this] { runGuarded([this] { EdPesqProdChange(); }); });
-    modeloProd_ = new OrderedGridModel(tbProd,
+    modeloProd_ = new ui::OrderedGridModel(tbProd,
                                        {{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
                                         {QStringLiteral("REFERENCIA"), 120, QStringLiteral("Referência")},
                                         {QStringLiteral("NOME1"), 300, QStringLiteral("Descrição")},

@@ -12,6 +12,7 @@
 #include <array>
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QTime>
 #include <QVariantMap>
 
@@ -81,6 +82,12 @@ QVariantMap produto(int codigo, const QString& nome, const QString& unidade, dou
 }
 
 // A payment term of up to three instalments (days after the sale, share of the total).
+QVariantMap limite(QVariantMap cliente, double limiteCredito)
+{
+    cliente.insert(QStringLiteral("LIMITCRED"), limiteCredito);
+    return cliente;
+}
+
 QVariantMap vencimento(int codigo, const QString& descricao, const QList<QPair<int, double>>& parcelas)
 {
     QVariantMap v{{"Filial", 1}, {"Vct_Codigo", codigo}, {"Descricao", descricao}};
@@ -160,6 +167,70 @@ QVariantMap documento(const QString& tipo, int codigo, int cliente, int entrada,
     return d;
 }
 
+// An item of an invoice (its header made with the first item): entries have parameter 10,
+// sales 60; the three ICMS bases carry the item's value.
+struct ItemNotaDemo {
+    int nota, cliente, diasAtras, historico, natureza, produto;
+    const char* descricao;
+    double quantidade, preco;
+};
+
+// Invoices of the last months with their items, the receivables of two of them and a payment
+// made four days late, for the movement query and the credit information.
+void insereNotasDemo(const QString& pasta)
+{
+    insere(pasta, QStringLiteral("HISTEST"),
+           {{{"Est_Hist", 1}, {"DESCR_HIST", QStringLiteral("COMPRA")}, {"Param_Hist", 10}},
+            {{"Est_Hist", 5}, {"DESCR_HIST", QStringLiteral("VENDA")}, {"Param_Hist", 60}}});
+    insere(pasta, QStringLiteral("Histcc"),
+           {{"Cod_Histo", 1}, {"DESC_HISTO", QStringLiteral("PAGAMENTO")}, {"TIPO_HISTO", QStringLiteral("1")}});
+    const ItemNotaDemo itens[] = {
+        {1001, 1, 60, 5, 512, 101, "FILTRO DE OLEO", 2, 38.9},
+        {1001, 1, 60, 5, 512, 103, "OLEO LUBRIFICANTE 1L", 4, 42.75},
+        {1002, 1, 20, 5, 512, 102, "CORREIA DENTADA", 1, 129.5},
+        {1003, 3, 10, 5, 512, 101, "FILTRO DE OLEO", 5, 38.9},
+        {2001, 3, 45, 1, 112, 103, "OLEO LUBRIFICANTE 1L", 40, 21.0},
+    };
+    const QDate hoje = os::Clock::today();
+    QList<QVariantMap> notas, linhas;
+    QMap<int, double> totais;
+    int item = 0, anterior = 0;
+    for (const ItemNotaDemo& i : itens) {
+        const QVariantMap chave{{"Filial", 1}, {"Num_Nota", i.nota}, {"Tipo_Nota", 1}, {"Cod_Clifor", i.cliente},
+                                {"DT_ENTRADA", hoje.addDays(-i.diasAtras)}};
+        item = i.nota == anterior ? item + 1 : 1;
+        if (i.nota != anterior) {
+            QVariantMap nota = chave;
+            nota.insert({{"Est_Hist", i.historico}, {"Nat_Oper", i.natureza}, {"DT_EMISSAO", hoje.addDays(-i.diasAtras)},
+                         {"SISTEMA", QStringLiteral("0")}});
+            notas << nota;
+        }
+        anterior = i.nota;
+        const double valor = i.quantidade * i.preco;
+        totais[i.nota] += valor;
+        QVariantMap linha = chave;
+        linha.insert({{"Num_Item", item}, {"Cod_Reduz", i.produto}, {"DESCR_PROD", QString::fromUtf8(i.descricao)},
+                      {"QUANTIDADE", i.quantidade}, {"PRECO_UNIT", i.preco}, {"BT_ICMS", valor},
+                      {"Parametro", i.historico == 1 ? 10 : 60}, {"Nat_Oper", i.natureza},
+                      {"Unid_Pad", QStringLiteral("UN")}, {"ALIQ_ICMS", 18.0}});
+        linhas << linha;
+    }
+    for (QVariantMap& nota : notas) nota.insert(QStringLiteral("VLR_NOTA"), totais[nota.value("Num_Nota").toInt()]);
+    insere(pasta, QStringLiteral("Notas"), notas);
+    insere(pasta, QStringLiteral("Notai"), linhas);
+    const auto titulo = [&](const char* numero, int nota, int diasEntrada, int diasVencimento) {
+        return QVariantMap{{"Filial", 1}, {"SISTEMA", QStringLiteral("0")}, {"Cod_Clifor", 1},
+                           {"DUPLICATA", QString::fromLatin1(numero)}, {"DATA_ENT", hoje.addDays(-diasEntrada)},
+                           {"DATA_VEN", hoje.addDays(-diasVencimento)}, {"VALOR", totais[nota]},
+                           {"TIPO_VCTO", QStringLiteral("P")}, {"Nota", nota}};
+    };
+    insere(pasta, QStringLiteral("Duplicat"), {titulo("1001-1", 1001, 60, 30), titulo("1002-1", 1002, 20, -10)});
+    insere(pasta, QStringLiteral("Baixadpl"),
+           {{"Filial", 1}, {"SISTEMA", QStringLiteral("0")}, {"Cod_Clifor", 1}, {"DUPLICATA", QStringLiteral("1001-1")},
+            {"DATA_ENT", hoje.addDays(-60)}, {"Num_Seq", 1}, {"DATA_PAG", hoje.addDays(-26)},
+            {"VALOR", totais[1001]}, {"Cod_Histo", 1}});
+}
+
 }  // namespace
 
 bool CriaInstalacaoDemo(int instalacao)
@@ -218,8 +289,10 @@ bool CriaInstalacaoDemo(int instalacao)
 
     // A few customers with open and closed documents, and the open-orders panel on at start.
     insere(pasta, QStringLiteral("Clifor"),
-           {cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("11444777000161"),
-                    QStringLiteral("CENTRO"), QStringLiteral("1932311111"), QStringLiteral("compras@saojorge.com.br")),
+           {limite(cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("11444777000161"),
+                           QStringLiteral("CENTRO"), QStringLiteral("1932311111"),
+                           QStringLiteral("compras@saojorge.com.br")),
+                   500),
             cliente(2, QStringLiteral("MARIA APARECIDA SILVA"), QStringLiteral("52998224725"),
                     QStringLiteral("TAQUARAL"), QStringLiteral("19991234567"), {}),
             cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("12345678000195"),
@@ -323,6 +396,7 @@ bool CriaInstalacaoDemo(int instalacao)
             itemOrdemServico(1, 101, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 38.9, QStringLiteral("FO-2210")),
             itemOrdemServico(2, 102, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 116.55, QStringLiteral("CD-114")),
             itemOrdemServico(3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 3, 120, 120)});
+    insereNotasDemo(pasta);
     foundation::registerParametrosEmpresaTable();
     insere(pasta, QStringLiteral("ParametrosEmpresa"),
            {{"Filial", 1},

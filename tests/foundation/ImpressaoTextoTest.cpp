@@ -12,6 +12,7 @@
 #include "platform/print/PagedDocument.h"
 #include "platform/print/PrintError.h"
 
+#include "support/Golden.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -42,17 +43,9 @@ QString golden(const QString& nome)
     return QStringLiteral(PLEXON_GOLDEN_DIR "/") + nome;
 }
 
-// Compares with the golden file; on a difference leaves the bytes beside the test binary.
 void comparaComGolden(const QByteArray& obtido, const QString& nome)
 {
-    const QByteArray esperado = test::PrintFixture::le(golden(nome));
-    if (!esperado.isEmpty() && obtido == esperado) return;
-    QFile saida(QDir::current().filePath(nome + QStringLiteral(".obtido")));
-    if (saida.open(QIODevice::WriteOnly)) saida.write(obtido);
-    qsizetype i = 0;
-    while (i < obtido.size() && i < esperado.size() && obtido[i] == esperado[i]) ++i;
-    FAIL() << qPrintable(nome) << " differs at byte " << i << " (got " << obtido.size() << " bytes, expected "
-           << esperado.size() << "); written to " << qPrintable(saida.fileName());
+    test::compareWithGolden(obtido, golden(nome));
 }
 
 QWidget* janela(const QString& nome)

@@ -1,6 +1,7 @@
 // The product register's life and rights: the menu's entry, the access log, the states of the
 // button bar, the pages of a consult, the opening password and the installation's rules.
 #include "ProductFixture.h"
+#include "customers/ConsultaMovProduto.h"
 #include "foundation/LogSistema.h"
 #include "foundation/Permissoes.h"
 #include "platform/os/Clock.h"
@@ -11,6 +12,7 @@
 #include "support/TableChecks.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -260,6 +262,22 @@ TEST_F(CadProdutoTest, ConsultPagesFollowTheNamedPermissions)
     EXPECT_TRUE(g.isPageVisible(g.TsListaPreco));
     EXPECT_FALSE(g.EdListas[4]->isEnabled());  // price lists locked from creation
     EXPECT_FALSE(g.DbeLista1->isEnabled());
+}
+
+// "Movimentação" and its pop-up item open the movement query on the product, customer box empty.
+TEST_F(CadProdutoTest, MovementOpensTheInvoiceItemQueryOnTheProduct)
+{
+    products::TFoCadProduto& f = abre();
+    ASSERT_TRUE(f.TEstProma->locate(QStringLiteral("Cod_Reduz"), 103));
+    QStringList aberturas;
+    modal = [&](QDialog& d) {
+        if (auto* janela = qobject_cast<customers::TfoConsultaMovProduto*>(&d))
+            aberturas << janela->eProduto->text() + "|" + janela->eCliente->text();
+    };
+    EXPECT_TRUE(f.BtnMovimentacao->isEnabled());
+    f.BtnMovimentacao->click();
+    f.PopupLista->findChild<QAction*>("MnConsultaMovimentacao")->trigger();
+    EXPECT_EQ(aberturas, (QStringList{"103|", "103|"}));
 }
 
 }  // namespace

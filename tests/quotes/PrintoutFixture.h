@@ -15,6 +15,7 @@
 #include "platform/os/Paths.h"
 #include "platform/print/Printers.h"
 #include "quotes/PrintData.h"
+#include "support/Golden.h"
 #include "support/StateGuard.h"
 
 #include <QApplication>
@@ -40,18 +41,9 @@ public:
     }
     static QString golden(const QString& nome) { return QStringLiteral(PLEXON_GOLDEN_DIR "/") + nome; }
 
-    // Compares with the golden file; on a difference leaves what was obtained beside the test
-    // binary.
     static void comparaComGolden(const QByteArray& obtido, const QString& nome)
     {
-        const QByteArray esperado = le(golden(nome));
-        if (!esperado.isEmpty() && obtido == esperado) return;
-        QFile saida(QDir::current().filePath(nome + QStringLiteral(".obtido")));
-        if (saida.open(QIODevice::WriteOnly)) saida.write(obtido);
-        qsizetype i = 0;
-        while (i < obtido.size() && i < esperado.size() && obtido[i] == esperado[i]) ++i;
-        ADD_FAILURE() << qPrintable(nome) << " differs at byte " << i << " (got " << obtido.size()
-                      << " bytes, expected " << esperado.size() << "); written to " << qPrintable(saida.fileName());
+        compareWithGolden(obtido, golden(nome));
     }
 
     // Every row of a table, fields joined by "|" (to show that printing wrote nothing).

@@ -5,14 +5,14 @@
 
 #include <QColor>
 
-namespace plexon::services {
+namespace plexon::ui {
 
 inline const QColor kTituloOrdem{Qt::yellow};
 
-class OrderedGridModel : public ui::DatasetModel {
+class OrderedGridModel : public DatasetModel {
     Q_OBJECT
 public:
-    using ui::DatasetModel::DatasetModel;
+    using DatasetModel::DatasetModel;
 
     void setOrderColumn(int column);
     int orderColumn() const { return orderColumn_; }
@@ -22,4 +22,4 @@ private:
     int orderColumn_ = 0;
 };
 
-}  // namespace plexon::services
+}  // namespace plexon::ui

@@ -1,9 +1,9 @@
-#include "services/OrderedGridModel.h"
+#include "platform/ui/OrderedGridModel.h"
 
 #include <QApplication>
 #include <QPalette>
 
-namespace plexon::services {
+namespace plexon::ui {
 
 void OrderedGridModel::setOrderColumn(int column)
 {
@@ -15,7 +15,7 @@ QVariant OrderedGridModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation == Qt::Horizontal && role == Qt::BackgroundRole)
         return section == orderColumn_ ? kTituloOrdem : QApplication::palette().color(QPalette::Button);
-    return ui::DatasetModel::headerData(section, orientation, role);
+    return DatasetModel::headerData(section, orientation, role);
 }
 
-}  // namespace plexon::services
+}  // namespace plexon::ui
