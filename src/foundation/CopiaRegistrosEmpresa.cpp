@@ -1,5 +1,7 @@
 #include "foundation/CopiaRegistrosEmpresa.h"
 
+#include "foundation/CopiaEntrePastas.h"
+
 #include "core/DatasetHelpers.h"
 #include "data/CompanyFolders.h"
 #include "foundation/SelecaoMultipla.h"
@@ -66,14 +68,6 @@ QString empresaDestino(QWidget* Pai, bool EsqueceEmpresa, bool PerguntaEmpresa)
     return EmpresaDestinoCopia;
 }
 
-void copiaCampos(db::Dataset& origem, db::Table& destino)
-{
-    for (const db::FieldDef& f : destino.definition().fields) {
-        if (f.type == db::FieldType::AutoInc || !origem.findField(f.name)) continue;
-        destino.setValue(f.name, origem.value(f.name));
-    }
-}
-
 }  // namespace
 
 void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QString& ValoresChave,
@@ -95,12 +89,9 @@ void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QStri
         ui::message(QStringLiteral("Erro ao selecionar empresa de destino!!!"));
         return;
     }
-    const data::CompanyFolder empresa = data::companyFolder(diretorio);
-    if (!empresa) {
-        ui::message(empresa.refusal, ui::MsgKind::Error);
-        return;
-    }
-    const QString& pasta = empresa.folder;
+    const std::optional<QString> pastaDestino = PastaEmpresaCopia(diretorio);
+    if (!pastaDestino) return;
+    const QString& pasta = *pastaDestino;
 
     const Condicoes chave = condicoesDaChave(*definicao, CamposChave, ValoresChave);
     db::Query origem(db::aliases::kBrixel,
@@ -118,7 +109,7 @@ void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QStri
     destino.open();
     if (destino.isEmpty()) {
         destino.insert();
-        copiaCampos(origem, destino);
+        CopiaCampos(origem, destino);
         destino.post();
         return;
     }
@@ -126,7 +117,7 @@ void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QStri
                     ui::MsgKind::Confirmation, ui::Yes | ui::No) != ui::Yes)
         return;
     if (!core::EditaRegistro(destino)) return;
-    copiaCampos(origem, destino);
+    CopiaCampos(origem, destino);
     destino.post();
 }
 

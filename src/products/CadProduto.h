@@ -45,8 +45,19 @@ public:
     void FormCreate();
     void FormPaint();  // the first paint after a show: "Incluir" and the opening password
     void BotaoFecharClick();
+    void BotaoIncluirClick();
+    void BotaoAlterarClick();
     void BotaoConsultarClick();
+    void BotaoGravarClick();
     void BotaoCancelarClick();
+    void BotaoExcluirClick();
+    // Leaving the reference box of "Principal": false when another product holds the reference.
+    bool EdReferenciaExit();
+    // Copies the saved product with its sizes and fiscal regions into the other companies.
+    void ReplicaProdutoLojas();
+    void MnClonarProdutoClick();
+    // A click in the list while the information panel is open fills it.
+    void DbGrid_FoCadProdutoClick();
     void BotaoImprimirClick();
     void BotaoAtualizarClick();
     void TabListaShow();
@@ -75,6 +86,10 @@ public:
     bool SalvarLayout = true;
     bool PrimeiraPintura = false;
     QStringList UltimaClassificacao;
+    QString NivelAnterior1, NivelAnterior2, ProducaoAnterior;
+    // The description when the product entered edit, for the description log.
+    QString NomeAnterior;
+    bool NomeEmEdicao = false;
 
     // Datasets of the form.
     db::Table* TEstProma;
@@ -108,6 +123,7 @@ public:
     QLabel *LblLista1, *LblLocaliza, *LblComprimento, *LblLargura;
     QPushButton *BtnNcm, *BtnPrecos, *BtnImpImportacao, *BtnMovimentacao, *BtnEntradasCustos, *BtnMarkup;
     QWidget *PnlComissao, *PnlMarkUp2, *PnlGradeSecundaria;
+    QList<QLineEdit*> DbeFisicos;  // the read-only "Fisico" of Principal, Secundário and Estatísticos
     QList<QLineEdit*> EdListas;  // `LISTA1` ... `LISTA10` of "Lista de Preço"
     QList<QLabel*> LblListas;
 
@@ -134,6 +150,23 @@ private:
     void posicionaCodigo(int codigo);
     // Shows the current product in the record pages.
     void carregaRegistro();
+    // The common start of Incluir, Alterar and Consultar: the filters cleared and the list back
+    // on the product it stood on.
+    void preambuloComando();
+    // The month's balance rebuilt (unless `reconstroi` is false) and the physical stock of the
+    // month shown in the "Fisico" boxes.
+    void mostraFisico(bool reconstroi, bool todosDepositos);
+    // Gravar's checks, in order; false after the refusal was shown.
+    bool validaGravacao(const QString& modo, int codigo);
+    // The commission row, the product and its description log as one unit of work.
+    bool gravaProduto(const QString& modo);
+    void copiaParaLojas(const QString& modo, int codigo);
+    // The product and every detail row under its code go, in one unit of work.
+    void excluiProdutoComDetalhes(int codigo);
+    void registraNomeAnterior();
+    void gravaLogDescricao();
+    void preencheInfoAdicional();
+    void voltaParaLista(int codigo);
     int codigoAtual() const;
     void carregaNiveis3();
     void fechaTabelas();

@@ -1,5 +1,5 @@
 // The product register's states (the list and the three record modes) with their pages and
-// buttons, consult and cancel, and the keys of the list.
+// buttons, and the keys of the list.
 #include "core/Contexto.h"
 #include "foundation/Permissoes.h"
 #include "platform/db/Table.h"
@@ -81,32 +81,12 @@ void TFoCadProduto::AplicaEstado(const QString& modo)
     EdReferencia->setReadOnly(consulta);
 }
 
-void TFoCadProduto::BotaoConsultarClick()
-{
-    if (!TEstProma->active() || TEstProma->isEmpty()) return;
-    const int codigo = codigoAtual();
-    BtnSemFiltroClick();
-    posicionaCodigo(codigo);
-    AplicaEstado(foundation::kConsultMode);
-    carregaRegistro();
-}
-
 void TFoCadProduto::carregaRegistro()
 {
     fields().load();
     EdReferencia->setText(TEstProma->value(QStringLiteral("REFERENCIA")).toString());
     // Installation 8 keeps names to 35 characters, below what the field holds.
     if (contexto().NumeroClienteInstalacao == 8) DbeNome1->setMaxLength(35);
-}
-
-void TFoCadProduto::BotaoCancelarClick()
-{
-    const int codigo = codigoAtual();
-    for (db::Dataset* d : findChildren<db::Dataset*>())
-        if (d->active() && d->state() != db::DatasetState::Browse) d->cancel();
-    AplicaEstado(QString());
-    EdPesquisa->setFocus();
-    if (codigo) posicionaCodigo(codigo);
 }
 
 bool TFoCadProduto::eventFilter(QObject* watched, QEvent* event)
