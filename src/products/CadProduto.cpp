@@ -94,6 +94,7 @@ TFoCadProduto::TFoCadProduto(QWidget* parent) : RegisterForm(parent)
     criaPaginasSeguintes();
     criaMenus();
     static_cast<QVBoxLayout*>(layout())->addWidget(PEdicaoProduto);
+    criaHandlersCampos();
     ui::checkOnLeave(EdReferencia, [this] {
         bool aceita = true;
         runGuarded([&] { aceita = EdReferenciaExit(); });

@@ -56,6 +56,12 @@ public:
     // Copies the saved product with its sizes and fiscal regions into the other companies.
     void ReplicaProdutoLojas();
     void MnClonarProdutoClick();
+    // Entering the list-1 price of "Principal" (password 196 when not including) and the NCM
+    // (password 128 at installation 121): false when refused, the focus moved on.
+    bool DbeLista1Enter();
+    bool DbeClasFiscEnter();
+    // Leaving the level-5 code: its name into the brand at some installations.
+    void NivelCincoExit();
     // A click in the list while the information panel is open fills it.
     void DbGrid_FoCadProdutoClick();
     void BotaoImprimirClick();
@@ -167,6 +173,7 @@ private:
     void gravaLogDescricao();
     void preencheInfoAdicional();
     void voltaParaLista(int codigo);
+    void criaHandlersCampos();
     int codigoAtual() const;
     void carregaNiveis3();
     void fechaTabelas();
@@ -174,6 +181,10 @@ private:
     ui::DatasetModel* modelo_ = nullptr;
     QMap<QString, QString> nomesNivel3_;  // `Descric3` of each level-3 code of the branch
     bool buscando_ = false;
+    // The passwords of the list-1 price and the NCM hold for the rest of the edit.
+    bool lista1Liberada_ = false;
+    bool clasFiscLiberada_ = false;
+    bool pedindoSenhaCampo_ = false;
     bool fechando_ = false;
 };
 

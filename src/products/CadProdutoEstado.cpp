@@ -54,6 +54,8 @@ bool inclusaoSoNaLojaZero()
 void TFoCadProduto::AplicaEstado(const QString& modo)
 {
     ModoDocumento = modo;
+    lista1Liberada_ = false;
+    clasFiscLiberada_ = false;
     const bool lista = modo.isEmpty();
     const bool editando = modo == foundation::kIncludeMode || modo == foundation::kAlterMode;
     const bool consulta = modo == foundation::kConsultMode;
@@ -95,6 +97,13 @@ bool TFoCadProduto::eventFilter(QObject* watched, QEvent* event)
         auto* tecla = static_cast<QKeyEvent*>(event);
         // Ctrl+Delete would delete the row in a data grid: here it does nothing.
         if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier)) return true;
+    }
+    if (event->type() == QEvent::FocusIn && !pedindoSenhaCampo_) {
+        // The password's own window gives the focus back when it closes: that is no new entry.
+        pedindoSenhaCampo_ = true;
+        if (watched == DbeLista1) runGuarded([this] { DbeLista1Enter(); });
+        if (watched == DbeClasFisc) runGuarded([this] { DbeClasFiscEnter(); });
+        pedindoSenhaCampo_ = false;
     }
     return RegisterForm::eventFilter(watched, event);
 }

@@ -212,7 +212,6 @@ void TFoCadProduto::voltaParaLista(int codigo)
 {
     AplicaEstado(QString());
     EdPesquisa->setFocus();
-    TEstProma->refresh();
     BotaoAtualizarClick();
     if (codigo) posicionaCodigo(codigo);
 }

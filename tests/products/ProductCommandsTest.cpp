@@ -6,6 +6,8 @@
 #include "support/RefusedWrites.h"
 
 #include <QTabWidget>
+#include <QTableWidget>
+#include <tuple>
 
 namespace plexon::test {
 namespace {
@@ -514,6 +516,88 @@ TEST_F(ProductCommandsTest, AReferenceOfAnotherProductIsRefused)
         EXPECT_EQ(f.EdReferenciaExit(), c.aceita);
         EXPECT_EQ(mensagens.size(), c.mensagens);
         EXPECT_EQ(f.TEstProma->state(), db::DatasetState::Edit);  // nothing posted
+        clica("BotaoCancelar");
+        f.close();
+        liberaExclusoes();
+    }
+}
+
+TEST_F(ProductCommandsTest, AClickWithTheInformationPanelOpenShowsAndStoresTheStock)
+{
+    saldo("202605", 102, 1, 4);
+    saldo("202606", 102, 2, 3);
+    for (const auto& [pedido, quantidade, entregue] : {std::tuple{1, 10.0, 4.0}, {2, 2.0, 2.0}})
+        insertRow("Brixel", "Pdcpi",
+                  {{"Filial", 1}, {"SISTEMA", "0"}, {"Num_Pdcp", pedido}, {"Cod_Clifor", 1}, {"Num_Item", 1},
+                   {"Sequencia", 1}, {"Cod_Reduz", 102}, {"QUANTIDADE", quantidade}, {"QT_ENTREGE", entregue},
+                   {"Saldo", quantidade - entregue}});
+    readRows("Brixel", "UPDATE Estproma SET QTD_MIN = 2, ULTIMOCUST = 12.5 WHERE Cod_Reduz = 102");
+    TFoCadProduto& f = abre();
+    posiciona(102);
+    f.DbGrid_FoCadProdutoClick();  // the panel is closed: nothing is read
+    EXPECT_EQ(f.DbGridInfoAddItem->rowCount(), 0);
+    f.PInfoAddItemClick();
+    f.DbGrid_FoCadProdutoClick();
+    ASSERT_EQ(f.DbGridInfoAddItem->rowCount(), 1);
+    QStringList valores;
+    for (int c = 0; c < f.DbGridInfoAddItem->columnCount(); ++c) valores << f.DbGridInfoAddItem->item(0, c)->text();
+    EXPECT_EQ(valores, (QStringList{"7,00", "6,00", "2,00", "0,00", "0,00", "12,50"}));
+    EXPECT_EQ(valor("SELECT QTD_FIS FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 102").toString(), "7");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+TEST_F(ProductCommandsTest, ThePasswordsOfTheListPriceAndTheNcmGuardTheirBoxes)
+{
+    struct Caso {
+        const char* nome;
+        int instalacao;
+        int senha;
+        bool concede;
+        bool ncm;  // the NCM box, else the list-1 price
+        bool aceito;
+    };
+    const QList<Caso> casos{
+        {"196 granted", 0, 196, true, false, true},
+        {"196 refused", 0, 196, false, false, false},
+        {"128 refused at 121", 121, 128, false, true, false},
+        {"128 elsewhere is not asked", 0, 128, false, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        core::contexto().NumeroClienteInstalacao = c.instalacao;
+        readRows("Brixel", "DELETE FROM Acesso");
+        senha(c.senha, "SEGREDO");
+        int pedidas = 0;
+        modal = [&](QDialog& d) {
+            ++pedidas;
+            if (auto* e = d.findChild<QLineEdit*>("EdSenha")) e->setText(c.concede ? "SEGREDO" : "ERRADA");
+            d.accept();
+        };
+        TFoCadProduto& f = abre();
+        alteraProduto(102);
+        EXPECT_EQ(c.ncm ? f.DbeClasFiscEnter() : f.DbeLista1Enter(), c.aceito);
+        if (c.aceito) {
+            EXPECT_TRUE(c.ncm ? f.DbeClasFiscEnter() : f.DbeLista1Enter());  // not asked again in this edit
+            EXPECT_EQ(pedidas, c.instalacao == 0 && c.ncm ? 0 : 1);
+        }
+        clica("BotaoCancelar");
+        f.close();
+        liberaExclusoes();
+        modal = {};
+    }
+}
+
+TEST_F(ProductCommandsTest, TheLevel5NameBecomesTheBrandAtSomeInstallations)
+{
+    insertRow("Brixel", "ESTNIV5", {{"Filial", 1}, {"Nivel5", "000007"}, {"Descric5", "BOSCH"}});
+    for (int instalacao : {160, 0}) {
+        SCOPED_TRACE(instalacao);
+        core::contexto().NumeroClienteInstalacao = instalacao;
+        TFoCadProduto& f = abre();
+        alteraProduto(102);
+        filho<QLineEdit>("DbeNivel5")->setText("000007");
+        f.NivelCincoExit();
+        EXPECT_EQ(filho<QLineEdit>("DbeMarca")->text(), instalacao ? "BOSCH" : "GATES");
         clica("BotaoCancelar");
         f.close();
         liberaExclusoes();
