@@ -99,6 +99,15 @@ bool mudouValor(db::Field& f, const QVariant& valor)
 
 void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& field)
 {
+    // A field shown on two pages: what is typed in one box shows in the other, so that the save
+    // writes the value the user typed whichever box it stores last.
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        for (const Binding& v : bindings_)
+            if (auto* outra = qobject_cast<QLineEdit*>(v.control.data());
+                outra && v.dataset == dataset && v.field.compare(field, Qt::CaseInsensitive) == 0) {
+                QObject::connect(e, &QLineEdit::textChanged, outra, &QLineEdit::setText);
+                QObject::connect(outra, &QLineEdit::textChanged, e, &QLineEdit::setText);
+            }
     bindings_.append({control, dataset, field});
     // A date, time or number is checked as the user leaves its box, not only at the save.
     if (auto* e = qobject_cast<QLineEdit*>(control))

@@ -62,6 +62,10 @@ public:
     bool DbeClasFiscEnter();
     // Leaving the level-5 code: its name into the brand at some installations.
     void NivelCincoExit();
+    // Showing "Lista de Preço" puts the focus on list 1; entering "Estatísticos" while editing
+    // recomputes the mark-up of list 1 at installations 8 and 150.
+    void TsListaPrecoShow();
+    void TsEstatisticosEnter();
     // A click in the list while the information panel is open fills it.
     void DbGrid_FoCadProdutoClick();
     void BotaoImprimirClick();

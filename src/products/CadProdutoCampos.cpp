@@ -1,6 +1,8 @@
 // The field handlers of the product's record pages: the passwords that open the list-1 price
-// and the NCM, the level-5 name carried into the brand, and installation 83's focus path.
+// and the NCM, the level-5 name carried into the brand, installation 83's focus path, and what
+// showing "Lista de Preço" and "Estatísticos" does.
 #include "core/Contexto.h"
+#include "data/SaldoEstoque.h"
 #include "foundation/AutorizaSenha.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -10,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace plexon::products {
 
@@ -36,6 +39,11 @@ void TFoCadProduto::criaHandlersCampos()
                 runGuarded([this] { NivelCincoExit(); });
                 return true;
             });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        QWidget* pagina = PageControl1->widget(i);
+        if (pagina == TsListaPreco) runGuarded([this] { TsListaPrecoShow(); });
+        if (pagina == TsEstatisticos) runGuarded([this] { TsEstatisticosEnter(); });
+    });
     // Installation 83 in store 2 goes from the unit to the price, to the classification, and
     // from level 3 to "Gravar".
     const core::Contexto& c = contexto();
@@ -74,6 +82,26 @@ bool TFoCadProduto::DbeClasFiscEnter()
     }
     if (QWidget* conversao = TsPrincipal->findChild<QWidget*>(QStringLiteral("DbeConversao"))) conversao->setFocus();
     return false;
+}
+
+void TFoCadProduto::TsListaPrecoShow()
+{
+    if (!EdListas.isEmpty() && EdListas.first()->isEnabled() && !EdListas.first()->isReadOnly())
+        EdListas.first()->setFocus();
+}
+
+void TFoCadProduto::TsEstatisticosEnter()
+{
+    // The mark-up of list 1 over the cost, in percent, as the product stands in the boxes.
+    const int instalacao = contexto().NumeroClienteInstalacao;
+    if ((instalacao != 150 && instalacao != 8) || TEstProma->state() != db::DatasetState::Edit) return;
+    fields().store(TEstProma);
+    const QString custo = instalacao == 150 ? QStringLiteral("CustoIntermediario") : QStringLiteral("ULTIMOCUST");
+    const core::Currency markup =
+        data::PercentualDiferenca(core::Currency::fromDouble(TEstProma->value(custo).toDouble()),
+                                  core::Currency::fromDouble(TEstProma->value(QStringLiteral("LISTA1")).toDouble()));
+    TEstProma->setValue(QStringLiteral("LISTA6"), markup.toDouble());
+    fields().load();
 }
 
 void TFoCadProduto::NivelCincoExit()

@@ -56,6 +56,7 @@ void TFoCadProduto::preencheInfoAdicional()
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         DbGridInfoAddItem->setItem(0, i, item);
     }
+    DbGridInfoAddItem->resizeColumnsToContents();
     // The product keeps the physical stock counted last.
     if (p.value(QStringLiteral("QTD_FIS")).toDouble() != fisico.toDouble() && core::EditaRegistro(p)) {
         p.setValue(QStringLiteral("QTD_FIS"), fisico.toDouble());

@@ -604,5 +604,26 @@ TEST_F(ProductCommandsTest, TheLevel5NameBecomesTheBrandAtSomeInstallations)
     }
 }
 
+TEST_F(ProductCommandsTest, EnteringStatisticsRecomputesTheMarkUpOfList1At150And8)
+{
+    struct Caso {
+        int instalacao;
+        QString markup;
+    };
+    readRows("Brixel", "UPDATE Estproma SET CustoIntermediario = 80, ULTIMOCUST = 50, LISTA6 = 1 WHERE Cod_Reduz = 102");
+    for (const Caso& c : {Caso{150, "25.00"}, Caso{8, "100.00"}, Caso{0, "1.00"}}) {
+        SCOPED_TRACE(c.instalacao);
+        core::contexto().NumeroClienteInstalacao = c.instalacao;
+        TFoCadProduto& f = abre();
+        alteraProduto(102);
+        filho<QLineEdit>("DbeLista1")->setText("100");
+        f.PageControl1->setCurrentWidget(f.TsEstatisticos);
+        EXPECT_EQ(filho<QLineEdit>("DbeEstLISTA6")->text(), c.markup);
+        clica("BotaoCancelar");
+        f.close();
+        liberaExclusoes();
+    }
+}
+
 }  // namespace
 }  // namespace plexon::test
