@@ -10,6 +10,7 @@
 #include "data/DMClifor.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/LogSistema.h"
+#include "foundation/MotivoExclusao.h"
 #include "foundation/Permissoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -25,8 +26,6 @@ namespace plexon::customers {
 using core::contexto;
 
 namespace {
-
-constexpr int kMinimoMotivoExclusao = 10;
 
 // Tables whose rows belong to one customer and would pass to a new customer given its code.
 constexpr const char* kTabelasDoCliente[] = {"ObserCli", "CttCliFo", "FILHOS", "CLPRVEND"};
@@ -96,19 +95,11 @@ void TFoCadastroCliFor::BotaoExcluirClick()
     if (!clienteNaLista(cli)) return;
     if (!foundation::VerificaPermissaoUsuario(direitos::kExcluir, true)) return;
     ModoDocumento = kModoExclusao;
-    if (!ui::confirm(QStringLiteral("Confirma exclusao do registro?\n\nNa tela a seguir, informe o motivo da exclusão "
-                                    "com no mínimo 10 caracteres...")))
-        return;
-    const ui::InputAnswer motivo =
-        ui::inputBox(QStringLiteral("Informe o motivo da exclusão :"), QStringLiteral("Motivo :"));
-    // A reason of spaces says nothing: it counts as missing.
-    if (!motivo.accepted || motivo.value.trimmed().size() < kMinimoMotivoExclusao) {
-        ui::error(QStringLiteral("ATENÇÃO : Cliente\\Fornecedor não excluido, você precisa informar o motivo da "
-                                 "exclusão... tente novamente!"));
-        return;
-    }
+    const std::optional<QString> motivo = foundation::MotivoExclusao(QStringLiteral(
+        "ATENÇÃO : Cliente\\Fornecedor não excluido, você precisa informar o motivo da exclusão... tente novamente!"));
+    if (!motivo) return;
     const int codigo = cli.value(QStringLiteral("Cod_Clifor")).toInt();
-    core::RepeteEnquantoBloqueado([&] { excluiCliente(codigo, motivo.value); });
+    core::RepeteEnquantoBloqueado([&] { excluiCliente(codigo, *motivo); });
 }
 
 void TFoCadastroCliFor::excluiCliente(int codigo, const QString& motivo)

@@ -1,5 +1,7 @@
 #include "foundation/CopiaRegistrosEmpresa.h"
 
+#include "foundation/CopiaEntrePastas.h"
+
 #include "core/DatasetHelpers.h"
 #include "data/CompanyFolders.h"
 #include "foundation/Logging.h"
@@ -68,14 +70,10 @@ QString empresaDestino(QWidget* Pai, bool EsqueceEmpresa, bool PerguntaEmpresa)
     return EmpresaDestinoCopia;
 }
 
-// The source's fields into the target's of the same name, but the auto-increment ones, which
-// each folder numbers itself; then the values `sobre` gives.
-void copiaCampos(db::Dataset& origem, db::Table& destino, const QVariantMap& sobre = {})
+// The source's fields into the target's, then the values `sobre` gives.
+void copiaCampos(db::Dataset& origem, db::Table& destino, const QVariantMap& sobre)
 {
-    for (const db::FieldDef& f : destino.definition().fields) {
-        if (f.type == db::FieldType::AutoInc || !origem.findField(f.name)) continue;
-        destino.setValue(f.name, origem.value(f.name));
-    }
+    CopiaCampos(origem, destino);
     for (auto it = sobre.begin(); it != sobre.end(); ++it) destino.setValue(it.key(), it.value());
 }
 
@@ -139,12 +137,9 @@ void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QStri
         ui::message(QStringLiteral("Erro ao selecionar empresa de destino!!!"));
         return;
     }
-    const data::CompanyFolder empresa = data::companyFolder(diretorio);
-    if (!empresa) {
-        ui::message(empresa.refusal, ui::MsgKind::Error);
-        return;
-    }
-    const QString& pasta = empresa.folder;
+    const std::optional<QString> pastaDestino = PastaEmpresaCopia(diretorio);
+    if (!pastaDestino) return;
+    const QString& pasta = *pastaDestino;
 
     QVariantList valoresChave;
     for (const QString& v : DivideTexto(ValoresChave, QStringLiteral("|"), true)) valoresChave << v;
@@ -165,7 +160,7 @@ void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QStri
     destino.open();
     if (destino.isEmpty()) {
         destino.insert();
-        copiaCampos(origem, destino);
+        CopiaCampos(origem, destino);
         destino.post();
         return;
     }
@@ -173,7 +168,7 @@ void CopiaRegistrosEmpresa(QWidget* Pai, const QString& CamposChave, const QStri
                     ui::MsgKind::Confirmation, ui::Yes | ui::No) != ui::Yes)
         return;
     if (!core::EditaRegistro(destino)) return;
-    copiaCampos(origem, destino);
+    CopiaCampos(origem, destino);
     destino.post();
 }
 

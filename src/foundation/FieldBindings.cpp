@@ -84,10 +84,30 @@ QVariant valueOfText(const QString& text, db::Field& f, QWidget* control)
     return v;
 }
 
+// Whether writing `valor` changes the field: compared as the field's type, a null and an
+// empty text being the same.
+bool mudouValor(db::Field& f, const QVariant& valor)
+{
+    const QVariant novo = db::toFieldValue(valor, f.def());
+    const QVariant atual = f.value();
+    auto vazio = [](const QVariant& v) { return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()); };
+    if (vazio(novo) && vazio(atual)) return false;
+    return novo != atual || novo.isNull() != atual.isNull();
+}
+
 }  // namespace
 
 void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& field)
 {
+    // A field shown on two pages: what is typed in one box shows in the other, so that the save
+    // writes the value the user typed whichever box it stores last.
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        for (const Binding& v : bindings_)
+            if (auto* outra = qobject_cast<QLineEdit*>(v.control.data());
+                outra && v.dataset == dataset && v.field.compare(field, Qt::CaseInsensitive) == 0) {
+                QObject::connect(e, &QLineEdit::textChanged, outra, &QLineEdit::setText);
+                QObject::connect(outra, &QLineEdit::textChanged, e, &QLineEdit::setText);
+            }
     bindings_.append({control, dataset, field});
     // A date, time or number is checked as the user leaves its box, not only at the save.
     if (auto* e = qobject_cast<QLineEdit*>(control))
@@ -143,14 +163,21 @@ void FieldBindings::store(db::Dataset* dataset)
         const db::DatasetState s = v.dataset->state();
         if (s != db::DatasetState::Insert && s != db::DatasetState::Edit) continue;
         db::Field& f = v.dataset->fieldByName(v.field);
+        QVariant valor;
         if (auto* e = qobject_cast<QLineEdit*>(v.control))
-            f.setValue(valueOfText(e->text(), f, e));
+            valor = valueOfText(e->text(), f, e);
         else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control))
-            f.setValue(m->toPlainText());
+            valor = m->toPlainText();
         else if (auto* c = qobject_cast<QCheckBox*>(v.control))
-            f.setValue(c->isChecked());
+            valor = c->isChecked();
         else if (auto* c = qobject_cast<QComboBox*>(v.control))
-            f.setValue(c->currentIndex() >= 0 ? c->currentData() : QVariant());
+            valor = c->currentIndex() >= 0 ? c->currentData() : QVariant();
+        else
+            continue;
+        // Only a value the user changed is written: a post writes the changed fields only, so a
+        // field that another workstation changes meanwhile (a relative update of a quantity)
+        // keeps its change.
+        if (mudouValor(f, valor)) f.setValue(valor);
     }
 }
 

@@ -17,14 +17,16 @@ namespace plexon::foundation {
 
 class FieldBindings {
 public:
-    // Binds the widget to the field of the dataset. A line edit of a date, time or number checks
+    // Binds the widget to the field of the dataset. Line edits bound to one field show the same
+    // text as it is typed in any of them. A line edit of a date, time or number checks
     // its text as the user leaves it (the message names its caption, the focus stays); one of a
     // text takes no more characters than the field holds.
     void bind(QWidget* control, db::Dataset* dataset, const QString& field);
 
     // Shows the current records (empty controls for a closed or empty dataset).
     void load();
-    // Writes every control into its field; datasets that are not in insert or edit are skipped.
+    // Writes every control whose value differs from its field into the field; datasets that are
+    // not in insert or edit are skipped.
     // A value the field cannot take (a date that is no date) is refused with DbError, whose
     // message names the control's caption ("Data Nota: 31/02/2026 não é uma data válida.").
     void store();

@@ -10,7 +10,9 @@
 #include "foundation/Permissoes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/ui/LeaveCheck.h"
 #include "products/ProductListFilter.h"
+#include "products/ProductRegisterContext.h"
 #include "products/ProductRegisterTables.h"
 #include "products/ProductSearchOrders.h"
 
@@ -28,18 +30,6 @@ namespace plexon::products {
 using core::contexto;
 
 namespace {
-
-const QString kJanelaProduto = QStringLiteral("FoCadProduto");
-
-bool parametroProduto(const char* nome)
-{
-    return foundation::LeParametroLogico(db::aliases::kBrixel, contexto().FilialAtual, QLatin1String(nome));
-}
-
-bool instalacaoProduto(std::initializer_list<int> instalacoes)
-{
-    return std::find(instalacoes.begin(), instalacoes.end(), contexto().NumeroClienteInstalacao) != instalacoes.end();
-}
 
 // The product's classification code: its five level codes one after the other.
 QString classificacaoDoProduto(db::Dataset& ds)
@@ -89,6 +79,9 @@ TFoCadProduto::TFoCadProduto(QWidget* parent) : RegisterForm(parent)
     TEstProma->beforeClose = [this](db::Dataset&) {
         for (db::Table* t : {tbObs, TAliqBase, TTamanho, tbComiss}) t->close();
     };
+    // The description log: the name when the product entered edit, compared after each post.
+    TEstProma->afterEdit = [this](db::Dataset&) { registraNomeAnterior(); };
+    TEstProma->afterPost = [this](db::Dataset&) { gravaLogDescricao(); };
     qrAux = new db::Query(db::aliases::kBrixel, QString(), this);
     qrAux->setObjectName(QStringLiteral("qrAux"));
 
@@ -101,6 +94,12 @@ TFoCadProduto::TFoCadProduto(QWidget* parent) : RegisterForm(parent)
     criaPaginasSeguintes();
     criaMenus();
     static_cast<QVBoxLayout*>(layout())->addWidget(PEdicaoProduto);
+    criaHandlersCampos();
+    ui::checkOnLeave(EdReferencia, [this] {
+        bool aceita = true;
+        runGuarded([&] { aceita = EdReferenciaExit(); });
+        return aceita;
+    });
     AplicaEstado(QString());
     FormCreate();
 }

@@ -45,8 +45,29 @@ public:
     void FormCreate();
     void FormPaint();  // the first paint after a show: "Incluir" and the opening password
     void BotaoFecharClick();
+    void BotaoIncluirClick();
+    void BotaoAlterarClick();
     void BotaoConsultarClick();
+    void BotaoGravarClick();
     void BotaoCancelarClick();
+    void BotaoExcluirClick();
+    // Leaving the reference box of "Principal": false when another product holds the reference.
+    bool EdReferenciaExit();
+    // Copies the saved product with its sizes and fiscal regions into the other companies.
+    void ReplicaProdutoLojas();
+    void MnClonarProdutoClick();
+    // Entering the list-1 price of "Principal" (password 196 when not including) and the NCM
+    // (password 128 at installation 121): false when refused, the focus moved on.
+    bool DbeLista1Enter();
+    bool DbeClasFiscEnter();
+    // Leaving the level-5 code: its name into the brand at some installations.
+    void NivelCincoExit();
+    // Showing "Lista de Preço" puts the focus on list 1; entering "Estatísticos" while editing
+    // recomputes the mark-up of list 1 at installations 8 and 150.
+    void TsListaPrecoShow();
+    void TsEstatisticosEnter();
+    // A click in the list while the information panel is open fills it.
+    void DbGrid_FoCadProdutoClick();
     void BotaoImprimirClick();
     void BotaoAtualizarClick();
     void TabListaShow();
@@ -76,6 +97,10 @@ public:
     bool SalvarLayout = true;
     bool PrimeiraPintura = false;
     QStringList UltimaClassificacao;
+    QString NivelAnterior1, NivelAnterior2, ProducaoAnterior;
+    // The description when the product entered edit, for the description log.
+    QString NomeAnterior;
+    bool NomeEmEdicao = false;
 
     // Datasets of the form.
     db::Table* TEstProma;
@@ -109,6 +134,7 @@ public:
     QLabel *LblLista1, *LblLocaliza, *LblComprimento, *LblLargura;
     QPushButton *BtnNcm, *BtnPrecos, *BtnImpImportacao, *BtnMovimentacao, *BtnEntradasCustos, *BtnMarkup;
     QWidget *PnlComissao, *PnlMarkUp2, *PnlGradeSecundaria;
+    QList<QLineEdit*> DbeFisicos;  // the read-only "Fisico" of Principal, Secundário and Estatísticos
     QList<QLineEdit*> EdListas;  // `LISTA1` ... `LISTA10` of "Lista de Preço"
     QList<QLabel*> LblListas;
 
@@ -135,6 +161,24 @@ private:
     void posicionaCodigo(int codigo);
     // Shows the current product in the record pages.
     void carregaRegistro();
+    // The common start of Incluir, Alterar and Consultar: the filters cleared and the list back
+    // on the product it stood on.
+    void preambuloComando();
+    // The month's balance rebuilt (unless `reconstroi` is false) and the physical stock of the
+    // month shown in the "Fisico" boxes.
+    void mostraFisico(bool reconstroi, bool todosDepositos);
+    // Gravar's checks, in order; false after the refusal was shown.
+    bool validaGravacao(const QString& modo, int codigo);
+    // The commission row, the product and its description log as one unit of work.
+    bool gravaProduto(const QString& modo);
+    void copiaParaLojas(const QString& modo, int codigo);
+    // The product and every detail row under its code go, in one unit of work.
+    void excluiProdutoComDetalhes(int codigo);
+    void registraNomeAnterior();
+    void gravaLogDescricao();
+    void preencheInfoAdicional();
+    void voltaParaLista(int codigo);
+    void criaHandlersCampos();
     int codigoAtual() const;
     void carregaNiveis3();
     void fechaTabelas();
@@ -142,6 +186,10 @@ private:
     ui::DatasetModel* modelo_ = nullptr;
     QMap<QString, QString> nomesNivel3_;  // `Descric3` of each level-3 code of the branch
     bool buscando_ = false;
+    // The passwords of the list-1 price and the NCM hold for the rest of the edit.
+    bool lista1Liberada_ = false;
+    bool clasFiscLiberada_ = false;
+    bool pedindoSenhaCampo_ = false;
     bool fechando_ = false;
 };
 

@@ -1,5 +1,5 @@
 // The product register's states (the list and the three record modes) with their pages and
-// buttons, consult and cancel, and the keys of the list.
+// buttons, and the keys of the list.
 #include "core/Contexto.h"
 #include "foundation/Permissoes.h"
 #include "platform/db/Table.h"
@@ -54,6 +54,8 @@ bool inclusaoSoNaLojaZero()
 void TFoCadProduto::AplicaEstado(const QString& modo)
 {
     ModoDocumento = modo;
+    lista1Liberada_ = false;
+    clasFiscLiberada_ = false;
     const bool lista = modo.isEmpty();
     const bool editando = modo == foundation::kIncludeMode || modo == foundation::kAlterMode;
     const bool consulta = modo == foundation::kConsultMode;
@@ -81,16 +83,6 @@ void TFoCadProduto::AplicaEstado(const QString& modo)
     EdReferencia->setReadOnly(consulta);
 }
 
-void TFoCadProduto::BotaoConsultarClick()
-{
-    if (!TEstProma->active() || TEstProma->isEmpty()) return;
-    const int codigo = codigoAtual();
-    BtnSemFiltroClick();
-    posicionaCodigo(codigo);
-    AplicaEstado(foundation::kConsultMode);
-    carregaRegistro();
-}
-
 void TFoCadProduto::carregaRegistro()
 {
     fields().load();
@@ -99,22 +91,19 @@ void TFoCadProduto::carregaRegistro()
     if (contexto().NumeroClienteInstalacao == 8) DbeNome1->setMaxLength(35);
 }
 
-void TFoCadProduto::BotaoCancelarClick()
-{
-    const int codigo = codigoAtual();
-    for (db::Dataset* d : findChildren<db::Dataset*>())
-        if (d->active() && d->state() != db::DatasetState::Browse) d->cancel();
-    AplicaEstado(QString());
-    EdPesquisa->setFocus();
-    if (codigo) posicionaCodigo(codigo);
-}
-
 bool TFoCadProduto::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == DbGrid_FoCadProduto && event->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(event);
         // Ctrl+Delete would delete the row in a data grid: here it does nothing.
         if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier)) return true;
+    }
+    if (event->type() == QEvent::FocusIn && !pedindoSenhaCampo_) {
+        // The password's own window gives the focus back when it closes: that is no new entry.
+        pedindoSenhaCampo_ = true;
+        if (watched == DbeLista1) runGuarded([this] { DbeLista1Enter(); });
+        if (watched == DbeClasFisc) runGuarded([this] { DbeClasFiscEnter(); });
+        pedindoSenhaCampo_ = false;
     }
     return RegisterForm::eventFilter(watched, event);
 }

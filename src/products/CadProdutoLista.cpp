@@ -91,25 +91,20 @@ void alturaPainel(QWidget* painel, const char* conteudo, int altura, int fechado
     if (QWidget* c = painel->findChild<QWidget*>(QLatin1String(conteudo))) c->setVisible(altura > fechado);
 }
 
-const QString kNaoDisponivel = QStringLiteral(" ainda não está disponível neste sistema.");
-
 }  // namespace
 
 void TFoCadProduto::criaBotoes()
 {
     PEdicaoProduto = new QWidget;
     PEdicaoProduto->setObjectName(QStringLiteral("PEdicaoProduto"));
-    auto aviso = [](const char* acao) {
-        return [acao] { ui::information(QString::fromUtf8(acao) + kNaoDisponivel); };
-    };
-    BotaoIncluir =
-        makeButton(PEdicaoProduto, QStringLiteral("BotaoIncluir"), QStringLiteral("Incluir"), aviso("A inclusão de produtos"));
+    BotaoIncluir = makeButton(PEdicaoProduto, QStringLiteral("BotaoIncluir"), QStringLiteral("Incluir"),
+                              [this] { BotaoIncluirClick(); });
     BotaoAlterar = makeButton(PEdicaoProduto, QStringLiteral("BotaoAlterar"), QStringLiteral("Alterar"),
-                              aviso("A alteração de produtos"));
+                              [this] { BotaoAlterarClick(); });
     BotaoExcluir = makeButton(PEdicaoProduto, QStringLiteral("BotaoExcluir"), QStringLiteral("Excluir"),
-                              aviso("A exclusão de produtos"));
+                              [this] { BotaoExcluirClick(); });
     BotaoGravar = makeButton(PEdicaoProduto, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"),
-                             aviso("A gravação de produtos"));
+                             [this] { BotaoGravarClick(); });
     BotaoCancelar = makeButton(PEdicaoProduto, QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"),
                                [this] { BotaoCancelarClick(); });
     BotaoAjuda = makeButton(PEdicaoProduto, QStringLiteral("BotaoAjuda"), QStringLiteral("Ajuda?"), [] {});
@@ -141,6 +136,8 @@ void TFoCadProduto::criaLista()
     DbGrid_FoCadProduto->setContextMenuPolicy(Qt::CustomContextMenu);
     DbGrid_FoCadProduto->installEventFilter(this);
     DbGrid_FoCadProduto->viewport()->installEventFilter(this);
+    connect(DbGrid_FoCadProduto, &QTableView::clicked, this,
+            [this] { runGuarded([this] { DbGrid_FoCadProdutoClick(); }); });
 
     ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -263,7 +260,7 @@ void TFoCadProduto::criaMenus()
         std::function<void()> acao;  // none: its form comes later, the item shows disabled
     };
     const Item itens[] = {
-        {"MnClonarProduto", "Clonar Produto", {}},
+        {"MnClonarProduto", "Clonar Produto", [this] { MnClonarProdutoClick(); }},
         {"MnConsultaEntradasCustos", "Consulta Entradas e Custos", {}},
         {"MnConsultaFichaEstoque", "Consulta Ficha de Estoque", {}},
         {"MnConsultaMovimentacao", "Consulta Movimentação do Produto", [this] { MovimentacaoClick(); }},

@@ -141,7 +141,8 @@ void TFoCadProduto::criaPrincipal()
 
     foundation::FieldGrid comissao(TsPrincipal, fields(), 2);
     comissao.field(QStringLiteral("Comissão"), QStringLiteral("DbePer_Comis1"), TEstProma, QStringLiteral("PER_COMIS1"));
-    comissao.field(QStringLiteral("Fisico"), QStringLiteral("DbeFisicoComissao"), TEstProma, QStringLiteral("QTD_FIS"))->setReadOnly(true);
+    DbeFisicos << comissao.text(QStringLiteral("Fisico"), QStringLiteral("DbeFisicoComissao"), 0);
+    DbeFisicos.last()->setReadOnly(true);
     PnlComissao = foundation::groupBox(QStringLiteral("Comissão"), QStringLiteral("PnlComissao"), comissao.layout());
     layout->addWidget(PnlComissao);
 
@@ -188,7 +189,8 @@ void TFoCadProduto::criaSecundario()
     g.field(QStringLiteral("Validade"), QStringLiteral("DbeValidade"), TEstProma, QStringLiteral("Validade"));
     g.field(QStringLiteral("Cod. Outro Sistema"), QStringLiteral("DbeCodOutroSistema"), TEstProma,
             QStringLiteral("CodOutroSistema"), 30);
-    g.field(QStringLiteral("Fisico"), QStringLiteral("DbeFisicoSecundario"), TEstProma, QStringLiteral("QTD_FIS"))->setReadOnly(true);
+    DbeFisicos << g.text(QStringLiteral("Fisico"), QStringLiteral("DbeFisicoSecundario"), 0);
+    DbeFisicos.last()->setReadOnly(true);
     layout->addLayout(g.layout());
     foundation::FieldGrid fornecedores(TsSecundario, fields(), 3);
     for (int n = 1; n <= 6; ++n)
@@ -234,7 +236,8 @@ void TFoCadProduto::criaEstatisticos()
     BtnMarkup = makeButton(TsEstatisticos, QStringLiteral("BtnMarkup"), QStringLiteral("$"), [] {});
     BtnMarkup->setEnabled(false);  // the mark-up register comes later
     g.add({}, BtnMarkup);
-    g.field(QStringLiteral("Fisico"), QStringLiteral("DbeFisicoEstatisticos"), TEstProma, QStringLiteral("QTD_FIS"))->setReadOnly(true);
+    DbeFisicos << g.text(QStringLiteral("Fisico"), QStringLiteral("DbeFisicoEstatisticos"), 0);
+    DbeFisicos.last()->setReadOnly(true);
     layout->addLayout(g.layout());
     foundation::FieldGrid markUp2(TsEstatisticos, fields(), 2);
     markUp2.field(QStringLiteral("Mark Up 2"), QStringLiteral("DbeLista7MarkUp"), TEstProma, QStringLiteral("LISTA7"));

@@ -2,7 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
-#include "data/CompanyFolders.h"
+#include "foundation/CopiaEntrePastas.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -72,12 +72,7 @@ bool recusaSegundoPedido(int numero)
 // company's database already.
 std::optional<QString> pastaDaEmpresa(int entrada)
 {
-    const data::CompanyFolder empresa = data::companyFolder(contexto().TabelaEmpresas[entrada - 1].Diretorio);
-    if (!empresa) {
-        ui::message(empresa.refusal, ui::MsgKind::Error);
-        return std::nullopt;
-    }
-    return empresa.folder;
+    return foundation::PastaEmpresaCopia(contexto().TabelaEmpresas[entrada - 1].Diretorio);
 }
 
 }  // namespace

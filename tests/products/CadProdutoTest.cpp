@@ -110,15 +110,6 @@ TEST_F(CadProdutoTest, ButtonsFollowTheStateTable)
     EXPECT_EQ(atual(), 110);
 }
 
-TEST_F(CadProdutoTest, CommandsStillToComeSayTheyAreNotAvailable)
-{
-    abre();
-    filho<QPushButton>("BotaoIncluir")->click();
-    filho<QPushButton>("BotaoAlterar")->click();
-    EXPECT_EQ(mensagens, (QStringList{"A inclusão de produtos ainda não está disponível neste sistema.",
-                                      "A alteração de produtos ainda não está disponível neste sistema."}));
-}
-
 TEST_F(CadProdutoTest, ExcluirShowsByTheParameterOrForTheListsCompanyOf83)
 {
     struct Caso {

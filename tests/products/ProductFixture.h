@@ -4,7 +4,9 @@
 // box recorded and every modal form handed to the test.
 #include "core/Contexto.h"
 #include "data/DataTables.h"
+#include "foundation/LogSistema.h"
 #include "foundation/ParametrosEmpresa.h"
+#include "platform/os/Clock.h"
 #include "foundation/TabelasAcesso.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -25,6 +27,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <functional>
+
+// Texts read in a failure message.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
 
 namespace plexon::test {
 
@@ -82,7 +90,11 @@ protected:
         if (!p.situacao.isNull()) v.insert("SITUACAO", p.situacao);
         insertRow("Brixel", "Estproma", v);
     }
-    void parametro(const QString& nome, bool valor) { insertCompanyParameter(++parametros_, nome, valor); }
+    void parametro(const QString& nome, bool valor)
+    {
+        insertCompanyParameter(++parametros_, nome, valor);
+        foundation::FechaCacheParametros();
+    }
     void senha(int operacao, const QString& conteudo) { insertFunctionPassword(operacao, conteudo); }
 
     // Opens the register from the menu's entry and lets its first paint run.
@@ -132,6 +144,36 @@ protected:
             s += filho<QPushButton>(b)->isEnabled() ? u'1' : u'0';
         return s;
     }
+
+    QVariant valor(const QString& sql, const QVariantList& parametros = {})
+    {
+        const QStringList r = readRows("Brixel", sql, parametros);
+        return r.isEmpty() ? QVariant() : QVariant(r.first());
+    }
+    // The action log's lines of today with this letter, as "letter|text".
+    QStringList logAcoes(const QString& acao)
+    {
+        return readRows("Brixel", "SELECT Acao, Log FROM " + foundation::tabelaLogSistema(os::Clock::today()).name +
+                                      " WHERE Acao = ? ORDER BY Log",
+                        {acao});
+    }
+    // Fills what "Gravar" requires of the record shown.
+    void preencheObrigatorios(const QString& nome)
+    {
+        filho<QLineEdit>("DbeUnid_Pad")->setText("UN");
+        filho<QComboBox>("DbcSubst_Trib")->setCurrentIndex(1);
+        filho<QLineEdit>("DbeConversao")->setText("1");
+        filho<QLineEdit>("DbeSit_Tribut")->setText("0");
+        filho<QComboBox>("DbcTipoItemSped")->setCurrentIndex(0);
+        filho<QLineEdit>("DbeNome1")->setText(nome);
+    }
+    // "Incluir" with the code typed.
+    void inclui(const QString& codigo)
+    {
+        dialogos.inputs = {codigo};
+        filho<QPushButton>("BotaoIncluir")->click();
+    }
+    void clica(const char* botao) { filho<QPushButton>(botao)->click(); }
 
     StateGuard estado;
     TestInstall install;

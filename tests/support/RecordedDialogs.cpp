@@ -17,6 +17,7 @@ RecordedDialogs::RecordedDialogs()
         .input =
             [this](const ui::InputRequest& r) {
                 prompts << r.title + QLatin1Char('/') + r.prompt;
+                defaults << r.defaultValue;
                 return inputs.isEmpty() ? ui::InputAnswer{false, {}} : ui::InputAnswer{true, inputs.takeFirst()};
             },
         .modal = [this](QDialog& d) { return modal ? modal(d) : int(QDialog::Rejected); },

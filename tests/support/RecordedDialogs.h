@@ -23,6 +23,8 @@ public:
     QList<ui::MsgKind> kinds;
     // Titles and prompts of the input boxes shown, as "title/prompt".
     QStringList prompts;
+    // Their default values, in the same order.
+    QStringList defaults;
 
     // Answer to a message box; the default presses OK (a confirmation then reads as "No").
     std::function<ui::Button(const ui::MessageRequest&)> answer;

@@ -1,0 +1,153 @@
+// "Incluir", "Alterar" and "Consultar" of the product register: the new product's code and its
+// row posted at once with its defaults, the record held in edit for an alteration, and the
+// month's physical stock shown in the record pages.
+#include "core/Contexto.h"
+#include "core/DatasetHelpers.h"
+#include "data/SaldoEstoque.h"
+#include "data/SaldoFisicoMes.h"
+#include "foundation/AutorizaSenha.h"
+#include "foundation/Permissoes.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "products/CadProduto.h"
+#include "products/ProductRegisterContext.h"
+#include "products/ProductStock.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace plexon::products {
+
+using core::contexto;
+
+void TFoCadProduto::preambuloComando()
+{
+    const int codigo = codigoAtual();
+    BtnSemFiltroClick();
+    if (codigo) posicionaCodigo(codigo);
+}
+
+void TFoCadProduto::BotaoIncluirClick()
+{
+    const core::Contexto& c = contexto();
+    preambuloComando();
+    if (!foundation::VerificaPermissaoUsuario(QStringLiteral("IncProdutos"), true)) return;
+    EdReferencia->clear();
+    const std::optional<int> proposto = ProximoCodigoProduto(c.FilialAtual, c.NumeroClienteInstalacao);
+    if (!proposto) {
+        ui::error(QStringLiteral("Pasta da empresa não encontrada: ") + c.DirEmpresa.left(3) +
+                  QStringLiteral("Brixel\\Varno00"));
+        return;
+    }
+    const ui::InputAnswer resposta =
+        ui::inputBox(QStringLiteral("Incluir Novo"), QStringLiteral("Codigo"), QString::number(*proposto));
+    if (!resposta.accepted) return;
+    bool numero = false;
+    const int codigo = resposta.value.trimmed().toInt(&numero);
+    if (!numero || codigo <= 0) {
+        ui::error(QStringLiteral("Codigo invalido"));
+        return;
+    }
+
+    db::Table& p = *TEstProma;
+    p.insert();
+    p.setValue(QStringLiteral("Filial"), c.FilialAtual);
+    p.setValue(QStringLiteral("Cod_Reduz"), codigo);
+    p.setValue(QStringLiteral("GRADE"), QStringLiteral("0"));
+    p.setValue(QStringLiteral("CONVERSAO"), 1);
+    p.setValue(QStringLiteral("SITUACAO"), QStringLiteral("1"));
+    p.setValue(QStringLiteral("SIT_TRIBUT"), QStringLiteral("0"));
+    p.setValue(QStringLiteral("Nivel5"), QStringLiteral("000001"));
+    p.setValue(QStringLiteral("TRANSF_ICM"), 100);
+    p.setValue(QStringLiteral("ProdutoControlado"), false);
+    if (instalacaoProduto({51, 132, 148, 177, 277})) p.setValue(QStringLiteral("UNID_PAD"), QStringLiteral("PC"));
+    p.setValue(QStringLiteral("TipoComplementoNfe"), 0);
+    p.setValue(QStringLiteral("DataCadastro"), os::Clock::today());
+    // The code is taken by the post: another workstation that took it first makes it fail.
+    try {
+        p.post();
+    } catch (const db::DbError& e) {
+        p.cancel();
+        if (e.isKeyViolation())
+            ui::information(QStringLiteral("Produto ja existe"));
+        else
+            ui::error(e.message());
+        return;
+    }
+    if (!core::EditaRegistro(p)) return;
+    if (tbComiss->isEmpty()) tbComiss->insert();
+    if (c.NumeroClienteInstalacao != 75) {
+        for (int i = 0; i < kCamposClassificacao.size(); ++i)
+            if (i != kPosicaoNcm || CopiaClassFisc)
+                p.setValue(kCamposClassificacao[i], UltimaClassificacao.value(i));
+    }
+    ModoDocumento = foundation::kIncludeMode;
+    AplicaEstado(foundation::kIncludeMode);
+    carregaRegistro();
+    DbeNome1->setFocus();
+}
+
+void TFoCadProduto::BotaoAlterarClick()
+{
+    const core::Contexto& c = contexto();
+    if (!TEstProma->active() || TEstProma->isEmpty()) return;
+    if (!foundation::VerificaPermissaoUsuario(QStringLiteral("EditarProduto"), true)) return;
+    preambuloComando();
+    BtnPrecos->setVisible(c.NumeroClienteInstalacao == 193);
+    if (instalacaoProduto({86, 95, 160, 239}) && SenhaAlterarPendente) {
+        if (!foundation::AutorizaSenha(142)) return;
+        SenhaAlterarPendente = false;
+    }
+    db::Table& p = *TEstProma;
+    EdReferencia->clear();
+    NivelAnterior1 = p.value(QStringLiteral("Nivel1")).toString();
+    NivelAnterior2 = p.value(QStringLiteral("Nivel2")).toString();
+    ProducaoAnterior = p.value(QStringLiteral("Producao")).toString();
+    // Held against the other workstations until the save or the cancel; one that holds it
+    // already is asked about, not reported as an engine error.
+    if (!core::EditaRegistro(p)) return;
+    if (tbComiss->isEmpty()) {
+        tbComiss->insert();
+    } else if (!core::EditaRegistro(*tbComiss)) {
+        p.cancel();
+        return;
+    }
+    if (c.NumeroClienteInstalacao == 160)
+        p.setValue(QStringLiteral("QTD_EMP1"), EmpenhoOrdensServico(c.FilialAtual, codigoAtual()).toDouble());
+    if (p.value(QStringLiteral("ProdutoControlado")).isNull()) p.setValue(QStringLiteral("ProdutoControlado"), false);
+    ModoDocumento = foundation::kAlterMode;
+    AplicaEstado(foundation::kAlterMode);
+    carregaRegistro();
+    mostraFisico(!parametroProduto("NaoAtualizaSaldoProdAltProd"), c.NumeroClienteInstalacao == 176);
+}
+
+void TFoCadProduto::BotaoConsultarClick()
+{
+    if (!TEstProma->active() || TEstProma->isEmpty()) return;
+    preambuloComando();
+    ProducaoAnterior = TEstProma->value(QStringLiteral("Producao")).toString();
+    NivelAnterior1 = TEstProma->value(QStringLiteral("Nivel1")).toString();
+    NivelAnterior2 = TEstProma->value(QStringLiteral("Nivel2")).toString();
+    AplicaEstado(foundation::kConsultMode);
+    carregaRegistro();
+    mostraFisico(true, false);
+}
+
+void TFoCadProduto::mostraFisico(bool reconstroi, bool todosDepositos)
+{
+    const QString mes = os::Clock::today().toString(QStringLiteral("yyyyMM"));
+    const int codigo = codigoAtual();
+    if (reconstroi) {
+        db::Table saldos(db::aliases::kBrixel, QStringLiteral("SLDPR"));
+        data::AtualizaSaldoProduto(mes, codigo, QString(), 1, saldos, *TEstProma, false);
+    }
+    const core::Currency fisico =
+        data::SaldoFisicoMes(db::aliases::kBrixel, contexto().FilialAtual, mes, codigo, QString(), todosDepositos ? 0 : 1);
+    const QString texto = QStringLiteral("%1").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(fisico.toDouble(), 'f', 6), 14);
+    for (QLineEdit* e : DbeFisicos) e->setText(texto);
+}
+
+}  // namespace plexon::products

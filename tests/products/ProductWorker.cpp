@@ -1,0 +1,113 @@
+// A second workstation for the product register's multi-process tests:
+// - "inclui <folder> <program folder> <code>" includes a product of branch 1 with that code in
+//   the register and saves it; prints "gravado", or the messages shown.
+// - "segura <folder> <code>" holds branch 1's product in edit, prints "pronto", and lets it go
+//   when its input closes.
+// - "reserva <folder> <code> <quantity>" reserves the quantity of branch 1's product.
+#include "core/Contexto.h"
+#include "data/DataTables.h"
+#include "foundation/ParametrosEmpresa.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "products/CadProduto.h"
+#include "quotes/StockReservation.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <cstdio>
+
+using namespace plexon;
+
+namespace {
+
+int inclui(const QString& pasta, const QString& programa, const QString& codigo)
+{
+    os::Paths::configure({QString(), QString(), QString(), programa, QString()});
+    data::registerDataTables();
+    foundation::registerParametrosEmpresaTable();
+    db::aliases::set(db::aliases::kBrixel, pasta);
+    core::contexto().FilialAtual = 1;
+    QStringList mensagens;
+    ui::DialogHandler respostas;
+    respostas.message = [&](const ui::MessageRequest& r) {
+        mensagens << r.text;
+        return ui::Ok;
+    };
+    respostas.input = [&](const ui::InputRequest&) { return ui::InputAnswer{true, codigo}; };
+    respostas.modal = [](QDialog&) { return int(QDialog::Rejected); };
+    ui::setDialogHandler(respostas);
+    products::AbreCadProduto();
+    products::TFoCadProduto& f = *products::FoCadProduto;
+    f.FormPaint();
+    f.BotaoIncluirClick();
+    if (f.ModoDocumento == foundation::kIncludeMode) {
+        f.findChild<QLineEdit*>(QStringLiteral("DbeUnid_Pad"))->setText(QStringLiteral("UN"));
+        f.findChild<QComboBox*>(QStringLiteral("DbcSubst_Trib"))->setCurrentIndex(0);
+        f.findChild<QLineEdit*>(QStringLiteral("DbeConversao"))->setText(QStringLiteral("1"));
+        f.findChild<QLineEdit*>(QStringLiteral("DbeSit_Tribut"))->setText(QStringLiteral("0"));
+        f.findChild<QComboBox*>(QStringLiteral("DbcTipoItemSped"))->setCurrentIndex(0);
+        f.DbeNome1->setText(QStringLiteral("PRODUTO DE ") + QString::number(QCoreApplication::applicationPid()));
+        f.BotaoGravarClick();
+    }
+    std::printf("%s\n", qPrintable(mensagens.isEmpty() && f.ModoDocumento.isEmpty() ? QStringLiteral("gravado")
+                                                                                     : mensagens.join(u'|')));
+    f.close();
+    return 0;
+}
+
+int segura(const QString& pasta, int codigo)
+{
+    data::registerDataTables();
+    db::Table produtos(pasta, QStringLiteral("Estproma"));
+    produtos.open();
+    if (!produtos.findKey({1, codigo})) return 1;
+    produtos.edit();
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+    }
+    produtos.cancel();
+    return 0;
+}
+
+int reserva(const QString& pasta, int codigo, double quantidade)
+{
+    data::registerDataTables();
+    return quotes::reservaEstoque(db::Database::at(pasta), 1, codigo, core::Currency::fromDouble(quantidade)) ? 0 : 1;
+}
+
+// The headless platform's own notices are no fault of the workstation: only the program's own
+// categories reach the error output.
+void soMensagensDoProduto(QtMsgType, const QMessageLogContext& contexto, const QString& mensagem)
+{
+    if (QByteArray(contexto.category ? contexto.category : "").startsWith("plexon"))
+        std::fprintf(stderr, "%s\n", qPrintable(mensagem));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(soMensagensDoProduto);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (args.size() == 4 && args[0] == QLatin1String("inclui")) return inclui(args[1], args[2], args[3]);
+        if (args.size() == 3 && args[0] == QLatin1String("segura")) return segura(args[1], args[2].toInt());
+        if (args.size() == 4 && args[0] == QLatin1String("reserva"))
+            return reserva(args[1], args[2].toInt(), args[3].toDouble());
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    std::fprintf(stderr, "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
+                         "<codigo> <quantidade>\n");
+    return 2;
+}

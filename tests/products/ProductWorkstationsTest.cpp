@@ -1,0 +1,103 @@
+// Several workstations on one company folder: two including the same code, a store holding the
+// product that the head office copies, and a reservation made while the product is altered.
+#include "ProductFixture.h"
+#include "support/Workers.h"
+
+#include <QProcess>
+
+namespace plexon::test {
+namespace {
+
+using products::FoCadProduto;
+using products::TFoCadProduto;
+
+class ProductWorkstationsTest : public ProductFixture {
+protected:
+    QString pasta() const { return install.companyFolder("Plexon\\Emp1"); }
+    void altera(int codigo)
+    {
+        ASSERT_TRUE(FoCadProduto->TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, codigo}));
+        FoCadProduto->BotaoAlterarClick();
+        ASSERT_EQ(FoCadProduto->ModoDocumento, "A");
+    }
+    // A program that holds branch 1's product in edit until `solta` is called.
+    void segura(QProcess& outra, const QString& folder, int codigo)
+    {
+        outra.start(QStringLiteral(PRODUCT_WORKER_PATH), {"segura", folder, QString::number(codigo)});
+        ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+        ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "pronto");
+    }
+    void solta(QProcess& outra)
+    {
+        outra.closeWriteChannel();
+        ASSERT_TRUE(outra.waitForFinished(30000));
+        EXPECT_EQ(outra.exitCode(), 0);
+    }
+};
+
+TEST_F(ProductWorkstationsTest, TwoWorkstationsIncludingOneCodeSaveOneWholeProduct)
+{
+    const QList<QByteArray> saidas =
+        runWorkers(QStringLiteral(PRODUCT_WORKER_PATH), 2, {"inclui", pasta(), install.programDir(), "300"});
+    QStringList resultados;
+    for (const QByteArray& s : saidas) resultados << QString::fromUtf8(s.trimmed());
+    resultados.sort();
+    EXPECT_EQ(resultados, (QStringList{"Produto ja existe", "gravado"}));
+    const QStringList linhas = readRows("Brixel", "SELECT NOME1, Nivel6 FROM Estproma WHERE Cod_Reduz = 300");
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(linhas.first().startsWith("PRODUTO DE ")) << linhas.first().toStdString();
+    EXPECT_TRUE(linhas.first().endsWith("|000300"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ComissaoProduto WHERE Cod_Reduz = 300").toInt(), 1);
+}
+
+TEST_F(ProductWorkstationsTest, AStoreHoldingTheProductIsReportedAndUntouchedWhileTheOthersAreCopied)
+{
+    core::contexto().NumeroClienteInstalacao = 51;
+    QStringList lojas;
+    for (const char* nome : {"Brixel\\Loja01", "Brixel\\Loja02", "Brixel\\Loja03"}) {
+        lojas << install.companyFolder(nome);
+        insertRow(lojas.last(), "Estproma", {{"Filial", 1}, {"Cod_Reduz", 101}, {"NOME1", "ANTIGO"}});
+    }
+    QProcess outra;
+    segura(outra, lojas[1], 101);
+    abre();
+    altera(101);
+    preencheObrigatorios("FILTRO NOVO");
+    FoCadProduto->BotaoGravarClick();
+    solta(outra);
+    EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(FoCadProduto->ModoDocumento, "");
+    const QStringList nomes{"FILTRO NOVO", "ANTIGO", "FILTRO NOVO"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readRows(lojas[i], "SELECT NOME1 FROM Estproma WHERE Cod_Reduz = 101"), QStringList{nomes[i]}) << i;
+    EXPECT_EQ(valor("SELECT NOME1 FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 101").toString(), "FILTRO NOVO");
+}
+
+TEST_F(ProductWorkstationsTest, AProductHeldElsewhereAsksAboutTheOtherUser)
+{
+    QProcess outra;
+    segura(outra, pasta(), 102);
+    TFoCadProduto& f = abre();
+    ASSERT_TRUE(f.TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 102}));
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Cancel; };
+    f.BotaoAlterarClick();
+    solta(outra);
+    EXPECT_EQ(mensagens, QStringList{"Existe outro usuário alterando este registro"});
+    EXPECT_EQ(f.ModoDocumento, "");
+    EXPECT_EQ(f.TEstProma->state(), db::DatasetState::Browse);
+}
+
+TEST_F(ProductWorkstationsTest, AReservationMadeByAnotherProgramDuringAnAlterationIsKept)
+{
+    abre();
+    altera(102);
+    preencheObrigatorios("CORREIA NOVA");
+    runWorkers(QStringLiteral(PRODUCT_WORKER_PATH), 1, {"reserva", pasta(), "102", "3"});
+    FoCadProduto->BotaoGravarClick();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME1, QTD_EMP1 FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 102"),
+              QStringList{"CORREIA NOVA|5.5"});
+}
+
+}  // namespace
+}  // namespace plexon::test
