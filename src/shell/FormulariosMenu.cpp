@@ -8,6 +8,7 @@
 #include "quotes/CadOrcamentosPorNiveis.h"
 #include "services/CadEquipamentos.h"
 #include "services/MovAgendaServicos.h"
+#include "services/RelOS.h"
 #include "services/ServiceRegisters.h"
 
 #include <QHash>
@@ -32,6 +33,8 @@ QHash<QString, AbreFormulario>& tabela()
         {kCadTipoServico, [] { MostraUnico(services::FoCadTipoServico); }},
         {kCadEquipamentos, [] { MostraUnico(services::FoCadEquipamentos); }},
         {kMovAgendaServicos, [] { MostraUnico(services::foMovAgendaServicos); }},
+        {kRelOS, [] { MostraUnico(services::foRelOS); }},
+        {kRelOSFervolinhosCia, [] { MostraUnico(services::foRelOSFervolinhosCia); }},
     };
     return formularios;
 }
