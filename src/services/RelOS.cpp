@@ -27,19 +27,6 @@ constexpr int kOrigemTodas = 4;
 constexpr int kOrdemCodigo = 0;
 constexpr int kSituacaoTodas = 2;
 
-// A group holding an "Inicial" and a "Final" box.
-QGroupBox* grupoFaixa(QWidget* pai, const QString& nome, const QString& titulo, QLineEdit* inicial, QLineEdit* final)
-{
-    auto* g = new QGroupBox(titulo, pai);
-    g->setObjectName(nome);
-    auto* grade = new QGridLayout(g);
-    grade->addWidget(new QLabel(QStringLiteral("Inicial"), g), 0, 0);
-    grade->addWidget(inicial, 0, 1);
-    grade->addWidget(new QLabel(QStringLiteral("Final"), g), 1, 0);
-    grade->addWidget(final, 1, 1);
-    return g;
-}
-
 }  // namespace
 
 TfoRelOS::TfoRelOS(QWidget* parent) : TfoRelOS(false, parent)
@@ -86,8 +73,8 @@ TfoRelOS::TfoRelOS(bool garantia, QWidget* parent) : ReportWindow(parent), garan
     MaskEdit2 = dateBox(QStringLiteral("MaskEdit2"));
     MaskEdit3 = dateBox(QStringLiteral("MaskEdit3"));
     MaskEdit4 = dateBox(QStringLiteral("MaskEdit4"));
-    GroupBox2 = grupoFaixa(this, QStringLiteral("GroupBox2"), QStringLiteral(" Data Entrada "), MaskEdit1, MaskEdit2);
-    GroupBox3 = grupoFaixa(this, QStringLiteral("GroupBox3"),
+    GroupBox2 = rangeGroup(this, QStringLiteral("GroupBox2"), QStringLiteral(" Data Entrada "), MaskEdit1, MaskEdit2);
+    GroupBox3 = rangeGroup(this, QStringLiteral("GroupBox3"),
                            garantia_ ? QStringLiteral(" Data Encerramento") : QStringLiteral(" Data Saída "), MaskEdit3,
                            MaskEdit4);
 

@@ -1,6 +1,8 @@
 #include "services/ReportWindow.h"
 
 #include "foundation/RegisterForm.h"
+#include "platform/db/Dataset.h"
+#include "platform/print/ReportFormat.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -9,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,6 +102,18 @@ int RadioGroup::count() const
     return int(grupo_->buttons().size());
 }
 
+QGroupBox* rangeGroup(QWidget* parent, const QString& name, const QString& caption, QWidget* initial, QWidget* final)
+{
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(name);
+    auto* grade = new QGridLayout(g);
+    grade->addWidget(new QLabel(QStringLiteral("Inicial"), g), 0, 0);
+    grade->addWidget(initial, 0, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Final"), g), 1, 0);
+    grade->addWidget(final, 1, 1);
+    return g;
+}
+
 QLineEdit* dateBox(const QString& name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
@@ -144,6 +159,13 @@ std::optional<qint64> readWholeNumber(const QLineEdit* box)
     if (ok) return n;
     ui::error(QStringLiteral("\"%1\" não é um número inteiro válido.").arg(box->text()));
     return std::nullopt;
+}
+
+QString dateAndTimeText(db::Dataset& row, const QString& dateField, const QString& timeField)
+{
+    const QString d = print::fieldText(row, dateField, print::kMaskDate);
+    const QTime h = row.fieldByName(timeField).asTime();
+    return h.isValid() ? d + QLatin1Char(' ') + h.toString(QStringLiteral("HH:mm")) : d;
 }
 
 QString amountText(core::Currency value, int width, int decimals)

@@ -18,6 +18,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace plexon::db {
+class Dataset;
+}
+
 namespace plexon::services {
 
 class ReportWindow : public QWidget {
@@ -67,6 +71,9 @@ private:
     QButtonGroup* grupo_;
 };
 
+// A group holding an "Inicial" and a "Final" control.
+QGroupBox* rangeGroup(QWidget* parent, const QString& name, const QString& caption, QWidget* initial, QWidget* final);
+
 // A date box with the mask "99/99/9999".
 QLineEdit* dateBox(const QString& name, QWidget* parent = nullptr);
 
@@ -82,6 +89,10 @@ std::optional<QDate> readDate(const QLineEdit* box);
 std::optional<std::pair<QDate, QDate>> readPeriod(const QLineEdit* initial, const QLineEdit* final);
 // A whole number typed in a box; none, after a message, when it is not one.
 std::optional<qint64> readWholeNumber(const QLineEdit* box);
+
+// A row's date and time as the report lines show them ("dd/mm/yyyy hh:mm"; the date alone
+// without a time).
+QString dateAndTimeText(db::Dataset& row, const QString& dateField, const QString& timeField);
 
 // "%<width>.<decimals>n": grouped thousands, right-aligned in the width.
 QString amountText(core::Currency value, int width, int decimals = 2);

@@ -62,21 +62,14 @@ QString ordemRelOS(const SelecaoRelOS& s)
     return s.saidaPorPrevisao ? QStringLiteral("ORDER BY O.DATAPREVSAI, O.CODIGO") : QStringLiteral("ORDER BY O.DATAFIMOS");
 }
 
-Currency moeda(db::Query& q, const char* campo)
+Currency moedaRelOS(db::Query& q, const char* campo)
 {
     return Currency::fromDouble(q.fieldByName(QLatin1String(campo)).asFloat());
 }
 
-QString texto(db::Query& q, const char* campo)
+QString textoRelOS(db::Query& q, const char* campo)
 {
     return q.fieldByName(QLatin1String(campo)).asString();
-}
-
-QString dataHora(db::Query& q, const char* data, const char* hora)
-{
-    const QString d = print::fieldText(q, QLatin1String(data), print::kMaskDate);
-    const QTime h = q.fieldByName(QLatin1String(hora)).asTime();
-    return h.isValid() ? d + QLatin1Char(' ') + h.toString(QStringLiteral("HH:mm")) : d;
 }
 
 // Per-run totals: standard layouts use `geral`; the warranty one all three groups.
@@ -158,8 +151,8 @@ QHash<ChaveDocumento, Currency> DescontosRelOS(const QString& banco, const Selec
     q.open();
     QHash<ChaveDocumento, Currency> descontos;
     for (q.first(); !q.eof(); q.next()) {
-        Currency& d = descontos[{texto(q, "TIPO"), q.fieldByName(QStringLiteral("NUMORCA")).asInteger()}];
-        d += moeda(q, "QUANTIDADE") * (moeda(q, "PRECOUNIBRU") - moeda(q, "PRECOUNILIQ"));
+        Currency& d = descontos[{textoRelOS(q, "TIPO"), q.fieldByName(QStringLiteral("NUMORCA")).asInteger()}];
+        d += moedaRelOS(q, "QUANTIDADE") * (moedaRelOS(q, "PRECOUNIBRU") - moedaRelOS(q, "PRECOUNILIQ"));
     }
     return descontos;
 }
@@ -217,7 +210,7 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
     // The value of each column on the current row.
     db::Query* q = &qrImpr;
     const auto valorColuna = [q, totais, layout, vendedor = cabecalho.vendedorEOrigem](const QString& nome) -> QString {
-        if (nome == QLatin1String("ENTRADA")) return dataHora(*q, "DATAENTRADA", "HORAENTRADA");
+        if (nome == QLatin1String("ENTRADA")) return dateAndTimeText(*q, QStringLiteral("DATAENTRADA"), QStringLiteral("HORAENTRADA"));
         if (nome == QLatin1String("DATAFIMOS") || nome == QLatin1String("DATAORCA"))
             return print::fieldText(*q, nome, print::kMaskDate);
         if (nome == QLatin1String("VALORMO") || nome == QLatin1String("VALORPECAS"))
@@ -227,14 +220,14 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
         if (nome == QLatin1String("GARANTIA"))
             return q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() ? QStringLiteral("SIM") : QString();
         if (nome == QLatin1String("SITUACAO"))
-            return !q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() && texto(*q, "SITUACAO") == QLatin1String("B")
+            return !q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() && textoRelOS(*q, "SITUACAO") == QLatin1String("B")
                        ? QStringLiteral("PAGA")
                        : QString();
         if (nome == QLatin1String("PRIORIDADE")) {
             if (layout == LayoutRelOS::Previsao) return print::fieldText(*q, QStringLiteral("DATAPREVSAI"), print::kMaskDate);
             if (vendedor) return q->fieldByName(QStringLiteral("NOME_VENDE")).asString();
         }
-        if (nome == QLatin1String("TIPOSERV") && vendedor) return texto(*q, "ORIGEM");
+        if (nome == QLatin1String("TIPOSERV") && vendedor) return textoRelOS(*q, "ORIGEM");
         return q->fieldByName(nome).asString();
     };
 
@@ -246,20 +239,20 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
     }
     if (!garantia) {
         print::ReportElement& servicos =
-            linha.richText([q] { return texto(*q, "SERVSOLIC"); }, 16, kAlturaLinha, kLarguraCarta - 16, kPontosLinha);
+            linha.richText([q] { return textoRelOS(*q, "SERVSOLIC"); }, 16, kAlturaLinha, kLarguraCarta - 16, kPontosLinha);
         servicos.name = QStringLiteral("SERVSOLIC");
     }
     linha.beforePrint = [q, totais, garantia, descontos = std::move(descontos)](ReportBand& b) {
-        const Currency mo = moeda(*q, "VALORMO");
-        const Currency pecas = moeda(*q, "VALORPECAS");
-        totais->desconto = descontos.value({texto(*q, "TIPO"), q->fieldByName(QStringLiteral("CODIGO")).asInteger()});
+        const Currency mo = moedaRelOS(*q, "VALORMO");
+        const Currency pecas = moedaRelOS(*q, "VALORPECAS");
+        totais->desconto = descontos.value({textoRelOS(*q, "TIPO"), q->fieldByName(QStringLiteral("CODIGO")).asInteger()});
         totais->total = mo + pecas;
         totais->geral.soma(mo, pecas, totais->desconto, totais->total);
         if (garantia) {
             TotaisGrupo& grupo = q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() ? totais->garantia : totais->cobrado;
             grupo.soma(mo, pecas, totais->desconto, totais->total);
         } else {
-            b.element(QStringLiteral("SERVSOLIC")).enabled = !texto(*q, "SERVSOLIC").trimmed().isEmpty();
+            b.element(QStringLiteral("SERVSOLIC")).enabled = !textoRelOS(*q, "SERVSOLIC").trimmed().isEmpty();
         }
     };
 

@@ -8,6 +8,7 @@
 #include "quotes/CadOrcamentosPorNiveis.h"
 #include "services/CadEquipamentos.h"
 #include "services/MovAgendaServicos.h"
+#include "services/RelAgendaConsultas.h"
 #include "services/RelOS.h"
 #include "services/ServiceRegisters.h"
 
@@ -35,6 +36,7 @@ QHash<QString, AbreFormulario>& tabela()
         {kMovAgendaServicos, [] { MostraUnico(services::foMovAgendaServicos); }},
         {kRelOS, [] { MostraUnico(services::foRelOS); }},
         {kRelOSFervolinhosCia, [] { MostraUnico(services::foRelOSFervolinhosCia); }},
+        {kRelAgendaConsultas, [] { MostraUnico(services::foRelAgendaConsultas); }},
     };
     return formularios;
 }
