@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 
 namespace plexon::services {
@@ -136,6 +137,10 @@ QString todayText()
 std::optional<QDate> readDate(const QLineEdit* box)
 {
     QString texto = box->text();
+    if (!texto.contains(QRegularExpression(QStringLiteral("\\d")))) {
+        ui::error(kDataEmBranco);
+        return std::nullopt;
+    }
     texto.replace(QLatin1Char('.'), QLatin1Char('/'));
     const QDate d = QDate::fromString(texto, kFormatoDataJanela);
     if (d.isValid()) return d;

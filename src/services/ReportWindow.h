@@ -82,7 +82,8 @@ QString firstDayOfMonthText();
 QString todayText();
 
 // The date typed in a box ("dd/mm/yyyy", or with dots); none, after the message
-// "<text>" não é uma data válida., when it is not a date.
+// "<text>" não é uma data válida. (kDataEmBranco for an empty box), when it is not a date.
+inline const QString kDataEmBranco = QStringLiteral("Data em branco!");
 std::optional<QDate> readDate(const QLineEdit* box);
 // The dates of an "Inicial" and a "Final" box; none after the message on the first that is not
 // a date.

@@ -9,6 +9,7 @@
 #include "services/CadEquipamentos.h"
 #include "services/MovAgendaServicos.h"
 #include "services/RelAgendaConsultas.h"
+#include "services/RelItensUsadosEmOS.h"
 #include "services/RelOS.h"
 #include "services/ServiceRegisters.h"
 
@@ -37,6 +38,7 @@ QHash<QString, AbreFormulario>& tabela()
         {kRelOS, [] { MostraUnico(services::foRelOS); }},
         {kRelOSFervolinhosCia, [] { MostraUnico(services::foRelOSFervolinhosCia); }},
         {kRelAgendaConsultas, [] { MostraUnico(services::foRelAgendaConsultas); }},
+        {kRelItensUsadosEmOS, [] { MostraUnico(services::foRelItensUsadosEmOS); }},
     };
     return formularios;
 }

@@ -267,7 +267,7 @@ TEST_F(RelOSTest, ABoundThatIsNotADateOrANumberIsNamedAndNothingIsPrinted)
     };
     const Case cases[] = {
         {"MaskEdit1", "31/02/2024", 1, "\"31/02/2024\" não é uma data válida."},
-        {"MaskEdit2", "", 1, "\"//\" não é uma data válida."},
+        {"MaskEdit2", "", 1, "Data em branco!"},
         {"MaskEdit4", "40/13/2024", 163, "\"40/13/2024\" não é uma data válida."},
         {"Edit1", "abc", 1, "\"abc\" não é um número inteiro válido."},
         {"Edit2", "", 163, "\"\" não é um número inteiro válido."},
