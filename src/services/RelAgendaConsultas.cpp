@@ -67,7 +67,8 @@ std::unique_ptr<print::BandedReport> RelatorioAgenda(db::Query& qrImpr, const QS
     topo.label(nomeFilial, 0, 0, 120, 10, true);
     topo.label(os::Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")), 130, 0, kLarguraA4 - 130, 10).align =
         Qt::AlignRight;
-    topo.label(QStringLiteral("Agenda de Marcação de Consultas"), 0, 5.5, kLarguraA4, 11, true).align = Qt::AlignHCenter;
+    topo.label(QStringLiteral("Agenda de Marcação de Consultas"), 0, 5.5, kLarguraA4, 11, true).align =
+        Qt::AlignHCenter;
     topo.label(periodo, 0, 11.5, 120, 10);
     topo.pageNumber(QStringLiteral("Pág. %1"), 130, 11.5, kLarguraA4 - 130, 10).align = Qt::AlignRight;
     const std::pair<const char*, qreal> titulos[] = {{"Número", 0}, {"Entrada", 22}, {"Consulta", 56}, {"Cliente", 90}};
@@ -84,10 +85,10 @@ std::unique_ptr<print::BandedReport> RelatorioAgenda(db::Query& qrImpr, const QS
 
     print::ReportBand& linha = rel->band(BandKind::Detail, 4.8);
     linha.field(print::fieldOf(qrImpr, QStringLiteral("CODIGO")), 0, 0, 16, kPontosAgenda);
-    linha.field([q] { return dateAndTimeText(*q, QStringLiteral("DATAENTRADA"), QStringLiteral("HORAENTRADA")); }, 22, 0,
-                32, kPontosAgenda);
-    linha.field([q] { return dateAndTimeText(*q, QStringLiteral("DATAPREVSAI"), QStringLiteral("HORAPREVSAI")); }, 56, 0,
-                32, kPontosAgenda);
+    linha.field([q] { return dateAndTimeText(*q, QStringLiteral("DATAENTRADA"), QStringLiteral("HORAENTRADA")); }, 22,
+                0, 32, kPontosAgenda);
+    linha.field([q] { return dateAndTimeText(*q, QStringLiteral("DATAPREVSAI"), QStringLiteral("HORAPREVSAI")); }, 56,
+                0, 32, kPontosAgenda);
     linha.field(print::fieldOf(qrImpr, QStringLiteral("NOME")), 90, 0, kLarguraA4 - 90, kPontosAgenda);
     return rel;
 }
@@ -112,13 +113,13 @@ TfoRelAgendaConsultas::TfoRelAgendaConsultas(QWidget* parent) : ReportWindow(par
     Button4 = button(QStringLiteral("Button4"), QStringLiteral("Fechar"), [this] { Button4Click(); });
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(rangeGroup(this, QStringLiteral("GroupBox1"), QStringLiteral(" Especialista "),
-                                  DBLookupComboBox1, DBLookupComboBox2));
+    layout->addWidget(rangeGroup(this, QStringLiteral("GroupBox1"), QStringLiteral(" Especialista "), DBLookupComboBox1,
+                                 DBLookupComboBox2));
     auto* datas = new QHBoxLayout;
-    datas->addWidget(rangeGroup(this, QStringLiteral("GroupBox2"), QStringLiteral(" Data Marcação "), MaskEdit1,
-                                 MaskEdit2));
-    datas->addWidget(rangeGroup(this, QStringLiteral("GroupBox3"), QStringLiteral(" Data Consulta "), MaskEdit3,
-                                 MaskEdit4));
+    datas->addWidget(
+        rangeGroup(this, QStringLiteral("GroupBox2"), QStringLiteral(" Data Marcação "), MaskEdit1, MaskEdit2));
+    datas->addWidget(
+        rangeGroup(this, QStringLiteral("GroupBox3"), QStringLiteral(" Data Consulta "), MaskEdit3, MaskEdit4));
     layout->addLayout(datas);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -177,9 +178,9 @@ void TfoRelAgendaConsultas::Button3Click()
     s.especialistaInicial = CodEspecialistaInicial;
     s.especialistaFinal = CodEspecialistaFinal;
     AbreConsultaAgenda(*qrImpr, s);
-    auto relatorio = RelatorioAgenda(*qrImpr, contexto().NomeFilial,
-                                     QStringLiteral("Período: ") + MaskEdit1->text() + QStringLiteral(" a ") +
-                                         MaskEdit2->text());
+    auto relatorio =
+        RelatorioAgenda(*qrImpr, contexto().NomeFilial,
+                        QStringLiteral("Período: ") + MaskEdit1->text() + QStringLiteral(" a ") + MaskEdit2->text());
     print::previewReport(*relatorio);
 }
 

@@ -33,11 +33,6 @@ void CabecalhoItensUsados(const QString& titulo)
     ++e.LinhaAtual;
 }
 
-Currency moedaItem(db::Query& q, const char* campo)
-{
-    return Currency::fromDouble(q.fieldByName(QLatin1String(campo)).asFloat());
-}
-
 // The figures of a product line: quantity, value and (quantity above zero) average.
 void figurasProduto(int linha, Currency quantidade, Currency valor)
 {
@@ -52,12 +47,13 @@ void AbreItensUsados(db::Query& qrImpr, int filial, const QDate& inicial, const 
 {
     qrImpr.close();
     qrImpr.clearBindings();
-    qrImpr.setSql(QStringLiteral("SELECT A.*\n"
-                                 "FROM OrcaOfii A\n"
-                                 "JOIN OrcaOfic B ON B.FILIAL = A.FILIAL AND B.TIPO = A.TIPO AND B.CODIGO = A.NUMORCA\n"
-                                 "WHERE A.FILIAL = :Filial AND B.DATAFIMOS BETWEEN :DatIni AND :DatFim\n"
-                                 "AND A.TIPOITEM = 'Peca'\n"
-                                 "ORDER BY A.DESCR_PROD COLLATE PTBR_CI, A.COD_REDUZ"));
+    qrImpr.setSql(
+        QStringLiteral("SELECT A.*\n"
+                       "FROM OrcaOfii A\n"
+                       "JOIN OrcaOfic B ON B.FILIAL = A.FILIAL AND B.TIPO = A.TIPO AND B.CODIGO = A.NUMORCA\n"
+                       "WHERE A.FILIAL = :Filial AND B.DATAFIMOS BETWEEN :DatIni AND :DatFim\n"
+                       "AND A.TIPOITEM = 'Peca'\n"
+                       "ORDER BY A.DESCR_PROD COLLATE PTBR_CI, A.COD_REDUZ"));
     qrImpr.bindValue(QStringLiteral("Filial"), filial);
     qrImpr.bindValue(QStringLiteral("DatIni"), inicial);
     qrImpr.bindValue(QStringLiteral("DatFim"), final);
@@ -96,8 +92,8 @@ void ImprimeItensUsados(db::Query& q, const QString& inicial, const QString& fin
             descricaoAnterior = descricao;
             qtdProduto = valorProduto = Currency();
         }
-        const Currency quantidade = moedaItem(q, "Quantidade");
-        const Currency valor = quantidade * moedaItem(q, "PrecoUniLiq");
+        const Currency quantidade = amountOf(q, QStringLiteral("Quantidade"));
+        const Currency valor = quantidade * amountOf(q, QStringLiteral("PrecoUniLiq"));
         qtdProduto += quantidade;
         qtdTotal += quantidade;
         valorProduto += valor;

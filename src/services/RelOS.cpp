@@ -20,10 +20,6 @@ using core::contexto;
 
 namespace {
 
-const QStringList kOrigensOS = {QStringLiteral("ORC - Orçamento"), QStringLiteral("GAR - Garantia"),
-                                QStringLiteral("REV - Revisão"), QStringLiteral("CTT - Contrato Manut."),
-                                QStringLiteral("Todas")};
-constexpr int kOrigemTodas = 4;
 constexpr int kOrdemCodigo = 0;
 constexpr int kSituacaoTodas = 2;
 
@@ -78,17 +74,17 @@ TfoRelOS::TfoRelOS(bool garantia, QWidget* parent) : ReportWindow(parent), garan
                            garantia_ ? QStringLiteral(" Data Encerramento") : QStringLiteral(" Data Saída "), MaskEdit3,
                            MaskEdit4);
 
-    rgSituacao = new RadioGroup(QStringLiteral("rgSituacao"), QStringLiteral(" Situação "),
-                                {QStringLiteral("Em Aberto"), QStringLiteral("Encerradas"), QStringLiteral("Todas")}, 1,
-                                this);
+    rgSituacao =
+        new RadioGroup(QStringLiteral("rgSituacao"), QStringLiteral(" Situação "),
+                       {QStringLiteral("Em Aberto"), QStringLiteral("Encerradas"), QStringLiteral("Todas")}, 1, this);
     rgSituacao->setItemIndex(kSituacaoTodas);
-    rgOrdImp = new RadioGroup(QStringLiteral("rgOrdImp"), QStringLiteral(" Ordem de Impressão "),
-                              {garantia_ ? QStringLiteral("Num.OS") : textoOS, QStringLiteral("Data Entrada"),
-                               QStringLiteral("Data Saída")},
-                              3, this);
+    rgOrdImp = new RadioGroup(
+        QStringLiteral("rgOrdImp"), QStringLiteral(" Ordem de Impressão "),
+        {garantia_ ? QStringLiteral("Num.OS") : textoOS, QStringLiteral("Data Entrada"), QStringLiteral("Data Saída")},
+        3, this);
     rgOrdImp->setItemIndex(0);
     RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral(" Origem "), kOrigensOS, 3, this);
-    RadioGroup1->setItemIndex(kOrigemTodas);
+    RadioGroup1->setItemIndex(kOrigemTodasOS);
     RadioGroup1->setVisible(false);
 
     Button3 = button(QStringLiteral("Button3"), QStringLiteral("Imprimir"), [this] { Button3Click(); });
@@ -143,7 +139,7 @@ std::optional<SelecaoRelOS> TfoRelOS::Selecao()
     SelecaoRelOS s;
     s.filial = contexto().FilialAtual;
     s.somenteOrdens = !garantia_;
-    if (RadioGroup1->isVisibleTo(this) && RadioGroup1->itemIndex() != kOrigemTodas)
+    if (RadioGroup1->isVisibleTo(this) && RadioGroup1->itemIndex() != kOrigemTodasOS)
         s.origem = RadioGroup1->itemText(RadioGroup1->itemIndex()).left(3);
     const auto entrada = readPeriod(MaskEdit1, MaskEdit2);
     if (!entrada) return std::nullopt;
@@ -177,9 +173,9 @@ void TfoRelOS::Button3Click()
     if (!selecao) return;
     AbreConsultaRelOS(*qrImpr, *selecao);
     const int instalacao = contexto().NumeroClienteInstalacao;
-    const LayoutRelOS layout = garantia_                                        ? LayoutRelOS::Garantia
+    const LayoutRelOS layout = garantia_                                  ? LayoutRelOS::Garantia
                                : instalacao == kInstalacaoPrevisaoEntrega ? LayoutRelOS::Previsao
-                                                                               : LayoutRelOS::Padrao;
+                                                                          : LayoutRelOS::Padrao;
     CabecalhoRelOS cabecalho;
     cabecalho.nomeFilial = contexto().NomeFilial;
     cabecalho.titulo = layout == LayoutRelOS::Previsao

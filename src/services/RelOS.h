@@ -20,6 +20,12 @@ inline constexpr int kInstalacaoVendedorOrigem = 7;
 inline constexpr int kInstalacaoOrigemOS = 8;
 inline constexpr int kInstalacaoPrevisaoEntrega = 253;
 
+// The origin choices of a service order; the code is the first three characters.
+inline const QStringList kOrigensOS = {QStringLiteral("ORC - Orçamento"), QStringLiteral("GAR - Garantia"),
+                                       QStringLiteral("REV - Revisão"), QStringLiteral("CTT - Contrato Manut."),
+                                       QStringLiteral("Todas")};
+inline constexpr int kOrigemTodasOS = 4;
+
 class TfoRelOS : public ReportWindow {
     Q_OBJECT
 public:

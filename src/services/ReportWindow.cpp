@@ -2,8 +2,8 @@
 
 #include "foundation/RegisterForm.h"
 #include "platform/db/Dataset.h"
-#include "platform/print/ReportFormat.h"
 #include "platform/os/Clock.h"
+#include "platform/print/ReportFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
@@ -171,6 +171,11 @@ QString dateAndTimeText(db::Dataset& row, const QString& dateField, const QStrin
     const QString d = print::fieldText(row, dateField, print::kMaskDate);
     const QTime h = row.fieldByName(timeField).asTime();
     return h.isValid() ? d + QLatin1Char(' ') + h.toString(QStringLiteral("HH:mm")) : d;
+}
+
+core::Currency amountOf(db::Dataset& row, const QString& field)
+{
+    return core::Currency::fromDouble(row.fieldByName(field).asFloat());
 }
 
 QString amountText(core::Currency value, int width, int decimals)

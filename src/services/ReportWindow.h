@@ -95,6 +95,9 @@ std::optional<qint64> readWholeNumber(const QLineEdit* box);
 // without a time).
 QString dateAndTimeText(db::Dataset& row, const QString& dateField, const QString& timeField);
 
+// A row's money or quantity field as currency (four decimals).
+core::Currency amountOf(db::Dataset& row, const QString& field);
+
 // "%<width>.<decimals>n": grouped thousands, right-aligned in the width.
 QString amountText(core::Currency value, int width, int decimals = 2);
 

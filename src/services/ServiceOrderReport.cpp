@@ -29,11 +29,15 @@ QString condicoesRelOS(const SelecaoRelOS& s)
     w += s.porNome ? QStringLiteral("AND %1(C.NOME) BETWEEN %1(:CliIni) AND %1(:CliFim)\n").arg(fold)
                    : QStringLiteral("AND O.COD_CLIFOR BETWEEN :CliIni AND :CliFim\n");
     switch (s.situacao) {
-    case SituacaoOS::EmAberto: w += QStringLiteral("AND O.DATAFIMOS IS NULL\n"); break;
-    case SituacaoOS::Encerradas: w += QStringLiteral("AND O.DATAFIMOS BETWEEN :SaiIni AND :SaiFim\n"); break;
-    case SituacaoOS::Todas:
-        w += QStringLiteral("AND (O.DATAFIMOS BETWEEN :SaiIni AND :SaiFim OR O.DATAFIMOS IS NULL)\n");
-        break;
+        case SituacaoOS::EmAberto:
+            w += QStringLiteral("AND O.DATAFIMOS IS NULL\n");
+            break;
+        case SituacaoOS::Encerradas:
+            w += QStringLiteral("AND O.DATAFIMOS BETWEEN :SaiIni AND :SaiFim\n");
+            break;
+        case SituacaoOS::Todas:
+            w += QStringLiteral("AND (O.DATAFIMOS BETWEEN :SaiIni AND :SaiFim OR O.DATAFIMOS IS NULL)\n");
+            break;
     }
     return w;
 }
@@ -55,16 +59,15 @@ void vinculaRelOS(db::Query& q, const SelecaoRelOS& s)
 QString ordemRelOS(const SelecaoRelOS& s)
 {
     switch (s.ordem) {
-    case OrdemRelOS::Numero: return QStringLiteral("ORDER BY O.CODIGO");
-    case OrdemRelOS::DataEntrada: return QStringLiteral("ORDER BY O.DATAENTRADA");
-    case OrdemRelOS::DataSaida: break;
+        case OrdemRelOS::Numero:
+            return QStringLiteral("ORDER BY O.CODIGO");
+        case OrdemRelOS::DataEntrada:
+            return QStringLiteral("ORDER BY O.DATAENTRADA");
+        case OrdemRelOS::DataSaida:
+            break;
     }
-    return s.saidaPorPrevisao ? QStringLiteral("ORDER BY O.DATAPREVSAI, O.CODIGO") : QStringLiteral("ORDER BY O.DATAFIMOS");
-}
-
-Currency moedaRelOS(db::Query& q, const char* campo)
-{
-    return Currency::fromDouble(q.fieldByName(QLatin1String(campo)).asFloat());
+    return s.saidaPorPrevisao ? QStringLiteral("ORDER BY O.DATAPREVSAI, O.CODIGO")
+                              : QStringLiteral("ORDER BY O.DATAFIMOS");
 }
 
 QString textoRelOS(db::Query& q, const char* campo)
@@ -126,33 +129,33 @@ void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao)
 {
     qrImpr.close();
     qrImpr.clearBindings();
-    qrImpr.setSql(QStringLiteral(
-                      "SELECT O.FILIAL, O.TIPO, O.CODIGO, O.COD_CLIFOR, O.TIPOSERV, O.ORCAMENTISTA, O.NOMECONDUT,\n"
-                      "O.PRIORIDADE, O.DATAENTRADA, O.HORAENTRADA, O.DATAFIMOS, O.DATAPREVSAI, O.VALORPECAS,\n"
-                      "O.VALORMO, O.VALORTOTAL, O.DATAORCA, O.GARANTIA, O.SITUACAO, O.ORIGEM, O.SERVSOLIC,\n"
-                      "C.NOME, C.COD_VEND1, V.NOME_VENDE\n") +
-                  condicoesRelOS(selecao).replace(
-                      QStringLiteral("WHERE"),
-                      QStringLiteral("LEFT JOIN VENDEDOR V ON V.FILIAL = O.FILIAL AND V.COD_VENDE = C.COD_VEND1\nWHERE")) +
-                  ordemRelOS(selecao));
+    qrImpr.setSql(
+        QStringLiteral("SELECT O.FILIAL, O.TIPO, O.CODIGO, O.COD_CLIFOR, O.TIPOSERV, O.ORCAMENTISTA, O.NOMECONDUT,\n"
+                       "O.PRIORIDADE, O.DATAENTRADA, O.HORAENTRADA, O.DATAFIMOS, O.DATAPREVSAI, O.VALORPECAS,\n"
+                       "O.VALORMO, O.VALORTOTAL, O.DATAORCA, O.GARANTIA, O.SITUACAO, O.ORIGEM, O.SERVSOLIC,\n"
+                       "C.NOME, C.COD_VEND1, V.NOME_VENDE\n") +
+        condicoesRelOS(selecao).replace(
+            QStringLiteral("WHERE"),
+            QStringLiteral("LEFT JOIN VENDEDOR V ON V.FILIAL = O.FILIAL AND V.COD_VENDE = C.COD_VEND1\nWHERE")) +
+        ordemRelOS(selecao));
     vinculaRelOS(qrImpr, selecao);
     qrImpr.open();
 }
 
 QHash<ChaveDocumento, Currency> DescontosRelOS(const QString& banco, const SelecaoRelOS& selecao)
 {
-    db::Query q(banco,
-                QStringLiteral("SELECT I.TIPO, I.NUMORCA, I.QUANTIDADE, I.PRECOUNIBRU, I.PRECOUNILIQ\n") +
-                    condicoesRelOS(selecao).replace(
-                        QStringLiteral("WHERE"),
-                        QStringLiteral("JOIN OrcaOfii I ON I.FILIAL = O.FILIAL AND I.TIPO = O.TIPO AND "
-                                       "I.NUMORCA = O.CODIGO\nWHERE")));
+    db::Query q(banco, QStringLiteral("SELECT I.TIPO, I.NUMORCA, I.QUANTIDADE, I.PRECOUNIBRU, I.PRECOUNILIQ\n") +
+                           condicoesRelOS(selecao).replace(
+                               QStringLiteral("WHERE"),
+                               QStringLiteral("JOIN OrcaOfii I ON I.FILIAL = O.FILIAL AND I.TIPO = O.TIPO AND "
+                                              "I.NUMORCA = O.CODIGO\nWHERE")));
     vinculaRelOS(q, selecao);
     q.open();
     QHash<ChaveDocumento, Currency> descontos;
     for (q.first(); !q.eof(); q.next()) {
         Currency& d = descontos[{textoRelOS(q, "TIPO"), q.fieldByName(QStringLiteral("NUMORCA")).asInteger()}];
-        d += moedaRelOS(q, "QUANTIDADE") * (moedaRelOS(q, "PRECOUNIBRU") - moedaRelOS(q, "PRECOUNILIQ"));
+        d += amountOf(q, QStringLiteral("QUANTIDADE")) *
+             (amountOf(q, QStringLiteral("PRECOUNIBRU")) - amountOf(q, QStringLiteral("PRECOUNILIQ")));
     }
     return descontos;
 }
@@ -171,33 +174,23 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
     rel->onStart = [totais] { *totais = {}; };
 
     const QString segunda = layout == LayoutRelOS::Previsao ? QStringLiteral("Prev.Entrega")
-                            : cabecalho.vendedorEOrigem   ? QStringLiteral("Vendedor")
-                                                          : QStringLiteral("Prioridade");
+                            : cabecalho.vendedorEOrigem     ? QStringLiteral("Vendedor")
+                                                            : QStringLiteral("Prioridade");
     const QString tipoServ = cabecalho.vendedorEOrigem ? QStringLiteral("Origem") : QStringLiteral("Tipo Serv.");
     const std::vector<ColunaRelOS> colunas =
-        garantia ? std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},
-                                            {"ENTRADA", "Entrada", 16, 27},
-                                            {"DATAFIMOS", "Saída", 44, 17},
-                                            {"NOME", "Cliente", 62, 56},
-                                            {"NOMECONDUT", "Solicitante", 119, 35},
-                                            {"GARANTIA", "Garantia", 155, 11},
-                                            {"VALORMO", "M.O.", 166, 15, true},
-                                            {"VALORPECAS", "Peças", 181, 15, true},
-                                            {"DESCONTO", "Desconto", 196, 16, true},
-                                            {"TOTAL", "Total", 212, 16, true},
-                                            {"SITUACAO", "Situação", 230, 14},
-                                            {"DATAORCA", "Data", 245, 14.4}}
-                 : std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},
-                                            {"ENTRADA", "Entrada", 16, 27},
-                                            {"DATAFIMOS", "Saída", 44, 17},
-                                            {"NOME", "Cliente", 62, 50},
-                                            {"TIPOSERV", tipoServ, 113, 20},
-                                            {"PRIORIDADE", segunda, 134, 26},
-                                            {"NOMECONDUT", "Solicitante", 161, 33},
-                                            {"VALORMO", "M.O.", 195, 16, true},
-                                            {"VALORPECAS", "Peças", 211, 16, true},
-                                            {"DESCONTO", "Desconto", 227, 16, true},
-                                            {"TOTAL", "Total", 243.4, 16, true}};
+        garantia
+            ? std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},       {"ENTRADA", "Entrada", 16, 27},
+                                       {"DATAFIMOS", "Saída", 44, 17},          {"NOME", "Cliente", 62, 56},
+                                       {"NOMECONDUT", "Solicitante", 119, 35},  {"GARANTIA", "Garantia", 155, 11},
+                                       {"VALORMO", "M.O.", 166, 15, true},      {"VALORPECAS", "Peças", 181, 15, true},
+                                       {"DESCONTO", "Desconto", 196, 16, true}, {"TOTAL", "Total", 212, 16, true},
+                                       {"SITUACAO", "Situação", 230, 14},       {"DATAORCA", "Data", 245, 14.4}}
+            : std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},      {"ENTRADA", "Entrada", 16, 27},
+                                       {"DATAFIMOS", "Saída", 44, 17},         {"NOME", "Cliente", 62, 50},
+                                       {"TIPOSERV", tipoServ, 113, 20},        {"PRIORIDADE", segunda, 134, 26},
+                                       {"NOMECONDUT", "Solicitante", 161, 33}, {"VALORMO", "M.O.", 195, 16, true},
+                                       {"VALORPECAS", "Peças", 211, 16, true}, {"DESCONTO", "Desconto", 227, 16, true},
+                                       {"TOTAL", "Total", 243.4, 16, true}};
 
     ReportBand& topo = rel->band(BandKind::PageHeader, garantia ? 22 : 26);
     cabecalhoPagina(topo, cabecalho);
@@ -210,7 +203,8 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
     // The value of each column on the current row.
     db::Query* q = &qrImpr;
     const auto valorColuna = [q, totais, layout, vendedor = cabecalho.vendedorEOrigem](const QString& nome) -> QString {
-        if (nome == QLatin1String("ENTRADA")) return dateAndTimeText(*q, QStringLiteral("DATAENTRADA"), QStringLiteral("HORAENTRADA"));
+        if (nome == QLatin1String("ENTRADA"))
+            return dateAndTimeText(*q, QStringLiteral("DATAENTRADA"), QStringLiteral("HORAENTRADA"));
         if (nome == QLatin1String("DATAFIMOS") || nome == QLatin1String("DATAORCA"))
             return print::fieldText(*q, nome, print::kMaskDate);
         if (nome == QLatin1String("VALORMO") || nome == QLatin1String("VALORPECAS"))
@@ -220,11 +214,13 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
         if (nome == QLatin1String("GARANTIA"))
             return q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() ? QStringLiteral("SIM") : QString();
         if (nome == QLatin1String("SITUACAO"))
-            return !q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() && textoRelOS(*q, "SITUACAO") == QLatin1String("B")
+            return !q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() &&
+                           textoRelOS(*q, "SITUACAO") == QLatin1String("B")
                        ? QStringLiteral("PAGA")
                        : QString();
         if (nome == QLatin1String("PRIORIDADE")) {
-            if (layout == LayoutRelOS::Previsao) return print::fieldText(*q, QStringLiteral("DATAPREVSAI"), print::kMaskDate);
+            if (layout == LayoutRelOS::Previsao)
+                return print::fieldText(*q, QStringLiteral("DATAPREVSAI"), print::kMaskDate);
             if (vendedor) return q->fieldByName(QStringLiteral("NOME_VENDE")).asString();
         }
         if (nome == QLatin1String("TIPOSERV") && vendedor) return textoRelOS(*q, "ORIGEM");
@@ -238,18 +234,20 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
         e.name = c.nome;
     }
     if (!garantia) {
-        print::ReportElement& servicos =
-            linha.richText([q] { return textoRelOS(*q, "SERVSOLIC"); }, 16, kAlturaLinha, kLarguraCarta - 16, kPontosLinha);
+        print::ReportElement& servicos = linha.richText([q] { return textoRelOS(*q, "SERVSOLIC"); }, 16, kAlturaLinha,
+                                                        kLarguraCarta - 16, kPontosLinha);
         servicos.name = QStringLiteral("SERVSOLIC");
     }
     linha.beforePrint = [q, totais, garantia, descontos = std::move(descontos)](ReportBand& b) {
-        const Currency mo = moedaRelOS(*q, "VALORMO");
-        const Currency pecas = moedaRelOS(*q, "VALORPECAS");
-        totais->desconto = descontos.value({textoRelOS(*q, "TIPO"), q->fieldByName(QStringLiteral("CODIGO")).asInteger()});
+        const Currency mo = amountOf(*q, QStringLiteral("VALORMO"));
+        const Currency pecas = amountOf(*q, QStringLiteral("VALORPECAS"));
+        totais->desconto =
+            descontos.value({textoRelOS(*q, "TIPO"), q->fieldByName(QStringLiteral("CODIGO")).asInteger()});
         totais->total = mo + pecas;
         totais->geral.soma(mo, pecas, totais->desconto, totais->total);
         if (garantia) {
-            TotaisGrupo& grupo = q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() ? totais->garantia : totais->cobrado;
+            TotaisGrupo& grupo =
+                q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() ? totais->garantia : totais->cobrado;
             grupo.soma(mo, pecas, totais->desconto, totais->total);
         } else {
             b.element(QStringLiteral("SERVSOLIC")).enabled = !textoRelOS(*q, "SERVSOLIC").trimmed().isEmpty();
@@ -264,13 +262,13 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
     const auto linhaTotais = [&](ReportBand& b, qreal y, const QString& rotulo, TotaisGrupo TotaisRelOS::*grupo) {
         b.label(rotulo, valorAt("VALORMO").x - 40, y, 38, kPontosLinha, true).align = Qt::AlignRight;
         const std::pair<const char*, Currency TotaisGrupo::*> valores[] = {{"VALORMO", &TotaisGrupo::mo},
-                                                                          {"VALORPECAS", &TotaisGrupo::pecas},
-                                                                          {"DESCONTO", &TotaisGrupo::desconto},
-                                                                          {"TOTAL", &TotaisGrupo::total}};
+                                                                           {"VALORPECAS", &TotaisGrupo::pecas},
+                                                                           {"DESCONTO", &TotaisGrupo::desconto},
+                                                                           {"TOTAL", &TotaisGrupo::total}};
         for (const auto& [nome, membro] : valores) {
             const ColunaRelOS c = valorAt(nome);
-            b.field([totais, grupo, membro] { return amountText((totais.get()->*grupo).*membro, 12).trimmed(); }, c.x, y,
-                    c.w, kPontosLinha, Qt::AlignRight);
+            b.field([totais, grupo, membro] { return amountText((totais.get()->*grupo).*membro, 12).trimmed(); }, c.x,
+                    y, c.w, kPontosLinha, Qt::AlignRight);
         }
     };
     if (garantia) {

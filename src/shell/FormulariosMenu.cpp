@@ -11,6 +11,7 @@
 #include "services/RelAgendaConsultas.h"
 #include "services/RelItensUsadosEmOS.h"
 #include "services/RelOS.h"
+#include "services/RelServicosPorTecnico.h"
 #include "services/ServiceRegisters.h"
 
 #include <QHash>
@@ -39,6 +40,7 @@ QHash<QString, AbreFormulario>& tabela()
         {kRelOSFervolinhosCia, [] { MostraUnico(services::foRelOSFervolinhosCia); }},
         {kRelAgendaConsultas, [] { MostraUnico(services::foRelAgendaConsultas); }},
         {kRelItensUsadosEmOS, [] { MostraUnico(services::foRelItensUsadosEmOS); }},
+        {kRelServicosPorTecnico, [] { MostraUnico(services::foRelServicosPorTecnico); }},
     };
     return formularios;
 }

@@ -19,8 +19,9 @@ protected:
     {
         ServiceReportFixture::SetUp();
         core::contexto().NumeroClienteInstalacao = 197;
-        const std::tuple<int, const char*, const char*> especialistas[] = {
-            {1, "DRA. MARIA SOUZA", "CARDIOLOGIA"}, {2, "DR. JOÃO LIMA", "ORTOPEDIA"}, {3, "DR. PEDRO ALVES", "CLÍNICA GERAL"}};
+        const std::tuple<int, const char*, const char*> especialistas[] = {{1, "DRA. MARIA SOUZA", "CARDIOLOGIA"},
+                                                                           {2, "DR. JOÃO LIMA", "ORTOPEDIA"},
+                                                                           {3, "DR. PEDRO ALVES", "CLÍNICA GERAL"}};
         for (const auto& [codigo, nome, qualificacao] : especialistas)
             insertRow("Brixel", "Resptec", {{"Codigo", codigo}, {"Nome", nome}, {"Qualificacao", qualificacao}});
         cliente(5, "ANA SILVA");
@@ -40,7 +41,13 @@ protected:
     void marcacao(int codigo, int especialista, int cliente, const QDate& entrada, const QDate& consulta,
                   const QTime& hora, const QString& tipo = QStringLiteral("Orc"))
     {
-        documento({codigo, cliente, entrada, {}, 0, 0, tipo,
+        documento({codigo,
+                   cliente,
+                   entrada,
+                   {},
+                   0,
+                   0,
+                   tipo,
                    {{"Orcamentista", especialista}, {"DataPrevSai", consulta}, {"HoraPrevSai", hora}}});
     }
     TfoRelAgendaConsultas& abre()
@@ -77,8 +84,10 @@ TEST_F(RelAgendaConsultasTest, TheWindowOpensWithoutSpecialistsAndWithTheMonthsP
     EXPECT_EQ(f.DBLookupComboBox1->currentIndex(), -1);
     EXPECT_EQ(f.DBLookupComboBox2->count(), 3);
     EXPECT_EQ(f.DBLookupComboBox2->itemText(1), QStringLiteral("DR. JOÃO LIMA"));
-    for (const char* caixa : {"MaskEdit1", "MaskEdit3"}) EXPECT_EQ(filho<QLineEdit>(&f, caixa)->text(), QStringLiteral("01/03/2024"));
-    for (const char* caixa : {"MaskEdit2", "MaskEdit4"}) EXPECT_EQ(filho<QLineEdit>(&f, caixa)->text(), QStringLiteral("20/03/2024"));
+    for (const char* caixa : {"MaskEdit1", "MaskEdit3"})
+        EXPECT_EQ(filho<QLineEdit>(&f, caixa)->text(), QStringLiteral("01/03/2024"));
+    for (const char* caixa : {"MaskEdit2", "MaskEdit4"})
+        EXPECT_EQ(filho<QLineEdit>(&f, caixa)->text(), QStringLiteral("20/03/2024"));
 }
 
 TEST_F(RelAgendaConsultasTest, AllSpecialistsMatchTheGoldenText)
@@ -102,12 +111,21 @@ TEST_F(RelAgendaConsultasTest, TheSpecialistsAndPeriodsChooseTheBookingsInAppoin
         {"one specialist: his bookings by appointment time, never an order, none outside", 1, 1, nada, {202, 201}},
         {"all specialists in code order", 1, 3, nada, {202, 201, 203, 206}},
         {"another single specialist", 2, 2, nada, {203}},
-        {"booking period", 1, 3,
-         [](TfoRelAgendaConsultas& f) { f.MaskEdit1->setText(QStringLiteral("04/03/2024")); }, {203, 206}},
-        {"appointment period", 1, 3,
-         [](TfoRelAgendaConsultas& f) { f.MaskEdit4->setText(QStringLiteral("16/03/2024")); }, {202, 201, 206}},
-        {"nothing in the periods: the page header only", 1, 3,
-         [](TfoRelAgendaConsultas& f) { f.MaskEdit2->setText(QStringLiteral("01/03/2024")); }, {}},
+        {"booking period",
+         1,
+         3,
+         [](TfoRelAgendaConsultas& f) { f.MaskEdit1->setText(QStringLiteral("04/03/2024")); },
+         {203, 206}},
+        {"appointment period",
+         1,
+         3,
+         [](TfoRelAgendaConsultas& f) { f.MaskEdit4->setText(QStringLiteral("16/03/2024")); },
+         {202, 201, 206}},
+        {"nothing in the periods: the page header only",
+         1,
+         3,
+         [](TfoRelAgendaConsultas& f) { f.MaskEdit2->setText(QStringLiteral("01/03/2024")); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);

@@ -20,7 +20,7 @@ protected:
         cliente(5, "ANA SILVA");
         documento({301, 5, QDate(2024, 3, 1), QDate(2024, 3, 5)});
         documento({302, 5, QDate(2024, 3, 2), QDate(2024, 3, 12), 0, 0, QStringLiteral("Orc")});
-        documento({303, 5, QDate(2024, 3, 2), {}});                     // open
+        documento({303, 5, QDate(2024, 3, 2), {}});                  // open
         documento({304, 5, QDate(2024, 2, 2), QDate(2024, 2, 20)});  // closed before the period
     }
     void TearDown() override
@@ -36,7 +36,8 @@ protected:
         return *janela_;
     }
     // Runs the report on the period; true when the window closed (a completed run).
-    bool imprime(const QString& inicial = QStringLiteral("01.03.2024"), const QString& final = QStringLiteral("20.03.2024"))
+    bool imprime(const QString& inicial = QStringLiteral("01.03.2024"),
+                 const QString& final = QStringLiteral("20.03.2024"))
     {
         TfoRelItensUsadosEmOS& f = abre();
         f.MaskEdit1->setText(inicial);
@@ -131,7 +132,8 @@ TEST_F(RelItensUsadosEmOSTest, AnEmptyPeriodOrADateThatIsNotADateIsReportedAndNo
     };
     const Case cases[] = {
         {QStringLiteral("06.03.2024"), QStringLiteral("10.03.2024"), services::kSemItensUsados},
-        {QStringLiteral("31.02.2024"), QStringLiteral("10.03.2024"), QStringLiteral("\"31.02.2024\" não é uma data válida.")},
+        {QStringLiteral("31.02.2024"), QStringLiteral("10.03.2024"),
+         QStringLiteral("\"31.02.2024\" não é uma data válida.")},
         {QStringLiteral("01.03.2024"), QString(), QStringLiteral("Data em branco!")},
     };
     for (const Case& c : cases) {

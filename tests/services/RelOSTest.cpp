@@ -26,7 +26,13 @@ protected:
         cliente(5, "ANA SILVA", 2);
         cliente(6, "D'ÁVILA COMÉRCIO");
         cliente(7, "ÁGUA LIMPA LTDA");
-        documento({101, 5, QDate(2024, 3, 5), QDate(2024, 3, 10), 200, 150, "Osv",
+        documento({101,
+                   5,
+                   QDate(2024, 3, 5),
+                   QDate(2024, 3, 10),
+                   200,
+                   150,
+                   "Osv",
                    {{"ServSolic", "Trocar o filtro de ar e revisar a correia."},
                     {"Prioridade", "ALTA"},
                     {"TipoServ", "REVISAO"},
@@ -37,9 +43,21 @@ protected:
                     {"Garantia", true},
                     {"Situacao", "B"}}});
         item("Osv", 101, 1, 3, 10, 8);
-        documento({102, 6, QDate(2024, 3, 8), {}, 100, 0, "Osv",
+        documento({102,
+                   6,
+                   QDate(2024, 3, 8),
+                   {},
+                   100,
+                   0,
+                   "Osv",
                    {{"Prioridade", "NORMAL"}, {"Origem", "GAR"}, {"DataPrevSai", QDate(2024, 3, 9)}}});
-        documento({103, 7, QDate(2024, 3, 12), QDate(2024, 3, 15), 50, 80, "Osv",
+        documento({103,
+                   7,
+                   QDate(2024, 3, 12),
+                   QDate(2024, 3, 15),
+                   50,
+                   80,
+                   "Osv",
                    {{"Origem", "ORC"}, {"DataPrevSai", QDate(2024, 3, 11)}, {"Situacao", "B"}}});
         item("Osv", 103, 1, 1, 70, 80);
         documento({104, 5, QDate(2024, 3, 10), {}, 30, 0, "Orc"});
@@ -125,15 +143,12 @@ TEST_F(RelOSTest, EachInstallationsLayoutMatchesItsGoldenText)
     struct Case {
         int instalacao;
         const char* golden;
-        int ordem;  // print order item
+        int ordem;   // print order item
         int origem;  // origin item at 8 (-1: untouched)
     };
     const Case cases[] = {
-        {1, "RelOS_Rep1.txt", 0, -1},
-        {7, "RelOS_Rep1_7.txt", 0, -1},
-        {8, "RelOS_Rep1_8.txt", 0, 2},
-        {253, "RelOS_Rep3.txt", 2, -1},
-        {163, "RelOS_Rep2.txt", 0, -1},
+        {1, "RelOS_Rep1.txt", 0, -1},   {7, "RelOS_Rep1_7.txt", 0, -1}, {8, "RelOS_Rep1_8.txt", 0, 2},
+        {253, "RelOS_Rep3.txt", 2, -1}, {163, "RelOS_Rep2.txt", 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -181,7 +196,9 @@ TEST_F(RelOSTest, TheSelectionListsTheOrdersItsBoundsAndSituationAdmit)
              f.Edit2->setText(QStringLiteral("7"));
          },
          {102, 103}},
-        {"names from empty to zzzzzz take the accented one", 1, [](TfoRelOS& f) { f.rgOrdem->item(1)->click(); },
+        {"names from empty to zzzzzz take the accented one",
+         1,
+         [](TfoRelOS& f) { f.rgOrdem->item(1)->click(); },
          {101, 102, 103}},
         {"a name with an apostrophe as both bounds",
          1,
@@ -191,7 +208,8 @@ TEST_F(RelOSTest, TheSelectionListsTheOrdersItsBoundsAndSituationAdmit)
              f.Edit2->setText(QStringLiteral("d'avila comercio"));
          },
          {102}},
-        {"names from A to B: the accented Á is an A", 1,
+        {"names from A to B: the accented Á is an A",
+         1,
          [](TfoRelOS& f) {
              f.rgOrdem->item(1)->click();
              f.Edit1->setText(QStringLiteral("A"));
@@ -199,13 +217,19 @@ TEST_F(RelOSTest, TheSelectionListsTheOrdersItsBoundsAndSituationAdmit)
          },
          {101, 103}},
         {"sort by entry date", 1, [](TfoRelOS& f) { f.rgOrdImp->item(1)->click(); }, {101, 102, 103}},
-        {"sort by closing date elsewhere: the open order first", 1, [](TfoRelOS& f) { f.rgOrdImp->item(2)->click(); },
+        {"sort by closing date elsewhere: the open order first",
+         1,
+         [](TfoRelOS& f) { f.rgOrdImp->item(2)->click(); },
          {102, 101, 103}},
-        {"sort by closing date at 253: forecast delivery, then number", 253,
-         [](TfoRelOS& f) { f.rgOrdImp->item(2)->click(); }, {102, 103, 101}},
+        {"sort by closing date at 253: forecast delivery, then number",
+         253,
+         [](TfoRelOS& f) { f.rgOrdImp->item(2)->click(); },
+         {102, 103, 101}},
         {"origin Todas at 8: no origin condition", 8, [](TfoRelOS&) {}, {101, 102, 103}},
         {"origin GAR at 8", 8, [](TfoRelOS& f) { f.RadioGroup1->item(1)->click(); }, {102}},
-        {"an origin chosen elsewhere is not applied", 1, [](TfoRelOS& f) { f.RadioGroup1->item(1)->click(); },
+        {"an origin chosen elsewhere is not applied",
+         1,
+         [](TfoRelOS& f) { f.RadioGroup1->item(1)->click(); },
          {101, 102, 103}},
         {"the warranty report lists quotes too", 163, [](TfoRelOS&) {}, {101, 102, 103, 104}},
     };
@@ -252,9 +276,15 @@ TEST_F(RelOSTest, TheWarrantyTotalsSplitWarrantyAndChargedOrders)
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("ANA SILVA")).contains(QStringLiteral("SIM")));
     EXPECT_FALSE(linhaCom(texto, QStringLiteral("ANA SILVA")).contains(QStringLiteral("PAGA")));
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("ÁGUA LIMPA")).contains(QStringLiteral("PAGA")));
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Garantia:")).simplified().endsWith(QStringLiteral("200,00 150,00 6,00 350,00")));
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Cobrado:")).simplified().endsWith(QStringLiteral("180,00 80,00 -10,00 260,00")));
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Geral:")).simplified().endsWith(QStringLiteral("380,00 230,00 -4,00 610,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Garantia:"))
+                    .simplified()
+                    .endsWith(QStringLiteral("200,00 150,00 6,00 350,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Cobrado:"))
+                    .simplified()
+                    .endsWith(QStringLiteral("180,00 80,00 -10,00 260,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Geral:"))
+                    .simplified()
+                    .endsWith(QStringLiteral("380,00 230,00 -4,00 610,00")));
 }
 
 TEST_F(RelOSTest, ABoundThatIsNotADateOrANumberIsNamedAndNothingIsPrinted)
