@@ -126,11 +126,9 @@ void ordensPrograma(benchmark::State& state)
         db::Query q;
         q.setDatabaseName(pasta->path());
         services::AbreConsultaRelOS(q, s);
-        const auto descontos = services::DescontosRelOS(pasta->path(), s);
         core::Currency total;
         for (q.first(); !q.eof(); q.next()) {
-            const core::Currency d = descontos.value({q.fieldByName(QStringLiteral("TIPO")).asString(),
-                                                      q.fieldByName(QStringLiteral("CODIGO")).asInteger()});
+            const core::Currency d = core::Currency::fromDouble(q.fieldByName(QStringLiteral("DESCONTO")).asFloat());
             total += d + core::Currency::fromDouble(q.fieldByName(QStringLiteral("VALORMO")).asFloat()) +
                      core::Currency::fromDouble(q.fieldByName(QStringLiteral("VALORPECAS")).asFloat());
         }

@@ -133,7 +133,9 @@ void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao)
         QStringLiteral("SELECT O.FILIAL, O.TIPO, O.CODIGO, O.COD_CLIFOR, O.TIPOSERV, O.ORCAMENTISTA, O.NOMECONDUT,\n"
                        "O.PRIORIDADE, O.DATAENTRADA, O.HORAENTRADA, O.DATAFIMOS, O.DATAPREVSAI, O.VALORPECAS,\n"
                        "O.VALORMO, O.VALORTOTAL, O.DATAORCA, O.GARANTIA, O.SITUACAO, O.ORIGEM, O.SERVSOLIC,\n"
-                       "C.NOME, C.COD_VEND1, V.NOME_VENDE\n") +
+                       "C.NOME, C.COD_VEND1, V.NOME_VENDE,\n"
+                       "(SELECT SUM(I.QUANTIDADE * (I.PRECOUNIBRU - I.PRECOUNILIQ)) FROM OrcaOfii I\n"
+                       " WHERE I.FILIAL = O.FILIAL AND I.TIPO = O.TIPO AND I.NUMORCA = O.CODIGO) AS DESCONTO\n") +
         condicoesRelOS(selecao).replace(
             QStringLiteral("WHERE"),
             QStringLiteral("LEFT JOIN VENDEDOR V ON V.FILIAL = O.FILIAL AND V.COD_VENDE = C.COD_VEND1\nWHERE")) +
@@ -142,27 +144,7 @@ void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao)
     qrImpr.open();
 }
 
-QHash<ChaveDocumento, Currency> DescontosRelOS(const QString& banco, const SelecaoRelOS& selecao)
-{
-    db::Query q(banco, QStringLiteral("SELECT I.TIPO, I.NUMORCA, I.QUANTIDADE, I.PRECOUNIBRU, I.PRECOUNILIQ\n") +
-                           condicoesRelOS(selecao).replace(
-                               QStringLiteral("WHERE"),
-                               QStringLiteral("JOIN OrcaOfii I ON I.FILIAL = O.FILIAL AND I.TIPO = O.TIPO AND "
-                                              "I.NUMORCA = O.CODIGO\nWHERE")));
-    vinculaRelOS(q, selecao);
-    q.open();
-    QHash<ChaveDocumento, Currency> descontos;
-    for (q.first(); !q.eof(); q.next()) {
-        Currency& d = descontos[{textoRelOS(q, "TIPO"), q.fieldByName(QStringLiteral("NUMORCA")).asInteger()}];
-        d += amountOf(q, QStringLiteral("QUANTIDADE")) *
-             (amountOf(q, QStringLiteral("PRECOUNIBRU")) - amountOf(q, QStringLiteral("PRECOUNILIQ")));
-    }
-    return descontos;
-}
-
-std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& qrImpr,
-                                                 QHash<ChaveDocumento, Currency> descontos,
-                                                 const CabecalhoRelOS& cabecalho)
+std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& qrImpr, const CabecalhoRelOS& cabecalho)
 {
     const bool garantia = layout == LayoutRelOS::Garantia;
     auto rel = std::make_unique<print::BandedReport>(cabecalho.titulo);
@@ -238,11 +220,10 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
                                                         kLarguraCarta - 16, kPontosLinha);
         servicos.name = QStringLiteral("SERVSOLIC");
     }
-    linha.beforePrint = [q, totais, garantia, descontos = std::move(descontos)](ReportBand& b) {
+    linha.beforePrint = [q, totais, garantia](ReportBand& b) {
         const Currency mo = amountOf(*q, QStringLiteral("VALORMO"));
         const Currency pecas = amountOf(*q, QStringLiteral("VALORPECAS"));
-        totais->desconto =
-            descontos.value({textoRelOS(*q, "TIPO"), q->fieldByName(QStringLiteral("CODIGO")).asInteger()});
+        totais->desconto = amountOf(*q, QStringLiteral("DESCONTO"));
         totais->total = mo + pecas;
         totais->geral.soma(mo, pecas, totais->desconto, totais->total);
         if (garantia) {

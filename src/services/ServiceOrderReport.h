@@ -8,7 +8,6 @@
 #include "core/Currency.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -39,14 +38,9 @@ struct SelecaoRelOS {
     bool saidaPorPrevisao = false;  // "Data Saída" sorts by forecast delivery, then number
 };
 
-// Opens the report query on the selection (one row per order with its customer's name and
-// seller's name).
+// Opens the report query on the selection: one row per order with its customer's name, its
+// seller's name and its discount (DESCONTO, none without items).
 void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao);
-
-// The discounts of the selection's orders, by document type and number (orders without items
-// are missing: their discount is zero).
-using ChaveDocumento = QPair<QString, int>;
-QHash<ChaveDocumento, core::Currency> DescontosRelOS(const QString& banco, const SelecaoRelOS& selecao);
 
 // What a layout prints besides the query's rows.
 struct CabecalhoRelOS {
@@ -56,9 +50,8 @@ struct CabecalhoRelOS {
     bool vendedorEOrigem = false;  // "Vendedor" for "Prioridade", "Origem" for "Tipo Serv."
 };
 
-// The layout over the open query; the discounts are looked up per row.
+// The layout over the open query.
 std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& qrImpr,
-                                                 QHash<ChaveDocumento, core::Currency> descontos,
                                                  const CabecalhoRelOS& cabecalho);
 
 // Designed title of the forecast layout.

@@ -92,6 +92,14 @@ int minutosDoDia(const QTime& t)
     return t.isValid() ? t.hour() * 60 + t.minute() : 0;
 }
 
+// Whole minutes from one wall-clock time to another (negative when the second is earlier).
+int minutosEntre(const QDateTime& inicio, const QDateTime& fim)
+{
+    const qint64 ms = inicio.date().daysTo(fim.date()) * 86400000LL + fim.time().msecsSinceStartOfDay() -
+                      inicio.time().msecsSinceStartOfDay();
+    return int(ms / 60000);
+}
+
 // The register's names; a code missing from it is named after the code.
 class NomesTecnicos {
 public:
@@ -145,7 +153,9 @@ public:
     {
         db::Query q(
             db::aliases::kBrixel,
-            QStringLiteral("SELECT D.*, ") + kColunasDocumento +
+            QStringLiteral("SELECT D.CODIGO, D.DATA, D.TECNICO1, D.TECNICO2, D.TECNICO3, D.QUANTHR, D.QUANTHRDESLOC,\n"
+                           "D.HRINIALMOCO, D.HRFIMALMOCO, D.QUANTKM, D.VALORTOTKM, D.VALORTOTHR, D.SERVEXEC, ") +
+                kColunasDocumento +
                 QStringLiteral("FROM OrcaDesloc D\n"
                                "JOIN OrcaOfic O ON O.FILIAL = D.FILIAL AND O.TIPO = D.TIPO AND O.CODIGO = D.CODIGO\n") +
                 juncoesDocumento(QStringLiteral("D")) +
@@ -182,7 +192,8 @@ public:
     {
         db::Query q(
             db::aliases::kBrixel,
-            QStringLiteral("SELECT M.*, ") + kColunasDocumento +
+            QStringLiteral("SELECT M.NUMOS, M.CODMECANICO, M.INICIO, M.FIM, M.VALORSERVICO, M.SERVEXEC, ") +
+                kColunasDocumento +
                 QStringLiteral("FROM OperMeca M\n"
                                "JOIN OrcaOfic O ON O.FILIAL = M.FILIAL AND O.TIPO = 'Osv' AND O.CODIGO = M.NUMOS\n") +
                 juncoesDocumento(QStringLiteral("M")) +
@@ -203,7 +214,7 @@ public:
             const QDateTime fim = q.fieldByName(QStringLiteral("Fim")).asDateTime();
             l.data = inicio.date();
             l.tipo = QStringLiteral("INTERNO");
-            if (inicio.isValid() && fim.isValid()) l.quantHr = int(inicio.secsTo(fim) / 60);
+            if (inicio.isValid() && fim.isValid()) l.quantHr = minutosEntre(inicio, fim);
             l.valorHr = amountOf(q, QStringLiteral("ValorServico"));
             grava(l, q.fieldByName(QStringLiteral("CodMecanico")).asInteger(), q);
         }
