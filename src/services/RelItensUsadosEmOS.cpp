@@ -132,6 +132,7 @@ TfoRelItensUsadosEmOS::TfoRelItensUsadosEmOS(QWidget* parent) : ReportWindow(par
     datas->addRow(QStringLiteral("Data encerramento final"), MaskEdit2);
     layout->addLayout(datas);
     layout->addWidget(ProgressBar1);
+    setMinimumWidth(360);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(Button1);
