@@ -11,6 +11,7 @@
 
 #include <array>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QTime>
@@ -379,12 +380,22 @@ bool CriaInstalacaoDemo(int instalacao)
     insere(pasta, QStringLiteral("OrcaDesloc"),
            {viagemOrdemServico(1, 29, QStringLiteral("FIORINO ABC-1D23"), 45210, {1, 2, 0}, QStringLiteral("PEDÁGIO")),
             viagemOrdemServico(2, 28, QStringLiteral("FIORINO ABC-1D23"), 45380, {2, 0, 0}, QStringLiteral("ESTACIONAMENTO"))});
+    // Service order 4 closed yesterday, with its labour, parts and requested services.
+    QVariantMap ordem4 = documento(QStringLiteral("Osv"), 4, 2, 3, {}, QStringLiteral("E"));
+    ordem4.insert(QStringLiteral("DataFimOS"), os::Clock::today().addDays(-1));
+    ordem4.insert(QStringLiteral("ValorMO"), 480.0);
+    ordem4.insert(QStringLiteral("ValorPecas"), 207.3);
+    ordem4.insert(QStringLiteral("ValorTotal"), 687.3);
+    ordem4.insert(QStringLiteral("Cod_Equipto"), 1);
+    ordem4.insert(QStringLiteral("NomeCondut"), QStringLiteral("ROBERTO"));
+    ordem4.insert(QStringLiteral("ServSolic"), QStringLiteral("Revisar o compressor e trocar o filtro de óleo."));
     insere(pasta, QStringLiteral("OrcaOfic"),
            {orcamento1,
             ordem1,
             documento(QStringLiteral("Osv"), 2, 3, 4, {}, QStringLiteral("A")),
             documento(QStringLiteral("Osv"), 3, 1, 10, -3, QString()),
-            documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E"))});
+            documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E")),
+            ordem4});
     // Quote 1 drawn up in the level editor: a group, its subgroups and their items.
     insere(pasta, QStringLiteral("OrcaOfii"),
            {linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 1580),
@@ -395,7 +406,28 @@ bool CriaInstalacaoDemo(int instalacao)
             linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901),
             itemOrdemServico(1, 101, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 38.9, QStringLiteral("FO-2210")),
             itemOrdemServico(2, 102, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 116.55, QStringLiteral("CD-114")),
-            itemOrdemServico(3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 3, 120, 120)});
+            itemOrdemServico(3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 3, 120, 120),
+            // Service order 4's parts.
+            {{"Filial", 1}, {"Tipo", QStringLiteral("Osv")}, {"NumOrca", 4}, {"TipoItem", QStringLiteral("Peca")},
+             {"Item", 1}, {"Cod_Reduz", 101}, {"Descr_Prod", QStringLiteral("FILTRO DE OLEO")},
+             {"Unid_Pad", QStringLiteral("UN")}, {"Quantidade", 2.0}, {"PrecoUniBru", 38.9}, {"PrecoUniLiq", 38.9},
+             {"TotalItem", 77.8}},
+            {{"Filial", 1}, {"Tipo", QStringLiteral("Osv")}, {"NumOrca", 4}, {"TipoItem", QStringLiteral("Peca")},
+             {"Item", 2}, {"Cod_Reduz", 102}, {"Descr_Prod", QStringLiteral("CORREIA DENTADA")},
+             {"Unid_Pad", QStringLiteral("UN")}, {"Quantidade", 1.0}, {"PrecoUniBru", 139.5}, {"PrecoUniLiq", 129.5},
+             {"TotalItem", 129.5}}});
+    // A trip of service order 4 to the customer and a workshop operation.
+    insere(pasta, QStringLiteral("OrcaDesloc"),
+           {{"Filial", 1}, {"Tipo", QStringLiteral("Osv")}, {"Codigo", 4}, {"Seq", 1},
+            {"Data", os::Clock::today().addDays(-2)}, {"Tecnico1", 1}, {"Tecnico2", 2}, {"QuantHr", QTime(3, 0)},
+            {"QuantHrDesloc", QTime(9, 0)}, {"HrIniAlmoco", QTime(12, 0)}, {"HrFimAlmoco", QTime(13, 0)},
+            {"QuantKm", 84}, {"ValorTotKm", 67.2}, {"ValorTotHr", 360.0},
+            {"ServExec", QStringLiteral("Troca do filtro de óleo e da correia; teste de pressão.")}});
+    insere(pasta, QStringLiteral("OperMeca"),
+           {{"Filial", 1}, {"NumOS", 4}, {"TipoItem", QStringLiteral("Serv")}, {"Item", 1}, {"Seq", 1},
+            {"CodMecanico", 1}, {"Inicio", QDateTime(os::Clock::today().addDays(-1), QTime(14, 10))},
+            {"Fim", QDateTime(os::Clock::today().addDays(-1), QTime(15, 35))}, {"ValorServico", 120.0},
+            {"ServExec", QStringLiteral("Limpeza do cabeçote na oficina.")}});
     insereNotasDemo(pasta);
     foundation::registerParametrosEmpresaTable();
     insere(pasta, QStringLiteral("ParametrosEmpresa"),

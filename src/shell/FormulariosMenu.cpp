@@ -8,6 +8,10 @@
 #include "quotes/CadOrcamentosPorNiveis.h"
 #include "services/CadEquipamentos.h"
 #include "services/MovAgendaServicos.h"
+#include "services/RelAgendaConsultas.h"
+#include "services/RelItensUsadosEmOS.h"
+#include "services/RelOS.h"
+#include "services/RelServicosPorTecnico.h"
 #include "services/ServiceRegisters.h"
 
 #include <QHash>
@@ -32,6 +36,11 @@ QHash<QString, AbreFormulario>& tabela()
         {kCadTipoServico, [] { MostraUnico(services::FoCadTipoServico); }},
         {kCadEquipamentos, [] { MostraUnico(services::FoCadEquipamentos); }},
         {kMovAgendaServicos, [] { MostraUnico(services::foMovAgendaServicos); }},
+        {kRelOS, [] { MostraUnico(services::foRelOS); }},
+        {kRelOSFervolinhosCia, [] { MostraUnico(services::foRelOSFervolinhosCia); }},
+        {kRelAgendaConsultas, [] { MostraUnico(services::foRelAgendaConsultas); }},
+        {kRelItensUsadosEmOS, [] { MostraUnico(services::foRelItensUsadosEmOS); }},
+        {kRelServicosPorTecnico, [] { MostraUnico(services::foRelServicosPorTecnico); }},
     };
     return formularios;
 }

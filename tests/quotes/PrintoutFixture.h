@@ -16,6 +16,7 @@
 #include "platform/print/Printers.h"
 #include "quotes/PrintData.h"
 #include "support/Golden.h"
+#include "support/PrintSetupAnswer.h"
 #include "support/StateGuard.h"
 
 #include <QApplication>
@@ -254,13 +255,7 @@ protected:
     // The print set-up answered with the preview and this many lines per page.
     void linhasNoDialogo(int linhas)
     {
-        modal = [linhas](QDialog& d) {
-            if (d.objectName() != QLatin1String("foTipoImpr")) return;
-            auto* destino = d.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
-            destino->setCurrentIndex(destino->findText(QStringLiteral("VISUALIZAR")));
-            d.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"))->setText(QString::number(linhas));
-            d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-        };
+        modal = [linhas](QDialog& d) { answerPrintSetup(d, linhas); };
     }
 
     // Local path of the spool file the last text job wrote.

@@ -3,17 +3,26 @@
 //   sequence;
 // - "registers <folder> <tag>" includes a brand, a technician and an equipment of branch 1 with
 //   two components described "<tag> 1" and "<tag> 2", as the registers do, and prints
-//   "marca N", "tecnico N" and "equipamento N".
+//   "marca N", "tecnico N" and "equipamento N";
+// - "servicos <folder> <dd/MM/yyyy> <dd/MM/yyyy>" prints the services per technician of branch 1
+//   in that period to a file of the program folder and writes the report's text out.
+#include "core/Contexto.h"
 #include "core/SequenceNumbering.h"
 #include "data/DataTables.h"
+#include "foundation/ImpressaoTexto.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
+#include "platform/os/Paths.h"
 #include "services/AgendaRecords.h"
 #include "services/EquipmentRecords.h"
 #include "services/ServiceRegisterTables.h"
+#include "services/ServicosPorTecnico.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QStringDecoder>
 #include <cstdio>
 
 using namespace plexon;
@@ -60,6 +69,30 @@ void registros(const QString& pasta, const QString& marca)
     std::printf("equipamento %d\n", services::postNewEquipment(compr, codigo));
 }
 
+void servicos(const QString& pasta, const QString& inicial, const QString& final)
+{
+    db::aliases::set(QStringLiteral("Brixel"), pasta);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    core::contexto().FilialAtual = 1;
+    services::SelecaoServicosTecnico s;
+    s.filial = 1;
+    s.inicial = QDate::fromString(inicial, QStringLiteral("dd/MM/yyyy"));
+    s.final = QDate::fromString(final, QStringLiteral("dd/MM/yyyy"));
+    s.textoInicial = inicial;
+    s.textoFinal = final;
+    foundation::EstadoImpressao& e = foundation::impressao();
+    e.ModoImpressao = u'T';
+    e.DestinoImpressao = foundation::kDestinoImpressora;
+    e.PortaImpressora = QStringLiteral("servicos%1.txt").arg(QCoreApplication::applicationPid());
+    e.LinhasPorPagina = 66;
+    services::GravaServicosTecnico(s);
+    services::ImprimeServicosTecnico(s);
+    QFile saida(os::Paths::programFile(e.PortaImpressora));
+    if (!saida.open(QIODevice::ReadOnly)) throw db::DbError(QStringLiteral("sem saida"));
+    QStringDecoder cp1252("windows-1252");
+    std::fputs(QString(cp1252(saida.readAll())).toUtf8().constData(), stdout);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -72,12 +105,18 @@ int main(int argc, char* argv[])
             agenda(args[1], QDate::fromString(args[2], Qt::ISODate));
         else if (args.size() == 3 && args[0] == QLatin1String("registers"))
             registros(args[1], args[2]);
+        else if (args.size() == 4 && args[0] == QLatin1String("servicos"))
+            servicos(args[1], args[2], args[3]);
         else {
-            std::fprintf(stderr, "uso: agenda <pasta> <dia> | registers <pasta> <marca>\n");
+            std::fprintf(stderr,
+                         "uso: agenda <pasta> <dia> | registers <pasta> <marca> | servicos <pasta> <de> <ate>\n");
             return 2;
         }
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     return 0;

@@ -131,8 +131,7 @@ protected:
 
 TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
 {
-    const char* itens[] = {"FichadeMateriais1", "AgendadeServios1", "ItensUsadosemOS1", "OrdemServio2",
-                           "ServiosporTcnico1"};
+    const char* itens[] = {"FichadeMateriais1", "AgendadeServios1"};
     auto& m = menu();
     EXPECT_EQ(m.windowTitle(), "Orçamentos / Ordens de Serviço");
     for (const char* nome : itens) {
@@ -141,9 +140,9 @@ TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
         EXPECT_FALSE(item(nome)->isEnabled()) << nome;
     }
     EXPECT_TRUE(item("Sair1")->isEnabled());
-    // The customer, product and service registers and the agenda are wired.
+    // The customer, product and service registers, the agenda and the service reports are wired.
     for (const char* nome : {"Clientes1", "Produtos1", "Equipamentos1", "Equipe1", "Marcas1", "Qualificaes1", "TiposdeServio1",
-                             "AgendamentodeServios1"})
+                             "AgendamentodeServios1", "ItensUsadosemOS1", "OrdemServio2", "ServiosporTcnico1"})
         EXPECT_TRUE(item(nome)->isEnabled()) << nome;
     m.FichadeMateriais1Click();  // nothing to open, nothing happens
 
@@ -161,6 +160,35 @@ TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
     EXPECT_TRUE(cadastro->isVisible());
     EXPECT_EQ(criados, 1);
     delete cadastro;
+}
+
+TEST_F(MenuOSTest, TheReportItemsOpenTheServiceReportsOfTheInstallation)
+{
+    struct Caso {
+        const char* item;
+        int instalacao;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {"OrdemServio2", 0, "Relatório de Ordem de Serviço  :"},
+        {"OrdemServio2", 163, "Relatório de Ordem de Serviço  :"},
+        {"OrdemServio2", 197, "Relatório de Marcações de Consulta"},
+        {"ItensUsadosemOS1", 0, "Itens Usados em O.S."},
+        {"ServiosporTcnico1", 0, "Relatório de Serviços por Técnico"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.titulo);
+        contexto().NumeroClienteInstalacao = caso.instalacao;
+        menu().FormShow();
+        clica(caso.item);
+        QWidget* aberto = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QString::fromUtf8(caso.titulo)) aberto = w;
+        ASSERT_NE(aberto, nullptr);
+        EXPECT_EQ(aberto->inherits("plexon::services::TfoRelOSFervolinhosCia"), caso.instalacao == 163);
+        aberto->close();
+    }
+    contexto().NumeroClienteInstalacao = 0;
 }
 
 TEST_F(MenuOSTest, QuoteItemOpensTheMainEditorOnceAndReusesItAfterClosing)

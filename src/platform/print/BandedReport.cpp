@@ -321,7 +321,11 @@ void BandedReport::paintPage(QPainter& p, int index, qreal dotsPerMm) const
             case ElementKind::PageNumber: {
                 p.setFont(reportFont(e.points, e.bold, e.underline));
                 p.setPen(Qt::black);
-                const QString text = e.kind == ElementKind::PageNumber ? e.text.arg(index + 1).arg(pageCount()) : e.text;
+                QString text = e.text;
+                if (e.kind == ElementKind::PageNumber) {
+                    text = text.arg(index + 1);
+                    if (text.contains(QLatin1String("%2"))) text = text.arg(pageCount());  // the count is optional
+                }
                 const int flags = int(e.align) | Qt::AlignTop | (e.wordWrap ? Qt::TextWordWrap : Qt::TextDontClip);
                 QRectF r = box;
                 if (!e.wordWrap) r.setHeight(qMax(r.height(), QFontMetricsF(p.font()).height()));

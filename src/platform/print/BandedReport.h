@@ -31,7 +31,7 @@ enum class ElementKind {
     Rule,        // a line along the box's top edge; a frame when `frame` is set
     Picture,     // an image scaled into the box, keeping its proportions
     RichText,    // HTML or plain text with line breaks; grows the band to its height
-    PageNumber,  // `text` with %1 the page number and %2 the page count
+    PageNumber,  // `text` with %1 the page number and (optionally) %2 the page count
 };
 
 struct ReportElement {

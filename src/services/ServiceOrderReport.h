@@ -1,0 +1,60 @@
+#pragma once
+// The service-order report: the orders of a branch in a period and selection, one line each
+// with labour, parts, discount and total, and the report's totals. Three layouts: the
+// standard one (Rep1), the one with the forecast delivery date in place of the priority
+// (Rep3) and the warranty one (Rep2), whose totals are split into warranty and charged orders.
+// An order's discount is what its items lost from their gross prices, each item's unit
+// difference times its quantity; its total is labour plus parts, which are already net.
+#include "core/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+namespace plexon::db {
+class Query;
+}
+namespace plexon::print {
+class BandedReport;
+}
+
+namespace plexon::services {
+
+enum class SituacaoOS { EmAberto, Encerradas, Todas };
+enum class OrdemRelOS { Numero, DataEntrada, DataSaida };
+enum class LayoutRelOS { Padrao, Previsao, Garantia };
+
+struct SelecaoRelOS {
+    int filial = 0;
+    bool somenteOrdens = true;  // only service orders ("Osv"); the warranty report lists quotes too
+    QString origem;             // empty: any origin
+    QDate entradaInicial, entradaFinal;
+    bool porNome = false;  // customer bounds by name (folded), else by code
+    qint64 codigoInicial = 0, codigoFinal = 0;
+    QString nomeInicial, nomeFinal;
+    SituacaoOS situacao = SituacaoOS::Todas;
+    QDate saidaInicial, saidaFinal;  // closing dates; unused for open orders
+    OrdemRelOS ordem = OrdemRelOS::Numero;
+    bool saidaPorPrevisao = false;  // "Data Saída" sorts by forecast delivery, then number
+};
+
+// Opens the report query on the selection: one row per order with its customer's name, its
+// seller's name and its discount (DESCONTO, none without items).
+void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao);
+
+// What a layout prints besides the query's rows.
+struct CabecalhoRelOS {
+    QString nomeFilial;
+    QString titulo;
+    QString linhaSelecao;          // situation " de " first " a " last entry date
+    bool vendedorEOrigem = false;  // "Vendedor" for "Prioridade", "Origem" for "Tipo Serv."
+};
+
+// The layout over the open query.
+std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& qrImpr,
+                                                 const CabecalhoRelOS& cabecalho);
+
+// Designed title of the forecast layout.
+inline const QString kTituloRelOSPrevisao = QStringLiteral("Relatório de Ordens de Serviço");
+
+}  // namespace plexon::services

@@ -1,0 +1,318 @@
+// The service-order report: its window's defaults, the selection (situation, periods, customer
+// bounds by code or name, origin), the discount and total of each order, the layouts of the
+// installations read back from the preview's PDF, and the messages on bounds that are not
+// acceptable.
+#include "ServiceReportFixture.h"
+
+#include "core/NomesDocumento.h"
+#include "services/RelOS.h"
+
+#include <QRadioButton>
+#include <QRegularExpression>
+
+namespace plexon::test {
+namespace {
+
+using services::TfoRelOS;
+using services::TfoRelOSFervolinhosCia;
+
+class RelOSTest : public ServiceReportFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceReportFixture::SetUp();
+        core::nomesDocumento() = core::NomesDocumentoDaInstalacao(1);
+        insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 2}, {"NOME_VENDE", "CARLOS PEREIRA"}});
+        cliente(5, "ANA SILVA", 2);
+        cliente(6, "D'ÁVILA COMÉRCIO");
+        cliente(7, "ÁGUA LIMPA LTDA");
+        documento({101,
+                   5,
+                   QDate(2024, 3, 5),
+                   QDate(2024, 3, 10),
+                   200,
+                   150,
+                   "Osv",
+                   {{"ServSolic", "Trocar o filtro de ar e revisar a correia."},
+                    {"Prioridade", "ALTA"},
+                    {"TipoServ", "REVISAO"},
+                    {"NomeCondut", "PAULO"},
+                    {"Origem", "REV"},
+                    {"DataPrevSai", QDate(2024, 3, 12)},
+                    {"DataOrca", QDate(2024, 3, 4)},
+                    {"Garantia", true},
+                    {"Situacao", "B"}}});
+        item("Osv", 101, 1, 3, 10, 8);
+        documento({102,
+                   6,
+                   QDate(2024, 3, 8),
+                   {},
+                   100,
+                   0,
+                   "Osv",
+                   {{"Prioridade", "NORMAL"}, {"Origem", "GAR"}, {"DataPrevSai", QDate(2024, 3, 9)}}});
+        documento({103,
+                   7,
+                   QDate(2024, 3, 12),
+                   QDate(2024, 3, 15),
+                   50,
+                   80,
+                   "Osv",
+                   {{"Origem", "ORC"}, {"DataPrevSai", QDate(2024, 3, 11)}, {"Situacao", "B"}}});
+        item("Osv", 103, 1, 1, 70, 80);
+        documento({104, 5, QDate(2024, 3, 10), {}, 30, 0, "Orc"});
+        documento({105, 5, QDate(2024, 2, 15), {}, 10, 0});
+        documento({106, 6, QDate(2024, 3, 6), QDate(2024, 4, 2), 10, 0});
+    }
+
+    TfoRelOS& abre(int instalacao = 1)
+    {
+        core::contexto().NumeroClienteInstalacao = instalacao;
+        if (instalacao == 163) {
+            janela_ = new TfoRelOSFervolinhosCia;
+            services::foRelOSFervolinhosCia = static_cast<TfoRelOSFervolinhosCia*>(janela_.data());
+        } else {
+            janela_ = new TfoRelOS;
+            services::foRelOS = janela_;
+        }
+        janela_->show();
+        return *janela_;
+    }
+    void TearDown() override
+    {
+        if (janela_) janela_->close();
+        ServiceReportFixture::TearDown();
+    }
+    QString imprime(TfoRelOS& f)
+    {
+        return pdfDe([&f] { f.Button3->click(); });
+    }
+    // The order numbers listed, in print order.
+    static QList<int> ordens(const QString& texto)
+    {
+        QList<int> numeros;
+        static const QRegularExpression linha(QStringLiteral("^\\s*(1\\d\\d)\\s+\\d\\d/\\d\\d/\\d{4}"));
+        for (const QString& l : texto.split(QLatin1Char('\n'))) {
+            const auto m = linha.match(l);
+            if (m.hasMatch()) numeros << m.captured(1).toInt();
+        }
+        return numeros;
+    }
+
+    QPointer<TfoRelOS> janela_;
+};
+
+TEST_F(RelOSTest, TheWindowOpensWithItsDefaultsAndTheRangeFollowsTheChoice)
+{
+    TfoRelOS& f = abre();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Relatório de Ordem de Serviço  :"));
+    EXPECT_EQ(f.MaskEdit1->text(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(f.MaskEdit2->text(), QStringLiteral("20/03/2024"));
+    EXPECT_EQ(f.MaskEdit3->text(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(f.MaskEdit4->text(), QStringLiteral("20/03/2024"));
+    EXPECT_EQ(f.rgSituacao->itemText(f.rgSituacao->itemIndex()), QStringLiteral("Todas"));
+    EXPECT_EQ(f.rgOrdImp->itemText(f.rgOrdImp->itemIndex()), QStringLiteral("Ordem de Serviço "));
+    EXPECT_FALSE(f.RadioGroup1->isVisible());
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.Edit2->text(), QStringLiteral("999999"));
+    f.rgOrdem->item(1)->click();
+    EXPECT_EQ(f.Edit1->text(), QString());
+    EXPECT_EQ(f.Edit2->text(), QStringLiteral("zzzzzz"));
+    f.rgOrdem->item(0)->click();
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.Edit2->text(), QStringLiteral("999999"));
+    f.Button4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(services::foRelOS, nullptr);
+}
+
+TEST_F(RelOSTest, TheWarrantyWindowHasItsOwnCaptionsAndNameBounds)
+{
+    TfoRelOS& f = abre(163);
+    EXPECT_EQ(f.GroupBox3->title(), QStringLiteral(" Data Encerramento"));
+    EXPECT_EQ(f.rgOrdImp->itemText(0), QStringLiteral("Num.OS"));
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("0"));
+    f.rgOrdem->item(1)->click();
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("AAAAAAAAAA"));
+    EXPECT_EQ(f.Edit2->text(), QStringLiteral("zzzzzzzzzz"));
+    EXPECT_FALSE(f.RadioGroup1->isVisible());
+}
+
+TEST_F(RelOSTest, EachInstallationsLayoutMatchesItsGoldenText)
+{
+    struct Case {
+        int instalacao;
+        const char* golden;
+        int ordem;   // print order item
+        int origem;  // origin item at 8 (-1: untouched)
+    };
+    const Case cases[] = {
+        {1, "RelOS_Rep1.txt", 0, -1},   {7, "RelOS_Rep1_7.txt", 0, -1}, {8, "RelOS_Rep1_8.txt", 0, 2},
+        {253, "RelOS_Rep3.txt", 2, -1}, {163, "RelOS_Rep2.txt", 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        TfoRelOS& f = abre(c.instalacao);
+        f.rgOrdImp->item(c.ordem)->click();
+        if (c.origem >= 0) f.RadioGroup1->item(c.origem)->click();
+        const QString texto = imprime(f);
+        EXPECT_EQ(previews, 1);
+        comparaComGolden(texto, QString::fromLatin1(c.golden));
+        f.close();
+    }
+}
+
+TEST_F(RelOSTest, TheSelectionListsTheOrdersItsBoundsAndSituationAdmit)
+{
+    struct Case {
+        const char* nome;
+        int instalacao;
+        std::function<void(TfoRelOS&)> escolha;
+        QList<int> ordens;
+    };
+    const auto situacao = [](int i) { return [i](TfoRelOS& f) { f.rgSituacao->item(i)->click(); }; };
+    const Case cases[] = {
+        {"all: open orders whatever the closing bounds, closed ones inside them", 1, [](TfoRelOS&) {}, {101, 102, 103}},
+        {"all with closing bounds that hold no closing date: the open order",
+         1,
+         [](TfoRelOS& f) {
+             f.MaskEdit3->setText(QStringLiteral("01/01/2020"));
+             f.MaskEdit4->setText(QStringLiteral("02/01/2020"));
+         },
+         {102}},
+        {"closed: never an open order", 1, situacao(1), {101, 103}},
+        {"open: only the open order, closing bounds ignored",
+         1,
+         [](TfoRelOS& f) {
+             f.rgSituacao->item(0)->click();
+             f.MaskEdit3->setText(QStringLiteral("99/99/9999"));
+         },
+         {102}},
+        {"entry period", 1, [](TfoRelOS& f) { f.MaskEdit2->setText(QStringLiteral("07/03/2024")); }, {101}},
+        {"customer codes",
+         1,
+         [](TfoRelOS& f) {
+             f.Edit1->setText(QStringLiteral("6"));
+             f.Edit2->setText(QStringLiteral("7"));
+         },
+         {102, 103}},
+        {"names from empty to zzzzzz take the accented one",
+         1,
+         [](TfoRelOS& f) { f.rgOrdem->item(1)->click(); },
+         {101, 102, 103}},
+        {"a name with an apostrophe as both bounds",
+         1,
+         [](TfoRelOS& f) {
+             f.rgOrdem->item(1)->click();
+             f.Edit1->setText(QStringLiteral("D'ÁVILA COMÉRCIO"));
+             f.Edit2->setText(QStringLiteral("d'avila comercio"));
+         },
+         {102}},
+        {"names from A to B: the accented Á is an A",
+         1,
+         [](TfoRelOS& f) {
+             f.rgOrdem->item(1)->click();
+             f.Edit1->setText(QStringLiteral("A"));
+             f.Edit2->setText(QStringLiteral("B"));
+         },
+         {101, 103}},
+        {"sort by entry date", 1, [](TfoRelOS& f) { f.rgOrdImp->item(1)->click(); }, {101, 102, 103}},
+        {"sort by closing date elsewhere: the open order first",
+         1,
+         [](TfoRelOS& f) { f.rgOrdImp->item(2)->click(); },
+         {102, 101, 103}},
+        {"sort by closing date at 253: forecast delivery, then number",
+         253,
+         [](TfoRelOS& f) { f.rgOrdImp->item(2)->click(); },
+         {102, 103, 101}},
+        {"origin Todas at 8: no origin condition", 8, [](TfoRelOS&) {}, {101, 102, 103}},
+        {"origin GAR at 8", 8, [](TfoRelOS& f) { f.RadioGroup1->item(1)->click(); }, {102}},
+        {"an origin chosen elsewhere is not applied",
+         1,
+         [](TfoRelOS& f) { f.RadioGroup1->item(1)->click(); },
+         {101, 102, 103}},
+        {"the warranty report lists quotes too", 163, [](TfoRelOS&) {}, {101, 102, 103, 104}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        TfoRelOS& f = abre(c.instalacao);
+        c.escolha(f);
+        EXPECT_EQ(ordens(imprime(f)), c.ordens);
+        EXPECT_TRUE(mensagens.isEmpty()) << qPrintable(mensagens.join(QLatin1Char('|')));
+        f.close();
+    }
+}
+
+TEST_F(RelOSTest, TheDiscountIsWhatTheItemsLostAndTheTotalIsLabourPlusParts)
+{
+    // 101: quantity 3 at 10 gross and 8 net; 102: no items; 103: net above gross.
+    item("Osv", 103, 2, 2, 5, 5, QStringLiteral("Serv"));
+    struct Case {
+        const char* numero;
+        QStringList valores;  // labour, parts, discount, total
+    };
+    const Case cases[] = {
+        {"101", {"200,00", "150,00", "6,00", "350,00"}},
+        {"102", {"100,00", "0,00", "0,00", "100,00"}},
+        {"103", {"50,00", "80,00", "-10,00", "130,00"}},
+    };
+    TfoRelOS& f = abre();
+    const QString texto = imprime(f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numero);
+        const QString linha = linhaCom(texto, QStringLiteral(" %1 ").arg(QLatin1String(c.numero)));
+        EXPECT_TRUE(linha.simplified().endsWith(c.valores.join(QLatin1Char(' ')))) << qPrintable(linha);
+    }
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Totais do Relatório"))
+                    .simplified()
+                    .endsWith(QStringLiteral("350,00 230,00 -4,00 580,00")));
+}
+
+TEST_F(RelOSTest, TheWarrantyTotalsSplitWarrantyAndChargedOrders)
+{
+    TfoRelOS& f = abre(163);
+    const QString texto = imprime(f);
+    // 101 is a paid warranty order: "SIM" and no "PAGA"; 103 is a paid charged order.
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("ANA SILVA")).contains(QStringLiteral("SIM")));
+    EXPECT_FALSE(linhaCom(texto, QStringLiteral("ANA SILVA")).contains(QStringLiteral("PAGA")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("ÁGUA LIMPA")).contains(QStringLiteral("PAGA")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Garantia:"))
+                    .simplified()
+                    .endsWith(QStringLiteral("200,00 150,00 6,00 350,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Cobrado:"))
+                    .simplified()
+                    .endsWith(QStringLiteral("180,00 80,00 -10,00 260,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Geral:"))
+                    .simplified()
+                    .endsWith(QStringLiteral("380,00 230,00 -4,00 610,00")));
+}
+
+TEST_F(RelOSTest, ABoundThatIsNotADateOrANumberIsNamedAndNothingIsPrinted)
+{
+    struct Case {
+        const char* caixa;
+        const char* texto;
+        int instalacao;
+        const char* mensagem;
+    };
+    const Case cases[] = {
+        {"MaskEdit1", "31/02/2024", 1, "\"31/02/2024\" não é uma data válida."},
+        {"MaskEdit2", "", 1, "Data em branco!"},
+        {"MaskEdit4", "40/13/2024", 163, "\"40/13/2024\" não é uma data válida."},
+        {"Edit1", "abc", 1, "\"abc\" não é um número inteiro válido."},
+        {"Edit2", "", 163, "\"\" não é um número inteiro válido."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caixa);
+        TfoRelOS& f = abre(c.instalacao);
+        digita(&f, c.caixa, QString::fromUtf8(c.texto));
+        mensagens.clear();
+        EXPECT_EQ(imprime(f), QString());
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+        f.close();
+    }
+}
+
+}  // namespace
+}  // namespace plexon::test
