@@ -217,11 +217,12 @@ std::vector<FieldDef> Query::doOpen()
         for (int c = 0; c < n; ++c)
             if (!declared[c])
                 for (Row& row : rows_) row.values[c] = fromStored(row.values[c], fields[c].type);
+        st.reset();  // the kept statement holds no read open, nor a server's result
         pos_ = -1;
         openDatasets::opened(this, databaseName_);
         return fields;
     } catch (...) {
-        st.reset();  // the kept statement holds no read open
+        st.reset();
         rows_.clear();
         throw;
     }
