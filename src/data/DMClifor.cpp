@@ -191,10 +191,7 @@ db::Query* TDMClifor::consulta(const char* nome, const QStringList& sql)
 void TDMClifor::reabreDetalhes()
 {
     for (db::Query* q : {QFilhos, QClprvend})
-        if (q->active()) {
-            q->close();
-            q->open();
-        }
+        if (q->active()) q->reopen();
 }
 
 void TDMClifor::defineFiltroClifor(int filial, std::optional<bool> ativo)

@@ -48,6 +48,14 @@ Cache& cache()
     return c;
 }
 
+// The cached database of a folder as named (before it is made canonical), so that opening a
+// query or a table again does not ask the file system for the folder each time.
+QHash<QString, Database*>& byNamedFolder()
+{
+    thread_local QHash<QString, Database*> h;
+    return h;
+}
+
 QString canonicalFolder(const QString& folder)
 {
     QDir dir(folder);
@@ -78,15 +86,19 @@ bool isProcessPrivate(const QString& folder)
 
 Database& Database::at(const QString& aliasOrFolder)
 {
-    const QString folder = canonicalFolder(aliases::resolve(aliasOrFolder));
+    const QString named = aliases::resolve(aliasOrFolder);
+    if (Database* known = byNamedFolder().value(named)) return *known;
+    const QString folder = canonicalFolder(named);
     auto& c = cache();
     auto it = c.find(folder);
     if (it == c.end()) it = c.emplace(folder, std::unique_ptr<Database>(new Database(folder))).first;
+    byNamedFolder().insert(named, it->second.get());
     return *it->second;
 }
 
 void Database::closeAll()
 {
+    byNamedFolder().clear();
     cache().clear();
 }
 
@@ -215,7 +227,9 @@ void Database::ensureTable(const TableDef& given)
 {
     const TableDef def = checkedTableDef(given);
     const QString key = def.name.toUpper();
-    ensureTableSchema(*this, def);
+    // A changed table: the statements kept for reuse are prepared again ("SELECT *" has more
+    // columns now, which the server refuses from a statement prepared before).
+    if (ensureTableSchema(*this, def)) statements_.clear();
     TableDef merged = def;
     TableDef stored = storedTableDef(*engine_, def.name);
     for (const FieldDef& f : stored.fields)
@@ -280,7 +294,13 @@ QStringList tablesNamedIn(const QString& sql)
 
 void Database::ensureTablesOf(const QString& sql)
 {
-    for (const QString& name : tablesNamedIn(sql)) {
+    // The names a text gives are found once: a query reopened runs the same text again.
+    auto named = namedTables_.constFind(sql);
+    if (named == namedTables_.constEnd()) {
+        if (namedTables_.size() > 200) namedTables_.clear();
+        named = namedTables_.insert(sql, tablesNamedIn(sql));
+    }
+    for (const QString& name : *named) {
         const QString key = name.toUpper();
         if (!tables_.contains(key) && findTableDef(key)) table(key);
     }

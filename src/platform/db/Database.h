@@ -91,6 +91,7 @@ private:
     bool rollbackOnly_ = false;
     std::unordered_map<quint64, RecordLock> keptLocks_;  // of rows written in the open unit of work, by record
     QHash<QString, std::shared_ptr<Statement>> statements_;
+    QHash<QString, QStringList> namedTables_;  // the table names of an SQL text, by text
     QHash<QString, TableDef> tables_;  // by upper-case name
     quint64 session_ = 0;              // the engine's session tables_ was read in
 };

@@ -42,19 +42,49 @@ void Dataset::addCalculatedField(const FieldDef& def)
     calculatedDefs_.push_back(def);
 }
 
-void Dataset::open()
+void Dataset::makeFields(const std::vector<FieldDef>& stored)
 {
-    if (active()) return;
-    run(beforeOpen);
-    std::vector<FieldDef> stored = doOpen();
     fields_.clear();
     storedCount_ = int(stored.size());
     int i = 0;
     for (const FieldDef& f : stored) fields_.push_back(std::make_unique<Field>(this, i++, f, false));
     for (const FieldDef& f : calculatedDefs_) fields_.push_back(std::make_unique<Field>(this, i++, f, true));
     calcValues_ = QVector<QVariant>(int(calculatedDefs_.size()));
+}
+
+void Dataset::open()
+{
+    if (active()) return;
+    run(beforeOpen);
+    makeFields(doOpen());
     state_ = DatasetState::Browse;
     emit stateChanged();
+    first();
+    run(afterOpen);
+    emit dataChanged();
+}
+
+void Dataset::reopen()
+{
+    if (!active()) {
+        open();
+        return;
+    }
+    if (state_ == DatasetState::Insert || state_ == DatasetState::Edit) cancel();
+    run(beforeClose);
+    doClose();
+    setEmpty();
+    state_ = DatasetState::Inactive;  // for the hooks; the views hear only of the new rows
+    run(afterClose);
+    try {
+        run(beforeOpen);
+        makeFields(doOpen());
+    } catch (...) {
+        emit stateChanged();
+        emit dataChanged();
+        throw;
+    }
+    state_ = DatasetState::Browse;
     first();
     run(afterOpen);
     emit dataChanged();

@@ -32,6 +32,9 @@ public:
 
     void open();
     void close();
+    // Closes and opens again (an open one; a closed one just opens), the views told once, of the
+    // new rows: a query that follows another dataset's record.
+    void reopen();
     bool active() const { return state_ != DatasetState::Inactive; }
     DatasetState state() const { return state_; }
 
@@ -137,6 +140,7 @@ private:
     void step(bool forward);   // next or prior
     void toEnd(bool atFirst);  // first or last
     void setState(DatasetState s);
+    void makeFields(const std::vector<FieldDef>& stored);
 
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<FieldDef> calculatedDefs_;

@@ -148,61 +148,84 @@ int Query::execSql()
     return db.engine().changedRows();
 }
 
+void Query::describe(Statement& st, const Engine& engine)
+{
+    // The result's columns, but a row identity the engine adds to tables ("SELECT *").
+    layout_.cols.clear();
+    const bool addedIdentity = !engine.rowIdentityDefinition().isEmpty();
+    for (int c = 0; c < st.columnCount(); ++c)
+        if (!addedIdentity || st.columnName(c).compare(engine.rowIdentity(), Qt::CaseInsensitive) != 0)
+            layout_.cols.push_back(c);
+    const size_t n = layout_.cols.size();
+    layout_.fields.assign(n, FieldDef{});
+    layout_.declared.assign(n, false);
+    for (size_t c = 0; c < n; ++c) {
+        const QString type = st.declaredType(layout_.cols[c]);
+        const QString name = spelledAsWritten(st.columnName(layout_.cols[c]), layout_.text);
+        if (!type.isEmpty()) {
+            layout_.fields[c] = fieldFromDeclared(name, type);
+            layout_.declared[c] = true;
+        } else {
+            layout_.fields[c].name = name;
+        }
+    }
+    layout_.columnCount = st.columnCount();
+}
+
 std::vector<FieldDef> Query::doOpen()
 {
     Database& db = database();
-    const QString text = db.engine().nullsFirst(normalizedSql(sql()));
-    db.ensureTablesOf(text);
-    std::unique_ptr<Statement> statement = db.engine().prepare(text);
-    Statement& st = *statement;
-    bindInto(st);
-    // The result's columns, but a row identity the engine adds to tables ("SELECT *").
-    std::vector<int> cols;
-    const bool addedIdentity = !db.engine().rowIdentityDefinition().isEmpty();
-    for (int c = 0; c < st.columnCount(); ++c)
-        if (!addedIdentity || st.columnName(c).compare(db.engine().rowIdentity(), Qt::CaseInsensitive) != 0)
-            cols.push_back(c);
-    const int n = int(cols.size());
-    std::vector<FieldDef> fields(n);
-    std::vector<bool> declared(n, false);  // read typed; the others take the type of their first value
-    std::vector<bool> typed(n, false);
-    for (int c = 0; c < n; ++c) {
-        const QString type = st.declaredType(cols[c]);
-        const QString name = spelledAsWritten(st.columnName(cols[c]), text);
-        if (!type.isEmpty()) {
-            fields[c] = fieldFromDeclared(name, type);
-            declared[c] = typed[c] = true;
-        } else {
-            fields[c].name = name;
-        }
+    const QString source = sql();
+    if (layout_.source != source || layout_.folder != db.folder()) {
+        layout_ = Layout{};
+        layout_.source = source;
+        layout_.folder = db.folder();
+        layout_.text = db.engine().nullsFirst(normalizedSql(source));
     }
-    rows_.clear();
-    nextId_ = 1;
-    while (st.step()) {
-        Row row;
-        row.id = nextId_++;
-        row.values.resize(n);
-        for (int c = 0; c < n; ++c) {
-            if (declared[c]) {
-                row.values[c] = st.value(cols[c], fields[c].type);
-                continue;
+    db.ensureTablesOf(layout_.text);
+    Statement& st = db.prepare(layout_.text);
+    try {
+        bindInto(st);
+        // A changed table ("SELECT *" after a column was added) describes itself anew.
+        if (layout_.columnCount != st.columnCount()) describe(st, db.engine());
+        const std::vector<int>& cols = layout_.cols;
+        const std::vector<bool>& declared = layout_.declared;
+        const int n = int(cols.size());
+        std::vector<FieldDef> fields = layout_.fields;
+        std::vector<bool> typed = declared;  // the others take the type of their first value
+        rows_.clear();
+        nextId_ = 1;
+        while (st.step()) {
+            Row row;
+            row.id = nextId_++;
+            row.values.resize(n);
+            for (int c = 0; c < n; ++c) {
+                if (declared[c]) {
+                    row.values[c] = st.value(cols[c], fields[c].type);
+                    continue;
+                }
+                const QVariant v = st.value(cols[c]);
+                if (!typed[c] && !v.isNull()) {
+                    fields[c].type = typeOfStored(v);
+                    typed[c] = true;
+                }
+                row.values[c] = v;
             }
-            const QVariant v = st.value(cols[c]);
-            if (!typed[c] && !v.isNull()) {
-                fields[c].type = typeOfStored(v);
-                typed[c] = true;
-            }
-            row.values[c] = v;
+            rows_.push_back(std::move(row));
         }
-        rows_.push_back(std::move(row));
+        // The columns without a declared type are converted once their type is known.
+        for (int c = 0; c < n; ++c)
+            if (!declared[c])
+                for (Row& row : rows_) row.values[c] = fromStored(row.values[c], fields[c].type);
+        st.reset();  // the kept statement holds no read open, nor a server's result
+        pos_ = -1;
+        openDatasets::opened(this, databaseName_);
+        return fields;
+    } catch (...) {
+        st.reset();
+        rows_.clear();
+        throw;
     }
-    // The columns without a declared type are converted once their type is known.
-    for (int c = 0; c < n; ++c)
-        if (!declared[c])
-            for (Row& row : rows_) row.values[c] = fromStored(row.values[c], fields[c].type);
-    pos_ = -1;
-    openDatasets::opened(this, databaseName_);
-    return fields;
 }
 
 void Query::doClose()

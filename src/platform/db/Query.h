@@ -1,6 +1,7 @@
 #pragma once
 // An SQL statement over a data folder, with bound parameters, whose result is navigable as
-// a dataset. The result is read whole when the query opens. With cached updates on, its rows
+// a dataset. The result is read whole when the query opens; the statement is prepared once and
+// reopening with the same text only binds the parameters again (a detail that follows its master). With cached updates on, its rows
 // can be edited, inserted and deleted in memory without any write to a table; otherwise the
 // result is read-only.
 #include "platform/db/Database.h"
@@ -65,6 +66,21 @@ protected:
 private:
     void requireCached() const;
     void bindInto(class Statement& st) const;
+    // The result's columns as the statement describes them, for `layout_`.
+    void describe(class Statement& st, const class Engine& engine);
+
+    // What an open works out once for a text on a folder: the text as the engine runs it and the
+    // result's columns (those without a declared type take it from their first value each open).
+    struct Layout {
+        QString source;  // sql()
+        QString folder;  // the database's
+        QString text;
+        int columnCount = -1;
+        std::vector<int> cols;  // the statement's columns shown as fields
+        std::vector<FieldDef> fields;
+        std::vector<bool> declared;
+    };
+    Layout layout_;
 
     QString databaseName_ = aliases::kBrixel;
     QStringList lines_;

@@ -139,12 +139,12 @@ bool schemaIsCurrent(Engine& db, const TableDef& def)
 
 }  // namespace
 
-void ensureTableSchema(Database& database, const TableDef& def)
+bool ensureTableSchema(Database& database, const TableDef& def)
 {
     Engine& db = database.engine();
     // The usual case, a table already as defined, is checked without the write lock, so that
     // opening a table never waits for another workstation's write.
-    if (schemaIsCurrent(db, def)) return;
+    if (schemaIsCurrent(db, def)) return false;
     WriteTransaction change(database);
     if (!storedTableExists(db, def.name)) {
         QStringList cols;
@@ -169,6 +169,7 @@ void ensureTableSchema(Database& database, const TableDef& def)
     }
     for (const IndexDef& idx : def.indexes) exec(db, indexSql(def, idx));
     change.commit();
+    return true;
 }
 
 }  // namespace plexon::db

@@ -18,7 +18,8 @@ QString physicalIndexName(const QString& table, const QString& index);
 // Creates the table when missing, adds missing columns and indexes; columns the definition
 // does not know are kept. Reads only when the table is already as defined; a change runs in one
 // write transaction (joining one that is open), so several processes may do it at once.
-void ensureTableSchema(class Database& database, const TableDef& def);
+// Returns whether it changed anything.
+bool ensureTableSchema(class Database& database, const TableDef& def);
 
 // Definition read back from a stored table (columns and their declared types); the primary
 // key and indexes are not recovered. Empty name when the table does not exist.

@@ -213,6 +213,8 @@ std::vector<FieldDef> Table::doOpen()
     buf_.clear();
     pos_ = 0;
     chunk_ = 16;
+    linkedKey_ = masterKey();
+    linkedKnown_ = true;
     openDatasets::opened(this, databaseName_);
     return std::vector<FieldDef>(definition_.fields.begin(), definition_.fields.end());
 }
@@ -224,6 +226,7 @@ void Table::doClose()
     buf_.clear();
     pos_ = 0;
     db_ = nullptr;
+    linkedKnown_ = false;
 }
 
 QVariant Table::keyValue(int part, const QVariant& typed) const
@@ -788,6 +791,7 @@ void Table::setMasterSource(Dataset* master, const QString& masterFields, const 
 {
     if (master_) disconnect(master_, nullptr, this, nullptr);
     master_ = master;
+    linkedKnown_ = false;
     masterFields_ = splitFields(masterFields);
     detailFields_ = splitFields(detailFields.isEmpty() ? masterFields : detailFields);
     if (master_) {
@@ -797,10 +801,25 @@ void Table::setMasterSource(Dataset* master, const QString& masterFields, const 
     if (active()) first();
 }
 
+QVariantList Table::masterKey() const
+{
+    QVariantList key;
+    if (master_ && master_->active() && !master_->isEmpty())
+        for (const QString& f : masterFields_) key << master_->fieldByName(f).value();
+    return key;
+}
+
 void Table::masterMoved()
 {
     if (!active() || state() != DatasetState::Browse) return;
+    // A master record with the same linking values (or the same record told twice, moved and
+    // changed) keeps the detail's rows and position.
+    QVariantList key = masterKey();
+    if (linkedKnown_ && key == linkedKey_) return;
+    linkedKnown_ = false;
     first();
+    linkedKey_ = std::move(key);
+    linkedKnown_ = true;
     emit dataChanged();  // the detail now holds another master's rows: views reread them
 }
 

@@ -134,6 +134,8 @@ private:
     QVariantList lockKey(const Row& row) const;
     void positionAndShow(const Row& row);
     void masterMoved();
+    // The master's values of the linking fields; empty when it is closed or has no record.
+    QVariantList masterKey() const;
     // After a range or filter change: the first of the rows now held, and the views told.
     void rowsSelectionChanged();
 
@@ -157,6 +159,8 @@ private:
     bool filtered_ = false;
     QPointer<Dataset> master_;
     QStringList masterFields_, detailFields_;
+    QVariantList linkedKey_;    // the master's values the rows held were read for
+    bool linkedKnown_ = false;  // whether linkedKey_ holds them
     std::deque<Row> buf_;
     size_t pos_ = 0;
     int chunk_ = 16;

@@ -144,34 +144,63 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 void DatasetModel::reload()
 {
     // The list is read before the view hears of it, so that a failed read leaves the model whole.
-    auto* table = dataset_ && dataset_->active() ? qobject_cast<db::Table*>(dataset_.data()) : nullptr;
+    const bool active = dataset_ && dataset_->active();
+    auto* table = active ? qobject_cast<db::Table*>(dataset_.data()) : nullptr;
     std::vector<qint64> marks = table ? table->bookmarks() : std::vector<qint64>();
-    beginResetModel();
-    query_ = nullptr;
-    table_ = table;
-    count_ = 0;
-    marks_ = std::move(marks);
-    rowOfMark_.clear();
-    blocks_.clear();
-    calculatedValues_.clear();
-    fieldIndex_.clear();
-    types_.clear();
-    numeric_.clear();
-    logical_.clear();
-    storedFields_ = 0;
-    if (dataset_ && dataset_->active()) {
-        storedFields_ = dataset_->storedFieldCount();
+    auto* query = active ? qobject_cast<db::Query*>(dataset_.data()) : nullptr;
+    QList<int> fieldIndex;
+    QList<db::FieldType> types;
+    const int storedFields = active ? dataset_->storedFieldCount() : 0;
+    if (active)
         for (const GridColumn& c : columns_) {
             const db::Field& f = dataset_->fieldByName(c.field);
-            fieldIndex_ << f.index();
-            types_ << f.type();
-            numeric_ << isNumeric(f.type());
-            logical_ << (f.type() == db::FieldType::Logical);
+            fieldIndex << f.index();
+            types << f.type();
         }
-        query_ = qobject_cast<db::Query*>(dataset_.data());
-        if (query_) count_ = query_->recordCount();
+    const int before = rowCount();
+    const int after = query ? query->recordCount() : int(marks.size());
+    auto take = [&] {
+        query_ = query;
+        table_ = table;
+        count_ = query ? after : 0;
+        marks_ = std::move(marks);
+        rowOfMark_.clear();
+        blocks_.clear();
+        calculatedValues_.clear();
         rowOfMark_.reserve(qsizetype(marks_.size()));
         for (int i = 0; i < int(marks_.size()); ++i) rowOfMark_.insert(marks_[size_t(i)], i);
+    };
+    // The same columns over the same dataset (a detail reopened on its master's next record): the
+    // rows change in place, without resetting the view's columns and selection.
+    const bool sameShape = active && (query || table) && query == query_ && table == table_ &&
+                           storedFields == storedFields_ && fieldIndex == fieldIndex_ && types == types_;
+    if (sameShape) {
+        if (after < before) {
+            beginRemoveRows({}, after, before - 1);
+            take();
+            endRemoveRows();
+        } else if (after > before) {
+            beginInsertRows({}, before, after - 1);
+            take();
+            endInsertRows();
+        } else {
+            take();
+        }
+        const int changed = qMin(before, after);
+        if (changed > 0 && !columns_.isEmpty()) emit dataChanged(index(0, 0), index(changed - 1, int(columns_.size()) - 1));
+        emit currentRowChanged(currentRow());
+        return;
+    }
+    beginResetModel();
+    take();
+    fieldIndex_ = fieldIndex;
+    types_ = types;
+    storedFields_ = storedFields;
+    numeric_.clear();
+    logical_.clear();
+    for (db::FieldType t : types_) {
+        numeric_ << isNumeric(t);
+        logical_ << (t == db::FieldType::Logical);
     }
     endResetModel();
     emit currentRowChanged(currentRow());
@@ -223,7 +252,7 @@ void bindTableView(QTableView* view, DatasetModel* model)
     applyWidths();
     auto select = [view, model](int row) {
         if (row < 0) {
-            view->selectionModel()->clearSelection();
+            view->selectionModel()->clear();
             return;
         }
         const QModelIndex idx = model->index(row, qMax(0, view->currentIndex().column()));

@@ -13,18 +13,23 @@ using namespace plexon::db;
 
 namespace {
 
+TableDef pedidoDef()
+{
+    return TableDef("Pedido")
+        .shortInt("Filial")
+        .longInt("Numero")
+        .text("Cliente", 30)
+        .date("Entrega")
+        .number("Valor")
+        .text("Situacao", 1)
+        .key({"Filial", "Numero"});
+}
+
 class QueryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registerTable(TableDef("Pedido")
-                          .shortInt("Filial")
-                          .longInt("Numero")
-                          .text("Cliente", 30)
-                          .date("Entrega")
-                          .number("Valor")
-                          .text("Situacao", 1)
-                          .key({"Filial", "Numero"}));
+        registerTable(pedidoDef());
         Table t(dir.path(), "Pedido");
         t.open();
         const QList<QVariantList> rows{{1, 1, "Ana", QDate(2026, 1, 10), 10.5, "A"},
@@ -161,6 +166,72 @@ TEST_F(QueryTest, ExecSqlChangesRowsAndEngineErrorsCarryTheirText)
     } catch (const DbError& e) {
         EXPECT_EQ(e.message(), "Key violation.");
     }
+}
+
+// A query that follows another dataset opens again and again with new values: each open reads
+// the rows of its own values, also after a close, and a reopen tells the views once.
+TEST_F(QueryTest, OpeningAgainReadsTheRowsOfTheValuesBoundNow)
+{
+    Query q(dir.path(), "SELECT Numero, Cliente FROM Pedido WHERE Filial = :Filial ORDER BY Numero");
+    int changes = 0, stateChanges = 0;
+    QObject::connect(&q, &Dataset::dataChanged, [&] { ++changes; });
+    QObject::connect(&q, &Dataset::stateChanged, [&] { ++stateChanges; });
+    struct Caso {
+        int filial;
+        bool reopen;
+        QStringList clientes;
+    };
+    const Caso casos[] = {{1, false, {"Ana", "O'Neil", "Bia"}},
+                          {2, true, {"Caio"}},
+                          {3, true, {}},
+                          {1, false, {"Ana", "O'Neil", "Bia"}},
+                          {2, false, {"Caio"}}};
+    for (const Caso& c : casos) {
+        q.bindValue("Filial", c.filial);
+        if (c.reopen) {
+            changes = stateChanges = 0;
+            q.reopen();
+            EXPECT_EQ(changes, 1) << "filial " << c.filial;
+            EXPECT_EQ(stateChanges, 0) << "open before and after";
+        } else {
+            q.close();
+            q.open();
+        }
+        QStringList lidos;
+        for (q.first(); !q.eof(); q.next()) lidos << q.fieldByName("Cliente").asString();
+        EXPECT_EQ(lidos, c.clientes) << "filial " << c.filial;
+        EXPECT_EQ(q.fieldByName("Numero").type(), FieldType::Long);
+    }
+}
+
+// A table that gains a column while a query over it is kept: "SELECT *" shows the new column.
+TEST_F(QueryTest, AWholeRowQueryOpenedAgainShowsAColumnAddedMeanwhile)
+{
+    Query q(dir.path(), "SELECT * FROM Pedido WHERE Filial = 2");
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 6);
+    q.close();
+    Database::at(dir.path()).ensureTable(pedidoDef().text("Obs", 10));
+    q.open();
+    ASSERT_EQ(q.fieldCount(), 7);
+    EXPECT_EQ(q.fieldByName("Cliente").asString(), "Caio");
+    EXPECT_TRUE(q.fieldByName("Obs").asString().isEmpty());
+}
+
+// A reopen that fails (a value missing) leaves the query closed, as a close and a failed open do.
+TEST_F(QueryTest, AFailedReopenLeavesTheQueryClosed)
+{
+    Query q(dir.path(), "SELECT Numero FROM Pedido WHERE Filial = :Filial AND Numero = :Numero");
+    q.bindValue("Filial", 1);
+    q.bindValue("Numero", 2);
+    q.open();
+    q.clearBindings();
+    q.bindValue("Filial", 1);
+    EXPECT_THROW(q.reopen(), DbError);
+    EXPECT_FALSE(q.active());
+    q.bindValue("Numero", 3);
+    q.reopen();
+    EXPECT_EQ(q.fieldByName("Numero").asInteger(), 3);
 }
 
 TEST_F(QueryTest, ARegisteredTableIsCreatedWhenAQueryNamesIt)

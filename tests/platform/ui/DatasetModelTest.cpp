@@ -225,6 +225,36 @@ TEST_F(DatasetModelTest, QueryRowsFollowTheCurrentRecordDeletesAndClose)
     EXPECT_EQ(daConsulta.currentRow(), -1);
 }
 
+// A detail query opened again on each record of its master: the grid shows each time the rows
+// read, more or fewer than before, keeps its column widths, and selects the current record; a
+// row chosen in the grid still moves the query.
+TEST_F(DatasetModelTest, AQueryOpenedAgainShowsItsNewRowsInTheSameColumns)
+{
+    db::Query consulta(dir.path(), "SELECT Codigo, Nome FROM GradeTeste WHERE Codigo >= :De ORDER BY Codigo");
+    consulta.bindValue("De", 1);
+    consulta.open();
+    ui::DatasetModel daConsulta{&consulta, {{"Codigo", 42}, {"Nome", 200}}};
+    QTableView view;
+    ui::bindTableView(&view, &daConsulta);
+    view.setColumnWidth(1, 150);  // as a user leaves it
+    struct Caso {
+        int de;
+        QStringList nomes;
+    };
+    for (const Caso& c : {Caso{3, {"Gama"}}, Caso{1, {"Alfa", "Beta", "Gama"}}, Caso{4, {}}, Caso{2, {"Beta", "Gama"}}}) {
+        consulta.bindValue("De", c.de);
+        consulta.reopen();
+        ASSERT_EQ(daConsulta.rowCount(), c.nomes.size()) << "from " << c.de;
+        QStringList vistos;
+        for (int r = 0; r < daConsulta.rowCount(); ++r) vistos << daConsulta.index(r, 1).data().toString();
+        EXPECT_EQ(vistos, c.nomes);
+        EXPECT_EQ(view.currentIndex().row(), c.nomes.isEmpty() ? -1 : 0) << "from " << c.de;
+        EXPECT_EQ(view.columnWidth(1), 150);
+    }
+    view.setCurrentIndex(daConsulta.index(1, 0));
+    EXPECT_EQ(consulta.fieldByName("Nome").asString(), "Gama");
+}
+
 // A list far longer than a screen: a search that moves the table far down selects the row of the
 // record found, showing that record's texts, and choosing a row far down moves the table there.
 TEST_F(DatasetModelTest, ASearchFarDownALongListSelectsTheRowOfTheRecordFound)
