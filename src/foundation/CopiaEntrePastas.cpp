@@ -1,9 +1,12 @@
 #include "foundation/CopiaEntrePastas.h"
 
+#include "core/Contexto.h"
 #include "data/CompanyFolders.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
+#include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 
 namespace plexon::foundation {
@@ -63,9 +66,11 @@ std::optional<QString> PastaEmpresaCopia(const QString& diretorio)
 
 std::optional<QString> PastaSobUnidade(const QString& relativo)
 {
-    const data::CompanyFolder pasta = data::driveFolder(relativo);
-    if (!pasta) return std::nullopt;
-    return pasta.folder;
+    const QString unidade = os::Paths::localPath(core::contexto().DirEmpresa.left(3));
+    if (unidade.isEmpty()) return std::nullopt;
+    const std::optional<QString> pasta = os::Paths::childPath(unidade, relativo);
+    if (!pasta || !db::Database::hasDatabase(*pasta)) return std::nullopt;
+    return pasta;
 }
 
 void CopiaCampos(db::Dataset& origem, db::Table& destino)

@@ -19,8 +19,9 @@ namespace plexon::foundation {
 // a refused one (unsafe name, no such company, no database there) shows why and gives nothing.
 std::optional<QString> PastaEmpresaCopia(const QString& diretorio);
 
-// The folder `relativo` ("Brixel\Loja01") under the data drive (`data::driveFolder`); nothing
-// when a component is unsafe or the folder holds no database.
+// The folder `relativo` ("Brixel\Loja01") under the drive of the current company (the first
+// three characters of `DirEmpresa`); nothing when a component is unsafe or the folder holds no
+// database.
 std::optional<QString> PastaSobUnidade(const QString& relativo);
 
 // Copies into the current (inserted or edited) record of `destino` every field it has from the
