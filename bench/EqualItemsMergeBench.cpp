@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("item query open/merge", openOnly)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("merge 2000 rows/plain", plain)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
-    bench::RatioReporter reporter("merge", "fastest of " + std::to_string(kRepeticoes));
+    bench::RatioReporter reporter("merge", "fastest of " + std::to_string(kRepeticoes), {}, 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();

@@ -2,7 +2,8 @@
 // Console reporter of the benchmarks that pit a side of the program against plain SQL: runs are
 // named "<case>/<side>"; each case keeps the fastest run of a side (the least disturbed by
 // whatever else the machine runs), or the sum of its runs for the cases `somados` names, and
-// printRatios ends with a table of the case, both times and their ratio.
+// printRatios ends with a table of the case, both times and their ratio, marking the ratios above
+// the benchmark's goal.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +16,9 @@ namespace plexon::bench {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // `lado`: the program's side ("engine", "editor"); the other is "plain".
-    RatioReporter(std::string lado, std::string nota, std::function<bool(const std::string&)> somados = {})
-        : lado_(std::move(lado)), nota_(std::move(nota)), somados_(std::move(somados))
+    RatioReporter(std::string lado, std::string nota, std::function<bool(const std::string&)> somados = {},
+                  double meta = 1.5)
+        : lado_(std::move(lado)), nota_(std::move(nota)), somados_(std::move(somados)), meta_(meta)
     {
     }
 
@@ -45,14 +47,18 @@ public:
             const auto it = programa_.find(caso);
             if (it == programa_.end()) continue;
             const double ratio = it->second / plainMs;
-            std::printf("%-26s %12.2f %12.2f %7.2fx%s\n", caso.c_str(), it->second, plainMs, ratio,
-                        ratio > 1.5 ? "  (above 1.5x)" : "");
+            if (ratio > meta_)
+                std::printf("%-26s %12.2f %12.2f %7.2fx  (above %.1fx)\n", caso.c_str(), it->second, plainMs, ratio,
+                            meta_);
+            else
+                std::printf("%-26s %12.2f %12.2f %7.2fx\n", caso.c_str(), it->second, plainMs, ratio);
         }
     }
 
 private:
     std::string lado_, nota_;
     std::function<bool(const std::string&)> somados_;
+    double meta_;
     std::map<std::string, double> programa_, plain_;
 };
 

@@ -234,7 +234,7 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
     }
-    bench::RatioReporter reporter("report", "fastest of " + std::to_string(kRepeticoes));
+    bench::RatioReporter reporter("report", "fastest of " + std::to_string(kRepeticoes), {}, 2.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();
