@@ -189,13 +189,6 @@ void teclasPlano(benchmark::State& state, const Digitacao& d)
         }
 }
 
-void registra(const std::string& nome, std::function<void(benchmark::State&)> f)
-{
-    benchmark::RegisterBenchmark(nome.c_str(), std::move(f))
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-}
 
 }  // namespace
 
@@ -224,12 +217,12 @@ int main(int argc, char** argv)
         for (const Ordem& o : kOrdens)
             for (const auto& [situacao, ativos] : {std::pair{customers::kAtivos, true}, std::pair{customers::kTodos, false}}) {
                 const std::string nome = std::string("list ") + o.nome + (ativos ? " Ativos" : " Todos");
-                registra(nome + "/register", [o, situacao](benchmark::State& s) { listaRegistro(s, o.item, situacao); });
-                registra(nome + "/plain", [o, a = ativos](benchmark::State& s) { listaPlano(s, o, a); });
+                bench::registra(nome + "/register", [o, situacao](benchmark::State& s) { listaRegistro(s, o.item, situacao); });
+                bench::registra(nome + "/plain", [o, a = ativos](benchmark::State& s) { listaPlano(s, o, a); });
             }
         for (const Digitacao& d : teclas) {
-            registra(std::string(d.nome) + "/register", [&d](benchmark::State& s) { teclasRegistro(s, d); });
-            registra(std::string(d.nome) + "/plain", [&d](benchmark::State& s) { teclasPlano(s, d); });
+            bench::registra(std::string(d.nome) + "/register", [&d](benchmark::State& s) { teclasRegistro(s, d); });
+            bench::registra(std::string(d.nome) + "/plain", [&d](benchmark::State& s) { teclasPlano(s, d); });
         }
     }
     bench::RatioReporter reporter("register", "fastest of " + std::to_string(kRepeticoes));

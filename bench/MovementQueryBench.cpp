@@ -152,10 +152,6 @@ int lePlano(sqlite3_stmt* st, const QVariantList& valores)
     return linhas;
 }
 
-void registra(const std::string& nome, std::function<void(benchmark::State&)> f)
-{
-    benchmark::RegisterBenchmark(nome.c_str(), std::move(f))->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
 
 }  // namespace
 
@@ -179,12 +175,12 @@ int main(int argc, char** argv)
     const QList<Caso> cs = casos();
     for (int rep = 0; rep < kRepeticoes; ++rep)
         for (const Caso& c : cs) {
-            registra(std::string(c.nome) + "/window", [&c](benchmark::State& s) {
+            bench::registra(std::string(c.nome) + "/window", [&c](benchmark::State& s) {
                 preencheJanela(c.filtros);
                 for (auto _ : s) fx->janela->btConsultar->click();
                 s.counters["rows"] = fx->janela->qrMovimento->recordCount();
             });
-            registra(std::string(c.nome) + "/plain", [&c](benchmark::State& s) {
+            bench::registra(std::string(c.nome) + "/plain", [&c](benchmark::State& s) {
                 customers::FiltrosMovimento f = c.filtros;
                 f.filial = kFilial;
                 const customers::ConsultaMovimento consulta = customers::MontaConsultaMovimento(f);

@@ -162,10 +162,6 @@ QList<Tecla> teclas()
     };
 }
 
-void registra(const std::string& nome, std::function<void(benchmark::State&)> f)
-{
-    benchmark::RegisterBenchmark(nome.c_str(), std::move(f))->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
 
 }  // namespace
 
@@ -189,23 +185,23 @@ int main(int argc, char** argv)
     const QList<Tecla> ts = teclas();
     for (int rep = 0; rep < kRepeticoes; ++rep) {
         for (const Lista& l : ls) {
-            registra(std::string(l.nome) + "/register", [&l](benchmark::State& s) {
+            bench::registra(std::string(l.nome) + "/register", [&l](benchmark::State& s) {
                 for (auto _ : s) l.registro();
             });
-            registra(std::string(l.nome) + "/plain", [&l](benchmark::State& s) {
+            bench::registra(std::string(l.nome) + "/plain", [&l](benchmark::State& s) {
                 sqlite3_stmt* st = fx->plain->prepare(kSelecaoPlano + l.condicao);
                 for (auto _ : s) benchmark::DoNotOptimize(lePlano(st, l.valor));
             });
         }
         for (const Tecla& t : ts) {
-            registra(std::string(t.nome) + "/register", [&t](benchmark::State& s) {
+            bench::registra(std::string(t.nome) + "/register", [&t](benchmark::State& s) {
                 form().CbxSituacao->setCurrentIndex(products::kSituacaoAtivos);
                 form().BtnFiltrarClick();
                 form().ComboBox1->setCurrentIndex(t.ordem);
                 for (auto _ : s) form().EdPesquisa->setText(t.texto);
                 form().EdPesquisa->clear();
             });
-            registra(std::string(t.nome) + "/plain", [&t](benchmark::State& s) {
+            bench::registra(std::string(t.nome) + "/plain", [&t](benchmark::State& s) {
                 sqlite3_stmt* st = fx->plain->prepare(t.busca);
                 for (auto _ : s) {
                     sqlite3_reset(st);

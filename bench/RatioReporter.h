@@ -62,4 +62,11 @@ private:
     std::map<std::string, double> programa_, plain_;
 };
 
+// Registers one run of a case, timed once in milliseconds of wall time; a case registered several
+// times is run as often, and the reporter keeps its fastest run.
+inline void registra(const std::string& nome, std::function<void(benchmark::State&)> f)
+{
+    benchmark::RegisterBenchmark(nome.c_str(), std::move(f))->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 }  // namespace plexon::bench
