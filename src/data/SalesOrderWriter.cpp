@@ -191,6 +191,7 @@ int gravaPedido(db::Database& destino, NumeracaoPedido& numeracao, const Cabecal
             {QStringLiteral("DT_ENTINI"), hoje},
             {QStringLiteral("DT_ENTPREV"), hoje},
             {QStringLiteral("Aplicacao"), item.aplicacao},
+            {QStringLiteral("Ficha"), item.ficha},
         };
         for (const auto& [campo, valor] : valores) itensPedido.setValue(campo, valor);
         if (natOperNosItens) itensPedido.setValue(QStringLiteral("Nat_Oper"), cab.natOper);

@@ -23,6 +23,9 @@ namespace plexon::data {
 // `Sistema` of the orders these documents make.
 inline const QString kSistemaPedido = QStringLiteral("0");
 inline const QString kNaoGerouPedido = QStringLiteral("Não Gerou Pedido.");
+inline const QString kConfirmaPedido = QStringLiteral("Confirma Geração do Pedido?");
+// Shown with the branch's `FatNatOper` when it makes no operation code.
+inline const QString kNaturezaInvalida = QStringLiteral("Natureza de operação inválida: %1");
 
 // A whole number typed in an input box; nothing for anything else.
 std::optional<int> inteiroDigitado(const QString& texto);
@@ -41,6 +44,7 @@ struct ItemPedido {
     double quantidade = 0, preco = 0;
     QString descricao, descricao2, unidade;
     QVariant aplicacao;  // application code (level editor); null when the source has none
+    QVariant ficha{};    // `Ficha`: the material sheet's number or mark; null for other documents
 };
 
 // How an order is numbered: a counter row put in edit mode (its lock held), or a typed number.

@@ -213,7 +213,7 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
                                doc.fatur.value(QStringLiteral("MOCFOP")).toString(), maoDeObra, codClifor);
     if (!natOper) {
         vinculo.cancel();
-        ui::message(QStringLiteral("Natureza de operação inválida: %1")
+        ui::message(data::kNaturezaInvalida
                         .arg(doc.filial.value(QStringLiteral("FATNATOPER")).toString()),
                     ui::MsgKind::Error);
         return false;

@@ -29,7 +29,7 @@ class Table;
 
 namespace plexon::quotes {
 
-inline const QString kConfirmaPedido = QStringLiteral("Confirma Geração do Pedido?");
+using data::kConfirmaPedido;
 using data::kNaoGerouPedido;
 
 // `pdcpscv2`: the key of every order the level editor generated, one row each.

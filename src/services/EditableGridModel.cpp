@@ -31,21 +31,31 @@ EditableGridModel::EditableGridModel(db::Dataset* dataset, QList<ui::GridColumn>
 {
 }
 
+bool EditableGridModel::isLogicalColumn(int column) const
+{
+    db::Field* f = dataset_->active() ? dataset_->findField(columns().at(column).field) : nullptr;
+    return f && f->type() == db::FieldType::Logical;
+}
+
 Qt::ItemFlags EditableGridModel::flags(const QModelIndex& index) const
 {
-    return ui::DatasetModel::flags(index) | Qt::ItemIsEditable;
+    const Qt::ItemFlags base = ui::DatasetModel::flags(index);
+    if (!index.isValid() || readOnly_.contains(index.column())) return base;
+    return base | (isLogicalColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid()) return false;
+    const bool marca = role == Qt::CheckStateRole && isLogicalColumn(index.column());
+    if ((role != Qt::EditRole && !marca) || !index.isValid() || readOnly_.contains(index.column())) return false;
     bool gravou = false;
     foundation::RegisterForm::runGuarded([&] {
         moveTo(index.row());
         if (!core::EditaRegistro(*dataset_)) return;
         try {
             db::Field& f = dataset_->fieldByName(columns().at(index.column()).field);
-            f.setValue(valueForGridCell(f, value.toString()));
+            f.setValue(marca ? QVariant(value.toInt() == Qt::Checked) : valueForGridCell(f, value.toString()));
+            if (afterTyped) afterTyped(*dataset_, f.name());
         } catch (const db::DbError&) {
             dataset_->cancel();
             throw;

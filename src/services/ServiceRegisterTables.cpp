@@ -32,11 +32,44 @@ TableDef agendaServicos()
         .key({"Filial", "Data", "Sequencia"});
 }
 
+// Material sheets: what the workshop sets aside per customer for a job, numbered per branch.
+TableDef fichaMateriais()
+{
+    return TableDef("FichaMateriais")
+        .shortInt("Filial")
+        .longInt("Codigo")
+        .text("Descricao", 50)
+        .longInt("Cod_Clifor")
+        .date("Data")
+        .key({"Filial", "Codigo"});
+}
+
+// The items of a sheet: quantities sent, sent later, returned, and the balance to charge.
+TableDef fichaMatItens()
+{
+    return TableDef("FichaMatItens")
+        .shortInt("Filial")
+        .longInt("Cod_Ficha")
+        .longInt("Item")
+        .longInt("Cod_Reduz")
+        .text("Descricao", 45)
+        .text("Unidade", 3)
+        .number("Qtd_Inicial")
+        .number("Qtd_Compl")
+        .number("Qtd_Retorno")
+        .number("Qtd_Saldo")
+        .number("Vlr_Unitario")
+        .number("Qtd_Separada")
+        .logical("Faturado")
+        .text("GerarPedido", 1)
+        .key({"Filial", "Cod_Ficha", "Item"});
+}
+
 }  // namespace
 
 void registerServiceRegisterTables()
 {
-    for (const TableDef& t : {qualific(), agendaServicos()}) db::registerTable(t);
+    for (const TableDef& t : {qualific(), agendaServicos(), fichaMateriais(), fichaMatItens()}) db::registerTable(t);
 }
 
 }  // namespace plexon::services

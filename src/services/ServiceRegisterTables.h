@@ -1,11 +1,11 @@
 #pragma once
-// The tables the service module keeps for itself: qualifications of the technicians and the
-// service agenda.
+// The tables the service module keeps for itself: qualifications of the technicians, the
+// service agenda, and the material sheets with their items.
 #include "platform/db/TableDef.h"
 
 namespace plexon::services {
 
-// Registers `Qualific` and `AgendaServicos`.
+// Registers `Qualific`, `AgendaServicos`, `FichaMateriais` and `FichaMatItens`.
 void registerServiceRegisterTables();
 inline const bool kServiceRegisterTablesRegistered = db::registerTableProvider(&registerServiceRegisterTables);
 

@@ -7,6 +7,7 @@
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
 #include "services/CadEquipamentos.h"
+#include "services/CadFichaMateriais.h"
 #include "services/MovAgendaServicos.h"
 #include "services/RelAgendaConsultas.h"
 #include "services/RelItensUsadosEmOS.h"
@@ -35,6 +36,7 @@ QHash<QString, AbreFormulario>& tabela()
         {kCadMarcas, [] { services::AbreCadMarcas(); }},
         {kCadTipoServico, [] { MostraUnico(services::FoCadTipoServico); }},
         {kCadEquipamentos, [] { MostraUnico(services::FoCadEquipamentos); }},
+        {kCadFichaMateriais, [] { MostraUnico(services::FoCadFichaMateriais); }},
         {kMovAgendaServicos, [] { MostraUnico(services::foMovAgendaServicos); }},
         {kRelOS, [] { MostraUnico(services::foRelOS); }},
         {kRelOSFervolinhosCia, [] { MostraUnico(services::foRelOSFervolinhosCia); }},

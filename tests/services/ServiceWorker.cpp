@@ -5,16 +5,24 @@
 //   two components described "<tag> 1" and "<tag> 2", as the registers do, and prints
 //   "marca N", "tecnico N" and "equipamento N";
 // - "servicos <folder> <dd/MM/yyyy> <dd/MM/yyyy>" prints the services per technician of branch 1
-//   in that period to a file of the program folder and writes the report's text out.
+//   in that period to a file of the program folder and writes the report's text out;
+// - "ficha <folder> <n>" includes n material sheets of branch 1 for customer 10, as Incluir
+//   does, and prints their numbers;
+// - "pedidoficha <folder> <n>" generates n sales orders of sheet 7 of branch 1 for customer 10,
+//   answering OK to every question, and prints their numbers.
 #include "core/Contexto.h"
+#include "core/DatasetHelpers.h"
 #include "core/SequenceNumbering.h"
 #include "data/DataTables.h"
 #include "foundation/ImpressaoTexto.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/Dialogs.h"
 #include "services/AgendaRecords.h"
 #include "services/EquipmentRecords.h"
+#include "services/MaterialSheetOrder.h"
+#include "services/MaterialSheets.h"
 #include "services/ServiceRegisterTables.h"
 #include "services/ServicosPorTecnico.h"
 
@@ -93,6 +101,37 @@ void servicos(const QString& pasta, const QString& inicial, const QString& final
     std::fputs(QString(cp1252(saida.readAll())).toUtf8().constData(), stdout);
 }
 
+void fichas(const QString& pasta, int quantas)
+{
+    db::Table t(pasta, QStringLiteral("FichaMateriais"));
+    t.open();
+    for (int i = 0; i < quantas; ++i) {
+        t.append();
+        t.setValue(QStringLiteral("Filial"), 1);
+        t.setValue(QStringLiteral("Cod_Clifor"), 10);
+        std::printf("%d\n", services::postNewSheet(t));
+    }
+}
+
+void pedidosFicha(const QString& pasta, int quantos)
+{
+    db::aliases::set(QStringLiteral("Brixel"), pasta);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    core::contexto().FilialAtual = 1;
+    ui::DialogHandler respostas;
+    respostas.message = [](const ui::MessageRequest& r) {
+        if (!r.text.startsWith(QLatin1String("GEROU PEDIDO")) && r.text != core::kRegistroBloqueado)
+            std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        return ui::Ok;
+    };
+    ui::setDialogHandler(respostas);
+    for (int i = 0; i < quantos; ++i) {
+        const int numero = services::gravaPedidoFicha(1, 7, 10);
+        if (numero == 0) throw db::DbError(QStringLiteral("nenhum pedido"));
+        std::printf("%d\n", numero);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -107,9 +146,14 @@ int main(int argc, char* argv[])
             registros(args[1], args[2]);
         else if (args.size() == 4 && args[0] == QLatin1String("servicos"))
             servicos(args[1], args[2], args[3]);
+        else if (args.size() == 3 && args[0] == QLatin1String("ficha"))
+            fichas(args[1], args[2].toInt());
+        else if (args.size() == 3 && args[0] == QLatin1String("pedidoficha"))
+            pedidosFicha(args[1], args[2].toInt());
         else {
             std::fprintf(stderr,
-                         "uso: agenda <pasta> <dia> | registers <pasta> <marca> | servicos <pasta> <de> <ate>\n");
+                         "uso: agenda <pasta> <dia> | registers <pasta> <marca> | servicos <pasta> <de> <ate>"
+                         " | ficha <pasta> <n> | pedidoficha <pasta> <n>\n");
             return 2;
         }
     } catch (const db::DbError& e) {
