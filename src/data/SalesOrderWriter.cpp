@@ -29,6 +29,17 @@ QVariant primeiroValor(db::Database& banco, const QString& sql, const QVariantLi
 
 }  // namespace
 
+QVariantMap primeiraLinha(db::Database& banco, const QString& sql, const QVariantList& valores)
+{
+    db::Query q(banco.folder(), sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    q.open();
+    QVariantMap linha;
+    if (q.isEmpty()) return linha;
+    for (int i = 0; i < q.fieldCount(); ++i) linha.insert(q.field(i).name().toUpper(), q.field(i).value());
+    return linha;
+}
+
 std::optional<int> inteiroDigitado(const QString& texto)
 {
     bool ok = false;

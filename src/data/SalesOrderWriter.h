@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ inline const QString kNaoGerouPedido = QStringLiteral("Não Gerou Pedido.");
 inline const QString kConfirmaPedido = QStringLiteral("Confirma Geração do Pedido?");
 // Shown with the branch's `FatNatOper` when it makes no operation code.
 inline const QString kNaturezaInvalida = QStringLiteral("Natureza de operação inválida: %1");
+
+// The first row of a query with bound values, by upper-case field name; empty when none.
+QVariantMap primeiraLinha(db::Database& banco, const QString& sql, const QVariantList& valores);
 
 // A whole number typed in an input box; nothing for anything else.
 std::optional<int> inteiroDigitado(const QString& texto);

@@ -21,18 +21,6 @@ constexpr int kDepositoInstalacao7 = 3;
 constexpr int kInstalacaoDoisPedidos = 7;
 constexpr int kInstalacaoVendedorDigitado = 8;
 
-// The first row of a query with bound values; an empty map when there is none.
-QVariantMap linhaPedido(db::Database& banco, const QString& sql, const QVariantList& valores)
-{
-    db::Query q(banco.folder(), sql);
-    for (const QVariant& v : valores) q.addBindValue(v);
-    q.open();
-    QVariantMap r;
-    if (q.isEmpty()) return r;
-    for (int i = 0; i < q.fieldCount(); ++i) r.insert(q.field(i).name().toUpper(), q.field(i).value());
-    return r;
-}
-
 using data::inteiroDigitado;
 
 struct Documento {
@@ -44,13 +32,13 @@ Documento leDocumento(db::Database& banco, const DocumentKey& d)
     Documento doc;
     const QVariantList chave{d.filial, d.tipo, d.codigo};
     doc.cab =
-        linhaPedido(banco, QStringLiteral("SELECT * FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
+        data::primeiraLinha(banco, QStringLiteral("SELECT * FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
     doc.comp =
-        linhaPedido(banco, QStringLiteral("SELECT * FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
-    doc.cliente = linhaPedido(banco, QStringLiteral("SELECT * FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"),
+        data::primeiraLinha(banco, QStringLiteral("SELECT * FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), chave);
+    doc.cliente = data::primeiraLinha(banco, QStringLiteral("SELECT * FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"),
                         {d.filial, doc.cab.value(QStringLiteral("COD_CLIFOR")).toInt()});
-    doc.filial = linhaPedido(banco, QStringLiteral("SELECT * FROM Filial WHERE Filial = ?"), {d.filial});
-    doc.fatur = linhaPedido(banco, QStringLiteral("SELECT * FROM FATURCFG WHERE Filial = ?"), {d.filial});
+    doc.filial = data::primeiraLinha(banco, QStringLiteral("SELECT * FROM Filial WHERE Filial = ?"), {d.filial});
+    doc.fatur = data::primeiraLinha(banco, QStringLiteral("SELECT * FROM FATURCFG WHERE Filial = ?"), {d.filial});
     return doc;
 }
 
@@ -268,7 +256,7 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
         // The link is read again under the write lock, where another workstation's order is
         // either committed or not begun, whatever the document's record lock covered.
         if (mesmaEmpresa)
-            outroPedido = linhaPedido(atual,
+            outroPedido = data::primeiraLinha(atual,
                                 QStringLiteral("SELECT %1 FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?")
                                     .arg(campoVinculo(maoDeObra)),
                                 {documento.filial, documento.tipo, documento.codigo})
@@ -367,7 +355,7 @@ bool GeracaoPedido::geraPedidosInstalacao7(const DocumentKey& documento, Numerac
     bool gravou = GravaPedido(documento, atual, numeracaoPecas, Itens::Pecas);
     numeracaoPecas.contador.reset();  // the seller's row is free again before the next question
 
-    const QVariantMap cab = linhaPedido(atual,
+    const QVariantMap cab = data::primeiraLinha(atual,
                                   QStringLiteral("SELECT ValorMO FROM OrcaOfic WHERE Filial = ? AND Tipo = ?"
                                                  " AND Codigo = ?"),
                                   {documento.filial, documento.tipo, documento.codigo});

@@ -6,6 +6,7 @@
 // Closing it only closes its datasets: the next opening shows the same form.
 #include "foundation/FieldBindings.h"
 #include "foundation/RegisterForm.h"
+#include "services/PanelPair.h"
 
 #include <QColor>
 
@@ -29,8 +30,6 @@ namespace plexon::services {
 
 // Installation that keeps the equipment as fixed assets with typed components.
 inline constexpr int kInstalacaoPatrimonio = 75;
-// Colour of the component panel in use.
-inline const QColor kCorPainelAtivo{0xFF, 0xFF, 0xAA};
 
 class TFoCadEquipamentos : public foundation::RegisterForm {
     Q_OBJECT
@@ -118,8 +117,6 @@ private:
     void carregaGrupos();
     void mostraLista();
     void ligaComponentes();
-    // Enables one of the two panels of a component page and paints it.
-    void ativaPainel(QWidget* ativo, QWidget* inativo);
     bool componenteEmEdicao() const;
     void gravaComponente();
     void cancelaComponente();

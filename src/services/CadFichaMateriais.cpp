@@ -194,8 +194,8 @@ void TFoCadFichaMateriais::FormShow()
 
 void TFoCadFichaMateriais::FormClose()
 {
-    if (itemEmEdicao()) tbItens->cancel();
-    if (fichaEmEdicao()) tbFicha->cancel();
+    // A sheet left open is cancelled: a new one would otherwise stay without a customer, unlisted.
+    if (!ModoDocumento.isEmpty()) runGuarded([this] { BotaoCancelarClick(); });
     for (db::Dataset* d : {static_cast<db::Dataset*>(tbFicha), static_cast<db::Dataset*>(qrFichas),
                            static_cast<db::Dataset*>(tbItens), static_cast<db::Dataset*>(qrProdutos)})
         d->close();

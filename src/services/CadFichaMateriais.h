@@ -8,8 +8,7 @@
 #include "foundation/FieldBindings.h"
 #include "foundation/RegisterForm.h"
 #include "services/MaterialSheets.h"
-
-#include <QColor>
+#include "services/PanelPair.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -33,9 +32,6 @@ class WheelAsArrowKeys;
 namespace plexon::services {
 
 class EditableGridModel;
-
-// Colour of the item panel in use.
-inline const QColor kCorPainelFicha{0xFF, 0xFF, 0xAA};
 
 class TFoCadFichaMateriais : public foundation::RegisterForm {
     Q_OBJECT
@@ -130,8 +126,6 @@ private:
     void criaPainelEscolha();
     void ligaItens();
     void mostraLista();
-    // Enables one of the two panels of the materials page and paints it.
-    void ativaPainel(QWidget* ativo, QWidget* inativo);
     bool itemEmEdicao() const;
     bool fichaEmEdicao() const;
     // The list row's sheet located in `tbFicha`; false when there is none or it is gone.

@@ -52,14 +52,6 @@ const QList<int> kColunasItemSoLeitura{0, 1, 8, 10};
 const QStringList kQuantidadesItem{QStringLiteral("Qtd_Inicial"), QStringLiteral("Qtd_Compl"),
                                    QStringLiteral("Qtd_Retorno")};
 
-QWidget* materialPanel(const QString& nome)
-{
-    auto* painel = new QWidget;
-    painel->setObjectName(nome);
-    painel->setAutoFillBackground(true);
-    return painel;
-}
-
 // The balance from the item's three quantities as they stand in the dataset.
 void setItemBalance(db::Dataset& itens)
 {
@@ -83,7 +75,7 @@ void TFoCadFichaMateriais::criaMateriais()
 
 void TFoCadFichaMateriais::criaPainelItens()
 {
-    PanelItens = materialPanel(QStringLiteral("PanelItens"));
+    PanelItens = painelAlternado(QStringLiteral("PanelItens"));
     const auto coluna = [](const char* campo, int largura, const char* titulo, int decimais = -1) {
         return ui::GridColumn{QLatin1String(campo), largura, QString::fromUtf8(titulo), decimais};
     };
@@ -141,7 +133,7 @@ void TFoCadFichaMateriais::criaPainelItens()
 
 void TFoCadFichaMateriais::criaPainelEscolha()
 {
-    PanelEscolha = materialPanel(QStringLiteral("PanelEscolha"));
+    PanelEscolha = painelAlternado(QStringLiteral("PanelEscolha"));
     struct CampoItem {
         QLineEdit*& edit;
         const char* nome;
@@ -222,18 +214,6 @@ void TFoCadFichaMateriais::ligaItens()
     if (aberta) tbItens->close();
     tbItens->setRange({tbFicha->value(QStringLiteral("Filial")).toInt(), codigoFicha()});
     if (aberta) tbItens->open();
-}
-
-void TFoCadFichaMateriais::ativaPainel(QWidget* ativo, QWidget* inativo)
-{
-    ativo->setEnabled(true);
-    inativo->setEnabled(false);
-    QPalette p = ativo->palette();
-    p.setColor(QPalette::Window, kCorPainelFicha);
-    ativo->setPalette(p);
-    QPalette q = inativo->palette();
-    q.setColor(QPalette::Window, palette().color(QPalette::Button));
-    inativo->setPalette(q);
 }
 
 bool TFoCadFichaMateriais::itemEmEdicao() const

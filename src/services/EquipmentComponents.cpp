@@ -48,14 +48,6 @@ QTableView* componentGrid(const QString& nome, ui::DatasetModel* modelo)
     return grade;
 }
 
-QWidget* componentPanel(const QString& nome)
-{
-    auto* painel = new QWidget;
-    painel->setObjectName(nome);
-    painel->setAutoFillBackground(true);
-    return painel;
-}
-
 }  // namespace
 
 void TFoCadEquipamentos::criaComponentesProduto()
@@ -76,7 +68,7 @@ void TFoCadEquipamentos::criaComponentesProduto()
                                         {QStringLiteral("Descricao"), 300, QStringLiteral("Descrição")}},
                                        this);
     DBGridComp = componentGrid(QStringLiteral("DBGridComp"), modeloComp_);
-    PanelListaComp = componentPanel(QStringLiteral("PanelListaComp"));
+    PanelListaComp = painelAlternado(QStringLiteral("PanelListaComp"));
     BtIncluirComp = makeButton(PanelListaComp, QStringLiteral("BtIncluirComp"), QStringLiteral("Incluir"),
                                [this] { BtIncluirCompClick(); });
     BtExcluirComp = makeButton(PanelListaComp, QStringLiteral("BtExcluirComp"), QStringLiteral("Excluir"),
@@ -87,7 +79,7 @@ void TFoCadEquipamentos::criaComponentesProduto()
     lista->addWidget(DBGridComp, 1);
     lista->addLayout(ui::buttonRow({BtIncluirComp, BtExcluirComp, BtFecharComp}));
 
-    PanelEscolhaComp = componentPanel(QStringLiteral("PanelEscolhaComp"));
+    PanelEscolhaComp = painelAlternado(QStringLiteral("PanelEscolhaComp"));
     DBEditDescrComp = foundation::edit(QStringLiteral("DBEditDescrComp"));
     camposComp_.bind(DBEditDescrComp, tbCompon, QStringLiteral("Descricao"));
     EdPesqProd = foundation::edit(QStringLiteral("EdPesqProd"));
@@ -131,7 +123,7 @@ void TFoCadEquipamentos::criaComponentesLivres()
                                          {QStringLiteral("Marca"), 160, QStringLiteral("Marca")}},
                                         this);
     DBGridLivre = componentGrid(QStringLiteral("DBGridLivre"), modeloLivre_);
-    PanelListaLivre = componentPanel(QStringLiteral("PanelListaLivre"));
+    PanelListaLivre = painelAlternado(QStringLiteral("PanelListaLivre"));
     BtIncluirLivre = makeButton(PanelListaLivre, QStringLiteral("BtIncluirLivre"), QStringLiteral("Incluir"),
                                 [this] { BtIncluirLivreClick(); });
     BtAlterarLivre = makeButton(PanelListaLivre, QStringLiteral("BtAlterarLivre"), QStringLiteral("Alterar"),
@@ -144,7 +136,7 @@ void TFoCadEquipamentos::criaComponentesLivres()
     lista->addWidget(DBGridLivre, 1);
     lista->addLayout(ui::buttonRow({BtIncluirLivre, BtAlterarLivre, BtExcluirLivre, BtFecharLivre}));
 
-    PanelEdicaoLivre = componentPanel(QStringLiteral("PanelEdicaoLivre"));
+    PanelEdicaoLivre = painelAlternado(QStringLiteral("PanelEdicaoLivre"));
     struct Campo {
         const char* nome;
         const char* campo;
@@ -193,18 +185,6 @@ void TFoCadEquipamentos::ligaComponentes()
     if (aberta) tbCompon->close();
     tbCompon->setRange({contexto().FilialAtual, CodigoComponentes});
     if (aberta) tbCompon->open();
-}
-
-void TFoCadEquipamentos::ativaPainel(QWidget* ativo, QWidget* inativo)
-{
-    ativo->setEnabled(true);
-    inativo->setEnabled(false);
-    QPalette p = ativo->palette();
-    p.setColor(QPalette::Window, kCorPainelAtivo);
-    ativo->setPalette(p);
-    QPalette q = inativo->palette();
-    q.setColor(QPalette::Window, palette().color(QPalette::Button));
-    inativo->setPalette(q);
 }
 
 void TFoCadEquipamentos::BotaoComponentesClick()

@@ -8,7 +8,6 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QLineEdit>
-#include <QVariantMap>
 
 namespace plexon::services {
 
@@ -16,18 +15,6 @@ namespace {
 
 constexpr int kLinhasIniciais = 5;
 constexpr int kDepositoFicha = 1;
-
-// The first row of a query, by upper-case field name; empty when there is none.
-QVariantMap orderSourceRow(const QString& banco, const QString& sql, const QVariantList& valores)
-{
-    db::Query q(banco, sql);
-    for (const QVariant& v : valores) q.addBindValue(v);
-    q.open();
-    QVariantMap linha;
-    if (q.isEmpty()) return linha;
-    for (int i = 0; i < q.fieldCount(); ++i) linha.insert(q.field(i).name().toUpper(), q.field(i).value());
-    return linha;
-}
 
 data::ItemPedido fixedOrderLine(int numero, double preco, const QString& descricao, const QString& unidade,
                                 const QVariant& ficha)
@@ -73,7 +60,7 @@ LinhasPedidoFicha linhasPedidoFicha(const QString& banco, int filial, int codigo
 int GeraPedidoFicha(int filial, int codigo)
 {
     if (!ui::confirm(data::kConfirmaPedido)) return 0;
-    if (orderSourceRow(db::aliases::kBrixel, QStringLiteral("SELECT Filial FROM PEDIDCFG WHERE Filial = ?"), {filial})
+    if (data::primeiraLinha(db::Database::at(db::aliases::kBrixel), QStringLiteral("SELECT Filial FROM PEDIDCFG WHERE Filial = ?"), {filial})
             .isEmpty()) {
         ui::message(QStringLiteral("Filial nao cadastrada no arquivo PedidCfg"));
         return 0;
@@ -89,17 +76,18 @@ int GeraPedidoFicha(int filial, int codigo)
 int gravaPedidoFicha(int filial, int codigo, int codClifor)
 {
     const QString banco = db::aliases::kBrixel;
-    const QVariantMap cliente = orderSourceRow(
-        banco, QStringLiteral("SELECT * FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"), {filial, codClifor});
+    db::Database& destino = db::Database::at(banco);
+    const QVariantMap cliente = data::primeiraLinha(
+        destino, QStringLiteral("SELECT * FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"), {filial, codClifor});
     if (codClifor == 0 || cliente.isEmpty()) {
         ui::message(QStringLiteral("Você deve escolher um cliente para o pedido."));
         return 0;
     }
-    if (orderSourceRow(banco, QStringLiteral("SELECT Codigo FROM FichaMateriais WHERE Filial = ? AND Codigo = ?"),
+    if (data::primeiraLinha(destino, QStringLiteral("SELECT Codigo FROM FichaMateriais WHERE Filial = ? AND Codigo = ?"),
                        {filial, codigo})
             .isEmpty())
         return 0;
-    const QVariantMap dadosFilial = orderSourceRow(banco, QStringLiteral("SELECT * FROM Filial WHERE Filial = ?"), {filial});
+    const QVariantMap dadosFilial = data::primeiraLinha(destino, QStringLiteral("SELECT * FROM Filial WHERE Filial = ?"), {filial});
     const QString fatNatOper = dadosFilial.value(QStringLiteral("FATNATOPER")).toString();
     const bool mesmoEstado = cliente.value(QStringLiteral("ESTADO")).toString().trimmed() ==
                              dadosFilial.value(QStringLiteral("FIL_ESTADO")).toString().trimmed();
@@ -109,7 +97,6 @@ int gravaPedidoFicha(int filial, int codigo, int codClifor)
         return 0;
     }
 
-    db::Database& destino = db::Database::at(banco);
     data::NumeracaoPedido numeracao;
     if (!data::numeraPedido(destino, filial, 0, true, numeracao)) return 0;
     int numero = 0;

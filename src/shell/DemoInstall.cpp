@@ -329,6 +329,22 @@ bool CriaInstalacaoDemo(int instalacao)
     insere(pasta, QStringLiteral("CompreIt"),
            {{{"Filial", 1}, {"CodCompressor", 1}, {"Item", 1}, {"CodComponente", 101}, {"Descricao", QStringLiteral("FILTRO DE OLEO")}},
             {{"Filial", 1}, {"CodCompressor", 1}, {"Item", 2}, {"CodComponente", 102}, {"Descricao", QStringLiteral("CORREIA DENTADA")}}});
+    // A material sheet of three items: one sent again as a complement, one partly returned.
+    insere(pasta, QStringLiteral("FichaMateriais"),
+           {{"Filial", 1}, {"Codigo", 1}, {"Descricao", QStringLiteral("REVISÃO DO COMPRESSOR CSI 10")},
+            {"Cod_Clifor", 1}, {"Data", os::Clock::today()}});
+    const auto itemFicha = [](int item, int produto, const QString& nome, const QString& unidade, double inicial,
+                              double complemento, double retorno, double preco) {
+        return QVariantMap{{"Filial", 1}, {"Cod_Ficha", 1}, {"Item", item}, {"Cod_Reduz", produto},
+                           {"Descricao", nome}, {"Unidade", unidade}, {"Qtd_Inicial", inicial},
+                           {"Qtd_Compl", complemento}, {"Qtd_Retorno", retorno},
+                           {"Qtd_Saldo", inicial + complemento - retorno}, {"Vlr_Unitario", preco},
+                           {"Qtd_Separada", inicial}, {"Faturado", false}};
+    };
+    insere(pasta, QStringLiteral("FichaMatItens"),
+           {itemFicha(1, 101, QStringLiteral("FILTRO DE OLEO"), QStringLiteral("UN"), 2, 0, 0, 38.9),
+            itemFicha(2, 103, QStringLiteral("OLEO LUBRIFICANTE 1L"), QStringLiteral("LT"), 4, 2, 1.5, 42.75),
+            itemFicha(3, 104, QStringLiteral("LUVA DE PROTECAO"), QStringLiteral("PR"), 3, 0, 3, 18.6)});
     insere(pasta, QStringLiteral("Qualific"),
            {{{"Codigo", 1}, {"Descricao", QStringLiteral("MECÂNICO")}},
             {{"Codigo", 2}, {"Descricao", QStringLiteral("ELETRICISTA")}}});

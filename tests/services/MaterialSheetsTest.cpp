@@ -112,7 +112,7 @@ TEST_F(MaterialSheetsTest, CancelarOfANewSheetRemovesItWithItsItems)
     f.BotaoMateriaisClick();
     EXPECT_TRUE(f.PanelItens->isEnabled());
     EXPECT_FALSE(f.PanelEscolha->isEnabled());
-    EXPECT_EQ(f.PanelItens->palette().color(QPalette::Window), services::kCorPainelFicha);
+    EXPECT_EQ(f.PanelItens->palette().color(QPalette::Window), services::kCorPainelAtivo);
     adicionaItem(f, 101, "10");
     adicionaItem(f, 102, "2");
     EXPECT_EQ(itens(1, 1), QStringList({"1|101|10|0|0|10|3,5", "2|102|2|0|0|2|12,34"}));
@@ -121,6 +121,17 @@ TEST_F(MaterialSheetsTest, CancelarOfANewSheetRemovesItWithItsItems)
     EXPECT_TRUE(fichas().isEmpty());
     EXPECT_TRUE(linhas("SELECT Item FROM FichaMatItens").isEmpty());
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+TEST_F(MaterialSheetsTest, ClosingTheFormOnANewSheetRemovesIt)
+{
+    TFoCadFichaMateriais& f = abre();
+    f.BotaoIncluirClick();
+    f.BotaoMateriaisClick();
+    adicionaItem(f, 101, "1");
+    f.close();
+    EXPECT_TRUE(fichas().isEmpty());
+    EXPECT_TRUE(linhas("SELECT Item FROM FichaMatItens").isEmpty());
 }
 
 TEST_F(MaterialSheetsTest, TypedQuantitiesGiveTheBalanceInTheChoicePanelAndInTheGrid)
