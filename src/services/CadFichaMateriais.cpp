@@ -80,7 +80,7 @@ TFoCadFichaMateriais::TFoCadFichaMateriais(QWidget* parent) : RegisterForm(paren
     criaCadastro();
     criaMateriais();
     roda_ = new ui::WheelAsArrowKeys(this);
-    resize(980, 620);
+    resize(1000, 640);
 }
 
 TFoCadFichaMateriais::~TFoCadFichaMateriais() = default;

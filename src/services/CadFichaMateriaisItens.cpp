@@ -81,12 +81,12 @@ void TFoCadFichaMateriais::criaPainelItens()
     };
     modeloItens_ = new EditableGridModel(tbItens,
                                          {coluna("Item", 40, "Item"), coluna("Cod_Reduz", 60, "Código"),
-                                          coluna("Descricao", 240, "Descrição"), coluna("Unidade", 45, "Unid."),
+                                          coluna("Descricao", 210, "Descrição"), coluna("Unidade", 45, "Unid."),
                                           coluna("Qtd_Separada", 70, "Separado", 1), coluna("Qtd_Inicial", 70, "Qt.Inicial", 1),
                                           coluna("Qtd_Compl", 70, "Qt.Compl.", 1), coluna("Qtd_Retorno", 70, "Qtd.Ret.", 1),
-                                          coluna("Qtd_Saldo", 70, "Qt.Saldo", 1), coluna("Faturado", 40, "Fat."),
+                                          coluna("Qtd_Saldo", 70, "Qt.Saldo", 1), coluna("Faturado", 35, "Fat."),
                                           coluna("Vlr_Unitario", 85, "Vlr.Unitario", 2),
-                                          coluna("GerarPedido", 80, "GerarPedido")},
+                                          coluna("GerarPedido", 85, "GerarPedido")},
                                          this);
     modeloItens_->setReadOnlyColumns(kColunasItemSoLeitura);
     modeloItens_->afterTyped = [](db::Dataset& itens, const QString& campo) {
