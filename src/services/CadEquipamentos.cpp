@@ -67,21 +67,14 @@ TFoCadEquipamentos::TFoCadEquipamentos(QWidget* parent) : RegisterForm(parent)
 void TFoCadEquipamentos::criaLista()
 {
     QWidget* pagina = listPage();
-    EdPesquisa = foundation::edit(QStringLiteral("EdPesquisa"));
-    EdPesquisa->installEventFilter(this);
-    connect(EdPesquisa, &QLineEdit::textEdited, this, [this] { runGuarded([this] { EdPesquisaChange(); }); });
-    DBGrid1 = new QTableView;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    EdPesquisa = caixaPesquisa(QStringLiteral("EdPesquisa"), this, [this] { EdPesquisaChange(); });
     modeloLista_ = new ui::OrderedGridModel(qrCompr,
                                         {{QStringLiteral("Codigo"), 70, QStringLiteral("Código")},
                                          {QStringLiteral("Descricao"), 300, QStringLiteral("Descrição")},
                                          {QStringLiteral("Modelo"), 130, QStringLiteral("Modelo")},
                                          {QStringLiteral("Marca"), 160, QStringLiteral("Marca")}},
                                         this);
-    ui::bindTableView(DBGrid1, modeloLista_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { runGuarded([this, c] { DBGrid1TitleClick(c); }); });
+    DBGrid1 = gradeOrdenada(QStringLiteral("DBGrid1"), modeloLista_, [this](int c) { DBGrid1TitleClick(c); });
     BotaoIncluir = makeButton(pagina, QStringLiteral("BotaoIncluir"), QStringLiteral("Incluir"), [this] { BotaoIncluirClick(); });
     BotaoAlterar = makeButton(pagina, QStringLiteral("BotaoAlterar"), QStringLiteral("Alterar"), [this] { BotaoAlterarClick(); });
     BotaoExcluir = makeButton(pagina, QStringLiteral("BotaoExcluir"), QStringLiteral("Excluir"), [this] { BotaoExcluirClick(); });

@@ -17,6 +17,7 @@
 #include "services/EditableGridModel.h"
 #include "services/MaterialSheetOrder.h"
 #include "services/MaterialSheetReport.h"
+#include "services/SearchBox.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -88,11 +89,7 @@ TFoCadFichaMateriais::~TFoCadFichaMateriais() = default;
 void TFoCadFichaMateriais::criaLista()
 {
     QWidget* pagina = listPage();
-    EdPesquisa = foundation::edit(QStringLiteral("EdPesquisa"));
-    EdPesquisa->installEventFilter(this);
-    connect(EdPesquisa, &QLineEdit::textEdited, this, [this] { runGuarded([this] { EdPesquisaChange(); }); });
-    DBGrid1 = new QTableView;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    EdPesquisa = caixaPesquisa(QStringLiteral("EdPesquisa"), this, [this] { EdPesquisaChange(); });
     modeloLista_ = new ui::OrderedGridModel(qrFichas,
                                             {{QStringLiteral("Codigo"), 70, QStringLiteral("Código")},
                                              {QStringLiteral("Data"), 90, QStringLiteral("Data")},
@@ -100,10 +97,7 @@ void TFoCadFichaMateriais::criaLista()
                                              {QStringLiteral("Cod_Clifor"), 80, QStringLiteral("Cod.Cliente")},
                                              {QStringLiteral("NOME"), 300, QStringLiteral("Cliente")}},
                                             this);
-    ui::bindTableView(DBGrid1, modeloLista_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { runGuarded([this, c] { DBGrid1TitleClick(c); }); });
+    DBGrid1 = gradeOrdenada(QStringLiteral("DBGrid1"), modeloLista_, [this](int c) { DBGrid1TitleClick(c); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

@@ -166,9 +166,7 @@ void TFoCadFichaMateriais::criaPainelEscolha()
         connect(e, &QLineEdit::textEdited, this, [this] { runGuarded([this] { CalculaSaldoItem(); }); });
     }
 
-    EdPesqProd = foundation::edit(QStringLiteral("EdPesqProd"));
-    EdPesqProd->installEventFilter(this);
-    connect(EdPesqProd, &QLineEdit::textEdited, this, [this] { runGuarded([this] { EdPesqProdChange(); }); });
+    EdPesqProd = caixaPesquisa(QStringLiteral("EdPesqProd"), this, [this] { EdPesqProdChange(); });
     CbContendo = new QCheckBox(QStringLiteral("Contendo na Descrição -->"));
     CbContendo->setObjectName(QStringLiteral("CbContendo"));
     connect(CbContendo, &QCheckBox::clicked, this, [this] { runGuarded([this] { CbContendoClick(); }); });
@@ -188,13 +186,8 @@ void TFoCadFichaMateriais::criaPainelEscolha()
                                             {QStringLiteral("NOME1"), 330, QStringLiteral("Descrição")},
                                             {QStringLiteral("UNID_PAD"), 50, QStringLiteral("Unid.")}},
                                            this);
-    DBGridProd = new QTableView;
-    DBGridProd->setObjectName(QStringLiteral("DBGridProd"));
-    ui::bindTableView(DBGridProd, modeloProd_);
-    DBGridProd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridProd = gradeOrdenada(QStringLiteral("DBGridProd"), modeloProd_, [this](int c) { DBGridProdTitleClick(c); });
     connect(DBGridProd, &QTableView::doubleClicked, this, [this] { runGuarded([this] { DBGridProdDblClick(); }); });
-    connect(DBGridProd->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { runGuarded([this, c] { DBGridProdTitleClick(c); }); });
 
     BtGravarItem = makeButton(PanelEscolha, QStringLiteral("BtGravarItem"), QStringLiteral("Gravar"),
                               [this] { BtGravarItemClick(); });

@@ -131,7 +131,7 @@ protected:
 
 TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
 {
-    const char* itens[] = {"FichadeMateriais1", "AgendadeServios1"};
+    const char* itens[] = {"AgendadeServios1"};
     auto& m = menu();
     EXPECT_EQ(m.windowTitle(), "Orçamentos / Ordens de Serviço");
     for (const char* nome : itens) {
@@ -140,11 +140,12 @@ TEST_F(MenuOSTest, ItemsWithoutTheirFormStayVisibleAndDisabled)
         EXPECT_FALSE(item(nome)->isEnabled()) << nome;
     }
     EXPECT_TRUE(item("Sair1")->isEnabled());
-    // The customer, product and service registers, the agenda and the service reports are wired.
+    // The customer, product and service registers, the material sheets, the agenda and the
+    // service reports are wired.
     for (const char* nome : {"Clientes1", "Produtos1", "Equipamentos1", "Equipe1", "Marcas1", "Qualificaes1", "TiposdeServio1",
-                             "AgendamentodeServios1", "ItensUsadosemOS1", "OrdemServio2", "ServiosporTcnico1"})
+                             "FichadeMateriais1", "AgendamentodeServios1", "ItensUsadosemOS1", "OrdemServio2",
+                             "ServiosporTcnico1"})
         EXPECT_TRUE(item(nome)->isEnabled()) << nome;
-    m.FichadeMateriais1Click();  // nothing to open, nothing happens
 
     // A module that wires its form: the item works and the form is made once.
     QWidget* cadastro = nullptr;
