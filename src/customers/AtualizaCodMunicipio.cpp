@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,10 +28,12 @@ TfoAtualizaCodMunicipio::TfoAtualizaCodMunicipio(QWidget* parent) : QDialog(pare
     PbCorrigidos->setObjectName(QStringLiteral("PbCorrigidos"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CbxImportar);
+    layout->addWidget(new QLabel(QStringLiteral("Municípios lidos")));
     layout->addWidget(PbMunicipios);
+    layout->addWidget(new QLabel(QStringLiteral("Registros corrigidos")));
     layout->addWidget(PbCorrigidos);
     layout->addWidget(BtnCorrigir, 0, Qt::AlignRight);
-    resize(420, 160);
+    resize(420, 200);
     connect(BtnCorrigir, &QPushButton::clicked, this,
             [this] { foundation::RegisterForm::runGuarded([this] { BtnCorrigirClick(); }); });
 }

@@ -156,8 +156,11 @@ ResultadoCorrecao CorrigeCodMunicipios(const QString& databaseName, const std::f
         d.exec(QStringLiteral("UPDATE Clifor SET CodMunicipio = ?, CodMuniEnt = ? WHERE Filial = ? AND Cod_Clifor = ?"),
                {principal ? QVariant(*principal) : clientes.value(QStringLiteral("CodMunicipio")),
                 entrega ? QVariant(*entrega) : clientes.value(QStringLiteral("CodMuniEnt")), chave[0], chave[1]});
-        // Kept until the unit ends: no one edits the row from its state before the unit.
-        d.releaseRecord(trava);
+        // Released at once rather than kept to the end of the unit: a database server's lock
+        // table holds a few thousand locks, not one per customer of a large register. A
+        // workstation that starts editing the customer now waits for this unit's commit to post
+        // and writes only the fields it changed, so the code written here stays.
+        trava.release();
         ++r.corrigidos;
     }
     transacao.commit();

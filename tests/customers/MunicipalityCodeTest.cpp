@@ -5,7 +5,9 @@
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
 #include "support/FirebirdServer.h"
@@ -181,6 +183,30 @@ TEST_F(MunicipalityCodeTest, ACustomerHeldElsewhereIsSkippedAndNamedAtTheEnd)
     EXPECT_EQ(codigos(), QStringList({"1|1|4314902|", "1|2||", "1|3|4314902|"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vivo.isNull()) << "the run closes and frees the form";
+}
+
+// A large register in one unit: on the database server too, whose lock table holds a few
+// thousand locks only.
+TEST_F(MunicipalityCodeTest, FiftyThousandCustomersAreCorrectedInOneUnit)
+{
+    constexpr int kClientes = 50000;
+    municipio("4314902", "PORTO ALEGRE");
+    uf("RS", "43");
+    {
+        db::Database::at(pasta).table("Clifor");
+        db::WriteTransaction transacao(pasta);
+        db::Statement& insere = transacao.database().prepare(
+            "INSERT INTO Clifor (Filial, Cod_Clifor, Nome, Estado, Cidade) VALUES (?, ?, 'X', 'RS', 'Porto Alegre')");
+        for (int c = 1; c <= kClientes; ++c) {
+            insere.bindAll({1 + c % 2, c});
+            insere.step();
+            insere.reset();
+        }
+        transacao.commit();
+    }
+    EXPECT_EQ(CorrigeCodMunicipios().corrigidos, kClientes);
+    EXPECT_EQ(test::readRows(pasta, "SELECT COUNT(*) FROM Clifor WHERE CodMunicipio = '4314902'"),
+              QStringList({QString::number(kClientes)}));
 }
 
 TEST_F(MunicipalityCodeTest, AStateCodeThatIsNoNumberStopsBeforeAnyChange)
