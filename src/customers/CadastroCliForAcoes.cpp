@@ -356,7 +356,7 @@ void TFoCadastroCliFor::criaBotoesCampos()
                   botao("BtnAtualizaPaises", QStringLiteral("A"), QStringLiteral("Clique aqui para atualizar a tabela"),
                         [this] {
                             data::AtualizaPaises();
-                            data::DMClifor->TPaises->refresh();
+                            if (data::DMClifor->TPaises->active()) data::DMClifor->TPaises->refresh();
                             carregaLookups();
                             edCodPaisExit();
                         })});
@@ -385,8 +385,8 @@ void TFoCadastroCliFor::criaBotoesCampos()
     QLineEdit* carimbos = caixa("DbeCodCarimbosAdiNFE");
     botoesAoLado(carimbos, {botao("BtnPesqCarimbo", QStringLiteral("..."), QStringLiteral("Clique para pesquisar os carimbos"),
                                   [carimbos, selecao] {
-                                      selecao(QStringLiteral(" SELECT Car_Codigo as Codigo, CAR_DESC1 as Descricao FROM "
-                                                             "\"CARIMBO.DB\" CARIMBO "),
+                                      selecao(QStringLiteral(" SELECT Car_Codigo as Codigo, CAR_DESC1 as Descricao, CAR_DESC1, "
+                                                             "CAR_DESC2, CAR_DESC3 FROM \"CARIMBO.DB\" CARIMBO "),
                                               QString(), QString(), QStringLiteral("Car_Codigo"),
                                               QStringLiteral("CAR_DESC1"), carimbos, 10);
                                   })});

@@ -16,6 +16,7 @@
 #include "support/LoginBase.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -297,7 +298,7 @@ TEST_F(CustomerMenuTest, TheRegistryLookupPassesFourArgumentsAndFillsTheBoxesFro
     EXPECT_FALSE(QFile::exists(registro));
 }
 
-TEST_F(CustomerMenuTest, TheSellerDashAndTheMunicipalityBangWorkWhileEditing)
+TEST_F(CustomerMenuTest, TheMunicipalityBangsWorkWhileEditing)
 {
     test::insertRow("Brixel", "UF", {{"SgUf", "RS"}, {"CoUf", "43"}, {"NoUf", "RIO GRANDE DO SUL"}});
     test::insertRow("Brixel", "MUNIC", {{"CoMunicipio", "4300604"}, {"NoMunicipio", "ALVORADA"}});
@@ -315,10 +316,37 @@ TEST_F(CustomerMenuTest, TheSellerDashAndTheMunicipalityBangWorkWhileEditing)
     filho<QLineEdit>("EdEstEnt")->setText("RS");
     filho<QPushButton>("BtnBuscaMunicipioEnt")->click();
     EXPECT_EQ(filho<QLineEdit>("DbeCodunicipioEndEntregaClifor")->text(), "4304606");
-    filho<QPushButton>("BtnLimpaVendedor")->click();
     preencheObrigatorios("FABIO NUNES");
     grava();
     EXPECT_EQ(valor("SELECT CodMunicipio FROM Clifor WHERE Filial = 1 AND Cod_Clifor = 47").toString(), "4300604");
+}
+
+TEST_F(CustomerMenuTest, TheStampPickerWritesTheChosenCodesAndTheSellerDashEmptiesTheSeller)
+{
+    for (int codigo : {3, 7, 9})
+        test::insertRow("Brixel", "Carimbo",
+                        {{"Car_Codigo", codigo}, {"CAR_DESC1", QStringLiteral("CARIMBO %1").arg(codigo)}});
+    TFoCadastroCliFor& f = abre();
+    posiciona(47);
+    altera(47);
+    QStringList titulos;
+    modal = [&](QDialog& d) {
+        auto* lista = d.findChild<QTableView*>("DbgLista");
+        for (int c = 0; c < lista->model()->columnCount(); ++c)
+            titulos << lista->model()->headerData(c, Qt::Horizontal).toString();
+        for (int linha : {2, 0}) {
+            lista->setCurrentIndex(lista->model()->index(linha, 0));
+            d.findChild<QAbstractButton*>("BtnSel")->click();
+        }
+        d.findChild<QAbstractButton*>("Btn_sel")->click();
+    };
+    filho<QPushButton>("BtnPesqCarimbo")->click();
+    EXPECT_EQ(titulos, QStringList({"Codigo", "Descricao", "Linha 1", "Linha 2", "Linha 3"}));
+    EXPECT_EQ(filho<QLineEdit>("DbeCodCarimbosAdiNFE")->text(), "9,3");
+    filho<QPushButton>("BtnLimpaVendedor")->click();
+    preencheObrigatorios("FABIO NUNES");
+    grava();
+    EXPECT_EQ(valor("SELECT CodCarimbosAdiNFE FROM Clifor WHERE Filial = 1 AND Cod_Clifor = 47").toString(), "9,3");
     EXPECT_TRUE(valor("SELECT Cod_Vend1 FROM Clifor WHERE Filial = 1 AND Cod_Clifor = 47").isNull());
 }
 
