@@ -2,6 +2,7 @@
 // forms and data modules, then the company form until it closes.
 #include "core/ContextEvents.h"
 #include "core/Contexto.h"
+#include "customers/web/ConsultaCnpjWeb.h"
 #include "data/DMAS.h"
 #include "data/DMClifor.h"
 #include "data/DMFilial.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
 
     data::registerDataTables();
     printouts::registerFirmPrintouts();
+    customers::instalaConsultaCnpjWeb();
     // "--copy-to-server <company folder>": the folder's data copied to the installation's server.
     if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--copy-to-server")); i >= 0) {
         QTextStream out(stdout), err(stderr);

@@ -73,6 +73,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent) : RegisterForm(parent)
     criaCredito();
     criaPessoais();
     criaPaginasSecundarias();
+    criaBotoesCampos();
     static_cast<QVBoxLayout*>(layout())->addWidget(Panel7);
     AplicaEstado(QString());
     FormCreate();

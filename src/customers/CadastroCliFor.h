@@ -83,6 +83,21 @@ public:
     void DblCodMunicEndClienteCloseUp();
     void DblCodPaisCloseUp();
     void edCodPaisExit();
+    // Pop-up actions and field buttons.
+    void MnLogAlteracaoClick();
+    void MnCopiarEmailsClick();
+    void MnSelecionaTodosClick(bool selecionar);
+    void MnTrocarSistemaClick();
+    void MnSituacaoCadastralClick();
+    void MnRestauraColunasClick();
+    void BotaoImprimirClick();
+    void BtnConsultaCadastroClick();  // "C": the tax-registry lookup
+    void AplicaRespostaCadastro(const QString& resposta);
+    void BtnBuscaMunicipioClick(bool entrega);  // "!"
+    void BtnConsultaCnpjClick();                // "?"
+    void BtnSintegraClick();                    // "W" beside the CNPJ
+    void DbeTransfIcmsEnter(const QString& texto);
+    void DbeTransfIcmsExit(const QString& texto);
     // Loads the unbound boxes from the current customer.
     void RegistroParaTela();
     // "L" checks that a range holds the code and sets TipoCodigoClifor (false, after its
@@ -176,6 +191,9 @@ private:
     void criaBotoes();
     void criaLista();
     void criaMenuLista();
+    void criaBotoesCampos();
+    void botoesAoLado(QWidget* caixa, const QList<QPushButton*>& botoes);
+    QString transfIcmsAnterior_;
     void criaEndereco();
     void criaComplementares();
     void criaObservacoes();

@@ -5,6 +5,8 @@
 #include "customers/RelCadCliFor.h"
 #include "customers/RelClientesPorCidade.h"
 #include "data/DMClifor.h"
+#include "foundation/ConsultaEquifax.h"
+#include "foundation/Parametros.h"
 #include "foundation/Permissoes.h"
 #include "platform/db/Table.h"
 
@@ -19,6 +21,8 @@ namespace {
 const QString kAcessoDadosCadCli = QStringLiteral("AcessoDadosCadCli");
 const QString kAcessoRelCadCompleto = QStringLiteral("AcessoRelCadCompletoClientes");
 const QString kAcessoRelPorCidade = QStringLiteral("AcessoRelCadClientesPorCidade");
+const QString kAcessoLogAlteracao = QStringLiteral("AcessoConsultaLogAlteraClifor");
+const QString kAcessoAlterarSistema = QStringLiteral("AcessoAlterarSistemaClifor");
 
 int codigoDaLista()
 {
@@ -56,18 +60,32 @@ void TFoCadastroCliFor::criaMenuLista()
         {"MnMedidasConfeccao", "Cadastro de Medidas p/ Confecção", {}},
         {"MnDadosCadastrais", "Consulta Dados Cadastrais",
          comPermissao(kAcessoDadosCadCli, [] { AbreInfCadastrais(codigoDaLista()); })},
-        {"MnConsultaEquifax", "Consulta Equifax", {}},
-        {"MnLogAlteracao", "Consulta Log Alteração Cliente/Fornecedor", {}},
+        {"MnConsultaEquifax", "Consulta Equifax", [] { foundation::ExecutaConsultaEquifax(0, codigoDaLista()); }},
+        {"MnLogAlteracao", "Consulta Log Alteração Cliente/Fornecedor",
+         comPermissao(kAcessoLogAlteracao, [this] { MnLogAlteracaoClick(); })},
         {"MnMovimentacaoCliente", "Consulta Movimentação de Cliente",
-         [] { AbreConsultaMovProduto(QString(), QString::number(codigoDaLista())); }},
-        {"MnSituacaoCadastral", "Consulta Situação Cadastral Cliente - Link Pré Definido", {}},
-        {"MnCopiarEmails", "Copiar Emails dos Clientes Selecionados para Clipboard", {}},
-        {"MnTrocarSistema", "Trocar Sistema do Cliente\\Fornecedor", {}},
+         comPermissao(kAcessoConsMovProduto,
+                      [] { AbreConsultaMovProduto(QString(), QString::number(codigoDaLista())); })},
+        {"MnSituacaoCadastral", "Consulta Situação Cadastral Cliente - Link Pré Definido",
+         [this] { MnSituacaoCadastralClick(); }},
+        {"MnCopiarEmails", "Copiar Emails dos Clientes Selecionados para Clipboard", [this] { MnCopiarEmailsClick(); }},
+        {"MnTrocarSistema", "Trocar Sistema do Cliente\\Fornecedor",
+         comPermissao(kAcessoAlterarSistema, [this] { MnTrocarSistemaClick(); })},
     };
     for (const ItemMenuCliente& i : antes) inclui(PopupLista, i);
     QMenu* integracao = PopupLista->addMenu(QStringLiteral("Integração"));
     integracao->setObjectName(QStringLiteral("MnIntegracao"));
-    integracao->setEnabled(false);
+    QMenu* tecVivaVido = integracao->addMenu(QStringLiteral("Integração TecVivaVido"));
+    tecVivaVido->setObjectName(QStringLiteral("MnIntegracaoTecVivaVido"));
+    // The entry has no behaviour of its own yet.
+    tecVivaVido->addAction(QStringLiteral("Atualizar Dados do Cliente/Fornecedor Selecionado"))
+        ->setObjectName(QStringLiteral("MnAtualizarTecVivaVido"));
+    // The parameters load after the branch is accepted: read at each opening of the menu.
+    const auto habilitaIntegracao = [integracao] {
+        integracao->setEnabled(foundation::parametros().IntegrarTecVivaVido);
+    };
+    habilitaIntegracao();
+    connect(PopupLista, &QMenu::aboutToShow, this, habilitaIntegracao);
     QMenu* relatorios = PopupLista->addMenu(QStringLiteral("Relatórios"));
     relatorios->setObjectName(QStringLiteral("MnRelatorios"));
     inclui(relatorios, {"MnRelCadastroCompleto", "Cadastro - Completo",
@@ -75,9 +93,9 @@ void TFoCadastroCliFor::criaMenuLista()
     inclui(relatorios, {"MnRelPorCidade", "Por Cidade",
                         comPermissao(kAcessoRelPorCidade, [] { AbreRelClientesPorCidade(); })});
     const ItemMenuCliente depois[] = {
-        {"MnSelecionarNenhum", "Selecionar Nenhum", {}},
-        {"MnSelecionarTodos", "Selecionar Todos", {}},
-        {"MnRestauraColunas", ">> Colunas do Grid - Restaurar Padrão", {}},
+        {"MnSelecionarNenhum", "Selecionar Nenhum", [this] { MnSelecionaTodosClick(false); }},
+        {"MnSelecionarTodos", "Selecionar Todos", [this] { MnSelecionaTodosClick(true); }},
+        {"MnRestauraColunas", ">> Colunas do Grid - Restaurar Padrão", [this] { MnRestauraColunasClick(); }},
     };
     for (const ItemMenuCliente& i : depois) inclui(PopupLista, i);
     DbGrid_FoCadastroCliFor->setContextMenuPolicy(Qt::CustomContextMenu);

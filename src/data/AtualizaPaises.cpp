@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace plexon::data {
@@ -83,21 +84,32 @@ ConexaoRemota LeConexaoRemota()
     return c;
 }
 
+QList<QStringList> LeLinhasRemotas(const ConexaoRemota& conexao, const QString& sql, const QString& oQue,
+                                   const QString& driver)
+{
+    qCInfo(lcData) << "reading" << oQue << "from the remote database" << conexao.servidor << conexao.banco << "as"
+                   << conexao.usuario;
+    QList<QStringList> linhas;
+    ConexaoTemporaria temporaria(conexao, driver);
+    QSqlDatabase banco = temporaria.banco();
+    if (!banco.open()) falha(QStringLiteral("Erro ao conectar ao banco remoto: ") + banco.lastError().text());
+    QSqlQuery q(banco);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) falha(QStringLiteral("Erro ao ler %1 do banco remoto: ").arg(oQue) + q.lastError().text());
+    while (q.next()) {
+        QStringList colunas;
+        for (int i = 0; i < q.record().count(); ++i) colunas << q.value(i).toString().trimmed();
+        linhas.append(colunas);
+    }
+    return linhas;
+}
+
 QList<PaisRemoto> LePaisesRemotos(const ConexaoRemota& conexao, const QString& driver)
 {
-    qCInfo(lcData) << "reading the remote countries from" << conexao.servidor << conexao.banco << "as"
-                   << conexao.usuario;
     QList<PaisRemoto> paises;
-    {
-        ConexaoTemporaria temporaria(conexao, driver);
-        QSqlDatabase banco = temporaria.banco();
-        if (!banco.open()) falha(QStringLiteral("Erro ao conectar ao banco remoto: ") + banco.lastError().text());
-        QSqlQuery q(banco);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT Cod_pais, Nome_pais FROM bxl_paises")))
-            falha(QStringLiteral("Erro ao ler os países do banco remoto: ") + q.lastError().text());
-        while (q.next()) paises.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
-    }
+    for (const QStringList& l : LeLinhasRemotas(conexao, QStringLiteral("SELECT Cod_pais, Nome_pais FROM bxl_paises"),
+                                                QStringLiteral("os países"), driver))
+        paises.append({l.value(0), l.value(1)});
     return paises;
 }
 

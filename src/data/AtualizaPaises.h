@@ -3,6 +3,7 @@
 // table "bxl_paises", columns `Cod_pais` and `Nome_pais`.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace plexon::data {
 
@@ -30,6 +31,12 @@ struct PaisRemoto {
     QString codigo;
     QString nome;
 };
+
+// The rows a query of the remote database gives, each as its columns' texts trimmed of blanks,
+// read through the Qt SQL driver `driver`. Connection and query errors throw db::DbError with
+// the server's text, led by `oQue` ("os países", "os municípios").
+QList<QStringList> LeLinhasRemotas(const ConexaoRemota& conexao, const QString& sql, const QString& oQue,
+                                   const QString& driver = QStringLiteral("QIBASE"));
 
 // The rows of "bxl_paises", read through the Qt SQL driver `driver` ("QIBASE" for Firebird;
 // another driver serves tests of the rest). Connection and query errors throw db::DbError with

@@ -259,12 +259,12 @@ TableDef classificationLevel(int level)
         .key({QStringLiteral("Filial"), code});
 }
 
-// Stamp texts printed on the invoice; no branch.
+// Stamp texts printed on the invoice, three lines each; no branch.
 TableDef carimbo()
 {
     TableDef t("Carimbo");
     t.shortInt("Car_Codigo");
-    for (int i = 1; i <= 6; ++i) t.text(QStringLiteral("CAR_DESC%1").arg(i), 70);
+    for (int i = 1; i <= 3; ++i) t.text(QStringLiteral("CAR_DESC%1").arg(i), 70);
     return t.key({"Car_Codigo"});
 }
 
