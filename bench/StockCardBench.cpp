@@ -3,7 +3,7 @@
 // deposits and four sizes, the others with a few items a month.
 //  - "card": "Iniciar" of the stock card on the busiest month with every page walked, against
 //    AtualizaCustoMedio alone plus one plain select of the month's items with their headers,
-//    histories and names.
+//    histories and names; "card first page": "Iniciar" alone against the same.
 //  - "entries": the entries walk of half a year against its plain select.
 // Ends with the RatioReporter table (goal 1.5x).
 #include "CustomerFixture.h"
@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -159,8 +160,8 @@ std::unique_ptr<PlainDb> plain;
 const QString kMesCheio = QStringLiteral("062026");  // MMYYYY
 const QString kAnoMesCheio = QStringLiteral("202606");
 
-// "Iniciar" with every page walked; the number of lines shown.
-int cartao()
+// "Iniciar", and with `todas` every page walked; the number of pages shown.
+int cartao(bool todas)
 {
     products::TFoFichadeEstoque f;
     f.meDepIni->clear();
@@ -169,11 +170,21 @@ int cartao()
     f.setMesAno(kMesCheio);
     f.btnIniciarClick();
     int paginas = 1;
-    while (f.Aguardando()) {
+    while (todas && f.Aguardando()) {
         f.btnProximoClick();
         ++paginas;
     }
     return paginas;
+}
+
+int cartaoInteiro()
+{
+    return cartao(true);
+}
+
+int primeiraPagina()
+{
+    return cartao(false);
 }
 
 // The recompute alone, then one plain select of the month's items with their headers, histories
@@ -283,12 +294,14 @@ int main(int argc, char** argv)
     db::aliases::set(QStringLiteral("Brixel"), dados->pasta());
     plain = std::make_unique<PlainDb>(dados->arquivo());
     // The first recompute writes every item's cost; the timed ones find them written.
-    std::printf("card: %d pages; plain: %d rows; entries: %d rows, plain %d\n", cartao(), cartaoPlain(), entradas(),
-                entradasPlain());
+    std::printf("card: %d pages; plain: %d rows; entries: %d rows, plain %d\n", cartaoInteiro(), cartaoPlain(),
+                entradas(), entradasPlain());
 
     for (int r = 0; r < kRepeticoes; ++r) {
-        registraCaso("card", "program", cartao);
+        registraCaso("card", "program", cartaoInteiro);
         registraCaso("card", "plain", cartaoPlain);
+        registraCaso("card first page", "program", primeiraPagina);
+        registraCaso("card first page", "plain", cartaoPlain);
         registraCaso("entries", "program", entradas);
         registraCaso("entries", "plain", entradasPlain);
     }

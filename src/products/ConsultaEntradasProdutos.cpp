@@ -42,7 +42,7 @@ struct ColunaEntrada {
     const char* titulo;
     int largura;
 };
-const ColunaEntrada kColunasEntradas[] = {{"Código", 60},      {"Nome", 260},  {"Numero Nota", 80}, {"Data", 70},
+const ColunaEntrada kColunasEntradas[] = {{"Código", 60},      {"Nome", 260},  {"Numero Nota", 92}, {"Data", 70},
                                          {"Quantidade", 90}, {"Custo", 90}, {"Preço", 90}};
 
 QStandardItem* celulaNumero(Currency valor)
@@ -116,10 +116,12 @@ TfoConsultaEntradasProdutos::TfoConsultaEntradasProdutos(QWidget* parent) : QDia
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     for (int i = 0; i < int(std::size(kColunasEntradas)); ++i) {
         resultado_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kColunasEntradas[i].titulo));
         DBGrid1->setColumnWidth(i, kColunasEntradas[i].largura);
     }
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);  // the name takes the width left
 
     gbInformacoes = new QGroupBox(QStringLiteral("+ informações"), this);
     gbInformacoes->setObjectName(QStringLiteral("gbInformacoes"));

@@ -313,8 +313,7 @@ void TFoFichadeEstoque::setMesAno(const QString& mmyyyy)
 
 void TFoFichadeEstoque::LimpaCamposFicha()
 {
-    for (auto* coluna : {&d, &dc, &c, &h, &op, &q, &pu, &cm, &sf})
-        for (QLineEdit* e : *coluna) e->clear();
+    limpaSlotsApos(0);
     for (QLineEdit* e : {edVales, edPedidos, edOrdCompra}) e->clear();
 }
 
@@ -399,7 +398,15 @@ void TFoFichadeEstoque::continua()
         }
         mostraLinha(linhas[proxima_++], ++slot_);
     }
+    limpaSlotsApos(slot_);
     conclui();
+}
+
+void TFoFichadeEstoque::limpaSlotsApos(int ultimo)
+{
+    for (auto* coluna : {&d, &dc, &c, &h, &op, &q, &pu, &cm, &sf})
+        for (int i = ultimo; i < kLinhasFicha; ++i)
+            if (!(*coluna)[i]->text().isEmpty()) (*coluna)[i]->clear();
 }
 
 void TFoFichadeEstoque::mostraLinha(const LinhaFicha& linha, int slot)
@@ -409,16 +416,20 @@ void TFoFichadeEstoque::mostraLinha(const LinhaFicha& linha, int slot)
         ui::message(QStringLiteral("Saldo incorreto"));
     }
     const int i = slot - 1;
-    d[i]->setText(QString::asprintf("%2.2d", linha.data.day()));
-    dc[i]->setText(QString::number(linha.numNota));
-    c[i]->setText(linha.nomeClifor ? QString::number(linha.codClifor) + QLatin1Char(' ') + *linha.nomeClifor
-                                   : QString::number(linha.codClifor));
-    h[i]->setText(linha.temNota ? QString::number(linha.estHist) : QString());
-    op[i]->setText(linha.ordem);
-    q[i]->setText(numeroFicha(linha.quantidade, 12, 4));
-    pu[i]->setText(numeroFicha(linha.precoUnitario.toDouble(), 12, 2));
-    cm[i]->setText(numeroFicha(linha.vlrMedio, 12, 4));
-    sf[i]->setText(numeroFicha(linha.saldo, 12, slot == kLinhasFicha ? 3 : 4));
+    // A box keeps a text it already shows (a page rewrites the slots of the page before).
+    const auto poe = [](QLineEdit* box, const QString& texto) {
+        if (box->text() != texto) box->setText(texto);
+    };
+    poe(d[i], QString::asprintf("%2.2d", linha.data.day()));
+    poe(dc[i], QString::number(linha.numNota));
+    poe(c[i], linha.nomeClifor ? QString::number(linha.codClifor) + QLatin1Char(' ') + *linha.nomeClifor
+                               : QString::number(linha.codClifor));
+    poe(h[i], linha.temNota ? QString::number(linha.estHist) : QString());
+    poe(op[i], linha.ordem);
+    poe(q[i], numeroFicha(linha.quantidade, 12, 4));
+    poe(pu[i], numeroFicha(linha.precoUnitario.toDouble(), 12, 2));
+    poe(cm[i], numeroFicha(linha.vlrMedio, 12, 4));
+    poe(sf[i], numeroFicha(linha.saldo, 12, slot == kLinhasFicha ? 3 : 4));
 }
 
 void TFoFichadeEstoque::conclui()
@@ -449,7 +460,8 @@ void TFoFichadeEstoque::btnProximoClick()
     const bool seguir = aguardando_;
     aguarda(false);
     if (!seguir || !ficha_) return;
-    LimpaCamposFicha();
+    // The next page is written over this one; the slots it leaves over are emptied after it, so
+    // the page shows as if the card had been emptied first.
     continua();
 }
 

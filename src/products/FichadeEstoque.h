@@ -87,6 +87,8 @@ private:
     // Shows lines until the page is full (then waits) or the card ends.
     void continua();
     void mostraLinha(const LinhaFicha& linha, int slot);
+    // Empties the line slots after slot `ultimo` (0: all).
+    void limpaSlotsApos(int ultimo);
     void conclui();
     void aguarda(bool esperando);
     int codigoAtual() const;

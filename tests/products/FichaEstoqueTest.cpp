@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 
 namespace plexon::test {
 namespace {
@@ -431,6 +432,41 @@ TEST_F(FichaEstoqueTest, WithoutThePermissionNoCardOpens)
     foundation::FechaCachePermissoes();
     products::AbreFichaEstoque(101);
     EXPECT_NE(FoFichadeEstoque, nullptr);
+}
+
+// Another workstation posts invoices (each header with its item in one transaction) while the
+// card is started again and again: every card shows whole invoices, never an item without its
+// header, and its closing balance is the sum of the lines it shows.
+TEST_F(FichaEstoqueTest, InvoicesPostedMeanwhileAreWhollyInTheCardOrNot)
+{
+    item({.nota = 1, .data = QDate(2026, 3, 1), .quantidade = 1});
+    QProcess outra;
+    outra.start(QStringLiteral(STOCK_WORKER_PATH), {"posta", install.companyFolder("Plexon\\Emp1"), "1000", "60"});
+    ASSERT_TRUE(outra.waitForStarted());
+    TFoFichadeEstoque& f = ficha();
+    int maior = 0;
+    for (bool ultimo = false; !ultimo;) {
+        outra.waitForFinished(1);
+        ultimo = outra.state() == QProcess::NotRunning;  // this card starts after the last post
+        f.btnIniciar->click();
+        int linhas = 0;
+        for (;;) {
+            for (int s = 1; s <= products::kLinhasFicha; ++s) {
+                if (texto(f, ("dc" + QByteArray::number(s)).constData()).isEmpty()) break;
+                ++linhas;
+                EXPECT_EQ(texto(f, ("h" + QByteArray::number(s)).constData()), "1");
+            }
+            if (!f.Aguardando()) break;
+            f.btnProximo->click();
+        }
+        EXPECT_EQ(texto(f, "Edit15"), QString::number(linhas) + ",0000");
+        ASSERT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+        EXPECT_GE(linhas, maior);
+        maior = linhas;
+    }
+    EXPECT_EQ(outra.exitCode(), 0) << outra.readAllStandardError().toStdString();
+    EXPECT_EQ(outra.readAllStandardOutput().trimmed(), "postado");
+    EXPECT_EQ(maior, 61);
 }
 
 TEST_F(FichaEstoqueTest, ColourInstallationsWaitForTheirOwnCard)
