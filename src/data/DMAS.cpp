@@ -35,25 +35,11 @@ enum Coluna {
 
 constexpr int kFixedParts = 5;  // Filial, ANO_MES, Cod_Reduz, TAMANHO, Cod_Deposi
 
-// The expressions by which the items' "AnoMes" index orders its fields, on the alias "i", so
-// that the range seeks that index.
-QStringList termosAnoMes()
-{
-    const db::TableDef* def = db::findTableDef(QStringLiteral("Notai"));
-    const db::IndexDef* idx = def->findIndex(kIndiceAnoMes);
-    QStringList termos;
-    for (const QString& name : idx->fields) {
-        const db::FieldDef* f = def->findField(name);
-        QString e = db::orderExpression(*f, idx->caseInsensitive, false);
-        termos << e.replace(db::quoteName(f->name), QLatin1String("i.") + db::quoteName(f->name));
-    }
-    return termos;
-}
-
 QString montaSqlItens()
 {
     registerDataTables();
-    const QStringList termos = termosAnoMes();
+    const QStringList termos =
+        db::indexOrderTerms(*db::findTableDef(QStringLiteral("Notai")), kIndiceAnoMes, QStringLiteral("i"));
     QStringList onde, ordem;
     for (int k = 0; k < termos.size(); ++k)
         (k < kFixedParts ? onde : ordem) << (k < kFixedParts ? termos[k] + QLatin1String(" = ?") : termos[k]);

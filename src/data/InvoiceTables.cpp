@@ -142,7 +142,8 @@ TableDef notas()
         .key(kChaveNota);
 }
 
-// Invoice items; "AnoMes" lays one product, size and deposit of a month out as one range.
+// Invoice items; "AnoMes" lays one product, size and deposit of a month out as one range,
+// "Reduzido" a product's items by date.
 TableDef notai()
 {
     return porItem("Notai")
@@ -234,7 +235,9 @@ TableDef notai()
         .number("Vlr_BaseImpImport")
         .key(kChaveItemNota)
         .index(kIndiceAnoMes, {"Filial", "ANO_MES", "Cod_Reduz", "TAMANHO", "Cod_Deposi", "Num_Nota", "Tipo_Nota",
-                               "Cod_Clifor", "DT_ENTRADA", "Num_Item"});
+                               "Cod_Clifor", "DT_ENTRADA", "Num_Item"})
+        .index(kIndiceReduzido,
+               {"Filial", "Cod_Reduz", "DT_ENTRADA", "Num_Nota", "Tipo_Nota", "Cod_Clifor", "Num_Item"});
 }
 
 // First complement of an invoice header, one row per invoice.

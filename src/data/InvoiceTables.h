@@ -9,6 +9,9 @@ namespace plexon::data {
 // Index of `Notai` by branch, month, product, size and deposit, then the item key: the items
 // of one product, size and deposit in one month are one range of it.
 inline const QString kIndiceAnoMes = QStringLiteral("AnoMes");
+// Index of `Notai` by branch, product and entry date, then the item key: a product's entries in
+// date order.
+inline const QString kIndiceReduzido = QStringLiteral("Reduzido");
 
 // The invoice key, and the item key that adds `Num_Item`: the keys side rows hang on.
 extern const QStringList kChaveNota;      // Filial, Num_Nota, Tipo_Nota, Cod_Clifor, DT_ENTRADA

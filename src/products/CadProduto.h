@@ -84,6 +84,7 @@ public:
     void AlturaInfoAddItem(int altura);
     void LogAlteracaoDescricaoClick();
     void MovimentacaoClick();  // "Movimentação" and its pop-up item: the product's invoice items
+    void EntradasCustosClick();  // "Entradas e Custos" and its pop-up item: the product's purchase entries
     void RestauraColunasClick(QTableView* grid);
     // Pages and buttons of a state: the list (empty mode) or one of the three modes.
     void AplicaEstado(const QString& modo);

@@ -6,6 +6,8 @@
 #include "foundation/FormControls.h"
 #include "foundation/LayoutGrid.h"
 #include "foundation/Permissoes.h"
+#include "products/ConsultaEntradasProdutos.h"
+#include "products/FichadeEstoque.h"
 #include "foundation/ReportColumns.h"
 #include "foundation/SelecaoMultipla.h"
 #include "platform/db/Query.h"
@@ -259,10 +261,13 @@ void TFoCadProduto::criaMenus()
         const char* texto;
         std::function<void()> acao;  // none: its form comes later, the item shows disabled
     };
+    // The installations that keep colours get the colour-and-size card, which comes later.
+    const bool fichaPorCor = QList<int>{51, 132, 148, 277}.contains(contexto().NumeroClienteInstalacao);
     const Item itens[] = {
         {"MnClonarProduto", "Clonar Produto", [this] { MnClonarProdutoClick(); }},
-        {"MnConsultaEntradasCustos", "Consulta Entradas e Custos", {}},
-        {"MnConsultaFichaEstoque", "Consulta Ficha de Estoque", {}},
+        {"MnConsultaEntradasCustos", "Consulta Entradas e Custos", [this] { EntradasCustosClick(); }},
+        {"MnConsultaFichaEstoque", "Consulta Ficha de Estoque",
+         fichaPorCor ? std::function<void()>() : [this] { AbreFichaEstoque(codigoAtual()); }},
         {"MnConsultaMovimentacao", "Consulta Movimentação do Produto", [this] { MovimentacaoClick(); }},
         {"MnConsultaSaldo", "Consulta Saldo Produto", {}},
         {"MnLogAlteracaoDescricao", "Consulta Log de Alteração de Descrição do Produto",
@@ -423,6 +428,11 @@ void TFoCadProduto::RestauraColunasClick(QTableView* grid)
     SalvarLayout = false;
     ui::information(QStringLiteral("Para concluir esta alteração, a tela será fechada!!!"));
     close();
+}
+
+void TFoCadProduto::EntradasCustosClick()
+{
+    AbreConsultaEntradasProdutos(codigoAtual(), this);
 }
 
 void TFoCadProduto::MovimentacaoClick()

@@ -151,9 +151,10 @@ void TFoCadProduto::criaPrincipal()
     BtnMovimentacao = makeButton(TsPrincipal, QStringLiteral("BtnMovimentacao"), QStringLiteral("Movimentação"),
                                  [this] { MovimentacaoClick(); });
     BtnEntradasCustos =
-        makeButton(TsPrincipal, QStringLiteral("BtnEntradasCustos"), QStringLiteral("Entradas e Custos"), [] {});
-    // Their forms come later: they show, disabled.
-    for (QPushButton* b : {BtnImpImportacao, BtnEntradasCustos}) b->setEnabled(false);
+        makeButton(TsPrincipal, QStringLiteral("BtnEntradasCustos"), QStringLiteral("Entradas e Custos"),
+                   [this] { EntradasCustosClick(); });
+    // Its form comes later: it shows, disabled.
+    BtnImpImportacao->setEnabled(false);
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {BtnPrecos, BtnImpImportacao, BtnMovimentacao, BtnEntradasCustos}) botoes->addWidget(b);
     botoes->addStretch(1);

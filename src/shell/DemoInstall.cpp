@@ -211,6 +211,7 @@ void insereNotasDemo(const QString& pasta)
         totais[i.nota] += valor;
         QVariantMap linha = chave;
         linha.insert({{"Num_Item", item}, {"Cod_Reduz", i.produto}, {"DESCR_PROD", QString::fromUtf8(i.descricao)},
+                      {"ANO_MES", hoje.addDays(-i.diasAtras).toString(QStringLiteral("yyyyMM"))}, {"Cod_Deposi", 1},
                       {"QUANTIDADE", i.quantidade}, {"PRECO_UNIT", i.preco}, {"BT_ICMS", valor},
                       {"Parametro", i.historico == 1 ? 10 : 60}, {"Nat_Oper", i.natureza},
                       {"Unid_Pad", QStringLiteral("UN")}, {"ALIQ_ICMS", 18.0}});

@@ -42,6 +42,19 @@ QString orderExpression(const FieldDef& f, bool caseInsensitive, bool inPrimaryK
     }
 }
 
+QStringList indexOrderTerms(const TableDef& def, const QString& indexName, const QString& alias)
+{
+    const IndexDef* idx = def.findIndex(indexName);
+    QStringList terms;
+    if (!idx) return terms;
+    for (const QString& name : idx->fields) {
+        const FieldDef* f = def.findField(name);
+        QString e = orderExpression(*f, idx->caseInsensitive, false);
+        terms << e.replace(quoteName(f->name), alias + QLatin1Char('.') + quoteName(f->name));
+    }
+    return terms;
+}
+
 namespace {
 
 void exec(Engine& engine, const QString& sql)

@@ -9,6 +9,10 @@ namespace plexon::db {
 // that keyset navigation needs no NULL comparisons.
 QString orderExpression(const FieldDef& field, bool caseInsensitive, bool inPrimaryKey);
 
+// The expressions by which the index `indexName` of `def` orders its fields, each column on the
+// table alias `alias` ("i"), so that a statement's conditions and order on them seek that index.
+QStringList indexOrderTerms(const TableDef& def, const QString& indexName, const QString& alias);
+
 // Quoted identifier.
 QString quoteName(const QString& name);
 
