@@ -6,7 +6,8 @@
 # for the print tests; Qt's Portuguese translations; and xdg-open, through which the program
 # opens its browser and spreadsheet exports; Qt's Firebird driver, through which the country
 # table is read from the maker's remote database, and the Firebird server and tools, which the
-# tests of that read start on their own.
+# tests of that read start on their own; libxlsxwriter for the reports' spreadsheet export, and
+# xlsx2csv and unrtf, with which the tests read the spreadsheet and RTF exports back.
 set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config lld
@@ -18,6 +19,7 @@ packages=(
   qt6-translations-l10n
   xdg-utils
   libqt6sql6-ibase firebird3.0-server firebird3.0-utils
+  libxlsxwriter-dev xlsx2csv unrtf
 )
 missing=()
 for p in "${packages[@]}"; do
