@@ -1,5 +1,6 @@
 #include "printouts/FirmPrintouts.h"
 
+#include "printouts/EmiteOrcamentoDalvo.h"
 #include "printouts/EmiteOrcamentoNiveis.h"
 #include "printouts/ImpressaoRarArer.h"
 #include "printouts/ImpressaoSolvatric.h"
@@ -18,6 +19,10 @@ void registerFirmPrintouts()
         kSolvatricFormClass, [] { return std::make_unique<TfoImpressaoSolvatric>(); }, true);
     foundation::registerPrintoutForm(
         QStringLiteral("TfoImpressaoRarArer"), [] { return std::make_unique<TfoImpressaoRarArer>(); }, true);
+    foundation::registerPrintoutForm(
+        QStringLiteral("TfoEmiteOrcamentoDalvo"), [] { return std::make_unique<TfoEmiteOrcamentoDalvo>(); }, true);
+    foundation::registerPrintoutForm(
+        QStringLiteral("TfoEmiteOrcamentoDalvoTec"), [] { return std::make_unique<TfoEmiteOrcamentoDalvoTec>(); }, true);
 }
 
 }  // namespace plexon::printouts
