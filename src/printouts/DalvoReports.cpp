@@ -51,7 +51,7 @@ qreal placeAt(ReportElement& e, qreal y)
 
 // The two pictures of the layout (or the branch logo and the chosen picture) and the
 // letterhead between them. Returns where it ends.
-qreal letterhead(ReportBand& b, const Sources& s, const QImage& left, const QImage& right)
+qreal dalvoLetterhead(ReportBand& b, const Sources& s, const QImage& left, const QImage& right)
 {
     if (!left.isNull()) b.picture(left, 0, 0, 34, 24);
     if (!right.isNull()) b.picture(right, kWidth - 34, 0, 34, 24);
@@ -163,10 +163,10 @@ ReportElement& placeSummaryTexts(ReportBand& b)
 
 }  // namespace dalvo_layout
 
-using namespace dalvo_layout;
 
 QString dalvoPlaceAndDate(const QString& place, db::Dataset& tbOrca)
 {
+    using namespace dalvo_layout;
     const QDate date = tbOrca.active() && !tbOrca.isEmpty() ? tbOrca.value(QStringLiteral("DataEntrada")).toDate() : QDate();
     const QString when = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(date, QStringLiteral(" dd 'de' MMMM 'de' yyyy"));
     return place + QStringLiteral(", ") + when.toUpper();
@@ -174,6 +174,7 @@ QString dalvoPlaceAndDate(const QString& place, db::Dataset& tbOrca)
 
 QStringList dalvoCustomerLines(const LetterSources& s)
 {
+    using namespace dalvo_layout;
     QStringList lines;
     lines << prefixed(QStringLiteral("A/C "), value(s.tbOrca, "NomeCondut"));
     const QString requesterPhone = value(s.tbOrca, "LocalSinistro");
@@ -191,6 +192,7 @@ QStringList dalvoCustomerLines(const LetterSources& s)
 
 QStringList dalvoTecCustomerLines(const LetterSources& s)
 {
+    using namespace dalvo_layout;
     return {prefixed(QStringLiteral("A/C "), value(s.tbOrca, "NomeCondut")), phones(s),
             value(s.tbOrca, "LocalSinistro").isEmpty() ? QString() : jobSite(s),
             prefixed(QStringLiteral("EMAIL: "), value(s.tbCli, "E_mail")),
@@ -199,8 +201,9 @@ QStringList dalvoTecCustomerLines(const LetterSources& s)
 
 // ---- the first letter ---------------------------------------------------------------------
 
-std::unique_ptr<BandedReport> dalvoLetter(Sources s)
+std::unique_ptr<BandedReport> dalvoLetter(std::shared_ptr<const LetterSources> s)
 {
+    using namespace dalvo_layout;
     auto r = std::make_unique<BandedReport>(QStringLiteral("Orçamento"));
     r->page.margins = QMarginsF(8, 10, 8, 10);
     auto totals = std::make_shared<Totals>();
@@ -209,7 +212,7 @@ std::unique_ptr<BandedReport> dalvoLetter(Sources s)
     const QString place = firmLayoutText(s->formClass, QStringLiteral("LocalEmissao")).toUpper();
 
     ReportBand& title = r->band(BandKind::Title, 80);
-    letterhead(title, s, firmLayoutPicture(s->formClass, QStringLiteral("FiguraEsquerda")),
+    dalvoLetterhead(title, s, firmLayoutPicture(s->formClass, QStringLiteral("FiguraEsquerda")),
                firmLayoutPicture(s->formClass, QStringLiteral("FiguraDireita")));
     quoteNumber(title, s, 28);
     title.field([s, place] { return dalvoPlaceAndDate(place, s->tbOrca); }, 90, 28, kWidth - 90, 10).align = Qt::AlignRight;
@@ -280,8 +283,9 @@ std::unique_ptr<BandedReport> dalvoLetter(Sources s)
 
 // ---- the second letter --------------------------------------------------------------------
 
-std::unique_ptr<BandedReport> dalvoTecLetter(Sources s)
+std::unique_ptr<BandedReport> dalvoTecLetter(std::shared_ptr<const LetterSources> s)
 {
+    using namespace dalvo_layout;
     auto r = std::make_unique<BandedReport>(QStringLiteral("Orçamento"));
     r->page.margins = QMarginsF(8, 10, 8, 10);
     auto totals = std::make_shared<Totals>();
@@ -289,7 +293,7 @@ std::unique_ptr<BandedReport> dalvoTecLetter(Sources s)
     const QString place = firmLayoutText(s->formClass, QStringLiteral("LocalEmissao"));
 
     ReportBand& title = r->band(BandKind::Title, 80);
-    letterhead(title, s, branchLogo(s->TFilial), s->foto);
+    dalvoLetterhead(title, s, branchLogo(s->TFilial), s->foto);
     quoteNumber(title, s, 28);
     title.label(QStringLiteral("PARA:"), 0, 35, 14, 10, true);
     title.field([s] { return customerName(*s); }, 14, 35, kWidth - 14, 10).bold = true;

@@ -2,6 +2,7 @@
 
 #include "printouts/EmiteOrcamentoDalvo.h"
 #include "printouts/EmiteOrcamentoNiveis.h"
+#include "printouts/ImpressaoPertis.h"
 #include "printouts/ImpressaoRarArer.h"
 #include "printouts/ImpressaoSolvatric.h"
 #include "printouts/ImpressaoZenobar.h"
@@ -15,6 +16,8 @@ void registerFirmPrintouts()
             m.formClass, [&m] { return std::make_unique<TfoEmiteOrcamentoNiveis>(m); }, true);
     foundation::registerPrintoutForm(
         QStringLiteral("TfoImpressaoZenobar"), [] { return std::make_unique<TfoImpressaoZenobar>(); }, true);
+    foundation::registerPrintoutForm(
+        kPertisFormClass, [] { return std::make_unique<TfoImpressaoPertis>(); }, true);
     foundation::registerPrintoutForm(
         kSolvatricFormClass, [] { return std::make_unique<TfoImpressaoSolvatric>(); }, true);
     foundation::registerPrintoutForm(
