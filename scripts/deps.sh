@@ -6,8 +6,10 @@
 # for the print tests; Qt's Portuguese translations; and xdg-open, through which the program
 # opens its browser and spreadsheet exports; Qt's Firebird driver, through which the country
 # table is read from the maker's remote database, and the Firebird server and tools, which the
-# tests of that read start on their own; Qt's web engine, the browser of the CNPJ inquiry; and
-# xclip, which hands the tax-registry lookup's clipboard answer in when trying the register by hand.
+# tests of that read start on their own; Qt's web engine, the browser of the CNPJ inquiry;
+# xclip, which hands the tax-registry lookup's clipboard answer in when trying the register by hand;
+# libxlsxwriter for the reports' spreadsheet export, and xlsx2csv and unrtf, with which the tests
+# read the spreadsheet and RTF exports back.
 set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config lld
@@ -20,6 +22,7 @@ packages=(
   xdg-utils
   libqt6sql6-ibase firebird3.0-server firebird3.0-utils
   qt6-webengine-dev xclip
+  libxlsxwriter-dev xlsx2csv unrtf
 )
 missing=()
 for p in "${packages[@]}"; do

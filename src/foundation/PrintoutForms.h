@@ -34,7 +34,7 @@ inline constexpr std::array<PublishedDataset, 11> kPublishedDatasets{{
     {"tbOrca2", "OrcaOfic_2", "the header's complement (walk-in customer, trip totals)"},
     {"tbOrcai", "OrcaOfii", "the header's items"},
     {"tbCli", "Clifor", "the customer: header's Filial and Cod_Clifor"},
-    {"tbObra", "Endereco", "the customer's job-site addresses: customer's Filial and Cod_Clifor"},
+    {"tbObra", "Endereco", "the job site: customer's Filial and Cod_Clifor, header's Responsavel (none for 0)"},
     {"tbEquipa", "Compress", "the equipment: header's Filial and Cod_Equipto"},
     {"tbEquipe", "Resptec", "the person who drew the document up: header's Orcamentista (also tbRecep)"},
     {"tbVend", "VENDEDOR", "the seller: header's Filial and complement's Cod_Vende"},

@@ -119,10 +119,11 @@ QString techniciansOfAllTrips(db::Dataset& trips, db::Table& tbTecn)
     return names.join(QLatin1Char('/'));
 }
 
-void tripBlocks(BandedReport& r, db::Dataset& trips, db::Table& tbTecn, qreal width, std::function<void()> eachTrip)
+void tripBlocks(BandedReport& r, db::Dataset& trips, db::Table& tbTecn, qreal width, std::function<void()> eachTrip,
+                const QString& title)
 {
     ReportBand& caption = r.band(BandKind::Summary, 9);
-    caption.label(QStringLiteral("QUILOMETRAGENS/HORÁRIOS/ASSISTENTES"), 0, 2, width, 10, true);
+    caption.label(title, 0, 2, width, 10, true);
     caption.rule(0, 8, width);
     const int count = hasRow(trips) ? trips.recordCount() : 0;
     for (int i = 0; i < count; ++i) {

@@ -44,11 +44,12 @@ QString tripTechnicians(db::Dataset& trip, db::Table& tbTecn);
 // The names of the technicians of every trip, each technician once (by code), joined by "/".
 QString techniciansOfAllTrips(db::Dataset& trips, db::Table& tbTecn);
 
-// The trips block: its caption "QUILOMETRAGENS/HORÁRIOS/ASSISTENTES" and one band per trip of
+// The trips block: its caption and one band per trip of
 // `trips` (the rows it holds when the report is built), `width` millimetres wide. `eachTrip` is
 // called as each trip's band is placed, the trips standing on it.
 void tripBlocks(print::BandedReport& r, db::Dataset& trips, db::Table& tbTecn, qreal width,
-                std::function<void()> eachTrip = {});
+                std::function<void()> eachTrip = {},
+                const QString& caption = QStringLiteral("QUILOMETRAGENS/HORÁRIOS/ASSISTENTES"));
 
 // "Materiais " for parts, "Serviços  " for services.
 QString itemGroupCaption(db::Dataset& items);

@@ -47,7 +47,7 @@ int WorkshopPrintoutFrame::chosen() const
 void WorkshopPrintoutFrame::showEvent(QShowEvent* event)
 {
     tbTecn->open();
-    headerLines_ = letterheadLines(letterhead_, editorDataset(QStringLiteral("TFilial")));
+    headerLines_ = letterheadLines(letterhead_, editorDataset(QStringLiteral("TFilial")), firmEmail);
     // The trips of the document on the editor's screen, whatever rows the item query holds.
     db::Dataset& header = editorDataset(QStringLiteral("tbOrca"));
     if (!tbDesloc->active()) tbDesloc->open();

@@ -39,6 +39,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     const QStringList& headerLines() const { return headerLines_; }
+    // The firm's address the phone-and-fax letterhead prints (set before the form is shown).
+    QString firmEmail;
 
 private:
     Letterhead letterhead_;

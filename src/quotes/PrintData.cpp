@@ -73,7 +73,9 @@ bool DocumentPrintData::posiciona(const DocumentKey& chave)
                                    tbOrca.value(QStringLiteral("Codigo")).toInt()});
     restringe(*tbEquipe, {tbOrca.value(QStringLiteral("Orcamentista"))});
     restringe(*tbCli, {filial, tbOrca.value(QStringLiteral("Cod_Clifor"))});
-    restringe(*tbObra, {filial, tbOrca.value(QStringLiteral("Cod_Clifor"))});
+    // The job site the header names (none for 0), not merely the customer's first.
+    const int obra = tbOrca.value(QStringLiteral("Responsavel")).toInt();
+    restringe(*tbObra, {filial, tbOrca.value(QStringLiteral("Cod_Clifor")), obra > 0 ? QVariant(obra) : QVariant()});
     restringe(*tbEquipa, {filial, tbOrca.value(QStringLiteral("Cod_Equipto"))});
     restringe(*tbVend, {filial, tbOrca2.isEmpty() ? QVariant() : tbOrca2.value(QStringLiteral("Cod_Vende"))});
     restringe(*TbMarca, {tbOrca.value(QStringLiteral("Cod_MarcaEquip"))});

@@ -28,7 +28,7 @@ public:
     db::Table& tbOrca2;
     db::Table& tbOrcai;
     db::Table* tbCli;
-    db::Table* tbObra;    // the customer's job-site addresses
+    db::Table* tbObra;    // the customer's job site that the header's Responsavel names
     db::Table* tbEquipa;  // the document's equipment
     db::Table* tbEquipe;  // also published as tbRecep: the person of `Orcamentista`
     db::Table* tbVend;

@@ -65,6 +65,8 @@ protected:
             } else if (d.objectName() == print::kPreviewObjectName) {
                 ++previews;
                 d.findChild<QAction*>(print::kSavePdfActionName)->trigger();
+            } else if (outroModal) {
+                outroModal(d);
             }
         };
         editor->btnImpOrca->click();
@@ -103,6 +105,7 @@ protected:
 
     std::unique_ptr<quotes::TfoCadOrcamentos> editor;
     std::function<void(printouts::FirmPrintoutFrame&)> aoMostrar;
+    std::function<void(QDialog&)> outroModal;  // any other modal form the print shows
     QList<QPointer<QDialog>> formularios;
     int previews = 0;
     int impressoes = 0;

@@ -296,11 +296,19 @@ TEST_F(PrintPageTest, EveryPublishedDatasetIsOnItsTableAndOnTheDocument)
     }
     EXPECT_EQ(d.dataset("TVencto"), nullptr);
 
-    QStringList obras;
-    for (d.tbObra->first(); !d.tbObra->eof(); d.tbObra->next()) obras << d.tbObra->value("Obra").toString();
-    EXPECT_EQ(obras, (QStringList{"OBRA CENTRO", "OBRA BAIRRO"}));
     EXPECT_EQ(d.tbEquipa->value("Descricao").toString(), "COMPRESSOR");
     EXPECT_EQ(d.tbEquipa->recordCount(), 1);
+    // The job site is the one the header names; none for 0.
+    auto obras = [this](int responsavel) {
+        banco().exec(QStringLiteral("UPDATE OrcaOfic SET Responsavel = %1 WHERE Codigo = 15").arg(responsavel));
+        quotes::DocumentPrintData& outro = dados("Orc", 15);
+        QStringList nomes;
+        for (outro.tbObra->first(); !outro.tbObra->eof(); outro.tbObra->next())
+            nomes << outro.tbObra->value("Obra").toString();
+        return nomes;
+    };
+    EXPECT_EQ(obras(2), QStringList{"OBRA BAIRRO"});
+    EXPECT_EQ(obras(0), QStringList{});
 }
 
 }  // namespace

@@ -47,13 +47,13 @@ std::unique_ptr<QTextDocument> memoDocument(const QString& text, qreal points, q
     return doc;
 }
 
-qreal memoHeightMm(const QString& text, qreal points, qreal widthMm)
+}  // namespace
+
+qreal richTextHeightMm(const QString& text, qreal points, qreal widthMm)
 {
     if (text.isEmpty()) return 0;
     return memoDocument(text, points, widthMm)->size().height() / kMeasureDpi * kMmPerInch;
 }
-
-}  // namespace
 
 QString richTextHtml(const QString& text)
 {
@@ -137,23 +137,8 @@ ReportElement& ReportBand::element(const QString& name)
 
 // Layout ------------------------------------------------------------------------------------
 
-// An element as placed on a page: its box in millimetres from the printable area's corner and
-// its text at that moment.
-struct BandedReport::Placed {
-    ElementKind kind;
-    QRectF box;
-    QString text;
-    qreal points;
-    bool bold;
-    bool underline;
-    Qt::Alignment align;
-    bool wordWrap;
-    bool frame;
-    QImage picture;
-};
-
 struct BandedReport::Page {
-    std::vector<Placed> elements;
+    std::vector<PlacedElement> elements;
 };
 
 BandedReport::BandedReport(QString title) : title_(std::move(title)) {}
@@ -201,7 +186,7 @@ qreal BandedReport::measure(const ReportBand& band) const
     for (const ReportElement& e : band.elements) {
         if (!e.enabled || e.kind != ElementKind::RichText) continue;
         const QString text = e.value ? e.value() : e.text;
-        height = qMax(height, e.box.top() + memoHeightMm(text, e.points, e.box.width()));
+        height = qMax(height, e.box.top() + richTextHeightMm(text, e.points, e.box.width()));
     }
     return height;
 }
@@ -219,7 +204,7 @@ void BandedReport::place(ReportBand& band)
     Page& current = pages_.back();
     for (const ReportElement& e : band.elements) {
         if (!e.enabled) continue;
-        Placed p{e.kind,
+        PlacedElement p{e.kind,
                  e.box.translated(0, y_),
                  e.value ? e.value() : e.text,
                  e.points,
@@ -231,7 +216,7 @@ void BandedReport::place(ReportBand& band)
                  e.picture};
         if (p.kind == ElementKind::RichText) {
             if (p.text.isEmpty()) continue;
-            p.box.setHeight(memoHeightMm(p.text, p.points, p.box.width()));
+            p.box.setHeight(richTextHeightMm(p.text, p.points, p.box.width()));
         }
         current.elements.push_back(std::move(p));
     }
@@ -292,7 +277,7 @@ void BandedReport::paintPage(QPainter& p, int index, qreal dotsPerMm) const
     auto toDevice = [dotsPerMm](const QRectF& mm) {
         return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
     };
-    for (const Placed& e : page.elements) {
+    for (const PlacedElement& e : page.elements) {
         const QRectF box = toDevice(e.box);
         switch (e.kind) {
             case ElementKind::Rule:
@@ -336,11 +321,16 @@ void BandedReport::paintPage(QPainter& p, int index, qreal dotsPerMm) const
     }
 }
 
+const std::vector<PlacedElement>& BandedReport::pageElements(int page) const
+{
+    return pages_.at(std::size_t(page)).elements;
+}
+
 QStringList BandedReport::pageTexts(int page) const
 {
     QStringList texts;
     if (page < 0 || page >= pageCount()) return texts;
-    for (const Placed& e : pages_[page].elements)
+    for (const PlacedElement& e : pages_[page].elements)
         if (e.kind == ElementKind::Text || e.kind == ElementKind::RichText) texts << e.text;
     return texts;
 }

@@ -73,6 +73,21 @@ struct ReportBand {
     ReportElement& add(ReportElement e);
 };
 
+// An element as placed on a laid-out page: its box in millimetres from the printable area's
+// corner and its text at that moment (a page number's text still holds %1 and %2).
+struct PlacedElement {
+    ElementKind kind;
+    QRectF box;
+    QString text;
+    qreal points;
+    bool bold;
+    bool underline;
+    Qt::Alignment align;
+    bool wordWrap;
+    bool frame;
+    QImage picture;
+};
+
 // Where the detail rows come from: first() and next() move and say whether a row is there.
 struct ReportCursor {
     std::function<bool()> first;
@@ -119,9 +134,10 @@ public:
     void paintPage(QPainter& p, int page, qreal dotsPerMm) const;
     // The texts of one laid-out page, top to bottom (for checks without a PDF reader).
     QStringList pageTexts(int page) const;
+    // The elements of one laid-out page (0-based), in the order they were placed.
+    const std::vector<PlacedElement>& pageElements(int page) const;
 
 private:
-    struct Placed;
     struct Page;
     void place(ReportBand& band);
     void placeAll(BandKind kind);
@@ -139,5 +155,8 @@ private:
 // Rich text shown as formatted text: HTML when it looks like HTML, otherwise plain text kept
 // line by line.
 QString richTextHtml(const QString& text);
+
+// The height in millimetres a rich-text element of that text takes `widthMm` wide (0 for none).
+qreal richTextHeightMm(const QString& text, qreal points, qreal widthMm);
 
 }  // namespace plexon::print

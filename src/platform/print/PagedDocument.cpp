@@ -10,30 +10,33 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace plexon::print {
 
 namespace {
 
 // The title as a file name: characters no file system takes become "_".
-QString suggestedPdfName(const QString& title)
+QString suggestedFileName(const QString& title, const QString& suffix)
 {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
     QString name = title.trimmed();
     name.replace(unsafe, QStringLiteral("_"));
-    return (name.isEmpty() ? QStringLiteral("relatorio") : name) + QStringLiteral(".pdf");
+    return (name.isEmpty() ? QStringLiteral("relatorio") : name) + QLatin1Char('.') + suffix;
 }
 
-void savePdfAs(const PagedDocument& document)
+void saveAs(const PagedDocument& document, const ExportFilter& filter)
 {
-    const auto file = ui::askSaveFileName(QStringLiteral("Salvar PDF"), suggestedPdfName(document.title),
-                                          QStringLiteral("Arquivos PDF (*.pdf)"), QStringLiteral("pdf"));
+    const auto file = ui::askSaveFileName(filter.caption, suggestedFileName(document.title, filter.suffix),
+                                          filter.fileFilter, filter.suffix);
     if (!file) return;
     try {
-        writePdf(document, *file);
+        filter.write(*file);
     } catch (const PrintError& e) {
         ui::error(e.message());
     }
@@ -56,6 +59,22 @@ void writePdf(const PagedDocument& document, const QString& localPath)
     throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(localPath));
 }
 
+void printOnDefaultPrinter(const PagedDocument& document)
+{
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) throw PrintError(QStringLiteral("Nenhuma impressora instalada."));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    printer.setPageLayout(document.pageLayout);
+    printer.setDocName(document.title);
+    QPainter painter;
+    if (painter.begin(&printer)) {
+        document.draw(painter, printer);
+        if (painter.end()) return;
+    }
+    throw PrintError(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(name));
+}
+
 void showPreview(const PagedDocument& document)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -72,10 +91,28 @@ void showPreview(const PagedDocument& document)
     auto* save = new QAction(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton),
                              QStringLiteral("Salvar PDF"), &dialog);
     save->setObjectName(kSavePdfActionName);
-    QObject::connect(save, &QAction::triggered, &dialog, [&document] { savePdfAs(document); });
-    if (auto* toolbar = dialog.findChild<QToolBar*>()) {
+    const ExportFilter pdf{kSavePdfActionName, QStringLiteral("Salvar PDF"), QStringLiteral("Arquivos PDF (*.pdf)"),
+                           QStringLiteral("pdf"), [&document](const QString& path) { writePdf(document, path); }};
+    QObject::connect(save, &QAction::triggered, &dialog, [&document, pdf] { saveAs(document, pdf); });
+    auto* toolbar = dialog.findChild<QToolBar*>();
+    if (toolbar) {
         toolbar->addSeparator();
         toolbar->addAction(save);
+    }
+    if (!document.exports.empty()) {
+        auto* menu = new QMenu(&dialog);
+        for (const ExportFilter& filter : document.exports) {
+            QAction* action = menu->addAction(filter.caption);
+            action->setObjectName(filter.objectName);
+            QObject::connect(action, &QAction::triggered, &dialog, [&document, &filter] { saveAs(document, filter); });
+        }
+        auto* button = new QToolButton(&dialog);
+        button->setObjectName(kExportButtonName);
+        button->setText(QStringLiteral("Exportar"));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setMenu(menu);
+        if (toolbar) toolbar->addWidget(button);
     }
     ui::execModal(dialog);
 }

@@ -25,6 +25,7 @@ public:
     ReportDocument& append(std::unique_ptr<BandedReport> report);
 
     const QString& title() const { return title_; }
+    const std::vector<BandedReport*>& reports() const { return reports_; }
     // Lays out every report; returns the pages of all of them.
     int layout();
     int pageCount() const;

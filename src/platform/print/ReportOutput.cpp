@@ -2,6 +2,7 @@
 
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportDocument.h"
+#include "platform/print/ReportExport.h"
 
 namespace plexon::print {
 
@@ -17,10 +18,18 @@ void exportReportPdf(BandedReport& report, const QString& localPath)
     exportReportPdf(document.append(report), localPath);
 }
 
+void printReport(ReportDocument& document)
+{
+    document.layout();
+    printOnDefaultPrinter(document.paged());
+}
+
 void previewReport(ReportDocument& document)
 {
     document.layout();
-    showPreview(document.paged());
+    PagedDocument paged = document.paged();
+    paged.exports = reportExportFilters(document);
+    showPreview(paged);
 }
 
 void previewReport(BandedReport& report)

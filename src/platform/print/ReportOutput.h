@@ -15,7 +15,11 @@ class ReportDocument;
 void exportReportPdf(BandedReport& report, const QString& localPath);
 void exportReportPdf(ReportDocument& document, const QString& localPath);
 
-// Shows the preview window through the modal seam, titled with the report's (document's) title.
+// Prints on the system's default printer without a dialog (PrintError when there is none).
+void printReport(ReportDocument& document);
+
+// Shows the preview window through the modal seam, titled with the report's (document's) title,
+// with the export filters of ReportExport.h.
 void previewReport(BandedReport& report);
 void previewReport(ReportDocument& document);
 

@@ -22,4 +22,16 @@ std::optional<QString> askSaveFileName(const QString& title, const QString& sugg
     return files.first();
 }
 
+std::optional<QString> askOpenFileName(const QString& title, const QString& filter)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (execModal(dialog) != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+    return files.first();
+}
+
 }  // namespace plexon::ui

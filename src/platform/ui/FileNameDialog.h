@@ -1,5 +1,5 @@
 #pragma once
-// The file name a user gives for something the program saves, asked in the system's file
+// The file name a user gives for something the program saves (or opens), asked in the system's file
 // dialog (object name "SaveFileDialog") through the modal seam, so that a test answers it by
 // selecting a file and accepting.
 #include <QString>
@@ -11,5 +11,9 @@ namespace plexon::ui {
 // without one. Nothing when the user cancels.
 std::optional<QString> askSaveFileName(const QString& title, const QString& suggestedFile, const QString& filter,
                                        const QString& defaultSuffix);
+
+// An existing file the user chooses to open, in the system's file dialog (object name
+// "OpenFileDialog") through the modal seam. Nothing when the user cancels.
+std::optional<QString> askOpenFileName(const QString& title, const QString& filter);
 
 }  // namespace plexon::ui

@@ -5,7 +5,11 @@
 
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
+#include "platform/print/BandedReport.h"
 #include "platform/print/GraphicJob.h"
+#include "platform/print/PrintError.h"
+#include "platform/print/ReportDocument.h"
+#include "platform/print/ReportOutput.h"
 #include "platform/print/Printers.h"
 #include "platform/print/RawOutput.h"
 #include "support/TestInstall.h"
@@ -84,6 +88,35 @@ TEST_F(CupsPrintTest, DrawnPagesArePrintedOneJobPerPageOnAPdfQueue)
     EXPECT_TRUE(texts[0].contains("Orçamento 123")) << qPrintable(texts[0]);
     EXPECT_TRUE(texts[1].contains("PAG..:0000000002")) << qPrintable(texts[1]);
     EXPECT_FALSE(texts[1].contains("Orçamento"));
+}
+
+TEST_F(CupsPrintTest, AReportIsPrintedOnTheDefaultQueueWithoutADialog)
+{
+    PLEXON_REQUIRE_CUPS(cups);
+    ASSERT_TRUE(cups.addPdfQueue("PDF_Teste", sink));
+    ASSERT_TRUE(cups.setDefault("PDF_Teste"));
+    print::BandedReport report(QStringLiteral("Carta"));
+    report.band(print::BandKind::Title, 10).label(QStringLiteral("PREZADOS SENHORES: orçamento 15"), 0, 0, 150);
+    print::ReportDocument document(report.title());
+    document.append(report);
+    print::printReport(document);
+    ASSERT_TRUE(sink.waitForJobs(1));
+    EXPECT_TRUE(test::pdfTextOf(sink.jobs().at(0)).contains("PREZADOS SENHORES: orçamento 15"));
+}
+
+TEST_F(CupsPrintTest, PrintingAReportWithoutAnyPrinterIsAnError)
+{
+    test::NoCupsScheduler none;
+    print::BandedReport report(QStringLiteral("Carta"));
+    report.band(print::BandKind::Title, 10).label(QStringLiteral("x"), 0, 0, 10);
+    print::ReportDocument document(report.title());
+    document.append(report);
+    try {
+        print::printReport(document);
+        FAIL() << "printed";
+    } catch (const print::PrintError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Nenhuma impressora instalada."));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,409 @@
+#include "printouts/PertisReports.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/print/BandedReport.h"
+#include "platform/print/ReportFormat.h"
+#include "printouts/Letterheads.h"
+#include "printouts/WorkshopBlocks.h"
+
+#include <QFontMetricsF>
+
+namespace plexon::printouts {
+
+using namespace print;
+
+namespace pertis_layout {
+
+using Sources = PertisSourcesPtr;
+
+constexpr qreal kWidth = 195;  // A4 less 10 mm at the left and 5 mm at the right
+constexpr qreal kStep = 5;
+constexpr qreal kPoints = 9;
+const QString kMaskItem = kMaskMoney;  // the layout's "%12.2n": thousands grouped, two decimals
+
+QString value(db::Dataset& d, const char* field, const QString& mask = {})
+{
+    return fieldText(d, QLatin1String(field), mask);
+}
+
+std::function<QString()> valueOf(db::Dataset& d, const char* field, const QString& mask = {})
+{
+    return fieldOf(d, QLatin1String(field), mask);
+}
+
+// A memo on one printed line.
+std::function<QString()> oneLineOf(db::Dataset& d, const char* field)
+{
+    return [&d, field] { return value(d, field).simplified(); };
+}
+
+std::unique_ptr<BandedReport> newReport(const QString& title)
+{
+    auto r = std::make_unique<BandedReport>(title);
+    r->page.margins = QMarginsF(10, 10, 5, 10);
+    return r;
+}
+
+// A caption in bold and its value after it.
+void pair(ReportBand& b, const QString& caption, std::function<QString()> value, qreal x, qreal y, qreal width)
+{
+    // The caption's printed width: measured on a 100-pixel face, scaled to 9 points.
+    QFont face(kReportFontFamily);
+    face.setBold(true);
+    face.setPixelSize(100);
+    const qreal captionMm = QFontMetricsF(face).horizontalAdvance(caption) / 100 * kPoints / 72 * kMmPerInch;
+    const qreal captionWidth = qMin(width, captionMm + 1);
+    captionedField(b, caption, std::move(value), x, y, width, captionWidth);
+}
+
+// Logo, branch name and its two lines, then `title` in bold. Returns the height taken.
+qreal pertisLetterhead(ReportBand& b, const Sources& s, const QString& title)
+{
+    ReportElement& logo = b.picture(branchLogo(s->TFilial), 0, 0, 36, 18);
+    logo.enabled = !logo.picture.isNull();
+    b.field(valueOf(s->TFilial, "NOME"), 40, 0, kWidth - 40, 12).bold = true;
+    for (int i = 0; i < s->headerLines.size(); ++i) b.label(s->headerLines[i], 40, 6 + 4 * i, kWidth - 40, 8);
+    b.field([s, title] { return title + value(s->tbOrca, "Codigo"); }, 0, 20, kWidth, 11).bold = true;
+    b.rule(0, 26, kWidth);
+    return 28;
+}
+
+QString itemTotal(db::Dataset& q)
+{
+    return formatNumber(q.fieldByName(QStringLiteral("Quantidade")).asFloat() *
+                            q.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat(),
+                        kMaskItem);
+}
+
+double amount(db::Dataset& q, const char* price)
+{
+    return q.fieldByName(QStringLiteral("Quantidade")).asFloat() * q.fieldByName(QLatin1String(price)).asFloat();
+}
+
+// Items grouped by kind with their columns, a total per kind, the discount and the grand
+// total. The simple quote prints neither quantity, unit price, discount nor per-kind total.
+void itemsByKind(BandedReport& r, const Sources& s, bool simple)
+{
+    db::Query& q = s->qrImpr;
+    struct Totals {
+        double kind = 0, gross = 0, net = 0;
+    };
+    auto t = std::make_shared<Totals>();
+    std::vector<ItemColumn> columns = {
+        {QStringLiteral("Código"), 0, 20, valueOf(q, "Cod_Reduz")},
+        {QStringLiteral("Descrição"), 22, 95, valueOf(q, "Descr_Prod")},
+        {QStringLiteral("Quant"), 117, 20, valueOf(q, "Quantidade"), Qt::AlignRight},
+        {QStringLiteral("Vlr.Unitário"), 139, 27, valueOf(q, "PrecoUniLiq", kMaskItem), Qt::AlignRight},
+        {QStringLiteral("Vlr.Total"), 168, 27, [&q] { return itemTotal(q); }, Qt::AlignRight},
+    };
+    if (simple) columns.erase(columns.begin() + 2, columns.begin() + 4);
+    ReportBand& line = itemTypeGroups(r, q, columns, kWidth);
+    r.onStart = [t] { *t = Totals{}; };
+    r.findBand(BandKind::GroupHeader)->beforePrint = [t](ReportBand&) { t->kind = 0; };
+    line.beforePrint = [t, &q](ReportBand&) {
+        t->kind += amount(q, "PrecoUniLiq");
+        t->net += amount(q, "PrecoUniLiq");
+        t->gross += amount(q, "PrecoUniBru");
+    };
+    ReportBand& footer = r.band(BandKind::GroupFooter, 6);
+    footer.label(QStringLiteral("Total"), 139, 0.5, 27, kPoints, true).align = Qt::AlignRight;
+    footer.field([t] { return formatNumber(t->kind, kMaskItem); }, 168, 0.5, 27, kPoints, Qt::AlignRight).bold = true;
+    footer.enabled = !simple;
+    ReportBand& summary = r.band(BandKind::Summary, 12);
+    summary.rule(0, 0.5, kWidth);
+    if (!simple) {
+        summary.label(QStringLiteral("Desconto"), 120, 1, 46, kPoints, true).align = Qt::AlignRight;
+        summary.field([t] { return formatNumber(t->gross - t->net, kMaskItem); }, 168, 1, 27, kPoints, Qt::AlignRight);
+    }
+    summary.label(QStringLiteral("Total Geral"), 120, 6, 46, kPoints, true).align = Qt::AlignRight;
+    summary.field([t] { return formatNumber(t->net, kMaskItem); }, 168, 6, 27, kPoints, Qt::AlignRight).bold = true;
+}
+
+// " Equipamento " with its description, model and serial number.
+qreal equipmentBlock(ReportBand& b, const Sources& s, qreal y)
+{
+    b.label(QStringLiteral(" Equipamento "), 0, y, 40, 10, true);
+    pair(b, QStringLiteral("Descrição: "), valueOf(s->tbEquipa, "Descricao"), 0, y + 6, kWidth);
+    pair(b, QStringLiteral("Modelo: "), valueOf(s->tbEquipa, "Modelo"), 0, y + 11, 100);
+    pair(b, QStringLiteral("Série: "), valueOf(s->tbOrca, "Serie_Equipto"), 100, y + 11, 95);
+    return y + 17;
+}
+
+// A block of blank lines to be filled by hand.
+void blankLines(ReportBand& b, qreal y, int count, qreal step = 6)
+{
+    for (int i = 1; i <= count; ++i) b.rule(0, y + step * i, kWidth);
+}
+
+}  // namespace pertis_layout
+
+
+QString pertisOrigin(const QString& code, bool label)
+{
+    using namespace pertis_layout;
+    if (code == QLatin1String("ORC")) return QStringLiteral("ORÇAMENTO");
+    if (code == QLatin1String("GAR")) return QStringLiteral("GARANTIA");
+    if (code == QLatin1String("REV")) return QStringLiteral("REVISÃO");
+    if (code == QLatin1String("CTT")) return label ? QStringLiteral("CONTRATO") : QStringLiteral("CONTRATO MANUTENÇÃO");
+    return {};
+}
+
+PertisCustomer pertisCustomer(db::Dataset& tbCli, db::Dataset& tbOrca2, const QString& townSeparator)
+{
+    using namespace pertis_layout;
+    const QString code = value(tbCli, "Cod_CLifor");
+    if (value(tbCli, "Nome") == kWalkInCustomer)
+        return {code + QStringLiteral(" - ") + value(tbOrca2, "Nome_Clifor"), value(tbOrca2, "Fone_Clifor"),
+                value(tbOrca2, "End_Clifor"), value(tbOrca2, "Cidade_Clifor"), value(tbOrca2, "Email_Clifor")};
+    QString address = value(tbCli, "Endereco") + QStringLiteral(", ") + value(tbCli, "Numero");
+    if (const QString c = value(tbCli, "Complemento"); !c.isEmpty()) address += QLatin1Char(' ') + c;
+    if (const QString d = value(tbCli, "Bairro"); !d.isEmpty()) address += QStringLiteral(" - ") + d;
+    return {code + QStringLiteral(" - ") + value(tbCli, "Nome"), value(tbCli, "Telefone1"), address,
+            value(tbCli, "Cidade") + townSeparator + value(tbCli, "Estado"), value(tbCli, "E_Mail")};
+}
+
+void collapsePertisItems(db::Query& items, double valorPecas, double valorMO)
+{
+    using namespace pertis_layout;
+    QString lastKind = QStringLiteral("xxx");
+    items.first();
+    while (!items.eof() && !items.isEmpty()) {
+        const QString kind = items.fieldByName(QStringLiteral("TipoItem")).asString();
+        if (kind == lastKind) {
+            items.deleteRecord();  // the next row comes under the cursor
+            continue;
+        }
+        lastKind = kind;
+        const bool part = kind == QLatin1String("Peca");
+        const double price = part ? valorPecas : valorMO;
+        items.edit();
+        items.setValue(QStringLiteral("Quantidade"), 1);
+        items.setValue(QStringLiteral("Descr_Prod"), part ? QStringLiteral("MATERIAIS") : QStringLiteral("SERVIÇOS"));
+        items.setValue(QStringLiteral("PrecoUniBru"), price);
+        items.setValue(QStringLiteral("PrecoUniLiq"), price);
+        items.post();
+        items.next();
+    }
+    items.first();
+}
+
+// ---- 1. the workshop copy ----------------------------------------------------------------
+
+std::unique_ptr<BandedReport> pertisWorkshopCopy(PertisSourcesPtr s)
+{
+    using namespace pertis_layout;
+    auto r = newReport(QStringLiteral("Ordem Serviço Oficina"));
+    ReportBand& b = r->band(BandKind::Title, 250);
+    qreal y = pertisLetterhead(b, s, QStringLiteral("RQ AT. 02 - ORDEM DE SERVIÇO NR.: "));
+    auto c = std::make_shared<PertisCustomer>();
+    b.beforePrint = [s, c](ReportBand&) { *c = pertisCustomer(s->tbCli, s->tbOrca2, QStringLiteral("/")); };
+    pair(b, QStringLiteral("CLIENTE: "), [c] { return c->customer; }, 0, y, 140);
+    pair(b, QStringLiteral("DATA: "), valueOf(s->tbOrca, "DataEntrada", kMaskDate), 140, y, 55);
+    pair(b, QStringLiteral("FANTASIA: "), valueOf(s->tbCli, "FANTASIA"), 0, y += kStep, 110);
+    pair(b, QStringLiteral("FONE: "), [c] { return c->phone; }, 110, y, 85);
+    pair(b, QStringLiteral("SOLICITADO: "), valueOf(s->tbOrca, "NomeCondut"), 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("ENDEREÇO: "), [c] { return c->address + QStringLiteral(" - ") + c->town; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("EMAIL: "), [c] { return c->email; }, 0, y += kStep, 110);
+    pair(b, QStringLiteral("SETOR: "), valueOf(s->tbOrca2, "Autorizante"), 110, y, 85);
+    pair(b, QStringLiteral("ORIGEM: "), [s] { return pertisOrigin(value(s->tbOrca, "Origem")); }, 0, y += kStep, 110);
+    pair(b, QStringLiteral("MECÂNICO: "), valueOf(s->tbOrca2, "Mecanico"), 110, y, 85);
+    pair(b, QStringLiteral("EQUIPAMENTO: "), valueOf(s->tbEquipa, "Descricao"), 0, y += kStep, 95);
+    pair(b, QStringLiteral("MODELO: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
+    pair(b, QStringLiteral("SÉRIE: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
+    pair(b, QStringLiteral("ACESSÓRIOS: "), valueOf(s->tbOrca2, "Acessorios"), 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("DEFEITO RELATADO: "), oneLineOf(s->tbOrca, "ServSolic"), 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("OBSERVAÇÃO: "), oneLineOf(s->tbOrca, "Observacoes"), 0, y += kStep, kWidth);
+    b.label(QStringLiteral("ATENDIDO POR: "), 0, y += 2 * kStep, 95, kPoints, true);
+    b.label(QStringLiteral("RG/CARIMBO: "), 100, y, 95, kPoints, true);
+    b.rule(0, y += 2 * kStep, kWidth);
+    b.label(QStringLiteral("D E S L O C A M E N T O S"), 0, y += 1, kWidth, 10, true).align = Qt::AlignHCenter;
+    const QString columns[] = {QStringLiteral("DATA / SAÍDA / KM EMPRESA"), QStringLiteral("CHEGADA / SAÍDA CLIENTE"),
+                               QStringLiteral("CHEGADA / KM EMPRESA")};
+    for (int i = 0; i < 3; ++i) b.label(columns[i], i * kWidth / 3, y + 6, kWidth / 3, 8, true).align = Qt::AlignHCenter;
+    blankLines(b, y + 6, 4);
+    b.label(QStringLiteral("S E R V I Ç O    E X E C U T A D O "), 0, y += 34, kWidth, 10, true).align = Qt::AlignHCenter;
+    blankLines(b, y, 6);
+    b.label(QStringLiteral("P E Ç A S    E    S E R V I Ç O S     E M P R E G A D O S"), 0, y += 42, kWidth, 10, true)
+        .align = Qt::AlignHCenter;
+    b.label(QStringLiteral("Quantidade"), 0, y + 6, 30, kPoints, true);
+    b.label(QStringLiteral("Código - Descrição"), 32, y + 6, 160, kPoints, true);
+    blankLines(b, y + 6, 8);
+    return r;
+}
+
+// ---- 2. the customer copy ----------------------------------------------------------------
+
+std::unique_ptr<BandedReport> pertisCustomerCopy(PertisSourcesPtr s)
+{
+    using namespace pertis_layout;
+    auto r = newReport(QStringLiteral("Ordem Serviço Cliente"));
+    ReportBand& b = r->band(BandKind::Title, 110);
+    qreal y = pertisLetterhead(b, s, QStringLiteral("RQ AT. 02 - ORDEM DE SERVIÇO NR.: "));
+    auto c = std::make_shared<PertisCustomer>();
+    b.beforePrint = [s, c](ReportBand&) { *c = pertisCustomer(s->tbCli, s->tbOrca2); };
+    pair(b, QStringLiteral("Origem: "), [s] { return pertisOrigin(value(s->tbOrca, "Origem")); }, 0, y, 120);
+    pair(b, QStringLiteral("Data: "), valueOf(s->tbOrca, "DataEntrada", kMaskDate), 140, y, 55);
+    pair(b, QStringLiteral("Cliente: "), [c] { return c->customer; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Endereço: "), [c] { return c->address; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Cidade: "), [c] { return c->town + QStringLiteral("     Fone: ") + c->phone; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Email: "), [c] { return c->email; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Recebida por: "), valueOf(s->tbEquipe, "Nome"), 0, y += kStep, 95);
+    pair(b, QStringLiteral("Solicitada por: "), valueOf(s->tbOrca, "NomeCondut"), 100, y, 95);
+    pair(b, QStringLiteral("Equipamento: "), valueOf(s->tbEquipa, "Descricao"), 0, y += kStep, 95);
+    pair(b, QStringLiteral("Modelo: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
+    pair(b, QStringLiteral("Série: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
+    pair(b, QStringLiteral("Acessórios: "), valueOf(s->tbOrca2, "Acessorios"), 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Serviço Solicitado: "), oneLineOf(s->tbOrca, "ServSolic"), 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("OBSERVAÇÃO: "), oneLineOf(s->tbOrca, "Observacoes"), 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Mecânico: "), valueOf(s->tbOrca2, "Mecanico"), 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Serviço Executado: "), oneLineOf(s->tbOrca, "ServExec"), 0, y += kStep, kWidth);
+    b.height = y + kStep + 1;
+    itemsByKind(*r, s, false);
+    tripBlocks(*r, s->tbDesloc, s->tbTecn, kWidth, {}, QStringLiteral("Deslocamentos"));
+    return r;
+}
+
+// ---- 3. the service sheet (two copies on the page) ---------------------------------------
+
+std::unique_ptr<BandedReport> pertisServiceSheet(PertisSourcesPtr s)
+{
+    using namespace pertis_layout;
+    auto r = newReport(QStringLiteral("Ficha de Serviço"));
+    for (int copy = 0; copy < 2; ++copy) {
+        ReportBand& b = r->band(BandKind::Title, 136);
+        b.label(QStringLiteral("RQ AT. 01 - FICHA DE SERVIÇO"), 0, 0, 110, 12, true);
+        pair(b, QStringLiteral("Nº DA O.S.: "), valueOf(s->tbOrca, "Codigo"), 110, 0.5, 40);
+        pair(b, QStringLiteral("DATA ENTRADA: "), valueOf(s->tbOrca, "DataEntrada", kMaskDate), 150, 0.5, 45);
+        const std::pair<const char*, const char*> origins[] = {
+            {"ORÇAMENTO", "ORC"}, {"GARANTIA", "GAR"}, {"CONTRATO MANUT.", "CTT"}, {"REVISÃO", "REV"}};
+        for (int i = 0; i < 4; ++i) {
+            const qreal x = i * kWidth / 4;
+            b.frame(x, 7, 4, 4);
+            b.field([s, code = QLatin1String(origins[i].second)] { return value(s->tbOrca, "Origem") == code ? QStringLiteral("X") : QString(); },
+                    x + 0.8, 7.3, 3, kPoints).bold = true;
+            b.label(QString::fromUtf8(origins[i].first), x + 6, 7.3, kWidth / 4 - 6, kPoints);
+        }
+        qreal y = 14;
+        pair(b, QStringLiteral("CLIENTE: "), [s] { return pertisCustomer(s->tbCli, s->tbOrca2).customer; }, 0, y, kWidth);
+        pair(b, QStringLiteral("EQUIPAMENTO: "), valueOf(s->tbEquipa, "Descricao"), 0, y += kStep, 95);
+        pair(b, QStringLiteral("MODELO: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
+        pair(b, QStringLiteral("SÉRIE: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
+        pair(b, QStringLiteral("ACESSÓRIOS: "), valueOf(s->tbOrca2, "Acessorios"), 0, y += kStep, kWidth);
+        pair(b, QStringLiteral("DEFEITO RELATADO: "), oneLineOf(s->tbOrca, "ServSolic"), 0, y += kStep, kWidth);
+        b.label(QStringLiteral("HORAS TRABALHADAS: "), 0, y += kStep + 1, kWidth, kPoints, true);
+        const QString grid[] = {QStringLiteral("DATA"), QStringLiteral("H/INÍCIO"), QStringLiteral("H/TÉRMINO"),
+                                QStringLiteral("H/INÍCIO"), QStringLiteral("H/TÉRMINO"), QStringLiteral("H/TOTAL"),
+                                QStringLiteral("MECÂNICO")};
+        y += kStep;
+        for (int i = 0; i < 7; ++i) b.label(grid[i], i * kWidth / 7, y, kWidth / 7, 8, true);
+        blankLines(b, y, 6);
+        b.label(QStringLiteral("TOTAL DE HORAS DO SERVIÇO: "), 0, y += 40, kWidth, kPoints, true);
+        b.label(QStringLiteral("SERVIÇO: "), 0, y += kStep + 1, kWidth, kPoints, true);
+        blankLines(b, y, 3);
+        b.label(QStringLiteral("OBSERVAÇÕES: "), 0, y += 20, kWidth, kPoints, true);
+        blankLines(b, y, 2);
+        b.height = y + 16;
+        if (copy == 0) b.rule(0, b.height - 2, kWidth);
+    }
+    return r;
+}
+
+// ---- 4. the intake label -----------------------------------------------------------------
+
+std::unique_ptr<BandedReport> pertisIntakeLabel(PertisSourcesPtr s)
+{
+    using namespace pertis_layout;
+    auto r = newReport(QStringLiteral("Entrada para Conserto"));
+    ReportBand& b = r->band(BandKind::Title, 150);
+    ReportElement& logo = b.picture(branchLogo(s->TFilial), 0, 0, 36, 18);
+    logo.enabled = !logo.picture.isNull();
+    b.field(valueOf(s->TFilial, "NOME"), 40, 0, kWidth - 40, 12).bold = true;
+    b.label(QStringLiteral("RQ AT. 28 - ENTRADA PARA CONSERTO"), 40, 7, 120, 11, true);
+    pair(b, QStringLiteral("Nº DA O.S.:"), valueOf(s->tbOrca, "Codigo"), 40, 13, 60);
+    b.rule(0, 20, kWidth);
+    auto c = std::make_shared<PertisCustomer>();
+    b.beforePrint = [s, c](ReportBand&) { *c = pertisCustomer(s->tbCli, s->tbOrca2); };
+    qreal y = 22;
+    pair(b, QStringLiteral("CLIENTE: "), [c] { return c->customer; }, 0, y, 140);
+    pair(b, QStringLiteral("FONE: "), [c] { return c->phone; }, 140, y, 55);
+    pair(b, QStringLiteral("ENDEREÇO: "), [c] { return c->address + QStringLiteral(" - ") + c->town; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("EMAIL: "), [c] { return c->email; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("ORIGEM: "), [s] { return pertisOrigin(value(s->tbOrca, "Origem"), true); }, 0, y += kStep, 140);
+    b.field(valueOf(s->tbOrca, "DataEntrada", kMaskDate), 140, y, 55, kPoints);
+    pair(b, QStringLiteral("EQUIPAMENTO: "), valueOf(s->tbEquipa, "Descricao"), 0, y += kStep, 95);
+    pair(b, QStringLiteral("MODELO: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
+    pair(b, QStringLiteral("SÉRIE: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
+    pair(b, QStringLiteral("DEFEITO RELATADO: "), oneLineOf(s->tbOrca, "ServSolic"), 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("ENTREGUE POR: "), valueOf(s->tbOrca, "NomeCondut"), 0, y += kStep, 110);
+    pair(b, QStringLiteral("NOTA: "), valueOf(s->tbOrca2, "NotaEntr"), 110, y, 85);
+    pair(b, QStringLiteral("RETIRADO POR: "), valueOf(s->tbOrca2, "RetiradoPor"), 0, y += kStep, 110);
+    pair(b, QStringLiteral("DATA: "), valueOf(s->tbOrca2, "DataRetirada", kMaskDate), 110, y, 85);
+    const QString notices[] = {
+        QStringLiteral("Este comprovante é a prova de entrega do produto enviado para conserto em nossa oficina."),
+        QStringLiteral("O equipamento cujo orçamento for recusado será devolvido aberto, desmontado."),
+        QStringLiteral("O proprietário perde o equipamento não retirado em até 30 dias após o aviso por telefone."),
+    };
+    y += 2;
+    for (const QString& n : notices) {
+        ReportElement& e = b.label(n, 0, y += kStep + 1, kWidth, 8);
+        e.wordWrap = true;
+    }
+    b.rule(110, y += 18, 85);
+    b.label(QStringLiteral("Assinatura do Cliente"), 110, y + 1, 85, 8).align = Qt::AlignHCenter;
+    b.height = y + 8;
+    return r;
+}
+
+// ---- 5. the quote ------------------------------------------------------------------------
+
+std::vector<std::unique_ptr<BandedReport>> pertisQuote(PertisSourcesPtr s, bool simple)
+{
+    using namespace pertis_layout;
+    std::vector<std::unique_ptr<BandedReport>> parts;
+    const QString number = QStringLiteral("ORÇAMENTO NR.: ");
+
+    auto cover = newReport(QStringLiteral("Orçamento"));
+    ReportBand& b = cover->band(BandKind::Title, 150);
+    qreal y = pertisLetterhead(b, s, number);
+    auto c = std::make_shared<PertisCustomer>();
+    b.beforePrint = [s, c](ReportBand&) { *c = pertisCustomer(s->tbCli, s->tbOrca2, QStringLiteral(" / ")); };
+    pair(b, QStringLiteral("Data: "), valueOf(s->tbOrca, "DataEntrada", kMaskDate), 0, y, 60);
+    pair(b, QStringLiteral("Cliente: "), [c] { return c->customer; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Endereço: "), [c] { return c->address; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Cidade: "), [c] { return c->town; }, 0, y += kStep, 110);
+    pair(b, QStringLiteral("Fone: "), [c] { return c->phone; }, 110, y, 85);
+    pair(b, QStringLiteral("Email: "), [c] { return c->email; }, 0, y += kStep, kWidth);
+    pair(b, QStringLiteral("Recebida por: "), valueOf(s->tbEquipe, "Nome"), 0, y += kStep, 95);
+    pair(b, QStringLiteral("Solicitada por: "), valueOf(s->tbOrca, "NomeCondut"), 100, y, 95);
+    y = equipmentBlock(b, s, y + kStep + 2);
+    const QString letter[] = {
+        QStringLiteral("Prezados Senhores."), {},
+        QStringLiteral("Atendendo a vossa solicitação, apresentamos proposta técnica/comercial para fornecimento de serviços e "),
+        QStringLiteral("peças referente ao equipamento acima descrito."), {},
+        QStringLiteral("Colocamo-nos à disposiçao dos senhores para quaisquer esclarecimentos que sejam necessários."), {},
+        QStringLiteral("Atenciosamente,")};
+    y += 6;
+    for (const QString& line : letter) b.label(line, 0, y += kStep, kWidth, 10);
+    b.height = y + 10;
+    parts.push_back(std::move(cover));
+
+    auto defect = newReport(QStringLiteral("Orçamento"));
+    ReportBand& d = defect->band(BandKind::Title, 100);
+    y = equipmentBlock(d, s, pertisLetterhead(d, s, number));
+    d.label(QStringLiteral(" Defeito Apresentado / Serviço Solicitado "), 0, y += 3, kWidth, 10, true);
+    d.richText(valueOf(s->tbOrca, "ServSolic"), 0, y += 6, kWidth, kPoints);
+    d.label(QStringLiteral(" Observações "), 0, y += 20, kWidth, 10, true);
+    d.richText(valueOf(s->tbOrca, "Observacoes"), 0, y += 6, kWidth, kPoints);
+    d.height = y + 20;
+    parts.push_back(std::move(defect));
+
+    auto items = newReport(QStringLiteral("Orçamento"));
+    ReportBand& t = items->band(BandKind::Title, 28);
+    pertisLetterhead(t, s, number);
+    itemsByKind(*items, s, simple);
+    parts.push_back(std::move(items));
+    return parts;
+}
+
+}  // namespace plexon::printouts

@@ -1,0 +1,165 @@
+// The equipment-service firm's six documents printed through the editor's hand-over: golden
+// texts, the detailed quote exported as PDF, spreadsheet, web page and RTF, the simple quote's
+// collapsed items, the customer lines, the origin texts and the walk-in customer.
+#include "WorkshopFixture.h"
+
+#include "platform/print/ReportDocument.h"
+#include "platform/print/ReportExport.h"
+#include "platform/print/ReportOutput.h"
+#include "printouts/FirmLayoutSettings.h"
+#include "printouts/ImpressaoPertis.h"
+#include "printouts/PertisReports.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace plexon::test {
+namespace {
+
+class ImpressaoPertisTest : public WorkshopFixture {
+protected:
+    void SetUp() override
+    {
+        WorkshopFixture::SetUp();
+        executa("UPDATE OrcaOfic SET Origem = 'GAR'");
+        executa("UPDATE OrcaOfic_2 SET Mecanico = 'JOAO', Autorizante = 'MANUTENCAO', NotaEntr = '4521'");
+        QFile ini(printouts::firmLayoutFile(printouts::kPertisFormClass));
+        QDir().mkpath(QFileInfo(ini).path());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        ini.write("[Layout]\nEmailServico=assistencia@oficina.com.br\n");
+    }
+    QString pertis(const QString& tipo, int codigo, int documento) { return imprime(8, tipo, codigo, item(documento)); }
+
+    static QByteArray run(const QString& program, const QStringList& args)
+    {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished();
+        return p.readAllStandardOutput();
+    }
+};
+
+TEST_F(ImpressaoPertisTest, EachDocumentMatchesItsGoldenText)
+{
+    const char* nomes[] = {"RepOSOficina", "RLReport1", "RepFichaServ", "RepComprovante", "RLOrcamentoSimples",
+                           "RLOrcamentoDetalhado"};
+    for (int documento = 0; documento < 6; ++documento) {
+        SCOPED_TRACE(nomes[documento]);
+        const QString texto = pertis("Osv", 16, documento);
+        EXPECT_EQ(previews, 1);
+        confere(texto, QStringLiteral("TfoImpressaoPertis_%1").arg(QLatin1String(nomes[documento])));
+    }
+}
+
+TEST_F(ImpressaoPertisTest, TheDetailedQuoteExportsToEveryFormat)
+{
+    TempDir dir;
+    imprime(8, QStringLiteral("Osv"), 16, [&dir](printouts::FirmPrintoutFrame& f) {
+        auto& form = static_cast<printouts::TfoImpressaoPertis&>(f);
+        form.itens[int(printouts::PertisDocument::OrcamentoDetalhado)]->click();
+        const std::unique_ptr<print::ReportDocument> document = form.prepareDocument();
+        print::exportReportPdf(*document, dir.file(QStringLiteral("q.pdf")));
+        print::exportReportHtml(*document, dir.file(QStringLiteral("q.html")));
+        print::exportReportXlsx(*document, dir.file(QStringLiteral("q.xlsx")));
+        print::exportReportRtf(*document, dir.file(QStringLiteral("q.rtf")));
+    });
+    confere(pdfText(dir.file(QStringLiteral("q.pdf"))), QStringLiteral("TfoRLOrcamentosPertis_pdf"));
+    comparaComGolden(le(dir.file(QStringLiteral("q.html"))), QStringLiteral("TfoRLOrcamentosPertis.html"));
+    comparaComGolden(run(QStringLiteral("xlsx2csv"), {dir.file(QStringLiteral("q.xlsx"))}),
+                     QStringLiteral("TfoRLOrcamentosPertis_xlsx.csv"));
+    // unrtf writes Latin-1.
+    comparaComGolden(QString::fromLatin1(run(QStringLiteral("unrtf"), {QStringLiteral("--text"), dir.file(QStringLiteral("q.rtf"))})).toUtf8(),
+                     QStringLiteral("TfoRLOrcamentosPertis_rtf.txt"));
+}
+
+TEST_F(ImpressaoPertisTest, TheSimpleQuoteCollapsesTheItemsAndPricesThemWithTheHeaderTotals)
+{
+    const struct {
+        const char* nome;
+        const char* tipo;
+        int codigo;
+        const char* sql;
+        QStringList linhas;  // the item lines, code and description and total
+        QString total;
+    } casos[] = {
+        {"servicesOnly", "Osv", 18, "UPDATE OrcaOfic SET ValorMO = 130 WHERE Codigo = 18", {"900 SERVIÇOS 130,00"}, "130,00"},
+        {"headerTotalsWin", "Osv", 16, "UPDATE OrcaOfic SET ValorPecas = 500, ValorMO = 20 WHERE Codigo = 16",
+         {"101 MATERIAIS 500,00", "900 SERVIÇOS 20,00"}, "520,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(c.sql);
+        const QString texto = pertis(QString::fromLatin1(c.tipo), c.codigo, int(printouts::PertisDocument::OrcamentoSimples));
+        QStringList linhas;
+        for (const QString& l : texto.split(QLatin1Char('\n')))
+            if (l.contains(QLatin1String("MATERIAIS")) || l.contains(QStringLiteral("SERVIÇOS"))) linhas << l.simplified();
+        EXPECT_EQ(linhas, c.linhas);
+        EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Geral")).contains(c.total));
+        EXPECT_FALSE(texto.contains(QStringLiteral("Desconto")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("Vlr.Unitário")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("FILTRO DE OLEO")));
+    }
+    // The tables keep their items: the next print reads them again.
+    EXPECT_TRUE(pertis("Osv", 16, int(printouts::PertisDocument::OrcamentoDetalhado)).contains("FILTRO DE OLEO"));
+}
+
+TEST_F(ImpressaoPertisTest, TheCustomerCopyPrintsTheAddressAndTheTownOnce)
+{
+    const QString texto = pertis("Osv", 16, int(printouts::PertisDocument::OrdemServicoCliente));
+    EXPECT_EQ(texto.count(QStringLiteral("AV. BRASIL, 1500 AP 3 - VILA NOVA")), 1);
+    EXPECT_EQ(texto.count(QStringLiteral("JOINVILLE/SC")), 1);
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Cidade:")).contains(QStringLiteral("Fone: 4799887766")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Deslocamentos")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Técnico(s): ANA/PEDRO ALVES")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Fone: 4733221100 - Fax:")).endsWith(QStringLiteral("- Email: assistencia@oficina.com.br")));
+}
+
+TEST_F(ImpressaoPertisTest, TheOriginPrintsItsTextAndTicksItsBox)
+{
+    const struct {
+        const char* codigo;
+        const char* texto;
+        const char* rotulo;
+    } casos[] = {{"ORC", "ORÇAMENTO", "ORÇAMENTO"},
+                 {"GAR", "GARANTIA", "GARANTIA"},
+                 {"REV", "REVISÃO", "REVISÃO"},
+                 {"CTT", "CONTRATO MANUTENÇÃO", "CONTRATO"},
+                 {"PED", "", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(printouts::pertisOrigin(QLatin1String(c.codigo)), QString::fromUtf8(c.texto));
+        EXPECT_EQ(printouts::pertisOrigin(QLatin1String(c.codigo), true), QString::fromUtf8(c.rotulo));
+        executa(QStringLiteral("UPDATE OrcaOfic SET Origem = '%1'").arg(QLatin1String(c.codigo)));
+        const QString ficha = pertis("Osv", 16, int(printouts::PertisDocument::FichaServico));
+        static const QRegularExpression tick(QStringLiteral("(^|\\s)X(\\s|$)"));
+        EXPECT_EQ(ficha.count(tick), *c.texto ? 2 : 0);  // one in each copy
+        const QString etiqueta = pertis("Osv", 16, int(printouts::PertisDocument::EntradaConserto));
+        EXPECT_EQ(linhaCom(etiqueta, QStringLiteral("ORIGEM:")).simplified().startsWith(
+                      (QStringLiteral("ORIGEM: ") + QString::fromUtf8(c.rotulo)).simplified()),
+                  true);
+    }
+}
+
+TEST_F(ImpressaoPertisTest, TheWalkInCustomerPrintsTheComplementOnEveryDocument)
+{
+    executa("UPDATE OrcaOfic_2 SET Fone_Clifor = '47 91234-5678', Cidade_Clifor = 'GASPAR', Email_Clifor = 'maria@mail.com'"
+            " WHERE Codigo = 17");
+    for (int documento = 0; documento < 6; ++documento) {
+        SCOPED_TRACE(documento);
+        const QString texto = pertis("Osv", 17, documento);
+        EXPECT_TRUE(texto.contains("MARIA SOUZA"));
+        EXPECT_FALSE(texto.contains("CONSUMIDOR"));
+        EXPECT_FALSE(texto.contains("RUA GERAL"));
+        if (documento != int(printouts::PertisDocument::FichaServico)) {
+            EXPECT_TRUE(texto.contains("RUA DO PORTO, 45"));
+            EXPECT_TRUE(texto.contains("GASPAR"));
+        }
+        if (documento == int(printouts::PertisDocument::OrdemServicoCliente)) {
+            EXPECT_TRUE(texto.contains("47 91234-5678"));
+            EXPECT_TRUE(texto.contains("maria@mail.com"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plexon::test

@@ -1,0 +1,27 @@
+// A letter answered Yes to "Desejas Imprimir?" goes to the default queue of a private CUPS
+// scheduler, as the preview showed it. Apart from the other letter tests: the print support
+// keeps the printers it found first for the rest of the process.
+#include "CupsServer.h"
+#include "LettersFixture.h"
+
+namespace plexon::test {
+namespace {
+
+TEST_F(LettersTest, DesejasImprimirYesPrintsTheLetterOnTheDefaultQueue)
+{
+    CupsServer cups;
+    PLEXON_REQUIRE_CUPS(cups);
+    JobSink sink;
+    ASSERT_TRUE(cups.addPdfQueue(QStringLiteral("Cartas"), sink));
+    ASSERT_TRUE(cups.setDefault(QStringLiteral("Cartas")));
+    respostaImprimir = ui::Yes;
+    const QString preview = carta();
+    ASSERT_TRUE(sink.waitForJobs(1));
+    const QString impresso = pdfTextOf(sink.jobs().at(0));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("VALOR TOTAL DOS PRODUTOS"))) << impresso.toStdString();
+    EXPECT_EQ(impresso, preview);  // the letter as the preview showed it
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Desejas Imprimir?")});
+}
+
+}  // namespace
+}  // namespace plexon::test
