@@ -147,13 +147,14 @@ void TFoCadProduto::criaPrincipal()
     layout->addWidget(PnlComissao);
 
     BtnPrecos = makeButton(TsPrincipal, QStringLiteral("BtnPrecos"), QStringLiteral("Preços"), [] {});
-    BtnImpImportacao = makeButton(TsPrincipal, QStringLiteral("BtnImpImportacao"), QStringLiteral("Imp Importação"), [] {});
+    BtnImpImportacao = makeButton(TsPrincipal, QStringLiteral("BtnImpImportacao"), QStringLiteral("Imp Importação"),
+                                  [this] { ImpImportacaoClick(); });
     BtnMovimentacao = makeButton(TsPrincipal, QStringLiteral("BtnMovimentacao"), QStringLiteral("Movimentação"),
                                  [this] { MovimentacaoClick(); });
     BtnEntradasCustos =
         makeButton(TsPrincipal, QStringLiteral("BtnEntradasCustos"), QStringLiteral("Entradas e Custos"), [] {});
     // Their forms come later: they show, disabled.
-    for (QPushButton* b : {BtnImpImportacao, BtnEntradasCustos}) b->setEnabled(false);
+    BtnEntradasCustos->setEnabled(false);
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {BtnPrecos, BtnImpImportacao, BtnMovimentacao, BtnEntradasCustos}) botoes->addWidget(b);
     botoes->addStretch(1);
