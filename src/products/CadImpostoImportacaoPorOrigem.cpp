@@ -84,6 +84,7 @@ TFoCadImpostoImportacaoPorOrigem::TFoCadImpostoImportacaoPorOrigem(int filial, i
     paises.open();
     for (paises.first(); !paises.eof(); paises.next())
         DbcNomePais->addItem(paises.field(1).asString(), paises.field(0).asString());
+    DbcNomePais->setCurrentIndex(-1);
     DbePercImpImportacao = foundation::edit(QStringLiteral("DbePercImpImportacao"));
     campos_.bind(DbePercImpImportacao, TbImpostoImp, QStringLiteral("PercImpImportacao"));
     connect(DbcNomePais, &QComboBox::activated, this, &TFoCadImpostoImportacaoPorOrigem::DbcNomePaisChange);
@@ -121,8 +122,16 @@ TFoCadImpostoImportacaoPorOrigem::TFoCadImpostoImportacaoPorOrigem(int filial, i
     layout->addWidget(GbDadosImposto);
     layout->addLayout(ui::buttonRow({BtnIncluir, BtnAlterar, BtnExcluir, BtnGravar, BtnCancelar, BtnSair}));
     ui::EnterMovesFocus::install(this);
+    connect(TbImpostoImp, &db::Dataset::scrolled, this, [this] { mostraLinha(); });
     TbImpostoImp->open();
+    mostraLinha();
     mostraEdicao(false);
+}
+
+void TFoCadImpostoImportacaoPorOrigem::mostraLinha()
+{
+    campos_.load();
+    DbcNomePais->setCurrentIndex(DbcNomePais->findData(DbeCodPais->text().trimmed()));
 }
 
 QString TFoCadImpostoImportacaoPorOrigem::nomePais(const QString& codigo) const
@@ -149,8 +158,7 @@ void TFoCadImpostoImportacaoPorOrigem::BtnIncluirClick()
     TbImpostoImp->setValue(QStringLiteral("Filial"), filial_);
     TbImpostoImp->setValue(QStringLiteral("Cod_Reduz"), codigo_);
     TbImpostoImp->setValue(QStringLiteral("Operacao"), QStringLiteral("I"));
-    campos_.load();
-    DbcNomePais->setCurrentIndex(-1);
+    mostraLinha();
     mostraEdicao(true);
     ModoImportacao = QStringLiteral("I");
     DbeCodPais->setFocus();
@@ -160,8 +168,7 @@ void TFoCadImpostoImportacaoPorOrigem::BtnAlterarClick()
 {
     if (TbImpostoImp->isEmpty()) return;
     TbImpostoImp->edit();
-    campos_.load();
-    DbcNomePais->setCurrentIndex(DbcNomePais->findData(DbeCodPais->text().trimmed()));
+    mostraLinha();
     mostraEdicao(true);
     ModoImportacao = QStringLiteral("A");
     DbeCodPais->setFocus();
@@ -202,6 +209,7 @@ void TFoCadImpostoImportacaoPorOrigem::BtnGravarClick()
 void TFoCadImpostoImportacaoPorOrigem::BtnCancelarClick()
 {
     if (TbImpostoImp->state() != db::DatasetState::Browse) TbImpostoImp->cancel();
+    mostraLinha();
     mostraEdicao(false);
     BtnIncluir->setFocus();
 }

@@ -45,6 +45,7 @@ public:
 
 private:
     void mostraEdicao(bool editando);
+    void mostraLinha();  // the current row in the data group
     QString nomePais(const QString& codigo) const;
 
     foundation::FieldBindings campos_;

@@ -58,7 +58,8 @@ QPlainTextEdit* memoCarimbo(const QString& nome)
     auto* m = new QPlainTextEdit;
     m->setObjectName(nome);
     m->setReadOnly(true);
-    m->setMaximumHeight(40);
+    m->setFixedHeight(26);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return m;
 }
 
@@ -112,27 +113,6 @@ void FiscalRegionPage::criaPagina()
     g.field(QStringLiteral("% Aliq. Cupom"), QStringLiteral("DbeAliqCupom"), t, QStringLiteral("ALIQCUPOM"));
     g.field(QStringLiteral("% MVA"), QStringLiteral("DbePercSubst"), t, QStringLiteral("PercSubst"));
     g.newRow();
-    DbcCarimbo = new QComboBox;
-    DbcCarimbo->setObjectName(QStringLiteral("DbcCarimbo"));
-    campos_.bind(DbcCarimbo, t, kCampoCarimbo);
-    BtnLimpaCarimbo = form_.makeButton(PnlEdicaoRegiao, QStringLiteral("BtnLimpaCarimbo"), QStringLiteral(" X "),
-                                       [this] { BtnLimpaCarimboClick(); });
-    g.add(QStringLiteral("Carimbo"), comboComLimpeza(DbcCarimbo, BtnLimpaCarimbo), 2);
-    g.choice(QStringLiteral("Mod. Base Calc Icms"), QStringLiteral("DbcModBc"), t, QStringLiteral("ModBc"),
-             itensRegiao({{"0", "Margem Valor Agregado (%)"},
-                          {"1", "Pauta (Valor)"},
-                          {"2", "Preço Tabelado Max. (Valor)"},
-                          {"3", "Valor da Operação"}},
-                         QStringLiteral(" - ")));
-    g.choice(QStringLiteral("Mod. Base Calc Icms ST"), QStringLiteral("DbcModBcST"), t, QStringLiteral("ModBcST"),
-             itensRegiao({{"0", "Preço Tabelado ou Máximo Sugerido"},
-                          {"1", "Lista Negativa (Valor)"},
-                          {"2", "Lista Positiva (Valor)"},
-                          {"3", "Lista Neutra (Valor)"},
-                          {"4", "Margem Valor Agregado (%)"},
-                          {"5", "Pauta (Valor)"}},
-                         QStringLiteral(" - ")));
-    g.newRow();
     DbcCstICMS = new QComboBox;
     DbcCstICMS->setObjectName(QStringLiteral("DbcCstICMS"));
     for (const auto& [texto, valor] :
@@ -152,9 +132,30 @@ void FiscalRegionPage::criaPagina()
     campos_.bind(DbcCstICMS, t, QStringLiteral("CstICMS"));
     BtnLimpaCst = form_.makeButton(PnlEdicaoRegiao, QStringLiteral("BtnLimpaCst"), QStringLiteral(" X "),
                                    [this] { BtnLimpaCstClick(); });
-    g.add(QStringLiteral("Associar Automaticamente CST Icms"), comboComLimpeza(DbcCstICMS, BtnLimpaCst), 2);
+    DbcCarimbo = new QComboBox;
+    DbcCarimbo->setObjectName(QStringLiteral("DbcCarimbo"));
+    campos_.bind(DbcCarimbo, t, kCampoCarimbo);
+    BtnLimpaCarimbo = form_.makeButton(PnlEdicaoRegiao, QStringLiteral("BtnLimpaCarimbo"), QStringLiteral(" X "),
+                                       [this] { BtnLimpaCarimboClick(); });
+    g.add(QStringLiteral("Carimbo"), comboComLimpeza(DbcCarimbo, BtnLimpaCarimbo), 2);
+    g.choice(QStringLiteral("Mod. Base Calc Icms"), QStringLiteral("DbcModBc"), t, QStringLiteral("ModBc"),
+             itensRegiao({{"0", "Margem Valor Agregado (%)"},
+                          {"1", "Pauta (Valor)"},
+                          {"2", "Preço Tabelado Max. (Valor)"},
+                          {"3", "Valor da Operação"}},
+                         QStringLiteral(" - ")));
     g.newRow();
-    g.choice(QStringLiteral("Em caso de Base e Aliq. de Icms ZERADOS, a base de icms deve ser:"),
+    g.add(QStringLiteral("Associar Automaticamente CST Icms"), comboComLimpeza(DbcCstICMS, BtnLimpaCst), 2);
+    g.choice(QStringLiteral("Mod. Base Calc Icms ST"), QStringLiteral("DbcModBcST"), t, QStringLiteral("ModBcST"),
+             itensRegiao({{"0", "Preço Tabelado ou Máximo Sugerido"},
+                          {"1", "Lista Negativa (Valor)"},
+                          {"2", "Lista Positiva (Valor)"},
+                          {"3", "Lista Neutra (Valor)"},
+                          {"4", "Margem Valor Agregado (%)"},
+                          {"5", "Pauta (Valor)"}},
+                         QStringLiteral(" - ")));
+    foundation::FieldGrid base(PnlEdicaoRegiao, campos_, 1);
+    base.choice(QStringLiteral("Em caso de Base e Aliq. de Icms ZERADOS, a base de icms deve ser:"),
              QStringLiteral("DbcBase_IsentaOutras"), t, QStringLiteral("Base_IsentaOutras"),
              itensRegiao({{"I", "Isenta"}, {"O", "Outras"}}, QStringLiteral(" - ")));
     RegiaoBotaoOK = form_.makeButton(PnlEdicaoRegiao, QStringLiteral("RegiaoBotaoOK"), QStringLiteral("OK"),
@@ -164,14 +165,26 @@ void FiscalRegionPage::criaPagina()
     auto* edicao = new QVBoxLayout(PnlEdicaoRegiao);
     edicao->setContentsMargins(0, 0, 0, 0);
     edicao->addLayout(g.layout());
-    edicao->addLayout(ui::buttonRow({RegiaoBotaoOK, RegiaoBotaoCancelar}));
+    auto* rodape = new QHBoxLayout;
+    rodape->addLayout(base.layout());
+    rodape->addStretch(1);
+    rodape->addWidget(RegiaoBotaoOK);
+    rodape->addWidget(RegiaoBotaoCancelar);
+    edicao->addLayout(rodape);
+    // Combos of long texts keep the panel within the window; their lists show the texts whole.
+    for (QComboBox* c : PnlEdicaoRegiao->findChildren<QComboBox*>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(16);
+    }
+    for (QPushButton* b : {BtnLimpaCarimbo, BtnLimpaCst}) b->setMaximumWidth(32);
 
     auto* layout = new QVBoxLayout(pagina);
     layout->addWidget(DBGridRegiao, 1);
     layout->addLayout(botoes);
-    layout->addWidget(MemoCarimbo1);
-    layout->addWidget(MemoCarimbo2);
-    layout->addWidget(MemoCarimbo3);
+    auto* carimbos = new QVBoxLayout;
+    carimbos->setSpacing(2);
+    for (QPlainTextEdit* m : {MemoCarimbo1, MemoCarimbo2, MemoCarimbo3}) carimbos->addWidget(m);
+    layout->addWidget(foundation::groupBox(QStringLiteral("Carimbo"), QStringLiteral("GbCarimbo"), carimbos));
     layout->addWidget(PnlEdicaoRegiao);
 }
 

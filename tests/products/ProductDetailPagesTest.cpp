@@ -201,6 +201,17 @@ TEST_F(ProductDetailPagesTest, AConsultShowsTheRegionsButChangesNone)
     EXPECT_FALSE(f.PaginaObservacoes->ObsBotaoIncluir->isEnabled());
 }
 
+TEST_F(ProductDetailPagesTest, AReadOnlyRegisterOffersNoDetailButtons)
+{
+    core::contexto().NumeroClienteInstalacao = 8;
+    senha(23, "SEGREDO");  // refused: the password's window closed
+    TFoCadProduto& f = abre();
+    ASSERT_FALSE(f.PermiteGravar);
+    EXPECT_FALSE(f.PaginaRegiao->RegiaoBotaoIncluir->isEnabled());
+    EXPECT_FALSE(f.PaginaTamanho->BtnIncluirVarios->isEnabled());
+    EXPECT_FALSE(f.PaginaObservacoes->ObsBotaoDigitarTexto->isEnabled());
+}
+
 TEST_F(ProductDetailPagesTest, Password165UnlocksTheRegionButtonsUntilTheNextShow)
 {
     senha(165, "REGIAO");
