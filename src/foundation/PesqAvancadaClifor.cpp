@@ -6,10 +6,10 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,7 +33,7 @@ TfoPesqAvancadaClifor::TfoPesqAvancadaClifor(QWidget* parent) : QDialog(parent)
     modelo_ = lista.model;
     DBGrid1 = lista.grid;
     connect(DBGrid1, &QTableView::doubleClicked, this, &TfoPesqAvancadaClifor::DBGrid1DblClick);
-    DBGrid1->installEventFilter(this);
+    ui::enterRunsRowAction(DBGrid1, [this] { DBGrid1DblClick(); });
 
     Button1 = ui::namedButton(this, QStringLiteral("Button1"), QStringLiteral("Fechar"));
     Button1->setAutoDefault(false);
@@ -57,18 +57,6 @@ void TfoPesqAvancadaClifor::DBGrid1DblClick()
     c.NomeCliforPesquisado = qrPesq->fieldByName(QStringLiteral("NOME")).asString();
     CodCliforPesquisaAvancada = c.CodCliforPesquisado;
     accept();
-}
-
-bool TfoPesqAvancadaClifor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(event)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            DBGrid1DblClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfoPesqAvancadaClifor::Button1Click()

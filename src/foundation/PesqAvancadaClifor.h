@@ -35,9 +35,6 @@ public:
     QPushButton* Button1;
     db::Query* qrPesq;  // the caller's query, on the company alias
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     ui::DatasetModel* modelo_;
 };

@@ -92,6 +92,7 @@ TFoCadProduto::TFoCadProduto(QWidget* parent) : RegisterForm(parent)
     criaEstatisticos();
     criaListaPreco();
     criaPaginasSeguintes();
+    criaPaginasDetalhe();
     criaMenus();
     static_cast<QVBoxLayout*>(layout())->addWidget(PEdicaoProduto);
     criaHandlersCampos();

@@ -26,6 +26,9 @@ class DatasetModel;
 
 namespace plexon::products {
 
+class FiscalRegionPage;
+class ObservationsPage;
+class SizesPage;
 class TFoCadProduto;
 // The register while it exists.
 inline TFoCadProduto* FoCadProduto = nullptr;
@@ -88,6 +91,15 @@ public:
     void RestauraColunasClick(QTableView* grid);
     // Pages and buttons of a state: the list (empty mode) or one of the three modes.
     void AplicaEstado(const QString& modo);
+    // The searches of the list page and the import rates of the product shown.
+    void BtnPesquisaAvancadaClick();
+    void BtnPesquisaObsClick();
+    void ImpImportacaoClick();
+
+    // The pages of the fiscal regions, the sizes and the observations.
+    FiscalRegionPage* PaginaRegiao = nullptr;
+    SizesPage* PaginaTamanho = nullptr;
+    ObservationsPage* PaginaObservacoes = nullptr;
 
     // Form state.
     bool PermiteGravar = true;
@@ -183,6 +195,11 @@ private:
     int codigoAtual() const;
     void carregaNiveis3();
     void fechaTabelas();
+    void criaPaginasDetalhe();
+    // The detail pages' buttons follow the state; an edit left open on them ends.
+    void aplicaEstadoDetalhes(const QString& modo);
+    // The list on a product that a search chose, in the order "Codigo".
+    void posicionaPesquisado(int codigo);
 
     ui::DatasetModel* modelo_ = nullptr;
     QMap<QString, QString> nomesNivel3_;  // `Descric3` of each level-3 code of the branch

@@ -81,6 +81,7 @@ void TFoCadProduto::AplicaEstado(const QString& modo)
     BotaoImprimir->setEnabled(lista || consulta);
     fields().setReadOnly(consulta);
     EdReferencia->setReadOnly(consulta);
+    aplicaEstadoDetalhes(modo);
 }
 
 void TFoCadProduto::carregaRegistro()

@@ -150,12 +150,11 @@ void TFoCadProduto::criaLista()
     Label1 = ui::fieldLabel(pagina, QStringLiteral("Label1"), QStringLiteral("Nome"), EdPesquisa);
     BtnPesquisa = makeButton(pagina, QStringLiteral("BtnPesquisa"), QStringLiteral("..."), [this] { BtnPesquisaClick(); });
     BtnPesquisa->setToolTip(QStringLiteral("Pesquisa"));
-    BtnPesquisaObs = makeButton(pagina, QStringLiteral("BtnPesquisaObs"), QStringLiteral("Obs"), [] {});
+    BtnPesquisaObs = makeButton(pagina, QStringLiteral("BtnPesquisaObs"), QStringLiteral("Obs"),
+                                [this] { BtnPesquisaObsClick(); });
     BtnPesquisaObs->setToolTip(QStringLiteral("Pesquisa por Observações"));
-    BtnPesquisaObs->setEnabled(false);  // the observation search comes with the observations page
-    BtnPesquisaAvancada =
-        makeButton(pagina, QStringLiteral("BtnPesquisaAvancada"), QStringLiteral("Pesquisa Avançada"), [] {});
-    BtnPesquisaAvancada->setEnabled(false);  // its form comes with the observations page
+    BtnPesquisaAvancada = makeButton(pagina, QStringLiteral("BtnPesquisaAvancada"), QStringLiteral("Pesquisa Avançada"),
+                                     [this] { BtnPesquisaAvancadaClick(); });
 
     auto* busca = new QHBoxLayout;
     busca->addWidget(ui::fieldLabel(pagina, {}, QStringLiteral("Ordem de Pesquisa"), ComboBox1));
@@ -272,7 +271,7 @@ void TFoCadProduto::criaMenus()
         {"MnConsultaSaldo", "Consulta Saldo Produto", {}},
         {"MnLogAlteracaoDescricao", "Consulta Log de Alteração de Descrição do Produto",
          [this] { LogAlteracaoDescricaoClick(); }},
-        {"MnAliquotasImportacao", "Cadastro de Alíquotas de Importação Por Origem", {}},
+        {"MnAliquotasImportacao", "Cadastro de Alíquotas de Importação Por Origem", [this] { ImpImportacaoClick(); }},
         {"MnRestauraColunasLista", ">> Colunas do Grid - Restaurar Padrão",
          [this] { RestauraColunasClick(DbGrid_FoCadProduto); }},
     };

@@ -147,14 +147,13 @@ void TFoCadProduto::criaPrincipal()
     layout->addWidget(PnlComissao);
 
     BtnPrecos = makeButton(TsPrincipal, QStringLiteral("BtnPrecos"), QStringLiteral("Preços"), [] {});
-    BtnImpImportacao = makeButton(TsPrincipal, QStringLiteral("BtnImpImportacao"), QStringLiteral("Imp Importação"), [] {});
+    BtnImpImportacao = makeButton(TsPrincipal, QStringLiteral("BtnImpImportacao"), QStringLiteral("Imp Importação"),
+                                  [this] { ImpImportacaoClick(); });
     BtnMovimentacao = makeButton(TsPrincipal, QStringLiteral("BtnMovimentacao"), QStringLiteral("Movimentação"),
                                  [this] { MovimentacaoClick(); });
     BtnEntradasCustos =
         makeButton(TsPrincipal, QStringLiteral("BtnEntradasCustos"), QStringLiteral("Entradas e Custos"),
                    [this] { EntradasCustosClick(); });
-    // Its form comes later: it shows, disabled.
-    BtnImpImportacao->setEnabled(false);
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {BtnPrecos, BtnImpImportacao, BtnMovimentacao, BtnEntradasCustos}) botoes->addWidget(b);
     botoes->addStretch(1);

@@ -56,11 +56,11 @@ QList<LojaDestino> EmpresasDaReplica()
     return empresas;
 }
 
-std::optional<FalhaCopia> CopiaProdutoParaPasta(const QString& pasta, const QStringList& tabelas, int filial,
-                                                int codigo, bool substitui)
+std::optional<FalhaCopia> CopiaLinhasParaPasta(const QString& pasta, const QStringList& tabelas,
+                                               const QStringList& campos, const QVariantList& valores,
+                                               bool substitui)
 {
     const QString origem = db::Database::at(db::aliases::kBrixel).folder();
-    const QStringList chave{QStringLiteral("Filial"), QStringLiteral("Cod_Reduz")};
     FalhaCopia falha;
     try {
         db::WriteTransaction unidade(pasta);
@@ -68,21 +68,28 @@ std::optional<FalhaCopia> CopiaProdutoParaPasta(const QString& pasta, const QStr
             falha.apagando = true;
             for (const QString& t : tabelas) {
                 falha.tabela = t;
-                foundation::ApagaLinhas(pasta, t, chave, {filial, codigo});
+                foundation::ApagaLinhas(pasta, t, campos, valores);
             }
         }
         falha.apagando = false;
         for (const QString& t : tabelas) {
             falha.tabela = t;
-            foundation::CopiaLinhas(origem, pasta, t, chave, {filial, codigo});
+            foundation::CopiaLinhas(origem, pasta, t, campos, valores);
         }
         unidade.commit();
     } catch (const db::DbError& e) {
         falha.erro = e.message();
-        qCWarning(lcProducts).noquote() << "product" << codigo << "not copied to" << pasta << ":" << e.message();
+        qCWarning(lcProducts).noquote() << tabelas.join(u',') << "rows not copied to" << pasta << ":" << e.message();
         return falha;
     }
     return std::nullopt;
+}
+
+std::optional<FalhaCopia> CopiaProdutoParaPasta(const QString& pasta, const QStringList& tabelas, int filial,
+                                                int codigo, bool substitui)
+{
+    return CopiaLinhasParaPasta(pasta, tabelas, {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz")},
+                                {filial, codigo}, substitui);
 }
 
 }  // namespace plexon::products

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace plexon::products {
@@ -31,6 +32,13 @@ struct FalhaCopia {
     bool apagando = false;
     QString erro;
 };
+
+// Copies the rows of `tabelas` whose `campos` equal `valores`, in this order, from the current
+// company's folder into `pasta`: with `substitui` the rows there are deleted first (each under its
+// record lock). One unit of work in the target: a failure leaves it as it was.
+std::optional<FalhaCopia> CopiaLinhasParaPasta(const QString& pasta, const QStringList& tabelas,
+                                               const QStringList& campos, const QVariantList& valores,
+                                               bool substitui);
 
 // Copies the rows of (`filial`, `codigo`) of `tabelas`, in this order, from the current
 // company's folder into `pasta`: with `substitui` the rows there are deleted first (each under

@@ -4,6 +4,9 @@
 // - "segura <folder> <code>" holds branch 1's product in edit, prints "pronto", and lets it go
 //   when its input closes.
 // - "reserva <folder> <code> <quantity>" reserves the quantity of branch 1's product.
+// - "tamanhos <folder> <program folder> <code> <sizes>" alters branch 1's product of company 1 (of
+//   two companies) in the register and adds the sizes with "Incluir vários de uma só vez";
+//   prints "ok", or the messages shown.
 #include "core/Contexto.h"
 #include "data/DataTables.h"
 #include "foundation/ParametrosEmpresa.h"
@@ -13,6 +16,7 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "products/CadProduto.h"
+#include "products/SizesPage.h"
 #include "quotes/StockReservation.h"
 
 #include <QApplication>
@@ -25,25 +29,34 @@ using namespace plexon;
 
 namespace {
 
-int inclui(const QString& pasta, const QString& programa, const QString& codigo)
+// The register opened on branch 1 of the folder, every message kept in `mensagens` and every
+// input box answered with `resposta`.
+products::TFoCadProduto& abreCadastro(const QString& pasta, const QString& programa, QStringList& mensagens,
+                                      const QString& resposta = {})
 {
     os::Paths::configure({QString(), QString(), QString(), programa, QString()});
     data::registerDataTables();
     foundation::registerParametrosEmpresaTable();
     db::aliases::set(db::aliases::kBrixel, pasta);
     core::contexto().FilialAtual = 1;
-    QStringList mensagens;
     ui::DialogHandler respostas;
-    respostas.message = [&](const ui::MessageRequest& r) {
+    respostas.message = [&mensagens](const ui::MessageRequest& r) {
         mensagens << r.text;
         return ui::Ok;
     };
-    respostas.input = [&](const ui::InputRequest&) { return ui::InputAnswer{true, codigo}; };
+    respostas.input = [resposta](const ui::InputRequest&) { return ui::InputAnswer{true, resposta}; };
     respostas.modal = [](QDialog&) { return int(QDialog::Rejected); };
     ui::setDialogHandler(respostas);
     products::AbreCadProduto();
     products::TFoCadProduto& f = *products::FoCadProduto;
     f.FormPaint();
+    return f;
+}
+
+int inclui(const QString& pasta, const QString& programa, const QString& codigo)
+{
+    QStringList mensagens;
+    products::TFoCadProduto& f = abreCadastro(pasta, programa, mensagens, codigo);
     f.BotaoIncluirClick();
     if (f.ModoDocumento == foundation::kIncludeMode) {
         f.findChild<QLineEdit*>(QStringLiteral("DbeUnid_Pad"))->setText(QStringLiteral("UN"));
@@ -82,6 +95,26 @@ int reserva(const QString& pasta, int codigo, double quantidade)
     return quotes::reservaEstoque(db::Database::at(pasta), 1, codigo, core::Currency::fromDouble(quantidade)) ? 0 : 1;
 }
 
+int tamanhos(const QString& pasta, const QString& programa, int codigo, const QString& lista)
+{
+    core::Contexto& c = core::contexto();
+    c.DirEmpresa = QStringLiteral("C:\\Plexon\\Emp1");
+    c.LojaAtual = 1;
+    c.QtdEmpresas = 2;
+    c.TabelaEmpresas[0] = {QStringLiteral("01"), QStringLiteral("Plexon\\Emp1"), QStringLiteral("LOJA 1")};
+    c.TabelaEmpresas[1] = {QStringLiteral("02"), QStringLiteral("Plexon\\Emp2"), QStringLiteral("LOJA 2")};
+    QStringList mensagens;
+    products::TFoCadProduto& f = abreCadastro(pasta, programa, mensagens);
+    if (!f.TEstProma->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Reduz")}, QVariantList{1, codigo}))
+        return 1;
+    f.BotaoAlterarClick();
+    f.PaginaTamanho->EdTamanhos->setText(lista);
+    f.PaginaTamanho->BtnIncluirVariosClick();
+    std::printf("%s\n", qPrintable(mensagens.isEmpty() ? QStringLiteral("ok") : mensagens.join(u'|')));
+    f.close();
+    return 0;
+}
+
 // The headless platform's own notices are no fault of the workstation: only the program's own
 // categories reach the error output.
 void soMensagensDoProduto(QtMsgType, const QMessageLogContext& contexto, const QString& mensagem)
@@ -103,11 +136,13 @@ int main(int argc, char* argv[])
         if (args.size() == 3 && args[0] == QLatin1String("segura")) return segura(args[1], args[2].toInt());
         if (args.size() == 4 && args[0] == QLatin1String("reserva"))
             return reserva(args[1], args[2].toInt(), args[3].toDouble());
+        if (args.size() == 5 && args[0] == QLatin1String("tamanhos"))
+            return tamanhos(args[1], args[2], args[3].toInt(), args[4]);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
     std::fprintf(stderr, "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
-                         "<codigo> <quantidade>\n");
+                         "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos>\n");
     return 2;
 }

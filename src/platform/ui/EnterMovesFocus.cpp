@@ -24,7 +24,41 @@ bool keepsEnter(QWidget* w)
     return false;
 }
 
+// Runs an action on the Enter key presses of one grid.
+class GridEnter : public QObject {
+public:
+    GridEnter(QAbstractItemView* grid, std::function<void()> action) : QObject(grid), grid_(grid), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != grid_ || event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        action_();
+        return true;
+    }
+
+private:
+    QAbstractItemView* grid_;
+    std::function<void()> action_;
+};
+
 }  // namespace
+
+void enterMovesToNextColumn(QAbstractItemView* grid)
+{
+    enterRunsRowAction(grid, [grid] {
+        const QModelIndex current = grid->currentIndex();
+        if (current.isValid() && grid->model())
+            grid->setCurrentIndex(current.siblingAtColumn((current.column() + 1) % grid->model()->columnCount()));
+    });
+}
+
+void enterRunsRowAction(QAbstractItemView* grid, std::function<void()> action)
+{
+    grid->installEventFilter(new GridEnter(grid, std::move(action)));
+}
 
 EnterMovesFocus::EnterMovesFocus(QWidget* form) : QObject(form), form_(form) {}
 

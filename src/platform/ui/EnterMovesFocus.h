@@ -4,7 +4,9 @@
 // commits), and push buttons, which Enter presses.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace plexon::ui {
@@ -21,5 +23,12 @@ private:
     explicit EnterMovesFocus(QWidget* form);
     QPointer<QWidget> form_;
 };
+
+// Enter in the grid moves to the next column of the current row, from the last back to the
+// first (grids where Enter would otherwise do nothing).
+void enterMovesToNextColumn(QAbstractItemView* grid);
+
+// Enter in the grid runs `action`, as a double-click on its row does.
+void enterRunsRowAction(QAbstractItemView* grid, std::function<void()> action);
 
 }  // namespace plexon::ui

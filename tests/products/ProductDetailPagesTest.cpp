@@ -1,0 +1,490 @@
+// The product register's fiscal-region, size and observation pages, the import rates by
+// country and the two product searches of the list.
+#include "ProductFixture.h"
+#include "foundation/FormSenha.h"
+#include "platform/db/WriteTransaction.h"
+#include "products/CadImpostoImportacaoPorOrigem.h"
+#include "products/ConsRegiaoFiscal.h"
+#include "products/FiscalRegionPage.h"
+#include "products/ObservationsPage.h"
+#include "products/PesqAvancadaProdutos.h"
+#include "products/PesquisaObsProduto.h"
+#include "products/SizesPage.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace plexon::test {
+namespace {
+
+using products::FoCadProduto;
+using products::TFoCadProduto;
+
+class ProductDetailPagesTest : public ProductFixture {
+protected:
+    // The register in "Alterar" on a product of branch 1.
+    TFoCadProduto& alterando(int codigo)
+    {
+        TFoCadProduto& f = abre();
+        EXPECT_TRUE(f.TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, codigo}));
+        f.BotaoAlterarClick();
+        EXPECT_EQ(f.ModoDocumento, "A");
+        return f;
+    }
+    QStringList tamanhos(int codigo)
+    {
+        return readRows("Brixel", "SELECT TAMANHO FROM Tamanho WHERE Filial = 1 AND Cod_Reduz = ? ORDER BY TAMANHO",
+                        {codigo});
+    }
+    QStringList grades() { return readRows("Brixel", "SELECT Codigo, Tamanho, Descricao FROM Tamanhos ORDER BY Codigo"); }
+    void bulk(TFoCadProduto& f, const QString& texto)
+    {
+        f.PaginaTamanho->EdTamanhos->setText(texto);
+        f.PaginaTamanho->BtnIncluirVariosClick();
+    }
+    // The region chooser answers with this text in its box (empty: "Cancelar").
+    void escolheRegiao(const QString& texto)
+    {
+        modal = [texto](QDialog& d) {
+            auto* escolha = qobject_cast<products::TfoConsRegiaoFiscal*>(&d);
+            if (!escolha) return;
+            if (texto.isEmpty()) {
+                escolha->BtnCancelar->click();
+                return;
+            }
+            escolha->ComboBox1->setEditText(texto);
+            escolha->BtnConfirma->click();
+        };
+    }
+    QStringList regioes(int codigo)
+    {
+        return readRows("Brixel",
+                        "SELECT REGIAOFISC, ALIQUOTA, Base_IsentaOutras FROM ALIQBASE WHERE Filial = 1 AND Cod_Reduz = ? "
+                        "ORDER BY REGIAOFISC",
+                        {codigo});
+    }
+    void estados()
+    {
+        insertRow("Brixel", "ESTADO", {{"ESTADO", "SP"}, {"DESCRICAO", "SAO PAULO"}, {"REGIAOFISC", "1"}});
+        insertRow("Brixel", "ESTADO", {{"ESTADO", "RJ"}, {"DESCRICAO", "RIO DE JANEIRO"}, {"REGIAOFISC", "2"}});
+        insertRow("Brixel", "ESTADO", {{"ESTADO", "MG"}, {"DESCRICAO", "MINAS GERAIS"}, {"REGIAOFISC", "1"}});
+    }
+    // The function password's window answers with this password.
+    void respondeSenha(const QString& resposta)
+    {
+        modal = [resposta](QDialog& d) {
+            auto* s = qobject_cast<foundation::TFormSenha*>(&d);
+            if (!s) return;
+            s->EdSenha->setText(resposta);
+            s->btnOK->click();
+        };
+    }
+    QStringList sequencias(int codigo)
+    {
+        return readRows("Brixel",
+                        "SELECT Sequencia, Observacao FROM ObseProd WHERE Filial = 1 AND Cod_Reduz = ? ORDER BY Sequencia",
+                        {codigo});
+    }
+};
+
+// ---- Fiscal regions ----
+
+TEST_F(ProductDetailPagesTest, TheChooserOffersTheStatesRegionsAndRegion9)
+{
+    estados();
+    products::TfoConsRegiaoFiscal escolha;
+    QStringList itens;
+    for (int i = 0; i < escolha.ComboBox1->count(); ++i) itens << escolha.ComboBox1->itemText(i);
+    EXPECT_EQ(itens, (QStringList{"Região - 1", "Região - 2", "Região - 9"}));
+    EXPECT_EQ(escolha.ComboBox1->currentText(), "Região - 1");
+    EXPECT_EQ(escolha.DBGrid1->model()->rowCount(), 2);
+    escolha.ComboBox1->setCurrentIndex(2);
+    EXPECT_EQ(escolha.DBGrid1->model()->rowCount(), 0);
+    escolha.BtnConfirma->click();
+    EXPECT_EQ(escolha.Resultado, "9");
+}
+
+TEST_F(ProductDetailPagesTest, IncluirRefusesABadRegionAndADuplicateAndCancelLeavesNoRow)
+{
+    estados();
+    insertRow("Brixel", "ALIQBASE", {{"Filial", 1}, {"Cod_Reduz", 101}, {"REGIAOFISC", "2"}, {"ALIQUOTA", 12}});
+    TFoCadProduto& f = alterando(101);
+    products::FiscalRegionPage& p = *f.PaginaRegiao;
+    struct Caso {
+        const char* escolha;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {{"", {}},
+                          {"Região - 12", {"Codigo de Região Fiscal Invalida"}},
+                          {"Região - 2", {"Regiao fiscal ja existe"}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escolha);
+        mensagens.clear();
+        escolheRegiao(c.escolha);
+        p.RegiaoBotaoIncluirClick();
+        EXPECT_EQ(mensagens, c.mensagens);
+        EXPECT_TRUE(p.ModoRegiao.isEmpty());
+        EXPECT_EQ(regioes(101), QStringList{"2|12|"});
+    }
+    // A region posted by Incluir and then cancelled is gone again.
+    escolheRegiao("Região - 1");
+    p.RegiaoBotaoIncluirClick();
+    EXPECT_EQ(p.ModoRegiao, "I");
+    EXPECT_FALSE(p.PnlEdicaoRegiao->isHidden());
+    EXPECT_EQ(regioes(101), (QStringList{"1||O", "2|12|"}));
+    p.RegiaoBotaoCancelarClick();
+    EXPECT_EQ(regioes(101), QStringList{"2|12|"});
+    EXPECT_TRUE(p.PnlEdicaoRegiao->isHidden());
+}
+
+TEST_F(ProductDetailPagesTest, OkSavesTheRegionAfterPassword58AndLogsIt)
+{
+    estados();
+    senha(58, "SEGREDO");
+    TFoCadProduto& f = alterando(101);
+    products::FiscalRegionPage& p = *f.PaginaRegiao;
+    escolheRegiao("Região - 1");
+    p.RegiaoBotaoIncluirClick();
+    p.DbeAliquota->setText("18");
+    p.DbcCstICMS->setCurrentIndex(0);
+    // Refused (the password's window closed): nothing saved, the region still in edit.
+    p.RegiaoBotaoOKClick();
+    EXPECT_EQ(p.ModoRegiao, "I");
+    EXPECT_EQ(f.TAliqBase->state(), db::DatasetState::Edit);
+    EXPECT_EQ(regioes(101), QStringList{"1||O"});
+    EXPECT_TRUE(logAcoes("I").isEmpty());
+    respondeSenha("SEGREDO");
+    p.RegiaoBotaoOKClick();
+    EXPECT_TRUE(p.ModoRegiao.isEmpty());
+    EXPECT_EQ(regioes(101), QStringList{"1|18|O"});
+    EXPECT_EQ(readRows("Brixel", "SELECT CstICMS FROM ALIQBASE WHERE Cod_Reduz = 101"), QStringList{"00"});
+    const QStringList log = logAcoes("I");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().startsWith("I|Inclusão região fiscal Produto: 101|Região: 1|Aliq.: 18")) << log.first().toStdString();
+}
+
+TEST_F(ProductDetailPagesTest, TheStampIsClearedOnlyAfterAQuestionAndTheCstWithoutOne)
+{
+    insertRow("Brixel", "Carimbo", {{"Car_Codigo", 3}, {"CAR_DESC1", "ISENTO"}, {"CAR_DESC2", "ART. 5"}});
+    insertRow("Brixel", "ALIQBASE", {{"Filial", 1}, {"Cod_Reduz", 101}, {"REGIAOFISC", "1"}, {"COD_CARIMB", 3},
+                                     {"CstICMS", "40"}});
+    TFoCadProduto& f = alterando(101);
+    products::FiscalRegionPage& p = *f.PaginaRegiao;
+    EXPECT_EQ(p.MemoCarimbo2->toPlainText(), "ART. 5");
+    p.RegiaoBotaoAlterarClick();
+    EXPECT_EQ(p.DbcCarimbo->currentText(), "ISENTO");
+    p.BtnLimpaCarimboClick();  // answered No
+    EXPECT_EQ(mensagens, QStringList{"Tem certeza que deseja deixar o carimbo desta região fiscal em branco ?"});
+    EXPECT_EQ(p.DbcCarimbo->currentText(), "ISENTO");
+    mensagens.clear();
+    p.BtnLimpaCstClick();
+    EXPECT_TRUE(mensagens.isEmpty());
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    p.BtnLimpaCarimboClick();
+    p.RegiaoBotaoOKClick();
+    EXPECT_EQ(readRows("Brixel", "SELECT COALESCE(COD_CARIMB, -1), CstICMS FROM ALIQBASE WHERE Cod_Reduz = 101"),
+              QStringList{"-1|"});
+}
+
+TEST_F(ProductDetailPagesTest, AConsultShowsTheRegionsButChangesNone)
+{
+    insertRow("Brixel", "ALIQBASE", {{"Filial", 1}, {"Cod_Reduz", 101}, {"REGIAOFISC", "1"}, {"ALIQUOTA", 7}});
+    TFoCadProduto& f = abre();
+    ASSERT_TRUE(f.TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 101}));
+    f.BotaoConsultarClick();
+    f.PageControl1->setCurrentWidget(f.TsRegiaoFiscal);
+    products::FiscalRegionPage& p = *f.PaginaRegiao;
+    EXPECT_EQ(p.DBGridRegiao->model()->rowCount(), 1);
+    for (QPushButton* b : {p.RegiaoBotaoIncluir, p.RegiaoBotaoAlterar, p.RegiaoBotaoExcluir}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(f.PaginaTamanho->TamanhoBotaoIncluir->isEnabled());
+    EXPECT_FALSE(f.PaginaObservacoes->ObsBotaoIncluir->isEnabled());
+}
+
+TEST_F(ProductDetailPagesTest, AReadOnlyRegisterOffersNoDetailButtons)
+{
+    core::contexto().NumeroClienteInstalacao = 8;
+    senha(23, "SEGREDO");  // refused: the password's window closed
+    TFoCadProduto& f = abre();
+    ASSERT_FALSE(f.PermiteGravar);
+    EXPECT_FALSE(f.PaginaRegiao->RegiaoBotaoIncluir->isEnabled());
+    EXPECT_FALSE(f.PaginaTamanho->BtnIncluirVarios->isEnabled());
+    EXPECT_FALSE(f.PaginaObservacoes->ObsBotaoDigitarTexto->isEnabled());
+}
+
+TEST_F(ProductDetailPagesTest, Password165UnlocksTheRegionButtonsUntilTheNextShow)
+{
+    senha(165, "REGIAO");
+    TFoCadProduto& f = alterando(101);
+    f.PageControl1->setCurrentWidget(f.TsRegiaoFiscal);  // refused: the window closed
+    EXPECT_FALSE(f.PaginaRegiao->RegiaoBotaoIncluir->isEnabled());
+    EXPECT_FALSE(f.RegiaoLiberada);
+    respondeSenha("REGIAO");
+    f.PaginaRegiao->TsRegiaoFiscalShow();
+    EXPECT_TRUE(f.RegiaoLiberada);
+    EXPECT_TRUE(f.PaginaRegiao->RegiaoBotaoIncluir->isEnabled());
+}
+
+TEST_F(ProductDetailPagesTest, ImportTaxErrorsComeInTheOrderCodeNameRate)
+{
+    insertRow("Brixel", "PAISES", {{"CODIGO", "1058"}, {"NOME", "BRASIL"}});
+    products::TFoCadImpostoImportacaoPorOrigem d(1, 101, "FILTRO DE OLEO", "FO-2210");
+    d.BtnIncluirClick();
+    d.BtnGravarClick();
+    EXPECT_EQ(mensagens, QStringList{"Erros encontrados impedem a gravação do registro : \n\n\n Codigo do Pais em branco"
+                                     "\n Nome do Pais em branco\n Aliquota em branco\n\nFavor conferir e tentar novamente"});
+    EXPECT_EQ(d.ModoImportacao, "I");
+    mensagens.clear();
+    d.DbeCodPais->setText("1058");
+    d.DbePercImpImportacao->setText("14");
+    d.BtnGravarClick();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Filial, Cod_Reduz, CodPais, Operacao, PercImpImportacao FROM ALIQBASE_Importacao"),
+              QStringList{"1|101|1058|I|14"});
+    EXPECT_EQ(d.DBGrid1->model()->index(0, 5).data().toString(), "BRASIL");
+    EXPECT_EQ(logAcoes("I"), QStringList{"I|Inclusão de Aliquota de Imp de Importação  |Pais 1058"});
+}
+
+// ---- Sizes ----
+
+TEST_F(ProductDetailPagesTest, ABulkTextAddsItsPiecesWithTheirGrades)
+{
+    struct Caso {
+        const char* texto;
+        QStringList tamanhos;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {"P,M,G", {"G", "M", "P"}, {}},
+        {"P,M,GG,XGGGG", {"GG", "M", "P"}, {"Cada tamanho deve ter no máximo 4 caracteres."}},
+        {"P, M", {" M", "P"}, {}},
+        {"P,,M", {"M", "P"}, {}},
+    };
+    const int codigos[] = {101, 102, 103, 110};
+    int n = 0;
+    for (const Caso& c : casos) {
+        const int codigo = codigos[n++];
+        SCOPED_TRACE(c.texto);
+        TFoCadProduto& f = alterando(codigo);
+        mensagens.clear();
+        bulk(f, c.texto);
+        EXPECT_EQ(mensagens, c.mensagens);
+        EXPECT_EQ(tamanhos(codigo), c.tamanhos);
+        EXPECT_TRUE(f.PaginaTamanho->EdTamanhos->text().isEmpty());
+        f.BotaoCancelarClick();
+        f.close();
+        liberaExclusoes();
+    }
+    // One grade per text, numbered from 1 in the order the texts first came.
+    EXPECT_EQ(grades(), (QStringList{"1|P|P", "2|M|M", "3|G|G", "4|GG|GG", "5| M| M"}));
+}
+
+TEST_F(ProductDetailPagesTest, AnExistingPieceIsReportedAndTheOthersAreAdded)
+{
+    insertRow("Brixel", "Tamanho", {{"Filial", 1}, {"Cod_Reduz", 101}, {"TAMANHO", "M"}});
+    TFoCadProduto& f = alterando(101);
+    bulk(f, "P,M,G");
+    EXPECT_EQ(mensagens, QStringList{"Tamanho ja existe"});
+    EXPECT_EQ(dialogos.kinds, QList<ui::MsgKind>{ui::MsgKind::Information});
+    EXPECT_EQ(tamanhos(101), (QStringList{"G", "M", "P"}));
+}
+
+TEST_F(ProductDetailPagesTest, OneSizeIsCheckedPricedAndItsInsertUndoneByCancelar)
+{
+    TFoCadProduto& f = alterando(101);
+    products::SizesPage& p = *f.PaginaTamanho;
+    dialogos.inputs = {"XXGGG"};
+    p.TamanhoBotaoIncluirClick();
+    EXPECT_EQ(mensagens, QStringList{"Tamanho Invalido"});
+    EXPECT_EQ(dialogos.prompts, QStringList{"Incluir Novo/Tamanho"});
+    EXPECT_EQ(dialogos.defaults, QStringList{"    "});
+    EXPECT_TRUE(tamanhos(101).isEmpty());
+
+    dialogos.inputs = {"GG"};
+    p.TamanhoBotaoIncluirClick();
+    EXPECT_FALSE(p.PnlEdicaoTamanho->isHidden());
+    EXPECT_TRUE(p.GbIncluirVarios->isHidden());
+    EXPECT_EQ(tamanhos(101), QStringList{"GG"});
+    p.TamanhoBotaoCancelarClick();
+    EXPECT_TRUE(tamanhos(101).isEmpty());
+    EXPECT_TRUE(grades().isEmpty());
+
+    dialogos.inputs = {"GG"};
+    p.TamanhoBotaoIncluirClick();
+    f.TsTamanho->findChild<QLineEdit*>("DbeTamanhoLista1")->setText("12");
+    p.TamanhoBotaoOKClick();
+    EXPECT_EQ(readRows("Brixel", "SELECT TAMANHO, LISTA1 FROM Tamanho WHERE Cod_Reduz = 101"), QStringList{"GG|12"});
+    EXPECT_EQ(grades(), QStringList{"1|GG|GG"});
+    // Deleting the size keeps its grade.
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    p.TamanhoBotaoExcluirClick();
+    EXPECT_TRUE(tamanhos(101).isEmpty());
+    EXPECT_EQ(grades(), QStringList{"1|GG|GG"});
+}
+
+TEST_F(ProductDetailPagesTest, ANewGradeTakesTheFirstFreeCodeAndNoneIsLeftAfter999)
+{
+    for (int c = 1; c <= 3; ++c) insertRow("Brixel", "Tamanhos", {{"Codigo", c}, {"Tamanho", QString("T%1").arg(c)}});
+    insertRow("Brixel", "Tamanhos", {{"Codigo", 6}, {"Tamanho", "T6"}});
+    TFoCadProduto& f = alterando(101);
+    bulk(f, "P");
+    EXPECT_EQ(readRows("Brixel", "SELECT Codigo FROM Tamanhos WHERE Tamanho = 'P'"), QStringList{"4"});
+    {
+        db::WriteTransaction unidade(db::Database::at("Brixel"));
+        for (int c = 4; c <= 999; ++c)
+            if (c != 4 && c != 6) insertRow("Brixel", "Tamanhos", {{"Codigo", c}, {"Tamanho", QString::number(c)}});
+        unidade.commit();
+    }
+    mensagens.clear();
+    bulk(f, "XG");
+    EXPECT_EQ(mensagens,
+              QStringList{"Não há mais código disponível para tamanho. Contate imediatamente a Brixel Informática!"});
+    EXPECT_EQ(tamanhos(101), (QStringList{"P", "XG"}));
+    EXPECT_TRUE(readRows("Brixel", "SELECT Codigo FROM Tamanhos WHERE Tamanho = 'XG'").isEmpty());
+}
+
+// ---- Observations ----
+
+TEST_F(ProductDetailPagesTest, LinesTakeTheNextSequenceAfterTheLastOne)
+{
+    TFoCadProduto& f = alterando(101);
+    products::ObservationsPage& p = *f.PaginaObservacoes;
+    for (const char* texto : {"PRIMEIRA", "SEGUNDA", "TERCEIRA"}) {
+        p.ObsBotaoIncluirClick();
+        EXPECT_FALSE(f.PEdicaoProduto->isEnabled());
+        p.DbeObservacao->setText(texto);
+        p.ObsBotaoGravarClick();
+    }
+    EXPECT_TRUE(f.PEdicaoProduto->isEnabled());
+    EXPECT_EQ(sequencias(101), (QStringList{"1|PRIMEIRA", "2|SEGUNDA", "3|TERCEIRA"}));
+    ASSERT_TRUE(f.tbObs->locate("Sequencia", 2));
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    p.ObsBotaoExcluirClick();
+    EXPECT_EQ(mensagens, QStringList{"Confirma exclusão do registro?"});
+    p.ObsBotaoIncluirClick();
+    p.DbeObservacao->setText("QUARTA");
+    p.ObsBotaoGravarClick();
+    EXPECT_EQ(sequencias(101), (QStringList{"1|PRIMEIRA", "3|TERCEIRA", "4|QUARTA"}));
+}
+
+TEST_F(ProductDetailPagesTest, ATypedTextBecomesOneLineForEachOfItsLines)
+{
+    insertRow("Brixel", "ObseProd", {{"Filial", 1}, {"Cod_Reduz", 101}, {"Sequencia", 5}, {"Observacao", "ANTIGA"}});
+    TFoCadProduto& f = alterando(101);
+    products::ObservationsPage& p = *f.PaginaObservacoes;
+    p.ObsBotaoDigitarTextoClick();
+    EXPECT_FALSE(p.PnlTexto->isHidden());
+    EXPECT_FALSE(p.ObsBotaoIncluir->isEnabled());
+    p.MemoTexto->setPlainText("LINHA UM\n\n" + QString(75, 'X'));
+    p.BtnGravarTextoClick();
+    EXPECT_EQ(sequencias(101), (QStringList{"5|ANTIGA", "6|LINHA UM", "7|", "8|" + QString(70, 'X')}));
+    EXPECT_TRUE(p.PnlTexto->isHidden());
+    EXPECT_TRUE(p.MemoTexto->toPlainText().isEmpty());
+    EXPECT_TRUE(p.ObsBotaoIncluir->isEnabled());
+}
+
+class ProductSearchTest : public ProductDetailPagesTest {
+protected:
+    void SetUp() override
+    {
+        ProductDetailPagesTest::SetUp();
+        for (auto [codigo, seq, texto] : {std::tuple{101, 1, "TROCA A CADA 50% DO USO"}, std::tuple{101, 2, "USO LEVE"},
+                                          std::tuple{102, 1, "DESCONTO 50X"}})
+            insertRow("Brixel", "ObseProd", {{"Filial", 1}, {"Cod_Reduz", codigo}, {"Sequencia", seq}, {"Observacao", texto}});
+    }
+    QStringList pesquisa(const products::FiltrosPesquisaObs& f)
+    {
+        const products::ConsultaPesquisaObs c = products::MontaPesquisaObs(1, f);
+        if (!c.recusa.isEmpty()) return {c.recusa};
+        QStringList linhas;
+        for (const QString& l : readRows("Brixel", c.sql, c.valores)) linhas << l.section('|', 1, 1) + "|" + l.section('|', 6);
+        return linhas;
+    }
+};
+
+TEST_F(ProductSearchTest, TheSearchByObservationListsAProductOncePerLine)
+{
+    products::FiltrosPesquisaObs nome;
+    nome.nome = "filtro";
+    EXPECT_EQ(pesquisa(nome), (QStringList{"101|TROCA A CADA 50% DO USO", "101|USO LEVE"}));
+    products::FiltrosPesquisaObs obs;
+    obs.observacao = "uso";
+    EXPECT_EQ(pesquisa(obs), (QStringList{"101|TROCA A CADA 50% DO USO", "101|USO LEVE"}));
+    obs.observacao = "50%";
+    EXPECT_EQ(pesquisa(obs), QStringList{"101|TROCA A CADA 50% DO USO"});
+    obs.observacao = "_";
+    EXPECT_TRUE(pesquisa(obs).isEmpty());
+    products::FiltrosPesquisaObs codigos;
+    codigos.codigos = "102, 110";
+    EXPECT_EQ(pesquisa(codigos), (QStringList{"110|", "102|DESCONTO 50X"}));
+    codigos.codigos = "1,x";
+    EXPECT_EQ(pesquisa(codigos), QStringList{"Código: \"1,x\" não é uma lista de códigos de produto separados por "
+                                             "vírgula (exemplo: 10,25,31)."});
+    products::FiltrosPesquisaObs aspas;
+    aspas.referencia = "O'BRIEN";
+    EXPECT_EQ(pesquisa(aspas), QStringList{"103|"});
+}
+
+TEST_F(ProductSearchTest, TheObservationDialogChoosesAProductForTheList)
+{
+    TFoCadProduto& f = abre();
+    bool ficouAberto = false;
+    modal = [&](QDialog& d) {
+        auto* p = qobject_cast<products::TfoPesquisaObsProduto*>(&d);
+        ASSERT_NE(p, nullptr);
+        p->EdCodigo->setText("1,x");
+        p->BtnPesquisar->click();
+        EXPECT_FALSE(p->qrPesquisa->active());
+        p->EdCodigo->clear();
+        p->EdNome->setText("NADA ASSIM");
+        p->BtnPesquisar->click();
+        p->BtnSelecionar->click();
+        ficouAberto = products::CodProdutoPesquisaObs == 0 && !p->result();
+        p->EdNome->clear();
+        p->EdObservacao->setText("50x");
+        p->BtnPesquisar->click();
+        p->BtnSelecionar->click();
+    };
+    f.BtnPesquisaObs->click();
+    EXPECT_TRUE(ficouAberto);
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(products::CodProdutoPesquisaObs, 102);
+    EXPECT_EQ(atual(), 102);
+    EXPECT_EQ(filho<QComboBox>("ComboBox1")->currentIndex(), 0);
+    EXPECT_EQ(filho<QLineEdit>("EdPesquisa")->text(), "102");
+}
+
+TEST_F(ProductSearchTest, TheAdvancedSearchPositionsTheListOrLeavesItAsItWas)
+{
+    TFoCadProduto& f = abre();
+    digita("50%");
+    QStringList vistos;
+    modal = [&](QDialog& d) {
+        auto* p = qobject_cast<products::TfoPesqAvancadaProdutos*>(&d);
+        ASSERT_NE(p, nullptr);
+        vistos << QString::number(p->DBGrid1->model()->rowCount());
+    };
+    f.BtnPesquisaAvancada->click();  // nothing holds a literal 50%
+    EXPECT_EQ(vistos, QStringList{"0"});
+    const int ordem = filho<QComboBox>("ComboBox1")->currentIndex();
+    digita("oleo");
+    const int antes = atual();
+    modal = [&](QDialog& d) { d.reject(); };
+    f.BtnPesquisaAvancada->click();
+    EXPECT_EQ(filho<QComboBox>("ComboBox1")->currentIndex(), ordem);
+    EXPECT_EQ(filho<QLineEdit>("EdPesquisa")->text(), "oleo");
+    EXPECT_EQ(atual(), antes);
+    modal = [&](QDialog& d) {
+        auto* p = qobject_cast<products::TfoPesqAvancadaProdutos*>(&d);
+        ASSERT_EQ(p->DBGrid1->model()->rowCount(), 2);  // FILTRO DE OLEO and OLEO LUBRIFICANTE
+        p->DBGrid1->setCurrentIndex(p->DBGrid1->model()->index(0, 0));
+        p->DBGrid1DblClick();
+    };
+    f.BtnPesquisaAvancada->click();
+    EXPECT_EQ(products::CodProdutoPesquisaAvancada, 101);
+    EXPECT_EQ(atual(), 101);
+    EXPECT_EQ(filho<QComboBox>("ComboBox1")->currentIndex(), 0);
+}
+
+}  // namespace
+}  // namespace plexon::test
