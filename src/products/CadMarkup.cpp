@@ -170,7 +170,7 @@ void TfoCadMarkup::criaTela()
     DbePer_Desconto5->installEventFilter(this);
     DbeMargemLucro->installEventFilter(this);
     tbMarkup->afterScroll = [this](db::Dataset&) {
-        if (Modo.isEmpty()) campos_.load();
+        if (Modo.isEmpty()) mostraModelo();
     };
     resize(760, 560);
 }
@@ -179,7 +179,14 @@ void TfoCadMarkup::FormShow()
 {
     tbMarkup->open();
     modelo_->reload();
+    mostraModelo();
+}
+
+void TfoCadMarkup::mostraModelo()
+{
     campos_.load();
+    RbModeloCalculo->setChecked(tbMarkup->active() && !tbMarkup->isEmpty() &&
+                                tbMarkup->value(QStringLiteral("ModeloCalculo")).toInt() == 1);
 }
 
 void TfoCadMarkup::editando(bool sim)
@@ -227,8 +234,7 @@ void TfoCadMarkup::BtnEditarClick()
     if (!tbMarkup->active() || tbMarkup->isEmpty()) return;
     if (!core::EditaRegistro(*tbMarkup)) return;
     tbMarkup->setValue(QStringLiteral("DtManutencao"), os::Clock::today());
-    campos_.load();
-    RbModeloCalculo->setChecked(tbMarkup->value(QStringLiteral("ModeloCalculo")).toInt() == 1);
+    mostraModelo();
     Modo = QStringLiteral("A");
     editando(true);
 }
@@ -262,8 +268,8 @@ void TfoCadMarkup::BtnGravarClick()
 void TfoCadMarkup::BtnCancelarClick()
 {
     if (tbMarkup->state() != db::DatasetState::Browse) tbMarkup->cancel();
-    campos_.load();
     editando(false);
+    mostraModelo();
 }
 
 void TfoCadMarkup::BtnExcluirClick()
@@ -273,13 +279,14 @@ void TfoCadMarkup::BtnExcluirClick()
     const QString texto = QStringLiteral("Exclusão de Markup  |Codigo ") + DbeCodigo_Markup->text() +
                           QStringLiteral(" |Descrição ") + DbeDescricao->text();
     core::RepeteEnquantoBloqueado([&] {
+        // The log line follows the delete in its unit: a refused delete leaves no line.
         db::WriteTransaction unidade(tbMarkup->database());
-        gravaLog(QStringLiteral("X"), texto);
         tbMarkup->deleteRecord();
+        gravaLog(QStringLiteral("X"), texto);
         unidade.commit();
     });
     modelo_->reload();
-    campos_.load();
+    mostraModelo();
 }
 
 void TfoCadMarkup::BtnLocalizaClick()
@@ -295,7 +302,7 @@ void TfoCadMarkup::BtnLocalizaClick()
     }
     if (!EdDescricao->text().isEmpty())
         tbMarkup->locate(QStringLiteral("Descricao"), EdDescricao->text(), db::LocateOptions{true, true});
-    campos_.load();
+    mostraModelo();
 }
 
 void TfoCadMarkup::done(int resultado)

@@ -51,6 +51,7 @@ protected:
 private:
     void criaTela();
     void editando(bool sim);
+    void mostraModelo();  // the current model in the edit panel
     void gravaLog(const QString& acao, const QString& texto);
     foundation::FieldBindings campos_;
     ui::DatasetModel* modelo_;

@@ -236,9 +236,14 @@ void TFoCadProduto::criaEstatisticos()
     DbcMarkup = new QComboBox(TsEstatisticos);
     DbcMarkup->setObjectName(QStringLiteral("DbcCodigo_Markup"));
     fields().bind(DbcMarkup, TEstProma, QStringLiteral("Codigo_Markup"));
-    g.add(QStringLiteral("Markup"), DbcMarkup);
     BtnMarkup = makeButton(TsEstatisticos, QStringLiteral("BtnMarkup"), QStringLiteral("$"), [this] { BtnMarkupClick(); });
-    g.add({}, BtnMarkup);
+    BtnMarkup->setMaximumWidth(24);
+    auto* markup = new QWidget;
+    auto* linhaMarkup = new QHBoxLayout(markup);
+    linhaMarkup->setContentsMargins(0, 0, 0, 0);
+    linhaMarkup->addWidget(DbcMarkup, 1);
+    linhaMarkup->addWidget(BtnMarkup);
+    g.add(QStringLiteral("Markup"), markup);
     DbeFisicos << g.text(QStringLiteral("Fisico"), QStringLiteral("DbeFisicoEstatisticos"), 0);
     DbeFisicos.last()->setReadOnly(true);
     layout->addLayout(g.layout());

@@ -132,7 +132,6 @@ PriceSheet::PriceSheet(SheetOwnProduct proprio, QWidget* parent) : QWidget(paren
     tbMargem = tabela("tbMargem", "Margens");
     tbInd = tabela("tbInd", "Indices");
     tbProd = tabela("tbProd", "Estproma");
-    tbRef = tabela("tbRef", "Estproma");
     criaPagina();
 }
 
@@ -237,7 +236,7 @@ void PriceSheet::abreTabelas()
 
 void PriceSheet::fechaTabelas()
 {
-    for (db::Table* t : {tbRef, tbPrecos, tbProd, tbPrec, tbInd, tbMargem}) {
+    for (db::Table* t : {tbPrecos, tbProd, tbPrec, tbInd, tbMargem}) {
         if (t->active() && t->state() != db::DatasetState::Browse) t->cancel();
         t->close();
     }

@@ -63,7 +63,7 @@ public:
     void EdPesquisaChange(int ordem, const QString& texto);
     void BtnGravarPrecosClick();
 
-    db::Table *tbPrecos, *tbPrec, *tbMargem, *tbInd, *tbProd, *tbRef;
+    db::Table *tbPrecos, *tbPrec, *tbMargem, *tbInd, *tbProd;  // tbProd also gives the row's "Ref.Fornec."
     QGroupBox* GbMargens;
     QList<QLineEdit*> EdMargens;
     QTableView* DbgAlteraListaPrecos;

@@ -99,7 +99,7 @@ TEST_F(CadMarkupTest, ExcluirAsksFirstAndLogsBeforeDeleting)
     dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
     form->BtnExcluirClick();
     EXPECT_TRUE(modelos().isEmpty());
-    // One line: neither the empty table nor the answer No logged anything.
+    // One line, after the delete: neither the empty table nor the answer No logged anything.
     EXPECT_EQ(logAcoes("X"), QStringList{"X|Exclusão de Markup  |Codigo 1 |Descrição VAREJO"});
 }
 
