@@ -49,4 +49,11 @@ Currency Arredonda(Currency valor, int casas)
     return Currency::fromWideRaw(raw);
 }
 
+Currency TruncateDecimals(Currency valor, int casas)
+{
+    const std::int64_t unidade = static_cast<std::int64_t>(Currency::Scale / (casas >= 0 && casas <= 4 ? factor(casas) : 1));
+    // Integer division drops the remainder toward zero on both signs.
+    return Currency::fromRaw(valor.raw() / unidade * unidade);
+}
+
 }  // namespace plexon::core

@@ -21,4 +21,9 @@ double Arredonda(double valor, int casas);
 // The same rule on a fixed-point value, computed exactly (no guard-digit scaling error).
 Currency Arredonda(Currency valor, int casas);
 
+// Cuts to `casas` decimals (0..4): the digits beyond them dropped toward zero, never rounded
+// (12.5125 gives 12.51, 19.999 gives 19.99, -1.239 gives -1.23). Any other number of decimals
+// cuts to whole units.
+Currency TruncateDecimals(Currency valor, int casas);
+
 }  // namespace plexon::core

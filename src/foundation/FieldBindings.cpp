@@ -1,5 +1,7 @@
 #include "foundation/FieldBindings.h"
 
+#include "foundation/FormControls.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Values.h"
@@ -27,7 +29,8 @@ QString textOfField(db::Field& f)
         case db::FieldType::Time:
             return f.asTime().toString(kTimeFormat);
         case db::FieldType::Number:
-            return QLocale().toString(f.asFloat(), 'f', 2);
+            // Every stored decimal shows (up to four), so that writing the boxes back changes nothing.
+            return textoNumero(f.value(), 2);
         default:
             return f.asString();
     }

@@ -80,7 +80,10 @@ TFoCadProduto::TFoCadProduto(QWidget* parent) : RegisterForm(parent)
         for (db::Table* t : {tbObs, TAliqBase, TTamanho, tbComiss}) t->close();
     };
     // The description log: the name when the product entered edit, compared after each post.
-    TEstProma->afterEdit = [this](db::Dataset&) { registraNomeAnterior(); };
+    TEstProma->afterEdit = [this](db::Dataset&) {
+        registraNomeAnterior();
+        registraListasNaEdicao();
+    };
     TEstProma->afterPost = [this](db::Dataset&) { gravaLogDescricao(); };
     qrAux = new db::Query(db::aliases::kBrixel, QString(), this);
     qrAux->setObjectName(QStringLiteral("qrAux"));
@@ -93,9 +96,11 @@ TFoCadProduto::TFoCadProduto(QWidget* parent) : RegisterForm(parent)
     criaListaPreco();
     criaPaginasSeguintes();
     criaPaginasDetalhe();
+    criaPlanilhaPrecos();
     criaMenus();
     static_cast<QVBoxLayout*>(layout())->addWidget(PEdicaoProduto);
     criaHandlersCampos();
+    criaRegrasPreco();
     ui::checkOnLeave(EdReferencia, [this] {
         bool aceita = true;
         runGuarded([&] { aceita = EdReferenciaExit(); });
@@ -156,6 +161,7 @@ void TFoCadProduto::aplicaInstalacao()
     if (instalacao == 121) LblLargura->setText(QStringLiteral("M2"));
     EdReferencia->setEnabled(instalacao != 51);
     BtnPrecos->setVisible(false);
+    aplicaInstalacaoPrecos();
 }
 
 void TFoCadProduto::abreTabelas()

@@ -7,6 +7,7 @@
 #include "foundation/RegisterForm.h"
 
 #include <QMap>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -29,6 +30,8 @@ namespace plexon::products {
 class FiscalRegionPage;
 class ObservationsPage;
 class SizesPage;
+struct ProductPrices;
+class PriceSheet;
 class TFoCadProduto;
 // The register while it exists.
 inline TFoCadProduto* FoCadProduto = nullptr;
@@ -69,6 +72,14 @@ public:
     // recomputes the mark-up of list 1 at installations 8 and 150.
     void TsListaPrecoShow();
     void TsEstatisticosEnter();
+    // The price rules of "Lista de Preço" and "Estatísticos": leaving list 1 (lists 2 to 6 from
+    // the branch's percentages, the list margins, the mark-up), the margin of each list over the
+    // entry price, and entering "Empenho 1" (password 58 at 160 while altering).
+    void Lista1Exit();
+    void CalculaMargensListas();
+    bool DbeEmpenho1Enter();
+    // "$": the mark-up models (permission `AcessoCadMarkup`), then the "Markup" combo read again.
+    void BtnMarkupClick();
     // A click in the list while the information panel is open fills it.
     void DbGrid_FoCadProdutoClick();
     void BotaoImprimirClick();
@@ -150,6 +161,11 @@ public:
     QList<QLineEdit*> DbeFisicos;  // the read-only "Fisico" of Principal, Secundário and Estatísticos
     QList<QLineEdit*> EdListas;  // `LISTA1` ... `LISTA10` of "Lista de Preço"
     QList<QLabel*> LblListas;
+    QWidget *GbComissoesInternas, *GbComissoesExternas, *GbMargemListas, *PnlCusto121;
+    QList<QLineEdit*> EdMargensListas;  // "L 1" ... "L 10"
+    QLineEdit* DbeEmpenho1 = nullptr;
+    PriceSheet* PlanilhaPrecos;  // the contents of "Preços"
+    QComboBox* DbcMarkup;         // the branch's mark-up models by description
 
 protected:
     void FormShow() override;
@@ -168,6 +184,17 @@ private:
     void criaEstatisticos();
     void criaListaPreco();
     void criaPaginasSeguintes();
+    void criaRegrasPreco();
+    void criaPlanilhaPrecos();
+    void carregaMarkups();
+    void aplicaInstalacaoPrecos();
+    void aplicaEstadoPrecos(const QString& modo);
+    // Runs a price rule on the record's prices and writes the lists it changed; `soEmEdicao`:
+    // only while the product is in edit or insert.
+    void aplicaRegraPreco(const std::function<void(ProductPrices&, int)>& regra, bool soEmEdicao);
+    // Lists 1 to 6 when the edit began, and the customer price lists of those that changed.
+    void registraListasNaEdicao();
+    void gravaPrecosClientes();
     void abreTabelas();
     void aplicaInstalacao();
     void aplicaCondicao(const QString& sql, const QVariantList& valores);
@@ -209,6 +236,7 @@ private:
     bool clasFiscLiberada_ = false;
     bool pedindoSenhaCampo_ = false;
     bool fechando_ = false;
+    QVariantList listasNaEdicao_;
 };
 
 // The menu's entry: creates the register when there is none and shows it modeless.

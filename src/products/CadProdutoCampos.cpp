@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/LeaveCheck.h"
 #include "products/CadProduto.h"
+#include "products/ProductPriceRules.h"
 #include "products/ProductRegisterContext.h"
 
 #include <QLineEdit>
@@ -88,20 +89,14 @@ void TFoCadProduto::TsListaPrecoShow()
 {
     if (!EdListas.isEmpty() && EdListas.first()->isEnabled() && !EdListas.first()->isReadOnly())
         EdListas.first()->setFocus();
+    if (GbMargemListas->isVisibleTo(TsListaPreco)) CalculaMargensListas();
 }
 
 void TFoCadProduto::TsEstatisticosEnter()
 {
     // The mark-up of list 1 over the cost, in percent, as the product stands in the boxes.
-    const int instalacao = contexto().NumeroClienteInstalacao;
-    if ((instalacao != 150 && instalacao != 8) || TEstProma->state() != db::DatasetState::Edit) return;
-    fields().store(TEstProma);
-    const QString custo = instalacao == 150 ? QStringLiteral("CustoIntermediario") : QStringLiteral("ULTIMOCUST");
-    const core::Currency markup =
-        data::PercentualDiferenca(core::Currency::fromDouble(TEstProma->value(custo).toDouble()),
-                                  core::Currency::fromDouble(TEstProma->value(QStringLiteral("LISTA1")).toDouble()));
-    TEstProma->setValue(QStringLiteral("LISTA6"), markup.toDouble());
-    fields().load();
+    if (!instalacaoProduto({8, 150})) return;
+    aplicaRegraPreco(MarkupFromPrice, true);
 }
 
 void TFoCadProduto::NivelCincoExit()

@@ -82,6 +82,7 @@ void TFoCadProduto::AplicaEstado(const QString& modo)
     fields().setReadOnly(consulta);
     EdReferencia->setReadOnly(consulta);
     aplicaEstadoDetalhes(modo);
+    aplicaEstadoPrecos(modo);
 }
 
 void TFoCadProduto::carregaRegistro()
@@ -104,6 +105,7 @@ bool TFoCadProduto::eventFilter(QObject* watched, QEvent* event)
         pedindoSenhaCampo_ = true;
         if (watched == DbeLista1) runGuarded([this] { DbeLista1Enter(); });
         if (watched == DbeClasFisc) runGuarded([this] { DbeClasFiscEnter(); });
+        if (watched == DbeEmpenho1) runGuarded([this] { DbeEmpenho1Enter(); });
         pedindoSenhaCampo_ = false;
     }
     return RegisterForm::eventFilter(watched, event);

@@ -125,6 +125,7 @@ bool TFoCadProduto::validaGravacao(const QString& modo, int codigo)
     p.setValue(QStringLiteral("REFERENCIA"), EdReferencia->text());
     p.setValue(QStringLiteral("Nivel6"), QString::asprintf("%6.6d", codigo));
     if (c.NumeroClienteInstalacao == 51) p.setValue(QStringLiteral("REFERENCIA"), p.value(QStringLiteral("RefFornec")));
+    if (instalacaoProduto({8, 150})) TsEstatisticosEnter();
     if (instalacaoProduto({81, 160, 170}) && p.value(QStringLiteral("LISTA6")).toDouble() == 0)
         ui::message(QStringLiteral("Mark Up zerado, verifique preço de venda!"));
     return true;
@@ -161,6 +162,7 @@ bool TFoCadProduto::gravaProduto(const QString& modo)
             tbComiss->post();
             comissaoGravada = true;
         }
+        gravaPrecosClientes();
         p.post();
         unidade.commit();
     } catch (...) {

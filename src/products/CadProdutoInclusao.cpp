@@ -122,6 +122,7 @@ void TFoCadProduto::BotaoAlterarClick()
     AplicaEstado(foundation::kAlterMode);
     carregaRegistro();
     mostraFisico(!parametroProduto("NaoAtualizaSaldoProdAltProd"), c.NumeroClienteInstalacao == 176);
+    if (instalacaoProduto({8, 150})) TsEstatisticosEnter();
 }
 
 void TFoCadProduto::BotaoConsultarClick()

@@ -1,5 +1,5 @@
 // The record pages of the product register: the fields of "Principal", "Secundário",
-// "Estatísticos" and "Lista de Preço", and the pages whose contents come with their own
+// and "Estatísticos", and the pages whose contents come with their own
 // commands.
 #include "foundation/FieldGrid.h"
 #include "foundation/FormControls.h"
@@ -229,13 +229,21 @@ void TFoCadProduto::criaEstatisticos()
                             {"Pto Encomenda", "QTD_PTOENC"},    {"Comprador", "COMPRADOR"},
                             {"Ultimo Custo", "ULTIMOCUST"},     {"Custo Intermed.", "CustoIntermediario"},
                             {"Mark up", "LISTA6"},              {"Preço venda", "LISTA1"},
-                            {"Custo", "Pr_cus_zun"},            {"Markup", "Codigo_Markup"}};
+                            {"Custo", "Pr_cus_zun"}};
     for (const Campo& c : campos)
         g.field(QString::fromUtf8(c.rotulo), QStringLiteral("DbeEst%1").arg(QLatin1String(c.campo)), TEstProma,
                 QLatin1String(c.campo));
-    BtnMarkup = makeButton(TsEstatisticos, QStringLiteral("BtnMarkup"), QStringLiteral("$"), [] {});
-    BtnMarkup->setEnabled(false);  // the mark-up register comes later
-    g.add({}, BtnMarkup);
+    DbcMarkup = new QComboBox(TsEstatisticos);
+    DbcMarkup->setObjectName(QStringLiteral("DbcCodigo_Markup"));
+    fields().bind(DbcMarkup, TEstProma, QStringLiteral("Codigo_Markup"));
+    BtnMarkup = makeButton(TsEstatisticos, QStringLiteral("BtnMarkup"), QStringLiteral("$"), [this] { BtnMarkupClick(); });
+    BtnMarkup->setMaximumWidth(24);
+    auto* markup = new QWidget;
+    auto* linhaMarkup = new QHBoxLayout(markup);
+    linhaMarkup->setContentsMargins(0, 0, 0, 0);
+    linhaMarkup->addWidget(DbcMarkup, 1);
+    linhaMarkup->addWidget(BtnMarkup);
+    g.add(QStringLiteral("Markup"), markup);
     DbeFisicos << g.text(QStringLiteral("Fisico"), QStringLiteral("DbeFisicoEstatisticos"), 0);
     DbeFisicos.last()->setReadOnly(true);
     layout->addLayout(g.layout());
@@ -244,21 +252,6 @@ void TFoCadProduto::criaEstatisticos()
     markUp2.field(QStringLiteral("Preço Venda 2"), QStringLiteral("DbeLista2Venda"), TEstProma, QStringLiteral("LISTA2"));
     PnlMarkUp2 = foundation::groupBox({}, QStringLiteral("PnlMarkUp2"), markUp2.layout());
     layout->addWidget(PnlMarkUp2);
-    layout->addStretch(1);
-}
-
-void TFoCadProduto::criaListaPreco()
-{
-    TsListaPreco = addPage(kPaginaListaPreco, QStringLiteral("Lista de Preço"));
-    QVBoxLayout* layout = foundation::scrollingContent(TsListaPreco);
-    foundation::FieldGrid g(TsListaPreco, fields(), 2);
-    for (int n = 1; n <= 10; ++n) {
-        QLabel* rotulo = nullptr;
-        EdListas << campoRotulado(g, fields(), TEstProma, QStringLiteral("Lista %1").arg(n),
-                                  QStringLiteral("DbeLISTA%1").arg(n), QStringLiteral("LISTA%1").arg(n), rotulo);
-        LblListas << rotulo;
-    }
-    layout->addLayout(g.layout());
     layout->addStretch(1);
 }
 

@@ -111,8 +111,13 @@ TableDef comissaoProduto()
 // Mark-up models; the product points to one by `Codigo_Markup`.
 TableDef markup()
 {
-    return TableDef("Markup").shortInt("Filial").longInt("Codigo_Markup").text("Descricao", 40).key(
-        {"Filial", "Codigo_Markup"});
+    TableDef t("Markup");
+    t.shortInt("Filial").longInt("Codigo_Markup").text("Descricao", 40);
+    for (int i = 1; i <= 5; ++i) t.number(QStringLiteral("Per_Desconto%1").arg(i));
+    for (const char* campo :
+         {"IcmsEntrada", "Ipi", "Subst_Trib", "Dif_Icms", "Pis", "Cofins", "IcmsDebito", "Frete", "Comissoes", "MargemLucro"})
+        t.number(QLatin1String(campo));
+    return t.date("DtCadastro").date("DtManutencao").longInt("ModeloCalculo").key({"Filial", "Codigo_Markup"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
+#include "products/PriceSheet.h"
 #include "quotes/LevelEditorTables.h"
 #include "services/ServiceRegisterTables.h"
 
@@ -178,6 +179,39 @@ struct ItemNotaDemo {
 
 // Invoices of the last months with their items, the receivables of two of them and a payment
 // made four days late, for the movement query and the credit information.
+// The price worksheet's indexes, a mark-up model, and the purchase prices of the parts with the
+// margin columns priced as a factor change prices them (mark-ups of 20 to 50 % at the
+// installations whose factors are mark-ups, divisors of 0.80 to 0.50 elsewhere).
+void inserePlanilhaPrecosDemo(const QString& pasta, int instalacao)
+{
+    insere(pasta, QStringLiteral("Indices"), {{{"Codigo", 1}, {"Indice", 0.9}}, {{"Codigo", 2}, {"Indice", 0.85}}});
+    insere(pasta, QStringLiteral("Markup"),
+           {{"Filial", 1}, {"Codigo_Markup", 1}, {"Descricao", QStringLiteral("REVENDA PADRÃO")}, {"Ipi", 5.0},
+            {"Frete", 3.0}, {"MargemLucro", 30.0}, {"DtCadastro", os::Clock::today()},
+            {"DtManutencao", os::Clock::today()}, {"ModeloCalculo", 1}});
+    const struct {
+        int codigo;
+        const char* nome;
+        const char* marca;
+        double compra;
+    } linhas[] = {{101, "FILTRO DE OLEO", "MANN", 24.9}, {102, "CORREIA DENTADA", "GATES", 82.4},
+                  {103, "OLEO LUBRIFICANTE 1L", "MOBIL", 27.35}, {104, "LUVA DE PROTECAO", "VOLK", 11.9}};
+    QList<QVariantMap> precos;
+    for (const auto& l : linhas)
+        precos << QVariantMap{{"Filial", 1}, {"Cod_Reduz", l.codigo}, {"Descricao", QString::fromUtf8(l.nome)},
+                              {"Marca", QString::fromUtf8(l.marca)}, {"PrecoCompra", l.compra},
+                              {"PrecoCompraLiq", l.compra}};
+    insere(pasta, QStringLiteral("Precos"), precos);
+    insere(pasta, QStringLiteral("Margens"), QVariantMap{});
+    const bool markup = instalacao == 86 || instalacao == 239;
+    db::Table margens(pasta, QStringLiteral("Margens"));
+    margens.open();
+    for (int n = 1; n <= 7; ++n) {
+        margens.edit();
+        products::GravaFatorMargem(margens, instalacao, n, markup ? 15.0 + 5 * n : (85 - 5 * n) / 100.0);
+    }
+}
+
 void insereNotasDemo(const QString& pasta)
 {
     insere(pasta, QStringLiteral("HISTEST"),
@@ -375,6 +409,7 @@ bool CriaInstalacaoDemo(int instalacao)
                     QStringLiteral("LV-01"), true),
             produto(901, QStringLiteral("MAO DE OBRA MECANICA"), QStringLiteral("HR"), 120, 0, QStringLiteral("90")),
             produto(902, QStringLiteral("REVISAO PREVENTIVA"), QStringLiteral("SV"), 350, 0, QStringLiteral("90"))});
+    inserePlanilhaPrecosDemo(pasta, instalacao);
     QVariantMap orcamento1 = documento(QStringLiteral("Orc"), 1, 1, 2, 5, QStringLiteral("A"));
     orcamento1.insert(QStringLiteral("ValorTotal"), 1580.0);
     orcamento1.insert(QStringLiteral("TipoSeg"), QStringLiteral("10 DIAS ÚTEIS"));

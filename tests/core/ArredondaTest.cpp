@@ -145,3 +145,23 @@ TEST(Arredonda, FixedPointAgreesWithDouble)
 
 }  // namespace
 }  // namespace plexon::foundation
+
+// The cut drops the digits beyond the decimals toward zero, on either sign.
+TEST(TruncateDecimals, DropsTheFractionTowardZero)
+{
+    struct CasoCorte {
+        const char* valor;
+        int casas;
+        const char* esperado;
+    };
+    const CasoCorte casos[] = {
+        {"12.5125", 2, "12.51"}, {"19.999", 2, "19.99"}, {"11.2300", 2, "11.23"}, {"13.5795", 2, "13.57"},
+        {"0.0099", 2, "0"},      {"-1.239", 2, "-1.23"}, {"-0.0099", 2, "0"},     {"7.9999", 0, "7"},
+        {"7.9999", 3, "7.999"},  {"7.9999", 4, "7.9999"}, {"7.9999", 9, "7"},     {"7.9999", -1, "7"},
+    };
+    const QLocale c = QLocale::c();
+    for (const CasoCorte& k : casos)
+        EXPECT_EQ(TruncateDecimals(Currency::parse(QLatin1String(k.valor), c), k.casas),
+                  Currency::parse(QLatin1String(k.esperado), c))
+            << k.valor << " com " << k.casas << " casas";
+}

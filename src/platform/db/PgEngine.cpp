@@ -1,5 +1,6 @@
 #include "platform/db/PgEngine.h"
 
+#include "platform/db/AmountFunctions.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
 #include "platform/db/PgStatement.h"
@@ -372,7 +373,7 @@ void PgEngine::configure()
     PgResult(conn_, run("SET search_path TO " + quoted(schema_) + ", public"));
 }
 
-// The collation, the fold function, the domains and the folder's schema, made by the first
+// The collation, the fold and cut functions, the domains and the folder's schema, made by the first
 // program that needs them; several programs starting at once take turns.
 void PgEngine::ensureSharedObjects()
 {
@@ -382,8 +383,8 @@ void PgEngine::ensureSharedObjects()
         "SELECT (SELECT count(*) FROM pg_type WHERE typnamespace = 'public'::regnamespace AND typname IN (" + domains +
         ")) = " + QByteArray::number(std::size(kDomains)) +
         " AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ptbr_ci' AND collnamespace = "
-        "'public'::regnamespace) AND (SELECT count(*) FROM pg_proc WHERE proname IN ('plx_fold', 'plx_ci', 'ifnull') "
-        "AND pronamespace = 'public'::regnamespace) = 6 AND ($1 = '' OR EXISTS (SELECT 1 FROM pg_namespace WHERE "
+        "'public'::regnamespace) AND (SELECT count(*) FROM pg_proc WHERE proname IN ('plx_fold', 'plx_ci', 'ifnull', "
+        "'plx_cut') AND pronamespace = 'public'::regnamespace) = 7 AND ($1 = '' OR EXISTS (SELECT 1 FROM pg_namespace WHERE "
         "nspname = $1))";
     const QByteArray ownSchema = private_ ? QByteArray() : schema_.toUtf8();  // temporary tables have theirs
     if (PgResult(conn_, pg::execParams(conn_, check.constData(), {ownSchema}, limitMs_)).text(0, 0) ==
@@ -405,6 +406,7 @@ void PgEngine::ensureSharedObjects()
         exec(kFoldFunctionSql);
         for (const char* sql : kOrderFunctionsSql) exec(sql);
         exec(kIfNullSql);
+        exec(kCutFunctionServerSql);
         if (!private_) exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
         exec("COMMIT");
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "platform/db/SqliteEngine.h"
 
+#include "platform/db/AmountFunctions.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -118,6 +119,7 @@ void SqliteEngine::configure(const QString& file)
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 30000);
     registerFolding(db_);
+    registerAmountFunctions(db_);
     auto exec = [this](const QString& sql) {
         SqliteStatement st(db_, sql);
         while (st.step()) {}

@@ -1,0 +1,231 @@
+// The price worksheet of the product register ("Preços"): the net cost chain, the margin
+// prices by row and by column, the retail and wholesale prices written as lists 1 and 2 of the
+// row's product, the searches, and the rows of products other than the register's own.
+#include "ProductFixture.h"
+#include "products/PriceSheet.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTest>
+
+namespace plexon::test {
+namespace {
+
+using products::FoCadProduto;
+using products::PriceSheet;
+
+class PriceSheetTest : public ProductFixture {
+protected:
+    void SetUp() override
+    {
+        ProductFixture::SetUp();
+        core::contexto().NumeroClienteInstalacao = 132;
+        insertRow("Brixel", "Indices", {{"Codigo", 1}, {"Indice", 0.9}});
+        QVariantMap fatores;
+        for (int n = 1; n <= 7; ++n) fatores.insert("Margem" + QString::number(n), 1.0);
+        insertRow("Brixel", "Margens", fatores);
+        for (int codigo : {102, 103})
+            insertRow("Brixel", "Precos", {{"Filial", 1}, {"Cod_Reduz", codigo}, {"Descricao", "P" + QString::number(codigo)},
+                                           {"PrecoCompraLiq", 10.01}, {"Margem2", 7.0}});
+    }
+    PriceSheet& planilha() { return *FoCadProduto->PlanilhaPrecos; }
+    // The register on the product, in "Alterar" (or "Consultar"), with "Preços" shown.
+    void mostra(int codigo, bool alterando = true)
+    {
+        abre();
+        ASSERT_TRUE(FoCadProduto->TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, codigo}));
+        clica(alterando ? "BotaoAlterar" : "BotaoConsultar");
+        FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsPrecos);
+    }
+    void vaiPara(int codigo)
+    {
+        ASSERT_TRUE(planilha().tbPrecos->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, codigo})) << codigo;
+    }
+    // A number as the user types it.
+    static QString dec(const char* texto) { return QString(texto).replace('.', QLocale().decimalPoint()); }
+    void fator(int n, const QString& texto)
+    {
+        QApplication::setActiveWindow(FoCadProduto);
+        QLineEdit* e = planilha().EdMargens[n - 1];
+        e->setFocus();
+        e->setText(texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    QString linha(int codigo, const QString& campos)
+    {
+        return readRows("Brixel", "SELECT " + campos + " FROM Precos WHERE Filial = 1 AND Cod_Reduz = ?", {codigo}).value(0);
+    }
+    QString produto(int codigo, const QString& campos)
+    {
+        return readRows("Brixel", "SELECT " + campos + " FROM Estproma WHERE Filial = 1 AND Cod_Reduz = ?", {codigo}).value(0);
+    }
+    double doRegistro(const char* campo) { return FoCadProduto->TEstProma->value(QLatin1String(campo)).toDouble(); }
+    // Types over a cell of the grid's current row, as the user does.
+    void digitaCelula(const QString& titulo, const QString& texto)
+    {
+        QAbstractItemModel* m = planilha().DbgAlteraListaPrecos->model();
+        const int linhaAtual = planilha().DbgAlteraListaPrecos->currentIndex().row();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == titulo) {
+                ASSERT_TRUE(m->setData(m->index(linhaAtual, c), texto, Qt::EditRole));
+                return;
+            }
+        ADD_FAILURE() << titulo.toStdString();
+    }
+};
+
+TEST_F(PriceSheetTest, ThePurchaseChainGivesTheNetCostMarginsAndLastCost)
+{
+    mostra(101);
+    fator(1, dec("0.8"));
+    struct Caso {
+        QList<QPair<const char*, double>> campos;
+        const char* liquido;
+        const char* margem1;
+    };
+    const Caso casos[] = {
+        {{{"PrecoCompra", 100}, {"DescPer", 10}, {"DescVlr", 5}, {"AcrePer", 10}, {"AcreVlr1", 2}}, "95.5", "119.37"},
+        {{{"PrecoCompra", 10.01}, {"DescPer", 0}, {"DescVlr", 0}, {"AcrePer", 0}, {"AcreVlr1", 0}}, "10.01", "12.51"},
+        {{{"PrecoCompra", 10}, {"AcrePer2", 5}, {"AcrePer3", 10}, {"AcreVlr2", 0.5}}, "12.1", "15.12"},
+    };
+    for (const Caso& c : casos) {
+        vaiPara(101);
+        for (const auto& [campo, v] : c.campos) planilha().AlteraCampo(QLatin1String(campo), v);
+        EXPECT_EQ(linha(101, "PrecoCompraLiq, Margem1"), QString(c.liquido) + "|" + c.margem1);
+        EXPECT_DOUBLE_EQ(doRegistro("ULTIMOCUST"), QString(c.liquido).toDouble());
+    }
+    // Typed in the grid as well.
+    vaiPara(101);
+    digitaCelula("$ Compra", "20");
+    EXPECT_EQ(linha(101, "PrecoCompraLiq"), "23.65");
+    EXPECT_EQ(readRows("Brixel", "SELECT COUNT(*) FROM Precos WHERE Cod_Reduz = 101"), QStringList{"1"});
+}
+
+TEST_F(PriceSheetTest, RetailAndWholesalePricesBecomeLists1And2)
+{
+    mostra(101);
+    vaiPara(101);
+    planilha().AlteraCampo("PrecoVarejo", 19.999);
+    EXPECT_DOUBLE_EQ(doRegistro("LISTA1"), 19.99);
+    planilha().IndiceAtacadoChange(1);
+    planilha().AlteraCampo("PrecoVarejo", 12.34);
+    EXPECT_EQ(linha(101, "PrecoAtacado, IndiceAtacado"), "11.11|1");
+    EXPECT_DOUBLE_EQ(doRegistro("LISTA1"), 12.34);
+    EXPECT_DOUBLE_EQ(doRegistro("LISTA2"), 11.11);
+    mensagens.clear();
+    planilha().IndiceAtacadoChange(99);
+    EXPECT_EQ(mensagens, QStringList{"Índice não cadastrado!"});
+    EXPECT_EQ(linha(101, "PrecoAtacado, IndiceAtacado"), "11.11|1");
+    // Nothing reaches the stored product before "Gravar".
+    EXPECT_EQ(produto(101, "COALESCE(LISTA1, 0)"), "0");
+    preencheObrigatorios("FILTRO DE OLEO");
+    clica("BotaoGravar");
+    EXPECT_EQ(produto(101, "LISTA1, LISTA2"), "12.34|11.11");
+}
+
+TEST_F(PriceSheetTest, F11AndF12TakeTheMarginColumnsPrice)
+{
+    mostra(101);
+    vaiPara(102);
+    QTableView* grade = planilha().DbgAlteraListaPrecos;
+    QAbstractItemModel* m = grade->model();
+    int coluna = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == "25 %") coluna = c;
+    grade->setCurrentIndex(m->index(planilha().DbgAlteraListaPrecos->currentIndex().row(), coluna));
+    QTest::keyClick(grade, Qt::Key_F12);
+    QTest::keyClick(grade, Qt::Key_F11);
+    EXPECT_EQ(linha(102, "PrecoVarejo, PrecoAtacado"), "7|7");
+    EXPECT_EQ(produto(102, "LISTA1, LISTA2"), "7|7");
+}
+
+TEST_F(PriceSheetTest, AFactorRewritesItsColumnAsARowWouldAt86)
+{
+    core::contexto().NumeroClienteInstalacao = 86;
+    mostra(101);
+    fator(1, "20");
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Reduz, Margem1 FROM Precos WHERE PrecoCompraLiq = 10.01 ORDER BY Cod_Reduz"),
+              (QStringList{"102|12.01", "103|12.01"}));
+    EXPECT_EQ(valor("SELECT Margem1 FROM Margens").toDouble(), 20.0);
+    vaiPara(102);
+    planilha().AlteraCampo("PrecoCompra", 10.01);
+    EXPECT_EQ(linha(102, "Margem1"), "12.01");
+}
+
+TEST_F(PriceSheetTest, AZeroDivisorKeepsItsColumnAndSaysSo)
+{
+    mostra(101);
+    fator(2, "0");
+    EXPECT_EQ(mensagens, QStringList{"Fator zerado em Marg. 2: os preços dessa margem ficam como estavam."});
+    EXPECT_EQ(linha(102, "Margem2"), "7");
+    fator(2, "2");
+    EXPECT_EQ(linha(102, "Margem2 , (SELECT Margem2 FROM Margens)"), "5|2");
+    EXPECT_EQ(readRows("Brixel", "SELECT COUNT(*) FROM Margens"), QStringList{"1"});
+}
+
+TEST_F(PriceSheetTest, AnotherProductsRowWritesThatProductOnly)
+{
+    mostra(101);
+    const double proprio = doRegistro("LISTA1");
+    vaiPara(103);
+    planilha().AlteraCampo("PrecoCompra", 8);
+    planilha().AlteraCampo("PrecoVarejo", 9.999);
+    EXPECT_EQ(produto(103, "ULTIMOCUST, LISTA1"), "8|9.99");
+    EXPECT_DOUBLE_EQ(doRegistro("LISTA1"), proprio);
+    EXPECT_DOUBLE_EQ(doRegistro("ULTIMOCUST"), 0);
+    clica("BotaoCancelar");
+    EXPECT_EQ(produto(103, "LISTA1"), "9.99") << "written with the worksheet's row, not with the register";
+}
+
+TEST_F(PriceSheetTest, TheRegistersOwnRowOutsideAnEditChangesNothing)
+{
+    mostra(101, false);
+    mostra(101, false);
+    FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsPrincipal);
+    FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsPrecos);
+    EXPECT_EQ(readRows("Brixel", "SELECT Descricao, Marca FROM Precos WHERE Cod_Reduz = 101"),
+              QStringList{"FILTRO DE OLEO|MANN"});
+    vaiPara(101);
+    mensagens.clear();
+    planilha().AlteraCampo("PrecoVarejo", 15);
+    EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(linha(101, "COALESCE(PrecoVarejo, 0)"), "0");
+    EXPECT_EQ(produto(101, "COALESCE(LISTA1, 0)"), "0");
+}
+
+TEST_F(PriceSheetTest, AProductHeldByAnotherWorkstationIsAskedAboutAndCancelChangesNothing)
+{
+    QProcess outra;
+    outra.start(QStringLiteral(PRODUCT_WORKER_PATH), {"segura", install.companyFolder("Plexon\\Emp1"), "103"});
+    ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "pronto");
+    mostra(101);
+    vaiPara(103);
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Cancel; };
+    planilha().AlteraCampo("PrecoVarejo", 5);
+    outra.closeWriteChannel();
+    ASSERT_TRUE(outra.waitForFinished(30000));
+    EXPECT_EQ(mensagens, QStringList{"Existe outro usuário alterando este registro"});
+    EXPECT_EQ(linha(103, "COALESCE(PrecoVarejo, 0)"), "0");
+    EXPECT_EQ(produto(103, "COALESCE(LISTA1, 0)"), "0");
+}
+
+TEST_F(PriceSheetTest, SearchesMoveTheGrid)
+{
+    mostra(101);
+    QApplication::setActiveWindow(FoCadProduto);
+    planilha().EdPesquisaDescricao->setFocus();
+    planilha().EdPesquisaChange(2, "p10");
+    EXPECT_EQ(planilha().tbPrecos->value("Cod_Reduz").toInt(), 102);
+    planilha().EdPesquisaCodigo->setFocus();
+    planilha().EdPesquisaChange(1, "103");
+    EXPECT_EQ(planilha().tbPrecos->value("Cod_Reduz").toInt(), 103);
+    EXPECT_EQ(planilha().EdDescricao->text(), "P103");
+    FoCadProduto->runGuarded([&] { planilha().EdPesquisaChange(1, "x1"); });
+    EXPECT_EQ(mensagens, QStringList{"'x1' não é um valor inteiro válido."});
+    EXPECT_EQ(planilha().tbPrecos->value("Cod_Reduz").toInt(), 103);
+}
+
+}  // namespace
+}  // namespace plexon::test
