@@ -47,6 +47,7 @@ inline constexpr const char* kSempreSomenteLeitura = "sempreSomenteLeitura";
 enum SituacaoCliente { kAtivos = 0, kInativos = 1, kTodos = 2 };
 
 class TFoCadastroCliFor;
+class PaginasSecundarias;
 // The register while it exists.
 inline TFoCadastroCliFor* FoCadastroCliFor = nullptr;
 
@@ -165,6 +166,7 @@ public:
     QComboBox *DBRGMora, *DBRGSexo;
     QLineEdit *DbeVlrAluga, *DbeTempoResid, *DbeDataNasc, *DbeParente;
     QTableView* DBGridPessoas;
+    PaginasSecundarias* Secundarias = nullptr;  // the editors of the secondary pages
 
 protected:
     void FormShow() override;

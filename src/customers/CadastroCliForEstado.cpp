@@ -2,6 +2,7 @@
 // record shown in the unbound boxes, consult and cancel, and the small handlers of the pages.
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
+#include "customers/CadastroCliForSecundarias.h"
 #include "customers/CustomerRights.h"
 #include "customers/DisplayTexts.h"
 #include "customers/PageRules.h"
@@ -90,6 +91,7 @@ void TFoCadastroCliFor::AplicaEstado(const QString& modo)
     for (QLineEdit* e : caixasTexto()) e->setReadOnly(consulta || e->property(kSempreSomenteLeitura).toBool());
     CbxIcmsBaseReduzida->setEnabled(!consulta);
     for (const CaixaSN& c : caixasSN_) c.caixa->setEnabled(!consulta);
+    Secundarias->AplicaEstado(modo);
 }
 
 void TFoCadastroCliFor::carregaRegistro()

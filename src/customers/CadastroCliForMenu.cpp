@@ -1,5 +1,6 @@
 // The list grid's pop-up menu of the customer register.
 #include "customers/CadastroCliFor.h"
+#include "customers/CadastroCliForSatelites.h"
 #include "customers/ConsultaMovProduto.h"
 #include "customers/InfCadastrais.h"
 #include "customers/RelCadCliFor.h"
@@ -52,7 +53,7 @@ void TFoCadastroCliFor::criaMenuLista()
         if (i.acao) connect(a, &QAction::triggered, this, [acao = i.acao] { runGuarded(acao); });
     };
     const ItemMenuCliente antes[] = {
-        {"MnCadastroEmails", "Cadastro de Emails ", {}},
+        {"MnCadastroEmails", "Cadastro de Emails ", [this] { AbreEmailsDoCadastro(*this); }},
         {"MnMedidasConfeccao", "Cadastro de Medidas p/ Confecção", {}},
         {"MnDadosCadastrais", "Consulta Dados Cadastrais",
          comPermissao(kAcessoDadosCadCli, [] { AbreInfCadastrais(codigoDaLista()); })},

@@ -416,45 +416,4 @@ void TFoCadastroCliFor::criaPessoais()
     adicionais->addStretch(1);
 }
 
-void TFoCadastroCliFor::criaPaginasSecundarias()
-{
-    data::TDMClifor& dm = *data::DMClifor;
-    TabSheet8 = addPage(QStringLiteral("TabSheet8"), QStringLiteral("Civil"));
-    auto* civil = new QVBoxLayout(TabSheet8);
-    foundation::FieldGrid g(TabSheet8, fields(), 2);
-    caixasSN_.append({g.checkBox(QStringLiteral("Casamento Civil"), QStringLiteral("DbcCasCivil")), dm.TCliFor2,
-                      QStringLiteral("CAS_CIVIL")});
-    caixasSN_.append({g.checkBox(QStringLiteral("Casamento Religioso"), QStringLiteral("DbcCasRelig")), dm.TCliFor2,
-                      QStringLiteral("CAS_RELIG")});
-    g.field(QStringLiteral("Últ. Pagamento"), QStringLiteral("DbeDtaUltPag"), dm.TCliFor2, QStringLiteral("DTAULTPAG"));
-    g.field(QStringLiteral("Valor"), QStringLiteral("DbeVlrUltPag"), dm.TCliFor2, QStringLiteral("VLRULTPAG"));
-    civil->addLayout(g.layout());
-    civil->addStretch(1);
-
-    TabSheet14 = addPage(QStringLiteral("TabSheet14"), QStringLiteral("Grupo produto"));
-    auto* grupos = new QTableView;
-    grupos->setObjectName(QStringLiteral("DBGridGrupos"));
-    ui::bindTableView(grupos, new ui::DatasetModel(dm.QClprvend,
-                                                   {{QStringLiteral("Nivel2"), 60, QStringLiteral("Grupo")},
-                                                    {QStringLiteral("Descric2"), 220, QStringLiteral("Descrição")},
-                                                    {QStringLiteral("Cod_Vende"), 70, QStringLiteral("Vendedor")},
-                                                    {QStringLiteral("Nome_Vende"), 220, QStringLiteral("Nome")}},
-                                                   this));
-    (new QVBoxLayout(TabSheet14))->addWidget(grupos);
-
-    TabSheet16 = addPage(QStringLiteral("TabSheet16"), QStringLiteral("Pessoas"));
-    DBGridPessoas = new QTableView;
-    DBGridPessoas->setObjectName(QStringLiteral("DBGridPessoas"));
-    ui::bindTableView(DBGridPessoas, new ui::DatasetModel(tbPess,
-                                                          {{QStringLiteral("Sequencia"), 50, QStringLiteral("Seq")},
-                                                           {QStringLiteral("Nome"), 220},
-                                                           {QStringLiteral("Cargo"), 120},
-                                                           {QStringLiteral("Telefone"), 100},
-                                                           {QStringLiteral("Celular"), 100},
-                                                           {QStringLiteral("Email"), 200},
-                                                           {QStringLiteral("Aniversario"), 70}},
-                                                          this));
-    (new QVBoxLayout(TabSheet16))->addWidget(DBGridPessoas);
-}
-
 }  // namespace plexon::customers
