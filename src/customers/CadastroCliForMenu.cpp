@@ -3,6 +3,7 @@
 #include "customers/CadastroCliForSatelites.h"
 #include "customers/ConsultaMovProduto.h"
 #include "customers/InfCadastrais.h"
+#include "customers/MedidasConfec.h"
 #include "customers/RelCadCliFor.h"
 #include "customers/RelClientesPorCidade.h"
 #include "data/DMClifor.h"
@@ -54,7 +55,7 @@ void TFoCadastroCliFor::criaMenuLista()
     };
     const ItemMenuCliente antes[] = {
         {"MnCadastroEmails", "Cadastro de Emails ", [this] { AbreEmailsDoCadastro(*this); }},
-        {"MnMedidasConfeccao", "Cadastro de Medidas p/ Confecção", {}},
+        {"MnMedidasConfeccao", "Cadastro de Medidas p/ Confecção", [] { AbreMedidasConfec(); }},
         {"MnDadosCadastrais", "Consulta Dados Cadastrais",
          comPermissao(kAcessoDadosCadCli, [] { AbreInfCadastrais(codigoDaLista()); })},
         {"MnConsultaEquifax", "Consulta Equifax", {}},

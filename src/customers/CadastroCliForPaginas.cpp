@@ -1,6 +1,7 @@
 // The record pages of the customer register: the boxes, their groups and the lookups.
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
+#include "customers/CadastroCliForSatelites.h"
 #include "data/DMClifor.h"
 #include "foundation/FieldGrid.h"
 #include "foundation/FormControls.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -92,6 +94,12 @@ void TFoCadastroCliFor::criaEndereco()
         EdEmail->setCursorPosition(cursor);
     });
     EdEmail->installEventFilter(this);
+    auto* emails = new QPushButton(QStringLiteral("+"));
+    emails->setObjectName(QStringLiteral("BtnEmails"));
+    emails->setToolTip(QStringLiteral("Cadastro de Emails"));
+    emails->setMaximumWidth(30);
+    connect(emails, &QPushButton::clicked, this, [this] { runGuarded([this] { AbreEmailsDoCadastro(*this); }); });
+    cabecalho.add({}, emails);
     MeCGC_Frente =
         cabecalho.field(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCGC_Frente"), cli, QStringLiteral("CGC"), 14);
     LblCgcFormatado = new QLabel;
@@ -157,6 +165,10 @@ void TFoCadastroCliFor::criaEndereco()
     connect(DblCodMunicEndCliente, &QComboBox::activated, this,
             [this] { runGuarded([this] { DblCodMunicEndClienteCloseUp(); }); });
     normal.add({}, DblCodMunicEndCliente);
+    auto* enderecos = new QPushButton(QStringLiteral("+ Endereços"));
+    enderecos->setObjectName(QStringLiteral("BtnEnderecos"));
+    connect(enderecos, &QPushButton::clicked, this, [this] { runGuarded([this] { AbreEnderecosDoCadastro(*this); }); });
+    normal.add({}, enderecos);
     edCodPais = normal.text(QStringLiteral("País"), QStringLiteral("edCodPais"), 4);
     edCodPais->installEventFilter(this);
     // Unbound: the country box holds the code, the lookup only shows its name.
