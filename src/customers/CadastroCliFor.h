@@ -266,6 +266,10 @@ inline const QString kSecaoCadastroClientes = QStringLiteral("CadastroClientes")
 inline const QString kChaveCnpjIsento = QStringLiteral("CnpjIsentoDuplicidade");
 QString CnpjIsentoDeDuplicidade();
 
+// The instalment days of the branch's payment term `vctCodigo` joined by "/" (empty when there
+// is no such term).
+QString PrazoDoVencimento(const QVariant& vctCodigo);
+
 // The menu's entry: creates the register when there is none and shows it modeless.
 void AbreCadastroCliFor();
 // Another form's "+": a new register into FoCadastroCliFor, shown modally; returns when it

@@ -29,6 +29,21 @@ namespace plexon::customers {
 
 using core::contexto;
 
+QString PrazoDoVencimento(const QVariant& vctCodigo)
+{
+    QStringList dias;
+    for (int i = 1; i <= 10; ++i) dias << QStringLiteral("Vct_Venc%1").arg(i);
+    db::Query q(db::aliases::kBrixel,
+                QStringLiteral("SELECT %1 FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?").arg(dias.join(u',')));
+    q.addBindValue(contexto().FilialAtual);
+    q.addBindValue(vctCodigo);
+    q.open();
+    if (q.isEmpty()) return {};
+    QVariantList valores;
+    for (int i = 0; i < 10; ++i) valores << q.field(i).value();
+    return DiasDoPrazo(valores);
+}
+
 namespace {
 
 constexpr int kCodigoWebFactoring = 900000;
@@ -194,19 +209,7 @@ void TFoCadastroCliFor::DBLCBoxVencDropDown()
 void TFoCadastroCliFor::DBLCBoxVencClick()
 {
     DBLCBoxVenc->view()->setMinimumWidth(80);
-    StaticText1->clear();
-    if (DBLCBoxVenc->currentIndex() < 0) return;
-    QStringList dias;
-    for (int i = 1; i <= 10; ++i) dias << QStringLiteral("Vct_Venc%1").arg(i);
-    db::Query q(db::aliases::kBrixel,
-                QStringLiteral("SELECT %1 FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?").arg(dias.join(u',')));
-    q.addBindValue(contexto().FilialAtual);
-    q.addBindValue(DBLCBoxVenc->currentData());
-    q.open();
-    if (q.isEmpty()) return;
-    QVariantList valores;
-    for (int i = 0; i < 10; ++i) valores << q.field(i).value();
-    StaticText1->setText(DiasDoPrazo(valores));
+    StaticText1->setText(DBLCBoxVenc->currentIndex() < 0 ? QString() : PrazoDoVencimento(DBLCBoxVenc->currentData()));
 }
 
 void TFoCadastroCliFor::DbeCodunicipioEndCliforDblClick()

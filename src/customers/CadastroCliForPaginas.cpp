@@ -87,7 +87,7 @@ void TFoCadastroCliFor::criaEndereco()
     EdCodigo->setProperty(kSempreSomenteLeitura, true);
     EdNome = cabecalho.text(QStringLiteral("Nome"), QStringLiteral("EdNome"), 40, 2);
     EdFantasia = cabecalho.text(QStringLiteral("Fantasia"), QStringLiteral("EdFantasia"), 40, 2);
-    EdEmail = cabecalho.text(QStringLiteral("E-mail"), QStringLiteral("EdEmail"), 60);
+    EdEmail = foundation::edit(QStringLiteral("EdEmail"), 60);
     connect(EdEmail, &QLineEdit::textEdited, EdEmail, [this](const QString& texto) {
         const int cursor = EdEmail->cursorPosition();
         EdEmail->setText(texto.toLower());
@@ -99,7 +99,12 @@ void TFoCadastroCliFor::criaEndereco()
     emails->setToolTip(QStringLiteral("Cadastro de Emails"));
     emails->setMaximumWidth(30);
     connect(emails, &QPushButton::clicked, this, [this] { runGuarded([this] { AbreEmailsDoCadastro(*this); }); });
-    cabecalho.add({}, emails);
+    auto* caixaEmail = new QWidget;
+    auto* linhaEmail = new QHBoxLayout(caixaEmail);
+    linhaEmail->setContentsMargins(0, 0, 0, 0);
+    linhaEmail->addWidget(EdEmail, 1);
+    linhaEmail->addWidget(emails);
+    cabecalho.add(QStringLiteral("E-mail"), caixaEmail);
     MeCGC_Frente =
         cabecalho.field(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCGC_Frente"), cli, QStringLiteral("CGC"), 14);
     LblCgcFormatado = new QLabel;
@@ -238,6 +243,9 @@ void TFoCadastroCliFor::criaComplementares()
                           QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"),
                           true);
     g.add(QStringLiteral("Prazo de Pagamento"), DBLookupCPag);
+    auto* prazo = new QLabel;
+    prazo->setObjectName(QStringLiteral("STPrazo"));
+    g.add({}, prazo);
     g.field(QStringLiteral("Cód. EDI"), QStringLiteral("DbeCodSintel"), cli, QStringLiteral("Cod_Sintel"), 8);
     g.field(QStringLiteral("Sigla AVEB"), QStringLiteral("DbeSiglaAveb"), cli, QStringLiteral("Sigla_AVEB"), 3);
     g.field(QStringLiteral("Tipo Contrato"), QStringLiteral("DbeTipoContrato"), cli, QStringLiteral("TipoContrato"), 20);

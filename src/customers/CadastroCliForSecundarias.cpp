@@ -5,6 +5,9 @@
 #include "core/SequenceNumbering.h"
 #include "customers/CadastroCliFor.h"
 #include "customers/CustomerRights.h"
+#include "customers/SearchOrders.h"
+#include "foundation/PesquisaCliFor.h"
+#include "platform/db/Query.h"
 #include "data/DMClifor.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/ConfigFiles.h"
@@ -19,7 +22,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +90,11 @@ PaginasSecundarias::PaginasSecundarias(TFoCadastroCliFor& cadastro) : QObject(&c
     criaGrupos();
     criaPessoas();
     f_.DbeValorCredito->installEventFilter(this);
+    f_.EdClifor->installEventFilter(this);
+    f_.DBLookupCPag->installEventFilter(this);
+    STPrazo = f_.TabSheet3->findChild<QLabel*>(QStringLiteral("STPrazo"));
+    connect(f_.DBLookupCPag, &QComboBox::activated, this,
+            [this] { foundation::RegisterForm::runGuarded([this] { DBLookupCPagClick(); }); });
     // Entering and leaving the pages.
     connect(f_.PageControl1, &QTabWidget::currentChanged, this, [this, anterior = static_cast<QWidget*>(nullptr)](int i) mutable {
         QWidget* pagina = f_.PageControl1->widget(i);
@@ -560,6 +570,45 @@ void PaginasSecundarias::Button8Click()
     alternaPessoas(false);
 }
 
+// ---- Payment term and quick search ----
+
+void PaginasSecundarias::DBLookupCPagClick()
+{
+    f_.DBLookupCPag->view()->setMinimumWidth(80);
+    STPrazo->setText(f_.DBLookupCPag->currentIndex() < 0 ? QString()
+                                                        : PrazoDoVencimento(f_.DBLookupCPag->currentData()));
+}
+
+void PaginasSecundarias::DBLookupCPagDropDown()
+{
+    f_.DBLookupCPag->view()->setMinimumWidth(280);
+}
+
+void PaginasSecundarias::DBLookupCPagEnter()
+{
+    QComboBox* prazo = f_.DBLookupCPag;
+    prazo->setEnabled(true);
+    if (f_.ModoDocumento != foundation::kAlterMode || contexto().NumeroClienteInstalacao != 86) return;
+    if (prazo->currentIndex() < 0) return;
+    db::Query q(db::aliases::kBrixel,
+                QStringLiteral("SELECT Vct_Venc1, Vct_Perc1 FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?"));
+    q.addBindValue(contexto().FilialAtual);
+    q.addBindValue(prazo->currentData());
+    q.open();
+    const bool aVista = !q.isEmpty() && q.field(0).asInteger() == 0 && q.field(1).value().toDouble() == 100.0;
+    if (aVista && !foundation::AutorizaSenha(direitos::kSenhaPrazoVista)) prazo->setEnabled(false);
+}
+
+void PaginasSecundarias::EdCliforEnter()
+{
+    if (contexto().NumeroClienteInstalacao != 7) f_.EdClifor->clear();
+    const int ordem = f_.ComboBox1->currentIndex();
+    if (ordem != kOrdemFone && ordem != kOrdemCidade && ordem != kOrdemBairro && ordem != kOrdemEndereco) return;
+    foundation::PesquisaRapidaCliFor();
+    f_.ComboBox1->setCurrentIndex(kOrdemCodigo);
+    if (foundation::CodCliforPesquisaRapida > 0) f_.EdClifor->setText(QString::number(foundation::CodCliforPesquisaRapida));
+}
+
 // ---- Credit limit ----
 
 Currency PaginasSecundarias::limiteDaCaixa() const
@@ -647,6 +696,15 @@ bool PaginasSecundarias::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == f_.DbeValorCredito && tipo == QEvent::FocusOut && f_.DbeValorCredito->isVisible()) {
         const bool paraCancelar = QApplication::focusWidget() == f_.BotaoCancelar;
         foundation::RegisterForm::runGuarded([this, paraCancelar] { DbeValorCreditoExit(paraCancelar); });
+    } else if (watched == f_.EdClifor && tipo == QEvent::FocusIn) {
+        // Coming back from another window (the quick search itself) is no entry.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            foundation::RegisterForm::runGuarded([this] { EdCliforEnter(); });
+    } else if (watched == f_.DBLookupCPag && tipo == QEvent::FocusIn) {
+        foundation::RegisterForm::runGuarded([this] { DBLookupCPagEnter(); });
+    } else if (watched == f_.DBLookupCPag && tipo == QEvent::MouseButtonPress) {
+        foundation::RegisterForm::runGuarded([this] { DBLookupCPagDropDown(); });
     } else if (tipo == QEvent::FocusIn) {
         for (QLineEdit* data : {DbeBtData, DbePcData, DbeCrData})
             if (watched == data) foundation::RegisterForm::runGuarded([this, data] { DataSacramentoEnter(data); });

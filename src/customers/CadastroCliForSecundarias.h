@@ -11,6 +11,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -60,6 +61,13 @@ public:
     // Credit limit box.
     void DbeValorCreditoEnter();
     void DbeValorCreditoExit(bool paraCancelar);
+    // Payment term of the complementary page.
+    void DBLookupCPagClick();
+    void DBLookupCPagDropDown();
+    void DBLookupCPagEnter();
+    // The list page's search box: the quick search dialog for the orders by phone, city,
+    // district and street.
+    void EdCliforEnter();
     // The register's save, after the boxes went into the record: a limit changed since
     // "Alterar" and not granted on leaving its box (a shortcut skips that) is capped and asked
     // for now; refused, the record keeps the limit it had.
@@ -81,6 +89,8 @@ public:
     QComboBox *DBLookupNivel2, *DBLookupVende;
     QLineEdit* Edit2;
     QPushButton *btnIncluir, *btnAlterar, *btnExcluir, *btnGravarGrupo, *btnCancelarGrupo;
+
+    QLabel* STPrazo;
 
     QWidget* PanelPessoas;
     QLineEdit *DbeNomePessoa, *DbeCargo, *DbeTelefone, *DbeCelular, *DbeEmailPessoa, *DbeAniversario;

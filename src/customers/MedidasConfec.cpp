@@ -188,7 +188,7 @@ QWidget* TFoCadastroCliFor_MedidasConfec::criaJaqueta()
         {"Punho", "Jqt_Punho"}};
     for (const auto& [rotulo, campo] : medidas)
         g.field(QString::fromUtf8(rotulo), QStringLiteral("Dbe") + QLatin1String(campo), TMedidas, QLatin1String(campo))
-            ->setMaximumWidth(70);
+            ->setFixedWidth(64);
     caixasSN_.append({g.checkBox(QStringLiteral("Gola Strech"), QStringLiteral("DbcGolaStrech")),
                       QStringLiteral("Jqt_GolaStrech")});
 
@@ -231,7 +231,7 @@ QWidget* TFoCadastroCliFor_MedidasConfec::criaCalca()
         {"Altura", "Altura"}};
     for (const auto& [rotulo, campo] : medidas)
         g.field(QString::fromUtf8(rotulo), QStringLiteral("Dbe") + QLatin1String(campo), TMedidas, QLatin1String(campo))
-            ->setMaximumWidth(70);
+            ->setFixedWidth(64);
     const std::pair<const char*, const char*> opcoes[] = {{"Strech Virilha", "Calca_StrechVirilha"},
                                                           {"Cos Elastico", "Calca_CosElastico"},
                                                           {"Forro", "Calca_Forro"},

@@ -153,16 +153,26 @@ TEST_F(CadEnderecosTest, TheCloneCopiesTheAddressIntoTheCompanyTheUserPicks)
     EXPECT_EQ(test::readRows(outra, "SELECT Codigo, Endereco FROM Endereco"), QStringList{"1|RUA CLONADA"});
 }
 
-TEST_F(CadEnderecosTest, TwoWorkstationsAddingAddressesAndChildrenNeverShareANumber)
+TEST_F(CadEnderecosTest, WorkstationsAddingAddressesAndChildrenAtOnceNeverShareANumber)
 {
     const QString pasta = install.companyFolder("Plexon\\Emp1");
+    const QStringList enderecos{"enderecos", pasta, "12"};
+    const QStringList filhos{"filhos", pasta, install.programDir(), "8"};
     const QList<QByteArray> saidas =
-        test::runWorkers(QStringLiteral(CUSTOMER_WORKER_PATH), 3, {"enderecos", pasta, "12"});
-    QStringList numeros;
-    for (const QByteArray& s : saidas) numeros += QString::fromLatin1(s).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(numeros.size(), 36);
+        test::runWorkers(QStringLiteral(CUSTOMER_WORKER_PATH), {enderecos, enderecos, enderecos, filhos, filhos});
+    ASSERT_EQ(saidas.size(), 5);
+    QStringList numerosEnderecos, numerosFilhos;
+    for (int i = 0; i < saidas.size(); ++i)
+        (i < 3 ? numerosEnderecos : numerosFilhos) += QString::fromLatin1(saidas[i]).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(numerosEnderecos.size(), 36);
+    EXPECT_EQ(numerosFilhos.size(), 16);
+    numerosEnderecos.removeDuplicates();
+    numerosFilhos.removeDuplicates();
+    EXPECT_EQ(numerosEnderecos.size(), 36) << "the numbers each workstation got are distinct";
+    EXPECT_EQ(numerosFilhos.size(), 16);
     EXPECT_EQ(valor("SELECT COUNT(DISTINCT Codigo) FROM Endereco WHERE Cod_Clifor = 5").toInt(), 36);
     EXPECT_EQ(valor("SELECT MAX(Codigo) FROM Endereco WHERE Cod_Clifor = 5").toInt(), 36);
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT Numero) FROM FILHOS WHERE Cod_Clifor = 5").toInt(), 16);
     EXPECT_EQ(logDoDia(kJanelaCadEnderecos).size(), 36);
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/Currency.h"
 #include "customers/CadastroCliForSecundarias.h"
+#include "customers/SearchOrders.h"
+#include "foundation/PesquisaCliFor.h"
 #include "foundation/FormControls.h"
 
 using namespace plexon;
@@ -208,6 +210,71 @@ TEST_F(CustomerPagesTest, ALimitSavedByShortcutIsAskedForAtTheSave)
     grava();
     EXPECT_EQ(senhas, 1);
     EXPECT_EQ(valor("SELECT LIMITCRED FROM Clifor WHERE Cod_Clifor = 600").toDouble(), 500.0);
+}
+
+}  // namespace
+
+namespace {
+
+class TermAndSearchTest : public CustomerPagesTest {
+protected:
+    void SetUp() override
+    {
+        CustomerPagesTest::SetUp();
+        test::insertRow("Brixel", "Vencto",
+                        {{"Filial", 1}, {"Vct_Codigo", 1}, {"Descricao", "A VISTA"}, {"VCT_VENC1", 0}, {"VCT_PERC1", 100.0}});
+        test::insertRow("Brixel", "Vencto",
+                        {{"Filial", 1}, {"Vct_Codigo", 2}, {"Descricao", "30/60/90"}, {"VCT_VENC1", 30},
+                         {"VCT_PERC1", 33.0}, {"VCT_VENC2", 60}, {"VCT_VENC3", 90}});
+    }
+};
+
+TEST_F(TermAndSearchTest, TheTermShowsItsDaysAndACashTermAt86AsksForOperation216)
+{
+    TFoCadastroCliFor& f = abre();
+    PaginasSecundarias& p = *f.Secundarias;
+    f.DBLookupCPag->setCurrentIndex(f.DBLookupCPag->findData(2));
+    p.DBLookupCPagClick();
+    EXPECT_EQ(p.STPrazo->text(), "30/60/90/0/0/0/0/0/0/0");
+
+    core::contexto().NumeroClienteInstalacao = 86;
+    senha(216, "VISTA");
+    int senhas = 0;
+    modal = [&](QDialog& d) {
+        if (d.findChild<QLineEdit*>("EdSenha")) ++senhas;
+        d.reject();
+    };
+    altera(5);
+    f.DBLookupCPag->setCurrentIndex(f.DBLookupCPag->findData(2));
+    p.DBLookupCPagEnter();
+    EXPECT_EQ(senhas, 0);
+    EXPECT_TRUE(f.DBLookupCPag->isEnabled());
+    f.DBLookupCPag->setCurrentIndex(f.DBLookupCPag->findData(1));
+    p.DBLookupCPagEnter();
+    EXPECT_EQ(senhas, 1);
+    EXPECT_FALSE(f.DBLookupCPag->isEnabled()) << "a refused password leaves the cash term as it is";
+}
+
+TEST_F(TermAndSearchTest, SearchingByCityGoesThroughTheQuickSearchAndBackToTheCode)
+{
+    TFoCadastroCliFor& f = abre();
+    modal = [](QDialog& d) {
+        if (auto* pesquisa = qobject_cast<foundation::TfoPesquisaCliFor*>(&d)) {
+            pesquisa->Edit1->setText("HELENA");
+            pesquisa->Button1Click();
+        }
+    };
+    f.ComboBox1->setCurrentIndex(kOrdemCidade);
+    f.Secundarias->EdCliforEnter();
+    EXPECT_EQ(f.ComboBox1->currentIndex(), kOrdemCodigo);
+    EXPECT_EQ(f.EdClifor->text(), "120");
+    EXPECT_EQ(atual(), 120);
+
+    f.ComboBox1->setCurrentIndex(kOrdemNome);
+    f.EdClifor->setText("X");
+    f.Secundarias->EdCliforEnter();
+    EXPECT_EQ(f.EdClifor->text(), "") << "entering the box empties it";
+    EXPECT_EQ(f.ComboBox1->currentIndex(), kOrdemNome);
 }
 
 }  // namespace
