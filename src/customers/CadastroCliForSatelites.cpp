@@ -27,6 +27,9 @@ void AbreEmailsDoCadastro(TFoCadastroCliFor& cadastro)
         return true;
     };
     AbreCadEmailsClifor(emEdicao);
+    // A main e-mail the form filled in the stored record shows in the list.
+    db::Table* cli = data::DMClifor->TClifor;
+    if (cli->active() && cli->state() == db::DatasetState::Browse) cli->refresh();
 }
 
 void AbreEnderecosDoCadastro(TFoCadastroCliFor&)
