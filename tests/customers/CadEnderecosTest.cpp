@@ -155,6 +155,7 @@ TEST_F(CadEnderecosTest, TheCloneCopiesTheAddressIntoTheCompanyTheUserPicks)
 
 TEST_F(CadEnderecosTest, WorkstationsAddingAddressesAndChildrenAtOnceNeverShareANumber)
 {
+    limites();  // the registers of the children's workstations find the code ranges' row
     const QString pasta = install.companyFolder("Plexon\\Emp1");
     const QStringList enderecos{"enderecos", pasta, "12"};
     const QStringList filhos{"filhos", pasta, install.programDir(), "8"};
