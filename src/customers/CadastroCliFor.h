@@ -47,6 +47,7 @@ inline constexpr const char* kSempreSomenteLeitura = "sempreSomenteLeitura";
 enum SituacaoCliente { kAtivos = 0, kInativos = 1, kTodos = 2 };
 
 class TFoCadastroCliFor;
+class PaginasSecundarias;
 // The register while it exists.
 inline TFoCadastroCliFor* FoCadastroCliFor = nullptr;
 
@@ -180,6 +181,7 @@ public:
     QComboBox *DBRGMora, *DBRGSexo;
     QLineEdit *DbeVlrAluga, *DbeTempoResid, *DbeDataNasc, *DbeParente;
     QTableView* DBGridPessoas;
+    PaginasSecundarias* Secundarias = nullptr;  // the editors of the secondary pages
 
 protected:
     void FormShow() override;
@@ -281,6 +283,10 @@ inline int CodCliforGravado = 0;
 inline const QString kSecaoCadastroClientes = QStringLiteral("CadastroClientes");
 inline const QString kChaveCnpjIsento = QStringLiteral("CnpjIsentoDuplicidade");
 QString CnpjIsentoDeDuplicidade();
+
+// The instalment days of the branch's payment term `vctCodigo` joined by "/" (empty when there
+// is no such term).
+QString PrazoDoVencimento(const QVariant& vctCodigo);
 
 // The menu's entry: creates the register when there is none and shows it modeless.
 void AbreCadastroCliFor();

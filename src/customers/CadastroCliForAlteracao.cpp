@@ -27,8 +27,15 @@ using core::contexto;
 
 namespace {
 
-// Tables whose rows belong to one customer and would pass to a new customer given its code.
-constexpr const char* kTabelasDoCliente[] = {"ObserCli", "CttCliFo", "FILHOS", "CLPRVEND"};
+// Tables whose rows belong to one customer and would pass to a new customer given its code,
+// with the field that holds the code.
+struct TabelaDoCliente {
+    const char* tabela;
+    const char* campoCodigo;
+};
+constexpr TabelaDoCliente kTabelasDoCliente[] = {{"ObserCli", "Cod_Clifor"},         {"CttCliFo", "Cod_Clifor"},
+                                                 {"FILHOS", "Cod_Clifor"},           {"CLPRVEND", "Cod_Clifor"},
+                                                 {"Nfe_email_clientes", "Cliente"}, {"Clifor_MedidasConfec", "Cod_clifor"}};
 
 bool clienteNaLista(db::Dataset& cli)
 {
@@ -118,9 +125,10 @@ void TFoCadastroCliFor::excluiCliente(int codigo, const QString& motivo)
                                         QStringLiteral(" | ") + cli.value(QStringLiteral("Nome")).toString() +
                                         QStringLiteral(" |Cgc ") + cli.value(QStringLiteral("CGC")).toString() +
                                         QStringLiteral("|Motivo:") + motivo);
-        for (const char* tabela : kTabelasDoCliente)
-            if (banco.tableExists(QLatin1String(tabela)))
-                banco.exec(QStringLiteral("DELETE FROM %1 WHERE Filial = ? AND Cod_Clifor = ?").arg(QLatin1String(tabela)),
+        for (const TabelaDoCliente& t : kTabelasDoCliente)
+            if (banco.tableExists(QLatin1String(t.tabela)))
+                banco.exec(QStringLiteral("DELETE FROM %1 WHERE Filial = ? AND %2 = ?")
+                               .arg(QLatin1String(t.tabela), QLatin1String(t.campoCodigo)),
                            {c.FilialAtual, codigo});
         if (!c2.isEmpty()) c2.deleteRecord();
         cli.deleteRecord();

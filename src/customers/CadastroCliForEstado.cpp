@@ -2,6 +2,7 @@
 // record shown in the unbound boxes, consult and cancel, and the small handlers of the pages.
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
+#include "customers/CadastroCliForSecundarias.h"
 #include "customers/CustomerRights.h"
 #include "customers/DisplayTexts.h"
 #include "customers/PageRules.h"
@@ -27,6 +28,21 @@
 namespace plexon::customers {
 
 using core::contexto;
+
+QString PrazoDoVencimento(const QVariant& vctCodigo)
+{
+    QStringList dias;
+    for (int i = 1; i <= 10; ++i) dias << QStringLiteral("Vct_Venc%1").arg(i);
+    db::Query q(db::aliases::kBrixel,
+                QStringLiteral("SELECT %1 FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?").arg(dias.join(u',')));
+    q.addBindValue(contexto().FilialAtual);
+    q.addBindValue(vctCodigo);
+    q.open();
+    if (q.isEmpty()) return {};
+    QVariantList valores;
+    for (int i = 0; i < 10; ++i) valores << q.field(i).value();
+    return DiasDoPrazo(valores);
+}
 
 namespace {
 
@@ -90,6 +106,7 @@ void TFoCadastroCliFor::AplicaEstado(const QString& modo)
     for (QLineEdit* e : caixasTexto()) e->setReadOnly(consulta || e->property(kSempreSomenteLeitura).toBool());
     CbxIcmsBaseReduzida->setEnabled(!consulta);
     for (const CaixaSN& c : caixasSN_) c.caixa->setEnabled(!consulta);
+    Secundarias->AplicaEstado(modo);
 }
 
 void TFoCadastroCliFor::carregaRegistro()
@@ -192,19 +209,7 @@ void TFoCadastroCliFor::DBLCBoxVencDropDown()
 void TFoCadastroCliFor::DBLCBoxVencClick()
 {
     DBLCBoxVenc->view()->setMinimumWidth(80);
-    StaticText1->clear();
-    if (DBLCBoxVenc->currentIndex() < 0) return;
-    QStringList dias;
-    for (int i = 1; i <= 10; ++i) dias << QStringLiteral("Vct_Venc%1").arg(i);
-    db::Query q(db::aliases::kBrixel,
-                QStringLiteral("SELECT %1 FROM Vencto WHERE Filial = ? AND Vct_Codigo = ?").arg(dias.join(u',')));
-    q.addBindValue(contexto().FilialAtual);
-    q.addBindValue(DBLCBoxVenc->currentData());
-    q.open();
-    if (q.isEmpty()) return;
-    QVariantList valores;
-    for (int i = 0; i < 10; ++i) valores << q.field(i).value();
-    StaticText1->setText(DiasDoPrazo(valores));
+    StaticText1->setText(DBLCBoxVenc->currentIndex() < 0 ? QString() : PrazoDoVencimento(DBLCBoxVenc->currentData()));
 }
 
 void TFoCadastroCliFor::DbeCodunicipioEndCliforDblClick()

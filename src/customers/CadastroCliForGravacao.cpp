@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "core/Validation.h"
 #include "customers/CadastroCliFor.h"
+#include "customers/CadastroCliForSecundarias.h"
 #include "customers/CodeRanges.h"
 #include "customers/CustomerRights.h"
 #include "customers/RegisterContext.h"
@@ -88,6 +89,7 @@ void TFoCadastroCliFor::BotaoGravarClick()
     // The boxes bound to fields are in the record before anything is checked, as the user
     // left them; one that does not convert ends the save with its message.
     fields().store();
+    Secundarias->LimiteCreditoNaGravacao(modo);
     if (!validaGravacao(modo, codigo)) return;
     escreveCaixas(modo, codigo);
     if (!gravaRegistro(modo, codigo)) return;

@@ -1,7 +1,9 @@
 // The list grid's pop-up menu of the customer register.
 #include "customers/CadastroCliFor.h"
+#include "customers/CadastroCliForSatelites.h"
 #include "customers/ConsultaMovProduto.h"
 #include "customers/InfCadastrais.h"
+#include "customers/MedidasConfec.h"
 #include "customers/RelCadCliFor.h"
 #include "customers/RelClientesPorCidade.h"
 #include "data/DMClifor.h"
@@ -56,8 +58,8 @@ void TFoCadastroCliFor::criaMenuLista()
         if (i.acao) connect(a, &QAction::triggered, this, [acao = i.acao] { runGuarded(acao); });
     };
     const ItemMenuCliente antes[] = {
-        {"MnCadastroEmails", "Cadastro de Emails ", {}},
-        {"MnMedidasConfeccao", "Cadastro de Medidas p/ Confecção", {}},
+        {"MnCadastroEmails", "Cadastro de Emails ", [this] { AbreEmailsDoCadastro(*this); }},
+        {"MnMedidasConfeccao", "Cadastro de Medidas p/ Confecção", [] { AbreMedidasConfec(); }},
         {"MnDadosCadastrais", "Consulta Dados Cadastrais",
          comPermissao(kAcessoDadosCadCli, [] { AbreInfCadastrais(codigoDaLista()); })},
         {"MnConsultaEquifax", "Consulta Equifax", [] { foundation::ExecutaConsultaEquifax(0, codigoDaLista()); }},

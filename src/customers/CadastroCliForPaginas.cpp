@@ -1,6 +1,7 @@
 // The record pages of the customer register: the boxes, their groups and the lookups.
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
+#include "customers/CadastroCliForSatelites.h"
 #include "data/DMClifor.h"
 #include "foundation/FieldGrid.h"
 #include "foundation/FormControls.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -85,13 +87,24 @@ void TFoCadastroCliFor::criaEndereco()
     EdCodigo->setProperty(kSempreSomenteLeitura, true);
     EdNome = cabecalho.text(QStringLiteral("Nome"), QStringLiteral("EdNome"), 40, 2);
     EdFantasia = cabecalho.text(QStringLiteral("Fantasia"), QStringLiteral("EdFantasia"), 40, 2);
-    EdEmail = cabecalho.text(QStringLiteral("E-mail"), QStringLiteral("EdEmail"), 60);
+    EdEmail = foundation::edit(QStringLiteral("EdEmail"), 60);
     connect(EdEmail, &QLineEdit::textEdited, EdEmail, [this](const QString& texto) {
         const int cursor = EdEmail->cursorPosition();
         EdEmail->setText(texto.toLower());
         EdEmail->setCursorPosition(cursor);
     });
     EdEmail->installEventFilter(this);
+    auto* emails = new QPushButton(QStringLiteral("+"));
+    emails->setObjectName(QStringLiteral("BtnEmails"));
+    emails->setToolTip(QStringLiteral("Cadastro de Emails"));
+    emails->setMaximumWidth(30);
+    connect(emails, &QPushButton::clicked, this, [this] { runGuarded([this] { AbreEmailsDoCadastro(*this); }); });
+    auto* caixaEmail = new QWidget;
+    auto* linhaEmail = new QHBoxLayout(caixaEmail);
+    linhaEmail->setContentsMargins(0, 0, 0, 0);
+    linhaEmail->addWidget(EdEmail, 1);
+    linhaEmail->addWidget(emails);
+    cabecalho.add(QStringLiteral("E-mail"), caixaEmail);
     MeCGC_Frente =
         cabecalho.field(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCGC_Frente"), cli, QStringLiteral("CGC"), 14);
     LblCgcFormatado = new QLabel;
@@ -157,6 +170,10 @@ void TFoCadastroCliFor::criaEndereco()
     connect(DblCodMunicEndCliente, &QComboBox::activated, this,
             [this] { runGuarded([this] { DblCodMunicEndClienteCloseUp(); }); });
     normal.add({}, DblCodMunicEndCliente);
+    auto* enderecos = new QPushButton(QStringLiteral("+ Endereços"));
+    enderecos->setObjectName(QStringLiteral("BtnEnderecos"));
+    connect(enderecos, &QPushButton::clicked, this, [this] { runGuarded([this] { AbreEnderecosDoCadastro(*this); }); });
+    normal.add({}, enderecos);
     edCodPais = normal.text(QStringLiteral("País"), QStringLiteral("edCodPais"), 4);
     edCodPais->installEventFilter(this);
     // Unbound: the country box holds the code, the lookup only shows its name.
@@ -226,6 +243,9 @@ void TFoCadastroCliFor::criaComplementares()
                           QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"),
                           true);
     g.add(QStringLiteral("Prazo de Pagamento"), DBLookupCPag);
+    auto* prazo = new QLabel;
+    prazo->setObjectName(QStringLiteral("STPrazo"));
+    g.add({}, prazo);
     g.field(QStringLiteral("Cód. EDI"), QStringLiteral("DbeCodSintel"), cli, QStringLiteral("Cod_Sintel"), 8);
     g.field(QStringLiteral("Sigla AVEB"), QStringLiteral("DbeSiglaAveb"), cli, QStringLiteral("Sigla_AVEB"), 3);
     g.field(QStringLiteral("Tipo Contrato"), QStringLiteral("DbeTipoContrato"), cli, QStringLiteral("TipoContrato"), 20);
@@ -414,47 +434,6 @@ void TFoCadastroCliFor::criaPessoais()
     a.field(QStringLiteral("Ref. Bancárias"), QStringLiteral("DbeBancos"), c2, QStringLiteral("BANCOS"), 65, 2);
     adicionais->addLayout(a.layout());
     adicionais->addStretch(1);
-}
-
-void TFoCadastroCliFor::criaPaginasSecundarias()
-{
-    data::TDMClifor& dm = *data::DMClifor;
-    TabSheet8 = addPage(QStringLiteral("TabSheet8"), QStringLiteral("Civil"));
-    auto* civil = new QVBoxLayout(TabSheet8);
-    foundation::FieldGrid g(TabSheet8, fields(), 2);
-    caixasSN_.append({g.checkBox(QStringLiteral("Casamento Civil"), QStringLiteral("DbcCasCivil")), dm.TCliFor2,
-                      QStringLiteral("CAS_CIVIL")});
-    caixasSN_.append({g.checkBox(QStringLiteral("Casamento Religioso"), QStringLiteral("DbcCasRelig")), dm.TCliFor2,
-                      QStringLiteral("CAS_RELIG")});
-    g.field(QStringLiteral("Últ. Pagamento"), QStringLiteral("DbeDtaUltPag"), dm.TCliFor2, QStringLiteral("DTAULTPAG"));
-    g.field(QStringLiteral("Valor"), QStringLiteral("DbeVlrUltPag"), dm.TCliFor2, QStringLiteral("VLRULTPAG"));
-    civil->addLayout(g.layout());
-    civil->addStretch(1);
-
-    TabSheet14 = addPage(QStringLiteral("TabSheet14"), QStringLiteral("Grupo produto"));
-    auto* grupos = new QTableView;
-    grupos->setObjectName(QStringLiteral("DBGridGrupos"));
-    ui::bindTableView(grupos, new ui::DatasetModel(dm.QClprvend,
-                                                   {{QStringLiteral("Nivel2"), 60, QStringLiteral("Grupo")},
-                                                    {QStringLiteral("Descric2"), 220, QStringLiteral("Descrição")},
-                                                    {QStringLiteral("Cod_Vende"), 70, QStringLiteral("Vendedor")},
-                                                    {QStringLiteral("Nome_Vende"), 220, QStringLiteral("Nome")}},
-                                                   this));
-    (new QVBoxLayout(TabSheet14))->addWidget(grupos);
-
-    TabSheet16 = addPage(QStringLiteral("TabSheet16"), QStringLiteral("Pessoas"));
-    DBGridPessoas = new QTableView;
-    DBGridPessoas->setObjectName(QStringLiteral("DBGridPessoas"));
-    ui::bindTableView(DBGridPessoas, new ui::DatasetModel(tbPess,
-                                                          {{QStringLiteral("Sequencia"), 50, QStringLiteral("Seq")},
-                                                           {QStringLiteral("Nome"), 220},
-                                                           {QStringLiteral("Cargo"), 120},
-                                                           {QStringLiteral("Telefone"), 100},
-                                                           {QStringLiteral("Celular"), 100},
-                                                           {QStringLiteral("Email"), 200},
-                                                           {QStringLiteral("Aniversario"), 70}},
-                                                          this));
-    (new QVBoxLayout(TabSheet16))->addWidget(DBGridPessoas);
 }
 
 }  // namespace plexon::customers

@@ -1,5 +1,6 @@
 #include "data/DataTables.h"
 
+#include "data/ColourTable.h"
 #include "data/CustomerTables.h"
 #include "data/FilialTables.h"
 #include "data/InvoiceTables.h"
@@ -23,6 +24,7 @@ void registerDataTables()
         registerOrderTables();
         registerInvoiceTables();
         registerServiceTables();
+        db::registerTable(coresTable());
     });
 }
 

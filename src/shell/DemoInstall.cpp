@@ -346,6 +346,11 @@ bool CriaInstalacaoDemo(int instalacao)
            {vencimento(1, QStringLiteral("A VISTA"), {{0, 100}}),
             vencimento(2, QStringLiteral("30/60 DIAS"), {{30, 50}, {60, 50}}),
             vencimento(3, QStringLiteral("30/60/90 DIAS"), {{30, 33.33}, {60, 33.33}, {90, 33.34}})});
+    // The colour register, for the garment measurement sheets.
+    insere(pasta, QStringLiteral("Cores"),
+           {{{"Codigo", 1}, {"Descricao", QStringLiteral("PRETO")}},
+            {{"Codigo", 2}, {"Descricao", QStringLiteral("MARROM")}},
+            {{"Codigo", 3}, {"Descricao", QStringLiteral("VERMELHO")}}});
     insere(pasta, QStringLiteral("TIPOD_CC"), {{"TDoc_Cod", 1}, {"TDOC_NOME", QStringLiteral("DUPLICATA")}});
     insere(pasta, QStringLiteral("CustoCC"), {{"Cod_CCusto", 1}, {"NOME_CC", QStringLiteral("OFICINA")}});
 

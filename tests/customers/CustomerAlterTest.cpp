@@ -173,6 +173,10 @@ TEST_F(CustomerAlterTest, DeleteNeedsAReasonOfTenCharacters)
 {
     insertRow("Brixel", "Clifor2", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Sexo", "F"}});
     insertRow("Brixel", "ObserCli", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Observacoes", "PAGA EM DIA"}});
+    for (int cliente : {5, 12}) {
+        insertRow("Brixel", "Nfe_email_clientes", {{"Filial", 1}, {"Cliente", cliente}, {"Ordem", 1}, {"Tipo", "1"}});
+        insertRow("Brixel", "Clifor_MedidasConfec", {{"Filial", 1}, {"Cod_clifor", cliente}, {"Numero", 1}});
+    }
     abre();
     struct Caso {
         QString motivo;
@@ -187,6 +191,10 @@ TEST_F(CustomerAlterTest, DeleteNeedsAReasonOfTenCharacters)
         EXPECT_EQ(linhas("Clifor2", 5), c.excluido ? 0 : 1);
         EXPECT_EQ(linhas("ObserCli", 5), c.excluido ? 0 : 1);
         EXPECT_EQ(logsExclusao().size(), c.excluido ? 1 : 0);
+        EXPECT_EQ(readRows("Brixel", "SELECT Cliente FROM Nfe_email_clientes ORDER BY Cliente").join(','),
+                  c.excluido ? "12" : "5,12");
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_clifor FROM Clifor_MedidasConfec ORDER BY Cod_clifor").join(','),
+                  c.excluido ? "12" : "5,12");
         if (!c.excluido) EXPECT_EQ(mensagens.last(), kMotivoCurto);
     }
     EXPECT_EQ(logsExclusao(), QStringList{"X|FoCadastroCliFor|Exclusão de Cliente |5 | BRUNO COSTA |Cgc "

@@ -8,10 +8,16 @@
 //   customer code and saves or cancels the new customer (a random choice from the seed),
 //   printing "G <code>" or "C <code>"; a code offered that this workstation saved before is
 //   reported as an error.
+// - "enderecos <folder> <count>" saves that many new extra addresses of branch 1's customer 5
+//   and prints their numbers.
+// - "filhos <folder> <program folder> <count>" adds that many children to branch 1's customer 5
+//   in the register's "Civil" page and prints their numbers.
 // - "segura <folder> <code> [table]" holds branch 1's row of the customer in the table (Clifor
 //   by default) in edit, prints "pronto", and lets it go when its input closes.
 #include "core/Contexto.h"
+#include "customers/CadEnderecos.h"
 #include "customers/CadastroCliFor.h"
+#include "customers/CadastroCliForSecundarias.h"
 #include "customers/CodeRanges.h"
 #include "customers/CustomerRegisterTables.h"
 #include "data/DMClifor.h"
@@ -152,6 +158,28 @@ int ciclos(const QString& pasta, const QString& programa, int vezes, quint32 sem
     return ofertaErrada ? 1 : 0;
 }
 
+int filhos(const QString& pasta, const QString& programa, int vezes)
+{
+    Estacao estacao(pasta, programa);
+    if (!data::DMClifor->TClifor->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
+                                         QVariantList{1, 5}))
+        return 1;
+    customers::PaginasSecundarias& paginas = *estacao.form().Secundarias;
+    paginas.TabSheet8Show();
+    for (int i = 0; i < vezes; ++i) {
+        paginas.btnIncFilhoClick();
+        const int numero = data::DMClifor->TFilhos->value(QStringLiteral("Numero")).toInt();
+        paginas.btnGravarClick();
+        if (!estacao.mensagens.isEmpty()) {
+            std::fprintf(stderr, "filho: %s\n", qPrintable(estacao.mensagens.join(u'|')));
+            return 1;
+        }
+        std::printf("%d\n", numero);
+    }
+    estacao.form().close();
+    return 0;
+}
+
 int segura(const QString& pasta, int codigo, const QString& tabela)
 {
     data::registerDataTables();
@@ -179,6 +207,24 @@ void soMensagensDoPrograma(QtMsgType, const QMessageLogContext& contexto, const 
 
 }  // namespace
 
+int enderecos(const QString& pasta, int vezes)
+{
+    data::registerDataTables();
+    db::aliases::set(db::aliases::kBrixel, pasta);
+    core::contexto().FilialAtual = 1;
+    db::Table endereco(db::aliases::kBrixel, QStringLiteral("Endereco"));
+    endereco.open();
+    for (int i = 0; i < vezes; ++i) {
+        endereco.insert();
+        endereco.setValue(QStringLiteral("Filial"), 1);
+        endereco.setValue(QStringLiteral("Cod_Clifor"), 5);
+        endereco.setValue(QStringLiteral("Endereco"), QStringLiteral("RUA %1").arg(i));
+        customers::GravaEndereco(endereco, QStringLiteral("I"));
+        std::printf("%d\n", endereco.value(QStringLiteral("Codigo")).toInt());
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -189,6 +235,8 @@ int main(int argc, char* argv[])
         if (args.size() == 2 && args[0] == QLatin1String("limitcod")) return limitcod(args[1]);
         if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("segura"))
             return segura(args[1], args[2].toInt(), args.value(3, QStringLiteral("Clifor")));
+        if (args.size() == 4 && args[0] == QLatin1String("filhos")) return filhos(args[1], args[2], args[3].toInt());
+        if (args.size() == 3 && args[0] == QLatin1String("enderecos")) return enderecos(args[1], args[2].toInt());
         if (args.size() == 4 && args[0] == QLatin1String("grava")) return grava(args[1], args[2], args[3].toInt());
         if (args.size() == 5 && args[0] == QLatin1String("ciclos"))
             return ciclos(args[1], args[2], args[3].toInt(), args[4].toUInt());
@@ -198,6 +246,6 @@ int main(int argc, char* argv[])
     }
     std::fprintf(stderr,
                  "uso: limitcod <pasta> | grava <pasta> <programa> <vezes> | ciclos <pasta> <programa> <vezes> "
-                 "<semente> | segura <pasta> <codigo> [tabela]\n");
+                 "<semente> | segura <pasta> <codigo> [tabela] | enderecos <pasta> <vezes> | filhos <pasta> <programa> <vezes>\n");
     return 2;
 }

@@ -1,0 +1,79 @@
+#pragma once
+// The garment measurement sheets of a customer ("Brixel - Cadastro de Medidas P/ Confecção :"):
+// one sheet per order with the jacket and trousers measurements, accessories, colours and the
+// planned shipment, and the production tickets printed from them. The sheet on which the form
+// stands is always in edit; "Gravar" and "Cancelar" end the edit and close the form.
+#include "foundation/FieldBindings.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace plexon::db {
+class Dataset;
+class Table;
+}  // namespace plexon::db
+
+namespace plexon::customers {
+
+// The colour lines of a sheet with `cor` (blanks cut) added as the last line.
+QString AdicionaCor(const QString& cores, const QString& cor);
+// The colour lines without every line that (blanks cut) equals `cor`, the others in order.
+QString RemoveCor(const QString& cores, const QString& cor);
+
+class TFoCadastroCliFor_MedidasConfec : public QDialog {
+    Q_OBJECT
+public:
+    // The sheets of the master's current customer (`Filial`, `Cod_Clifor`).
+    explicit TFoCadastroCliFor_MedidasConfec(db::Dataset* master, QWidget* parent = nullptr);
+    ~TFoCadastroCliFor_MedidasConfec() override;
+
+    void BtnAddClick();
+    void BtnDelClick();
+    void BtnGravarClick();
+    void BtnCancelarClick();
+    void BtnCorMaisClick();
+    void BtnCorMenosClick();
+    void BtnImprimeJaquetaClick();
+    void BtnImprimeCalcaClick();
+    void BtnImprimeSkateClick();
+
+    db::Table *TMedidas, *TVendedor, *TCores;
+    QTableView* DBGrid1;
+    QLineEdit *EdCodigoCliente, *EdNomeCliente, *DbeNumero, *DbeData, *DbeVendedor, *DbeOrdem, *DbeFeira;
+    QComboBox *DblVendedor, *DblCores;
+    QCheckBox *DbcConfirma, *CbxEmbarquePago, *CbxEmbarqueAPagar;
+    QPlainTextEdit *DBMemoObsCalca, *DBMemoObsJaqueta, *DBMemoCores;
+    QPushButton *BtnAdd, *BtnDel, *BtnCorMais, *BtnCorMenos, *BtnGravar, *BtnCancelar, *BtnImprimeCalca,
+        *BtnImprimeJaqueta, *BtnImprimeSkate;
+
+private:
+    QWidget* criaCabecalho();
+    QWidget* criaJaqueta();
+    QWidget* criaCalca();
+    QWidget* criaNotas();
+    void editaAtual();
+    void paraRegistro();   // boxes and "S"/"N" checks into the sheet
+    void doRegistro();     // the sheet into them
+    bool editando() const;
+    int filial_, cliente_;
+    QString nomeCliente_;
+    foundation::FieldBindings campos_;
+    struct CaixaSN {
+        QCheckBox* caixa;
+        QString campo;
+    };
+    QList<CaixaSN> caixasSN_;
+    bool carregando_ = false;
+};
+
+// The register's pop-up entry: the form for the register's current customer, shown modally and
+// freed when it closes.
+void AbreMedidasConfec();
+
+}  // namespace plexon::customers

@@ -1,0 +1,211 @@
+#include "customers/MedidasConfecReports.h"
+
+#include "foundation/FormControls.h"
+#include "platform/db/Query.h"
+#include "platform/os/Paths.h"
+
+#include <QFileInfo>
+
+namespace plexon::customers {
+
+using print::BandKind;
+using print::ReportBand;
+
+namespace {
+
+enum class Peca { Jaqueta, Calca, Skate };
+
+struct Medida {
+    const char* rotulo;
+    const char* campo;
+};
+
+const Medida kMedidasJaqueta[] = {
+    {"Ombro a Ombro", "Jqt_OmbroaOmbro"},   {"Altura Costa", "Jqt_AlturaCosta"},
+    {"Alt. Cotovelo 1", "Jqt_AlturaCotovelo1"}, {"Alt. Cotovelo 2", "Jqt_AlturaCotovelo2"},
+    {"Alt. Cotovelo 3", "Jqt_AlturaCotovelo3"}, {"Ombro", "Jqt_Ombro"},
+    {"Ombro H. Seio", "Jqt_OmbroHSeio"},     {"Compr. Manga", "Jqt_ComprimentoManga"},
+    {"Peito", "Jqt_Peito"},                 {"Barriga", "Jqt_Barriga"},
+    {"Altura Barriga", "Jqt_AlturaBarriga"}, {"Cintura", "Jqt_Cintura"},
+    {"Cava", "Jqt_ACava"},                  {"Biceps", "Jqt_Biceps"},
+    {"Pescoço", "Jqt_Pescoco"},             {"Ante Braço", "Jqt_AnteBraco"},
+    {"Punho", "Jqt_Punho"}};
+
+const Medida kMedidasCalca[] = {
+    {"Cintura", "Calca_Cintura"},           {"Quadril", "Calca_Quadril"},
+    {"Compr. Total", "Calca_ComprimetoTotal"}, {"Entre Perna", "Calca_EntrePerna"},
+    {"Altura Joelho", "Calca_AlturaJoelho"}, {"Altura Joelho 2", "Calca_AlturaJoelho2"},
+    {"Circ. Coxa", "Calca_CircCoxa"},       {"Ac. Joelho", "Calca_AcJoe"},
+    {"Ab. Joelho", "Calca_AbJoe"},          {"Larg. Panturrilha", "Calca_LarguraPanturrilha"},
+    {"Boca Perna", "Calca_BocaPerna"}};
+
+const char* const kEtapasCompletas[] = {"Couro Corte ", "Modelagem", "Chanfrar", "Rachar", "Corte Forro",
+                                        "Entretela", "Prep. Forro", "Costura Forro", "Elastico", "Prepar. I",
+                                        "Costura I", "Prepar. II", "Costura II", "Acab. Cost. I", "Prep. Acab.",
+                                        "Acab. Cost. II", "Prep. Acab. II", "Costura Final", "Revisão"};
+const char* const kEtapasSkate[] = {"Couro Corte ", "Modelagem", "Chanfrar", "Rachar", "Corte Forro",
+                                    "Entretela", "Elastico", "Prepar. I", "Costura I", "Prepar. II",
+                                    "Costura II", "Acab. Cost. II", "Prep. Acab. II", "Costura Final"};
+
+constexpr qreal kLargura = 190;
+constexpr qreal kLinhaEtapa = 6;
+
+using Consulta = std::shared_ptr<db::Query>;
+
+std::function<QString()> texto(const Consulta& q, const char* campo)
+{
+    return [q, campo = QLatin1String(campo)] { return q->fieldByName(campo).asString(); };
+}
+
+std::function<QString()> simNao(const Consulta& q, const char* campo)
+{
+    return [q, campo = QLatin1String(campo)] {
+        return q->fieldByName(campo).asString() == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não");
+    };
+}
+
+std::function<QString()> numero(const Consulta& q, const char* campo)
+{
+    return [q, campo = QLatin1String(campo)] { return foundation::textoNumero(q->value(campo), 1); };
+}
+
+// Caption and value side by side.
+void rotulado(ReportBand& b, const QString& rotulo, std::function<QString()> valor, qreal x, qreal y, qreal w,
+              qreal larguraRotulo, qreal pontos = 9)
+{
+    b.label(rotulo, x, y, larguraRotulo, pontos, true);
+    b.field(std::move(valor), x + larguraRotulo, y, w - larguraRotulo, pontos);
+}
+
+// Measurements in three columns from `y`; returns the height used.
+qreal medidas(ReportBand& b, const Consulta& q, const QList<Medida>& lista, qreal y)
+{
+    const qreal coluna = kLargura / 3;
+    for (int i = 0; i < lista.size(); ++i)
+        rotulado(b, QString::fromUtf8(lista[i].rotulo) + QStringLiteral(" :"), numero(q, lista[i].campo),
+                 (i % 3) * coluna, y + (i / 3) * 5, coluna - 2, 32, 8);
+    return ((lista.size() + 2) / 3) * 5;
+}
+
+qreal etapas(ReportBand& b, const QList<const char*>& lista, qreal y)
+{
+    b.rule(0, y, kLargura);
+    for (const char* etapa : lista) {
+        b.label(QString::fromUtf8(etapa), 0, y + 1, 30, 8, true);
+        b.label(QStringLiteral("Nome:"), 31, y + 1, 50, 8);
+        b.label(QStringLiteral("Inicio:"), 82, y + 1, 35, 8);
+        b.label(QStringLiteral("Termino:"), 118, y + 1, 35, 8);
+        b.label(QStringLiteral("Data:"), 154, y + 1, 36, 8);
+        y += kLinhaEtapa;
+        if (QByteArray(etapa) == "Couro Corte ") {
+            for (int cor = 1; cor <= 4; ++cor) b.label(QStringLiteral("%1a Cor").arg(cor), 31 + (cor - 1) * 40, y + 1, 38, 8);
+            y += kLinhaEtapa;
+        }
+        b.rule(0, y, kLargura);
+    }
+    return y;
+}
+
+std::unique_ptr<print::BandedReport> talao(const ClienteTalao& cliente, Peca peca)
+{
+    static const QString titulos[] = {QStringLiteral("Talão Jaqueta"), QStringLiteral("Talão Calça"),
+                                      QStringLiteral("Talão Skate")};
+    auto rel = std::make_unique<print::BandedReport>(titulos[int(peca)]);
+    auto q = std::make_shared<db::Query>(
+        db::aliases::kBrixel,
+        QStringLiteral("SELECT M.*, V.NOME_VENDE FROM Clifor_MedidasConfec M"
+                       " LEFT OUTER JOIN VENDEDOR V ON (V.Filial = M.Filial AND V.Cod_Vende = M.Embarque_Vendedor)"
+                       " WHERE M.Filial = ? AND M.Cod_clifor = ? ORDER BY M.Numero, M.Data"));
+    q->addBindValue(cliente.filial);
+    q->addBindValue(cliente.codigo);
+    q->open();
+    rel->cursor.first = [q] {
+        q->first();
+        return !q->eof();
+    };
+    rel->cursor.next = [q] {
+        q->next();
+        return !q->eof();
+    };
+
+    ReportBand& b = rel->band(BandKind::Detail, 270);
+    b.pageBreakBefore = true;
+    const bool jaqueta = peca == Peca::Jaqueta;
+    rotulado(b, QStringLiteral("Talão :"), texto(q, "Numero"), 0, 0, 60, 18, 12);
+    rotulado(b, QStringLiteral("Data :"), texto(q, "Data"), 65, 0, 55, 15, 10);
+    rotulado(b, QStringLiteral("Entrega :"), texto(q, "Embarque_DtPrev"), 125, 0, 65, 20, 10);
+    rotulado(b, QStringLiteral("Ref :"), texto(q, jaqueta || peca == Peca::Skate ? "Jqt_Referencia" : "Calca_Referencia"), 0,
+             7, 60, 12);
+    if (peca == Peca::Skate) {
+        rotulado(b, QStringLiteral("Jaqueta Tamanho :"), texto(q, "Jqt_Modelo"), 65, 7, 60, 32);
+        rotulado(b, QStringLiteral("Calça Tamanho :"), texto(q, "Calca_Modelo"), 125, 7, 65, 30);
+    } else {
+        rotulado(b, jaqueta ? QStringLiteral("Jaqueta Tamanho :") : QStringLiteral("Calça Tamanho :"),
+                 texto(q, jaqueta ? "Jqt_Modelo" : "Calca_Modelo"), 65, 7, 80, 32);
+    }
+    const QString linhaCliente = QString::number(cliente.codigo) + QStringLiteral(" - ") + cliente.nome;
+    rotulado(b, QStringLiteral("Cliente :"), [linhaCliente] { return linhaCliente; }, 0, 13, kLargura, 20);
+    rotulado(b, QStringLiteral("Vendedor :"),
+             [q] {
+                 return q->fieldByName(QStringLiteral("Embarque_Vendedor")).asString() + QStringLiteral(" - ") +
+                        q->fieldByName(QStringLiteral("NOME_VENDE")).asString();
+             },
+             0, 19, kLargura, 20);
+    b.label(QStringLiteral("Cores :"), 0, 25, 20, 9, true);
+    b.richText(texto(q, "Cores"), 20, 25, 170, 9).name = QStringLiteral("Cores");
+    b.element(QStringLiteral("Cores")).box.setHeight(12);
+
+    QList<const char*> lista;
+    if (peca == Peca::Skate)
+        for (const char* e : kEtapasSkate) lista << e;
+    else
+        for (const char* e : kEtapasCompletas) lista << e;
+    qreal y = etapas(b, lista, 40) + 3;
+
+    const QString imagem = jaqueta ? kImagemJaqueta : kImagemCalca;
+    if (peca == Peca::Skate) {
+        y += medidas(b, q, QList<Medida>(std::begin(kMedidasJaqueta), std::end(kMedidasJaqueta)), y) + 2;
+        y += medidas(b, q, QList<Medida>(std::begin(kMedidasCalca), std::end(kMedidasCalca)), y);
+        rotulado(b, QStringLiteral("Peso :"), numero(q, "Peso"), 0, y, 60, 20, 8);
+        rotulado(b, QStringLiteral("Altura :"), numero(q, "Altura"), 64, y, 60, 20, 8);
+        b.label(QStringLiteral("Observações :"), 0, y + 6, 30, 9, true);
+        b.richText(texto(q, "ObsCalca"), 30, y + 6, 160, 9);
+        return rel;
+    }
+    if (jaqueta) {
+        y += medidas(b, q, QList<Medida>(std::begin(kMedidasJaqueta), std::end(kMedidasJaqueta)), y);
+        rotulado(b, QStringLiteral("Gola Strech :"), simNao(q, "Jqt_GolaStrech"), 0, y, 60, 25, 8);
+    } else {
+        y += medidas(b, q, QList<Medida>(std::begin(kMedidasCalca), std::end(kMedidasCalca)), y);
+        rotulado(b, QStringLiteral("Strech Virilha :"), simNao(q, "Calca_StrechVirilha"), 0, y, 60, 28, 8);
+        rotulado(b, QStringLiteral("Cos Elastico :"), simNao(q, "Calca_CosElastico"), 64, y, 60, 28, 8);
+    }
+    y += 7;
+    b.label(QStringLiteral("Observações :"), 0, y, 30, 9, true);
+    b.richText(texto(q, jaqueta ? "ObsJaqueta" : "ObsCalca"), 0, y + 5, 120, 9);
+    // A missing picture leaves its area empty.
+    const QString arquivo = os::Paths::installFile(imagem);
+    QImage figura;
+    if (QFileInfo::exists(arquivo)) figura.load(arquivo);
+    b.picture(figura, 125, y, 65, 270 - y - 2).name = QStringLiteral("Imagem");
+    return rel;
+}
+
+}  // namespace
+
+std::unique_ptr<print::BandedReport> Rl_RepJaqueta(const ClienteTalao& cliente)
+{
+    return talao(cliente, Peca::Jaqueta);
+}
+
+std::unique_ptr<print::BandedReport> Rl_RepCalca(const ClienteTalao& cliente)
+{
+    return talao(cliente, Peca::Calca);
+}
+
+std::unique_ptr<print::BandedReport> Rl_Skate(const ClienteTalao& cliente)
+{
+    return talao(cliente, Peca::Skate);
+}
+
+}  // namespace plexon::customers

@@ -1,0 +1,119 @@
+// The further e-mail addresses of a customer: numbering, the kinds, the main e-mail filled by the
+// first customer address, and the refused save without a kind.
+#include "SatelliteFixture.h"
+
+#include "customers/CadEmailsClifor.h"
+#include "customers/CadastroCliForSatelites.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace plexon;
+using namespace plexon::customers;
+
+namespace {
+
+const QString kEmailAdicionado = QStringLiteral("O email também foi adicionado ao cadastro do cliente!!!");
+
+class CadEmailsCliforTest : public test::SatelliteFixture {
+protected:
+    // The form for the customer the register stands on.
+    std::unique_ptr<TFoCadEmailsClifor> janela(int codigo)
+    {
+        abre();
+        posiciona(codigo);
+        return std::make_unique<TFoCadEmailsClifor>(data::DMClifor->TClifor, 1, codigo);
+    }
+    void inclui(TFoCadEmailsClifor& f, int tipo, const QString& endereco)
+    {
+        f.BtnIncluirClick();
+        f.DbcTipo->setCurrentIndex(tipo);
+        f.DbeEmail->setText(endereco);
+        f.BtnGravarClick();
+    }
+    QStringList emails(int cliente = 5)
+    {
+        return test::readRows("Brixel",
+                              "SELECT Ordem, Tipo, Email FROM Nfe_email_clientes WHERE Filial = 1 AND Cliente = ? "
+                              "ORDER BY Ordem",
+                              {cliente});
+    }
+};
+
+TEST_F(CadEmailsCliforTest, IncluirNumbersAfterTheHighestOrdem)
+{
+    struct Caso {
+        QList<int> existentes;
+        QString proxima;
+    };
+    int cliente = 0;
+    for (const Caso& c : {Caso{{}, "1"}, Caso{{1, 2, 7}, "8"}}) {
+        cliente = cliente == 0 ? 1 : 5;
+        for (int o : c.existentes) email(o, "1", QStringLiteral("a%1@x.com").arg(o), cliente);
+        auto f = janela(cliente);
+        f->BtnIncluirClick();
+        EXPECT_EQ(f->DbeOrdem->text(), c.proxima);
+        EXPECT_TRUE(f->TabCadastro->isVisibleTo(f.get()) || f->PageControl1->currentWidget() == f->TabCadastro);
+        EXPECT_FALSE(f->PageControl1->isTabVisible(0));
+        f->BtnCancelarClick();
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabConsulta);
+    }
+    EXPECT_EQ(emails(5), QStringList({"1|1|a1@x.com", "2|1|a2@x.com", "7|1|a7@x.com"})) << "Cancelar leaves no row";
+}
+
+TEST_F(CadEmailsCliforTest, OnlyTheFirstCustomerAddressFillsAnEmptyMainEmail)
+{
+    auto f = janela(5);
+    for (int tipo = 1; tipo <= 4; ++tipo) inclui(*f, tipo, QStringLiteral("outro%1@x.com").arg(tipo));
+    EXPECT_EQ(emailPrincipal(5), "") << "kinds 1 to 4 never touch the customer";
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+
+    inclui(*f, 0, "compras@bc.com.br");
+    EXPECT_EQ(emailPrincipal(5), "compras@bc.com.br");
+    EXPECT_EQ(mensagens, QStringList{kEmailAdicionado});
+    inclui(*f, 0, "segundo@bc.com.br");
+    EXPECT_EQ(emailPrincipal(5), "compras@bc.com.br");
+    EXPECT_EQ(mensagens, QStringList{kEmailAdicionado}) << "a filled main e-mail is left without a message";
+    EXPECT_EQ(emails().size(), 6);
+    EXPECT_EQ(emails().last(), "6|0|segundo@bc.com.br");
+}
+
+TEST_F(CadEmailsCliforTest, ASaveWithoutKindIsRefusedAndAlterDatesTheRow)
+{
+    auto f = janela(5);
+    f->BtnIncluirClick();
+    f->DbeEmail->setText("sem@tipo.com");
+    f->BtnGravarClick();
+    EXPECT_EQ(mensagens, QStringList{"Selecione o tipo de cadastro..."});
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabCadastro);
+    f->BtnCancelarClick();
+    EXPECT_TRUE(emails().isEmpty());
+
+    os::Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    inclui(*f, 2, "vendas@bc.com.br");
+    os::Clock::setFixed(QDateTime(QDate(2026, 4, 15), QTime(9, 0)));
+    f->BtnAlterarClick();
+    f->DbeNome->setText("VENDEDOR JOSE");
+    f->BtnGravarClick();
+    os::Clock::reset();
+    EXPECT_EQ(test::readRows("Brixel", "SELECT Nome, Dt_manutencao FROM Nfe_email_clientes WHERE Cliente = 5"),
+              QStringList{"VENDEDOR JOSE|15/04/2026"});
+}
+
+TEST_F(CadEmailsCliforTest, WhileTheRegisterTypesTheRecordItsEmailBoxTakesTheAddress)
+{
+    TFoCadastroCliFor& f = abre();
+    altera(5);
+    modal = [&](QDialog& d) { inclui(static_cast<TFoCadEmailsClifor&>(d), 0, "novo@bc.com.br"); };
+    f.PopupLista->findChild<QAction*>("MnCadastroEmails")->trigger();
+    EXPECT_EQ(f.EdEmail->text(), "novo@bc.com.br");
+    EXPECT_EQ(mensagens, QStringList{kEmailAdicionado});
+    preencheObrigatorios("BRUNO COSTA");
+    mensagens.clear();
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(emailPrincipal(5), "novo@bc.com.br") << "the register's save keeps it";
+    EXPECT_EQ(emails(), QStringList{"1|0|novo@bc.com.br"});
+}
+
+}  // namespace

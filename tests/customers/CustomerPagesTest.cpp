@@ -1,0 +1,280 @@
+// The register's secondary pages: children, product groups, contact persons and the credit
+// limit guard.
+#include "RegisterFixture.h"
+
+#include "core/Currency.h"
+#include "customers/CadastroCliForSecundarias.h"
+#include "customers/SearchOrders.h"
+#include "foundation/PesquisaCliFor.h"
+#include "foundation/FormControls.h"
+
+using namespace plexon;
+using namespace plexon::customers;
+
+namespace {
+
+class CustomerPagesTest : public test::RegisterFixture {
+protected:
+    PaginasSecundarias& paginas(int codigo = 5)
+    {
+        TFoCadastroCliFor& f = abre();
+        posiciona(codigo);
+        return *f.Secundarias;
+    }
+    QStringList filhos(int cliente = 5)
+    {
+        return test::readRows("Brixel", "SELECT Numero, NOME, BT_LOCAL, BATISMO FROM FILHOS WHERE Filial = 1 AND "
+                                        "Cod_Clifor = ? ORDER BY Numero", {cliente});
+    }
+    QStringList pessoas()
+    {
+        return test::readRows("Brixel", "SELECT Sequencia, Nome FROM CttCliFo WHERE Cod_CliFor = 5 ORDER BY Sequencia");
+    }
+    QStringList grupos()
+    {
+        return test::readRows("Brixel", "SELECT Nivel2, Cod_Vende FROM CLPRVEND WHERE Cod_Clifor = 5 ORDER BY Nivel2");
+    }
+    bool editandoFilho(PaginasSecundarias& p) { return p.PageControlFilhos->currentWidget() == p.TabCadastroFilho; }
+};
+
+TEST_F(CustomerPagesTest, ChildrenAreNumberedFromOneAndACancelledNewChildLeavesNoRow)
+{
+    PaginasSecundarias& p = paginas();
+    p.TabSheet8Show();
+    p.btnAltFilhoClick();
+    EXPECT_FALSE(editandoFilho(p)) << "no child: Alterar does nothing";
+
+    p.btnIncFilhoClick();
+    EXPECT_TRUE(editandoFilho(p));
+    EXPECT_EQ(filhos(), QStringList{"1||| "}) << "the new child is posted at once";
+    p.btnCancelarClick();
+    EXPECT_TRUE(filhos().isEmpty());
+    EXPECT_EQ(p.PageControlFilhos->currentWidget(), p.TabFilhos);
+
+    for (const char* nome : {"PEDRO", "MARIA"}) {
+        p.btnIncFilhoClick();
+        abre().findChild<QLineEdit*>("DbeNomeFilho")->setText(nome);
+        p.btnGravarClick();
+    }
+    EXPECT_EQ(filhos(), QStringList({"1|PEDRO|| ", "2|MARIA|| "}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+TEST_F(CustomerPagesTest, ASacramentPlaceWithoutItsDateIsNotStored)
+{
+    PaginasSecundarias& p = paginas();
+    p.TabSheet8Show();
+    p.btnIncFilhoClick();
+    QLineEdit* local = abre().findChild<QLineEdit*>("DbeBtLocal");
+    local->setText("MATRIZ");
+    p.btnGravarClick();
+    p.btnAltFilhoClick();
+    p.DbeBtData->setText("10/05/2020");
+    local->setText("MATRIZ");
+    p.btnGravarClick();
+    EXPECT_EQ(filhos(), QStringList{"1||MATRIZ|S"});
+}
+
+TEST_F(CustomerPagesTest, ConsultingDisablesTheChildSaveAndTheListEnablesItAgain)
+{
+    TFoCadastroCliFor& f = abre();
+    posiciona(5);
+    f.BotaoConsultarClick();
+    EXPECT_FALSE(f.Secundarias->btnGravar->isEnabled());
+    f.BotaoCancelarClick();
+    EXPECT_TRUE(f.Secundarias->btnGravar->isEnabled());
+}
+
+TEST_F(CustomerPagesTest, ContactsAreNumberedAfterTheLastAndTheLastNumberIsReused)
+{
+    PaginasSecundarias& p = paginas();
+    for (const char* nome : {"ANA", "BETO"}) {
+        p.Button3Click();
+        EXPECT_FALSE(p.Button3->isEnabled());
+        p.DbeNomePessoa->setText(nome);
+        p.Button7Click();
+    }
+    EXPECT_EQ(pessoas(), QStringList({"1|ANA", "2|BETO"}));
+    EXPECT_TRUE(p.Button3->isEnabled());
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    ASSERT_TRUE(abre().tbPess->locate("Sequencia", 2));
+    p.Button5Click();
+    p.Button3Click();
+    p.DbeNomePessoa->setText("CAIO");
+    p.Button7Click();
+    EXPECT_EQ(pessoas(), QStringList({"1|ANA", "2|CAIO"}));
+    p.Button3Click();
+    p.Button8Click();
+    EXPECT_EQ(pessoas().size(), 2);
+}
+
+TEST_F(CustomerPagesTest, GroupsKeepTheSellerOfAnEmptyBoxAndReportVanishedAndDuplicateRows)
+{
+    for (const auto& [nivel, nome] : {std::pair{"A01", "FERRAGENS"}, {"B02", "TINTAS"}})
+        test::insertRow("Brixel", "ESTNIV2", {{"Filial", 1}, {"Nivel2", nivel}, {"Descric2", nome}});
+    for (const auto& [codigo, nome] : {std::pair{3, "CARLOS"}, {7, "DORA"}})
+        test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", codigo}, {"NOME_VENDE", nome}});
+    PaginasSecundarias& p = paginas();
+    p.btnIncluirClick();
+    EXPECT_TRUE(p.PanelGrupo->isVisibleTo(p.PanelGrupo->parentWidget()));
+    p.DBLookupNivel2->setCurrentIndex(p.DBLookupNivel2->findData("A01"));
+    p.DBLookupVende->setCurrentIndex(p.DBLookupVende->findData(3));
+    p.btnGravarGrupoClick();
+    EXPECT_EQ(grupos(), QStringList{"A01|3"}) << "an empty seller box keeps the lookup's seller";
+
+    p.btnIncluirClick();
+    p.DBLookupNivel2->setCurrentIndex(p.DBLookupNivel2->findData("A01"));
+    p.Edit2->setText("3");
+    p.Edit2Change();
+    p.btnGravarGrupoClick();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith("Registro ja existe - ")) << mensagens[0].toStdString();
+    EXPECT_TRUE(p.btnGravarGrupo->isEnabled()) << "the panel stays open";
+    p.Edit2->setText("7");
+    p.Edit2Change();
+    p.btnGravarGrupoClick();
+    EXPECT_EQ(grupos(), QStringList({"A01|3", "A01|7"}));
+    EXPECT_FALSE(p.btnGravarGrupo->isEnabled());
+
+    mensagens.clear();
+    db::Database::at("Brixel").exec("DELETE FROM CLPRVEND WHERE Nivel2 = 'A01'");  // another workstation
+    data::DMClifor->QClprvend->first();
+    p.btnAlterarClick();
+    EXPECT_EQ(mensagens, QStringList{"Registro não cadastrado"});
+    EXPECT_FALSE(p.btnGravarGrupo->isEnabled());
+    EXPECT_EQ(data::DMClifor->QClprvend->recordCount(), 0) << "the list is read again";
+}
+
+struct CasoLimite {
+    const char* nome;
+    QString modo;
+    int instalacao;
+    double digitado;
+    bool paraCancelar;
+    int senhasPedidas;
+    double limiteFinal;
+};
+
+class CreditLimitTest : public CustomerPagesTest, public ::testing::WithParamInterface<CasoLimite> {};
+
+TEST_P(CreditLimitTest, LeavingTheBox)
+{
+    const CasoLimite& c = GetParam();
+    core::contexto().NumeroClienteInstalacao = c.instalacao;
+    senha(136, "LIMITE");
+    int senhas = 0;
+    modal = [&](QDialog& d) {
+        if (d.findChild<QLineEdit*>("EdSenha")) ++senhas;
+        d.reject();
+    };
+    test::insertRow("Brixel", "Clifor", {{"Filial", 1}, {"Cod_Clifor", 600}, {"NOME", "LIMITADO"}, {"LIMITCRED", 500.0}});
+    TFoCadastroCliFor& f = abre();
+    if (c.modo == "A") {
+        altera(600);
+    } else {
+        inclui("601");
+    }
+    PaginasSecundarias& p = *f.Secundarias;
+    p.DbeValorCreditoEnter();
+    f.DbeValorCredito->setText(foundation::textoNumero(c.digitado, 2));
+    p.DbeValorCreditoExit(c.paraCancelar);
+    EXPECT_EQ(senhas, c.senhasPedidas);
+    EXPECT_EQ(core::Currency::parse(f.DbeValorCredito->text()), core::Currency::fromDouble(c.limiteFinal))
+        << f.DbeValorCredito->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreditLimitTest,
+    ::testing::Values(CasoLimite{"InsertCapsWithoutPassword", "I", 0, 1000000000.0, false, 0, 999999999.99},
+                      CasoLimite{"AlterCapsThenAsksAndRefusedKeepsTheOld", "A", 0, 1000000000.0, false, 1, 500.0},
+                      CasoLimite{"ExemptInstallation78", "A", 78, 700.0, false, 0, 700.0},
+                      CasoLimite{"ExemptInstallation330", "A", 330, 700.0, false, 0, 700.0},
+                      CasoLimite{"UnchangedAsksNothing", "A", 0, 500.0, false, 0, 500.0},
+                      CasoLimite{"LeftForCancelarAsksNothing", "A", 0, 700.0, true, 0, 700.0}),
+    [](const ::testing::TestParamInfo<CasoLimite>& i) { return std::string(i.param.nome); });
+
+TEST_F(CustomerPagesTest, ALimitSavedByShortcutIsAskedForAtTheSave)
+{
+    senha(136, "LIMITE");
+    int senhas = 0;
+    modal = [&](QDialog& d) {
+        if (d.findChild<QLineEdit*>("EdSenha")) ++senhas;
+        d.reject();
+    };
+    test::insertRow("Brixel", "Clifor", {{"Filial", 1}, {"Cod_Clifor", 600}, {"NOME", "LIMITADO"}, {"LIMITCRED", 500.0},
+                                         {"ESTADO", "RS"}, {"Cod_Pais", "1058"}});
+    TFoCadastroCliFor& f = abre();
+    altera(600);
+    preencheObrigatorios("LIMITADO");
+    f.DbeValorCredito->setText(foundation::textoNumero(900.0, 2));
+    grava();
+    EXPECT_EQ(senhas, 1);
+    EXPECT_EQ(valor("SELECT LIMITCRED FROM Clifor WHERE Cod_Clifor = 600").toDouble(), 500.0);
+}
+
+}  // namespace
+
+namespace {
+
+class TermAndSearchTest : public CustomerPagesTest {
+protected:
+    void SetUp() override
+    {
+        CustomerPagesTest::SetUp();
+        test::insertRow("Brixel", "Vencto",
+                        {{"Filial", 1}, {"Vct_Codigo", 1}, {"Descricao", "A VISTA"}, {"VCT_VENC1", 0}, {"VCT_PERC1", 100.0}});
+        test::insertRow("Brixel", "Vencto",
+                        {{"Filial", 1}, {"Vct_Codigo", 2}, {"Descricao", "30/60/90"}, {"VCT_VENC1", 30},
+                         {"VCT_PERC1", 33.0}, {"VCT_VENC2", 60}, {"VCT_VENC3", 90}});
+    }
+};
+
+TEST_F(TermAndSearchTest, TheTermShowsItsDaysAndACashTermAt86AsksForOperation216)
+{
+    TFoCadastroCliFor& f = abre();
+    PaginasSecundarias& p = *f.Secundarias;
+    f.DBLookupCPag->setCurrentIndex(f.DBLookupCPag->findData(2));
+    p.DBLookupCPagClick();
+    EXPECT_EQ(p.STPrazo->text(), "30/60/90/0/0/0/0/0/0/0");
+
+    core::contexto().NumeroClienteInstalacao = 86;
+    senha(216, "VISTA");
+    int senhas = 0;
+    modal = [&](QDialog& d) {
+        if (d.findChild<QLineEdit*>("EdSenha")) ++senhas;
+        d.reject();
+    };
+    altera(5);
+    f.DBLookupCPag->setCurrentIndex(f.DBLookupCPag->findData(2));
+    p.DBLookupCPagEnter();
+    EXPECT_EQ(senhas, 0);
+    EXPECT_TRUE(f.DBLookupCPag->isEnabled());
+    f.DBLookupCPag->setCurrentIndex(f.DBLookupCPag->findData(1));
+    p.DBLookupCPagEnter();
+    EXPECT_EQ(senhas, 1);
+    EXPECT_FALSE(f.DBLookupCPag->isEnabled()) << "a refused password leaves the cash term as it is";
+}
+
+TEST_F(TermAndSearchTest, SearchingByCityGoesThroughTheQuickSearchAndBackToTheCode)
+{
+    TFoCadastroCliFor& f = abre();
+    modal = [](QDialog& d) {
+        if (auto* pesquisa = qobject_cast<foundation::TfoPesquisaCliFor*>(&d)) {
+            pesquisa->Edit1->setText("HELENA");
+            pesquisa->Button1Click();
+        }
+    };
+    f.ComboBox1->setCurrentIndex(kOrdemCidade);
+    f.Secundarias->EdCliforEnter();
+    EXPECT_EQ(f.ComboBox1->currentIndex(), kOrdemCodigo);
+    EXPECT_EQ(f.EdClifor->text(), "120");
+    EXPECT_EQ(atual(), 120);
+
+    f.ComboBox1->setCurrentIndex(kOrdemNome);
+    f.EdClifor->setText("X");
+    f.Secundarias->EdCliforEnter();
+    EXPECT_EQ(f.EdClifor->text(), "") << "entering the box empties it";
+    EXPECT_EQ(f.ComboBox1->currentIndex(), kOrdemNome);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The garment measurement sheets: colour lines, the sheet in edit from the start, and the three
+// production tickets, one page per sheet.
+#include "RegisterFixture.h"
+
+#include "PdfText.h"
+#include "customers/MedidasConfec.h"
+#include "customers/MedidasConfecReports.h"
+#include "platform/os/Paths.h"
+#include "platform/print/ReportOutput.h"
+#include "support/TempDir.h"
+
+#include <QPlainTextEdit>
+
+using namespace plexon;
+using namespace plexon::customers;
+
+namespace {
+
+TEST(ColourLinesTest, AddTrimsAndRemoveTakesEveryEqualLine)
+{
+    struct Caso {
+        QString cores, cor, adicionada, removida;
+    };
+    for (const Caso& c : {Caso{"", "  AZUL ", "AZUL", ""},
+                          Caso{"AZUL\nPRETO\nAZUL", "AZUL", "AZUL\nPRETO\nAZUL\nAZUL", "PRETO"},
+                          Caso{"AZUL\r\n PRETO \r\nVERDE\r\n", " PRETO", "AZUL\n PRETO \nVERDE\nPRETO", "AZUL\nVERDE"},
+                          Caso{"AZUL", "ROSA", "AZUL\nROSA", "AZUL"}}) {
+        EXPECT_EQ(AdicionaCor(c.cores, c.cor), c.adicionada) << c.cores.toStdString();
+        EXPECT_EQ(RemoveCor(c.cores, c.cor), c.removida) << c.cores.toStdString();
+    }
+}
+
+class MedidasConfecTest : public test::RegisterFixture {
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        for (const auto& [codigo, nome] : {std::pair{1, "AZUL"}, {2, "PRETO"}})
+            test::insertRow("Brixel", "Cores", {{"Codigo", codigo}, {"Descricao", nome}});
+        test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 3}, {"NOME_VENDE", "CARLOS"}});
+    }
+    void folha(int numero, const QVariant& vendedor, const QString& gola)
+    {
+        test::insertRow("Brixel", "Clifor_MedidasConfec",
+                        {{"Filial", 1}, {"Cod_clifor", 5}, {"Numero", numero}, {"Data", QDate(2026, 3, numero)},
+                         {"Embarque_Vendedor", vendedor}, {"Jqt_GolaStrech", gola}, {"Calca_StrechVirilha", gola},
+                         {"Jqt_Peito", 102.5}, {"Cores", "AZUL\nPRETO"}});
+    }
+};
+
+TEST_F(MedidasConfecTest, ACustomerWithoutSheetsStartsANewOneAndTheColoursGoIntoIt)
+{
+    abre();
+    posiciona(5);
+    {
+        TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+        EXPECT_EQ(f.TMedidas->state(), db::DatasetState::Insert);
+        EXPECT_EQ(f.EdNomeCliente->text(), "BRUNO COSTA");
+        f.DbeNumero->setText("77");
+        f.DbeData->setText("05/03/2026");
+        f.DbeVendedor->setText("3");
+        EXPECT_EQ(f.DblVendedor->currentText(), "CARLOS");
+        for (const char* cor : {"AZUL", "PRETO", "AZUL"}) {
+            f.DblCores->setCurrentIndex(f.DblCores->findText(cor));
+            f.BtnCorMaisClick();
+        }
+        f.DblCores->setCurrentIndex(f.DblCores->findText("AZUL"));
+        f.BtnCorMenosClick();
+        EXPECT_EQ(f.DBMemoCores->toPlainText(), "PRETO");
+        f.BtnGravarClick();
+    }
+    EXPECT_EQ(test::readRows("Brixel", "SELECT Numero, Data, Embarque_Vendedor, Cores FROM Clifor_MedidasConfec"),
+              QStringList{"77|05/03/2026|3|PRETO"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+TEST_F(MedidasConfecTest, DelAsksAndRemovesTheSheetAndCancelKeepsTheOld)
+{
+    folha(1, 3, "S");
+    abre();
+    posiciona(5);
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    {
+        TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+        EXPECT_EQ(f.TMedidas->state(), db::DatasetState::Edit);
+        f.DbeFeira->setText("FEIRA NOVA");
+        f.BtnCancelarClick();
+    }
+    EXPECT_EQ(test::readRows("Brixel", "SELECT Numero, Feira, Confirma FROM Clifor_MedidasConfec"), QStringList{"1||"});
+    {
+        TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+        f.BtnDelClick();
+        EXPECT_EQ(mensagens, QStringList{"Confirma EXCLUSÃO do registro?"});
+        EXPECT_EQ(f.TMedidas->state(), db::DatasetState::Insert) << "no sheet left: a new one is started";
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor_MedidasConfec").toInt(), 0);
+}
+
+TEST_F(MedidasConfecTest, ThreeSheetsPrintThreeTicketsOfEachKind)
+{
+    folha(1, 3, "S");
+    folha(2, 99, "N");
+    folha(3, QVariant(), "N");
+    test::TempDir pasta;
+    struct Caso {
+        const char* nome;
+        std::unique_ptr<print::BandedReport> (*relatorio)(const ClienteTalao&);
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {"jaqueta", &Rl_RepJaqueta, {"Jaqueta Tamanho :", "Gola Strech :", "Peito :"}},
+        {"calca", &Rl_RepCalca, {"Calça Tamanho :", "Strech Virilha :", "Cos Elastico :"}},
+        {"skate", &Rl_Skate, {"Jaqueta Tamanho :", "Calça Tamanho :", "Peso :", "Observações :"}},
+    };
+    for (const Caso& c : casos) {
+        auto rel = c.relatorio({1, 5, "BRUNO COSTA"});
+        const QString arquivo = pasta.file(QString::fromLatin1(c.nome) + ".pdf");
+        print::exportReportPdf(*rel, arquivo);
+        EXPECT_EQ(rel->pageCount(), 3) << c.nome;
+        const QString texto = test::pdfText(arquivo);
+        for (const QString& t : QStringList{"Talão :", "Cliente :", "5 - BRUNO COSTA", "3 - CARLOS", "Vendedor :",
+                                            "Couro Corte", "Termino:", "Costura Final"} + c.textos)
+            EXPECT_TRUE(texto.contains(t)) << c.nome << ": " << t.toStdString();
+        EXPECT_FALSE(texto.contains("99 - CARLOS")) << "an unknown seller has no name";
+        EXPECT_TRUE(rel->pageTexts(1).contains("99 - ")) << rel->pageTexts(1).join('|').toStdString();
+        if (QByteArray(c.nome) != "skate") {
+            EXPECT_TRUE(texto.contains("Sim")) << c.nome;
+            EXPECT_TRUE(texto.contains("Não")) << c.nome;
+            EXPECT_EQ(texto.contains("Revisão"), true) << c.nome;
+        } else {
+            EXPECT_FALSE(texto.contains("Revisão")) << "the skate ticket has its own stages";
+        }
+    }
+}
+
+TEST_F(MedidasConfecTest, APictureInTheInstallFolderIsShownAndAMissingOneLeavesTheAreaEmpty)
+{
+    folha(1, 3, "S");
+    auto semFigura = Rl_RepJaqueta({1, 5, "BRUNO COSTA"});
+    EXPECT_TRUE(semFigura->findBand(print::BandKind::Detail)->element("Imagem").picture.isNull());
+    QImage figura(40, 60, QImage::Format_RGB32);
+    figura.fill(Qt::red);
+    ASSERT_TRUE(figura.save(os::Paths::installFile(kImagemJaqueta), "JPG"));
+    auto comFigura = Rl_RepJaqueta({1, 5, "BRUNO COSTA"});
+    EXPECT_FALSE(comFigura->findBand(print::BandKind::Detail)->element("Imagem").picture.isNull());
+    EXPECT_TRUE(Rl_RepCalca({1, 5, "BRUNO COSTA"})->findBand(print::BandKind::Detail)->element("Imagem").picture.isNull());
+}
+
+}  // namespace
