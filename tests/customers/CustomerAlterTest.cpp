@@ -195,7 +195,9 @@ TEST_F(CustomerAlterTest, DeleteNeedsAReasonOfTenCharacters)
                   c.excluido ? "12" : "5,12");
         EXPECT_EQ(readRows("Brixel", "SELECT Cod_clifor FROM Clifor_MedidasConfec ORDER BY Cod_clifor").join(','),
                   c.excluido ? "12" : "5,12");
-        if (!c.excluido) EXPECT_EQ(mensagens.last(), kMotivoCurto);
+        if (!c.excluido) {
+            EXPECT_EQ(mensagens.last(), kMotivoCurto);
+        }
     }
     EXPECT_EQ(logsExclusao(), QStringList{"X|FoCadastroCliFor|Exclusão de Cliente |5 | BRUNO COSTA |Cgc "
                                           "11222333000181|Motivo:1234567890"});

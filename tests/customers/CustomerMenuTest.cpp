@@ -303,7 +303,7 @@ TEST_F(CustomerMenuTest, TheMunicipalityBangsWorkWhileEditing)
     test::insertRow("Brixel", "UF", {{"SgUf", "RS"}, {"CoUf", "43"}, {"NoUf", "RIO GRANDE DO SUL"}});
     test::insertRow("Brixel", "MUNIC", {{"CoMunicipio", "4300604"}, {"NoMunicipio", "ALVORADA"}});
     test::insertRow("Brixel", "MUNIC", {{"CoMunicipio", "4304606"}, {"NoMunicipio", "CANOAS"}});
-    TFoCadastroCliFor& f = abre();
+    abre();
     posiciona(47);
     // Browsing: the "!" fills nothing.
     filho<QPushButton>("BtnBuscaMunicipio")->click();
@@ -326,7 +326,7 @@ TEST_F(CustomerMenuTest, TheStampPickerWritesTheChosenCodesAndTheSellerDashEmpti
     for (int codigo : {3, 7, 9})
         test::insertRow("Brixel", "Carimbo",
                         {{"Car_Codigo", codigo}, {"CAR_DESC1", QStringLiteral("CARIMBO %1").arg(codigo)}});
-    TFoCadastroCliFor& f = abre();
+    abre();
     posiciona(47);
     altera(47);
     QStringList titulos;

@@ -80,9 +80,8 @@ TEST(FirmHeaderChecksTest, TheDatesAreCheckedOnlyWhereTheyApply)
 
 TEST(FirmHeaderChecksTest, TheBareMaskCountsAsEmpty)
 {
-    for (const QString& vazio : {"", "  /  /    ", "  :  ", "__/__/____"})
-        EXPECT_TRUE(SoMascara(vazio)) << vazio.toStdString();
-    for (const QString& cheio : {"01/  /    ", "8:00", "x"}) EXPECT_FALSE(SoMascara(cheio)) << cheio.toStdString();
+    for (const char* vazio : {"", "  /  /    ", "  :  ", "__/__/____"}) EXPECT_TRUE(SoMascara(vazio)) << vazio;
+    for (const char* cheio : {"01/  /    ", "8:00", "x"}) EXPECT_FALSE(SoMascara(cheio)) << cheio;
     CabecalhoFirma c = completo();
     c.horaServico = "  :  ";
     EXPECT_EQ(ErrosCabecalhoFirma(c, kHoje), QStringList{" Hora de serviço não está preenchida!"});
