@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -213,8 +214,14 @@ void TFoCadastroCliFor::BtnConsultaCadastroClick()
     areaDeTransferencia().clear();
     const std::optional<QString> programa = ProgramaConsultaCadastro();
     if (!programa) return;
-    if (!core::ExecutaEAguarda(*programa, ArgumentosConsultaCadastro(core::contexto().FilialAtual, MeCGC_Frente->text())))
+    if (!core::ExecutaEAguarda(*programa, ArgumentosConsultaCadastro(core::contexto().FilialAtual, MeCGC_Frente->text()))) {
+        // Not started (missing, not executable) or interrupted: the user learns the lookup gave nothing.
         qCWarning(lcCustomers) << "the registry lookup did not run to its end:" << *programa;
+        ui::error(QStringLiteral("A consulta do cadastro não foi concluída: o programa %1 não pôde ser executado "
+                                 "ou foi interrompido.")
+                      .arg(QDir::toNativeSeparators(*programa)));
+        return;
+    }
     AplicaRespostaCadastro(areaDeTransferencia().text());
 }
 

@@ -291,6 +291,15 @@ TEST_F(CustomerMenuTest, TheRegistryLookupPassesFourArgumentsAndFillsTheBoxesFro
     EXPECT_EQ(filho<QLineEdit>("DbeCodunicipioEndClifor")->text(), "4205407");
     EXPECT_EQ(filho<QLineEdit>("edCodPais")->text(), "1058");
 
+    // A program that cannot start is reported, and the boxes stay as they were.
+    ini.writeString(kSecaoAcessoNfe, "NomeApp", "nao_existe.sh");
+    mensagens.clear();
+    filho<QPushButton>("BtnConsultaCadastro")->click();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith("A consulta do cadastro não foi concluída: o programa ")) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains("nao_existe.sh"));
+    EXPECT_EQ(filho<QLineEdit>("EdNome")->text(), "ACME LTDA");
+
     // Without "CfgNfe.ini" nothing starts.
     QFile::remove(registro);
     QFile::remove(os::Paths::installFile(kArquivoCfgNfe));
