@@ -218,11 +218,8 @@ void PriceSheet::criaPagina()
 
 void PriceSheet::abreTabelas()
 {
+    GaranteLinhaMargens(tbMargem->database());
     tbMargem->open();
-    if (tbMargem->isEmpty()) {
-        tbMargem->insert();
-        tbMargem->post();
-    }
     ordem_ = 0;
     tbPrecos->open();
     tbProd->open();

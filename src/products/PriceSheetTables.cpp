@@ -1,5 +1,8 @@
 #include "products/PriceSheetTables.h"
 
+#include "platform/db/Query.h"
+#include "platform/db/WriteTransaction.h"
+
 namespace plexon::products {
 
 using db::TableDef;
@@ -45,6 +48,15 @@ TableDef precoCli()
 }
 
 }  // namespace
+
+void GaranteLinhaMargens(db::Database& banco)
+{
+    db::WriteTransaction unidade(banco);
+    db::Query(banco.folder(), QStringLiteral("INSERT INTO Margens (Margem1) SELECT NULL WHERE NOT EXISTS "
+                                             "(SELECT 1 FROM Margens)"))
+        .execSql();
+    unidade.commit();
+}
 
 void registerPriceSheetTables()
 {

@@ -7,6 +7,8 @@
 // - "tamanhos <folder> <program folder> <code> <sizes>" alters branch 1's product of company 1 (of
 //   two companies) in the register and adds the sizes with "Incluir vários de uma só vez";
 //   prints "ok", or the messages shown.
+// - "margens <folder>" makes sure the worksheet's margin factors have their row, as opening the
+//   worksheet does.
 #include "core/Contexto.h"
 #include "data/DataTables.h"
 #include "foundation/ParametrosEmpresa.h"
@@ -16,6 +18,7 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "products/CadProduto.h"
+#include "products/PriceSheetTables.h"
 #include "products/SizesPage.h"
 #include "quotes/StockReservation.h"
 
@@ -115,6 +118,13 @@ int tamanhos(const QString& pasta, const QString& programa, int codigo, const QS
     return 0;
 }
 
+int margens(const QString& pasta)
+{
+    data::registerDataTables();
+    products::GaranteLinhaMargens(db::Database::at(pasta));
+    return 0;
+}
+
 // The headless platform's own notices are no fault of the workstation: only the program's own
 // categories reach the error output.
 void soMensagensDoProduto(QtMsgType, const QMessageLogContext& contexto, const QString& mensagem)
@@ -138,11 +148,12 @@ int main(int argc, char* argv[])
             return reserva(args[1], args[2].toInt(), args[3].toDouble());
         if (args.size() == 5 && args[0] == QLatin1String("tamanhos"))
             return tamanhos(args[1], args[2], args[3].toInt(), args[4]);
+        if (args.size() == 2 && args[0] == QLatin1String("margens")) return margens(args[1]);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
     std::fprintf(stderr, "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
-                         "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos>\n");
+                         "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos> | margens <pasta>\n");
     return 2;
 }

@@ -50,6 +50,14 @@ TEST_F(ProductWorkstationsTest, TwoWorkstationsIncludingOneCodeSaveOneWholeProdu
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ComissaoProduto WHERE Cod_Reduz = 300").toInt(), 1);
 }
 
+TEST_F(ProductWorkstationsTest, WorkstationsOpeningTheWorksheetAtOnceGiveTheMarginFactorsOneRow)
+{
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM Margens").toInt(), 0);
+    const QList<QByteArray> saidas = runWorkers(QStringLiteral(PRODUCT_WORKER_PATH), 4, {"margens", pasta()});
+    EXPECT_EQ(saidas.size(), 4);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Margens").toInt(), 1);
+}
+
 TEST_F(ProductWorkstationsTest, AStoreHoldingTheProductIsReportedAndUntouchedWhileTheOthersAreCopied)
 {
     core::contexto().NumeroClienteInstalacao = 51;
