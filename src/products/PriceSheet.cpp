@@ -11,6 +11,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/LeaveCheck.h"
 #include "products/PriceSheetRules.h"
 #include "products/PriceSheetTables.h"
@@ -122,6 +123,7 @@ struct PriceSheet::Gravacoes {
 PriceSheet::PriceSheet(SheetOwnProduct proprio, QWidget* parent) : QWidget(parent), proprio_(std::move(proprio))
 {
     setObjectName(QStringLiteral("PriceSheet"));
+    ui::swallowEnterOn(this);  // Enter on the worksheet moves nothing: the register's rule stops here
     auto tabela = [this](const char* nome, const char* tabela) {
         auto* t = new db::Table(db::aliases::kBrixel, QLatin1String(tabela), this);
         t->setObjectName(QLatin1String(nome));

@@ -16,6 +16,15 @@ struct FocusStep : QWidget {
     using QWidget::focusNextPrevChild;
 };
 
+constexpr char kSwallowsEnter[] = "plexonSwallowsEnter";
+
+bool onSwallowingPage(QWidget* w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (w->property(kSwallowsEnter).toBool()) return true;
+    return false;
+}
+
 bool keepsEnter(QWidget* w)
 {
     for (; w && !w->isWindow(); w = w->parentWidget())
@@ -45,6 +54,11 @@ private:
 };
 
 }  // namespace
+
+void swallowEnterOn(QWidget* page)
+{
+    page->setProperty(kSwallowsEnter, true);
+}
 
 void enterMovesToNextColumn(QAbstractItemView* grid)
 {
@@ -83,6 +97,7 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event)
     if (!target) target = static_cast<QWidget*>(watched);
     if (target != form_ && !form_->isAncestorOf(target)) return false;  // another window
     if (keepsEnter(target)) return false;
+    if (onSwallowingPage(target)) return true;
     if (auto* button = qobject_cast<QPushButton*>(target)) {
         if (button->isEnabled()) button->click();
         return true;

@@ -24,6 +24,10 @@ private:
     QPointer<QWidget> form_;
 };
 
+// On `page` and everything in it, Enter moves nothing and does nothing (it is swallowed);
+// grids and multi-line texts there keep it as elsewhere.
+void swallowEnterOn(QWidget* page);
+
 // Enter in the grid moves to the next column of the current row, from the last back to the
 // first (grids where Enter would otherwise do nothing).
 void enterMovesToNextColumn(QAbstractItemView* grid);

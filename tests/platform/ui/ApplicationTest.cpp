@@ -45,7 +45,7 @@ TEST_F(ApplicationTest, ErrorFromATimerIsShownAndLaterTimersStillRun)
     bool later = false;
     QTimer::singleShot(0, [] { throw db::DbError(QStringLiteral("disk I/O error")); });
     QTimer::singleShot(0, [&] { later = true; });
-    QTest::qWaitFor([&] { return later; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }));
 
     ASSERT_EQ(shown_.size(), 1);
     EXPECT_EQ(shown_[0].text, QStringLiteral("disk I/O error"));
@@ -74,7 +74,7 @@ TEST_F(ApplicationTest, ErrorFromAQueuedCallAndAShowHandlerIsShown)
     QObject target;
     QMetaObject::invokeMethod(
         &target, [] { throw db::DbError::keyViolation(); }, Qt::QueuedConnection);
-    QTest::qWaitFor([&] { return !shown_.isEmpty(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown_.isEmpty(); }));
     FailingShow w;
     w.show();
 

@@ -94,6 +94,32 @@ TEST(EnterMovesFocus, EnterPressesAFocusedButton)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST(EnterMovesFocus, APageThatSwallowsEnterKeepsTheFocusAndPressesNothing)
+{
+    Form form;
+    auto* page = new QWidget(&form.window);
+    form.window.layout()->addWidget(page);
+    auto* layout = new QVBoxLayout(page);
+    auto* search = new QLineEdit(page);
+    auto* gravar = new QPushButton(QStringLiteral("Gravar"), page);
+    auto* grid = new QTableWidget(2, 2, page);
+    for (QWidget* w : {static_cast<QWidget*>(search), static_cast<QWidget*>(gravar), static_cast<QWidget*>(grid)})
+        layout->addWidget(w);
+    plexon::ui::swallowEnterOn(page);
+    EnterMovesFocus::install(&form.window);
+    QSignalSpy clicked(gravar, &QPushButton::clicked);
+    QSignalSpy returnPressed(search, &QLineEdit::returnPressed);
+
+    EXPECT_EQ(form.enterOn(search), search);
+    EXPECT_EQ(form.enterOn(gravar), gravar);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(returnPressed.count(), 0);
+    grid->setCurrentCell(0, 0);
+    EXPECT_EQ(form.enterOn(grid), grid);
+    // Outside the page the form's rule holds.
+    EXPECT_EQ(form.enterOn(form.edit1), form.edit2);
+}
+
 TEST(EnterMovesFocus, OnlyTheFormItWasInstalledOnIsAffected)
 {
     Form other;
