@@ -9,14 +9,15 @@
 # tests of that read start on their own; Qt's web engine, the browser of the CNPJ inquiry;
 # xclip, which hands the tax-registry lookup's clipboard answer in when trying the register by hand;
 # libxlsxwriter for the reports' spreadsheet export, and xlsx2csv and unrtf, with which the tests
-# read the spreadsheet and RTF exports back.
+# read the spreadsheet and RTF exports back; ImageMagick's import, which takes screenshots of the
+# program under Xvfb when its forms are looked at.
 set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config lld
   qt6-base-dev libqt6sql6-sqlite libgl-dev libsqlite3-dev
   libqt6sql6-psql libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth imagemagick
   cups cups-daemon cups-client cups-filters poppler-utils fonts-liberation
   qt6-translations-l10n
   xdg-utils
