@@ -7,6 +7,7 @@
 #include "foundation/LayoutGrid.h"
 #include "foundation/Permissoes.h"
 #include "products/ConsultaEntradasProdutos.h"
+#include "products/ConsFichaEstoque2.h"
 #include "products/FichadeEstoque.h"
 #include "foundation/ReportColumns.h"
 #include "foundation/SelecaoMultipla.h"
@@ -260,13 +261,13 @@ void TFoCadProduto::criaMenus()
         const char* texto;
         std::function<void()> acao;  // none: its form comes later, the item shows disabled
     };
-    // The installations that keep colours get the colour-and-size card, which comes later.
+    // The installations that keep colours get the colour-and-size card.
     const bool fichaPorCor = QList<int>{51, 132, 148, 277}.contains(contexto().NumeroClienteInstalacao);
     const Item itens[] = {
         {"MnClonarProduto", "Clonar Produto", [this] { MnClonarProdutoClick(); }},
         {"MnConsultaEntradasCustos", "Consulta Entradas e Custos", [this] { EntradasCustosClick(); }},
         {"MnConsultaFichaEstoque", "Consulta Ficha de Estoque",
-         fichaPorCor ? std::function<void()>() : [this] { AbreFichaEstoque(codigoAtual()); }},
+         [this, fichaPorCor] { fichaPorCor ? AbreFichaEstoque2(codigoAtual()) : AbreFichaEstoque(codigoAtual()); }},
         {"MnConsultaMovimentacao", "Consulta Movimentação do Produto", [this] { MovimentacaoClick(); }},
         {"MnConsultaSaldo", "Consulta Saldo Produto", {}},
         {"MnLogAlteracaoDescricao", "Consulta Log de Alteração de Descrição do Produto",

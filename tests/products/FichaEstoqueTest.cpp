@@ -469,12 +469,5 @@ TEST_F(FichaEstoqueTest, InvoicesPostedMeanwhileAreWhollyInTheCardOrNot)
     EXPECT_EQ(maior, 61);
 }
 
-TEST_F(FichaEstoqueTest, ColourInstallationsWaitForTheirOwnCard)
-{
-    core::contexto().NumeroClienteInstalacao = 51;
-    abre();
-    EXPECT_FALSE(FoCadProduto->PopupLista->findChild<QAction*>("MnConsultaFichaEstoque")->isEnabled());
-}
-
 }  // namespace
 }  // namespace plexon::test
