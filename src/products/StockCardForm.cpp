@@ -16,6 +16,8 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +135,11 @@ QWidget* StockCardForm::criaRodape()
                                                      {QStringLiteral("NOME1"), 300, titulos[2]}},
                                                     this));
     DBGrid1->setMinimumHeight(150);
+    // The list is as wide as its columns, so that the product's name shows whole.
+    int larguraLista = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->sizeHint().width() +
+                       DBGrid1->verticalScrollBar()->sizeHint().width();
+    for (int col = 0; col < DBGrid1->model()->columnCount(); ++col) larguraLista += DBGrid1->columnWidth(col);
+    DBGrid1->setMinimumWidth(larguraLista);
     lista->addWidget(DBGrid1, 1);
     auto* buscas = new QHBoxLayout;
     edCodReduz = caixa(painel, QStringLiteral("edCodReduz"), 60, false, false);
