@@ -7,7 +7,7 @@
 #include "foundation/Permissoes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
-#include "support/LoginBase.h"
+#include "support/ControlledPermissions.h"
 
 #include <QLocale>
 
@@ -90,21 +90,6 @@ protected:
         db::Database& banco = db::Database::at("Brixel");
         banco.ensureTablesOf(sql);
         banco.exec(sql);
-    }
-    // Named permissions in force for the user MARIA of group 1, who holds none yet.
-    LoginBase permissoesControladas()
-    {
-        core::Contexto& c = core::contexto();
-        c.ExecutadoPorOsExec = true;
-        c.ControlaPermissoes = true;
-        c.DirBaseLogin = QStringLiteral("C:\\Plexon\\BaseLogin\\");
-        c.CodUsuario = QStringLiteral("MARIA");
-        c.NivelUsuario = QStringLiteral("USU");
-        foundation::FechaCachePermissoes();
-        LoginBase base{os::Paths::localPath(c.DirBaseLogin)};
-        base.grupo(1, "S");
-        base.membro(1, "MARIA", 1);
-        return base;
     }
 
 private:
