@@ -19,7 +19,7 @@ struct ItemNota {
     QDate data;
     double quantidade = 0;
     int historico = 1;  // the header's Est_Hist (its Param_Hist is the same number)
-    QString tamanho;
+    QString tamanho{};
     int deposito = 1;
     double quantidade2 = 0;
     double vlrMedio = 0;
@@ -27,7 +27,7 @@ struct ItemNota {
     std::array<double, 3> bases{};  // BT_ICMS, BI_ICMS, BO_ICMS
     int cliente = 500;
     bool comNota = true;  // write the header
-    QString ordem;        // the header's OC_DOCLIE
+    QString ordem{};      // the header's OC_DOCLIE
     int numItem = 1;
     int produto = 101;
 };
