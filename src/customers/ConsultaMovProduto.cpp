@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -135,7 +134,7 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(QWidget* parent) : QDialog(parent)
     ui::bindTableView(DBGrid1, modelo_);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->installEventFilter(this);
+    ui::enterMovesToNextColumn(DBGrid1);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int coluna) { DBGrid1TitleClick(coluna); });
 
@@ -416,23 +415,6 @@ void TfoConsultaMovProduto::RestauraColunasClick()
     layoutGravado_.clear();
     SalvaLayout = false;
     ui::information(QStringLiteral("Para concluir esta alteração, a tela deverá ser fechada!!!"));
-}
-
-bool TfoConsultaMovProduto::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in the grid moves to the next column, from the last back to the first.
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(event)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            const QModelIndex atual = DBGrid1->currentIndex();
-            if (atual.isValid()) {
-                const int proxima = (atual.column() + 1) % modelo_->columnCount();
-                DBGrid1->setCurrentIndex(modelo_->index(atual.row(), proxima));
-            }
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfoConsultaMovProduto::done(int resultado)

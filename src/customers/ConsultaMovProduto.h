@@ -56,7 +56,6 @@ public:
     bool SalvaLayout = false;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int resultado) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "customers/MedidasConfec.h"
 
 #include "core/Contexto.h"
+#include "customers/GarmentMeasurements.h"
 #include "customers/MedidasConfecReports.h"
 #include "data/DMClifor.h"
 #include "foundation/FieldGrid.h"
@@ -34,6 +35,13 @@ QStringList linhasDeCores(const QString& cores)
     for (QString& l : linhas) l.remove(QLatin1Char('\r'));
     while (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
     return linhas;
+}
+
+// A measurement's box on the sheet, named after its field.
+void caixaDeMedida(foundation::FieldGrid& g, db::Dataset* folha, const GarmentMeasurement& m)
+{
+    g.field(QString::fromUtf8(m.caption), QStringLiteral("Dbe") + QLatin1String(m.field), folha, QLatin1String(m.field))
+        ->setFixedWidth(64);
 }
 
 }  // namespace
@@ -176,19 +184,7 @@ QWidget* TFoCadastroCliFor_MedidasConfec::criaJaqueta()
     g.field(QStringLiteral("Modelo"), QStringLiteral("DbeJqtModelo"), TMedidas, QStringLiteral("Jqt_Modelo"), 6);
     g.field(QStringLiteral("Referência"), QStringLiteral("DbeJqtReferencia"), TMedidas, QStringLiteral("Jqt_Referencia"),
             20, 2);
-    const std::pair<const char*, const char*> medidas[] = {
-        {"Ombro a Ombro", "Jqt_OmbroaOmbro"},   {"Altura Costa", "Jqt_AlturaCosta"},
-        {"Alt. Cotovelo 1", "Jqt_AlturaCotovelo1"}, {"Alt. Cotovelo 2", "Jqt_AlturaCotovelo2"},
-        {"Alt. Cotovelo 3", "Jqt_AlturaCotovelo3"}, {"Ombro", "Jqt_Ombro"},
-        {"Ombro H. Seio", "Jqt_OmbroHSeio"},     {"Compr. Manga", "Jqt_ComprimentoManga"},
-        {"Peito", "Jqt_Peito"},                 {"Barriga", "Jqt_Barriga"},
-        {"Altura Barriga", "Jqt_AlturaBarriga"}, {"Cintura", "Jqt_Cintura"},
-        {"Cava", "Jqt_ACava"},                  {"Biceps", "Jqt_Biceps"},
-        {"Pescoço", "Jqt_Pescoco"},             {"Ante Braço", "Jqt_AnteBraco"},
-        {"Punho", "Jqt_Punho"}};
-    for (const auto& [rotulo, campo] : medidas)
-        g.field(QString::fromUtf8(rotulo), QStringLiteral("Dbe") + QLatin1String(campo), TMedidas, QLatin1String(campo))
-            ->setFixedWidth(64);
+    for (const GarmentMeasurement& m : kJacketMeasurements) caixaDeMedida(g, TMedidas, m);
     caixasSN_.append({g.checkBox(QStringLiteral("Gola Strech"), QStringLiteral("DbcGolaStrech")),
                       QStringLiteral("Jqt_GolaStrech")});
 
@@ -221,17 +217,8 @@ QWidget* TFoCadastroCliFor_MedidasConfec::criaCalca()
     g.field(QStringLiteral("Modelo"), QStringLiteral("DbeCalcaModelo"), TMedidas, QStringLiteral("Calca_Modelo"), 20);
     g.field(QStringLiteral("Referência"), QStringLiteral("DbeCalcaReferencia"), TMedidas,
             QStringLiteral("Calca_Referencia"), 20, 2);
-    const std::pair<const char*, const char*> medidas[] = {
-        {"Cintura", "Calca_Cintura"},           {"Quadril", "Calca_Quadril"},
-        {"Compr. Total", "Calca_ComprimetoTotal"}, {"Entre Perna", "Calca_EntrePerna"},
-        {"Altura Joelho", "Calca_AlturaJoelho"}, {"Altura Joelho 2", "Calca_AlturaJoelho2"},
-        {"Circ. Coxa", "Calca_CircCoxa"},       {"Ac. Joelho", "Calca_AcJoe"},
-        {"Ab. Joelho", "Calca_AbJoe"},          {"Larg. Panturrilha", "Calca_LarguraPanturrilha"},
-        {"Boca Perna", "Calca_BocaPerna"},      {"Peso", "Peso"},
-        {"Altura", "Altura"}};
-    for (const auto& [rotulo, campo] : medidas)
-        g.field(QString::fromUtf8(rotulo), QStringLiteral("Dbe") + QLatin1String(campo), TMedidas, QLatin1String(campo))
-            ->setFixedWidth(64);
+    for (const GarmentMeasurement& m : kTrousersMeasurements) caixaDeMedida(g, TMedidas, m);
+    for (const GarmentMeasurement& m : kWearerMeasurements) caixaDeMedida(g, TMedidas, m);
     const std::pair<const char*, const char*> opcoes[] = {{"Strech Virilha", "Calca_StrechVirilha"},
                                                           {"Cos Elastico", "Calca_CosElastico"},
                                                           {"Forro", "Calca_Forro"},

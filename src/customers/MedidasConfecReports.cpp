@@ -1,10 +1,13 @@
 #include "customers/MedidasConfecReports.h"
 
+#include "customers/GarmentMeasurements.h"
 #include "foundation/FormControls.h"
 #include "platform/db/Query.h"
 #include "platform/os/Paths.h"
 
 #include <QFileInfo>
+
+#include <span>
 
 namespace plexon::customers {
 
@@ -14,30 +17,6 @@ using print::ReportBand;
 namespace {
 
 enum class Peca { Jaqueta, Calca, Skate };
-
-struct Medida {
-    const char* rotulo;
-    const char* campo;
-};
-
-const Medida kMedidasJaqueta[] = {
-    {"Ombro a Ombro", "Jqt_OmbroaOmbro"},   {"Altura Costa", "Jqt_AlturaCosta"},
-    {"Alt. Cotovelo 1", "Jqt_AlturaCotovelo1"}, {"Alt. Cotovelo 2", "Jqt_AlturaCotovelo2"},
-    {"Alt. Cotovelo 3", "Jqt_AlturaCotovelo3"}, {"Ombro", "Jqt_Ombro"},
-    {"Ombro H. Seio", "Jqt_OmbroHSeio"},     {"Compr. Manga", "Jqt_ComprimentoManga"},
-    {"Peito", "Jqt_Peito"},                 {"Barriga", "Jqt_Barriga"},
-    {"Altura Barriga", "Jqt_AlturaBarriga"}, {"Cintura", "Jqt_Cintura"},
-    {"Cava", "Jqt_ACava"},                  {"Biceps", "Jqt_Biceps"},
-    {"Pescoço", "Jqt_Pescoco"},             {"Ante Braço", "Jqt_AnteBraco"},
-    {"Punho", "Jqt_Punho"}};
-
-const Medida kMedidasCalca[] = {
-    {"Cintura", "Calca_Cintura"},           {"Quadril", "Calca_Quadril"},
-    {"Compr. Total", "Calca_ComprimetoTotal"}, {"Entre Perna", "Calca_EntrePerna"},
-    {"Altura Joelho", "Calca_AlturaJoelho"}, {"Altura Joelho 2", "Calca_AlturaJoelho2"},
-    {"Circ. Coxa", "Calca_CircCoxa"},       {"Ac. Joelho", "Calca_AcJoe"},
-    {"Ab. Joelho", "Calca_AbJoe"},          {"Larg. Panturrilha", "Calca_LarguraPanturrilha"},
-    {"Boca Perna", "Calca_BocaPerna"}};
 
 const char* const kEtapasCompletas[] = {"Couro Corte ", "Modelagem", "Chanfrar", "Rachar", "Corte Forro",
                                         "Entretela", "Prep. Forro", "Costura Forro", "Elastico", "Prepar. I",
@@ -78,13 +57,13 @@ void rotulado(ReportBand& b, const QString& rotulo, std::function<QString()> val
 }
 
 // Measurements in three columns from `y`; returns the height used.
-qreal medidas(ReportBand& b, const Consulta& q, const QList<Medida>& lista, qreal y)
+qreal medidas(ReportBand& b, const Consulta& q, std::span<const GarmentMeasurement> lista, qreal y)
 {
     const qreal coluna = kLargura / 3;
-    for (int i = 0; i < lista.size(); ++i)
-        rotulado(b, QString::fromUtf8(lista[i].rotulo) + QStringLiteral(" :"), numero(q, lista[i].campo),
+    for (int i = 0; i < int(lista.size()); ++i)
+        rotulado(b, QString::fromUtf8(lista[i].caption) + QStringLiteral(" :"), numero(q, lista[i].field),
                  (i % 3) * coluna, y + (i / 3) * 5, coluna - 2, 32, 8);
-    return ((lista.size() + 2) / 3) * 5;
+    return ((int(lista.size()) + 2) / 3) * 5;
 }
 
 qreal etapas(ReportBand& b, const QList<const char*>& lista, qreal y)
@@ -164,19 +143,20 @@ std::unique_ptr<print::BandedReport> talao(const ClienteTalao& cliente, Peca pec
 
     const QString imagem = jaqueta ? kImagemJaqueta : kImagemCalca;
     if (peca == Peca::Skate) {
-        y += medidas(b, q, QList<Medida>(std::begin(kMedidasJaqueta), std::end(kMedidasJaqueta)), y) + 2;
-        y += medidas(b, q, QList<Medida>(std::begin(kMedidasCalca), std::end(kMedidasCalca)), y);
-        rotulado(b, QStringLiteral("Peso :"), numero(q, "Peso"), 0, y, 60, 20, 8);
-        rotulado(b, QStringLiteral("Altura :"), numero(q, "Altura"), 64, y, 60, 20, 8);
+        y += medidas(b, q, kJacketMeasurements, y) + 2;
+        y += medidas(b, q, kTrousersMeasurements, y);
+        for (int i = 0; i < int(std::size(kWearerMeasurements)); ++i)
+            rotulado(b, QString::fromUtf8(kWearerMeasurements[i].caption) + QStringLiteral(" :"),
+                     numero(q, kWearerMeasurements[i].field), i * 64, y, 60, 20, 8);
         b.label(QStringLiteral("Observações :"), 0, y + 6, 30, 9, true);
         b.richText(texto(q, "ObsCalca"), 30, y + 6, 160, 9);
         return rel;
     }
     if (jaqueta) {
-        y += medidas(b, q, QList<Medida>(std::begin(kMedidasJaqueta), std::end(kMedidasJaqueta)), y);
+        y += medidas(b, q, kJacketMeasurements, y);
         rotulado(b, QStringLiteral("Gola Strech :"), simNao(q, "Jqt_GolaStrech"), 0, y, 60, 25, 8);
     } else {
-        y += medidas(b, q, QList<Medida>(std::begin(kMedidasCalca), std::end(kMedidasCalca)), y);
+        y += medidas(b, q, kTrousersMeasurements, y);
         rotulado(b, QStringLiteral("Strech Virilha :"), simNao(q, "Calca_StrechVirilha"), 0, y, 60, 28, 8);
         rotulado(b, QStringLiteral("Cos Elastico :"), simNao(q, "Calca_CosElastico"), 64, y, 60, 28, 8);
     }

@@ -32,8 +32,8 @@ struct LetterSources {
     QString prezados;      // the opening text (HTML), first letter only
     QString vantagens;     // the advantages text (HTML)
     bool grupos = true;    // group headings (first letter)
-    QString material;      // the title over the item columns (second letter)
-    QImage foto;           // the picture chosen with "Buscar Foto" (second letter)
+    QString material{};    // the title over the item columns (second letter)
+    QImage foto{};         // the picture chosen with "Buscar Foto" (second letter)
 };
 
 std::unique_ptr<print::BandedReport> dalvoLetter(std::shared_ptr<const LetterSources> s);

@@ -33,6 +33,7 @@ namespace plexon::quotes {
 
 class FieldGrid;
 class GeracaoPedido;
+struct Conversao;
 class ItemsPage;
 class PrintPage;
 struct CampoTela;
@@ -194,7 +195,8 @@ private:
     QLabel* lbAcessorios_ = nullptr;
     void criaConversao();
     bool localizaParaGerar(const DocumentKey& chave, bool copia);
-    void abreDocumentoGerado(int codigo);
+    // Tells what a conversion found and opens the document it generated, for its entry.
+    void concluiGeracao(const DocumentKey& chave, const Conversao& feita);
     std::unique_ptr<GeracaoPedido> geracaoPedido_;
 };
 

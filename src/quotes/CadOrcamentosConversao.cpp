@@ -159,13 +159,7 @@ void TfoCadOrcamentos::btnGeraOrcaClick()
             ui::message(QStringLiteral("Ordem de Serviço já existe."));
         }
     }
-    if (feita.resultado == Resultado::JaConvertido) ui::message(jaGerou(chave, feita.numero));
-    if (feita.resultado != Resultado::Gerado) {
-        MontaListaOrcamentos();
-        return;
-    }
-    core::notifyContext(core::ContextEvent::DocumentsChanged);
-    abreDocumentoGerado(feita.numero);
+    concluiGeracao(chave, feita);
 }
 
 void TfoCadOrcamentos::GeraOrcamentoOS()
@@ -189,22 +183,22 @@ void TfoCadOrcamentos::GeraOrcamentoOS()
                 return;
         }
     }
+    concluiGeracao(chave, feita);
+}
+
+void TfoCadOrcamentos::concluiGeracao(const DocumentKey& chave, const Conversao& feita)
+{
     if (feita.resultado == Resultado::JaConvertido) ui::message(jaGerou(chave, feita.numero));
     if (feita.resultado != Resultado::Gerado) {
         MontaListaOrcamentos();
         return;
     }
     core::notifyContext(core::ContextEvent::DocumentsChanged);
-    abreDocumentoGerado(feita.numero);
-}
-
-void TfoCadOrcamentos::abreDocumentoGerado(int codigo)
-{
     // The list row's type is the source's; the new document is of the other type.
     const DocumentKey origem = chaveDaLista();
     MontaListaOrcamentos();  // the new document and the source's link are listed at once
     tbOrca->refresh();
-    if (!tbOrca->findKey({origem.filial, tipoOposto(origem.tipo), codigo}) || !EditaRegistro(*tbOrca)) return;
+    if (!tbOrca->findKey({origem.filial, tipoOposto(origem.tipo), feita.numero}) || !EditaRegistro(*tbOrca)) return;
     ModoDocumento = foundation::kAlterMode;
     setEditavel(true);
     abreComplemento(true);

@@ -9,16 +9,15 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
 #include "platform/ui/LeaveCheck.h"
 #include "quotes/EscolheProdServ.h"
 #include "quotes/ItemPricing.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,7 +94,7 @@ void FirmItemsPage::criaConsulta()
                                          {QStringLiteral("TotalItem"), 80, QStringLiteral("Total"), 2}},
                                         this);
     ui::bindTableView(DBGridItens, modelo);
-    DBGridItens->installEventFilter(this);
+    ui::enterMovesToNextColumn(DBGridItens);
     const auto botao = [grupo](const char* nome, const char* texto, std::function<void()> h) {
         return botaoProtegido(grupo, nome, texto, std::move(h));
     };
@@ -348,21 +347,6 @@ void FirmItemsPage::CalculaPrecoLiq()
 void FirmItemsPage::CalculaTotais()
 {
     if (emEdicao(cabecalho_)) quotes::CalculaTotais(cabecalho_);
-}
-
-bool FirmItemsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in the grid moves to the next column, from the last back to the first.
-    if (watched == DBGridItens && event->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(event)->key();
-        const QModelIndex atual = DBGridItens->currentIndex();
-        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && atual.isValid()) {
-            const int colunas = DBGridItens->model()->columnCount();
-            DBGridItens->setCurrentIndex(atual.siblingAtColumn((atual.column() + 1) % colunas));
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace plexon::quotes

@@ -67,9 +67,6 @@ public:
     QLineEdit* EdPerDesc;
     QLineEdit* EdTotalItem;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void criaConsulta();
     void criaCadastro();

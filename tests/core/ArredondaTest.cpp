@@ -87,8 +87,9 @@ TEST(Arredonda, NegativeValuesMirrorThePositive)
             ASSERT_EQ(Arredonda(negativo, casas).raw(), -Arredonda(c, casas).raw())
                 << -raw << " com " << casas << " casas";
             // the figure shown agrees with the rounded value stored from it
-            if (casas <= Currency::Decimals)
+            if (casas <= Currency::Decimals) {
                 ASSERT_EQ(negativo.toString(casas), Arredonda(negativo, casas).toString(casas)) << -raw;
+            }
         }
 }
 

@@ -13,7 +13,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
-#include "support/LoginBase.h"
+#include "support/ControlledPermissions.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -81,25 +81,9 @@ TEST_F(CustomerMenuTest, TheItemsOpenTheirWindowsForTheCurrentCustomer)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
-// A start by the parent program that controls permissions, the user holding `permissoes`.
-void controlaPermissoes(const QStringList& permissoes)
-{
-    core::Contexto& c = core::contexto();
-    c.ExecutadoPorOsExec = true;
-    c.ControlaPermissoes = true;
-    c.DirBaseLogin = QStringLiteral("C:\\Plexon\\BaseLogin\\");
-    c.CodUsuario = QStringLiteral("MARIA");
-    c.NivelUsuario = QStringLiteral("USU");
-    test::LoginBase base{os::Paths::localPath(c.DirBaseLogin)};
-    base.grupo(1, "S");
-    base.membro(1, "MARIA", 1);
-    for (const QString& p : permissoes) base.permissao(1, p);
-    foundation::FechaCachePermissoes();
-}
-
 TEST_F(CustomerMenuTest, RefusedPermissionsOpenNothing)
 {
-    controlaPermissoes({});
+    test::controlledPermissions();
     TFoCadastroCliFor& f = abre();
     posiciona(120);
     int modais = 0;
@@ -124,7 +108,7 @@ TEST_F(CustomerMenuTest, RefusedPermissionsOpenNothing)
 
 TEST_F(CustomerMenuTest, TheChangeLogShowsTheCustomersRowsOnly)
 {
-    controlaPermissoes({"AcessoConsultaLogAlteraClifor", "AcessoAtualizarCodMunicipio"});
+    test::controlledPermissions({"AcessoConsultaLogAlteraClifor", "AcessoAtualizarCodMunicipio"});
     for (auto [filial, codigo, dia, nome] : {std::tuple{1, 120, 3, "HELENA ANTIGA"}, std::tuple{1, 120, 9, "HELENA M"},
                                              std::tuple{2, 120, 4, "OUTRA FILIAL"}, std::tuple{1, 121, 4, "IGOR"}})
         test::insertRow("Brixel", "Sped_AlteraClifor",

@@ -3,13 +3,17 @@
 #include "RegisterFixture.h"
 
 #include "PdfText.h"
+#include "customers/GarmentMeasurements.h"
 #include "customers/MedidasConfec.h"
 #include "customers/MedidasConfecReports.h"
 #include "platform/os/Paths.h"
 #include "platform/print/ReportOutput.h"
 #include "support/TempDir.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <vector>
 
 using namespace plexon;
 using namespace plexon::customers;
@@ -131,6 +135,40 @@ TEST_F(MedidasConfecTest, ThreeSheetsPrintThreeTicketsOfEachKind)
             EXPECT_FALSE(texto.contains("Revisão")) << "the skate ticket has its own stages";
         }
     }
+}
+
+// The form and the tickets share one list of measurements: each is typed in its own box, stored in
+// its own field and printed with its caption.
+TEST_F(MedidasConfecTest, EveryMeasurementIsTypedInItsBoxAndPrintedOnTheSkateTicket)
+{
+    std::vector<GarmentMeasurement> todas(std::begin(kJacketMeasurements), std::end(kJacketMeasurements));
+    todas.insert(todas.end(), std::begin(kTrousersMeasurements), std::end(kTrousersMeasurements));
+    todas.insert(todas.end(), std::begin(kWearerMeasurements), std::end(kWearerMeasurements));
+    ASSERT_EQ(todas.size(), 30u);
+    abre();
+    posiciona(5);
+    {
+        TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+        f.DbeNumero->setText("8");
+        for (size_t i = 0; i < todas.size(); ++i) {
+            auto* caixa = f.findChild<QLineEdit*>(QStringLiteral("Dbe") + QLatin1String(todas[i].field));
+            ASSERT_NE(caixa, nullptr) << todas[i].field;
+            caixa->setText(QString::number(i + 1));
+        }
+        f.BtnGravarClick();
+    }
+    for (size_t i = 0; i < todas.size(); ++i) {
+        const QString sql = QStringLiteral("SELECT %1 FROM Clifor_MedidasConfec").arg(QLatin1String(todas[i].field));
+        EXPECT_EQ(valor(sql).toInt(), int(i + 1)) << todas[i].field;
+    }
+
+    test::TempDir pasta;
+    auto rel = Rl_Skate({1, 5, "BRUNO COSTA"});
+    print::exportReportPdf(*rel, pasta.file("skate.pdf"));
+    const QString texto = test::pdfText(pasta.file("skate.pdf"));
+    for (const GarmentMeasurement& m : todas)
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(m.caption) + " :")) << m.caption;
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 TEST_F(MedidasConfecTest, APictureInTheInstallFolderIsShownAndAMissingOneLeavesTheAreaEmpty)

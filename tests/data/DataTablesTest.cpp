@@ -85,8 +85,6 @@ protected:
     test::TempDir dir;
 };
 
-}  // namespace
-
 TEST_F(NameOrder, NamesOfABranchIgnoreCaseAndAccents)
 {
     // Customers, sellers and products list by name within the branch, as the forms show them.
@@ -146,3 +144,5 @@ TEST_F(NameOrder, CountriesByName)
     EXPECT_EQ(namesInOrder("PAISES", "ID_NOME", "NOME"),
               (QStringList{"ÁFRICA DO SUL", "alemanha", "ARGENTINA", "BRASIL", "CHILE", "URUGUAI"}));
 }
+
+}  // namespace

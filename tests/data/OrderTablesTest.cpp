@@ -45,8 +45,6 @@ void postOrder(db::Table& t, int numero, int cliente)
     t.post();
 }
 
-}  // namespace
-
 using OrderTableDefinition = test::TableDefinitionTest;
 
 TEST_P(OrderTableDefinition, CreatesStoresAndKeepsItsKeyUnique)
@@ -143,11 +141,7 @@ TEST_F(OrderTables, BatchPostingsOfOneDocumentAreKeptApart)
     EXPECT_EQ(walk(t, {"Autoincremento"}), (QStringList{"1", "2", "3", "4"}));
 }
 
-namespace {
-
 class AutoNumberAcrossPrograms : public OrderTables, public ::testing::WithParamInterface<const char*> {};
-
-}  // namespace
 
 // Four programs inserting at once into a table whose automatic number is not its key: every row
 // is kept and every number is handed out once.
@@ -182,3 +176,5 @@ TEST_P(AutoNumberAcrossPrograms, FourProgramsGetDistinctNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, AutoNumberAcrossPrograms, ::testing::Values("Loteictb", "Natuoper"));
+
+}  // namespace

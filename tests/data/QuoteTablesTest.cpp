@@ -28,8 +28,6 @@ void postHeader(db::Table& t, int filial, const QString& tipo, int codigo)
     t.post();
 }
 
-}  // namespace
-
 using QuoteTableDefinition = test::TableDefinitionTest;
 
 TEST_P(QuoteTableDefinition, CreatesStoresAndKeepsItsKeyUnique)
@@ -130,3 +128,5 @@ TEST_F(QuoteTables, ItemsByLevelFollowTheirGroupAndSubgroup)
     for (itens.first(); !itens.eof(); itens.next()) order << itens.value("Item").toInt();
     EXPECT_EQ(order, (QList<int>{3, 5, 2, 6, 1, 4}));
 }
+
+}  // namespace

@@ -241,8 +241,6 @@ const CasoSaldo kCasosSaldo[] = {
 
 class MonthlyBalance : public SaldoEstoque, public ::testing::WithParamInterface<CasoSaldo> {};
 
-}  // namespace
-
 TEST_P(MonthlyBalance, IsThePreviousClosingPlusEntriesMinusExits)
 {
     const CasoSaldo& caso = GetParam();
@@ -550,3 +548,5 @@ TEST(PercentualDiferenca, IsTheMarkUpOverTheBase)
         EXPECT_EQ(data::PercentualDiferenca(c.base, c.valor), c.percentual)
             << c.base.toString(4).toStdString() << " " << c.valor.toString(4).toStdString();
 }
+
+}  // namespace

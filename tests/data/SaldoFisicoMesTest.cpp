@@ -54,8 +54,6 @@ protected:
     test::TempDir dir;
 };
 
-}  // namespace
-
 TEST_F(SaldoFisicoMesTest, SumsExactlyTheRowsOfTheRestriction)
 {
     const struct {
@@ -124,3 +122,5 @@ TEST_F(SaldoFisicoMesTest, TheMovementModulesDatasetServesTheCurrentBranch)
     EXPECT_EQ(data::SaldoFisicoMes(*modulo.TSldProd, "202602", 10, "G", 0), Currency::fromRaw(37500));
     core::contexto() = {};
 }
+
+}  // namespace

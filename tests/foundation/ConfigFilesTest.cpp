@@ -72,11 +72,13 @@ TEST_F(ConfigFilesTest, PrintFoldersFollowTheirPrecedence)
         QFile::remove(os::Paths::programFile("ConfigBrixel.ini"));
         apagaLinhas();
         foundation::FechaCacheParametros();
-        if (caso.iniInstalacao)  // the install folder as the system names it
+        if (caso.iniInstalacao) {  // the install folder as the system names it
             ASSERT_TRUE(GravaIni(caso.iniInstalacao, "DirImpTmp", "Dir", "C:\\Arquivos de programas\\BRIXEL",
                                  "ConfigBrixel.ini"));
-        if (caso.iniPrograma)
+        }
+        if (caso.iniPrograma) {
             ASSERT_TRUE(GravaIni(caso.iniPrograma, "DirImpTmpTS", "Dir", os::Paths::programDir(), "ConfigBrixel.ini"));
+        }
         if (caso.parametro) insereLinha(1, 30, "DirImpTmp", caso.parametro);
 
         LeDiretorioImpressao();

@@ -215,10 +215,14 @@ TEST_F(LettersTest, TheEditorsButtonsFollowTheSelection)
         int down = 0;
         for (QAction* a : {editor.btEsquerda, editor.btCentro, editor.btDireita}) {
             down += a->isChecked();
-            if (a->isChecked()) EXPECT_EQ(a->objectName(), QLatin1String(caso.alignment));
+            if (a->isChecked()) {
+                EXPECT_EQ(a->objectName(), QLatin1String(caso.alignment));
+            }
         }
         EXPECT_EQ(down, 1);
-        if (caso.size) EXPECT_EQ(editor.seTamanho->value(), caso.size);
+        if (caso.size) {
+            EXPECT_EQ(editor.seTamanho->value(), caso.size);
+        }
         EXPECT_EQ(editor.cbCor->currentText(), QString::fromUtf8(caso.colour));
     }
     // The boxes set the selection's format.

@@ -6,6 +6,7 @@
 #include "platform/print/BandedReport.h"
 #include "printouts/FirmLayoutSettings.h"
 #include "printouts/LevelReports.h"
+#include "support/Golden.h"
 
 #include <QDir>
 #include <QImage>
@@ -19,19 +20,10 @@ using printouts::TfoEmiteOrcamentoNiveis;
 
 class LevelPrintoutsTest : public LevelPrintoutFixture {
 protected:
-    static QByteArray le(const QString& caminho)
-    {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // Compares with the golden file; a difference leaves what was obtained beside the binary.
     static void comparaComGolden(const QString& obtido, const QString& nome)
     {
-        const QByteArray esperado = le(QStringLiteral(PLEXON_PRINTOUTS_GOLDEN_DIR "/") + nome);
-        if (!esperado.isEmpty() && obtido.toUtf8() == esperado) return;
-        QFile saida(QDir::current().filePath(nome + QStringLiteral(".obtido")));
-        if (saida.open(QIODevice::WriteOnly)) saida.write(obtido.toUtf8());
-        ADD_FAILURE() << qPrintable(nome) << " differs; written to " << qPrintable(saida.fileName());
+        compareWithGolden(obtido.toUtf8(), QStringLiteral(PLEXON_PRINTOUTS_GOLDEN_DIR "/") + nome);
     }
     // A form's layout settings, as the firm's installer writes them.
     static void layout(const QString& formulario, const QStringList& chaves)

@@ -8,7 +8,7 @@
 #include "platform/os/Paths.h"
 #include "products/ProductPageRules.h"
 #include "shell/FormulariosMenu.h"
-#include "support/LoginBase.h"
+#include "support/ControlledPermissions.h"
 #include "support/TableChecks.h"
 
 #include <QLabel>
@@ -224,16 +224,7 @@ TEST_F(CadProdutoTest, PriceListCaptionsComeFromTheirNames)
 
 TEST_F(CadProdutoTest, ConsultPagesFollowTheNamedPermissions)
 {
-    core::Contexto& c = core::contexto();
-    c.ExecutadoPorOsExec = true;
-    c.ControlaPermissoes = true;
-    c.DirBaseLogin = QStringLiteral("C:\\Plexon\\BaseLogin\\");
-    c.CodUsuario = QStringLiteral("MARIA");
-    c.NivelUsuario = QStringLiteral("USU");
-    LoginBase base{os::Paths::localPath(c.DirBaseLogin)};
-    base.grupo(1, "S");
-    base.membro(1, "MARIA", 1);
-    base.permissao(1, "Bloqueia(o)AbaEsttistcProd");
+    LoginBase base = controlledPermissions({"Bloqueia(o)AbaEsttistcProd"});
 
     TFoCadProduto& f = abre();
     f.BotaoConsultarClick();

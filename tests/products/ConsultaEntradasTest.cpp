@@ -221,7 +221,7 @@ TEST_F(ConsultaEntradasTest, TheRegisterOpensItFromTheButtonAndThePopUpBehindIts
     f.EntradasCustosClick();
     EXPECT_EQ(aberturas, 2);
 
-    permissoesControladas();
+    controlledPermissions();
     f.EntradasCustosClick();
     EXPECT_EQ(aberturas, 2);
     ASSERT_EQ(mensagens.size(), 1);

@@ -423,7 +423,7 @@ TEST_F(FichaEstoqueTest, TheRegisterOpensOneCardBehindItsPermissionAndClosingFre
 
 TEST_F(FichaEstoqueTest, WithoutThePermissionNoCardOpens)
 {
-    LoginBase base = permissoesControladas();
+    LoginBase base = controlledPermissions();
     products::AbreFichaEstoque(101);
     EXPECT_EQ(FoFichadeEstoque, nullptr);
     ASSERT_EQ(mensagens.size(), 1);

@@ -7,7 +7,7 @@
 #include "foundation/Permissoes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
-#include "support/LoginBase.h"
+#include "support/ControlledPermissions.h"
 
 #include <QLocale>
 
@@ -19,7 +19,7 @@ struct ItemNota {
     QDate data;
     double quantidade = 0;
     int historico = 1;  // the header's Est_Hist (its Param_Hist is the same number)
-    QString tamanho;
+    QString tamanho{};
     int deposito = 1;
     double quantidade2 = 0;
     double vlrMedio = 0;
@@ -27,7 +27,7 @@ struct ItemNota {
     std::array<double, 3> bases{};  // BT_ICMS, BI_ICMS, BO_ICMS
     int cliente = 500;
     bool comNota = true;  // write the header
-    QString ordem;        // the header's OC_DOCLIE
+    QString ordem{};      // the header's OC_DOCLIE
     int numItem = 1;
     int produto = 101;
 };
@@ -90,21 +90,6 @@ protected:
         db::Database& banco = db::Database::at("Brixel");
         banco.ensureTablesOf(sql);
         banco.exec(sql);
-    }
-    // Named permissions in force for the user MARIA of group 1, who holds none yet.
-    LoginBase permissoesControladas()
-    {
-        core::Contexto& c = core::contexto();
-        c.ExecutadoPorOsExec = true;
-        c.ControlaPermissoes = true;
-        c.DirBaseLogin = QStringLiteral("C:\\Plexon\\BaseLogin\\");
-        c.CodUsuario = QStringLiteral("MARIA");
-        c.NivelUsuario = QStringLiteral("USU");
-        foundation::FechaCachePermissoes();
-        LoginBase base{os::Paths::localPath(c.DirBaseLogin)};
-        base.grupo(1, "S");
-        base.membro(1, "MARIA", 1);
-        return base;
     }
 
 private:

@@ -405,7 +405,9 @@ TEST_F(InstallationProfileTest, TheGenerateButtonFollowsTheRowAndTheInstallation
             posicionaNaLista(codigo);
             EXPECT_EQ(form->BtnGerarOS->isVisibleTo(form.get()), caso.visivel[codigo - 1])
                 << caso.instalacao << " row " << codigo;
-            if (caso.visivel[codigo - 1]) EXPECT_EQ(form->BtnGerarOS->text(), caso.texto);
+            if (caso.visivel[codigo - 1]) {
+                EXPECT_EQ(form->BtnGerarOS->text(), caso.texto);
+            }
             form->Button7->parentWidget()->layout()->activate();
             posicoesMargem.insert(form->Button7->x());
         }

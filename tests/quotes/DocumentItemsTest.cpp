@@ -84,7 +84,7 @@ TEST_F(DocumentItemsTest, ItemNumbersRunAcrossPartsAndServicesAndTheHighestIsGiv
 {
     DocumentItems d = documento("Orc");
     EXPECT_EQ(d.proximoNumero(), 1);
-    for (const QString& tipo : {"Peca", "Serv", "Peca"}) {
+    for (const QString& tipo : {QStringLiteral("Peca"), QStringLiteral("Serv"), QStringLiteral("Peca")}) {
         novoItem(d, tipo, 100, "1");
         d.grava(itens, std::nullopt, VerificacaoSaldo::Nenhuma);
     }
@@ -247,8 +247,9 @@ TEST_F(ReservationTest, WhoChecksAndWhatIsReserved)
         const quotes::ResultadoGravacao r = d.grava(itens, std::nullopt, v);
         EXPECT_EQ(r.gravado, c.gravado);
         EXPECT_EQ(reservado(c.codReduz), c.reservado);
-        if (c.daInstalacao == VerificacaoSaldo::Aviso && *c.bloqueia == 'S')
+        if (c.daInstalacao == VerificacaoSaldo::Aviso && *c.bloqueia == 'S') {
             EXPECT_EQ(r.saldoCurto, std::optional<Currency>(3));
+        }
         if (!r.gravado) itens.cancel();
     }
 }

@@ -467,7 +467,7 @@ TEST_F(ComponentsTest, ComponentsNotYetInTheDocumentAreOfferedAndAddedWithTheirR
 
 TEST_F(ComponentsTest, InstallationSevenStartsAtZeroOutsideProduction)
 {
-    for (const QString& origem : {"ASS", "PRO"}) {
+    for (const QString& origem : {QStringLiteral("ASS"), QStringLiteral("PRO")}) {
         SCOPED_TRACE(origem.toStdString());
         limpa();
         abre("Orc", 7, "N", {{"Cod_Equipto", 4}, {"Origem", origem}});

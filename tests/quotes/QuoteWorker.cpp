@@ -106,7 +106,7 @@ void itens(const QString& pasta, int rodadas, int produto, int numero)
             continue;
         }
         const ItemGuardado anterior{kTipoItemPeca, t.value(QStringLiteral("Item")).toInt(), produto,
-                                    Currency::fromDouble(t.value(QStringLiteral("Quantidade")).toDouble())};
+                                    Currency::fromDouble(t.value(QStringLiteral("Quantidade")).toDouble()), Currency()};
         t.edit();
         t.setValue(QStringLiteral("Quantidade"), quantidade.toDouble());
         if (acao == 2 || !documento.grava(t, anterior, VerificacaoSaldo::Recusa).gravado) t.cancel();

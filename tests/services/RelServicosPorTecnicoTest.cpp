@@ -49,7 +49,7 @@ protected:
         int documento, seq;
         QDate data;
         std::array<int, 3> tecnicos;
-        QTime quantHr, desloc, almocoInicio, almocoFim;
+        QTime quantHr, desloc, almocoInicio{}, almocoFim{};
         int km = 0;
         double valorKm = 0, valorHr = 0;
         QString servExec = {};

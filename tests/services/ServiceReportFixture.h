@@ -7,6 +7,7 @@
 #include "PdfText.h"
 #include "platform/os/Clock.h"
 #include "platform/print/PagedDocument.h"
+#include "support/Golden.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -101,12 +102,7 @@ protected:
     // Compares with the golden file; a difference leaves what was obtained beside the binary.
     static void comparaComGolden(const QString& obtido, const QString& nome)
     {
-        QFile golden(QStringLiteral(PLEXON_SERVICES_GOLDEN_DIR "/") + nome);
-        const QByteArray esperado = golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
-        if (!esperado.isEmpty() && obtido.toUtf8() == esperado) return;
-        QFile saida(QDir::current().filePath(nome + QStringLiteral(".obtido")));
-        if (saida.open(QIODevice::WriteOnly)) saida.write(obtido.toUtf8());
-        ADD_FAILURE() << qPrintable(nome) << " differs; written to " << qPrintable(saida.fileName());
+        compareWithGolden(obtido.toUtf8(), QStringLiteral(PLEXON_SERVICES_GOLDEN_DIR "/") + nome);
     }
     // The line of a text holding `trecho` (empty when none).
     static QString linhaCom(const QString& texto, const QString& trecho)

@@ -75,13 +75,7 @@ protected:
     // Compares the spool with a golden file byte for byte.
     static void comparaSpoolComGolden(const QString& nome)
     {
-        const QByteArray obtido = spool();
-        QFile golden(QStringLiteral(PLEXON_SERVICES_GOLDEN_DIR "/") + nome);
-        const QByteArray esperado = golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
-        if (!esperado.isEmpty() && obtido == esperado) return;
-        QFile saida(QDir::current().filePath(nome + QStringLiteral(".obtido")));
-        if (saida.open(QIODevice::WriteOnly)) saida.write(obtido);
-        ADD_FAILURE() << qPrintable(nome) << " differs; written to " << qPrintable(saida.fileName());
+        compareWithGolden(spool(), QStringLiteral(PLEXON_SERVICES_GOLDEN_DIR "/") + nome);
     }
 
 private:

@@ -26,9 +26,9 @@ enum class FieldType {
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;           // characters of a Text field
-    bool required = false;  // a post without a value fails
-    QVariant defaultValue;  // value a new record starts with (null = none)
+    int size = 0;             // characters of a Text field
+    bool required = false;    // a post without a value fails
+    QVariant defaultValue{};  // value a new record starts with (null = none)
 };
 
 struct IndexDef {

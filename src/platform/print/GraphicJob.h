@@ -16,8 +16,8 @@ namespace plexon::print {
 // The printer that drawn pages go to: a queue name (empty: the system's default printer),
 // a PDF file when outputFile is set (a local or Windows path), or the preview window.
 struct GraphicPrinter {
-    QString printerName;
-    QString outputFile;
+    QString printerName{};
+    QString outputFile{};
     bool preview = false;
 };
 

@@ -178,8 +178,6 @@ TEST_F(WriteTransactionTest, ARowPostedInAUnitIsEditedAgainInItAndFreedWhenItEnd
     }
 }
 
-}  // namespace
-
 // What the user reads of a failed write is the engine's own sentence, on every engine: no
 // severity prefix or call context of the server around it.
 TEST_F(WriteTransactionTest, AFailedWriteReportsTheEnginesSentenceOnly)
@@ -193,3 +191,5 @@ TEST_F(WriteTransactionTest, AFailedWriteReportsTheEnginesSentenceOnly)
     }
     EXPECT_EQ(storedRows(), 0);
 }
+
+}  // namespace

@@ -148,8 +148,8 @@ TEST(ReportExportTest, AFileThatCannotBeWrittenIsAnError)
 struct ExportAnswer {
     QString action;
     QString file;
-    QStringList captions;
-    QStringList dialogs;
+    QStringList captions{};
+    QStringList dialogs{};
 
     int operator()(QDialog& d)
     {
