@@ -3,12 +3,16 @@
 #include "core/Contexto.h"
 #include "platform/db/Query.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace plexon::foundation {
 
 namespace {
+
+// The widest a dropped list grows for its texts, in pixels.
+constexpr int kWidestList = 480;
 
 // Whole-number codes are kept as int, as the bound fields give them.
 QVariant codeOf(const QVariant& value)
@@ -43,6 +47,9 @@ int itemOfText(QComboBox* combo, const QString& text)
 QComboBox* CodeLookups::add(QComboBox* combo, const QString& sql, const QString& separator, bool emptyItem)
 {
     lookups_.append({combo, sql, separator, emptyItem});
+    // Long texts widen the dropped list, never the combo on its page.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(6);
     return combo;
 }
 
@@ -84,6 +91,8 @@ void CodeLookups::fill(const Lookup& l)
         for (int f = 1; f < q.fieldCount(); ++f) texts << q.field(f).asString().trimmed();
         l.combo->addItem(texts.join(l.separator), codeOf(q.field(0).value()));
     }
+    QAbstractItemView* view = l.combo->view();
+    view->setMinimumWidth(qMax(view->minimumWidth(), qMin(view->sizeHintForColumn(0) + 24, kWidestList)));
     if (l.box)
         l.combo->setCurrentIndex(itemOfText(l.combo, l.box->text()));
     else

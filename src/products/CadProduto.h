@@ -207,7 +207,7 @@ private:
     // "Dbl<nome>".
     QComboBox* campoComLista(foundation::FieldGrid& grade, const QString& rotulo, const QString& nome,
                              const QString& campo, int maximo, const QString& sql,
-                             const QString& separador = QStringLiteral(" - "));
+                             const QString& separador = QStringLiteral(" - "), int span = 1);
     // The box and its list side by side in one cell of a page.
     static QWidget* caixaComLista(QWidget* caixa, QWidget* lista);
     void criaListaFornecedores(foundation::FieldGrid& grade);

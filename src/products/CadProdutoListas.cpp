@@ -46,21 +46,24 @@ QWidget* TFoCadProduto::caixaComLista(QWidget* caixa, QWidget* lista)
     linha->setContentsMargins(0, 0, 0, 0);
     linha->addWidget(caixa);
     linha->addWidget(lista, 1);
+    linha->addStretch(0);  // a list of fixed width keeps beside its box
     return celula;
 }
 
 QComboBox* TFoCadProduto::campoComLista(foundation::FieldGrid& grade, const QString& rotulo, const QString& nome,
-                                        const QString& campo, int maximo, const QString& sql, const QString& separador)
+                                        const QString& campo, int maximo, const QString& sql, const QString& separador,
+                                        int span)
 {
     QLineEdit* caixa = foundation::edit(QStringLiteral("Dbe") + nome, maximo);
-    caixa->setMaximumWidth(qMax(48, caixa->fontMetrics().horizontalAdvance(QLatin1Char('W')) * qMax(maximo, 3) + 12));
+    // As wide as its longest code.
+    caixa->setFixedWidth(caixa->fontMetrics().horizontalAdvance(QLatin1Char('8')) * qMax(maximo, 2) + 16);
     fields().bind(caixa, TEstProma, campo);
     auto* lista = new ui::DropDownComboBox;
     lista->setObjectName(QStringLiteral("Dbl") + nome);
     lista->setMinimumWidth(120);
     listas_.add(lista, sql, separador);
     listas_.pair(lista, caixa);
-    grade.add(rotulo, caixaComLista(caixa, lista));
+    grade.add(rotulo, caixaComLista(caixa, lista), span);
     return lista;
 }
 

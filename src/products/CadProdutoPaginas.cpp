@@ -93,7 +93,7 @@ void TFoCadProduto::criaPrincipal()
         DblCodCT->setObjectName(QStringLiteral("DblCodCT"));
         fields().bind(DblCodCT, TEstProma, QStringLiteral("CodCT"));
         listas_.add(DblCodCT, QStringLiteral("SELECT Codigo, Nome FROM CTDubla ORDER BY Nome"), QStringLiteral(" - "), true);
-        g.add(QStringLiteral("CT"), caixaComLista(ct, DblCodCT));
+        g.add(QStringLiteral("CT"), caixaComLista(ct, DblCodCT), 2);
     }
     g.field(QStringLiteral("Classe"), QStringLiteral("DbeClasse"), TEstProma, QStringLiteral("Classe"), 2);
     g.field(QStringLiteral("Cod. ONU"), QStringLiteral("DbeCod_Onu"), TEstProma, QStringLiteral("Cod_Onu"), 4);
@@ -111,13 +111,14 @@ void TFoCadProduto::criaPrincipal()
     g.field(QStringLiteral("Qtd.Conversão"), QStringLiteral("DbeQtd_Conv"), TEstProma, QStringLiteral("Qtd_Conv"));
     DblSit_Tribut = campoComLista(g, QStringLiteral("Sit.Trib(Origem)"), QStringLiteral("Sit_Tribut"),
                                   QStringLiteral("SIT_TRIBUT"), 1,
-                                  QStringLiteral("SELECT Origem, Descricao FROM CST_Origem ORDER BY Origem"));
+                                  QStringLiteral("SELECT Origem, Descricao FROM CST_Origem ORDER BY Origem"),
+                                  QStringLiteral(" - "), 2);
     g.choice(QStringLiteral("Tipo Produto"), QStringLiteral("DbcTipoItemSped"), TEstProma, QStringLiteral("TipoItemSped"),
              tiposProdutoSped());
     g.field(QStringLiteral("Codigo EAN"), QStringLiteral("DbeGTIN_cEAN"), TEstProma, QStringLiteral("GTIN_cEAN"), 14);
     DblCodANP = campoComLista(g, QStringLiteral("Código ANP"), QStringLiteral("CodANP"), QStringLiteral("CodANP"), 9,
                               QStringLiteral("SELECT Codigo, Codigo, Descrica FROM EstpromaANP ORDER BY Codigo"),
-                              QStringLiteral("-"));
+                              QStringLiteral("-"), 2);
     g.choice(QStringLiteral("Complementar Nf-e"), QStringLiteral("DbcTipoComplementoNfe"), TEstProma,
              QStringLiteral("TipoComplementoNfe"),
              {{QStringLiteral("0 - Sem Complemento"), 0}, {QStringLiteral("1 - Veículos"), 1},
@@ -158,13 +159,14 @@ void TFoCadProduto::criaPrincipal()
     tributos.field(QStringLiteral("Aliquota Ipi"), QStringLiteral("DbePer_Ipi_S"), TEstProma, QStringLiteral("PER_IPI_S"));
     DblCListServ = campoComLista(tributos, QStringLiteral("Lista de Serviços"), QStringLiteral("CListServ"),
                                  QStringLiteral("CListServ"), 5,
-                                 QStringLiteral("SELECT CListServ, Descricao FROM CodListaServicos ORDER BY CListServ"));
+                                 QStringLiteral("SELECT CListServ, Descricao FROM CodListaServicos ORDER BY CListServ"),
+                                 QStringLiteral(" - "), 2);
     tributos.choice(QStringLiteral("Retenção de ISSQN"), QStringLiteral("DbcIssqnRetido"), TEstProma, QStringLiteral("IssqnRetido"), simNao());
     DblCodAliqZeroPisCofins =
         campoComLista(tributos, QStringLiteral("Alíquota Zero"), QStringLiteral("CodAliqZeroPisCofins"),
                       QStringLiteral("CodAliqZeroPisCofins"), 10,
                       QStringLiteral("SELECT Codigo, Codigo, Descricao FROM EstpromaAliqZeroContrib ORDER BY Codigo"),
-                      QStringLiteral("-"));
+                      QStringLiteral("-"), 2);
     tributos.field(QStringLiteral("% Aprox. de Imposto"), QStringLiteral("DbePercCalcAproxImp"), TEstProma,
                    QStringLiteral("PercCalcAproxImp"));
     layout->addWidget(foundation::groupBox(QStringLiteral("Tributação :"), QStringLiteral("GbTributacao"), tributos.layout()));
