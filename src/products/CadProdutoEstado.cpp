@@ -83,6 +83,7 @@ void TFoCadProduto::AplicaEstado(const QString& modo)
     BotaoImprimir->setEnabled(lista || consulta);
     fields().setReadOnly(consulta);
     listas_.setReadOnly(consulta);
+    CbxUnidadeEancom->setEnabled(!consulta);
     EdReferencia->setReadOnly(consulta);
     aplicaEstadoDetalhes(modo);
     aplicaEstadoPrecos(modo);

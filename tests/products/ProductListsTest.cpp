@@ -125,6 +125,8 @@ TEST_F(ProductListsTest, ALevelListIsReadAgainAsItDropsDownAndConsultingChoosesN
     auto* nivel3 = filho<QComboBox>("DblNivel3");
     EXPECT_FALSE(nivel3->isEnabled());
     EXPECT_FALSE(filho<QComboBox>("DblCod_For1")->isEnabled());
+    EXPECT_FALSE(filho<QComboBox>("DblCodCT")->isEnabled());
+    EXPECT_FALSE(filho<QComboBox>("CbxUnidadeEancom")->isEnabled());
     clica("BotaoCancelar");
     altera(102);
     EXPECT_TRUE(nivel3->isEnabled());
