@@ -85,6 +85,7 @@ TFoCadProduto::TFoCadProduto(QWidget* parent) : RegisterForm(parent)
         registraListasNaEdicao();
     };
     TEstProma->afterPost = [this](db::Dataset&) { gravaLogDescricao(); };
+    TObsFornProd = tabela("TObsFornProd", QStringLiteral("ObsFornProd"));
     qrAux = new db::Query(db::aliases::kBrixel, QString(), this);
     qrAux->setObjectName(QStringLiteral("qrAux"));
 
@@ -162,12 +163,15 @@ void TFoCadProduto::aplicaInstalacao()
     EdReferencia->setEnabled(instalacao != 51);
     BtnPrecos->setVisible(false);
     aplicaInstalacaoPrecos();
+    aplicaInstalacaoListas();
 }
 
 void TFoCadProduto::abreTabelas()
 {
     const core::Contexto& c = contexto();
     for (db::Table* t : {TestpromaFCI}) t->open();
+    if (c.NumeroClienteInstalacao == 95) TObsFornProd->open();
+    CarregaListas();
     carregaNiveis3();
     {
         const QSignalBlocker bloqueio(ComboBox1);

@@ -4,6 +4,7 @@
 // which the list stands. It works on tables of its own over the company folder. It is released
 // when it closes, and its global variable emptied, so that the next opening starts from its
 // design.
+#include "foundation/CodeLookups.h"
 #include "foundation/RegisterForm.h"
 
 #include <QMap>
@@ -23,6 +24,9 @@ class Table;
 }  // namespace plexon::db
 namespace plexon::ui {
 class DatasetModel;
+}
+namespace plexon::foundation {
+class FieldGrid;
 }
 
 namespace plexon::products {
@@ -106,6 +110,14 @@ public:
     void BtnPesquisaAvancadaClick();
     void BtnPesquisaObsClick();
     void ImpImportacaoClick();
+    // "Preços" of "Principal" (installation 193, altering): password 196 shows "Lista de Preço".
+    void BtnPrecosClick();
+    // A double-click on a supplier code (installation 95): the suppliers' observations.
+    void DbeCod_ForDblClick();
+    // The "EANCOM" unit chosen: its three letters become the DIPI unit.
+    void CbxUnidadeEancomChange();
+    // The lookup lists read again (a level's also as it drops down).
+    void CarregaListas();
 
     // The pages of the fiscal regions, the sizes and the observations.
     FiscalRegionPage* PaginaRegiao = nullptr;
@@ -130,6 +142,7 @@ public:
     db::Table* TEstProma;
     db::Table *tbObs, *TAliqBase, *TTamanho, *tbComiss, *TestpromaFCI, *tSped_AlteraProduto;
     db::Query* qrAux;
+    db::Table* TObsFornProd;  // installation 95
 
     // Button bar.
     QWidget* PEdicaoProduto;
@@ -166,6 +179,12 @@ public:
     QLineEdit* DbeEmpenho1 = nullptr;
     PriceSheet* PlanilhaPrecos;  // the contents of "Preços"
     QComboBox* DbcMarkup;         // the branch's mark-up models by description
+    // Lists beside the code boxes: the five levels, the six suppliers, the origin, the service
+    // list, the ANP and the zero-rate codes; and the CT and tool combos.
+    QList<QComboBox*> DblNiveis, DblFornecedores;
+    QComboBox *DblSit_Tribut, *DblCListServ, *DblCodANP, *DblCodAliqZeroPisCofins, *DblCodCT, *DblCod_Ferramenta;
+    QComboBox* CbxUnidadeEancom;  // installation 90
+    QList<QWidget*> FerramentaControles, EancomControles;  // label and combo, shown by installation
 
 protected:
     void FormShow() override;
@@ -184,6 +203,16 @@ private:
     void criaEstatisticos();
     void criaListaPreco();
     void criaPaginasSeguintes();
+    // A code box "Dbe<nome>" bound to the field with the list of the query beside it, the combo
+    // "Dbl<nome>".
+    QComboBox* campoComLista(foundation::FieldGrid& grade, const QString& rotulo, const QString& nome,
+                             const QString& campo, int maximo, const QString& sql,
+                             const QString& separador = QStringLiteral(" - "), int span = 1);
+    // The box and its list side by side in one cell of a page.
+    static QWidget* caixaComLista(QWidget* caixa, QWidget* lista);
+    void criaListaFornecedores(foundation::FieldGrid& grade);
+    void criaEancomFerramenta(foundation::FieldGrid& grade);
+    void aplicaInstalacaoListas();
     void criaRegrasPreco();
     void criaPlanilhaPrecos();
     void carregaMarkups();
@@ -237,6 +266,9 @@ private:
     bool pedindoSenhaCampo_ = false;
     bool fechando_ = false;
     QVariantList listasNaEdicao_;
+    foundation::CodeLookups listas_;
+    bool aplicandoEstado_ = false;  // pages shown or hidden by a state change, not by the user
+    QWidget* paginaAnterior_ = nullptr;
 };
 
 // The menu's entry: creates the register when there is none and shows it modeless.

@@ -26,6 +26,14 @@ bool produtoEmEdicao(const QString& modo)
     return modo == foundation::kIncludeMode || modo == foundation::kAlterMode;
 }
 
+// What the price passwords record of the product they open.
+void registraAcessoPrecoProduto(int codigo)
+{
+    core::Contexto& c = contexto();
+    c.TabelaAcesso = QStringLiteral("ESTPROMA");
+    c.RegistroAcesso = QStringLiteral("Produto: ") + QString::number(codigo);
+}
+
 }  // namespace
 
 void TFoCadProduto::criaHandlersCampos()
@@ -42,6 +50,11 @@ void TFoCadProduto::criaHandlersCampos()
             });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         QWidget* pagina = PageControl1->widget(i);
+        // Installation 193 shows "Lista de Preço" only while the user stays on it.
+        if (paginaAnterior_ == TsListaPreco && pagina != TsListaPreco && !aplicandoEstado_ &&
+            contexto().NumeroClienteInstalacao == 193)
+            PageControl1->setTabVisible(PageControl1->indexOf(TsListaPreco), false);
+        paginaAnterior_ = pagina;
         if (pagina == TsListaPreco) runGuarded([this] { TsListaPrecoShow(); });
         if (pagina == TsEstatisticos) runGuarded([this] { TsEstatisticosEnter(); });
     });
@@ -63,9 +76,7 @@ void TFoCadProduto::criaHandlersCampos()
 bool TFoCadProduto::DbeLista1Enter()
 {
     if (!produtoEmEdicao(ModoDocumento) || ModoDocumento == foundation::kIncludeMode || lista1Liberada_) return true;
-    core::Contexto& c = contexto();
-    c.TabelaAcesso = QStringLiteral("ESTPROMA");
-    c.RegistroAcesso = QStringLiteral("Produto: ") + QString::number(codigoAtual());
+    registraAcessoPrecoProduto(codigoAtual());
     if (foundation::AutorizaSenha(196)) {
         lista1Liberada_ = true;
         return true;
@@ -83,6 +94,15 @@ bool TFoCadProduto::DbeClasFiscEnter()
     }
     if (QWidget* conversao = TsPrincipal->findChild<QWidget*>(QStringLiteral("DbeConversao"))) conversao->setFocus();
     return false;
+}
+
+void TFoCadProduto::BtnPrecosClick()
+{
+    if (contexto().NumeroClienteInstalacao != 193 || ModoDocumento != foundation::kAlterMode) return;
+    registraAcessoPrecoProduto(codigoAtual());
+    if (!foundation::AutorizaSenha(196)) return;
+    PageControl1->setTabVisible(PageControl1->indexOf(TsListaPreco), true);
+    PageControl1->setCurrentWidget(TsListaPreco);
 }
 
 void TFoCadProduto::TsListaPrecoShow()

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -54,6 +55,7 @@ bool inclusaoSoNaLojaZero()
 void TFoCadProduto::AplicaEstado(const QString& modo)
 {
     ModoDocumento = modo;
+    const QScopedValueRollback aplicando(aplicandoEstado_, true);
     lista1Liberada_ = false;
     clasFiscLiberada_ = false;
     const bool lista = modo.isEmpty();
@@ -80,6 +82,8 @@ void TFoCadProduto::AplicaEstado(const QString& modo)
     BotaoFechar->setEnabled(lista);
     BotaoImprimir->setEnabled(lista || consulta);
     fields().setReadOnly(consulta);
+    listas_.setReadOnly(consulta);
+    CbxUnidadeEancom->setEnabled(!consulta);
     EdReferencia->setReadOnly(consulta);
     aplicaEstadoDetalhes(modo);
     aplicaEstadoPrecos(modo);
@@ -100,6 +104,12 @@ bool TFoCadProduto::eventFilter(QObject* watched, QEvent* event)
         // Ctrl+Delete would delete the row in a data grid: here it does nothing.
         if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier)) return true;
     }
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (int n = 1; n <= 6; ++n)
+            if (watched->objectName() == QStringLiteral("DbeCod_For%1").arg(n)) {
+                runGuarded([this] { DbeCod_ForDblClick(); });
+                return true;
+            }
     if (event->type() == QEvent::FocusIn && !pedindoSenhaCampo_) {
         // The password's own window gives the focus back when it closes: that is no new entry.
         pedindoSenhaCampo_ = true;

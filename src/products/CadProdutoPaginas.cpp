@@ -4,6 +4,7 @@
 #include "foundation/FieldGrid.h"
 #include "foundation/FormControls.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DropDownComboBox.h"
 #include "products/CadProduto.h"
 #include "products/ProductPageRules.h"
 
@@ -84,7 +85,16 @@ void TFoCadProduto::criaPrincipal()
     g.add(QStringLiteral("Class.Fiscal - NCM"), ncm);
     g.field(QStringLiteral("Conversão"), QStringLiteral("DbeConversao"), TEstProma, QStringLiteral("CONVERSAO"));
     g.field(QStringLiteral("Multiplicador"), QStringLiteral("DbeMultiplicador"), TEstProma, QStringLiteral("Multiplicador"));
-    g.field(QStringLiteral("CT"), QStringLiteral("DbeCT"), TEstProma, QStringLiteral("CT"));
+    {
+        QLineEdit* ct = foundation::edit(QStringLiteral("DbeCT"));
+        ct->setMaximumWidth(80);
+        fields().bind(ct, TEstProma, QStringLiteral("CT"));
+        DblCodCT = new QComboBox;
+        DblCodCT->setObjectName(QStringLiteral("DblCodCT"));
+        fields().bind(DblCodCT, TEstProma, QStringLiteral("CodCT"));
+        listas_.add(DblCodCT, QStringLiteral("SELECT Codigo, Nome FROM CTDubla ORDER BY Nome"), QStringLiteral(" - "), true);
+        g.add(QStringLiteral("CT"), caixaComLista(ct, DblCodCT), 2);
+    }
     g.field(QStringLiteral("Classe"), QStringLiteral("DbeClasse"), TEstProma, QStringLiteral("Classe"), 2);
     g.field(QStringLiteral("Cod. ONU"), QStringLiteral("DbeCod_Onu"), TEstProma, QStringLiteral("Cod_Onu"), 4);
     g.field(QStringLiteral("Classe de Risco"), QStringLiteral("DbeClasseDeRisco"), TEstProma, QStringLiteral("ClasseDeRisco"), 6);
@@ -99,11 +109,16 @@ void TFoCadProduto::criaPrincipal()
     g.field(QStringLiteral("Din"), QStringLiteral("DbeDin"), TEstProma, QStringLiteral("Din"), 5);
     g.field(QStringLiteral("Unid.Consumo"), QStringLiteral("DbeUnid_Consumo"), TEstProma, QStringLiteral("Unid_Consumo"), 3);
     g.field(QStringLiteral("Qtd.Conversão"), QStringLiteral("DbeQtd_Conv"), TEstProma, QStringLiteral("Qtd_Conv"));
-    g.field(QStringLiteral("Sit.Trib(Origem)"), QStringLiteral("DbeSit_Tribut"), TEstProma, QStringLiteral("SIT_TRIBUT"), 1);
+    DblSit_Tribut = campoComLista(g, QStringLiteral("Sit.Trib(Origem)"), QStringLiteral("Sit_Tribut"),
+                                  QStringLiteral("SIT_TRIBUT"), 1,
+                                  QStringLiteral("SELECT Origem, Descricao FROM CST_Origem ORDER BY Origem"),
+                                  QStringLiteral(" - "), 2);
     g.choice(QStringLiteral("Tipo Produto"), QStringLiteral("DbcTipoItemSped"), TEstProma, QStringLiteral("TipoItemSped"),
              tiposProdutoSped());
     g.field(QStringLiteral("Codigo EAN"), QStringLiteral("DbeGTIN_cEAN"), TEstProma, QStringLiteral("GTIN_cEAN"), 14);
-    g.field(QStringLiteral("Código ANP"), QStringLiteral("DbeCodANP"), TEstProma, QStringLiteral("CodANP"), 9);
+    DblCodANP = campoComLista(g, QStringLiteral("Código ANP"), QStringLiteral("CodANP"), QStringLiteral("CodANP"), 9,
+                              QStringLiteral("SELECT Codigo, Codigo, Descrica FROM EstpromaANP ORDER BY Codigo"),
+                              QStringLiteral("-"), 2);
     g.choice(QStringLiteral("Complementar Nf-e"), QStringLiteral("DbcTipoComplementoNfe"), TEstProma,
              QStringLiteral("TipoComplementoNfe"),
              {{QStringLiteral("0 - Sem Complemento"), 0}, {QStringLiteral("1 - Veículos"), 1},
@@ -116,10 +131,21 @@ void TFoCadProduto::criaPrincipal()
     PnlGradeSecundaria = foundation::groupBox(QStringLiteral("Grade Secund."), QStringLiteral("PnlGradeSecundaria"), grade.layout());
     layout->addWidget(PnlGradeSecundaria);
 
-    foundation::FieldGrid niveis(TsPrincipal, fields(), 5);
-    for (int n = 1; n <= 5; ++n)
-        niveis.field(QStringLiteral("Nivel %1").arg(n), QStringLiteral("DbeNivel%1").arg(n), TEstProma,
-                     QStringLiteral("Nivel%1").arg(n));
+    foundation::FieldGrid niveis(TsPrincipal, fields(), 3);
+    static const char* const tabelasNiveis[] = {"Estniv1", "ESTNIV2", "Estniv3", "Estniv4", "ESTNIV5"};
+    static const int largurasNiveis[] = {2, 3, 4, 3, 6};
+    for (int n = 1; n <= 5; ++n) {
+        QComboBox* lista = campoComLista(
+            niveis, QStringLiteral("Nivel %1").arg(n), QStringLiteral("Nivel%1").arg(n), QStringLiteral("Nivel%1").arg(n),
+            largurasNiveis[n - 1],
+            QStringLiteral("SELECT Nivel%1, Descric%1 FROM %2 WHERE Filial = ? ORDER BY Descric%1")
+                .arg(n)
+                .arg(QLatin1String(tabelasNiveis[n - 1])));
+        // A level's list is read again each time it drops down.
+        connect(static_cast<ui::DropDownComboBox*>(lista), &ui::DropDownComboBox::aboutToDropDown, this,
+                [this, lista] { runGuarded([this, lista] { listas_.fill(lista); }); });
+        DblNiveis << lista;
+    }
     layout->addWidget(foundation::groupBox(QStringLiteral("Classificação"), QStringLiteral("GbClassificacao"), niveis.layout()));
 
     foundation::FieldGrid tributos(TsPrincipal, fields(), 4);
@@ -131,10 +157,16 @@ void TFoCadProduto::criaPrincipal()
                     {{QStringLiteral("Percentual"), QStringLiteral("P")}, {QStringLiteral("Valor por unidade"), QStringLiteral("R")}});
     tributos.choice(QStringLiteral("Subst.Tribut."), QStringLiteral("DbcSubst_Trib"), TEstProma, QStringLiteral("SUBST_TRIB"), simNao());
     tributos.field(QStringLiteral("Aliquota Ipi"), QStringLiteral("DbePer_Ipi_S"), TEstProma, QStringLiteral("PER_IPI_S"));
-    tributos.field(QStringLiteral("Lista de Serviços"), QStringLiteral("DbeCListServ"), TEstProma, QStringLiteral("CListServ"), 5);
+    DblCListServ = campoComLista(tributos, QStringLiteral("Lista de Serviços"), QStringLiteral("CListServ"),
+                                 QStringLiteral("CListServ"), 5,
+                                 QStringLiteral("SELECT CListServ, Descricao FROM CodListaServicos ORDER BY CListServ"),
+                                 QStringLiteral(" - "), 2);
     tributos.choice(QStringLiteral("Retenção de ISSQN"), QStringLiteral("DbcIssqnRetido"), TEstProma, QStringLiteral("IssqnRetido"), simNao());
-    tributos.field(QStringLiteral("Alíquota Zero"), QStringLiteral("DbeCodAliqZeroPisCofins"), TEstProma,
-                   QStringLiteral("CodAliqZeroPisCofins"), 10);
+    DblCodAliqZeroPisCofins =
+        campoComLista(tributos, QStringLiteral("Alíquota Zero"), QStringLiteral("CodAliqZeroPisCofins"),
+                      QStringLiteral("CodAliqZeroPisCofins"), 10,
+                      QStringLiteral("SELECT Codigo, Codigo, Descricao FROM EstpromaAliqZeroContrib ORDER BY Codigo"),
+                      QStringLiteral("-"), 2);
     tributos.field(QStringLiteral("% Aprox. de Imposto"), QStringLiteral("DbePercCalcAproxImp"), TEstProma,
                    QStringLiteral("PercCalcAproxImp"));
     layout->addWidget(foundation::groupBox(QStringLiteral("Tributação :"), QStringLiteral("GbTributacao"), tributos.layout()));
@@ -146,7 +178,7 @@ void TFoCadProduto::criaPrincipal()
     PnlComissao = foundation::groupBox(QStringLiteral("Comissão"), QStringLiteral("PnlComissao"), comissao.layout());
     layout->addWidget(PnlComissao);
 
-    BtnPrecos = makeButton(TsPrincipal, QStringLiteral("BtnPrecos"), QStringLiteral("Preços"), [] {});
+    BtnPrecos = makeButton(TsPrincipal, QStringLiteral("BtnPrecos"), QStringLiteral("Preços"), [this] { BtnPrecosClick(); });
     BtnImpImportacao = makeButton(TsPrincipal, QStringLiteral("BtnImpImportacao"), QStringLiteral("Imp Importação"),
                                   [this] { ImpImportacaoClick(); });
     BtnMovimentacao = makeButton(TsPrincipal, QStringLiteral("BtnMovimentacao"), QStringLiteral("Movimentação"),
@@ -191,11 +223,10 @@ void TFoCadProduto::criaSecundario()
             QStringLiteral("CodOutroSistema"), 30);
     DbeFisicos << g.text(QStringLiteral("Fisico"), QStringLiteral("DbeFisicoSecundario"), 0);
     DbeFisicos.last()->setReadOnly(true);
+    criaEancomFerramenta(g);
     layout->addLayout(g.layout());
-    foundation::FieldGrid fornecedores(TsSecundario, fields(), 3);
-    for (int n = 1; n <= 6; ++n)
-        fornecedores.field(QStringLiteral("Fornecedor %1").arg(n), QStringLiteral("DbeCod_For%1").arg(n), TEstProma,
-                           QStringLiteral("Cod_For%1").arg(n));
+    foundation::FieldGrid fornecedores(TsSecundario, fields(), 2);
+    criaListaFornecedores(fornecedores);
     layout->addWidget(foundation::groupBox(QStringLiteral("FORNECEDORES"), QStringLiteral("GbFornecedores"), fornecedores.layout()));
     foundation::FieldGrid fci(TsSecundario, fields(), 3);
     fci.field(QStringLiteral("% Conteúdo Importado"), QStringLiteral("DbePercConteudoImportado"), TEstProma,

@@ -212,6 +212,29 @@ void inserePlanilhaPrecosDemo(const QString& pasta, int instalacao)
     }
 }
 
+// The names of the parts' and services' level-1 groups and the goods' origins that the
+// product register lists beside their codes.
+void insereListasProdutoDemo(const QString& pasta)
+{
+    insere(pasta, QStringLiteral("Estniv1"),
+           {{{"Filial", 1}, {"Nivel1", QStringLiteral("10")}, {"Descric1", QStringLiteral("PEÇAS")}},
+            {{"Filial", 1}, {"Nivel1", QStringLiteral("90")}, {"Descric1", QStringLiteral("SERVIÇOS")}}});
+    static const char* const origens[] = {
+        "Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8",
+        "Estrangeira - Importação direta, exceto a indicada no código 6",
+        "Estrangeira - Adquirida no mercado interno, exceto a do código 7",
+        "Nacional, com conteúdo de importação entre 40% e 70%",
+        "Nacional, produzida conforme os processos produtivos básicos",
+        "Nacional, com conteúdo de importação até 40%",
+        "Estrangeira - Importação direta, sem similar nacional (CAMEX)",
+        "Estrangeira - Mercado interno, sem similar nacional (CAMEX)",
+        "Nacional, com conteúdo de importação superior a 70%"};
+    QList<QVariantMap> linhas;
+    for (int i = 0; i < 9; ++i)
+        linhas << QVariantMap{{"Origem", QString::number(i)}, {"Descricao", QString::fromUtf8(origens[i])}};
+    insere(pasta, QStringLiteral("CST_Origem"), linhas);
+}
+
 void insereNotasDemo(const QString& pasta)
 {
     insere(pasta, QStringLiteral("HISTEST"),
@@ -415,6 +438,7 @@ bool CriaInstalacaoDemo(int instalacao)
             produto(901, QStringLiteral("MAO DE OBRA MECANICA"), QStringLiteral("HR"), 120, 0, QStringLiteral("90")),
             produto(902, QStringLiteral("REVISAO PREVENTIVA"), QStringLiteral("SV"), 350, 0, QStringLiteral("90"))});
     inserePlanilhaPrecosDemo(pasta, instalacao);
+    insereListasProdutoDemo(pasta);
     QVariantMap orcamento1 = documento(QStringLiteral("Orc"), 1, 1, 2, 5, QStringLiteral("A"));
     orcamento1.insert(QStringLiteral("ValorTotal"), 1580.0);
     orcamento1.insert(QStringLiteral("TipoSeg"), QStringLiteral("10 DIAS ÚTEIS"));

@@ -7,9 +7,12 @@
 // - "tamanhos <folder> <program folder> <code> <sizes>" alters branch 1's product of company 1 (of
 //   two companies) in the register and adds the sizes with "Incluir vários de uma só vez";
 //   prints "ok", or the messages shown.
+// - "obsforn <folder> <program folder> <code> <text>" writes the text as the first supplier's
+//   observation of branch 1's product at installation 95; prints "gravado", or the messages shown.
 // - "margens <folder>" makes sure the worksheet's margin factors have their row, as opening the
 //   worksheet does.
 #include "core/Contexto.h"
+#include "core/DatasetHelpers.h"
 #include "data/DataTables.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Database.h"
@@ -26,6 +29,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <functional>
 #include <cstdio>
 
 using namespace plexon;
@@ -35,7 +40,8 @@ namespace {
 // The register opened on branch 1 of the folder, every message kept in `mensagens` and every
 // input box answered with `resposta`.
 products::TFoCadProduto& abreCadastro(const QString& pasta, const QString& programa, QStringList& mensagens,
-                                      const QString& resposta = {})
+                                      const QString& resposta = {},
+                                      std::function<int(QDialog&)> modal = [](QDialog&) { return int(QDialog::Rejected); })
 {
     os::Paths::configure({QString(), QString(), QString(), programa, QString()});
     data::registerDataTables();
@@ -48,7 +54,7 @@ products::TFoCadProduto& abreCadastro(const QString& pasta, const QString& progr
         return ui::Ok;
     };
     respostas.input = [resposta](const ui::InputRequest&) { return ui::InputAnswer{true, resposta}; };
-    respostas.modal = [](QDialog&) { return int(QDialog::Rejected); };
+    respostas.modal = std::move(modal);
     ui::setDialogHandler(respostas);
     products::AbreCadProduto();
     products::TFoCadProduto& f = *products::FoCadProduto;
@@ -118,6 +124,26 @@ int tamanhos(const QString& pasta, const QString& programa, int codigo, const QS
     return 0;
 }
 
+int obsForn(const QString& pasta, const QString& programa, int codigo, const QString& texto)
+{
+    core::contexto().NumeroClienteInstalacao = 95;
+    QStringList mensagens;
+    bool gravado = false;
+    products::TFoCadProduto& f = abreCadastro(pasta, programa, mensagens, {}, [&](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("DbeObsForn1"))->setText(texto);
+        d.findChild<QPushButton*>(QStringLiteral("BtnGravar"))->click();
+        gravado = d.result() == QDialog::Accepted;
+        return d.result();
+    });
+    if (!f.TEstProma->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Reduz")}, QVariantList{1, codigo}))
+        return 1;
+    f.DbeCod_ForDblClick();
+    mensagens.removeAll(core::kRegistroBloqueado);  // answered OK: tried again until the other one saved
+    std::printf("%s\n", qPrintable(gravado && mensagens.isEmpty() ? QStringLiteral("gravado") : mensagens.join(u'|')));
+    f.close();
+    return 0;
+}
+
 int margens(const QString& pasta)
 {
     data::registerDataTables();
@@ -149,11 +175,14 @@ int main(int argc, char* argv[])
         if (args.size() == 5 && args[0] == QLatin1String("tamanhos"))
             return tamanhos(args[1], args[2], args[3].toInt(), args[4]);
         if (args.size() == 2 && args[0] == QLatin1String("margens")) return margens(args[1]);
+        if (args.size() == 5 && args[0] == QLatin1String("obsforn"))
+            return obsForn(args[1], args[2], args[3].toInt(), args[4]);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
     std::fprintf(stderr, "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
-                         "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos> | margens <pasta>\n");
+                         "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos> | margens <pasta> | "
+                         "obsforn <pasta> <programa> <codigo> <texto>\n");
     return 2;
 }

@@ -1,0 +1,41 @@
+#pragma once
+// "Observações dos Fornecedores do Produto": a text for each of the six suppliers of a
+// product, kept in `ObsFornProd`. The dialog edits the row its caller holds in edit: "Gravar"
+// posts it and closes, "Cancelar" (or closing the window) drops the changes.
+#include <QDialog>
+#include <QList>
+
+#include "foundation/FieldBindings.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace plexon::db {
+class Table;
+}
+
+namespace plexon::products {
+
+class TfoRecebeObsFornProd : public QDialog {
+    Q_OBJECT
+public:
+    // `obsFornProd` stands on the product's row, in edit.
+    explicit TfoRecebeObsFornProd(db::Table* obsFornProd, QWidget* parent = nullptr);
+
+    void BtnGravarClick();
+    void BtnCancelarClick();
+    void done(int resultado) override;  // a row still in edit is cancelled
+
+    QList<QLineEdit*> DbeObsForn;  // "Fornecedor 1" ... "Fornecedor 6"
+    QPushButton *BtnGravar, *BtnCancelar;
+
+private:
+    db::Table* tabela_;
+    foundation::FieldBindings campos_;
+};
+
+// The product's row of `obsFornProd` (open) located, or appended and posted at once when it is
+// missing, put in edit and shown in the dialog, modal.
+void EditaObsFornProd(db::Table& obsFornProd, int filial, int codigo, QWidget* parent);
+
+}  // namespace plexon::products
