@@ -232,18 +232,21 @@ void TfoConsSaldosPorProduto::BtnOKClick()
     for (int n = 0; n < kColunasTamanho && n < tamanhos.size(); ++n) titulos_[n] = tamanhos[n];
     const QString mes = meMesAno->text();
     const QString anoMes = mes.mid(3, 4) + mes.left(2);
-    const TextosCores cores;
+    // Whatever ends the run, the rows read so far are kept and shown.
+    try {
+        leSaldos(codigo, anoMes, tamanhos);
+    } catch (...) {
+        ProgressBar1->setValue(0);
+        mostraResultado();
+        throw;
+    }
+    mostraResultado();
+}
 
-    // Whatever ends the run, the rows read so far are shown, with the cursor back to normal.
-    bool cursorOcupado = false;
-    const auto fim = qScopeGuard([&] {
-        if (cursorOcupado) QApplication::restoreOverrideCursor();
-        TTmp019->close();
-        TTmp019->open();
-        TTmp019->first();
-        montaGrade(true);
-        aplicaVisibilidade();
-    });
+void TfoConsSaldosPorProduto::leSaldos(int codigo, const QString& anoMes, const QStringList& tamanhos)
+{
+    const core::Contexto& c = contexto();
+    const TextosCores cores;
     const int lojaPropria = lojaPropriaNumerada(c.NumeroClienteInstalacao) ? c.LojaAtual : 1;
     const SaldosLoja propria =
         LeSaldosLoja({lojaPropria, {}, db::aliases::kBrixel, {}}, true, c.FilialAtual, anoMes, codigo, tamanhos, cores);
@@ -260,16 +263,23 @@ void TfoConsSaldosPorProduto::BtnOKClick()
     ProgressBar1->setValue(0);
     nomesLojas_.clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    cursorOcupado = true;
-    const auto barra = qScopeGuard([this] {
-        if (std::uncaught_exceptions()) ProgressBar1->setValue(0);
-    });
+    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     for (const LojaSaldo& empresa : empresas) {
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         nomesLojas_.insert(empresa.loja, empresa.nome);
         if (empresa.loja == c.LojaAtual) continue;
         leLoja(empresa, codigo, anoMes, tamanhos, cores);
     }
+}
+
+void TfoConsSaldosPorProduto::mostraResultado()
+{
+    resultado_->grava();
+    TTmp019->close();
+    TTmp019->open();
+    TTmp019->first();
+    montaGrade(true);
+    aplicaVisibilidade();
 }
 
 void TfoConsSaldosPorProduto::leLoja(const LojaSaldo& loja, int codigo, const QString& anoMes,

@@ -74,8 +74,10 @@ private:
     // The result grid with the current titles; `nomeLoja` adds the "Nome Loja" column.
     void montaGrade(bool nomeLoja);
     void aplicaVisibilidade();
-    // Reads the other stores of the installation into the result.
-    void leOutrasLojas(int codigo, const QString& anoMes, const QStringList& tamanhos, const TextosCores& cores);
+    // Reads the own store and, with "Todas as Lojas", the others into the result.
+    void leSaldos(int codigo, const QString& anoMes, const QStringList& tamanhos);
+    // Writes the result and shows it with the titles and the columns chosen.
+    void mostraResultado();
     void leLoja(const LojaSaldo& loja, int codigo, const QString& anoMes, const QStringList& tamanhos,
                 const TextosCores& cores);
     int codigoAtual() const;

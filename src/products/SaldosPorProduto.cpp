@@ -195,7 +195,6 @@ QString ResultadoSaldos::sqlLinhas()
 void ResultadoSaldos::limpa()
 {
     linhas_.clear();
-    grava();
 }
 
 void ResultadoSaldos::acrescenta(const std::vector<LinhaSaldo>& linhas)
@@ -212,7 +211,6 @@ void ResultadoSaldos::acrescenta(const std::vector<LinhaSaldo>& linhas)
             if (l.condicional[n]) it->condicional[n] = l.condicional[n];
         }
     }
-    grava();
 }
 
 void ResultadoSaldos::grava()

@@ -84,21 +84,21 @@ QList<LojaSaldo> LojasNumeradas(int lojaAtual);
 // name; the folder of each but the store `lojaAtual` checked (refused: `recusa` says why).
 QList<LojaSaldo> LojasDaListaEmpresas(int lojaAtual);
 
-// The rows of one consultation in the work table (made empty in this program's work folder by
-// the constructor); each store's rows are written as soon as it was read, so the stores read
-// before a failure stay.
+// The rows of one consultation, gathered store by store and written into the work table (made
+// empty in this program's work folder by the constructor) in one unit of work.
 class ResultadoSaldos {
 public:
     ResultadoSaldos();
     ~ResultadoSaldos();
     void limpa();
     void acrescenta(const std::vector<LinhaSaldo>& linhas);
+    // Replaces the work table's rows with those gathered.
+    void grava();
     // The work folder and the select of the rows in the grid's order: colour text, then store.
     QString pasta() const;
     static QString sqlLinhas();
 
 private:
-    void grava();
     std::unique_ptr<db::Table> tabela_;
     QMap<std::pair<int, int>, LinhaSaldo> linhas_;  // by store and colour code
 };
