@@ -197,6 +197,13 @@ void TfoConsSaldosPorProduto::montaGrade(bool nomeLoja)
         colunas << ui::GridColumn{QStringLiteral("T%1Condic").arg(n), 45, QStringLiteral("Con"), 2};
     }
     if (nomeLoja) colunas << ui::GridColumn{kCalcNomeLoja, 200, QStringLiteral("Nome Loja")};
+    // The same columns as the last run's: the grid read the rows again as the query reopened.
+    if (modeloResultado_ && modeloResultado_->columns().size() == colunas.size()) {
+        bool iguais = true;
+        for (int c = 0; c < colunas.size() && iguais; ++c)
+            iguais = modeloResultado_->columns()[c].title == colunas[c].title;
+        if (iguais) return;
+    }
     ui::DatasetModel* anterior = modeloResultado_;
     modeloResultado_ = new ui::DatasetModel(TTmp019, colunas, this);
     ui::bindTableView(DBGrid2, modeloResultado_);
@@ -306,8 +313,7 @@ void TfoConsSaldosPorProduto::closeEvent(QCloseEvent* event)
 bool TfoConsSaldosPorProduto::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering a search box (not the window coming back to it) switches the list's order.
-    if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         RegisterForm::runGuarded([this, watched] {
             if (watched == Edit1) Edit1Enter();

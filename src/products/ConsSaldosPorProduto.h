@@ -20,7 +20,7 @@ class QTableView;
 namespace plexon::db {
 class Query;
 class Table;
-}
+}  // namespace plexon::db
 namespace plexon::ui {
 class DatasetModel;
 }

@@ -6,8 +6,8 @@
 #include "data/CompanyFolders.h"
 #include "data/DataTables.h"
 #include "data/InvoiceTables.h"
-#include "platform/db/Database.h"
 #include "platform/db/Collation.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
@@ -165,7 +165,8 @@ QList<LojaSaldo> LojasDaListaEmpresas(int lojaAtual)
     for (q.first(); !q.eof(); q.next()) {
         LojaSaldo l{q.field(0).asInteger(), q.field(1).asString(), {}, {}};
         if (l.loja != lojaAtual) {
-            const data::CompanyFolder pasta = data::companyFolder(q.field(2).asString());
+            // Named by the company list itself: the folder's checks but the listing.
+            const data::CompanyFolder pasta = data::driveFolder(q.field(2).asString());
             l.pasta = pasta.folder;
             l.recusa = pasta.refusal;
         }

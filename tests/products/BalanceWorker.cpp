@@ -34,8 +34,8 @@ int consulta(const QString& pasta, const QString& programa, int produto, int vez
             products::LeSaldosLoja({1, {}, db::aliases::kBrixel, {}}, true, 1, "202603", produto, tamanhos, cores)
                 .linhas);
         resultado.grava();
-        db::Query q(resultado.pasta(), QStringLiteral("SELECT Cor, Loja, Tamanho1, T1Condic FROM %1 ORDER BY Cor")
-                                               .arg(products::kTmp019));
+        db::Query q(resultado.pasta(),
+                    QStringLiteral("SELECT Cor, Loja, Tamanho1, T1Condic FROM %1 ORDER BY Cor").arg(products::kTmp019));
         q.open();
         QStringList linhas;
         for (q.first(); !q.eof(); q.next())

@@ -62,18 +62,34 @@ protected:
                         const QString& anoMes = kMes)
     {
         insertRow(pasta, "SLDPR",
-                  {{"Filial", 1}, {"Ano_Mes", anoMes}, {"Cod_Reduz", produto}, {"Tamanho", tamanho},
-                   {"Cod_Deposi", cor}, {"Fisico", fisico}});
+                  {{"Filial", 1},
+                   {"Ano_Mes", anoMes},
+                   {"Cod_Reduz", produto},
+                   {"Tamanho", tamanho},
+                   {"Cod_Deposi", cor},
+                   {"Fisico", fisico}});
     }
     static void entregaEm(const QString& pasta, const Entrega& e)
     {
         insertRow(pasta, "Notas",
-                  {{"Filial", 1}, {"Num_Nota", e.nota}, {"Tipo_Nota", 1}, {"Cod_Clifor", 500},
-                   {"DT_ENTRADA", e.data}, {"Est_Hist", e.historico}});
+                  {{"Filial", 1},
+                   {"Num_Nota", e.nota},
+                   {"Tipo_Nota", 1},
+                   {"Cod_Clifor", 500},
+                   {"DT_ENTRADA", e.data},
+                   {"Est_Hist", e.historico}});
         insertRow(pasta, "Notai",
-                  {{"Filial", 1}, {"Num_Nota", e.nota}, {"Tipo_Nota", 1}, {"Cod_Clifor", 500}, {"DT_ENTRADA", e.data},
-                   {"Num_Item", 1}, {"Cod_Reduz", e.produto}, {"ANO_MES", e.data.toString("yyyyMM")},
-                   {"TAMANHO", e.tamanho}, {"Cod_Deposi", e.cor}, {"QUANTIDADE", e.quantidade},
+                  {{"Filial", 1},
+                   {"Num_Nota", e.nota},
+                   {"Tipo_Nota", 1},
+                   {"Cod_Clifor", 500},
+                   {"DT_ENTRADA", e.data},
+                   {"Num_Item", 1},
+                   {"Cod_Reduz", e.produto},
+                   {"ANO_MES", e.data.toString("yyyyMM")},
+                   {"TAMANHO", e.tamanho},
+                   {"Cod_Deposi", e.cor},
+                   {"QUANTIDADE", e.quantidade},
                    {"COD_VENDA", e.codVenda}});
     }
     // A store's data folder with a product row, so that it holds a database, and with its
@@ -240,16 +256,16 @@ TEST_F(SaldosPorProdutoTest, Installation51ReadsTheOtherNumberedStoresOwnRowsCar
     for (int s = 1; s <= 7; ++s) {
         const QString pasta = loja(QString::asprintf("BRIXEL\\LOJA%02d", s));
         saldoEm(pasta, 101, s == 2 ? 2 : 1, "P", s);
-        saldoEm(pasta, 101, 1, "XG", 8);  // not a size of the product: its colour row only, no message
+        saldoEm(pasta, 101, 1, "XG", 8);     // not a size of the product: its colour row only, no message
         saldoEm(pasta, 102, 1, "", 10 + s);  // a product without sizes
     }
     entregaEm(install.companyFolder("BRIXEL\\LOJA04"), {1, 101, 1, "P", 2});
 
     TfoConsSaldosPorProduto& f = consulta(101, true);
     EXPECT_TRUE(f.chkTodasAsLojas->isVisible());
-    EXPECT_EQ(grade(f), (QStringList{"AZUL (1)|1|P:1,00", "AZUL (1)|2|", "AZUL (1)|3|P:50,00", "AZUL (1)|4|P:4,00 Con:2,00",
-                                     "AZUL (1)|5|P:5,00", "AZUL (1)|6|P:6,00", "AZUL (1)|7|P:7,00",
-                                     "VERDE (2)|2|P:2,00"}));
+    EXPECT_EQ(grade(f),
+              (QStringList{"AZUL (1)|1|P:1,00", "AZUL (1)|2|", "AZUL (1)|3|P:50,00", "AZUL (1)|4|P:4,00 Con:2,00",
+                           "AZUL (1)|5|P:5,00", "AZUL (1)|6|P:6,00", "AZUL (1)|7|P:7,00", "VERDE (2)|2|P:2,00"}));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     // The other stores' rows without a size of a product without sizes show under "Qtd".
     f.BtnFechar->click();
@@ -273,8 +289,9 @@ TEST_F(SaldosPorProdutoTest, CompanyListSkipsTheCurrentStoreAndNamesTheStores)
     entregaEm(emp3, {1, 101, 2, "M", 1});
 
     TfoConsSaldosPorProduto& f = consulta(101, true);
-    EXPECT_EQ(grade(f), (QStringList{"AZUL (1)|1|P:5,00 Nome Loja:LOJA CENTRO", "AZUL (1)|2|M:6,00 Nome Loja:LOJA NORTE",
-                                     "VERDE (2)|3|P:7,00 Con:1,00 Nome Loja:LOJA SUL"}));
+    EXPECT_EQ(grade(f),
+              (QStringList{"AZUL (1)|1|P:5,00 Nome Loja:LOJA CENTRO", "AZUL (1)|2|M:6,00 Nome Loja:LOJA NORTE",
+                           "VERDE (2)|3|P:7,00 Con:1,00 Nome Loja:LOJA SUL"}));
     EXPECT_EQ(titulos(f).last(), "Nome Loja");
     EXPECT_EQ(f.ProgressBar1->maximum(), 3);
     EXPECT_EQ(f.ProgressBar1->value(), 3);
@@ -302,7 +319,8 @@ TEST_F(SaldosPorProdutoTest, AStoreThatCannotBeReadEndsTheRunKeepingTheRowsReadB
     TfoConsSaldosPorProduto& f = consulta(101, true);
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].contains("SLDPR", Qt::CaseInsensitive)) << mensagens[0].toStdString();
-    EXPECT_EQ(grade(f), (QStringList{"AZUL (1)|1|P:5,00 Nome Loja:LOJA CENTRO", "AZUL (1)|2|P:6,00 Nome Loja:LOJA NORTE"}));
+    EXPECT_EQ(grade(f),
+              (QStringList{"AZUL (1)|1|P:5,00 Nome Loja:LOJA CENTRO", "AZUL (1)|2|P:6,00 Nome Loja:LOJA NORTE"}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(f.ProgressBar1->value(), 0);
     EXPECT_FALSE(db::Database::at(emp3).tableExists("SLDPR"));  // nothing is made in another store
@@ -330,7 +348,7 @@ struct CasoCaixa {
 TEST_F(SaldosPorProdutoTest, TheAllStoresBoxByInstallationLevelAndPermission)
 {
     const CasoCaixa casos[] = {
-        {207, "USU", false, false, true}, {329, "", false, false, true},  {51, "ADM", false, false, true},
+        {207, "USU", false, false, true}, {329, "", false, false, true},    {51, "ADM", false, false, true},
         {51, "SUP", false, false, true},  {51, "USU", false, false, false}, {1, "SUP", false, false, false},
         {51, "SUP", true, false, false},  {207, "SUP", true, false, false}, {207, "USU", true, true, true},
     };
