@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -282,7 +283,11 @@ void TfoConsSaldosPorProduto::leSaldos(int codigo, const QString& anoMes, const 
 void TfoConsSaldosPorProduto::mostraResultado()
 {
     resultado_->grava();
-    TTmp019->close();
+    {
+        // The grid reads the rows once, when the query opens again.
+        const QSignalBlocker quieto(TTmp019);
+        TTmp019->close();
+    }
     TTmp019->open();
     TTmp019->first();
     montaGrade(true);

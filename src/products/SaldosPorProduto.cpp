@@ -26,7 +26,8 @@ constexpr int kHistCondicional2 = 55;
 constexpr int kLojasNumeradas = 7;
 
 // The month's balances (part 0) and the on-approval sums by colour and size (part 1), one
-// statement. The items are sought along their "Reduzido" index (branch, product).
+// statement, in no particular order. The items are sought along their "Reduzido" index (branch,
+// product).
 QString sqlSaldosLoja()
 {
     data::registerDataTables();
@@ -41,8 +42,7 @@ QString sqlSaldosLoja()
                " AND B.Cod_Clifor = A.Cod_Clifor AND B.DT_ENTRADA = A.DT_ENTRADA"
                " WHERE %1 = ? AND %2 = ? AND (B.Est_Hist = %3 OR B.Est_Hist = %4)"
                " AND (A.COD_VENDA = ? OR A.COD_VENDA IS NULL)"
-               " GROUP BY A.Cod_Deposi, A.TAMANHO"
-               " ORDER BY 1, 2, 3")
+               " GROUP BY A.Cod_Deposi, A.TAMANHO")
         .arg(termos[0], termos[1])
         .arg(kHistCondicional1)
         .arg(kHistCondicional2);
@@ -113,6 +113,7 @@ SaldosLoja LeSaldosLoja(const LojaSaldo& loja, bool propria, int filial, const Q
     st.bindAll({filial, anoMes, codReduz, filial, codReduz, QString()});
 
     SaldosLoja r;
+    QMap<std::pair<int, QString>, double> naoCadastrados;  // reported by colour, then size
     QHash<int, size_t> linhaDaCor;
     const auto linha = [&](int cor) -> LinhaSaldo& {
         auto it = linhaDaCor.find(cor);
@@ -140,9 +141,11 @@ SaldosLoja LeSaldosLoja(const LojaSaldo& loja, bool propria, int filial, const Q
         } else if (tamanho.isEmpty()) {
             if (tamanhos.isEmpty()) l.tamanho[0] = quantidade;  // "Qtd"
         } else if (propria && quantidade > 0) {
-            r.avisos << AvisoTamanhoNaoCadastrado(tamanho, quantidade);
+            naoCadastrados.insert({cor, tamanho}, quantidade);
         }
     }
+    for (auto it = naoCadastrados.cbegin(); it != naoCadastrados.cend(); ++it)
+        r.avisos << AvisoTamanhoNaoCadastrado(it.key().second, it.value());
     return r;
 }
 
