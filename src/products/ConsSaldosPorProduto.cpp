@@ -101,6 +101,7 @@ TfoConsSaldosPorProduto::TfoConsSaldosPorProduto(QWidget* parent) : QWidget(pare
     TTmp019->setSql(ResultadoSaldos::sqlLinhas());
     TTmp019->open();
     montaGrade(false);
+    resize(1340, 660);  // the result's columns side by side; a kept placement overrides it
     if (foundation::FormStorage* armazenamento = foundation::ConfiguraArmazenamentoForm(kNomeJanelaSaldos, this))
         for (QCheckBox* b : {chkTodasAsLojas, ChkOcultarCor, chkOcultarTamanhos})
             armazenamento->storeProperty(b, "checked");
@@ -189,15 +190,15 @@ QWidget* TfoConsSaldosPorProduto::criaOpcoes()
 
 void TfoConsSaldosPorProduto::montaGrade(bool nomeLoja)
 {
-    QList<ui::GridColumn> colunas{{QStringLiteral("Cor"), 150, QStringLiteral("Cor")},
+    QList<ui::GridColumn> colunas{{QStringLiteral("Cor"), 140, QStringLiteral("Cor")},
                                   {QStringLiteral("Loja"), 30, QStringLiteral("Lj.")}};
     for (int n = 1; n <= kColunasTamanho; ++n) {
         // An emptied title stays empty (the model shows the field's name for no title at all).
         const QString titulo = titulos_[n - 1].isEmpty() ? QStringLiteral(" ") : titulos_[n - 1];
-        colunas << ui::GridColumn{QStringLiteral("Tamanho%1").arg(n), 55, titulo, 2};
-        colunas << ui::GridColumn{QStringLiteral("T%1Condic").arg(n), 45, QStringLiteral("Con"), 2};
+        colunas << ui::GridColumn{QStringLiteral("Tamanho%1").arg(n), 52, titulo, 2};
+        colunas << ui::GridColumn{QStringLiteral("T%1Condic").arg(n), 42, QStringLiteral("Con"), 2};
     }
-    if (nomeLoja) colunas << ui::GridColumn{kCalcNomeLoja, 200, QStringLiteral("Nome Loja")};
+    if (nomeLoja) colunas << ui::GridColumn{kCalcNomeLoja, 180, QStringLiteral("Nome Loja")};
     // The same columns as the last run's: the grid read the rows again as the query reopened.
     if (modeloResultado_ && modeloResultado_->columns().size() == colunas.size()) {
         bool iguais = true;
@@ -388,7 +389,9 @@ void AbreConsSaldosPorProduto(int codReduz)
     f.show();
     f.raise();
     f.activateWindow();
+    // Showing puts the focus into the code box, whose entry empties the boxes; the list stays.
     f.Edit1->setFocus();
+    f.Edit1Enter();
 }
 
 }  // namespace plexon::products

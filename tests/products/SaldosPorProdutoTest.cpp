@@ -382,6 +382,7 @@ TEST_F(SaldosPorProdutoTest, TheRegisterOpensOneConsultationBehindItsPermissionA
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->windowTitle(), "Consulta de Saldos por Produto");
     EXPECT_EQ(f->meMesAno->text(), "03/2026");
+    EXPECT_TRUE(f->Edit1->text().isEmpty());  // emptied on entry, the list staying on the product
     EXPECT_EQ(f->TEstproma->value("Cod_Reduz"), products::FoCadProduto->TEstProma->value("Cod_Reduz"));
     item->trigger();
     EXPECT_EQ(foConsSaldosPorProduto, f.data());
