@@ -53,10 +53,12 @@ const QString kSqlTamanhos = QStringLiteral(
     " WHERE t.Filial = ? AND t.Cod_Reduz = ? GROUP BY t.TAMANHO"
     " ORDER BY CASE WHEN MIN(g.Codigo) IS NULL THEN 1 ELSE 0 END, MIN(g.Codigo), t.TAMANHO");
 
-// Position (0-based) of the size among the product's, stopping at the first equal text; -1 when
-// the product lacks it.
-int posicaoTamanho(const QStringList& tamanhos, const QString& tamanho)
+// The column (0-based) of a size: its position among the product's sizes, stopping at the first
+// equal text, or the first ("Qtd") for no size of a product without sizes; -1 for a size the
+// product lacks; kColunasTamanho or more for one beyond the tenth, which has no column.
+int colunaTamanho(const QStringList& tamanhos, const QString& tamanho)
 {
+    if (tamanho.isEmpty() && tamanhos.isEmpty()) return 0;
     return int(tamanhos.indexOf(tamanho));
 }
 
@@ -128,19 +130,12 @@ SaldosLoja LeSaldosLoja(const LojaSaldo& loja, bool propria, int filial, const Q
         const int cor = st.value(1).toInt();
         const QString tamanho = st.value(2, db::FieldType::Text).toString();
         const double quantidade = st.value(3).toDouble();
-        const int n = posicaoTamanho(tamanhos, tamanho);
-        if (condicional) {
-            if (quantidade == 0) continue;  // a sum of 0 leaves the rows as they are
-            LinhaSaldo& l = linha(cor);
-            if (n >= 0 && n < kColunasTamanho) l.condicional[n] = quantidade;
-            continue;
-        }
+        const int n = colunaTamanho(tamanhos, tamanho);
+        if (condicional && quantidade == 0) continue;  // a sum of 0 leaves the rows as they are
         LinhaSaldo& l = linha(cor);
         if (n >= 0) {
-            if (n < kColunasTamanho) l.tamanho[n] = quantidade;
-        } else if (tamanho.isEmpty()) {
-            if (tamanhos.isEmpty()) l.tamanho[0] = quantidade;  // "Qtd"
-        } else if (propria && quantidade > 0) {
+            if (n < kColunasTamanho) (condicional ? l.condicional : l.tamanho)[n] = quantidade;
+        } else if (!condicional && propria && !tamanho.isEmpty() && quantidade > 0) {
             naoCadastrados.insert({cor, tamanho}, quantidade);
         }
     }

@@ -183,13 +183,13 @@ TEST_F(SaldosPorProdutoTest, OwnStoreRowsBySizeAndColour)
     QStringList onze;
     for (int i = 1; i <= 11; ++i) onze << QStringLiteral("N%1").arg(i);
     const CasoProprio casos[] = {
-        {"a product without sizes fills Qtd",
+        {"a product without sizes fills Qtd and its on-approval column",
          102,
          {},
          {{1, "", 5}, {2, "", 7}},
-         {},
+         {{11, 102, 1, "", 2}},
          {"Cor", "Lj.", "Qtd", "Con", "", "Con"},
-         {"AZUL (1)|1|Qtd:5,00", "VERDE (2)|1|Qtd:7,00"},
+         {"AZUL (1)|1|Qtd:5,00 Con:2,00", "VERDE (2)|1|Qtd:7,00"},
          {}},
         {"the eleventh size has no column",
          103,
