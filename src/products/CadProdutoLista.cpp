@@ -6,6 +6,7 @@
 #include "foundation/FormControls.h"
 #include "foundation/LayoutGrid.h"
 #include "foundation/Permissoes.h"
+#include "products/ConsSaldosPorProduto.h"
 #include "products/ConsultaEntradasProdutos.h"
 #include "products/ConsFichaEstoque2.h"
 #include "products/FichadeEstoque.h"
@@ -269,7 +270,7 @@ void TFoCadProduto::criaMenus()
         {"MnConsultaFichaEstoque", "Consulta Ficha de Estoque",
          [this, fichaPorCor] { fichaPorCor ? AbreFichaEstoque2(codigoAtual()) : AbreFichaEstoque(codigoAtual()); }},
         {"MnConsultaMovimentacao", "Consulta Movimentação do Produto", [this] { MovimentacaoClick(); }},
-        {"MnConsultaSaldo", "Consulta Saldo Produto", {}},
+        {"MnConsultaSaldo", "Consulta Saldo Produto", [this] { AbreConsSaldosPorProduto(codigoAtual()); }},
         {"MnLogAlteracaoDescricao", "Consulta Log de Alteração de Descrição do Produto",
          [this] { LogAlteracaoDescricaoClick(); }},
         {"MnAliquotasImportacao", "Cadastro de Alíquotas de Importação Por Origem", [this] { ImpImportacaoClick(); }},

@@ -10,7 +10,7 @@ std::unique_ptr<Engine> Engine::open(const QString& connectionName, const QStrin
 {
     if (auto server = ServerSettings::ofInstallation())
         return std::make_unique<PgEngine>(connectionName, *server, folder, processPrivate);
-    return std::make_unique<SqliteEngine>(connectionName, SqliteEngine::fileOf(folder));
+    return std::make_unique<SqliteEngine>(connectionName, SqliteEngine::fileOf(folder), processPrivate);
 }
 
 bool Engine::hasDatabase(const QString& folder)

@@ -68,11 +68,11 @@ bool SqliteEngine::hasFile(const QString& folder)
     return QFileInfo::exists(fileOf(folder));
 }
 
-SqliteEngine::SqliteEngine(const QString& connectionName, const QString& file)
+SqliteEngine::SqliteEngine(const QString& connectionName, const QString& file, bool processPrivate)
     : connectionName_(connectionName), file_(file)
 {
     try {
-        configure(file);
+        configure(file, processPrivate);
     } catch (const DbError& e) {
         release();  // a failed open leaves no connection behind
         throw DbError(failureReason(e), e.kind());
@@ -106,7 +106,7 @@ SqliteEngine::~SqliteEngine()
     release();
 }
 
-void SqliteEngine::configure(const QString& file)
+void SqliteEngine::configure(const QString& file, bool processPrivate)
 {
     QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     qdb.setDatabaseName(file);
@@ -127,7 +127,7 @@ void SqliteEngine::configure(const QString& file)
     // A file that is no database answers at the first statement that reads it.
     exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     useWriteAheadLog(file);
-    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    exec(processPrivate ? QStringLiteral("PRAGMA synchronous=OFF") : QStringLiteral("PRAGMA synchronous=FULL"));
     exec(QStringLiteral("PRAGMA cache_size=-16384"));  // 16 MB: the window queries of a walk re-seek the index
 }
 

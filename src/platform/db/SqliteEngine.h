@@ -13,7 +13,10 @@ public:
     static QString fileOf(const QString& folder);
     static bool hasFile(const QString& folder);
 
-    SqliteEngine(const QString& connectionName, const QString& file);
+    // A process's own folder (its work tables, remade at each use and gone with the program)
+    // waits for no disk flush at a commit; every other folder's commits are on disk when they
+    // return.
+    SqliteEngine(const QString& connectionName, const QString& file, bool processPrivate = false);
     ~SqliteEngine() override;
 
     sqlite3* handle() const { return db_; }
@@ -33,7 +36,7 @@ public:
     QSet<QString> storedIndexNames(const QString& table) override;
 
 private:
-    void configure(const QString& file);
+    void configure(const QString& file, bool processPrivate);
     QString failureReason(const class DbError& error) const;
     void useWriteAheadLog(const QString& file);
     void release();

@@ -64,6 +64,23 @@ TEST_F(DatabaseTest, AReadOnlyFolderIsNamedAsTheCause)
     EXPECT_EQ(e.message(), QString("Cannot open the database in folder %1: the folder is read-only.").arg(folder));
 }
 
+// A process's own work tables need no flush to disk at each commit; shared folders keep it.
+TEST_F(DatabaseTest, OnlyAProcesssOwnFolderCommitsWithoutWaitingForTheDisk)
+{
+    if (plexon::test::onDatabaseServer()) GTEST_SKIP() << "the server's own tables of a program are temporary";
+    const QString own = dir.mkdir("TmpDb");
+    Database::markProcessPrivate(own);
+    const auto synchronous = [](const QString& folder) {
+        Statement& st = Database::at(folder).prepare("PRAGMA synchronous");
+        EXPECT_TRUE(st.step());
+        const int value = st.value(0).toInt();
+        st.reset();
+        return value;
+    };
+    EXPECT_EQ(synchronous(own), 0);                   // OFF
+    EXPECT_EQ(synchronous(dir.mkdir("empresa")), 2);  // FULL
+}
+
 TEST_F(DatabaseTest, AFolderThatOpenedIsCachedAndWorks)
 {
     Database& db = Database::at(dir.path());
