@@ -9,6 +9,7 @@
 #include "platform/db/WriteTransaction.h"
 
 #include <limits>
+#include <utility>
 
 namespace plexon::db {
 
@@ -430,6 +431,8 @@ bool Table::fetchFirst(Row& row)
 {
     chunk_ = 16;
     std::vector<Row> rows = fetch(true, nullptr, false, chunk_);
+    startHeld_ = true;
+    endHeld_ = int(rows.size()) < chunk_;
     buf_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     pos_ = 0;
     if (buf_.empty()) return false;
@@ -441,6 +444,8 @@ bool Table::fetchLast(Row& row)
 {
     chunk_ = 16;
     std::vector<Row> rows = fetch(false, nullptr, false, chunk_);
+    endHeld_ = true;
+    startHeld_ = int(rows.size()) < chunk_;
     buf_.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
     if (buf_.empty()) return false;
     pos_ = buf_.size() - 1;
@@ -452,15 +457,18 @@ bool Table::fetchNext(Row& row)
 {
     if (buf_.empty()) return false;
     if (pos_ + 1 >= buf_.size()) {
+        if (std::exchange(endHeld_, false)) return false;
         chunk_ = qMin(chunk_ * 2, kMaxChunk);
         const QVariantList key = orderKey(buf_.back());
         std::vector<Row> rows = fetch(true, &key, false, chunk_);
+        endHeld_ = int(rows.size()) < chunk_;
         if (rows.empty()) return false;
         buf_.insert(buf_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         if (buf_.size() > kMaxBuffer) {
-            const size_t drop = buf_.size() - kMaxBuffer / 2;
-            buf_.erase(buf_.begin(), buf_.begin() + qMin(drop, pos_));
-            pos_ -= qMin(drop, pos_);
+            const size_t drop = qMin(buf_.size() - kMaxBuffer / 2, pos_);
+            buf_.erase(buf_.begin(), buf_.begin() + drop);
+            pos_ -= drop;
+            startHeld_ = startHeld_ && drop == 0;
         }
     }
     row = buf_[++pos_];
@@ -471,13 +479,19 @@ bool Table::fetchPrior(Row& row)
 {
     if (buf_.empty()) return false;
     if (pos_ == 0) {
+        if (std::exchange(startHeld_, false)) return false;
         chunk_ = qMin(chunk_ * 2, kMaxChunk);
         const QVariantList key = orderKey(buf_.front());
         std::vector<Row> rows = fetch(false, &key, false, chunk_);
+        startHeld_ = int(rows.size()) < chunk_;
         if (rows.empty()) return false;
         for (Row& r : rows) buf_.push_front(std::move(r));
         pos_ += rows.size();
-        if (buf_.size() > kMaxBuffer) buf_.resize(qMax(pos_ + 1, kMaxBuffer / 2));
+        const size_t keep = qMax(pos_ + 1, kMaxBuffer / 2);
+        if (buf_.size() > kMaxBuffer && keep < buf_.size()) {
+            buf_.resize(keep);
+            endHeld_ = false;
+        }
     }
     row = buf_[--pos_];
     return true;
@@ -498,6 +512,7 @@ void Table::doPositionOn(const Row& row)
     buf_.assign(1, row);
     pos_ = 0;
     chunk_ = 16;
+    startHeld_ = endHeld_ = false;
 }
 
 void Table::positionAndShow(const Row& row)
@@ -605,14 +620,18 @@ bool Table::doDelete(const Row& row, Row& next)
         db_->releaseRecord(lock);
     }
     const QVariantList key = orderKey(row);
-    std::vector<Row> after = fetch(true, &key, false, 16);
+    chunk_ = 16;
+    std::vector<Row> after = fetch(true, &key, false, chunk_);
+    startHeld_ = false;
+    endHeld_ = int(after.size()) < chunk_;
     if (!after.empty()) {
         buf_.assign(after.begin(), after.end());
         pos_ = 0;
         next = buf_.front();
         return true;
     }
-    std::vector<Row> before = fetch(false, &key, false, 16);
+    std::vector<Row> before = fetch(false, &key, false, chunk_);
+    startHeld_ = int(before.size()) < chunk_;
     if (!before.empty()) {
         buf_.assign(before.rbegin(), before.rend());
         pos_ = buf_.size() - 1;

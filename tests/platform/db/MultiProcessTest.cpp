@@ -115,6 +115,57 @@ TEST_F(MultiProcessTest, SeveralProgramsOpeningANewFolderAtTheSameInstantAllGetI
     }
 }
 
+// A walk along a range reads it in windows: rows another program adds beyond the rows read
+// show up as the walk reaches them. The end of the range stands as of the read that found it,
+// as a single query's would; a move on from the end reads again and sees the rows added since.
+TEST_F(MultiProcessTest, AWalkAlongARangeSeesRowsAnotherProgramAddsBeyondWhatItRead)
+{
+    Table t(dir.path(), "Numerado");
+    t.open();
+    for (int c = 1; c <= 16; ++c) addDocument(t, c);  // one full first window
+    t.insert();
+    t.setValue("Filial", 2);  // past the range
+    t.setValue("Codigo", 1);
+    t.post();
+    auto addElsewhere = [&](int count) {
+        auto w = start({"number", dir.path(), QString::number(count)});
+        ASSERT_TRUE(w->waitForFinished(60000));
+        ASSERT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+    };
+    auto code = [&] { return t.fieldByName("Codigo").asInteger(); };
+
+    t.setRange({1});
+    for (int c = 1; c < 16; ++c) t.next();
+    ASSERT_EQ(code(), 16);
+    addElsewhere(3);  // 17 to 19, after the window read
+    t.next();
+    EXPECT_EQ(code(), 17) << "read beyond the rows held";
+    addElsewhere(2);  // 20 and 21, after the read that brought 17 to 19 and found the end
+    QList<int> walked{17};
+    for (t.next(); !t.eof(); t.next()) walked << code();
+    EXPECT_EQ(walked, (QList<int>{17, 18, 19})) << "the end as of the read that found it";
+    EXPECT_EQ(code(), 19);
+
+    t.next();
+    EXPECT_FALSE(t.eof()) << "a move on from the end reads again";
+    EXPECT_EQ(code(), 20);
+    t.next();
+    EXPECT_EQ(code(), 21);
+    t.next();
+    EXPECT_TRUE(t.eof());
+
+    // The same backward: a row added before the first one shows up on a move on from the start.
+    QList<int> back;
+    for (t.last(); !t.bof(); t.prior()) back.prepend(code());
+    EXPECT_EQ(back.size(), 21);
+    Table other(dir.path(), "Numerado");
+    other.open();
+    addDocument(other, 0);
+    t.prior();
+    EXPECT_FALSE(t.bof());
+    EXPECT_EQ(code(), 0);
+}
+
 TEST_F(MultiProcessTest, ARecordHeldByAnotherProcessIsLockedUntilThatProcessDies)
 {
     Table t(dir.path(), "Numerado");
