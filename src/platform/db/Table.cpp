@@ -14,7 +14,8 @@
 namespace plexon::db {
 
 namespace {
-constexpr int kMaxChunk = 512;
+// Rows asked of a cursor's first window; each window after it asks for more, up to a limit.
+constexpr int kFirstWindow = 16;
 constexpr size_t kMaxBuffer = 1024;
 
 QStringList splitFields(const QString& list)
@@ -213,7 +214,7 @@ std::vector<FieldDef> Table::doOpen()
                  QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", ")), rowId_);
     buf_.clear();
     pos_ = 0;
-    chunk_ = 16;
+    chunk_ = kFirstWindow;
     linkedKey_ = masterKey();
     linkedKnown_ = true;
     openDatasets::opened(this, databaseName_);
@@ -427,9 +428,19 @@ void Table::readWindows(const Window* windows, size_t count, bool ascending, int
     st.reset();
 }
 
+int Table::firstWindow() const
+{
+    return hasRange_ && db_->engine().roundTripPerStatement() ? 256 : kFirstWindow;
+}
+
+int Table::nextWindow() const
+{
+    return db_->engine().roundTripPerStatement() ? qMin(chunk_ * 4, 2048) : qMin(chunk_ * 2, 512);
+}
+
 bool Table::fetchFirst(Row& row)
 {
-    chunk_ = 16;
+    chunk_ = firstWindow();
     std::vector<Row> rows = fetch(true, nullptr, false, chunk_);
     startHeld_ = true;
     endHeld_ = int(rows.size()) < chunk_;
@@ -442,7 +453,7 @@ bool Table::fetchFirst(Row& row)
 
 bool Table::fetchLast(Row& row)
 {
-    chunk_ = 16;
+    chunk_ = firstWindow();
     std::vector<Row> rows = fetch(false, nullptr, false, chunk_);
     endHeld_ = true;
     startHeld_ = int(rows.size()) < chunk_;
@@ -458,7 +469,7 @@ bool Table::fetchNext(Row& row)
     if (buf_.empty()) return false;
     if (pos_ + 1 >= buf_.size()) {
         if (std::exchange(endHeld_, false)) return false;
-        chunk_ = qMin(chunk_ * 2, kMaxChunk);
+        chunk_ = nextWindow();
         const QVariantList key = orderKey(buf_.back());
         std::vector<Row> rows = fetch(true, &key, false, chunk_);
         endHeld_ = int(rows.size()) < chunk_;
@@ -480,7 +491,7 @@ bool Table::fetchPrior(Row& row)
     if (buf_.empty()) return false;
     if (pos_ == 0) {
         if (std::exchange(startHeld_, false)) return false;
-        chunk_ = qMin(chunk_ * 2, kMaxChunk);
+        chunk_ = nextWindow();
         const QVariantList key = orderKey(buf_.front());
         std::vector<Row> rows = fetch(false, &key, false, chunk_);
         startHeld_ = int(rows.size()) < chunk_;
@@ -511,7 +522,7 @@ void Table::doPositionOn(const Row& row)
 {
     buf_.assign(1, row);
     pos_ = 0;
-    chunk_ = 16;
+    chunk_ = kFirstWindow;
     startHeld_ = endHeld_ = false;
 }
 
@@ -620,7 +631,7 @@ bool Table::doDelete(const Row& row, Row& next)
         db_->releaseRecord(lock);
     }
     const QVariantList key = orderKey(row);
-    chunk_ = 16;
+    chunk_ = kFirstWindow;
     std::vector<Row> after = fetch(true, &key, false, chunk_);
     startHeld_ = false;
     endHeld_ = int(after.size()) < chunk_;

@@ -131,6 +131,12 @@ private:
     void readWindows(const Window* windows, size_t count, bool ascending, int limit, std::vector<Row>& rows);
     // The order parts from `fixedParts` on, then the row identity: "A, B DESC, id".
     QString orderList(int fixedParts, bool ascending) const;
+    // Rows asked of the first window of a walk from an end and of the window after `chunk_`.
+    // Where every statement is a round trip to a server, the round trips are what a walk waits
+    // for: windows grow faster and larger there, and a range, which a program sets to read it,
+    // starts larger.
+    int firstWindow() const;
+    int nextWindow() const;
     QString keyExpression(int part) const;
     Row readRow(class Statement& st);
     QVariantList lockKey(const Row& row) const;

@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
 #include "support/TempDir.h"
 
@@ -120,13 +121,18 @@ TEST_F(MultiProcessTest, SeveralProgramsOpeningANewFolderAtTheSameInstantAllGetI
 // as a single query's would; a move on from the end reads again and sees the rows added since.
 TEST_F(MultiProcessTest, AWalkAlongARangeSeesRowsAnotherProgramAddsBeyondWhatItRead)
 {
+    const int first = 300;  // more than a first window holds
     Table t(dir.path(), "Numerado");
     t.open();
-    for (int c = 1; c <= 16; ++c) addDocument(t, c);  // one full first window
-    t.insert();
-    t.setValue("Filial", 2);  // past the range
-    t.setValue("Codigo", 1);
-    t.post();
+    {
+        WriteTransaction batch(dir.path());
+        for (int c = 1; c <= first; ++c) addDocument(t, c);
+        t.insert();
+        t.setValue("Filial", 2);  // past the range
+        t.setValue("Codigo", 1);
+        t.post();
+        batch.commit();
+    }
     auto addElsewhere = [&](int count) {
         auto w = start({"number", dir.path(), QString::number(count)});
         ASSERT_TRUE(w->waitForFinished(60000));
@@ -134,30 +140,30 @@ TEST_F(MultiProcessTest, AWalkAlongARangeSeesRowsAnotherProgramAddsBeyondWhatItR
     };
     auto code = [&] { return t.fieldByName("Codigo").asInteger(); };
 
-    t.setRange({1});
-    for (int c = 1; c < 16; ++c) t.next();
-    ASSERT_EQ(code(), 16);
-    addElsewhere(3);  // 17 to 19, after the window read
-    t.next();
-    EXPECT_EQ(code(), 17) << "read beyond the rows held";
-    addElsewhere(2);  // 20 and 21, after the read that brought 17 to 19 and found the end
-    QList<int> walked{17};
-    for (t.next(); !t.eof(); t.next()) walked << code();
-    EXPECT_EQ(walked, (QList<int>{17, 18, 19})) << "the end as of the read that found it";
-    EXPECT_EQ(code(), 19);
+    t.setRange({1});  // reads the first window
+    addElsewhere(3);
+    QList<int> walked;
+    for (; !t.eof(); t.next()) walked << code();
+    EXPECT_EQ(walked.size(), first + 3);
+    EXPECT_EQ(walked.last(), first + 3) << "rows added beyond the first window";
 
+    t.last();  // a read that finds the end
+    addElsewhere(2);
+    t.next();
+    EXPECT_TRUE(t.eof()) << "the end as of the read that found it";
+    EXPECT_EQ(code(), first + 3);
     t.next();
     EXPECT_FALSE(t.eof()) << "a move on from the end reads again";
-    EXPECT_EQ(code(), 20);
+    EXPECT_EQ(code(), first + 4);
     t.next();
-    EXPECT_EQ(code(), 21);
+    EXPECT_EQ(code(), first + 5);
     t.next();
     EXPECT_TRUE(t.eof());
 
     // The same backward: a row added before the first one shows up on a move on from the start.
     QList<int> back;
     for (t.last(); !t.bof(); t.prior()) back.prepend(code());
-    EXPECT_EQ(back.size(), 21);
+    EXPECT_EQ(back.size(), first + 5);
     Table other(dir.path(), "Numerado");
     other.open();
     addDocument(other, 0);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 using namespace plexon::db;
@@ -390,12 +391,13 @@ TEST_F(TableTest, NavigationBofEofAcrossManyWindows)
     EXPECT_EQ(t.recordCount(), 1500);
 }
 
-// Ranges whose sizes fall on both sides of every window boundary (windows of 16, 32, 64... rows),
-// walked forward and backward: every row once, in order, and eof/bof on the last/first row, also
-// when asked again; rows of the neighbouring filiais stay out.
+// Ranges whose sizes fall on both sides of the boundaries of the windows the cursor reads (of 16,
+// 32, 64... rows in a file; on a server, of 256 and then four times more for a range), walked
+// forward and backward: every row once, in order, and eof/bof on the last/first row, also when
+// asked again; rows of the neighbouring filiais stay out. The whole table walks the same.
 TEST_F(TableTest, EofAndBofAtWindowBoundaries)
 {
-    const int sizes[] = {0, 1, 15, 16, 17, 47, 48, 49, 111, 112, 113, 300};
+    const int sizes[] = {0, 1, 15, 16, 17, 47, 48, 49, 111, 112, 113, 255, 256, 257};
     Table t(dir.path(), "Cliente");
     t.open();
     {
@@ -432,6 +434,13 @@ TEST_F(TableTest, EofAndBofAtWindowBoundaries)
         for (; !t.bof(); t.prior()) ++before;
         EXPECT_EQ(after + before, n + 1) << "the row found is counted on both sides";
     }
+    t.cancelRange();
+    const int total = std::accumulate(std::begin(sizes), std::end(sizes), 0);
+    int forward = 0, backward = 0;
+    for (t.first(); !t.eof(); t.next()) ++forward;
+    for (t.last(); !t.bof(); t.prior()) ++backward;
+    EXPECT_EQ(forward, total);
+    EXPECT_EQ(backward, total);
 }
 
 TEST_F(TableTest, WindowsOnTheCaseInsensitiveIndexKeepOrderAcrossTiesRangesAndSearches)
