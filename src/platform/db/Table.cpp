@@ -349,32 +349,36 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
         return rows;
     }
     // The rows beyond a key (k0, ..., kn) are those equal to it on parts 0..j-1 and beyond it on
-    // part j, for j from n down to 0: one index seek each, read in turn in index order. A single
-    // row value "(p0, ..., pn) > (...)" would scan instead when p0 is an expression.
+    // part j, for j from n down to 0: one index seek each, read in turn in index order until
+    // enough rows came (each window is written only when it is to be read). A single row value
+    // "(p0, ..., pn) > (...)" would scan instead when p0 is an expression.
     const int n = int(after->size());
-    std::vector<Window> windows;
-    for (int j = n - 1; j >= 0; --j) {
-        Where w = conditions(j);
-        const bool orEqual = inclusive && j == n - 1;
-        if (!orEqual && j < w.fixed.size() && w.fixed[j] == after->at(j)) continue;  // nothing beyond
-        for (int i = 0; i < j; ++i) {
-            w.conditions << compareItem(db_->engine(), keyExpression(i), "=");
-            w.params << after->at(i);
+    int j = n;
+    auto nextWindow = [&](Window& window) {
+        while (--j >= 0) {
+            Where w = conditions(j);
+            const bool orEqual = inclusive && j == n - 1;
+            if (!orEqual && j < w.fixed.size() && w.fixed[j] == after->at(j)) continue;  // nothing beyond
+            for (int i = 0; i < j; ++i) {
+                w.conditions << compareItem(db_->engine(), keyExpression(i), "=");
+                w.params << after->at(i);
+            }
+            w.conditions << compareItem(db_->engine(), keyExpression(j),
+                                        ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
+            w.params << after->at(j);
+            const int fixedParts = qMax(j, int(w.fixed.size()));
+            window = {std::move(w), fixedParts};
+            return true;
         }
-        w.conditions << compareItem(db_->engine(), keyExpression(j),
-                                    ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
-        w.params << after->at(j);
-        const int fixedParts = qMax(j, int(w.fixed.size()));
-        windows.push_back({std::move(w), fixedParts});
-    }
+        return false;
+    };
     // Beyond a whole key, the first window holds only the rows tied with it on every order part:
     // few, so where each statement is a round trip to a server they come with the next window.
-    const bool joinTies =
-        !inclusive && n == orderExprs_.size() + 1 && windows.size() > 1 && db_->engine().roundTripPerStatement();
-    for (size_t k = 0; k < windows.size() && int(rows.size()) < limit;) {
-        const size_t count = k == 0 && joinTies ? 2 : 1;
-        readWindows(&windows[k], count, ascending, limit - int(rows.size()), rows);
-        k += count;
+    bool joinTies = !inclusive && n == orderExprs_.size() + 1 && db_->engine().roundTripPerStatement();
+    Window windows[2];
+    while (int(rows.size()) < limit && nextWindow(windows[0])) {
+        const size_t count = std::exchange(joinTies, false) && nextWindow(windows[1]) ? 2 : 1;
+        readWindows(windows, count, ascending, limit - int(rows.size()), rows);
     }
     return rows;
 }
