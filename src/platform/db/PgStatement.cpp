@@ -52,9 +52,8 @@ QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
     for (int i = 0; i < n;) {
         const QChar c = sql[i];
         if (like == Like::Pattern && !c.isSpace()) {
-            const bool escapes =
-                QStringView(sql).mid(i, 6).compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0 &&
-                (i + 6 >= n || !(isNameStart(sql[i + 6]) || sql[i + 6].isDigit()));
+            const bool escapes = QStringView(sql).mid(i, 6).compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0 &&
+                                 (i + 6 >= n || !(isNameStart(sql[i + 6]) || sql[i + 6].isDigit()));
             // A pattern that goes on as an expression ("? || '%'") keeps the server's rule.
             if (!escapes && c != QLatin1Char('|')) out += QLatin1String(" ESCAPE '' ");
             like = Like::None;

@@ -14,8 +14,12 @@
 namespace plexon::db {
 
 namespace {
-// Rows asked of a cursor's first window; each window after it asks for more, up to a limit.
+// Rows asked of a cursor's first window; each window after it asks for more, up to a limit. On a
+// server, windows grow faster and larger, and a range's first window is larger.
 constexpr int kFirstWindow = 16;
+constexpr int kMaxWindow = 512;
+constexpr int kServerRangeFirstWindow = 256;
+constexpr int kMaxServerWindow = 2048;
 constexpr size_t kMaxBuffer = 1024;
 
 QStringList splitFields(const QString& list)
@@ -434,12 +438,12 @@ void Table::readWindows(const Window* windows, size_t count, bool ascending, int
 
 int Table::firstWindow() const
 {
-    return hasRange_ && db_->engine().roundTripPerStatement() ? 256 : kFirstWindow;
+    return hasRange_ && db_->engine().roundTripPerStatement() ? kServerRangeFirstWindow : kFirstWindow;
 }
 
 int Table::nextWindow() const
 {
-    return db_->engine().roundTripPerStatement() ? qMin(chunk_ * 4, 2048) : qMin(chunk_ * 2, 512);
+    return db_->engine().roundTripPerStatement() ? qMin(chunk_ * 4, kMaxServerWindow) : qMin(chunk_ * 2, kMaxWindow);
 }
 
 bool Table::fetchFirst(Row& row)
