@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 #include <QLocale>
+#include <charconv>
 
 namespace plexon::db {
 
@@ -257,6 +258,46 @@ QVariant PgStatement::value(int column) const
 
 QVariant PgStatement::value(int column, FieldType type) const
 {
+    if (!result_ || row_ < 0 || row_ >= PQntuples(result_) || PQgetisnull(result_, row_, column))
+        return fromStored(QVariant(), type);
+    // Numbers parsed and texts (dates among them) decoded straight from the result's bytes, for
+    // the usual pairs of column and field type; the others through the column's own value.
+    const char* text = PQgetvalue(result_, row_, column);
+    const char* end = text + PQgetlength(result_, row_, column);
+    switch (PQftype(result_, column)) {
+        case kInt2:
+        case kInt4:
+        case kInt8: {
+            qint64 n = 0;
+            if (std::from_chars(text, end, n).ptr != end) break;
+            switch (type) {
+                case FieldType::Short:
+                case FieldType::Long:
+                case FieldType::AutoInc:
+                    return static_cast<int>(n);
+                case FieldType::Number:
+                    return static_cast<double>(n);
+                case FieldType::Logical:
+                    return n != 0;
+                default:
+                    break;
+            }
+            break;
+        }
+        case kFloat4:
+        case kFloat8:
+        case kNumeric: {
+            double d = 0;
+            if (type == FieldType::Number && std::from_chars(text, end, d).ptr == end) return d;
+            break;
+        }
+        case kBool:
+        case kBytea:
+        case kOid:
+            break;
+        default:
+            return fromStoredText(text, int(end - text), type);
+    }
     return fromStored(value(column), type);
 }
 

@@ -98,14 +98,17 @@ QSet<QString> storedColumnNames(Engine& engine, const QString& table)
     return names;
 }
 
-QString indexSql(const TableDef& def, const IndexDef& idx)
+QString indexSql(const Engine& engine, const TableDef& def, const IndexDef& idx)
 {
+    const QString direction = idx.descending ? QStringLiteral(" DESC") : QString();
     QStringList parts;
-    for (const QString& name : idx.fields) {
-        QString e = orderExpression(*def.findField(name), idx.caseInsensitive, false);
-        if (idx.descending) e += QLatin1String(" DESC");
-        parts << e;
-    }
+    for (const QString& name : idx.fields)
+        parts << orderExpression(*def.findField(name), idx.caseInsensitive, false) + direction;
+    // A table cursor orders by the index and then by the row identity. An engine that adds a row
+    // identity of its own ends the indexes that are not unique with it, so that a window of rows
+    // is read straight from the index; otherwise the server sorts every row of a range to give
+    // the first few.
+    if (!idx.unique && !engine.rowIdentityDefinition().isEmpty()) parts << engine.rowIdentity() + direction;
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
         .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), physicalIndexName(def.name, idx.name),
              quoteName(def.name), parts.join(QLatin1String(", ")));
@@ -180,7 +183,7 @@ bool ensureTableSchema(Database& database, const TableDef& def)
             !identity.isEmpty() && !have.contains(db.rowIdentity().toUpper()))
             exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), identity));
     }
-    for (const IndexDef& idx : def.indexes) exec(db, indexSql(def, idx));
+    for (const IndexDef& idx : def.indexes) exec(db, indexSql(db, def, idx));
     change.commit();
     return true;
 }

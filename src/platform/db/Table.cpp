@@ -9,11 +9,17 @@
 #include "platform/db/WriteTransaction.h"
 
 #include <limits>
+#include <utility>
 
 namespace plexon::db {
 
 namespace {
-constexpr int kMaxChunk = 512;
+// Rows asked of a cursor's first window; each window after it asks for more, up to a limit. On a
+// server, windows grow faster and larger, and a range's first window is larger.
+constexpr int kFirstWindow = 16;
+constexpr int kMaxWindow = 512;
+constexpr int kServerRangeFirstWindow = 256;
+constexpr int kMaxServerWindow = 2048;
 constexpr size_t kMaxBuffer = 1024;
 
 QStringList splitFields(const QString& list)
@@ -212,7 +218,7 @@ std::vector<FieldDef> Table::doOpen()
                  QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", ")), rowId_);
     buf_.clear();
     pos_ = 0;
-    chunk_ = 16;
+    chunk_ = kFirstWindow;
     linkedKey_ = masterKey();
     linkedKnown_ = true;
     openDatasets::opened(this, databaseName_);
@@ -347,32 +353,36 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
         return rows;
     }
     // The rows beyond a key (k0, ..., kn) are those equal to it on parts 0..j-1 and beyond it on
-    // part j, for j from n down to 0: one index seek each, read in turn in index order. A single
-    // row value "(p0, ..., pn) > (...)" would scan instead when p0 is an expression.
+    // part j, for j from n down to 0: one index seek each, read in turn in index order until
+    // enough rows came (each window is written only when it is to be read). A single row value
+    // "(p0, ..., pn) > (...)" would scan instead when p0 is an expression.
     const int n = int(after->size());
-    std::vector<Window> windows;
-    for (int j = n - 1; j >= 0; --j) {
-        Where w = conditions(j);
-        const bool orEqual = inclusive && j == n - 1;
-        if (!orEqual && j < w.fixed.size() && w.fixed[j] == after->at(j)) continue;  // nothing beyond
-        for (int i = 0; i < j; ++i) {
-            w.conditions << compareItem(db_->engine(), keyExpression(i), "=");
-            w.params << after->at(i);
+    int j = n;
+    auto nextWindow = [&](Window& window) {
+        while (--j >= 0) {
+            Where w = conditions(j);
+            const bool orEqual = inclusive && j == n - 1;
+            if (!orEqual && j < w.fixed.size() && w.fixed[j] == after->at(j)) continue;  // nothing beyond
+            for (int i = 0; i < j; ++i) {
+                w.conditions << compareItem(db_->engine(), keyExpression(i), "=");
+                w.params << after->at(i);
+            }
+            w.conditions << compareItem(db_->engine(), keyExpression(j),
+                                        ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
+            w.params << after->at(j);
+            const int fixedParts = qMax(j, int(w.fixed.size()));
+            window = {std::move(w), fixedParts};
+            return true;
         }
-        w.conditions << compareItem(db_->engine(), keyExpression(j),
-                                    ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
-        w.params << after->at(j);
-        const int fixedParts = qMax(j, int(w.fixed.size()));
-        windows.push_back({std::move(w), fixedParts});
-    }
+        return false;
+    };
     // Beyond a whole key, the first window holds only the rows tied with it on every order part:
     // few, so where each statement is a round trip to a server they come with the next window.
-    const bool joinTies =
-        !inclusive && n == orderExprs_.size() + 1 && windows.size() > 1 && db_->engine().roundTripPerStatement();
-    for (size_t k = 0; k < windows.size() && int(rows.size()) < limit;) {
-        const size_t count = k == 0 && joinTies ? 2 : 1;
-        readWindows(&windows[k], count, ascending, limit - int(rows.size()), rows);
-        k += count;
+    bool joinTies = !inclusive && n == orderExprs_.size() + 1 && db_->engine().roundTripPerStatement();
+    Window windows[2];
+    while (int(rows.size()) < limit && nextWindow(windows[0])) {
+        const size_t count = std::exchange(joinTies, false) && nextWindow(windows[1]) ? 2 : 1;
+        readWindows(windows, count, ascending, limit - int(rows.size()), rows);
     }
     return rows;
 }
@@ -426,10 +436,22 @@ void Table::readWindows(const Window* windows, size_t count, bool ascending, int
     st.reset();
 }
 
+int Table::firstWindow() const
+{
+    return hasRange_ && db_->engine().roundTripPerStatement() ? kServerRangeFirstWindow : kFirstWindow;
+}
+
+int Table::nextWindow() const
+{
+    return db_->engine().roundTripPerStatement() ? qMin(chunk_ * 4, kMaxServerWindow) : qMin(chunk_ * 2, kMaxWindow);
+}
+
 bool Table::fetchFirst(Row& row)
 {
-    chunk_ = 16;
+    chunk_ = firstWindow();
     std::vector<Row> rows = fetch(true, nullptr, false, chunk_);
+    startHeld_ = true;
+    endHeld_ = int(rows.size()) < chunk_;
     buf_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     pos_ = 0;
     if (buf_.empty()) return false;
@@ -439,8 +461,10 @@ bool Table::fetchFirst(Row& row)
 
 bool Table::fetchLast(Row& row)
 {
-    chunk_ = 16;
+    chunk_ = firstWindow();
     std::vector<Row> rows = fetch(false, nullptr, false, chunk_);
+    endHeld_ = true;
+    startHeld_ = int(rows.size()) < chunk_;
     buf_.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
     if (buf_.empty()) return false;
     pos_ = buf_.size() - 1;
@@ -452,15 +476,18 @@ bool Table::fetchNext(Row& row)
 {
     if (buf_.empty()) return false;
     if (pos_ + 1 >= buf_.size()) {
-        chunk_ = qMin(chunk_ * 2, kMaxChunk);
+        if (std::exchange(endHeld_, false)) return false;
+        chunk_ = nextWindow();
         const QVariantList key = orderKey(buf_.back());
         std::vector<Row> rows = fetch(true, &key, false, chunk_);
+        endHeld_ = int(rows.size()) < chunk_;
         if (rows.empty()) return false;
         buf_.insert(buf_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         if (buf_.size() > kMaxBuffer) {
-            const size_t drop = buf_.size() - kMaxBuffer / 2;
-            buf_.erase(buf_.begin(), buf_.begin() + qMin(drop, pos_));
-            pos_ -= qMin(drop, pos_);
+            const size_t drop = qMin(buf_.size() - kMaxBuffer / 2, pos_);
+            buf_.erase(buf_.begin(), buf_.begin() + drop);
+            pos_ -= drop;
+            startHeld_ = startHeld_ && drop == 0;
         }
     }
     row = buf_[++pos_];
@@ -471,13 +498,19 @@ bool Table::fetchPrior(Row& row)
 {
     if (buf_.empty()) return false;
     if (pos_ == 0) {
-        chunk_ = qMin(chunk_ * 2, kMaxChunk);
+        if (std::exchange(startHeld_, false)) return false;
+        chunk_ = nextWindow();
         const QVariantList key = orderKey(buf_.front());
         std::vector<Row> rows = fetch(false, &key, false, chunk_);
+        startHeld_ = int(rows.size()) < chunk_;
         if (rows.empty()) return false;
         for (Row& r : rows) buf_.push_front(std::move(r));
         pos_ += rows.size();
-        if (buf_.size() > kMaxBuffer) buf_.resize(qMax(pos_ + 1, kMaxBuffer / 2));
+        const size_t keep = qMax(pos_ + 1, kMaxBuffer / 2);
+        if (buf_.size() > kMaxBuffer && keep < buf_.size()) {
+            buf_.resize(keep);
+            endHeld_ = false;
+        }
     }
     row = buf_[--pos_];
     return true;
@@ -497,7 +530,8 @@ void Table::doPositionOn(const Row& row)
 {
     buf_.assign(1, row);
     pos_ = 0;
-    chunk_ = 16;
+    chunk_ = kFirstWindow;
+    startHeld_ = endHeld_ = false;
 }
 
 void Table::positionAndShow(const Row& row)
@@ -605,14 +639,18 @@ bool Table::doDelete(const Row& row, Row& next)
         db_->releaseRecord(lock);
     }
     const QVariantList key = orderKey(row);
-    std::vector<Row> after = fetch(true, &key, false, 16);
+    chunk_ = kFirstWindow;
+    std::vector<Row> after = fetch(true, &key, false, chunk_);
+    startHeld_ = false;
+    endHeld_ = int(after.size()) < chunk_;
     if (!after.empty()) {
         buf_.assign(after.begin(), after.end());
         pos_ = 0;
         next = buf_.front();
         return true;
     }
-    std::vector<Row> before = fetch(false, &key, false, 16);
+    std::vector<Row> before = fetch(false, &key, false, chunk_);
+    startHeld_ = int(before.size()) < chunk_;
     if (!before.empty()) {
         buf_.assign(before.rbegin(), before.rend());
         pos_ = buf_.size() - 1;

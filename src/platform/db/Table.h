@@ -2,7 +2,9 @@
 // A navigational cursor over one stored table: open on an index, ranges on the index's
 // leading fields, find by key, locate, filters with bound values, master-detail links and
 // record locks while editing. Rows are read in small windows along the index, so a large
-// table opens at once and other workstations' posts show up as the cursor moves.
+// table opens at once and other workstations' posts show up as the cursor moves. A window that
+// comes back with fewer rows than asked ends the walk as of its read, as one query would; a move
+// on from that end reads again.
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/RecordLock.h"
@@ -129,6 +131,12 @@ private:
     void readWindows(const Window* windows, size_t count, bool ascending, int limit, std::vector<Row>& rows);
     // The order parts from `fixedParts` on, then the row identity: "A, B DESC, id".
     QString orderList(int fixedParts, bool ascending) const;
+    // Rows asked of the first window of a walk from an end and of the window after `chunk_`.
+    // Where every statement is a round trip to a server, the round trips are what a walk waits
+    // for: windows grow faster and larger there, and a range, which a program sets to read it,
+    // starts larger.
+    int firstWindow() const;
+    int nextWindow() const;
     QString keyExpression(int part) const;
     Row readRow(class Statement& st);
     QVariantList lockKey(const Row& row) const;
@@ -164,6 +172,11 @@ private:
     std::deque<Row> buf_;
     size_t pos_ = 0;
     int chunk_ = 16;
+    // Whether the rows held reach the last (first) row of the rows read, as of the read that
+    // brought them: a window that came back shorter than asked. A move past that end is the end
+    // then and there; a move on from there reads again.
+    bool endHeld_ = false;
+    bool startHeld_ = false;
     RecordLock lock_;
     Database* db_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
 #include "support/TempDir.h"
 
@@ -113,6 +114,62 @@ TEST_F(MultiProcessTest, SeveralProgramsOpeningANewFolderAtTheSameInstantAllGetI
         q.open();
         EXPECT_EQ(q.fieldByName("N").asInteger(), 8);
     }
+}
+
+// A walk along a range reads it in windows: rows another program adds beyond the rows read
+// show up as the walk reaches them. The end of the range stands as of the read that found it,
+// as a single query's would; a move on from the end reads again and sees the rows added since.
+TEST_F(MultiProcessTest, AWalkAlongARangeSeesRowsAnotherProgramAddsBeyondWhatItRead)
+{
+    const int first = 300;  // more than a first window holds
+    Table t(dir.path(), "Numerado");
+    t.open();
+    {
+        WriteTransaction batch(dir.path());
+        for (int c = 1; c <= first; ++c) addDocument(t, c);
+        t.insert();
+        t.setValue("Filial", 2);  // past the range
+        t.setValue("Codigo", 1);
+        t.post();
+        batch.commit();
+    }
+    auto addElsewhere = [&](int count) {
+        auto w = start({"number", dir.path(), QString::number(count)});
+        ASSERT_TRUE(w->waitForFinished(60000));
+        ASSERT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+    };
+    auto code = [&] { return t.fieldByName("Codigo").asInteger(); };
+
+    t.setRange({1});  // reads the first window
+    addElsewhere(3);
+    QList<int> walked;
+    for (; !t.eof(); t.next()) walked << code();
+    EXPECT_EQ(walked.size(), first + 3);
+    EXPECT_EQ(walked.last(), first + 3) << "rows added beyond the first window";
+
+    t.last();  // a read that finds the end
+    addElsewhere(2);
+    t.next();
+    EXPECT_TRUE(t.eof()) << "the end as of the read that found it";
+    EXPECT_EQ(code(), first + 3);
+    t.next();
+    EXPECT_FALSE(t.eof()) << "a move on from the end reads again";
+    EXPECT_EQ(code(), first + 4);
+    t.next();
+    EXPECT_EQ(code(), first + 5);
+    t.next();
+    EXPECT_TRUE(t.eof());
+
+    // The same backward: a row added before the first one shows up on a move on from the start.
+    QList<int> back;
+    for (t.last(); !t.bof(); t.prior()) back.prepend(code());
+    EXPECT_EQ(back.size(), first + 5);
+    Table other(dir.path(), "Numerado");
+    other.open();
+    addDocument(other, 0);
+    t.prior();
+    EXPECT_FALSE(t.bof());
+    EXPECT_EQ(code(), 0);
 }
 
 TEST_F(MultiProcessTest, ARecordHeldByAnotherProcessIsLockedUntilThatProcessDies)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 using namespace plexon::db;
@@ -388,6 +389,58 @@ TEST_F(TableTest, NavigationBofEofAcrossManyWindows)
     EXPECT_EQ(count, 1500);
     EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 1);
     EXPECT_EQ(t.recordCount(), 1500);
+}
+
+// Ranges whose sizes fall on both sides of the boundaries of the windows the cursor reads (of 16,
+// 32, 64... rows in a file; on a server, of 256 and then four times more for a range), walked
+// forward and backward: every row once, in order, and eof/bof on the last/first row, also when
+// asked again; rows of the neighbouring filiais stay out. The whole table walks the same.
+TEST_F(TableTest, EofAndBofAtWindowBoundaries)
+{
+    const int sizes[] = {0, 1, 15, 16, 17, 47, 48, 49, 111, 112, 113, 255, 256, 257};
+    Table t(dir.path(), "Cliente");
+    t.open();
+    {
+        WriteTransaction batch(dir.path());
+        for (int k = 0; k < int(std::size(sizes)); ++k)
+            for (int i = 1; i <= sizes[k]; ++i) add(t, k + 1, i, QString("N%1").arg(i, 4, 10, QChar('0')));
+        batch.commit();
+    }
+    for (int k = 0; k < int(std::size(sizes)); ++k) {
+        const int n = sizes[k];
+        SCOPED_TRACE(n);
+        t.setRange({k + 1});
+        EXPECT_EQ(t.eof(), n == 0);
+        QList<int> forward, backward, expected;
+        for (int i = 1; i <= n; ++i) expected << i;
+        for (; !t.eof(); t.next()) forward << t.fieldByName("Codigo").asInteger();
+        EXPECT_EQ(forward, expected);
+        if (n == 0) continue;
+        t.next();
+        EXPECT_TRUE(t.eof()) << "eof asked again";
+        EXPECT_EQ(t.fieldByName("Codigo").asInteger(), n) << "eof stays on the last row";
+        t.prior();
+        EXPECT_EQ(t.fieldByName("Codigo").asInteger(), n > 1 ? n - 1 : 1);
+        for (t.last(); !t.bof(); t.prior()) backward.prepend(t.fieldByName("Codigo").asInteger());
+        EXPECT_EQ(backward, expected);
+        t.prior();
+        EXPECT_TRUE(t.bof()) << "bof asked again";
+        EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 1) << "bof stays on the first row";
+        // From a row found, the walk goes on to the range's end in both directions.
+        t.findNearest({k + 1, n / 2 + 1});
+        int after = 0, before = 0;
+        for (; !t.eof(); t.next()) ++after;
+        t.findNearest({k + 1, n / 2 + 1});
+        for (; !t.bof(); t.prior()) ++before;
+        EXPECT_EQ(after + before, n + 1) << "the row found is counted on both sides";
+    }
+    t.cancelRange();
+    const int total = std::accumulate(std::begin(sizes), std::end(sizes), 0);
+    int forward = 0, backward = 0;
+    for (t.first(); !t.eof(); t.next()) ++forward;
+    for (t.last(); !t.bof(); t.prior()) ++backward;
+    EXPECT_EQ(forward, total);
+    EXPECT_EQ(backward, total);
 }
 
 TEST_F(TableTest, WindowsOnTheCaseInsensitiveIndexKeepOrderAcrossTiesRangesAndSearches)
