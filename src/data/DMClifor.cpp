@@ -169,7 +169,7 @@ TDMClifor::TDMClifor(QObject* parent) : QObject(parent)
                                  QStringLiteral("where ativo is null")});
     Query7->bindValue(QStringLiteral("Ativo"), true);
 
-    // The queries of the current customer follow it.
+    // The queries of the current customer follow it (read again on first use).
     connect(TClifor, &db::Dataset::scrolled, this, &TDMClifor::reabreDetalhes);
 }
 
@@ -190,8 +190,8 @@ db::Query* TDMClifor::consulta(const char* nome, const QStringList& sql)
 
 void TDMClifor::reabreDetalhes()
 {
-    for (db::Query* q : {QFilhos, QClprvend})
-        if (q->active()) q->reopen();
+    // Read again when something reads them, not on every move of the list.
+    for (db::Query* q : {QFilhos, QClprvend}) q->invalidate();
 }
 
 void TDMClifor::defineFiltroClifor(int filial, std::optional<bool> ativo)

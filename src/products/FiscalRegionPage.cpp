@@ -15,6 +15,7 @@
 #include "products/ProductRegisterContext.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,8 +71,9 @@ FiscalRegionPage::FiscalRegionPage(TFoCadProduto& form) : QObject(&form), form_(
 {
     criaPagina();
     mostraEdicao(false);
-    connect(form_.TAliqBase, &db::Dataset::scrolled, this, [this] { mostraCarimbo(); });
-    connect(form_.TAliqBase, &db::Dataset::dataChanged, this, [this] { mostraCarimbo(); });
+    connect(form_.TAliqBase, &db::Dataset::scrolled, this, [this] { carimboMudou(); });
+    connect(form_.TAliqBase, &db::Dataset::dataChanged, this, [this] { carimboMudou(); });
+    form_.TsRegiaoFiscal->installEventFilter(this);
     connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (form_.PageControl1->widget(i) == form_.TsRegiaoFiscal && form_.isVisible())
             form_.runGuarded([this] { TsRegiaoFiscalShow(); });
@@ -197,8 +199,25 @@ void FiscalRegionPage::carregaCarimbos()
     for (q.first(); !q.eof(); q.next()) DbcCarimbo->addItem(q.field(1).asString(), q.field(0).asInteger());
 }
 
+void FiscalRegionPage::carimboMudou()
+{
+    // Browsing the list, the regions of the product passed over are not read for a hidden page.
+    if (form_.ModoDocumento.isEmpty() && !form_.TsRegiaoFiscal->isVisible()) {
+        carimboPendente_ = true;
+        return;
+    }
+    mostraCarimbo();
+}
+
+bool FiscalRegionPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && carimboPendente_) form_.runGuarded([this] { mostraCarimbo(); });
+    return QObject::eventFilter(watched, event);
+}
+
 void FiscalRegionPage::mostraCarimbo()
 {
+    carimboPendente_ = false;
     QStringList linhas(3);
     db::Table& t = *form_.TAliqBase;
     if (t.active() && !t.isEmpty() && !t.fieldByName(kCampoCarimbo).isNull()) {
@@ -225,6 +244,7 @@ void FiscalRegionPage::mostraEdicao(bool editando)
 void FiscalRegionPage::habilitaBotoes(bool habilitados)
 {
     habilitados_ = habilitados;
+    if (carimboPendente_) mostraCarimbo();  // the product now open in a mode
     mostraEdicao(!ModoRegiao.isEmpty());
 }
 

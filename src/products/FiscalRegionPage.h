@@ -52,6 +52,8 @@ private:
     void criaPagina();
     void carregaCarimbos();
     void mostraCarimbo();  // the three lines of the current region's stamp
+    void carimboMudou();   // the region changed: the stamp shown now or when the page shows
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mostraEdicao(bool editando);
     // The row as the action log describes it, after the code.
     QString descricaoLog() const;
@@ -60,6 +62,7 @@ private:
     foundation::FieldBindings campos_;
     QString incluida_;  // the region "Incluir" posted, until OK or Cancelar
     bool habilitados_ = true;
+    bool carimboPendente_ = false;
 };
 
 }  // namespace plexon::products

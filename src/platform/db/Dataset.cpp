@@ -22,6 +22,33 @@ void Dataset::requireBrowse(const char* operation)
         throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset (%2)")
                           .arg(name(), QLatin1String(operation)),
                       DbError::Kind::State);
+    settle();
+}
+
+void Dataset::invalidate()
+{
+    if (!active()) return;
+    if (state_ != DatasetState::Browse) {
+        doReadPending();
+        return;
+    }
+    if (pending_) return;
+    pending_ = true;
+    emit dataChanged();
+}
+
+void Dataset::readPending()
+{
+    pending_ = false;
+    readingPending_ = true;
+    try {
+        doReadPending();
+    } catch (...) {
+        readingPending_ = false;
+        pending_ = state_ == DatasetState::Browse;  // tried again on the next use
+        throw;
+    }
+    readingPending_ = false;
 }
 
 void Dataset::checkBrowseMode()
@@ -66,6 +93,7 @@ void Dataset::open()
 
 void Dataset::reopen()
 {
+    pending_ = false;
     if (!active()) {
         open();
         return;
@@ -87,11 +115,12 @@ void Dataset::reopen()
     state_ = DatasetState::Browse;
     first();
     run(afterOpen);
-    emit dataChanged();
+    if (!readingPending_) emit dataChanged();  // pending rows were announced when they became so
 }
 
 void Dataset::close()
 {
+    pending_ = false;
     if (!active()) return;
     if (state_ == DatasetState::Insert || state_ == DatasetState::Edit) cancel();
     run(beforeClose);
@@ -128,7 +157,12 @@ void Dataset::setCurrent(const Row& row)
 
 void Dataset::calculate()
 {
-    if (calculatedDefs_.empty()) return;
+    if (!calculatedDefs_.empty()) calcPending_ = true;
+}
+
+void Dataset::computeCalculated()
+{
+    calcPending_ = false;
     calcValues_.fill(QVariant());
     if (!onCalcFields || !hasRow_) return;
     onCalcFields(*this);
@@ -144,13 +178,16 @@ QVector<QVariant> Dataset::calculatedValues(const Row& row)
         Row current;
         QVector<QVariant> calculated;
         bool hasRow;
+        bool calcPending;
         ~Lend()
         {
             ds.current_ = std::move(current);
             ds.calcValues_ = std::move(calculated);
             ds.hasRow_ = hasRow;
+            ds.calcPending_ = calcPending;
         }
-    } lend{*this, std::exchange(current_, row), std::exchange(calcValues_, values), std::exchange(hasRow_, true)};
+    } lend{*this, std::exchange(current_, row), std::exchange(calcValues_, values), std::exchange(hasRow_, true),
+           std::exchange(calcPending_, false)};
     onCalcFields(*this);
     return calcValues_;
 }
@@ -331,6 +368,7 @@ void Dataset::deleteRecord()
 
 Field* Dataset::findField(const QString& fieldName)
 {
+    settle();  // a query read again makes its fields anew
     for (auto& f : fields_)
         if (f->name().compare(fieldName, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;
@@ -344,7 +382,11 @@ Field& Dataset::fieldByName(const QString& fieldName)
 
 QVariant Dataset::fieldValue(int index) const
 {
-    if (index >= storedCount_) return calcValues_.value(index - storedCount_);
+    settleConst();
+    if (index >= storedCount_) {
+        if (calcPending_) const_cast<Dataset*>(this)->computeCalculated();
+        return calcValues_.value(index - storedCount_);
+    }
     if (!hasRow_ && state_ != DatasetState::Insert) return fromStored(QVariant(), fields_[index]->type());
     return index < current_.values.size() ? current_.values.at(index) : QVariant();
 }
@@ -353,6 +395,7 @@ void Dataset::writeField(int index, const QVariant& v)
 {
     Field& f = *fields_[index];
     if (index >= storedCount_) {
+        if (calcPending_) computeCalculated();  // the others keep their values
         calcValues_[index - storedCount_] = toFieldValue(v, f.def());
         return;
     }

@@ -38,13 +38,38 @@ public:
     bool active() const { return state_ != DatasetState::Inactive; }
     DatasetState state() const { return state_; }
 
+    // Rows that follow another dataset (a detail on its master's record, a query on its master's
+    // values) are read on first use rather than at once: invalidate tells the views the rows
+    // changed, and whatever reads the dataset next (a field, navigation, an edit, a grid) reads
+    // the current rows first. In insert or edit the rows are read again at once, as before.
+    void invalidate();
+    // Whether the rows are still to be read again.
+    bool pending() const { return pending_; }
+    // Reads the rows now when they are pending.
+    void settle()
+    {
+        if (pending_) readPending();
+    }
+
     void first();
     void last();
     void next();
     void prior();
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
-    bool isEmpty() const { return !hasRow_; }
+    bool eof() const
+    {
+        settleConst();
+        return eof_;
+    }
+    bool bof() const
+    {
+        settleConst();
+        return bof_;
+    }
+    bool isEmpty() const
+    {
+        settleConst();
+        return !hasRow_;
+    }
     virtual int recordCount() = 0;
     // Reads the current record and its neighbours again (other workstations' changes).
     void refresh();
@@ -64,11 +89,23 @@ public:
     bool modified() const { return modified_; }
 
     // An opaque mark of the current record; gotoBookmark returns to it (false when gone).
-    qint64 bookmark() const { return current_.id; }
+    qint64 bookmark() const
+    {
+        settleConst();
+        return current_.id;
+    }
     bool gotoBookmark(qint64 mark);
 
-    int fieldCount() const { return int(fields_.size()); }
-    Field& field(int index) { return *fields_[index]; }
+    int fieldCount()
+    {
+        settle();
+        return int(fields_.size());
+    }
+    Field& field(int index)
+    {
+        settle();
+        return *fields_[index];
+    }
     Field* findField(const QString& name);
     Field& fieldByName(const QString& name);  // throws "Field 'X' not found"
     QVariant value(const QString& name) { return fieldByName(name).value(); }
@@ -118,6 +155,8 @@ protected:
     virtual void doPositionOn(const Row& row) = 0;
     // Fills values a new record takes from its context (a detail's link to its master).
     virtual void doInitRecord(Row&) {}
+    // Reads pending rows (see invalidate): by default the dataset is opened again.
+    virtual void doReadPending() { reopen(); }
 
     // For the providers: make a fetched record current (runs calculated fields and the
     // scroll hooks). Used by searches such as findKey and locate.
@@ -126,13 +165,15 @@ protected:
     void requireBrowse(const char* operation);
     void checkBrowseMode();  // posts a pending insert or edit before moving
     const Row& currentRow() const { return current_; }
+    bool readingPending() const { return readingPending_; }
 
 private:
     friend class Field;
     QVariant fieldValue(int index) const;
     void writeField(int index, const QVariant& v);
     void applyRow(const Row& row);
-    void calculate();
+    void calculate();  // marks the calculated fields to be computed when read
+    void computeCalculated();
     void run(const Hook& hook)
     {
         if (hook) hook(*this);
@@ -141,6 +182,11 @@ private:
     void toEnd(bool atFirst);  // first or last
     void setState(DatasetState s);
     void makeFields(const std::vector<FieldDef>& stored);
+    void readPending();
+    void settleConst() const
+    {
+        if (pending_) const_cast<Dataset*>(this)->readPending();
+    }
 
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<FieldDef> calculatedDefs_;
@@ -156,6 +202,10 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     bool modified_ = false;
+    bool pending_ = false;
+    bool readingPending_ = false;  // the views were told when the rows became pending
+    // The calculated fields are computed when first read after the record changed.
+    bool calcPending_ = false;
 };
 
 }  // namespace plexon::db

@@ -237,6 +237,7 @@ void Query::doClose()
 
 int Query::recordCount()
 {
+    settle();
     return int(rows_.size());
 }
 

@@ -78,11 +78,12 @@ Table::~Table()
     lock_.release();
 }
 
-void Table::requireOpen() const
+void Table::requireOpen()
 {
     if (!active())
         throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(tableName_),
                       DbError::Kind::State);
+    settle();
 }
 
 void Table::setDatabaseName(const QString& aliasOrFolder)
@@ -849,16 +850,27 @@ QVariantList Table::masterKey() const
 
 void Table::masterMoved()
 {
-    if (!active() || state() != DatasetState::Browse) return;
-    // A master record with the same linking values (or the same record told twice, moved and
-    // changed) keeps the detail's rows and position.
-    QVariantList key = masterKey();
-    if (linkedKnown_ && key == linkedKey_) return;
+    if (!active() || pending() || readingPending()) return;
+    if (state() != DatasetState::Browse) {
+        linkedKnown_ = false;  // the screen ends the edit; the next move reads the rows again
+        return;
+    }
+    // A master whose own rows are pending is not read here: the detail's rows follow it later.
+    if (!master_ || !master_->pending()) {
+        // A master record with the same linking values (or the same record told twice, moved and
+        // changed) keeps the detail's rows and position.
+        if (linkedKnown_ && masterKey() == linkedKey_) return;
+    }
     linkedKnown_ = false;
+    invalidate();  // the detail holds another master's rows: read on first use, views told now
+}
+
+void Table::doReadPending()
+{
+    QVariantList key = masterKey();
     first();
     linkedKey_ = std::move(key);
     linkedKnown_ = true;
-    emit dataChanged();  // the detail now holds another master's rows: views reread them
 }
 
 }  // namespace plexon::db

@@ -100,6 +100,8 @@ protected:
     bool doDelete(const Row& row, Row& next) override;
     void doPositionOn(const Row& row) override;
     void doInitRecord(Row& row) override;
+    // A detail's rows after its master moved: the first of the current master's.
+    void doReadPending() override;
 
 private:
     struct Where {
@@ -109,7 +111,7 @@ private:
         // the ORDER BY, where SQLite would sort to honour them when they are expressions.
         QVariantList fixed;
     };
-    void requireOpen() const;
+    void requireOpen();  // and reads pending rows
     void resolveOrder();
     // Range, filter and master conditions. Range bounds that a seek beyond a key makes
     // redundant (on the key's leading parts, see fetch) only filter, so that SQLite seeks by the

@@ -5,6 +5,7 @@
 #include "platform/db/Values.h"
 #include "platform/ui/Logging.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -53,7 +54,7 @@ QString cellText(const QVariant& value, db::FieldType type, int decimals)
 DatasetModel::DatasetModel(db::Dataset* dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), dataset_(dataset), columns_(std::move(columns))
 {
-    connect(dataset, &db::Dataset::dataChanged, this, &DatasetModel::reload);
+    connect(dataset, &db::Dataset::dataChanged, this, &DatasetModel::datasetChanged);
     connect(dataset, &db::Dataset::scrolled, this, &DatasetModel::datasetScrolled);
     reload();
 }
@@ -61,6 +62,7 @@ DatasetModel::DatasetModel(db::Dataset* dataset, QList<GridColumn> columns, QObj
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
+    readWaiting();
     return query_ ? count_ : int(marks_.size());
 }
 
@@ -143,6 +145,63 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 
 void DatasetModel::reload()
 {
+    read(true);
+}
+
+void DatasetModel::readWaiting() const
+{
+    if (!waiting_) return;
+    try {
+        const_cast<DatasetModel*>(this)->read(false);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi) << "list not read:" << e.what();
+    }
+}
+
+bool DatasetModel::viewVisible() const
+{
+    if (views_.isEmpty()) return true;  // shown in ways this model does not know
+    for (const QPointer<QWidget>& v : views_)
+        if (v && v->isVisible()) return true;
+    return false;
+}
+
+void DatasetModel::datasetChanged()
+{
+    if (dataset_ && dataset_->pending() && !viewVisible()) {
+        waiting_ = true;
+        return;
+    }
+    reload();
+}
+
+void DatasetModel::addView(QWidget* view)
+{
+    views_ << view;
+    view->installEventFilter(this);
+}
+
+bool DatasetModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && (waiting_ || untold_)) {
+        // The rows changed while no view showed them: the views start anew.
+        beginResetModel();
+        try {
+            if (waiting_) read(false);
+        } catch (const std::exception& e) {
+            qCWarning(lcUi) << "list not read:" << e.what();
+        }
+        untold_ = false;
+        endResetModel();
+        emit currentRowChanged(currentRow());
+    }
+    return QAbstractTableModel::eventFilter(watched, event);
+}
+
+void DatasetModel::read(bool tell)
+{
+    waiting_ = false;
+    if (!tell) untold_ = true;
     // The list is read before the view hears of it, so that a failed read leaves the model whole.
     const bool active = dataset_ && dataset_->active();
     auto* table = active ? qobject_cast<db::Table*>(dataset_.data()) : nullptr;
@@ -174,6 +233,23 @@ void DatasetModel::reload()
     // rows change in place, without resetting the view's columns and selection.
     const bool sameShape = active && (query || table) && query == query_ && table == table_ &&
                            storedFields == storedFields_ && fieldIndex == fieldIndex_ && types == types_;
+    auto takeShape = [&] {
+        take();
+        fieldIndex_ = fieldIndex;
+        types_ = types;
+        storedFields_ = storedFields;
+        numeric_.clear();
+        logical_.clear();
+        for (db::FieldType t : types_) {
+            numeric_ << isNumeric(t);
+            logical_ << (t == db::FieldType::Logical);
+        }
+    };
+    if (!tell) {
+        takeShape();
+        return;
+    }
+    untold_ = false;
     if (sameShape) {
         if (after < before) {
             beginRemoveRows({}, after, before - 1);
@@ -192,22 +268,14 @@ void DatasetModel::reload()
         return;
     }
     beginResetModel();
-    take();
-    fieldIndex_ = fieldIndex;
-    types_ = types;
-    storedFields_ = storedFields;
-    numeric_.clear();
-    logical_.clear();
-    for (db::FieldType t : types_) {
-        numeric_ << isNumeric(t);
-        logical_ << (t == db::FieldType::Logical);
-    }
+    takeShape();
     endResetModel();
     emit currentRowChanged(currentRow());
 }
 
 int DatasetModel::currentRow() const
 {
+    readWaiting();
     if (!dataset_ || !dataset_->active() || dataset_->isEmpty()) return -1;
     if (table_) return rowOfMark_.value(dataset_->bookmark(), -1);
     if (!query_) return -1;
@@ -227,6 +295,8 @@ void DatasetModel::moveTo(int row)
 
 void DatasetModel::datasetScrolled()
 {
+    // A list that waits, or was read for code only, is placed when a view shows it.
+    if (waiting_ || (untold_ && !viewVisible())) return;
     emit currentRowChanged(currentRow());
 }
 void bindTableView(QTableView* view, DatasetModel* model)
@@ -261,6 +331,7 @@ void bindTableView(QTableView* view, DatasetModel* model)
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         view->scrollTo(idx);
     };
+    model->addView(view);
     QObject::connect(model, &DatasetModel::currentRowChanged, view, select);
     QObject::connect(model, &QAbstractItemModel::modelReset, view, applyWidths);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,

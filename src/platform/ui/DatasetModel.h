@@ -7,6 +7,9 @@
 // a grid row moves the dataset there and a dataset moved by code (a search along the index)
 // selects its row in the grid without reading the list. A logical field shows as a check mark
 // (ticked for true, empty box for false, nothing for NULL) instead of a word.
+// A dataset whose rows are pending (a detail whose master moved) is not read while none of the
+// views bound to the model is visible: the rows are read when a view shows (the view reset then)
+// or when code asks the model.
 #include "platform/db/Dataset.h"
 #include "platform/db/TableDef.h"
 
@@ -51,6 +54,11 @@ public:
     int currentRow() const;
     // Moves the dataset to the record of the row.
     void moveTo(int row);
+    // A view that shows the model (see bindTableView): while none is visible, pending rows wait.
+    void addView(QWidget* view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The dataset's current record is now shown at this row (-1: none).
@@ -61,6 +69,13 @@ private:
     const db::Row* rowAt(int row) const;
     QVariant cellValue(int row, int column) const;
     void datasetScrolled();
+    void datasetChanged();
+    bool viewVisible() const;
+    // Reads the list, telling the views (a reset or row changes) or not (read for code while no
+    // view is visible; the views are reset when one shows).
+    void read(bool tell);
+    // Reads a list left pending, for code that asks the model.
+    void readWaiting() const;
 
     QPointer<db::Dataset> dataset_;
     QList<GridColumn> columns_;
@@ -80,6 +95,9 @@ private:
     mutable QHash<int, std::vector<db::Row>> blocks_;
     // Calculated fields of the rows shown, by bookmark.
     mutable QHash<qint64, QVector<QVariant>> calculatedValues_;
+    QList<QPointer<QWidget>> views_;
+    bool waiting_ = false;  // the dataset's rows changed and are not read yet
+    bool untold_ = false;   // the list was read without the views hearing of it
 };
 
 // Shows the model in the view with its column widths and whole-row selection, and keeps the

@@ -8,7 +8,12 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTableView>
+#include <functional>
+#include <tuple>
 
 namespace plexon::test {
 namespace {
@@ -337,6 +342,57 @@ TEST_F(DatasetModelTest, CalculatedFieldsShowTheValueOfEachRowShown)
         EXPECT_EQ(d->value("Codigo").toInt(), 1);
         EXPECT_EQ(d->value("Rotulo").toString(), "Alfa/2");
     }
+}
+
+// A grid over a detail: the master moves while the grid's page is hidden, then the grid is read
+// (its page shown, or the model asked by code) or was shown all along: it lists the current
+// master's rows, in the view too.
+TEST_F(DatasetModelTest, AGridOfADetailShowsTheCurrentMastersRowsWhenRead)
+{
+    db::registerTable(db::TableDef("GradeItem").shortInt("Codigo").shortInt("Item").text("Descr", 20).key({"Codigo", "Item"}));
+    for (auto [codigo, item, descr] : {std::tuple{1, 1, "Alfa 1"}, {1, 2, "Alfa 2"}, {2, 1, "Beta 1"}})
+        insertRow(dir.path(), "GradeItem", {{"Codigo", codigo}, {"Item", item}, {"Descr", descr}});
+    struct Leitura {
+        const char* nome;
+        bool visivel;  // the grid's page shown while the master moves
+        std::function<void(QTabWidget&)> le;
+    };
+    const Leitura leituras[] = {
+        {"page shown after", false, [](QTabWidget& abas) { abas.setCurrentIndex(1); }},
+        {"model asked by code", false, [](QTabWidget&) {}},
+        {"page shown all along", true, [](QTabWidget&) {}},
+    };
+    const std::pair<std::function<void()>, QStringList> movimentos[] = {
+        {[this] { tabela.locate("Codigo", 2); }, {"Beta 1"}},
+        {[this] { tabela.last(); }, {}},
+        {[this] { tabela.locate("Codigo", 2); tabela.first(); }, {"Alfa 1", "Alfa 2"}},
+    };
+    for (const Leitura& l : leituras)
+        for (const auto& [move, esperado] : movimentos) {
+            SCOPED_TRACE(l.nome);
+            tabela.first();
+            db::Table itens(dir.path(), "GradeItem");
+            itens.setMasterSource(&tabela, "Codigo", "Codigo");
+            itens.open();
+            ui::DatasetModel grade(&itens, {{"Descr", 100}});
+            QTabWidget abas;
+            abas.addTab(new QLabel("lista"), "Lista");
+            auto* view = new QTableView;
+            ui::bindTableView(view, &grade);
+            abas.addTab(view, "Itens");
+            abas.setCurrentIndex(l.visivel ? 1 : 0);
+            abas.show();
+            tabela.locate("Codigo", 2);  // a move the grid may or may not have shown
+            move();
+            l.le(abas);
+            QStringList linhas;
+            for (int r = 0; r < grade.rowCount(); ++r) linhas << grade.index(r, 0).data().toString();
+            EXPECT_EQ(linhas, esperado);
+            abas.setCurrentIndex(1);
+            EXPECT_EQ(view->verticalHeader()->count(), esperado.size());  // the view heard of them
+            EXPECT_EQ(view->currentIndex().row(), esperado.isEmpty() ? -1 : 0);
+            abas.setCurrentIndex(0);
+        }
 }
 
 }  // namespace
