@@ -260,16 +260,25 @@ void PaginasSecundarias::btnIncFilhoClick()
     t.insert();
     t.setValue(QStringLiteral("Filial"), filial);
     t.setValue(QStringLiteral("Cod_Clifor"), cliente);
+    int numero = 0;
     try {
-        core::postWithNextSequence(t, QStringLiteral("Numero"), QStringLiteral("Filial = ? AND Cod_Clifor = ?"),
-                                   {filial, cliente});
+        numero = core::postWithNextSequence(t, QStringLiteral("Numero"),
+                                            QStringLiteral("Filial = ? AND Cod_Clifor = ?"), {filial, cliente});
     } catch (...) {
         t.cancel();
         ModoFilho = QChar();
         throw;
     }
-    dm.QFilhos->reopen();
-    dm.QFilhos->last();
+    // Another workstation may have added a child meanwhile: the list goes to this one, which
+    // the child table follows, so the edit opens the row just numbered.
+    db::Query& lista = *dm.QFilhos;
+    lista.reopen();
+    const auto nesteFilho = [&] { return lista.value(QStringLiteral("Numero")).toInt() == numero; };
+    for (lista.last(); !lista.bof() && !nesteFilho(); lista.prior()) {}
+    if (!nesteFilho()) {  // deleted meanwhile by another workstation
+        ModoFilho = QChar();
+        return;
+    }
     t.edit();
     filho_.load();
     mostraAbasFilho(true);

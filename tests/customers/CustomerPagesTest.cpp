@@ -8,6 +8,8 @@
 #include "foundation/PesquisaCliFor.h"
 #include "foundation/FormControls.h"
 
+#include <utility>
+
 using namespace plexon;
 using namespace plexon::customers;
 
@@ -57,6 +59,28 @@ TEST_F(CustomerPagesTest, ChildrenAreNumberedFromOneAndACancelledNewChildLeavesN
         p.btnGravarClick();
     }
     EXPECT_EQ(filhos(), QStringList({"1|PEDRO|| ", "2|MARIA|| "}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+TEST_F(CustomerPagesTest, ANewChildIsEditedEvenWhenAnotherWorkstationAddsOneRightAfterIt)
+{
+    PaginasSecundarias& p = paginas();
+    p.TabSheet8Show();
+    // Another workstation numbers its child between this one's post and the list's refresh.
+    db::Query& lista = *data::DMClifor->QFilhos;
+    const db::Dataset::Hook antes = lista.beforeOpen;
+    bool outro = false;
+    lista.beforeOpen = [&](db::Dataset& ds) {
+        if (!std::exchange(outro, true))
+            test::insertRow("Brixel", "FILHOS", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Numero", 2}, {"NOME", "OUTRA ESTACAO"}});
+        antes(ds);
+    };
+    p.btnIncFilhoClick();
+    lista.beforeOpen = antes;
+    ASSERT_TRUE(outro);
+    abre().findChild<QLineEdit*>("DbeNomeFilho")->setText("PEDRO");
+    p.btnGravarClick();
+    EXPECT_EQ(filhos(), QStringList({"1|PEDRO|| ", "2|OUTRA ESTACAO||"}));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
