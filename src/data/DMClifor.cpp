@@ -196,11 +196,15 @@ void TDMClifor::reabreDetalhes()
 
 void TDMClifor::defineFiltroClifor(int filial, std::optional<bool> ativo)
 {
+    // The branch as a range on the leading field of every order of the list, so that a seek
+    // walks the order's own index; a condition on the bare column would have the engine read
+    // the whole branch by the primary key and sort it instead.
+    TClifor->setRange({filial});
     if (ativo)
-        TClifor->setFilter(QStringLiteral("Filial = ? AND Ativo = ?"), {filial, *ativo});
+        TClifor->setFilter(QStringLiteral("Ativo = ?"), {*ativo});
     else
-        TClifor->setFilter(QStringLiteral("Filial = ?"), {filial});
-    TClifor->setFiltered(true);
+        TClifor->setFilter({});
+    TClifor->setFiltered(ativo.has_value());
 }
 
 void TDMClifor::FiltraClifor(int filial, std::optional<bool> ativo)

@@ -77,6 +77,9 @@ TEST_F(CadastroCliForTest, TypingPositionsTheListInEachOrder)
         {customers::kOrdemNome, "GI", 58, "Nome"},
         {customers::kOrdemCodigo, "33", 33, "Código"},
         {customers::kOrdemCodigo, "34", 47, "Código"},  // the nearest code
+        // Never another branch's customer (ZULEICA, code 2): past the branch's end, its last one.
+        {customers::kOrdemCodigo, "2", 5, "Código"},
+        {customers::kOrdemNome, "ZU", 900001, "Nome"},
         {customers::kOrdemFantasia, "GP", 58, "Fantasia"},
         {customers::kOrdemCgc, "22233", 33, "Cgc"},
         {customers::kOrdemCgc, "3", 47, "Cgc"},
