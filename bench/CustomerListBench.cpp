@@ -36,19 +36,27 @@ const char* const kSobrenomes[] = {"SILVA", "SOUZA", "COSTA", "OLIVEIRA", "PEREI
 const char* const kCidades[] = {"PORTO ALEGRE", "CANOAS", "PELOTAS", "CAXIAS DO SUL", "SANTA MARIA", "GRAVATAÍ"};
 
 // The orders whose index differs: "Fone", "Cidade" (until a search), "Bairro" and "Endereço"
-// list in code order as "Codigo" does.
+// list in code order as "Codigo" does. The secondary indexes hold numeric fields as
+// IFNULL(field, -9.0e307): the plain side writes its conditions and orders on those expressions,
+// as plain code on this file must to have SQLite walk the index rather than sort the branch (the
+// fields hold no NULL here, so the rows are the same).
+#define PLAIN_FILIAL "IFNULL(Filial, -9.0e307)"
+#define PLAIN_TIPO "IFNULL(Tipo, -9.0e307)"
+#define PLAIN_VENDEDOR "IFNULL(Cod_Vend1, -9.0e307)"
 struct Ordem {
     int item;
     const char* nome;
+    const char* filial;  // the branch's column as the order's index holds it
     const char* campos;  // ORDER BY of the plain side
 };
 const Ordem kOrdens[] = {
-    {customers::kOrdemCodigo, "Codigo", "Cod_Clifor"},
-    {customers::kOrdemNome, "Nome", "NOME COLLATE PTBR_CI"},
-    {customers::kOrdemFantasia, "Fantasia", "FANTASIA COLLATE PTBR_CI, CIDADE COLLATE PTBR_CI"},
-    {customers::kOrdemCgc, "Cgc", "Tipo, CGC COLLATE PTBR_CI"},
-    {customers::kOrdemVendedorCidade, "Vendedor/Cidade", "Cod_Vend1, CIDADE COLLATE PTBR_CI, NOME COLLATE PTBR_CI"},
-    {customers::kOrdemVendedorNome, "Vendedor/Nome", "Cod_Vend1, NOME COLLATE PTBR_CI"},
+    {customers::kOrdemCodigo, "Codigo", "Filial", "Cod_Clifor"},
+    {customers::kOrdemNome, "Nome", PLAIN_FILIAL, "NOME COLLATE PTBR_CI"},
+    {customers::kOrdemFantasia, "Fantasia", PLAIN_FILIAL, "FANTASIA COLLATE PTBR_CI, CIDADE COLLATE PTBR_CI"},
+    {customers::kOrdemCgc, "Cgc", PLAIN_FILIAL, PLAIN_TIPO ", CGC COLLATE PTBR_CI"},
+    {customers::kOrdemVendedorCidade, "Vendedor/Cidade", PLAIN_FILIAL,
+     PLAIN_VENDEDOR ", CIDADE COLLATE PTBR_CI, NOME COLLATE PTBR_CI"},
+    {customers::kOrdemVendedorNome, "Vendedor/Nome", PLAIN_FILIAL, PLAIN_VENDEDOR ", NOME COLLATE PTBR_CI"},
 };
 
 struct Fixture {
@@ -102,7 +110,7 @@ void abreRegistro(int ordem, int situacao)
 
 std::string sqlPlano(const Ordem& o, bool ativos)
 {
-    return "SELECT " + fx->colunas + " FROM Clifor WHERE Filial = ?" + (ativos ? " AND Ativo = 1" : "") +
+    return "SELECT " + fx->colunas + " FROM Clifor WHERE " + o.filial + " = ?" + (ativos ? " AND Ativo = 1" : "") +
            " ORDER BY " + o.campos;
 }
 
@@ -148,24 +156,25 @@ void ligaTexto(sqlite3_stmt* st, int n, const QString& t)
 
 QList<Digitacao> digitacoes()
 {
-    const std::string seleciona = "SELECT rowid FROM Clifor WHERE Filial = ?1 AND ";
+    const std::string seleciona = "SELECT rowid FROM Clifor WHERE " PLAIN_FILIAL " = ?1 AND ";
     return {
         {"keys name", customers::kOrdemNome, {"G", "GA", "GAB", "GABR", "GABRI", "GABRIELA", "GABRIELA L"},
          seleciona + "NOME >= ?2 COLLATE PTBR_CI ORDER BY NOME COLLATE PTBR_CI LIMIT 1",
          [](sqlite3_stmt* st, const QString& t) { ligaTexto(st, 2, t); }},
         {"keys code", customers::kOrdemCodigo, {"2", "25", "250", "2500"},
-         seleciona + "Cod_Clifor >= ?2 ORDER BY Cod_Clifor LIMIT 1",
+         "SELECT rowid FROM Clifor WHERE Filial = ?1 AND Cod_Clifor >= ?2 ORDER BY Cod_Clifor LIMIT 1",
          [](sqlite3_stmt* st, const QString& t) { sqlite3_bind_int(st, 2, t.toInt()); }},
         {"keys cnpj", customers::kOrdemCgc, {"2", "20", "201", "2015", "20158", "201583"},
-         seleciona + "(Tipo > ?2 OR (Tipo = ?2 AND CGC >= ?3 COLLATE PTBR_CI)) ORDER BY Tipo, CGC COLLATE PTBR_CI LIMIT 1",
+         seleciona + "(" PLAIN_TIPO " > ?2 OR (" PLAIN_TIPO " = ?2 AND CGC >= ?3 COLLATE PTBR_CI)) ORDER BY " PLAIN_TIPO
+                     ", CGC COLLATE PTBR_CI LIMIT 1",
          [](sqlite3_stmt* st, const QString& t) {
              sqlite3_bind_int(st, 2, t.left(1).toInt());
              ligaTexto(st, 3, t.mid(1));
          }},
         {"keys seller+city", customers::kOrdemCidade, {"P", "PE", "PEL", "PELO", "PELOTAS"},
          seleciona +
-             "(Cod_Vend1 > 0 OR (Cod_Vend1 = 0 AND CIDADE >= ?2 COLLATE PTBR_CI)) ORDER BY Cod_Vend1, CIDADE COLLATE "
-             "PTBR_CI, NOME COLLATE PTBR_CI LIMIT 1",
+             "(" PLAIN_VENDEDOR " > 0 OR (" PLAIN_VENDEDOR " = 0 AND CIDADE >= ?2 COLLATE PTBR_CI)) ORDER BY " PLAIN_VENDEDOR
+             ", CIDADE COLLATE PTBR_CI, NOME COLLATE PTBR_CI LIMIT 1",
          [](sqlite3_stmt* st, const QString& t) { ligaTexto(st, 2, t); }},
     };
 }
