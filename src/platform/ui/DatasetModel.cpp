@@ -326,9 +326,12 @@ void bindTableView(QTableView* view, DatasetModel* model)
             return;
         }
         const QModelIndex idx = model->index(row, qMax(0, view->currentIndex().column()));
-        if (view->currentIndex().row() != row)
+        if (view->currentIndex().row() != row) {
             view->selectionModel()->setCurrentIndex(idx,
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // A shown view that scrolls to its current row has just done so.
+            if (view->hasAutoScroll() && view->isVisible()) return;
+        }
         view->scrollTo(idx);
     };
     model->addView(view);

@@ -287,6 +287,33 @@ TEST_F(DatasetModelTest, ASearchFarDownALongListSelectsTheRowOfTheRecordFound)
     EXPECT_EQ(view.currentIndex().row(), linhaDoItem(121));
 }
 
+// A record found far down a shown list is brought into sight, and so is the same record found
+// again after the user scrolled away from it.
+TEST_F(DatasetModelTest, TheRowOfARecordFoundComesIntoSight)
+{
+    itensLongos();
+    tabela.close();
+    tabela.setIndexName("PorNome");
+    tabela.open();
+    QTableView view;
+    ui::bindTableView(&view, &modelo);
+    view.resize(300, 200);
+    view.show();
+    const auto emVista = [this, &view](int linha) {
+        return view.viewport()->rect().intersects(view.visualRect(modelo.index(linha, 0)));
+    };
+    ASSERT_FALSE(emVista(linhaDoItem(350)));
+
+    tabela.findNearest({"item 35"});
+    EXPECT_EQ(view.currentIndex().row(), linhaDoItem(350));
+    EXPECT_TRUE(emVista(linhaDoItem(350)));
+
+    view.scrollToTop();
+    ASSERT_FALSE(emVista(linhaDoItem(350)));
+    tabela.findNearest({"item 35"});
+    EXPECT_TRUE(emVista(linhaDoItem(350)));
+}
+
 // What another workstation writes shows once the table is refreshed: a changed row with its new
 // texts, a new row in its place, a deleted row gone. The table stays on its record.
 TEST_F(DatasetModelTest, RowsChangedByAnotherWorkstationShowAfterRefresh)
