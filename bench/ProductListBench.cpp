@@ -133,8 +133,8 @@ QList<Lista> listas()
     };
 }
 
-// One keystroke in each order, after the list opened on "Nome": the plain side seeks the first
-// row at or after the text with the same key.
+// One keystroke in each order, in the list as it opens (active products, no other filter): the
+// plain side seeks the first row at or after the text with the same key.
 struct Tecla {
     const char* nome;
     int ordem;
@@ -186,6 +186,7 @@ int main(int argc, char** argv)
     for (int rep = 0; rep < kRepeticoes; ++rep) {
         for (const Lista& l : ls) {
             bench::registra(std::string(l.nome) + "/register", [&l](benchmark::State& s) {
+                form().ComboBox1->setCurrentIndex(products::kOrdemNome);  // the plain side's order
                 for (auto _ : s) l.registro();
             });
             bench::registra(std::string(l.nome) + "/plain", [&l](benchmark::State& s) {
@@ -194,9 +195,8 @@ int main(int argc, char** argv)
             });
         }
         for (const Tecla& t : ts) {
-            bench::registra(std::string(t.nome) + "/register", [&t](benchmark::State& s) {
-                form().CbxSituacao->setCurrentIndex(products::kSituacaoAtivos);
-                form().BtnFiltrarClick();
+            bench::registra(std::string(t.nome) + "/register", [&t, &ls](benchmark::State& s) {
+                ls.front().registro();  // the list as it opens, whatever filter the case before left
                 form().ComboBox1->setCurrentIndex(t.ordem);
                 for (auto _ : s) form().EdPesquisa->setText(t.texto);
                 form().EdPesquisa->clear();
