@@ -3,7 +3,9 @@
 // list as it opens ("Nome", active products), a keystroke in each order, "Filtrar" by
 // reference, brand and empty NCM, and "Sem Filtro". Each list reads the branch's rows with the
 // classification, the free stock and the level-3 name. Prints, at the end, the register/plain
-// time ratio of each pair.
+// time ratio of each pair. The plain filter by reference ("Filial = ? AND ... REFERENCIA = ?")
+// leads SQLite (no statistics) to the branch's primary key and reads the whole branch; the
+// register steers it to the exact reference's index.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
 #include "core/Contexto.h"
@@ -123,8 +125,9 @@ QList<Lista> listas()
     return {
         {"open Nome", filtra(products::kSituacaoAtivos, nullptr, {}, products::kNcmTodos),
          " AND e.SITUACAO = '1'" + porNome, QString()},
-        {"Filtrar reference", filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0012345", products::kNcmTodos),
-         " AND e.SITUACAO = '1' AND e.REFERENCIA = ?2" + porNome, "R0012345"},
+        // An active product's reference: the list shows it.
+        {"Filtrar reference", filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0012346", products::kNcmTodos),
+         " AND e.SITUACAO = '1' AND e.REFERENCIA = ?2" + porNome, "R0012346"},
         {"Filtrar brand", filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroMarca, "SKF", products::kNcmTodos),
          " AND e.SITUACAO = '1' AND e.MARCA = ?2" + porNome, "SKF"},
         {"Filtrar NCM empty", filtra(products::kSituacaoAtivos, nullptr, {}, products::kNcmNaoPreenchida),

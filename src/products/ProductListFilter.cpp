@@ -22,6 +22,10 @@ CondicaoLista CondicaoAtivos(int filial)
 CondicaoLista CondicaoFiltro(int filial, const FiltroProdutos& filtro)
 {
     CondicaoLista c = CondicaoSemFiltro(filial);
+    // A reference picks a product or a few among the branch's thousands: SQLite, which holds no
+    // statistics, would take the primary key for the branch and read every product of it; the
+    // unary plus leaves the branch to filter, so that it seeks the exact reference's index.
+    if (!filtro.referencia.isEmpty()) c.sql.prepend(QLatin1Char('+'));
     if (filtro.situacao == kSituacaoAtivos) {
         c.sql += QStringLiteral(" AND SITUACAO = ?");
         c.valores << kAtivo;

@@ -100,6 +100,10 @@ TEST_F(CadProdutoListaTest, ActiveOnlyAfterOpeningAndTheFiltersOnTheStoredRows)
         {"NCM empty", kSituacaoTodos, nullptr, {}, kNcmNaoPreenchida, {102, 104}},
         {"a quote in the reference", kSituacaoTodos, "EdFiltroReferencia", "O'BRIEN", kNcmTodos, {103}},
         {"a quote that closes the text", kSituacaoTodos, "EdFiltroReferencia", "X' OR '1'='1", kNcmTodos, {}},
+        {"reference as typed only", kSituacaoTodos, "EdFiltroReferencia", "o'brien", kNcmTodos, {}},
+        {"active reference", kSituacaoAtivos, "EdFiltroReferencia", "FO-2210", kNcmTodos, {101}},
+        {"inactive product's reference", kSituacaoAtivos, "EdFiltroReferencia", "LV-01", kNcmTodos, {}},
+        {"another branch's reference", kSituacaoTodos, "EdFiltroReferencia", "OF-1", kNcmTodos, {}},
         {"brand", kSituacaoTodos, "EdFiltroMarca", "MANN", kNcmTodos, {101, 105}},
         {"active brand", kSituacaoAtivos, "EdFiltroMarca", "MANN", kNcmTodos, {101}},
         {"NCM typed", kSituacaoTodos, "EdFiltroNcm", "84137080", kNcmTodos, {110}},
@@ -109,6 +113,23 @@ TEST_F(CadProdutoListaTest, ActiveOnlyAfterOpeningAndTheFiltersOnTheStoredRows)
         filtro(c.situacao, c.edit, c.texto, c.ncm);
         EXPECT_EQ(listadosEmOrdem(), c.codigos) << c.nome;
     }
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(CadProdutoListaTest, ProductsSharingTheFilteredReferenceListInTheChosenOrder)
+{
+    produto(1, {120, "ARRUELA LISA", "FO-2210", "MANN", "84212300", "01", "010", "", "1", ""});
+    produto(1, {121, "FILTRO DE AR", "fo-2210", "MANN", "84212300", "01", "010", "", "1", ""});
+    abre();
+    filtro(kSituacaoAtivos, "EdFiltroReferencia", "FO-2210");
+    EXPECT_EQ(listados(), (QList<int>{120, 101}));  // by name
+    escolheOrdem(kOrdemCodigo);
+    EXPECT_EQ(listados(), (QList<int>{101, 120}));
+    digita("110");
+    EXPECT_EQ(atual(), 120);  // the code after, the list's last
+    escolheOrdem(kOrdemNome);
+    digita("FIL");
+    EXPECT_EQ(atual(), 101);
     EXPECT_TRUE(mensagens.isEmpty());
 }
 
