@@ -3,9 +3,9 @@
 // list as it opens ("Nome", active products), a keystroke in each order, "Filtrar" by
 // reference, brand and empty NCM, and "Sem Filtro". Each list reads the branch's rows with the
 // classification, the free stock and the level-3 name. Prints, at the end, the register/plain
-// time ratio of each pair. The plain filter by reference ("Filial = ? AND ... REFERENCIA = ?")
-// leads SQLite (no statistics) to the branch's primary key and reads the whole branch; the
-// register steers it to the exact reference's index.
+// time ratio of each pair. The plain side's bare "Filial = ?" leads SQLite (no statistics) to
+// the branch's primary key, so that a keystroke and the filter by reference read the whole
+// branch there; the register seeks the order's index or the exact reference's index.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
 #include "core/Contexto.h"

@@ -6,11 +6,21 @@ namespace {
 
 const QString kAtivo = QStringLiteral("1");
 
+// The branch's condition. SQLite keeps no statistics: on a bare "Filial = ?" it takes the
+// primary key, reads the whole branch and sorts it, for the list and for each keystroke's seek
+// alike. Written to filter only ("+Filial"), it leaves SQLite the indexes that begin with the
+// branch: a keystroke seeks the order's index, the list walks it in order (slower than one
+// sort when few of the branch's products pass), and a reference seeks its own index.
+CondicaoLista condicaoFilial(int filial, bool peloIndiceDaOrdem)
+{
+    return {peloIndiceDaOrdem ? QStringLiteral("+Filial = ?") : QStringLiteral("Filial = ?"), {filial}};
+}
+
 }  // namespace
 
 CondicaoLista CondicaoSemFiltro(int filial)
 {
-    return {QStringLiteral("Filial = ?"), {filial}};
+    return condicaoFilial(filial, true);
 }
 
 CondicaoLista CondicaoAtivos(int filial)
@@ -21,11 +31,13 @@ CondicaoLista CondicaoAtivos(int filial)
 
 CondicaoLista CondicaoFiltro(int filial, const FiltroProdutos& filtro)
 {
-    CondicaoLista c = CondicaoSemFiltro(filial);
-    // A reference picks a product or a few among the branch's thousands: SQLite, which holds no
-    // statistics, would take the primary key for the branch and read every product of it; the
-    // unary plus leaves the branch to filter, so that it seeks the exact reference's index.
-    if (!filtro.referencia.isEmpty()) c.sql.prepend(QLatin1Char('+'));
+    // The situation leaves most of the branch; the other typed filters and the NCM choice
+    // narrow it to a part, read faster by the primary key and one sort, unless a reference
+    // picks a product or a few.
+    const bool estreita = !(filtro.refFornec.isEmpty() && filtro.nome2.isEmpty() && filtro.nome3.isEmpty() &&
+                            filtro.ncm.isEmpty() && filtro.unidade.isEmpty() && filtro.marca.isEmpty() &&
+                            filtro.origem.isEmpty() && filtro.ncmPreenchida == kNcmTodos);
+    CondicaoLista c = condicaoFilial(filial, !filtro.referencia.isEmpty() || !estreita);
     if (filtro.situacao == kSituacaoAtivos) {
         c.sql += QStringLiteral(" AND SITUACAO = ?");
         c.valores << kAtivo;
