@@ -43,6 +43,7 @@ TEST_F(CadProdutoListaTest, TypingPositionsTheListInEachOrder)
     const QList<Caso> casos{
         {kOrdemNome, "bom", 110},
         {kOrdemNome, "OLEO", 103},
+        {kOrdemNome, "PRODUTO", 103},  // none after it in the branch: its last, never another branch's
         {kOrdemCodigo, "102", 102},
         {kOrdemCodigo, "106", 110},  // the nearest code
         {kOrdemCodigo, "XYZ", 101},  // letters: the branch's first product
