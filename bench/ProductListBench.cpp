@@ -3,7 +3,9 @@
 // list as it opens ("Nome", active products), a keystroke in each order, "Filtrar" by
 // reference, brand and empty NCM, and "Sem Filtro". Each list reads the branch's rows with the
 // classification, the free stock and the level-3 name. Prints, at the end, the register/plain
-// time ratio of each pair.
+// time ratio of each pair. The plain side's bare "Filial = ?" leads SQLite (no statistics) to
+// the branch's primary key, so that a keystroke and the filter by reference read the whole
+// branch there; the register seeks the order's index or the exact reference's index.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
 #include "core/Contexto.h"
@@ -123,8 +125,9 @@ QList<Lista> listas()
     return {
         {"open Nome", filtra(products::kSituacaoAtivos, nullptr, {}, products::kNcmTodos),
          " AND e.SITUACAO = '1'" + porNome, QString()},
-        {"Filtrar reference", filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0012345", products::kNcmTodos),
-         " AND e.SITUACAO = '1' AND e.REFERENCIA = ?2" + porNome, "R0012345"},
+        // An active product's reference: the list shows it.
+        {"Filtrar reference", filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0012346", products::kNcmTodos),
+         " AND e.SITUACAO = '1' AND e.REFERENCIA = ?2" + porNome, "R0012346"},
         {"Filtrar brand", filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroMarca, "SKF", products::kNcmTodos),
          " AND e.SITUACAO = '1' AND e.MARCA = ?2" + porNome, "SKF"},
         {"Filtrar NCM empty", filtra(products::kSituacaoAtivos, nullptr, {}, products::kNcmNaoPreenchida),
@@ -133,8 +136,8 @@ QList<Lista> listas()
     };
 }
 
-// One keystroke in each order, after the list opened on "Nome": the plain side seeks the first
-// row at or after the text with the same key.
+// One keystroke in each order, in the list as it opens (active products, no other filter): the
+// plain side seeks the first row at or after the text with the same key.
 struct Tecla {
     const char* nome;
     int ordem;
@@ -186,6 +189,7 @@ int main(int argc, char** argv)
     for (int rep = 0; rep < kRepeticoes; ++rep) {
         for (const Lista& l : ls) {
             bench::registra(std::string(l.nome) + "/register", [&l](benchmark::State& s) {
+                form().ComboBox1->setCurrentIndex(products::kOrdemNome);  // the plain side's order
                 for (auto _ : s) l.registro();
             });
             bench::registra(std::string(l.nome) + "/plain", [&l](benchmark::State& s) {
@@ -194,9 +198,8 @@ int main(int argc, char** argv)
             });
         }
         for (const Tecla& t : ts) {
-            bench::registra(std::string(t.nome) + "/register", [&t](benchmark::State& s) {
-                form().CbxSituacao->setCurrentIndex(products::kSituacaoAtivos);
-                form().BtnFiltrarClick();
+            bench::registra(std::string(t.nome) + "/register", [&t, &ls](benchmark::State& s) {
+                ls.front().registro();  // the list as it opens, whatever filter the case before left
                 form().ComboBox1->setCurrentIndex(t.ordem);
                 for (auto _ : s) form().EdPesquisa->setText(t.texto);
                 form().EdPesquisa->clear();

@@ -167,7 +167,9 @@ TableDef estproma()
         .index("Nivel / Alfa", {"Filial", "Nivel1", "Nivel2", "Nivel3", "Nivel4", "Nivel5", "NOME1"}, true)
         .index("referencia do produto", {"Filial", "REFERENCIA"}, true)
         .index("Marca do produto", {"Filial", "MARCA"}, true)
-        .index("Ref Fornec", {"Filial", "RefFornec"}, true);
+        .index("Ref Fornec", {"Filial", "RefFornec"}, true)
+        // The list's filter by a reference as typed ("referencia do produto" ignores case and accents).
+        .index("Referencia exata", {"REFERENCIA"});
 }
 
 // Monthly stock balance: one row per branch, month ("YYYYMM"), product, size and deposit.

@@ -180,7 +180,7 @@ void TFoCadProduto::abreTabelas()
     TEstProma->setIndexName(OrdemProdutoDoItem(ComboBox1->currentIndex()).indice);
     Label1->setText(ComboBox1->currentText());
     const CondicaoLista ativos = CondicaoAtivos(c.FilialAtual);
-    aplicaCondicao(ativos.sql, ativos.valores);
+    aplicaCondicao(ativos);
 
     // Captions of the price lists 1 to 9 from their names; list 10 keeps its own.
     db::Query nomes(db::aliases::kBrixel,
@@ -206,10 +206,14 @@ void TFoCadProduto::carregaNiveis3()
     for (q.first(); !q.eof(); q.next()) nomesNivel3_.insert(q.field(0).asString(), q.field(1).asString());
 }
 
-void TFoCadProduto::aplicaCondicao(const QString& sql, const QVariantList& valores)
+void TFoCadProduto::aplicaCondicao(const CondicaoLista& condicao)
 {
     TEstProma->close();
-    TEstProma->setFilter(sql, valores);
+    if (condicao.faixa.isEmpty())
+        TEstProma->cancelRange();
+    else
+        TEstProma->setRange(condicao.faixa);
+    TEstProma->setFilter(condicao.sql, condicao.valores);
     TEstProma->setFiltered(true);
     TEstProma->open();
 }

@@ -35,6 +35,7 @@ class FiscalRegionPage;
 class ObservationsPage;
 class SizesPage;
 struct ProductPrices;
+struct CondicaoLista;
 class PriceSheet;
 class TFoCadProduto;
 // The register while it exists.
@@ -226,7 +227,7 @@ private:
     void gravaPrecosClientes();
     void abreTabelas();
     void aplicaInstalacao();
-    void aplicaCondicao(const QString& sql, const QVariantList& valores);
+    void aplicaCondicao(const CondicaoLista& condicao);
     void posicionaCodigo(int codigo);
     // Shows the current product in the record pages.
     void carregaRegistro();

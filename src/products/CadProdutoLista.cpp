@@ -351,7 +351,7 @@ void TFoCadProduto::BtnFiltrarClick()
     f.origem = EdFiltroOrigem->text();
     f.ncmPreenchida = CbxNcm->currentIndex();
     const CondicaoLista c = CondicaoFiltro(contexto().FilialAtual, f);
-    aplicaCondicao(c.sql, c.valores);
+    aplicaCondicao(c);
 }
 
 void TFoCadProduto::BtnSemFiltroClick()
@@ -360,7 +360,7 @@ void TFoCadProduto::BtnSemFiltroClick()
                          EdFiltroUnidade, EdFiltroMarca})
         e->clear();
     const CondicaoLista c = CondicaoSemFiltro(contexto().FilialAtual);
-    aplicaCondicao(c.sql, c.valores);
+    aplicaCondicao(c);
 }
 
 void TFoCadProduto::BtnPesquisaClick()

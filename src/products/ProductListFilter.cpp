@@ -1,5 +1,7 @@
 #include "products/ProductListFilter.h"
 
+#include <QStringList>
+
 namespace plexon::products {
 
 namespace {
@@ -10,7 +12,7 @@ const QString kAtivo = QStringLiteral("1");
 
 CondicaoLista CondicaoSemFiltro(int filial)
 {
-    return {QStringLiteral("Filial = ?"), {filial}};
+    return {QString(), {}, {filial}};
 }
 
 CondicaoLista CondicaoAtivos(int filial)
@@ -21,12 +23,27 @@ CondicaoLista CondicaoAtivos(int filial)
 
 CondicaoLista CondicaoFiltro(int filial, const FiltroProdutos& filtro)
 {
-    CondicaoLista c = CondicaoSemFiltro(filial);
+    // SQLite keeps no statistics: on a bare "Filial = ?" it takes the primary key, reads the
+    // whole branch and sorts it, for the list and for each keystroke's seek alike. That suits a
+    // list that a typed filter narrows (one read, a small sort). A list that keeps most of the
+    // branch takes the branch as a range on the order's index, which a keystroke seeks and the
+    // list walks in order. A reference seeks its own index, the branch (a unary plus) only filters.
+    const bool estreita = !(filtro.refFornec.isEmpty() && filtro.nome2.isEmpty() && filtro.nome3.isEmpty() &&
+                            filtro.ncm.isEmpty() && filtro.unidade.isEmpty() && filtro.marca.isEmpty() &&
+                            filtro.origem.isEmpty() && filtro.ncmPreenchida == kNcmTodos);
+    CondicaoLista c;
+    QStringList partes;
+    if (!filtro.referencia.isEmpty() || estreita) {
+        partes << (filtro.referencia.isEmpty() ? QStringLiteral("Filial = ?") : QStringLiteral("+Filial = ?"));
+        c.valores << filial;
+    } else {
+        c.faixa = {filial};
+    }
     if (filtro.situacao == kSituacaoAtivos) {
-        c.sql += QStringLiteral(" AND SITUACAO = ?");
+        partes << QStringLiteral("SITUACAO = ?");
         c.valores << kAtivo;
     } else if (filtro.situacao == kSituacaoInativos) {
-        c.sql += QStringLiteral(" AND (SITUACAO IS NULL OR SITUACAO <> ?)");
+        partes << QStringLiteral("(SITUACAO IS NULL OR SITUACAO <> ?)");
         c.valores << kAtivo;
     }
     struct Igual {
@@ -37,17 +54,18 @@ CondicaoLista CondicaoFiltro(int filial, const FiltroProdutos& filtro)
                            Igual{"NOME2", filtro.nome2}, Igual{"NOME3", filtro.nome3}, Igual{"CLAS_FISC", filtro.ncm},
                            Igual{"UNID_PAD", filtro.unidade}, Igual{"MARCA", filtro.marca}}) {
         if (i.texto.isEmpty()) continue;
-        c.sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(i.campo));
+        partes << QStringLiteral("%1 = ?").arg(QLatin1String(i.campo));
         c.valores << i.texto;
     }
     if (filtro.ncmPreenchida == kNcmNaoPreenchida)
-        c.sql += QStringLiteral(" AND (CLAS_FISC IS NULL OR TRIM(CLAS_FISC) = '')");
+        partes << QStringLiteral("(CLAS_FISC IS NULL OR TRIM(CLAS_FISC) = '')");
     else if (filtro.ncmPreenchida == kNcmPreenchida)
-        c.sql += QStringLiteral(" AND TRIM(CLAS_FISC) <> ''");
+        partes << QStringLiteral("TRIM(CLAS_FISC) <> ''");
     if (!filtro.origem.isEmpty()) {
-        c.sql += QStringLiteral(" AND SIT_TRIBUT = ?");
+        partes << QStringLiteral("SIT_TRIBUT = ?");
         c.valores << filtro.origem;
     }
+    c.sql = partes.join(QLatin1String(" AND "));
     return c;
 }
 

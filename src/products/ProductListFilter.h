@@ -18,8 +18,9 @@ struct FiltroProdutos {
 };
 
 struct CondicaoLista {
-    QString sql;  // with "?" for each value
+    QString sql;  // with "?" for each value; empty: every product of the range
     QVariantList valores;
+    QVariantList faixa;  // the branch as a range on the order's index, or empty: the branch is in `sql`
 };
 
 // The branch's products, inactive ones included ("Sem Filtro").

@@ -43,6 +43,7 @@ TEST_F(CadProdutoListaTest, TypingPositionsTheListInEachOrder)
     const QList<Caso> casos{
         {kOrdemNome, "bom", 110},
         {kOrdemNome, "OLEO", 103},
+        {kOrdemNome, "PRODUTO", 103},  // none after it in the branch: its last, never another branch's
         {kOrdemCodigo, "102", 102},
         {kOrdemCodigo, "106", 110},  // the nearest code
         {kOrdemCodigo, "XYZ", 101},  // letters: the branch's first product
@@ -100,6 +101,10 @@ TEST_F(CadProdutoListaTest, ActiveOnlyAfterOpeningAndTheFiltersOnTheStoredRows)
         {"NCM empty", kSituacaoTodos, nullptr, {}, kNcmNaoPreenchida, {102, 104}},
         {"a quote in the reference", kSituacaoTodos, "EdFiltroReferencia", "O'BRIEN", kNcmTodos, {103}},
         {"a quote that closes the text", kSituacaoTodos, "EdFiltroReferencia", "X' OR '1'='1", kNcmTodos, {}},
+        {"reference as typed only", kSituacaoTodos, "EdFiltroReferencia", "o'brien", kNcmTodos, {}},
+        {"active reference", kSituacaoAtivos, "EdFiltroReferencia", "FO-2210", kNcmTodos, {101}},
+        {"inactive product's reference", kSituacaoAtivos, "EdFiltroReferencia", "LV-01", kNcmTodos, {}},
+        {"another branch's reference", kSituacaoTodos, "EdFiltroReferencia", "OF-1", kNcmTodos, {}},
         {"brand", kSituacaoTodos, "EdFiltroMarca", "MANN", kNcmTodos, {101, 105}},
         {"active brand", kSituacaoAtivos, "EdFiltroMarca", "MANN", kNcmTodos, {101}},
         {"NCM typed", kSituacaoTodos, "EdFiltroNcm", "84137080", kNcmTodos, {110}},
@@ -109,6 +114,23 @@ TEST_F(CadProdutoListaTest, ActiveOnlyAfterOpeningAndTheFiltersOnTheStoredRows)
         filtro(c.situacao, c.edit, c.texto, c.ncm);
         EXPECT_EQ(listadosEmOrdem(), c.codigos) << c.nome;
     }
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(CadProdutoListaTest, ProductsSharingTheFilteredReferenceListInTheChosenOrder)
+{
+    produto(1, {120, "ARRUELA LISA", "FO-2210", "MANN", "84212300", "01", "010", "", "1", ""});
+    produto(1, {121, "FILTRO DE AR", "fo-2210", "MANN", "84212300", "01", "010", "", "1", ""});
+    abre();
+    filtro(kSituacaoAtivos, "EdFiltroReferencia", "FO-2210");
+    EXPECT_EQ(listados(), (QList<int>{120, 101}));  // by name
+    escolheOrdem(kOrdemCodigo);
+    EXPECT_EQ(listados(), (QList<int>{101, 120}));
+    digita("110");
+    EXPECT_EQ(atual(), 120);  // the code after, the list's last
+    escolheOrdem(kOrdemNome);
+    digita("FIL");
+    EXPECT_EQ(atual(), 101);
     EXPECT_TRUE(mensagens.isEmpty());
 }
 
