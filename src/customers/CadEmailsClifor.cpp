@@ -119,9 +119,8 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(db::Dataset* master, int filial, int clie
     (new QVBoxLayout(this))->addWidget(PageControl1);
 
     const auto botao = [this](QWidget* pai, const char* nome, const char* texto, void (TFoCadEmailsClifor::*h)()) {
-        QPushButton* b = ui::namedButton(pai, QLatin1String(nome), QString::fromUtf8(texto));
-        connect(b, &QPushButton::clicked, this, [this, h] { foundation::RegisterForm::runGuarded([this, h] { (this->*h)(); }); });
-        return b;
+        return foundation::guardedButton(pai, QLatin1String(nome), QString::fromUtf8(texto),
+                                         [this, h] { (this->*h)(); });
     };
 
     DBGrid1 = new QTableView(TabConsulta);

@@ -186,9 +186,8 @@ void TfoCadEnderecos::criaEnderecos()
         return [this, h] { foundation::RegisterForm::runGuarded([this, h] { (this->*h)(); }); };
     };
     const auto botao = [&](const char* nome, const char* texto, void (TfoCadEnderecos::*h)()) {
-        QPushButton* b = ui::namedButton(TabEnderecos, QLatin1String(nome), QString::fromUtf8(texto));
-        connect(b, &QPushButton::clicked, this, guardado(h));
-        return b;
+        return foundation::guardedButton(TabEnderecos, QLatin1String(nome), QString::fromUtf8(texto),
+                                         [this, h] { (this->*h)(); });
     };
     DBGridEnderecos = new QTableView(TabEnderecos);
     DBGridEnderecos->setObjectName(QStringLiteral("DBGridEnderecos"));

@@ -203,9 +203,8 @@ private:
     void criaPessoais();
     void criaPaginasSecundarias();
     // A combo box bound to a field, listing the codes and names the query gives (its first and
-    // second columns; the branch bound when `comFilial`), filled when the tables open.
-    QComboBox* lookup(const QString& nome, db::Dataset* dataset, const QString& campo, const QString& sql,
-                      bool comFilial);
+    // second columns; a "?" is the current branch), filled when the tables open.
+    QComboBox* lookup(const QString& nome, db::Dataset* dataset, const QString& campo, const QString& sql);
     void carregaLookups();
     // Opening steps of FormShow that point the code ranges (and at 172 the register) at the
     // head office; false when its folder is wrong.
@@ -260,7 +259,6 @@ private:
     struct Lookup {
         QComboBox* combo;
         QString sql;
-        bool comFilial;
     };
     QList<Lookup> lookups_;
     // "S"/"N" check boxes of text fields.

@@ -1,11 +1,10 @@
 // The record pages of the customer register: the boxes, their groups and the lookups.
-#include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
 #include "customers/CadastroCliForSatelites.h"
 #include "data/DMClifor.h"
+#include "foundation/CodeLookups.h"
 #include "foundation/FieldGrid.h"
 #include "foundation/FormControls.h"
-#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/FormBlocks.h"
@@ -42,27 +41,22 @@ QGroupBox* fone(const QString& titulo, const QString& nome, QLineEdit* ddd, QLin
 
 }  // namespace
 
-QComboBox* TFoCadastroCliFor::lookup(const QString& nome, db::Dataset* dataset, const QString& campo, const QString& sql,
-                                     bool comFilial)
+QComboBox* TFoCadastroCliFor::lookup(const QString& nome, db::Dataset* dataset, const QString& campo,
+                                     const QString& sql)
 {
     auto* c = new QComboBox;
     c->setObjectName(nome);
     c->setMinimumWidth(180);
     if (dataset) fields().bind(c, dataset, campo);
-    lookups_.append({c, sql, comFilial});
+    lookups_.append({c, sql});
     return c;
 }
 
 void TFoCadastroCliFor::carregaLookups()
 {
     for (const Lookup& l : lookups_) {
-        db::Query q(db::aliases::kBrixel, l.sql);
-        if (l.comFilial) q.addBindValue(core::contexto().FilialAtual);
-        q.open();
         const QSignalBlocker bloqueio(l.combo);
-        l.combo->clear();
-        for (q.first(); !q.eof(); q.next())
-            l.combo->addItem(q.field(1).asString(), q.field(0).value());
+        foundation::fillLookupItems(l.combo, l.sql, foundation::branchValues(l.sql), {.trimmed = false});
         l.combo->setCurrentIndex(-1);
     }
 }
@@ -178,7 +172,7 @@ void TFoCadastroCliFor::criaEndereco()
     edCodPais->installEventFilter(this);
     // Unbound: the country box holds the code, the lookup only shows its name.
     DblCodPais = lookup(QStringLiteral("DblCodPais"), nullptr, QString(),
-                        QStringLiteral("SELECT CODIGO, NOME FROM PAISES ORDER BY NOME"), false);
+                        QStringLiteral("SELECT CODIGO, NOME FROM PAISES ORDER BY NOME"));
     connect(DblCodPais, &QComboBox::activated, this, [this] { runGuarded([this] { DblCodPaisCloseUp(); }); });
     normal.add({}, DblCodPais);
     layout->addWidget(foundation::groupBox(QStringLiteral("Endereco Normal"), QStringLiteral("GbEnderecoNormal"), normal.layout()));
@@ -221,27 +215,27 @@ void TFoCadastroCliFor::criaComplementares()
     MeDataCad = g.text(QStringLiteral("Data Cadastro"), QStringLiteral("MeDataCad"), 10);
     MeDataCad->setInputMask(QStringLiteral("90/90/0000"));
     const QString vendedores = QStringLiteral("SELECT Cod_Vende, NOME_VENDE FROM VENDEDOR WHERE Filial = ? ORDER BY NOME_VENDE");
-    DBLCBoxVendedor = lookup(QStringLiteral("DBLCBoxVendedor"), cli, QStringLiteral("Cod_Vend1"), vendedores, true);
+    DBLCBoxVendedor = lookup(QStringLiteral("DBLCBoxVendedor"), cli, QStringLiteral("Cod_Vend1"), vendedores);
     g.add(QStringLiteral("Vendedor 1"), DBLCBoxVendedor);
-    DBLCBoxVendedor2 = lookup(QStringLiteral("DBLCBoxVendedor2"), cli, QStringLiteral("Cod_Vend2"), vendedores, true);
+    DBLCBoxVendedor2 = lookup(QStringLiteral("DBLCBoxVendedor2"), cli, QStringLiteral("Cod_Vend2"), vendedores);
     g.add(QStringLiteral("Vendedor 2"), DBLCBoxVendedor2);
     DBLCBoxRegiao = lookup(QStringLiteral("DBLCBoxRegiao"), cli, QStringLiteral("Cod_Regiao"),
-                           QStringLiteral("SELECT Cod_Regiao, DESCR_REGI FROM Regiao ORDER BY DESCR_REGI"), false);
+                           QStringLiteral("SELECT Cod_Regiao, DESCR_REGI FROM Regiao ORDER BY DESCR_REGI"));
     g.add(QStringLiteral("Região"), DBLCBoxRegiao);
     DBLCBoxBanco = lookup(QStringLiteral("DBLCBoxBanco"), cli, QStringLiteral("Cod_Banco"),
-                          QStringLiteral("SELECT Cod_Banco, NOME FROM Banco WHERE FILIAL = ? ORDER BY NOME"), true);
+                          QStringLiteral("SELECT Cod_Banco, NOME FROM Banco WHERE FILIAL = ? ORDER BY NOME"));
     g.add(QStringLiteral("Banco"), DBLCBoxBanco);
     DBLCBoxTranspor = lookup(QStringLiteral("DBLCBoxTranspor"), cli, QStringLiteral("Cod_Transp"),
-                             QStringLiteral("SELECT Tr_Codigo, TR_NOME FROM Transpor ORDER BY TR_NOME"), false);
+                             QStringLiteral("SELECT Tr_Codigo, TR_NOME FROM Transpor ORDER BY TR_NOME"));
     g.add(QStringLiteral("Transportadora"), DBLCBoxTranspor);
     g.field(QStringLiteral("Moeda"), QStringLiteral("DbeMoeda"), cli, QStringLiteral("Cod_Moeda"));
     g.field(QStringLiteral("Comissão"), QStringLiteral("DbeComissao"), cli, QStringLiteral("COMISSAO"));
     g.field(QStringLiteral("Desp. Financeira"), QStringLiteral("DbeDespFinan"), cli, QStringLiteral("DESP_FINAN"));
     g.field(QStringLiteral("Visitas"), QStringLiteral("DbeVisitas"), cli, QStringLiteral("QTD_VISITA"));
     g.field(QStringLiteral("Caixa Postal"), QStringLiteral("DbeCaixaPostal"), cli, QStringLiteral("CaixaPostal"));
-    DBLookupCPag = lookup(QStringLiteral("DBLookupCPag"), cli, QStringLiteral("Vct_Codigo"),
-                          QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"),
-                          true);
+    DBLookupCPag =
+        lookup(QStringLiteral("DBLookupCPag"), cli, QStringLiteral("Vct_Codigo"),
+               QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"));
     g.add(QStringLiteral("Prazo de Pagamento"), DBLookupCPag);
     auto* prazo = new QLabel;
     prazo->setObjectName(QStringLiteral("STPrazo"));
@@ -251,21 +245,21 @@ void TFoCadastroCliFor::criaComplementares()
     g.field(QStringLiteral("Tipo Contrato"), QStringLiteral("DbeTipoContrato"), cli, QStringLiteral("TipoContrato"), 20);
     g.field(QStringLiteral("Contrato"), QStringLiteral("DbeContrato"), cli, QStringLiteral("Contrato"));
     auto* praca = lookup(QStringLiteral("DBLCBoxPraca"), cli, QStringLiteral("Praca_Banc"),
-                         QStringLiteral("SELECT Cod_Praca, Praca_Nome FROM Praca ORDER BY Praca_Nome"), false);
+                         QStringLiteral("SELECT Cod_Praca, Praca_Nome FROM Praca ORDER BY Praca_Nome"));
     g.add(QStringLiteral("Praça"), praca);
     const QString ramos = QStringLiteral("SELECT Codigo, Descricao FROM RamoAtiv ORDER BY Descricao");
-    Dbl_RamoAtiv1 = lookup(QStringLiteral("Dbl_RamoAtiv1"), cli, QStringLiteral("Cod_RamoAtiv"), ramos, false);
+    Dbl_RamoAtiv1 = lookup(QStringLiteral("Dbl_RamoAtiv1"), cli, QStringLiteral("Cod_RamoAtiv"), ramos);
     g.add(QStringLiteral("Ramo de Atividade 1"), Dbl_RamoAtiv1);
-    Dbl_RamoAtiv2 = lookup(QStringLiteral("Dbl_RamoAtiv2"), cli, QStringLiteral("Cod_RamoAtiv2"), ramos, false);
+    Dbl_RamoAtiv2 = lookup(QStringLiteral("Dbl_RamoAtiv2"), cli, QStringLiteral("Cod_RamoAtiv2"), ramos);
     g.add(QStringLiteral("Ramo de Atividade 2"), Dbl_RamoAtiv2);
-    Dbl_RamoAtiv3 = lookup(QStringLiteral("Dbl_RamoAtiv3"), cli, QStringLiteral("Cod_RamoAtiv3"), ramos, false);
+    Dbl_RamoAtiv3 = lookup(QStringLiteral("Dbl_RamoAtiv3"), cli, QStringLiteral("Cod_RamoAtiv3"), ramos);
     g.add(QStringLiteral("Ramo de Atividade 3"), Dbl_RamoAtiv3);
     g.field(QStringLiteral("Nº Rádio"), QStringLiteral("DbeNumRadio"), cli, QStringLiteral("NumRadio"), 10);
     g.field(QStringLiteral("Num. On Line"), QStringLiteral("DbeNumOnLine"), cli, QStringLiteral("NumOnLine"), 10);
     g.field(QStringLiteral("Data Renovação"), QStringLiteral("DbeDataRenov"), cli, QStringLiteral("Data_Renov"));
     g.field(QStringLiteral("E-mail Compras"), QStringLiteral("DbeEmailCompr"), cli, QStringLiteral("EmailCompr"), 60);
     DblCodContab = lookup(QStringLiteral("DblCodContab"), cli, QStringLiteral("Cod_Contab"),
-                          QStringLiteral("SELECT Cod_Reduz, NOME FROM Contas WHERE Filial = ? ORDER BY NOME"), true);
+                          QStringLiteral("SELECT Cod_Reduz, NOME FROM Contas WHERE Filial = ? ORDER BY NOME"));
     LblCodContab = g.add(QStringLiteral("Conta Contábil"), DblCodContab);
     LblCodContab->setObjectName(QStringLiteral("LblCodContab"));
     g.field(QStringLiteral("Cód. Contábil"), QStringLiteral("DbeCodContabil2"), cli, QStringLiteral("CODCONTABI"), 15);
@@ -304,7 +298,7 @@ void TFoCadastroCliFor::criaComplementares()
     caixasSN_.append({nfe.checkBox(QStringLiteral("Cofins Suspenso"), QStringLiteral("DbcCofinsSuspenso")), dm.TCliFor2,
                       QStringLiteral("CofinsSuspenso")});
     DblWebServiceNFe = lookup(QStringLiteral("DblWebServiceNFe"), cli, QStringLiteral("CodigoWebServiceNFe"),
-                              QStringLiteral("SELECT Codigo, Descricao FROM WebServiceCliNFe ORDER BY Descricao"), false);
+                              QStringLiteral("SELECT Codigo, Descricao FROM WebServiceCliNFe ORDER BY Descricao"));
     nfe.add(QStringLiteral("Web Service NF-e"), DblWebServiceNFe);
     nfe.field(QStringLiteral("Região Fiscal"), QStringLiteral("DbeCodRegiaoFiscal"), cli, QStringLiteral("CodRegiaoFiscal"), 1);
     nfe.choice(QStringLiteral("Obs. Item Benefício"), QStringLiteral("DbrgTipoObsItemBenefSaida"), dm.TCliFor2,
@@ -337,7 +331,7 @@ void TFoCadastroCliFor::criaCredito()
     QVBoxLayout* layout = foundation::scrollingContent(TabSheet4);
     foundation::FieldGrid g(TabSheet4, fields(), 2);
     DBLCBoxConceito = lookup(QStringLiteral("DBLCBoxConceito"), cli, QStringLiteral("Cod_Conc"),
-                             QStringLiteral("SELECT Cod_Conc, DESC_CONC FROM Conceito ORDER BY DESC_CONC"), false);
+                             QStringLiteral("SELECT Cod_Conc, DESC_CONC FROM Conceito ORDER BY DESC_CONC"));
     g.add(QStringLiteral("Conceito"), DBLCBoxConceito);
     g.field(QStringLiteral("Últ. Compra"), QStringLiteral("DbeDataUltCompra"), cli, QStringLiteral("DATA_ULTC"))
         ->setProperty(kSempreSomenteLeitura, true);
@@ -348,9 +342,9 @@ void TFoCadastroCliFor::criaCredito()
     g.field(QStringLiteral("Máx. Dias Prazo"), QStringLiteral("DbeMaxDiasPrz"), cli, QStringLiteral("MaxDiasPrz"));
     g.field(QStringLiteral("Validade Conceito"), QStringLiteral("DbeDtValConc"), cli, QStringLiteral("DT_VALCONC"));
     g.field(QStringLiteral("Obs. Crédito"), QStringLiteral("DbeObservCred"), cli, QStringLiteral("OBSERVCRED"), 50);
-    DBLCBoxVenc = lookup(QStringLiteral("DBLCBoxVenc"), cli, QStringLiteral("Vct_Codigo"),
-                         QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"),
-                         true);
+    DBLCBoxVenc =
+        lookup(QStringLiteral("DBLCBoxVenc"), cli, QStringLiteral("Vct_Codigo"),
+               QStringLiteral("SELECT Vct_Codigo, Descricao FROM Vencto WHERE Filial = ? ORDER BY Descricao"));
     connect(DBLCBoxVenc, &QComboBox::activated, this, [this] { runGuarded([this] { DBLCBoxVencClick(); }); });
     DBLCBoxVenc->installEventFilter(this);
     g.add(QStringLiteral("Prazo de Pagamento"), DBLCBoxVenc);

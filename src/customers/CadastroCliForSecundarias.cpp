@@ -116,9 +116,7 @@ PaginasSecundarias::PaginasSecundarias(TFoCadastroCliFor& cadastro) : QObject(&c
 
 QPushButton* PaginasSecundarias::botao(QWidget* pai, const char* nome, const char* texto, void (PaginasSecundarias::*h)())
 {
-    QPushButton* b = ui::namedButton(pai, QLatin1String(nome), QString::fromUtf8(texto));
-    connect(b, &QPushButton::clicked, this, [this, h] { foundation::RegisterForm::runGuarded([this, h] { (this->*h)(); }); });
-    return b;
+    return foundation::guardedButton(pai, QLatin1String(nome), QString::fromUtf8(texto), [this, h] { (this->*h)(); });
 }
 
 // ---- Children ----

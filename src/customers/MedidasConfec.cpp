@@ -98,9 +98,8 @@ TFoCadastroCliFor_MedidasConfec::TFoCadastroCliFor_MedidasConfec(db::Dataset* ma
     layout->addLayout(pecas);
     layout->addWidget(criaNotas(), 1);
     const auto botao = [this](const char* nome, const char* texto, void (TFoCadastroCliFor_MedidasConfec::*h)()) {
-        QPushButton* b = ui::namedButton(this, QLatin1String(nome), QString::fromUtf8(texto));
-        connect(b, &QPushButton::clicked, this, [this, h] { foundation::RegisterForm::runGuarded([this, h] { (this->*h)(); }); });
-        return b;
+        return foundation::guardedButton(this, QLatin1String(nome), QString::fromUtf8(texto),
+                                         [this, h] { (this->*h)(); });
     };
     BtnGravar = botao("BtnGravar", "Gravar", &TFoCadastroCliFor_MedidasConfec::BtnGravarClick);
     BtnCancelar = botao("BtnCancelar", "Cancelar", &TFoCadastroCliFor_MedidasConfec::BtnCancelarClick);
@@ -164,10 +163,10 @@ QWidget* TFoCadastroCliFor_MedidasConfec::criaCabecalho()
     DbcConfirma = g.checkBox(QStringLiteral("Confirma"), QStringLiteral("DbcConfirma"));
     caixasSN_.append({DbcConfirma, QStringLiteral("Confirma")});
     DbeFeira = g.field(QStringLiteral("Feira"), QStringLiteral("DbeFeira"), TMedidas, QStringLiteral("Feira"), 40, 2);
-    BtnAdd = ui::namedButton(painel, QStringLiteral("BtnAdd"), QStringLiteral("+  Add"));
-    BtnDel = ui::namedButton(painel, QStringLiteral("BtnDel"), QStringLiteral("- Del"));
-    connect(BtnAdd, &QPushButton::clicked, this, [this] { foundation::RegisterForm::runGuarded([this] { BtnAddClick(); }); });
-    connect(BtnDel, &QPushButton::clicked, this, [this] { foundation::RegisterForm::runGuarded([this] { BtnDelClick(); }); });
+    BtnAdd = foundation::guardedButton(painel, QStringLiteral("BtnAdd"), QStringLiteral("+  Add"),
+                                       [this] { BtnAddClick(); });
+    BtnDel =
+        foundation::guardedButton(painel, QStringLiteral("BtnDel"), QStringLiteral("- Del"), [this] { BtnDelClick(); });
     auto* layout = new QHBoxLayout(painel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(g.layout(), 1);
@@ -266,10 +265,10 @@ QWidget* TFoCadastroCliFor_MedidasConfec::criaNotas()
     DBMemoCores = painel->findChild<QPlainTextEdit*>(QStringLiteral("DBMemoCores"));
     DblCores = new QComboBox;
     DblCores->setObjectName(QStringLiteral("DblCores"));
-    BtnCorMais = ui::namedButton(painel, QStringLiteral("BtnCorMais"), QStringLiteral("+"));
-    BtnCorMenos = ui::namedButton(painel, QStringLiteral("BtnCorMenos"), QStringLiteral("-"));
-    connect(BtnCorMais, &QPushButton::clicked, this, [this] { foundation::RegisterForm::runGuarded([this] { BtnCorMaisClick(); }); });
-    connect(BtnCorMenos, &QPushButton::clicked, this, [this] { foundation::RegisterForm::runGuarded([this] { BtnCorMenosClick(); }); });
+    BtnCorMais = foundation::guardedButton(painel, QStringLiteral("BtnCorMais"), QStringLiteral("+"),
+                                           [this] { BtnCorMaisClick(); });
+    BtnCorMenos = foundation::guardedButton(painel, QStringLiteral("BtnCorMenos"), QStringLiteral("-"),
+                                            [this] { BtnCorMenosClick(); });
     auto* linha = new QHBoxLayout;
     linha->addWidget(DblCores, 1);
     linha->addWidget(BtnCorMais);

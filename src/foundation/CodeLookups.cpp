@@ -44,6 +44,34 @@ int itemOfText(QComboBox* combo, const QString& text)
 
 }  // namespace
 
+QVariantList branchValues(const QString& sql)
+{
+    return sql.contains(QLatin1Char('?')) ? QVariantList{core::contexto().FilialAtual} : QVariantList{};
+}
+
+void fillLookupItems(QComboBox* combo, const QString& sql, const QVariantList& values, const LookupItems& items)
+{
+    db::Query q(db::aliases::kBrixel, sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    q.open();
+    QList<int> shown;
+    for (int f = 1; f < q.fieldCount(); ++f) shown << f;
+    for (const LookupItems::Kept& k : items.kept) shown.removeAll(q.fieldByName(k.field).index());
+    combo->clear();
+    if (items.emptyItem) combo->addItem(QString(), QVariant());
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList texts;
+        for (int f : shown) {
+            if (items.skipNull && q.field(f).isNull()) continue;
+            const QString text = q.field(f).asString();
+            texts << (items.trimmed ? text.trimmed() : text);
+        }
+        combo->addItem(texts.join(items.separator), codeOf(q.field(0).value()));
+        for (const LookupItems::Kept& k : items.kept)
+            combo->setItemData(combo->count() - 1, q.fieldByName(k.field).asString(), k.role);
+    }
+}
+
 QComboBox* CodeLookups::add(QComboBox* combo, const QString& sql, const QString& separator, bool emptyItem)
 {
     lookups_.append({combo, sql, separator, emptyItem});
@@ -80,17 +108,8 @@ void CodeLookups::fillAll()
 void CodeLookups::fill(const Lookup& l)
 {
     const QVariant chosen = l.combo->currentIndex() >= 0 ? l.combo->currentData() : QVariant();
-    db::Query q(db::aliases::kBrixel, l.sql);
-    if (l.sql.contains(QLatin1Char('?'))) q.addBindValue(core::contexto().FilialAtual);
-    q.open();
     const QSignalBlocker blocker(l.combo);
-    l.combo->clear();
-    if (l.emptyItem) l.combo->addItem(QString(), QVariant());
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList texts;
-        for (int f = 1; f < q.fieldCount(); ++f) texts << q.field(f).asString().trimmed();
-        l.combo->addItem(texts.join(l.separator), codeOf(q.field(0).value()));
-    }
+    fillLookupItems(l.combo, l.sql, branchValues(l.sql), {.separator = l.separator, .emptyItem = l.emptyItem});
     QAbstractItemView* view = l.combo->view();
     view->setMinimumWidth(qMax(view->minimumWidth(), qMin(view->sizeHintForColumn(0) + 24, kWidestList)));
     if (l.box)

@@ -7,11 +7,32 @@
 // code into it, so that only the box writes the field.
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class QComboBox;
 class QLineEdit;
 
 namespace plexon::foundation {
+
+// How the rows of a lookup query become a combo's items: the first column is each item's code
+// (whole numbers as int), the other columns its text, joined by `separator`, but for the `kept`
+// columns, whose text each item keeps under their role instead.
+struct LookupItems {
+    struct Kept {
+        QString field;
+        int role;
+    };
+    QString separator = QStringLiteral(" - ");
+    bool emptyItem = false;  // an empty item without a code first
+    bool skipNull = false;   // a null column adds no text (nor its separator)
+    bool trimmed = true;     // the texts without the blanks around them
+    QList<Kept> kept;
+};
+
+// What a lookup query's "?" takes: the current branch, where the query has one.
+QVariantList branchValues(const QString& sql);
+// Empties the combo and adds an item for each row of `sql`, run with `values`.
+void fillLookupItems(QComboBox* combo, const QString& sql, const QVariantList& values, const LookupItems& items);
 
 class CodeLookups {
 public:

@@ -76,10 +76,16 @@ void RegisterForm::trackEditavel(QWidget* control)
 QPushButton* RegisterForm::makeButton(QWidget* parent, const QString& name, const QString& caption,
                                  std::function<void()> handler)
 {
+    QPushButton* b = guardedButton(parent, name, caption, std::move(handler));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* guardedButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler)
+{
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [h = std::move(handler)] { runGuarded(h); });
+    QObject::connect(b, &QPushButton::clicked, b, [h = std::move(handler)] { RegisterForm::runGuarded(h); });
     return b;
 }
 

@@ -80,4 +80,7 @@ private:
     std::function<void()> clearFormVariable_;
 };
 
+// A named push button whose click runs the handler behind the error boundary.
+QPushButton* guardedButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler);
+
 }  // namespace plexon::foundation

@@ -98,11 +98,9 @@ TFoCadImpostoImportacaoPorOrigem::TFoCadImpostoImportacaoPorOrigem(int filial, i
                           {new QLabel(QStringLiteral("% Imp Importação")), DbePercImpImportacao}}));
 
     auto botao = [this](const char* nome, const char* texto, void (TFoCadImpostoImportacaoPorOrigem::*handler)()) {
-        QPushButton* b = ui::namedButton(this, QLatin1String(nome), QString::fromUtf8(texto));
+        QPushButton* b = foundation::guardedButton(this, QLatin1String(nome), QString::fromUtf8(texto),
+                                                   [this, handler] { (this->*handler)(); });
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            foundation::RegisterForm::runGuarded([this, handler] { (this->*handler)(); });
-        });
         return b;
     };
     BtnIncluir = botao("BtnIncluir", "Incluir", &TFoCadImpostoImportacaoPorOrigem::BtnIncluirClick);

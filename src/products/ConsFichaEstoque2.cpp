@@ -6,8 +6,8 @@
 #include "platform/ui/FormBlocks.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace plexon::products {
@@ -114,9 +114,7 @@ void TfoConsFichaEstoque2::preencheCores()
 
 bool TfoConsFichaEstoque2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cbTam && event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    if (watched == cbTam && ProductSearchBoxes::entradaDoUsuario(event))
         RegisterForm::runGuarded([this] { cbTamEnter(); });
     return StockCardForm::eventFilter(watched, event);
 }

@@ -9,7 +9,6 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/db/Values.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
@@ -19,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,8 +38,6 @@ namespace conssaldos {
 
 const QString kNomeJanelaSaldos = QStringLiteral("foConsSaldosPorProduto");
 const QString kCalcNomeLoja = QStringLiteral("CalcNomeLoja");
-const QString kIndiceNomeSaldos = QStringLiteral("Nome");
-const QString kIndiceReferenciaSaldos = QStringLiteral("Referencia do produto");
 
 // Installations whose own rows carry the current store's number, and those offering "Todas as
 // Lojas" (51 only to the levels below).
@@ -137,6 +133,7 @@ QWidget* TfoConsSaldosPorProduto::criaProdutos()
     Edit1 = caixa("Edit1");
     Edit2 = caixa("Edit2");
     Edit3 = caixa("Edit3");
+    buscas_ = std::make_unique<ProductSearchBoxes>(*TEstproma, Edit1, Edit2, Edit3, ProductSearchBoxes::Esvazia::Todas);
     Edit1->setFixedWidth(80);
     Edit3->setFixedWidth(140);
     buscas->addWidget(ui::fieldLabel(painel, {}, QStringLiteral("Codigo"), Edit1));
@@ -319,8 +316,7 @@ void TfoConsSaldosPorProduto::closeEvent(QCloseEvent* event)
 bool TfoConsSaldosPorProduto::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering a search box (not the window coming back to it) switches the list's order.
-    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (ProductSearchBoxes::entradaDoUsuario(event)) {
         RegisterForm::runGuarded([this, watched] {
             if (watched == Edit1) Edit1Enter();
             if (watched == Edit2) Edit2Enter();
@@ -330,52 +326,34 @@ bool TfoConsSaldosPorProduto::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfoConsSaldosPorProduto::trocaOrdem(const QString& indice)
-{
-    buscando_ = true;
-    const auto fim = qScopeGuard([this] { buscando_ = false; });
-    for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->clear();
-    core::TrocaIndice(*TEstproma, indice);
-}
-
 void TfoConsSaldosPorProduto::Edit1Enter()
 {
-    trocaOrdem(QString());
+    buscas_->entraCodigo();
 }
 
 void TfoConsSaldosPorProduto::Edit2Enter()
 {
-    trocaOrdem(kIndiceNomeSaldos);
+    buscas_->entraNome();
 }
 
 void TfoConsSaldosPorProduto::Edit3Enter()
 {
-    trocaOrdem(kIndiceReferenciaSaldos);
+    buscas_->entraReferencia();
 }
 
 void TfoConsSaldosPorProduto::Edit1Change()
 {
-    const QString texto = Edit1->text().trimmed();
-    if (buscando_ || texto.isEmpty()) return;
-    bool ok = false;
-    const int codigo = texto.toInt(&ok);
-    if (!ok) {
-        ui::error(db::invalidValueMessage(QStringLiteral("Codigo"), texto, db::FieldType::Long));
-        return;
-    }
-    TEstproma->findKey({contexto().FilialAtual, codigo});
+    buscas_->codigoMudou();
 }
 
 void TfoConsSaldosPorProduto::Edit2Change()
 {
-    if (buscando_ || Edit2->text().isEmpty()) return;
-    TEstproma->findNearest({contexto().FilialAtual, Edit2->text()});
+    buscas_->nomeMudou();
 }
 
 void TfoConsSaldosPorProduto::Edit3Change()
 {
-    if (buscando_ || Edit3->text().isEmpty()) return;
-    TEstproma->findNearest({contexto().FilialAtual, Edit3->text()});
+    buscas_->referenciaMudou();
 }
 
 void AbreConsSaldosPorProduto(int codReduz)

@@ -4,6 +4,7 @@
 // for the own store and, with "Todas as Lojas", for the firm's other stores read from their own
 // data folders. The result is kept in this program's own work table, so workstations consulting
 // at once never touch each other's rows. Created once, shown modeless, released when it closes.
+#include "products/ProductSearchBoxes.h"
 #include "products/SaldosPorProduto.h"
 
 #include <QMap>
@@ -81,14 +82,13 @@ private:
     void leLoja(const LojaSaldo& loja, int codigo, const QString& anoMes, const QStringList& tamanhos,
                 const TextosCores& cores);
     int codigoAtual() const;
-    void trocaOrdem(const QString& indice);
 
     std::unique_ptr<ResultadoSaldos> resultado_;
     ui::DatasetModel* modeloResultado_ = nullptr;
     std::array<QString, kColunasTamanho> titulos_{};
     QMap<int, QString> nomesLojas_;  // the memory table of the store names
     bool todasDisponivel_ = false;   // "Todas as Lojas" is offered
-    bool buscando_ = false;          // the search boxes being emptied by an on-entry action
+    std::unique_ptr<ProductSearchBoxes> buscas_;
 };
 
 // The register's entry: the permission, then the consultation (made when there is none) on the

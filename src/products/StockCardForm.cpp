@@ -13,7 +13,6 @@
 #include "platform/ui/FormBlocks.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,8 +31,6 @@ using foundation::RegisterForm;
 namespace stockcardform {
 
 const QString kModuloEstoque = QStringLiteral("ESTOQUE");
-const QString kIndiceNome = QStringLiteral("Nome");
-const QString kIndiceReferencia = QStringLiteral("Referencia do produto");
 
 QLabel* rotuloCartao(QWidget* pai, const QString& texto)
 {
@@ -148,6 +145,8 @@ QWidget* StockCardForm::criaRodape()
     edCodReduz->setText(QStringLiteral("Codigo"));
     edReferencia->setText(QStringLiteral("Referencia"));
     edProduto->setText(QStringLiteral("Nome do produto"));
+    buscas_ = std::make_unique<ProductSearchBoxes>(*TEstproma, edCodReduz, edProduto, edReferencia,
+                                                   ProductSearchBoxes::Esvazia::Entrada);
     for (QLineEdit* e : {edCodReduz, edReferencia, edProduto}) {
         buscas->addWidget(e, e == edProduto ? 1 : 0);
         e->installEventFilter(this);
@@ -179,9 +178,7 @@ QWidget* StockCardForm::criaRodape()
 bool StockCardForm::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering a search box (not the window coming back to it) switches the list's order.
-    if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (ProductSearchBoxes::entradaDoUsuario(event)) {
         RegisterForm::runGuarded([this, watched] {
             if (watched == edCodReduz) edCodReduzEnter();
             if (watched == edProduto) edProdutoEnter();
@@ -333,52 +330,34 @@ void StockCardForm::btnFecharClick()
     close();
 }
 
-void StockCardForm::trocaOrdem(QLineEdit* box, const QString& indice)
-{
-    core::TrocaIndice(*TEstproma, indice);
-    buscando_ = true;
-    box->clear();
-    buscando_ = false;
-}
-
 void StockCardForm::edCodReduzEnter()
 {
-    trocaOrdem(edCodReduz, QString());
+    buscas_->entraCodigo();
 }
 
 void StockCardForm::edCodReduzChange()
 {
-    const QString texto = edCodReduz->text().trimmed();
-    if (buscando_ || texto.isEmpty()) return;
-    bool ok = false;
-    const int codigo = texto.toInt(&ok);
-    if (!ok) {
-        ui::error(db::invalidValueMessage(QStringLiteral("Codigo"), texto, db::FieldType::Long));
-        return;
-    }
-    TEstproma->findKey({contexto().FilialAtual, codigo});
+    buscas_->codigoMudou();
 }
 
 void StockCardForm::edProdutoEnter()
 {
-    trocaOrdem(edProduto, kIndiceNome);
+    buscas_->entraNome();
 }
 
 void StockCardForm::edProdutoChange()
 {
-    if (buscando_ || edProduto->text().isEmpty()) return;
-    TEstproma->findNearest({contexto().FilialAtual, edProduto->text()});
+    buscas_->nomeMudou();
 }
 
 void StockCardForm::edReferenciaEnter()
 {
-    trocaOrdem(edReferencia, kIndiceReferencia);
+    buscas_->entraReferencia();
 }
 
 void StockCardForm::edReferenciaChange()
 {
-    if (buscando_ || edReferencia->text().isEmpty()) return;
-    TEstproma->findNearest({contexto().FilialAtual, edReferencia->text()});
+    buscas_->referenciaMudou();
 }
 
 namespace colunaficha {

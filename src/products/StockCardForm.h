@@ -7,6 +7,7 @@
 // the product list and the boxes stay usable. Each window adds its header, its columns and what
 // it shows beside the list.
 #include "products/FichaEstoque.h"
+#include "products/ProductSearchBoxes.h"
 
 #include <QWidget>
 #include <array>
@@ -116,7 +117,6 @@ private:
     void limpaSlotsApos(int ultimo);
     void conclui();
     void aguarda(bool esperando);
-    void trocaOrdem(QLineEdit* box, const QString& indice);
 
     Layout layout_;
     QVBoxLayout* principal_ = nullptr;
@@ -126,7 +126,7 @@ private:
     size_t proxima_ = 0;  // the next line to show
     int slot_ = 0;        // the slot last filled
     bool aguardando_ = false;
-    bool buscando_ = false;  // a search box being emptied by its on-entry action
+    std::unique_ptr<ProductSearchBoxes> buscas_;
 };
 
 // The texts of the columns both cards show, for a line in a slot.

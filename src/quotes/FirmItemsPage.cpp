@@ -49,9 +49,8 @@ void repoe(db::Table& t, const QVariantMap& v)
 // A button whose handler runs behind the editor's error boundary.
 QPushButton* botaoProtegido(QWidget* pai, const char* nome, const char* texto, std::function<void()> h)
 {
-    QPushButton* b = ui::namedButton(pai, QLatin1String(nome), QString::fromUtf8(texto));
+    QPushButton* b = foundation::guardedButton(pai, QLatin1String(nome), QString::fromUtf8(texto), std::move(h));
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, b, [h = std::move(h)] { foundation::RegisterForm::runGuarded(h); });
     return b;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The lookup combos of an editor, each filled from its query: the first column is the stored
-// code, the others the text shown (joined with " - "), save the columns kept on the items under
-// a role; a "?" in the query is the current branch.
+// The lookup combos of an editor, each filled from its query as foundation's lookups fill
+// theirs: the first column is the stored code, the others the text shown (joined with " - ",
+// a null one left out), save the columns kept on the items under a role; a "?" in the query is
+// the current branch.
+#include "foundation/CodeLookups.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -12,11 +15,8 @@ namespace plexon::quotes {
 
 class LookupCombos {
 public:
-    // A column of the query kept on each item under `papel` instead of being shown.
-    struct Coluna {
-        QString campo;
-        int papel;
-    };
+    // A column of the query kept on each item under its role instead of being shown.
+    using Coluna = foundation::LookupItems::Kept;
 
     // Registers the combo with its query; `comVazio` puts an empty item first.
     QComboBox* adiciona(QComboBox* combo, const QString& sql, bool comVazio = true,

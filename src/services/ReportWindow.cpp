@@ -51,9 +51,7 @@ void ReportWindow::closeEvent(QCloseEvent* event)
 
 QPushButton* ReportWindow::button(const QString& name, const QString& caption, std::function<void()> handler)
 {
-    QPushButton* b = ui::namedButton(this, name, caption);
-    connect(b, &QPushButton::clicked, this, [h = std::move(handler)] { foundation::RegisterForm::runGuarded(h); });
-    return b;
+    return foundation::guardedButton(this, name, caption, std::move(handler));
 }
 
 RadioGroup::RadioGroup(const QString& name, const QString& caption, const QStringList& items, int columns,

@@ -103,6 +103,21 @@ TEST_F(RegisterFormTest, PagesEditableButtonsAndTheErrorBoundary)
     EXPECT_FALSE(form.isPageVisible(geral));
 }
 
+TEST_F(RegisterFormTest, AGuardedButtonOfAnyWindowShowsTheErrorOfItsHandler)
+{
+    QWidget janela;
+    int cliques = 0;
+    QPushButton* ok = foundation::guardedButton(&janela, "BtnOK", "OK", [&] { ++cliques; });
+    QPushButton* falha =
+        foundation::guardedButton(&janela, "BtnFalha", "Falha", [] { throw db::DbError("Key violation."); });
+    EXPECT_EQ(janela.findChild<QPushButton*>("BtnOK"), ok);
+    EXPECT_EQ(ok->text(), "OK");
+    ok->click();
+    EXPECT_EQ(cliques, 1);
+    falha->click();
+    EXPECT_EQ(mensagens, QStringList{"Key violation."});
+}
+
 TEST_F(RegisterFormTest, AFormFreedOnCloseClearsItsVariableAndTheNextOpeningIsFresh)
 {
     FreedRegister::closes = 0;

@@ -381,6 +381,7 @@ TEST_F(FichaEstoqueTest, SearchBoxesMoveTheProductListAndTheCardFollowsIt)
     f.edProduto->setText("OLEO L");
     EXPECT_EQ(f.TEstproma->value("Cod_Reduz").toInt(), 103);
     f.edReferenciaEnter();
+    EXPECT_EQ(f.edProduto->text(), "OLEO L");  // entering a box empties that box only
     f.edReferencia->setText("CD");
     EXPECT_EQ(f.TEstproma->value("Cod_Reduz").toInt(), 102);
     f.edCodReduzEnter();
