@@ -26,7 +26,7 @@ struct LookupItems {
     bool emptyItem = false;  // an empty item without a code first
     bool skipNull = false;   // a null column adds no text (nor its separator)
     bool trimmed = true;     // the texts without the blanks around them
-    QList<Kept> kept;
+    QList<Kept> kept = {};
 };
 
 // What a lookup query's "?" takes: the current branch, where the query has one.

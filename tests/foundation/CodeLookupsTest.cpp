@@ -60,7 +60,9 @@ TEST_F(CodeLookupsTest, EachStyleGivesItsTextsForTheBranchRows)
         foundation::fillLookupItems(&combo, kClientesDaFilial, foundation::branchValues(kClientesDaFilial), c.estilo);
         EXPECT_EQ(textos(combo), c.textos);
         const int primeiro = c.estilo.emptyItem ? 1 : 0;
-        if (c.estilo.emptyItem) EXPECT_EQ(combo.itemData(0), QVariant());
+        if (c.estilo.emptyItem) {
+            EXPECT_EQ(combo.itemData(0), QVariant());
+        }
         EXPECT_EQ(combo.itemData(primeiro), 5);
         EXPECT_EQ(combo.itemData(primeiro + 1), 9);
     }
