@@ -72,6 +72,9 @@ public:
     virtual quint64 session() const { return 0; }
     // An expression as a condition that only filters rows and is never taken for an index seek.
     virtual QString filterOnly(const QString& expression) const { return expression; }
+    // Whether a row value compared over an index's parts ("(a, b, id) > (?, ?, ?)") seeks that
+    // index, as one condition, also when its first part is an expression.
+    virtual bool seeksRowValues() const { return false; }
 
     // The stored name of a table, matched without regard to case; empty when there is none.
     virtual QString storedTableName(const QString& table) = 0;

@@ -57,6 +57,7 @@ public:
     QString columnType(const FieldDef& field) const override;
     QString nullsFirst(const QString& sql) const override;
     bool roundTripPerStatement() const override { return true; }
+    bool seeksRowValues() const override { return true; }
     QString storedTableName(const QString& table) override;
     QList<StoredColumn> storedColumns(const QString& table) override;
     QSet<QString> storedIndexNames(const QString& table) override;

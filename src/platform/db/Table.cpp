@@ -52,12 +52,12 @@ QString compareItem(const Engine& engine, const QString& orderExpr, const char* 
     return left + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + right;
 }
 
-// The same on a row value, as a filter only: "(+a, b) >= (?, ? COLLATE X)".
-QString compareKey(const Engine& engine, const QStringList& orderExprs, const char* op)
+// The same on a row value, as a filter only unless `seek`: "(+a, b) >= (?, ? COLLATE X)".
+QString compareKey(const Engine& engine, const QStringList& orderExprs, const char* op, bool seek = false)
 {
     QStringList left, right;
     for (const QString& e : orderExprs) {
-        const auto [l, r] = comparisonSides(engine, e, !left.isEmpty());
+        const auto [l, r] = comparisonSides(engine, e, seek || !left.isEmpty());
         left << l;
         right << r;
     }
@@ -350,14 +350,32 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
     if (!after) {
         Window whole{conditions(-1)};
         whole.fixedParts = int(whole.where.fixed.size());
-        readWindows(&whole, 1, ascending, limit, rows);
+        readWindow(whole, ascending, limit, rows);
+        return rows;
+    }
+    const int n = int(after->size());
+    // Where a row value seeks the index, the rows beyond a key (k0, ..., kn) are one window:
+    // "(pf, ..., pn) > (kf, ..., kn)", without the leading parts that the conditions fix at the
+    // key's own values. A part that is NULL in a row leaves that row out, as it does below. A
+    // search (`inclusive`, for a row or two) keeps the seeks below: a server plans a row value
+    // anew at each run, which takes longer than reading a few rows.
+    if (!inclusive && db_->engine().seeksRowValues()) {
+        const QVariantList fixed = conditions(-1).fixed;
+        int from = 0;
+        while (from < n - 1 && from < fixed.size() && fixed[from] == after->at(from)) ++from;
+        Window window{conditions(from)};
+        QStringList parts;
+        for (int i = from; i < n; ++i) parts << keyExpression(i);
+        window.where.conditions << compareKey(db_->engine(), parts, ascending ? ">" : "<", true);
+        window.where.params << after->mid(from);
+        window.fixedParts = qMax(from, int(window.where.fixed.size()));
+        readWindow(window, ascending, limit, rows);
         return rows;
     }
     // The rows beyond a key (k0, ..., kn) are those equal to it on parts 0..j-1 and beyond it on
     // part j, for j from n down to 0: one index seek each, read in turn in index order until
     // enough rows came (each window is written only when it is to be read). A single row value
-    // "(p0, ..., pn) > (...)" would scan instead when p0 is an expression.
-    const int n = int(after->size());
+    // "(p0, ..., pn) > (...)" would scan instead on SQLite when p0 is an expression.
     int j = n;
     auto nextWindow = [&](Window& window) {
         while (--j >= 0) {
@@ -377,14 +395,9 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
         }
         return false;
     };
-    // Beyond a whole key, the first window holds only the rows tied with it on every order part:
-    // few, so where each statement is a round trip to a server they come with the next window.
-    bool joinTies = !inclusive && n == orderExprs_.size() + 1 && db_->engine().roundTripPerStatement();
-    Window windows[2];
-    while (int(rows.size()) < limit && nextWindow(windows[0])) {
-        const size_t count = std::exchange(joinTies, false) && nextWindow(windows[1]) ? 2 : 1;
-        readWindows(windows, count, ascending, limit - int(rows.size()), rows);
-    }
+    Window window;
+    while (int(rows.size()) < limit && nextWindow(window))
+        readWindow(window, ascending, limit - int(rows.size()), rows);
     return rows;
 }
 
@@ -401,37 +414,15 @@ QString Table::orderList(int fixedParts, bool ascending) const
     return list + rowId_ + (ascending ? QLatin1String("") : QLatin1String(" DESC"));
 }
 
-void Table::readWindows(const Window* windows, size_t count, bool ascending, int limit, std::vector<Row>& rows)
+void Table::readWindow(const Window& window, bool ascending, int limit, std::vector<Row>& rows)
 {
-    // One window: "SELECT ... WHERE ... ORDER BY ... LIMIT ?". Several: each so, in brackets with
-    // its number, joined by UNION ALL and ordered by number and order parts; each still seeks its
-    // own stretch of the index. The last window fixes the fewest order parts.
-    auto windowSql = [&](const Window& window, const QString& select) {
-        const Where& w = window.where;
-        QString sql = select;
-        if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
-        return sql + QLatin1String(" ORDER BY ") + orderList(window.fixedParts, ascending) + QLatin1String(" LIMIT ?");
-    };
-    QString sql;
-    QVariantList params;
-    if (count == 1) {
-        sql = windowSql(windows[0], selectSql_);
-        params << windows[0].where.params << limit;
-    } else {
-        QStringList branches;
-        for (size_t b = 0; b < count; ++b) {
-            const QString select = QStringLiteral("SELECT %1, %2 AS plx_window FROM %3")
-                                       .arg(columnsSql_, QString::number(b), quoteName(definition_.name));
-            branches << QLatin1Char('(') + windowSql(windows[b], select) + QLatin1Char(')');
-            params << windows[b].where.params << limit;
-        }
-        sql = QStringLiteral("SELECT %1 FROM (%2) plx_windows ORDER BY plx_window, %3 LIMIT ?")
-                  .arg(columnsSql_, branches.join(QLatin1String(" UNION ALL ")),
-                       orderList(windows[count - 1].fixedParts, ascending));
-        params << limit;
-    }
+    const Where& w = window.where;
+    QString sql = selectSql_;
+    if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
+    sql += QLatin1String(" ORDER BY ") + orderList(window.fixedParts, ascending) + QLatin1String(" LIMIT ?");
     Statement& st = db_->prepare(sql);
-    st.bindAll(params);
+    st.bindAll(w.params);
+    st.bind(int(w.params.size()) + 1, limit);
     rows.reserve(rows.size() + size_t(limit));
     while (st.step()) rows.push_back(readRow(st));
     st.reset();

@@ -129,8 +129,8 @@ private:
         Where where;
         int fixedParts = 0;
     };
-    // Appends up to `limit` rows of the windows, read in turn, in one statement.
-    void readWindows(const Window* windows, size_t count, bool ascending, int limit, std::vector<Row>& rows);
+    // Appends up to `limit` rows of the window.
+    void readWindow(const Window& window, bool ascending, int limit, std::vector<Row>& rows);
     // The order parts from `fixedParts` on, then the row identity: "A, B DESC, id".
     QString orderList(int fixedParts, bool ascending) const;
     // Rows asked of the first window of a walk from an end and of the window after `chunk_`.

@@ -583,6 +583,76 @@ TEST_F(TableTest, AKeyPartWithoutAValueSortsBeforeEveryValue)
     EXPECT_EQ(names(t), (QStringList{"João", "Pedro"}));
 }
 
+// An index on a date and a number, both often without a value and often tied, walked across
+// many windows: every row once, in (date, number) order with the rows without a value first,
+// then in the order they were added; the same backward, from a row found, and in a range of the
+// rows without a date.
+TEST_F(TableTest, WindowsOverKeyPartsWithoutValuesKeepEveryRowInOrder)
+{
+    registerTable(TableDef("Visita")
+                      .longInt("Codigo")
+                      .date("Dia")
+                      .number("Valor")
+                      .key({"Codigo"})
+                      .index("DiaValor", {"Dia", "Valor"}));
+    struct Visit {
+        int codigo;
+        QDate dia;  // null: no value
+        QVariant valor;
+    };
+    std::vector<Visit> visits;
+    Table t(dir.path(), "Visita");
+    t.setIndexName("DiaValor");
+    t.open();
+    {
+        WriteTransaction batch(dir.path());
+        for (int i = 1; i <= 900; ++i) {
+            const Visit v{i, i % 3 == 0 ? QDate() : QDate(2026, 1, 1 + i % 4),
+                          i % 5 == 0 ? QVariant() : QVariant(double(i % 2) - 0.5)};
+            t.insert();
+            t.setValue("Codigo", v.codigo);
+            if (v.dia.isValid()) t.setValue("Dia", v.dia);
+            if (!v.valor.isNull()) t.setValue("Valor", v.valor);
+            t.post();
+            visits.push_back(v);
+        }
+        batch.commit();
+    }
+    auto key = [](const Visit& v) {
+        return std::make_tuple(v.dia.isValid(), v.dia, !v.valor.isNull(), v.valor.toDouble(), v.codigo);
+    };
+    std::stable_sort(visits.begin(), visits.end(), [&](const Visit& a, const Visit& b) { return key(a) < key(b); });
+    QList<int> expected;
+    for (const Visit& v : visits) expected << v.codigo;
+    auto codigo = [&] { return t.fieldByName("Codigo").asInteger(); };
+
+    QList<int> forward, backward;
+    for (t.first(); !t.eof(); t.next()) forward << codigo();
+    for (t.last(); !t.bof(); t.prior()) backward.prepend(codigo());
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, expected);
+
+    t.findNearest({QDate(2026, 1, 3), 0.0});
+    const auto found = std::find_if(visits.begin(), visits.end(), [](const Visit& v) {
+        return std::make_tuple(v.dia.isValid(), v.dia, !v.valor.isNull(), v.valor.toDouble()) >=
+               std::make_tuple(true, QDate(2026, 1, 3), true, 0.0);
+    });
+    ASSERT_NE(found, visits.end());
+    EXPECT_EQ(codigo(), found->codigo);
+    QList<int> after;
+    for (; !t.eof(); t.next()) after << codigo();
+    EXPECT_EQ(after, expected.mid(found - visits.begin()));
+
+    t.setRange({QVariant()});
+    const auto withDate = std::find_if(visits.begin(), visits.end(), [](const Visit& v) { return v.dia.isValid(); });
+    const QList<int> undated = expected.mid(0, withDate - visits.begin());
+    QList<int> inRange, inRangeBackward;
+    for (t.first(); !t.eof(); t.next()) inRange << codigo();
+    for (t.last(); !t.bof(); t.prior()) inRangeBackward.prepend(codigo());
+    EXPECT_EQ(inRange, undated);
+    EXPECT_EQ(inRangeBackward, undated);
+}
+
 TEST_F(TableTest, FilterValuesAreBoundNeverPasted)
 {
     Table t(dir.path(), "Cliente");
