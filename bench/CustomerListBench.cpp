@@ -2,7 +2,9 @@
 // same file: 50,000 customers in branch 1 of two, one in ten inactive. The list opened in each
 // order under "Ativos" and "Todos" (the rows of the branch read for the grid), and keystrokes
 // that position it (a name letter by letter, a code, "2" and a CNPJ prefix, seller 0 and a city),
-// each one seek. Prints, at the end, the register/plain time ratio of each pair.
+// each one seek. A keystroke makes the row it reaches the list's current row, which the grid shows:
+// the plain side's seek reads that row's stored columns that the list shows, as plain code showing
+// the row must. Prints, at the end, the register/plain time ratio of each pair.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
 #include "core/Contexto.h"
@@ -13,12 +15,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/TableDef.h"
 #include "platform/db/WriteTransaction.h"
+#include "platform/ui/DatasetModel.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -63,6 +67,7 @@ struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<bench::PlainDb> plain;
     std::string colunas;
+    std::string mostradas;  // the stored columns the list shows
 };
 Fixture* fx = nullptr;
 
@@ -139,12 +144,18 @@ void listaPlano(benchmark::State& state, const Ordem& o, bool ativos)
 }
 
 // What a user types, keystroke by keystroke, in one order: the plain side seeks the first row
-// at or after the text with the same key.
+// at or after the text with the same key. Where the key has a part after the one the text
+// fills (the kind before a CNPJ, seller 0 before a city), the rows beyond the text are those
+// at that part's value and at or after the text, then those beyond that value: one seek each,
+// the second only when the first finds nothing, as the register reads them. (A single condition
+// "part > v OR (part = v AND text >= t)" would have SQLite walk the branch up to the row.)
 struct Digitacao {
     const char* nome;
     int ordem;
     QStringList teclas;
-    std::string busca;  // the seek; parameter 1 the branch, then the key values
+    // The seeks, in turn; parameter 1 the branch, then the key values (a seek without one of them
+    // leaves it unbound).
+    std::vector<std::string> buscas;
     std::function<void(sqlite3_stmt*, const QString&)> liga;
 };
 
@@ -156,25 +167,26 @@ void ligaTexto(sqlite3_stmt* st, int n, const QString& t)
 
 QList<Digitacao> digitacoes()
 {
-    const std::string seleciona = "SELECT rowid FROM Clifor WHERE " PLAIN_FILIAL " = ?1 AND ";
+    const std::string linha = "SELECT rowid, " + fx->mostradas + " FROM Clifor WHERE ";
+    const std::string seleciona = linha + PLAIN_FILIAL " = ?1 AND ";
+    const std::string cidades = "CIDADE COLLATE PTBR_CI, NOME COLLATE PTBR_CI LIMIT 1";
     return {
         {"keys name", customers::kOrdemNome, {"G", "GA", "GAB", "GABR", "GABRI", "GABRIELA", "GABRIELA L"},
-         seleciona + "NOME >= ?2 COLLATE PTBR_CI ORDER BY NOME COLLATE PTBR_CI LIMIT 1",
+         {seleciona + "NOME >= ?2 COLLATE PTBR_CI ORDER BY NOME COLLATE PTBR_CI LIMIT 1"},
          [](sqlite3_stmt* st, const QString& t) { ligaTexto(st, 2, t); }},
         {"keys code", customers::kOrdemCodigo, {"2", "25", "250", "2500"},
-         "SELECT rowid FROM Clifor WHERE Filial = ?1 AND Cod_Clifor >= ?2 ORDER BY Cod_Clifor LIMIT 1",
+         {linha + "Filial = ?1 AND Cod_Clifor >= ?2 ORDER BY Cod_Clifor LIMIT 1"},
          [](sqlite3_stmt* st, const QString& t) { sqlite3_bind_int(st, 2, t.toInt()); }},
         {"keys cnpj", customers::kOrdemCgc, {"2", "20", "201", "2015", "20158", "201583"},
-         seleciona + "(" PLAIN_TIPO " > ?2 OR (" PLAIN_TIPO " = ?2 AND CGC >= ?3 COLLATE PTBR_CI)) ORDER BY " PLAIN_TIPO
-                     ", CGC COLLATE PTBR_CI LIMIT 1",
+         {seleciona + PLAIN_TIPO " = ?2 AND CGC >= ?3 COLLATE PTBR_CI ORDER BY CGC COLLATE PTBR_CI LIMIT 1",
+          seleciona + PLAIN_TIPO " > ?2 ORDER BY " PLAIN_TIPO ", CGC COLLATE PTBR_CI LIMIT 1"},
          [](sqlite3_stmt* st, const QString& t) {
              sqlite3_bind_int(st, 2, t.left(1).toInt());
              ligaTexto(st, 3, t.mid(1));
          }},
         {"keys seller+city", customers::kOrdemCidade, {"P", "PE", "PEL", "PELO", "PELOTAS"},
-         seleciona +
-             "(" PLAIN_VENDEDOR " > 0 OR (" PLAIN_VENDEDOR " = 0 AND CIDADE >= ?2 COLLATE PTBR_CI)) ORDER BY " PLAIN_VENDEDOR
-             ", CIDADE COLLATE PTBR_CI, NOME COLLATE PTBR_CI LIMIT 1",
+         {seleciona + PLAIN_VENDEDOR " = 0 AND CIDADE >= ?2 COLLATE PTBR_CI ORDER BY " + cidades,
+          seleciona + PLAIN_VENDEDOR " > 0 ORDER BY " PLAIN_VENDEDOR ", " + cidades},
          [](sqlite3_stmt* st, const QString& t) { ligaTexto(st, 2, t); }},
     };
 }
@@ -186,18 +198,54 @@ void teclasRegistro(benchmark::State& state, const Digitacao& d)
         for (const QString& t : d.teclas) form().EdClifor->setText(t);
 }
 
-void teclasPlano(benchmark::State& state, const Digitacao& d)
+// Reads the row the seek reaches, its shown columns as text; false when there is none.
+bool lePosicao(sqlite3_stmt* st, const Digitacao& d, const QString& t, qint64* linha = nullptr)
 {
-    sqlite3_stmt* st = fx->plain->prepare(d.busca);
-    for (auto _ : state)
-        for (const QString& t : d.teclas) {
-            sqlite3_reset(st);
-            sqlite3_bind_int(st, 1, kFilial);
-            d.liga(st, t);
-            while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-        }
+    sqlite3_reset(st);
+    sqlite3_bind_int(st, 1, kFilial);
+    d.liga(st, t);
+    if (sqlite3_step(st) != SQLITE_ROW) return false;
+    if (linha) *linha = sqlite3_column_int64(st, 0);
+    benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+    for (int c = 1; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    return true;
 }
 
+std::vector<sqlite3_stmt*> preparaBuscas(const Digitacao& d)
+{
+    std::vector<sqlite3_stmt*> buscas;
+    for (const std::string& sql : d.buscas) buscas.push_back(fx->plain->prepare(sql));
+    return buscas;
+}
+
+void teclasPlano(benchmark::State& state, const Digitacao& d)
+{
+    const std::vector<sqlite3_stmt*> buscas = preparaBuscas(d);
+    for (auto _ : state)
+        for (const QString& t : d.teclas)
+            for (sqlite3_stmt* st : buscas)
+                if (lePosicao(st, d, t)) break;
+}
+
+// Both sides land on the same customer at every keystroke; false (and says where) otherwise.
+bool mesmasPosicoes(const QList<Digitacao>& digitacoes)
+{
+    for (const Digitacao& d : digitacoes) {
+        abreRegistro(d.ordem, 2);
+        const std::vector<sqlite3_stmt*> buscas = preparaBuscas(d);
+        for (const QString& t : d.teclas) {
+            form().EdClifor->setText(t);
+            qint64 linha = -1;
+            for (sqlite3_stmt* st : buscas)
+                if (lePosicao(st, d, t, &linha)) break;
+            if (linha != data::DMClifor->TClifor->bookmark()) {
+                std::fprintf(stderr, "%s, \"%s\": the plain side reaches another row\n", d.nome, qPrintable(t));
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -219,9 +267,14 @@ int main(int argc, char** argv)
     fx->colunas = colunas.join(", ").toStdString();
     data::DMClifor = new data::TDMClifor;
     customers::AbreCadastroCliFor();
+    QStringList mostradas;
+    for (const ui::GridColumn& c : static_cast<ui::DatasetModel*>(form().DbGrid_FoCadastroCliFor->model())->columns())
+        if (colunas.contains(c.field)) mostradas << c.field;
+    fx->mostradas = mostradas.join(", ").toStdString();
     fx->plain = std::make_unique<bench::PlainDb>(fx->dir.path() + "/" + db::Database::kFileName);
 
     const QList<Digitacao> teclas = digitacoes();
+    if (!mesmasPosicoes(teclas)) return 1;
     for (int rep = 0; rep < kRepeticoes; ++rep) {
         for (const Ordem& o : kOrdens)
             for (const auto& [situacao, ativos] : {std::pair{customers::kAtivos, true}, std::pair{customers::kTodos, false}}) {
