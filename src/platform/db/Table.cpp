@@ -21,6 +21,8 @@ constexpr int kMaxWindow = 512;
 constexpr int kServerRangeFirstWindow = 256;
 constexpr int kMaxServerWindow = 2048;
 constexpr size_t kMaxBuffer = 1024;
+// Statement texts of seek windows kept per cursor (a few key lengths in each direction).
+constexpr size_t kWindowTextsKept = 16;
 
 QStringList splitFields(const QString& list)
 {
@@ -167,6 +169,7 @@ void Table::setIndexFieldNames(const QString& fields)
 
 void Table::resolveOrder()
 {
+    ++shape_;
     orderFields_.clear();
     orderExprs_.clear();
     auto add = [this](const QString& field, bool ci, bool inKey) {
@@ -273,9 +276,12 @@ QVariantList Table::orderKey(const Row& row) const
     return key;
 }
 
-Table::Where Table::baseWhere(int keyPart, bool ascending) const
+Table::Where Table::baseWhere(int keyPart, bool ascending, bool texts) const
 {
     Where w;
+    auto condition = [&](auto&& text) {
+        if (texts) w.conditions << text();
+    };
     if (hasRange_) {
         QVariantList low, high;
         for (int i = 0; i < qMin(rangeStart_.size(), qsizetype(orderFields_.size())); ++i)
@@ -286,31 +292,33 @@ Table::Where Table::baseWhere(int keyPart, bool ascending) const
         // seek; row values over the remaining parts filter at the ends.
         int j = 0;
         for (; j < low.size() && j < high.size() && low[j] == high[j]; ++j) {
-            w.conditions << compareItem(db_->engine(), orderExprs_[j], "=", j >= keyPart);
+            condition([&] { return compareItem(db_->engine(), orderExprs_[j], "=", j >= keyPart); });
             w.params << low[j];
         }
         w.fixed = low.mid(0, j);
         if (j < low.size()) {
-            w.conditions << compareItem(db_->engine(), orderExprs_[j],
-                                        ">=", j > keyPart || (j == keyPart && !ascending));
+            condition([&] {
+                return compareItem(db_->engine(), orderExprs_[j], ">=", j > keyPart || (j == keyPart && !ascending));
+            });
             w.params << low[j];
         }
         if (j < high.size()) {
-            w.conditions << compareItem(db_->engine(), orderExprs_[j],
-                                        "<=", j > keyPart || (j == keyPart && ascending));
+            condition([&] {
+                return compareItem(db_->engine(), orderExprs_[j], "<=", j > keyPart || (j == keyPart && ascending));
+            });
             w.params << high[j];
         }
         if (low.size() > j + 1) {
-            w.conditions << compareKey(db_->engine(), orderExprs_.mid(0, low.size()), ">=");
+            condition([&] { return compareKey(db_->engine(), orderExprs_.mid(0, low.size()), ">="); });
             w.params << low;
         }
         if (high.size() > j + 1) {
-            w.conditions << compareKey(db_->engine(), orderExprs_.mid(0, high.size()), "<=");
+            condition([&] { return compareKey(db_->engine(), orderExprs_.mid(0, high.size()), "<="); });
             w.params << high;
         }
     }
     if (filtered_ && !filter_.trimmed().isEmpty()) {
-        w.conditions << QLatin1Char('(') + filter_ + QLatin1Char(')');
+        condition([&] { return QLatin1Char('(') + filter_ + QLatin1Char(')'); });
         w.params << filterParams_;
     }
     if (master_) {
@@ -319,7 +327,7 @@ Table::Where Table::baseWhere(int keyPart, bool ascending) const
             if (!df)
                 throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, detailFields_[i]),
                               DbError::Kind::NotFound);
-            w.conditions << quoteName(df->name) + QLatin1String(" = ?");
+            condition([&] { return quoteName(df->name) + QLatin1String(" = ?"); });
             QVariant mv;
             if (master_->active() && !master_->isEmpty()) mv = master_->fieldByName(masterFields_[i]).value();
             w.params << (mv.isNull() && !isTextType(df->type) ? QVariant() : toStored(toFieldValue(mv, *df), *df));
@@ -337,8 +345,8 @@ Row Table::readRow(Statement& st)
 
 std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool inclusive, int limit, const Where* extra)
 {
-    auto conditions = [&](int keyPart) {
-        Where w = baseWhere(keyPart, ascending);
+    auto conditions = [&](int keyPart, bool texts = true) {
+        Where w = baseWhere(keyPart, ascending, texts);
         if (extra) {
             w.conditions << extra->conditions;
             w.params << extra->params;
@@ -379,18 +387,27 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
     int j = n;
     auto nextWindow = [&](Window& window) {
         while (--j >= 0) {
-            Where w = conditions(j);
             const bool orEqual = inclusive && j == n - 1;
+            const WindowText shape{j, n, ascending, orEqual, !master_.isNull()};
+            const QString* known = extra ? nullptr : knownWindowText(shape);
+            Where w = conditions(j, !known);
             if (!orEqual && j < w.fixed.size() && w.fixed[j] == after->at(j)) continue;  // nothing beyond
             for (int i = 0; i < j; ++i) {
-                w.conditions << compareItem(db_->engine(), keyExpression(i), "=");
+                if (!known) w.conditions << compareItem(db_->engine(), keyExpression(i), "=");
                 w.params << after->at(i);
             }
-            w.conditions << compareItem(db_->engine(), keyExpression(j),
-                                        ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
+            if (!known)
+                w.conditions << compareItem(db_->engine(), keyExpression(j),
+                                            ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
             w.params << after->at(j);
             const int fixedParts = qMax(j, int(w.fixed.size()));
             window = {std::move(w), fixedParts};
+            if (known) {
+                window.sql = *known;
+            } else if (!extra) {
+                window.sql = windowSql(window, ascending);
+                rememberWindowText(shape, window.sql);
+            }
             return true;
         }
         return false;
@@ -414,13 +431,33 @@ QString Table::orderList(int fixedParts, bool ascending) const
     return list + rowId_ + (ascending ? QLatin1String("") : QLatin1String(" DESC"));
 }
 
-void Table::readWindow(const Window& window, bool ascending, int limit, std::vector<Row>& rows)
+QString Table::windowSql(const Window& window, bool ascending) const
 {
     const Where& w = window.where;
     QString sql = selectSql_;
     if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
-    sql += QLatin1String(" ORDER BY ") + orderList(window.fixedParts, ascending) + QLatin1String(" LIMIT ?");
-    Statement& st = db_->prepare(sql);
+    return sql + QLatin1String(" ORDER BY ") + orderList(window.fixedParts, ascending) + QLatin1String(" LIMIT ?");
+}
+
+const QString* Table::knownWindowText(const WindowText& shape) const
+{
+    if (windowTextsShape_ != shape_) return nullptr;
+    for (const auto& [known, sql] : windowTexts_)
+        if (known == shape) return &sql;
+    return nullptr;
+}
+
+void Table::rememberWindowText(const WindowText& shape, const QString& sql)
+{
+    if (windowTextsShape_ != shape_ || windowTexts_.size() >= kWindowTextsKept) windowTexts_.clear();
+    windowTextsShape_ = shape_;
+    windowTexts_.emplace_back(shape, sql);
+}
+
+void Table::readWindow(const Window& window, bool ascending, int limit, std::vector<Row>& rows)
+{
+    const Where& w = window.where;
+    Statement& st = db_->prepare(window.sql.isEmpty() ? windowSql(window, ascending) : window.sql);
     st.bindAll(w.params);
     st.bind(int(w.params.size()) + 1, limit);
     rows.reserve(rows.size() + size_t(limit));
@@ -709,6 +746,7 @@ std::vector<Row> Table::rowsWithBookmarks(const std::vector<qint64>& marks)
 
 void Table::setRange(const QVariantList& start, const QVariantList& end)
 {
+    ++shape_;
     rangeStart_ = start;
     rangeEnd_ = end;
     hasRange_ = true;
@@ -717,6 +755,7 @@ void Table::setRange(const QVariantList& start, const QVariantList& end)
 
 void Table::cancelRange()
 {
+    ++shape_;
     hasRange_ = false;
     rangeStart_.clear();
     rangeEnd_.clear();
@@ -799,6 +838,7 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
 
 void Table::setFilter(const QString& condition, const QVariantList& params)
 {
+    ++shape_;
     filter_ = condition;
     filterParams_ = params;
     if (filtered_) rowsSelectionChanged();
@@ -806,6 +846,7 @@ void Table::setFilter(const QString& condition, const QVariantList& params)
 
 void Table::setFiltered(bool on)
 {
+    ++shape_;
     filtered_ = on;
     rowsSelectionChanged();
 }
@@ -819,6 +860,7 @@ void Table::rowsSelectionChanged()
 
 void Table::setMasterSource(Dataset* master, const QString& masterFields, const QString& detailFields)
 {
+    ++shape_;
     if (master_) disconnect(master_, nullptr, this, nullptr);
     master_ = master;
     linkedKnown_ = false;

@@ -116,7 +116,8 @@ private:
     // Range, filter and master conditions. Range bounds that a seek beyond a key makes
     // redundant (on the key's leading parts, see fetch) only filter, so that SQLite seeks by the
     // key.
-    Where baseWhere(int keyPart = -1, bool ascending = true) const;
+    // Without `texts`, only the values (for a statement whose text is known).
+    Where baseWhere(int keyPart = -1, bool ascending = true, bool texts = true) const;
     QVariantList orderKey(const Row& row) const;
     QVariant keyValue(int orderPart, const QVariant& typed) const;
     // Rows in index order (descending when not ascending), beyond a key of leading order parts
@@ -128,9 +129,21 @@ private:
     struct Window {
         Where where;
         int fixedParts = 0;
+        QString sql{};  // the statement's text when known; else written from the conditions
     };
     // Appends up to `limit` rows of the window.
     void readWindow(const Window& window, bool ascending, int limit, std::vector<Row>& rows);
+    QString windowSql(const Window& window, bool ascending) const;
+    // What the text of a seek's window depends on besides the cursor's shape (order, range,
+    // filter, master link): the texts are kept until the shape changes, so that a list typed in
+    // does not write the same statement anew at each key.
+    struct WindowText {
+        int part, parts;
+        bool ascending, orEqual, linked;
+        bool operator==(const WindowText&) const = default;
+    };
+    const QString* knownWindowText(const WindowText& shape) const;
+    void rememberWindowText(const WindowText& shape, const QString& sql);
     // The order parts from `fixedParts` on, then the row identity: "A, B DESC, id".
     QString orderList(int fixedParts, bool ascending) const;
     // Rows asked of the first window of a walk from an end and of the window after `chunk_`.
@@ -181,6 +194,9 @@ private:
     bool startHeld_ = false;
     RecordLock lock_;
     Database* db_ = nullptr;
+    quint64 shape_ = 0;  // changes with what the statements' texts are written from
+    quint64 windowTextsShape_ = 0;
+    std::vector<std::pair<WindowText, QString>> windowTexts_;
 };
 
 }  // namespace plexon::db

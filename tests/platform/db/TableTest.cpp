@@ -529,6 +529,44 @@ TEST_F(TableTest, WindowsOnTheCaseInsensitiveIndexKeepOrderAcrossTiesRangesAndSe
               codes([](const Expected& e) { return e.filial == 3 && e.folded == "maria"; }).first());
 }
 
+// The same key sought again after the cursor's conditions changed (as a list typed in after its
+// filter, range, master or order changed) reaches the row the new conditions give.
+TEST_F(TableTest, RepeatedSeekFollowsTheCursorsConditions)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 10, "Ana", "Santos");
+    add(t, 1, 20, "Bruno", "Campinas");
+    add(t, 1, 30, "Carla", "Santos");
+    add(t, 2, 10, "Bia", "Recife");
+    Table master(dir.path(), "Cliente");
+    master.open();
+    ASSERT_TRUE(master.findKey({2, 10}));
+    t.setIndexName("Nome");
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int codigo;  // where {1, "B"} leads
+    } cases[] = {
+        {"none", [] {}, 20},
+        {"none, again", [] {}, 20},
+        {"filter on", [&] { t.setFilter("Cidade = ?", {"Santos"}), t.setFiltered(true); }, 30},
+        {"another filter", [&] { t.setFilter("Codigo < ?", {25}); }, 20},
+        {"filter off", [&] { t.setFiltered(false); }, 20},
+        {"range on branch 2", [&] { t.setRange({2}); }, 10},
+        {"range off", [&] { t.cancelRange(); }, 20},
+        {"linked to branch 2", [&] { t.setMasterSource(&master, "Filial", "Filial"); }, 10},
+        {"unlinked", [&] { t.setMasterSource(nullptr, {}, {}); }, 20},
+        {"by city", [&] { t.setIndexName("Cidade"); }, 10},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        t.findNearest(t.indexName() == "Cidade" ? QVariantList{"Recife"} : QVariantList{1, "B"});
+        EXPECT_EQ(t.fieldByName("Codigo").asInteger(), c.codigo) << c.change;
+    }
+    EXPECT_EQ(t.fieldByName("Filial").asInteger(), 2);
+}
+
 TEST_F(TableTest, RangeFindNearestAndLocate)
 {
     Table t(dir.path(), "Cliente");
