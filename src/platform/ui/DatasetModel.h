@@ -98,6 +98,7 @@ private:
     QList<QPointer<QWidget>> views_;
     bool waiting_ = false;  // the dataset's rows changed and are not read yet
     bool untold_ = false;   // the list was read without the views hearing of it
+    bool replacing_ = false;  // the views are told of rows that another list replaces
 };
 
 // Shows the model in the view with its column widths and whole-row selection, and keeps the
