@@ -1,11 +1,14 @@
 // The product register's list against the same queries run through the sqlite3 C library on the
 // same file: 100,000 products in branch 1 (a fifth inactive) beside two other branches. The
-// list as it opens ("Nome", active products), a keystroke in each order, "Filtrar" by
-// reference, brand and empty NCM, and "Sem Filtro". Each list reads the branch's rows with the
-// classification, the free stock and the level-3 name. Prints, at the end, the register/plain
-// time ratio of each pair. The plain side's bare "Filial = ?" leads SQLite (no statistics) to
-// the branch's primary key, so that a keystroke and the filter by reference read the whole
-// branch there; the register seeks the order's index or the exact reference's index.
+// list as it opens ("Nome", active products), a search typed letter by letter in each order,
+// "Filtrar" by reference, brand and empty NCM, and "Sem Filtro". Prints, at the end, the
+// register/plain time ratio of each pair.
+// The plain side is what plain code would write on this file: it reads every column of each row
+// (as the register's table does) with the classification, the free stock and the level-3 name,
+// takes the same index as the register, and writes the branch as that index holds it
+// (IFNULL(Filial, -9.0e307) on the secondary ones; a bare "Filial = ?" has SQLite read the whole
+// branch by the primary key and sort it, a keystroke included). A list reads every row; a
+// keystroke reads the first row at or after the text.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
 #include "core/Contexto.h"
@@ -79,20 +82,33 @@ void preenche()
     transacao.commit();
 }
 
+// The secondary indexes hold the branch (a number) as IFNULL(Filial, -9.0e307): the plain side
+// writes the branch so, as plain code on this file must to have SQLite walk an index in its order
+// rather than read the branch by the primary key and sort it (the branch holds no NULL here, so
+// the rows are the same).
+#define PLAIN_FILIAL "IFNULL(e.Filial, -9.0e307) = ?1"
+#define PLAIN_ATIVOS " AND e.SITUACAO = '1'"
+#define PLAIN_NOME " ORDER BY e.NOME1 COLLATE PTBR_CI"
+
+// Every column of the product, as the register's table reads each row it reads, with the
+// classification, the free stock and the level-3 name that it computes for the list.
 const std::string kSelecaoPlano =
-    "SELECT e.*, COALESCE(e.Nivel1, '') || COALESCE(e.Nivel2, '') || COALESCE(e.Nivel3, '') || "
+    "SELECT e.rowid, e.*, COALESCE(e.Nivel1, '') || COALESCE(e.Nivel2, '') || COALESCE(e.Nivel3, '') || "
     "COALESCE(e.Nivel4, '') || COALESCE(e.Nivel5, '') AS Classi, COALESCE(e.QTD_FIS, 0) - COALESCE(e.QTD_EMP1, 0) AS "
     "SaldoFisico, n.Descric3 AS NomeNivel3 FROM Estproma e LEFT JOIN Estniv3 n ON n.Filial = e.Filial AND n.Nivel3 = "
-    "e.Nivel3 WHERE e.Filial = ?1";
+    "e.Nivel3 WHERE ";
+
+void ligaTexto(sqlite3_stmt* st, int n, const QString& t)
+{
+    const QByteArray b = t.toUtf8();
+    sqlite3_bind_text(st, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
 
 int lePlano(sqlite3_stmt* st, const QString& valor)
 {
     sqlite3_reset(st);
     sqlite3_bind_int(st, 1, kFilial);
-    if (!valor.isNull()) {
-        const QByteArray b = valor.toUtf8();
-        sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
+    if (!valor.isNull()) ligaTexto(st, 2, valor);
     int linhas = 0;
     const int colunas = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -106,7 +122,7 @@ int lePlano(sqlite3_stmt* st, const QString& valor)
 struct Lista {
     const char* nome;
     std::function<void()> registro;
-    std::string condicao;  // after the branch, on the plain side
+    std::string condicao;  // after the SELECT's WHERE
     QString valor;         // bound as ?2 when not null
 };
 
@@ -121,50 +137,68 @@ QList<Lista> listas()
             if (edit) (form().*edit)->clear();
         };
     };
-    const std::string porNome = " ORDER BY e.NOME1 COLLATE PTBR_CI";
     return {
         {"open Nome", filtra(products::kSituacaoAtivos, nullptr, {}, products::kNcmTodos),
-         " AND e.SITUACAO = '1'" + porNome, QString()},
-        // An active product's reference: the list shows it.
-        {"Filtrar reference", filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0012346", products::kNcmTodos),
-         " AND e.SITUACAO = '1' AND e.REFERENCIA = ?2" + porNome, "R0012346"},
+         PLAIN_FILIAL PLAIN_ATIVOS PLAIN_NOME, QString()},
+        // An active product's reference, which the list shows: its own index finds it (a unary
+        // plus keeps SQLite from seeking the branch by the primary key instead).
+        {"Filtrar reference",
+         filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0012346", products::kNcmTodos),
+         "e.REFERENCIA = ?2 AND +e.Filial = ?1" PLAIN_ATIVOS PLAIN_NOME, "R0012346"},
+        // No index holds a brand or an empty NCM as typed (the brand's ignores case): the
+        // branch is read by the primary key and the rows kept sorted, which beats walking the
+        // name's index over every row of the branch.
         {"Filtrar brand", filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroMarca, "SKF", products::kNcmTodos),
-         " AND e.SITUACAO = '1' AND e.MARCA = ?2" + porNome, "SKF"},
+         "e.Filial = ?1" PLAIN_ATIVOS " AND e.MARCA = ?2" PLAIN_NOME, "SKF"},
         {"Filtrar NCM empty", filtra(products::kSituacaoAtivos, nullptr, {}, products::kNcmNaoPreenchida),
-         " AND e.SITUACAO = '1' AND (e.CLAS_FISC IS NULL OR TRIM(e.CLAS_FISC) = '')" + porNome, QString()},
-        {"Sem Filtro", [] { form().BtnSemFiltroClick(); }, porNome, QString()},
+         "e.Filial = ?1" PLAIN_ATIVOS " AND (e.CLAS_FISC IS NULL OR TRIM(e.CLAS_FISC) = '')" PLAIN_NOME, QString()},
+        {"Sem Filtro", [] { form().BtnSemFiltroClick(); }, PLAIN_FILIAL PLAIN_NOME, QString()},
     };
 }
 
-// One keystroke in each order, in the list as it opens (active products, no other filter): the
-// plain side seeks the first row at or after the text with the same key.
+// A search typed letter by letter in each order, in the list as it opens (active products in
+// "Nome", no other filter): at each letter the plain side reads the first row at or after the
+// text along the order's index, with the list's columns.
 struct Tecla {
     const char* nome;
     int ordem;
     QString texto;
-    std::string busca;
+    std::string busca;  // after the SELECT's WHERE: the seek and the order's ORDER BY
 };
 
 QList<Tecla> teclas()
 {
-    const std::string seleciona = "SELECT rowid FROM Estproma WHERE Filial = ?1 AND SITUACAO = '1' AND ";
+    const std::string filial = PLAIN_FILIAL PLAIN_ATIVOS " AND ";
+    const std::string ci = " COLLATE PTBR_CI";
+    const std::string niveis = "e.Nivel1, e.Nivel2, e.Nivel3, e.Nivel4, e.Nivel5";
+    const std::string niveisCi =
+        "e.Nivel1" + ci + ", e.Nivel2" + ci + ", e.Nivel3" + ci + ", e.Nivel4" + ci + ", e.Nivel5" + ci;
     return {
-        {"key Codigo", products::kOrdemCodigo, "54321", seleciona + "Cod_Reduz >= ?2 ORDER BY Cod_Reduz LIMIT 1"},
+        // The primary key holds the branch as the column itself; a code is a number.
+        {"key Codigo", products::kOrdemCodigo, "54321",
+         "e.Filial = ?1" PLAIN_ATIVOS " AND e.Cod_Reduz >= CAST(?2 AS INTEGER) ORDER BY e.Cod_Reduz"},
         {"key Classificacao", products::kOrdemClassificacao, "07",
-         seleciona + "Nivel1 >= ?2 ORDER BY Nivel1, Nivel2, Nivel3, Nivel4, Nivel5, Nivel6 LIMIT 1"},
-        {"key NCM", products::kOrdemClassificacaoFiscal, "84131",
-         seleciona + "CLAS_FISC >= ?2 ORDER BY CLAS_FISC LIMIT 1"},
-        {"key Marca", products::kOrdemMarca, "SK", seleciona + "MARCA >= ?2 COLLATE PTBR_CI ORDER BY MARCA COLLATE PTBR_CI LIMIT 1"},
+         filial + "e.Nivel1 >= ?2 ORDER BY " + niveis + ", e.Nivel6"},
+        {"key NCM", products::kOrdemClassificacaoFiscal, "84131", filial + "e.CLAS_FISC >= ?2 ORDER BY e.CLAS_FISC"},
+        {"key Marca", products::kOrdemMarca, "SK", filial + "e.MARCA >= ?2" + ci + " ORDER BY e.MARCA" + ci},
         {"key Nivel/Alfa", products::kOrdemNivelAlfa, "07",
-         seleciona + "Nivel1 >= ?2 ORDER BY Nivel1, Nivel2, Nivel3, Nivel4, Nivel5, NOME1 COLLATE PTBR_CI LIMIT 1"},
-        {"key Nome", products::kOrdemNome, "VAL", seleciona + "NOME1 >= ?2 COLLATE PTBR_CI ORDER BY NOME1 COLLATE PTBR_CI LIMIT 1"},
+         filial + "e.Nivel1 >= ?2" + ci + " ORDER BY " + niveisCi + ", e.NOME1" + ci},
+        {"key Nome", products::kOrdemNome, "VAL", filial + "e.NOME1 >= ?2" + ci + " ORDER BY e.NOME1" + ci},
         {"key Referencia", products::kOrdemReferencia, "R005",
-         seleciona + "REFERENCIA >= ?2 COLLATE PTBR_CI ORDER BY REFERENCIA COLLATE PTBR_CI LIMIT 1"},
+         filial + "e.REFERENCIA >= ?2" + ci + " ORDER BY e.REFERENCIA" + ci},
+        // No index: the list's order (the name's, as it opens) is walked to the first match.
         {"key Formula", products::kOrdemFormula, "f49",
-         seleciona + "UPPER(Formula) LIKE UPPER(?2) || '%' ORDER BY NOME1 COLLATE PTBR_CI LIMIT 1"},
+         filial + "plx_fold(e.Formula) LIKE plx_fold(?2) || '%'" PLAIN_NOME},
     };
 }
 
+// The letters of a text typed one by one: "V", "VA", "VAL".
+QStringList digitado(const QString& texto)
+{
+    QStringList prefixos;
+    for (int n = 1; n <= texto.size(); ++n) prefixos << texto.left(n);
+    return prefixos;
+}
 
 }  // namespace
 
@@ -184,6 +218,7 @@ int main(int argc, char** argv)
     products::AbreCadProduto();
     fx->plain = std::make_unique<bench::PlainDb>(fx->dir.path() + "/" + db::Database::kFileName);
 
+    const std::string selecao = kSelecaoPlano;
     const QList<Lista> ls = listas();
     const QList<Tecla> ts = teclas();
     for (int rep = 0; rep < kRepeticoes; ++rep) {
@@ -192,27 +227,24 @@ int main(int argc, char** argv)
                 form().ComboBox1->setCurrentIndex(products::kOrdemNome);  // the plain side's order
                 for (auto _ : s) l.registro();
             });
-            bench::registra(std::string(l.nome) + "/plain", [&l](benchmark::State& s) {
-                sqlite3_stmt* st = fx->plain->prepare(kSelecaoPlano + l.condicao);
+            bench::registra(std::string(l.nome) + "/plain", [&l, &selecao](benchmark::State& s) {
+                sqlite3_stmt* st = fx->plain->prepare(selecao + l.condicao);
                 for (auto _ : s) benchmark::DoNotOptimize(lePlano(st, l.valor));
             });
         }
         for (const Tecla& t : ts) {
             bench::registra(std::string(t.nome) + "/register", [&t, &ls](benchmark::State& s) {
                 ls.front().registro();  // the list as it opens, whatever filter the case before left
+                form().ComboBox1->setCurrentIndex(products::kOrdemNome);
                 form().ComboBox1->setCurrentIndex(t.ordem);
-                for (auto _ : s) form().EdPesquisa->setText(t.texto);
+                for (auto _ : s)
+                    for (const QString& texto : digitado(t.texto)) form().EdPesquisa->setText(texto);
                 form().EdPesquisa->clear();
             });
-            bench::registra(std::string(t.nome) + "/plain", [&t](benchmark::State& s) {
-                sqlite3_stmt* st = fx->plain->prepare(t.busca);
-                for (auto _ : s) {
-                    sqlite3_reset(st);
-                    sqlite3_bind_int(st, 1, kFilial);
-                    const QByteArray b = t.texto.toUtf8();
-                    sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                    while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-                }
+            bench::registra(std::string(t.nome) + "/plain", [&t, &selecao](benchmark::State& s) {
+                sqlite3_stmt* st = fx->plain->prepare(selecao + t.busca + " LIMIT 1");
+                for (auto _ : s)
+                    for (const QString& texto : digitado(t.texto)) benchmark::DoNotOptimize(lePlano(st, texto));
             });
         }
     }

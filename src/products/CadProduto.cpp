@@ -208,6 +208,12 @@ void TFoCadProduto::carregaNiveis3()
 
 void TFoCadProduto::aplicaCondicao(const CondicaoLista& condicao)
 {
+    if (TEstProma->active() && TEstProma->state() == db::DatasetState::Browse) {
+        // The open list reads its rows again once; the grid and the details follow its first
+        // product.
+        TEstProma->setRangeAndFilter(condicao.faixa, condicao.faixa, condicao.sql, condicao.valores);
+        return;
+    }
     TEstProma->close();
     if (condicao.faixa.isEmpty())
         TEstProma->cancelRange();

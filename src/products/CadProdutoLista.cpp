@@ -305,15 +305,11 @@ void TFoCadProduto::TabListaShow()
 
 void TFoCadProduto::ComboBox1Change()
 {
-    const bool aberta = TEstProma->active();
-    const int codigo = codigoAtual();
     const OrdemPesquisaProduto& ordem = OrdemProdutoDoItem(ComboBox1->currentIndex());
     Label1->setText(ordem.item);
-    if (ComboBox1->currentIndex() != kOrdemFormula && TEstProma->indexName() != ordem.indice) {
+    // The table keeps its product and has the grid read the rows in the order's sequence.
+    if (ComboBox1->currentIndex() != kOrdemFormula && TEstProma->indexName() != ordem.indice)
         TEstProma->setIndexName(ordem.indice);
-        if (aberta) modelo_->reload();  // the grid shows the rows in the order's sequence
-    }
-    if (aberta && codigo) posicionaCodigo(codigo);
     buscando_ = true;
     EdPesquisa->clear();
     buscando_ = false;
@@ -417,10 +413,8 @@ void TFoCadProduto::BotaoImprimirClick()
 
 void TFoCadProduto::BotaoAtualizarClick()
 {
-    const int codigo = codigoAtual();
+    // The product read again, and the grid the list, staying on the product while it exists.
     TEstProma->refresh();
-    modelo_->reload();
-    if (codigo) posicionaCodigo(codigo);
 }
 
 void TFoCadProduto::RestauraColunasClick(QTableView* grid)

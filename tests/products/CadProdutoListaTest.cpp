@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableWidget>
+#include <functional>
 
 namespace plexon::test {
 namespace {
@@ -147,6 +148,54 @@ TEST_F(CadProdutoListaTest, SemFiltroEmptiesTheTypedFiltersButKeepsTheChoices)
     EXPECT_EQ(filho<QComboBox>("CbxSituacao")->currentIndex(), kSituacaoInativos);
     EXPECT_EQ(filho<QComboBox>("CbxNcm")->currentIndex(), kNcmPreenchida);
     EXPECT_EQ(listados().size(), 6);
+}
+
+// A filter that leaves out the row the grid stood on: the register stands on the first product
+// listed, its row selected, never on a product of the list before.
+TEST_F(CadProdutoListaTest, FiltrarStandsOnTheFirstListedProduct)
+{
+    abre();
+    QTableView* grade = filho<QTableView>("DbGrid_FoCadProduto");
+    struct Caso {
+        const char* nome;
+        QString busca;  // a name typed first, the grid on its row
+        std::function<void()> filtra;
+        int codigo;
+    };
+    const QList<Caso> casos{
+        {"active reference", "OLEO", [&] { filtro(kSituacaoAtivos, "EdFiltroReferencia", "FO-2210"); }, 101},
+        {"no filter", "", [&] { filho<QPushButton>("BtnSemFiltro")->click(); }, 105},
+        {"empty NCM", "OLEO", [&] { filtro(kSituacaoTodos, nullptr, {}, kNcmNaoPreenchida); }, 102},
+        {"active again", "LUVA", [&] { filtro(kSituacaoAtivos); }, 110},
+    };
+    for (const Caso& c : casos) {
+        if (!c.busca.isEmpty()) {
+            digita(c.busca);
+            ASSERT_NE(grade->currentIndex().row(), 0) << c.nome;
+        }
+        c.filtra();
+        EXPECT_EQ(atual(), c.codigo) << c.nome;
+        EXPECT_EQ(grade->currentIndex().row(), 0) << c.nome;
+        EXPECT_EQ(grade->model()->index(0, 1).data().toInt(), c.codigo) << c.nome;
+        digita("");
+    }
+}
+
+// "Atualizar": what another workstation stored shows, the list on the same product.
+TEST_F(CadProdutoListaTest, AtualizarShowsOtherWorkstationsChangesOnTheSameProduct)
+{
+    abre();
+    digita("CORREIA");
+    ASSERT_EQ(atual(), 102);
+    produto(1, {111, "ARRUELA LISA", "AL-1", "MANN", "84212300", "01", "010", "", "1", ""});
+    db::Database::at(QStringLiteral("Brixel"))
+        .exec(QStringLiteral("UPDATE Estproma SET NOME1 = ? WHERE Filial = 1 AND Cod_Reduz = 102"), {"CORREIA EM V"});
+    filho<QPushButton>("BotaoAtualizar")->click();
+    EXPECT_EQ(atual(), 102);
+    EXPECT_EQ(listados(), (QList<int>{111, 110, 102, 101, 103}));
+    QTableView* grade = filho<QTableView>("DbGrid_FoCadProduto");
+    EXPECT_EQ(grade->currentIndex().row(), 2);
+    EXPECT_EQ(grade->model()->index(2, 3).data().toString(), "CORREIA EM V");
 }
 
 TEST_F(CadProdutoListaTest, PanelsToggleAndTheInformationHeightIsKept)

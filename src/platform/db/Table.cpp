@@ -814,13 +814,10 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
                 options.caseInsensitive ? QStringLiteral("%1(%2)").arg(QLatin1String(kFoldFunction), col) : col;
             const QString value = options.caseInsensitive ? foldText(text) : text;
             if (options.partialKey) {
-                if (options.caseInsensitive) {
-                    w.conditions << lhs + QLatin1String(" LIKE ? ESCAPE '\\'");
-                    w.params << escapeLike(value) + QLatin1Char('%');
-                } else {
-                    w.conditions << QStringLiteral("substr(%1, 1, ?) = ?").arg(col);
-                    w.params << int(value.size()) << value;
-                }
+                // The leading characters compared, not a LIKE on a bound pattern: SQLite prepares
+                // such a statement anew each time the pattern is bound.
+                w.conditions << QStringLiteral("substr(%1, 1, ?) = ?").arg(lhs);
+                w.params << int(value.toUcs4().size()) << value;
             } else {
                 w.conditions << lhs + QLatin1String(" = ?");
                 w.params << value;
@@ -848,6 +845,18 @@ void Table::setFiltered(bool on)
 {
     ++shape_;
     filtered_ = on;
+    rowsSelectionChanged();
+}
+
+void Table::setRangeAndFilter(const QVariantList& start, const QVariantList& end, const QString& condition,
+                              const QVariantList& params)
+{
+    hasRange_ = !start.isEmpty() || !end.isEmpty();
+    rangeStart_ = start;
+    rangeEnd_ = end;
+    filter_ = condition;
+    filterParams_ = params;
+    filtered_ = true;
     rowsSelectionChanged();
 }
 

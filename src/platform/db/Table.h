@@ -64,6 +64,10 @@ public:
     void setFilter(const QString& condition, const QVariantList& params = {});
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
+    // A range (none when both ends are empty) and a filter, filtered, set together: the rows are
+    // read again once, where setting them one by one reads them at each step.
+    void setRangeAndFilter(const QVariantList& start, const QVariantList& end, const QString& condition,
+                           const QVariantList& params = {});
 
     // Shows only the records whose detail fields equal the master's current fields
     // ("Filial" / "Filial;Tipo"); follows the master as it moves.

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace plexon::ui {
@@ -251,16 +252,21 @@ void DatasetModel::read(bool tell)
     }
     untold_ = false;
     if (sameShape) {
-        if (after < before) {
-            beginRemoveRows({}, after, before - 1);
-            take();
-            endRemoveRows();
-        } else if (after > before) {
-            beginInsertRows({}, before, after - 1);
-            take();
-            endInsertRows();
-        } else {
-            take();
+        {
+            // A view whose current row goes makes another row current: the dataset stays where it
+            // is, since that row belongs to the list being replaced.
+            const QScopedValueRollback<bool> replacing(replacing_, true);
+            if (after < before) {
+                beginRemoveRows({}, after, before - 1);
+                take();
+                endRemoveRows();
+            } else if (after > before) {
+                beginInsertRows({}, before, after - 1);
+                take();
+                endInsertRows();
+            } else {
+                take();
+            }
         }
         const int changed = qMin(before, after);
         if (changed > 0 && !columns_.isEmpty()) emit dataChanged(index(0, 0), index(changed - 1, int(columns_.size()) - 1));
@@ -285,7 +291,7 @@ int DatasetModel::currentRow() const
 
 void DatasetModel::moveTo(int row)
 {
-    if (!dataset_ || row < 0 || row >= rowCount() || row == currentRow()) return;
+    if (replacing_ || !dataset_ || row < 0 || row >= rowCount() || row == currentRow()) return;
     if (table_) {
         dataset_->gotoBookmark(marks_[size_t(row)]);
     } else if (query_ && row < query_->recordCount()) {

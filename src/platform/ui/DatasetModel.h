@@ -96,8 +96,9 @@ private:
     // Calculated fields of the rows shown, by bookmark.
     mutable QHash<qint64, QVector<QVariant>> calculatedValues_;
     QList<QPointer<QWidget>> views_;
-    bool waiting_ = false;  // the dataset's rows changed and are not read yet
-    bool untold_ = false;   // the list was read without the views hearing of it
+    bool waiting_ = false;    // the dataset's rows changed and are not read yet
+    bool untold_ = false;     // the list was read without the views hearing of it
+    bool replacing_ = false;  // the views are told of rows that another list replaces
 };
 
 // Shows the model in the view with its column widths and whole-row selection, and keeps the

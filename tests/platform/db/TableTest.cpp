@@ -598,6 +598,23 @@ TEST_F(TableTest, RangeFindNearestAndLocate)
     EXPECT_FALSE(t.locate("Nome", "jo", {false, false}));
     EXPECT_TRUE(t.locate(QStringList{"Cidade", "Nome"}, QVariantList{"Santos", "Ana"}));
     EXPECT_FALSE(t.locate("Nome", "%", {true, true})) << "wildcards in the value are taken literally";
+    EXPECT_FALSE(t.locate("Nome", "J_", {true, true})) << "wildcards in the value are taken literally";
+    EXPECT_TRUE(t.locate("Nome", "Jo", {false, true}));
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "José");
+    EXPECT_FALSE(t.locate("Nome", "jo", {false, true})) << "a prefix as typed keeps its case";
+    EXPECT_TRUE(t.locate("Nome", "", {true, true}));
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "Maria") << "an empty prefix: the first record";
+
+    // Range and filter set in one step: the rows read once, the table on the first.
+    ASSERT_TRUE(t.locate("Nome", "Pedro"));
+    t.setRangeAndFilter({2}, {2}, "Cidade = ?", {"Santos"});
+    EXPECT_TRUE(t.filtered());
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "Ana");
+    EXPECT_EQ(names(t), (QStringList{"Ana", "João"}));
+    t.setRangeAndFilter({}, {}, "Cidade = ?", {"Santos"});
+    EXPECT_EQ(names(t), (QStringList{"Maria", "Ana", "João"})) << "no ends: no range";
+    t.setRangeAndFilter({1}, {1}, QString());
+    EXPECT_EQ(names(t), (QStringList{"Maria", "José"}));
 }
 
 // A key part without a value sorts before every value of the column, on every engine and in the

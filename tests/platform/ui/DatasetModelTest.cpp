@@ -137,6 +137,20 @@ TEST_F(DatasetModelTest, ViewAndDatasetMoveTogether)
     EXPECT_EQ(view.currentIndex().row(), 1);
 }
 
+// A list read again without the grid's current row: the view makes another row current, which
+// moves no dataset, and the grid then selects the record the dataset stands on.
+TEST_F(DatasetModelTest, ANarrowerListWithoutTheGridsRowLeavesTheDatasetOnItsRecord)
+{
+    QTableView view;
+    ui::bindTableView(&view, &modelo);
+    ASSERT_TRUE(tabela.locate("Nome", "Gama"));
+    ASSERT_EQ(view.currentIndex().row(), 2);
+    tabela.setRangeAndFilter({}, {}, "Codigo >= ?", {3});
+    EXPECT_EQ(modelo.rowCount(), 1);
+    EXPECT_EQ(nomeAtual(), "Gama");
+    EXPECT_EQ(view.currentIndex().row(), 0);
+}
+
 // A logical field reads as a check mark, not as the words "True" and "False".
 TEST_F(DatasetModelTest, LogicalFieldIsACheckMark)
 {
