@@ -851,6 +851,7 @@ void Table::setFiltered(bool on)
 void Table::setRangeAndFilter(const QVariantList& start, const QVariantList& end, const QString& condition,
                               const QVariantList& params)
 {
+    ++shape_;
     hasRange_ = !start.isEmpty() || !end.isEmpty();
     rangeStart_ = start;
     rangeEnd_ = end;

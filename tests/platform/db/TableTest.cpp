@@ -555,6 +555,8 @@ TEST_F(TableTest, RepeatedSeekFollowsTheCursorsConditions)
         {"filter off", [&] { t.setFiltered(false); }, 20},
         {"range on branch 2", [&] { t.setRange({2}); }, 10},
         {"range off", [&] { t.cancelRange(); }, 20},
+        {"range and filter at once", [&] { t.setRangeAndFilter({1}, {1}, "Cidade = ?", {"Santos"}); }, 30},
+        {"both off", [&] { t.cancelRange(), t.setFiltered(false); }, 20},
         {"linked to branch 2", [&] { t.setMasterSource(&master, "Filial", "Filial"); }, 10},
         {"unlinked", [&] { t.setMasterSource(nullptr, {}, {}); }, 20},
         {"by city", [&] { t.setIndexName("Cidade"); }, 10},
