@@ -111,18 +111,20 @@ QVariant resultValue(const PGresult* r, int row, int column, FieldType type)
 class PgRows final : public RawRows {
 public:
     PgRows(std::shared_ptr<pg_result> result, const QList<FieldDef>& fields)
-        : result_(std::move(result)), fields_(fields)
+        : result_(std::move(result))
     {
+        for (const FieldDef& f : fields) types_.push_back(f.type);
     }
-    int fieldCount() const override { return int(fields_.size()); }
+    int fieldCount() const override { return int(types_.size()); }
     QVariant value(int row, int field) const override
     {
-        return resultValue(result_.get(), row, field + 1, fields_[field].type);
+        return resultValue(result_.get(), row, field + 1, types_[size_t(field)]);
     }
 
 private:
     std::shared_ptr<pg_result> result_;
-    QList<FieldDef> fields_;
+    // Field types only: a copy of the table's list would have it copied whole at its next change.
+    std::vector<FieldType> types_;
 };
 
 }  // namespace

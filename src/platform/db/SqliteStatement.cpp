@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <bit>
 
 namespace plexon::db {
@@ -197,12 +198,15 @@ private:
 // copy of each row, only of the fields it reads.
 class SqliteRows final : public RawRows {
 public:
-    explicit SqliteRows(const QList<FieldDef>& fields) : fields_(fields) {}
+    explicit SqliteRows(const QList<FieldDef>& fields)
+    {
+        for (const FieldDef& f : fields) types_.push_back(f.type);
+    }
 
-    int fieldCount() const override { return int(fields_.size()); }
+    int fieldCount() const override { return int(types_.size()); }
     QVariant value(int row, int field) const override
     {
-        const Stored& s = cells_[size_t(row) * size_t(fields_.size()) + size_t(field)];
+        const Stored& s = cells_[size_t(row) * types_.size() + size_t(field)];
         Cell c;
         c.type = s.type;
         switch (s.type) {
@@ -220,13 +224,15 @@ public:
             default:
                 break;
         }
-        return typedValue(c, fields_[field].type);
+        return typedValue(c, types_[size_t(field)]);
     }
 
     // Copies the fields (columns 1..n) of the statement's current row.
     void append(sqlite3_stmt* stmt)
     {
-        for (int i = 1; i <= fields_.size(); ++i) {
+        if (cells_.capacity() < cells_.size() + types_.size())  // a row's worth at once
+            cells_.reserve(std::max(cells_.size() * 2, cells_.size() + types_.size()));
+        for (int i = 1; i <= int(types_.size()); ++i) {
             const Cell c = cellOf(stmt, i);
             Stored s{0, c.size, c.type};
             switch (c.type) {
@@ -255,7 +261,8 @@ private:
         int size;
         int type;
     };
-    QList<FieldDef> fields_;
+    // Field types only: a copy of the table's list would have it copied whole at its next change.
+    std::vector<FieldType> types_;
     std::vector<Stored> cells_;
     QByteArray bytes_;
 };
