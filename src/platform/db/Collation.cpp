@@ -119,6 +119,10 @@ QString foldText(const QString& text)
 
 QString storedText(const char* bytes, int size)
 {
+    // Plain ASCII, the usual stored text, needs neither decoding nor the check below.
+    unsigned char high = 0;
+    for (int i = 0; i < size; ++i) high |= static_cast<unsigned char>(bytes[i]);
+    if (high < 0x80) return QString::fromLatin1(bytes, size);
     QString text = QString::fromUtf8(bytes, size);
     if (!text.contains(QChar::ReplacementCharacter)) return text;
     // Not UTF-8 throughout: decoded as the collation reads it, a stray byte as its Latin-1 letter.

@@ -5,6 +5,15 @@
 
 namespace plexon::db {
 
+void Row::decode()
+{
+    if (!raw) return;
+    const int n = raw->fieldCount();
+    values.resize(n);
+    for (int i = 0; i < n; ++i) values[i] = raw->value(rawRow, i);
+    raw.reset();
+}
+
 Dataset::Dataset(QObject* parent) : QObject(parent) {}
 
 Dataset::~Dataset() = default;
@@ -271,6 +280,7 @@ void Dataset::insert()
     appending_ = false;
     run(beforeInsert);
     saved_ = current_;
+    saved_.decode();  // handed to the post as the record before
     savedHadRow_ = hasRow_;
     Row fresh;
     fresh.values = QVector<QVariant>(storedCount_);
@@ -301,6 +311,7 @@ void Dataset::edit()
     run(beforeEdit);
     Row fresh = current_;
     doEdit(fresh);
+    fresh.decode();  // edited field by field
     saved_ = fresh;
     savedHadRow_ = true;
     current_ = fresh;
@@ -354,6 +365,7 @@ void Dataset::deleteRecord()
         throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()),
                       DbError::Kind::State);
     run(beforeDelete);
+    current_.decode();
     Row next;
     if (doDelete(current_, next)) {
         applyRow(next);
@@ -388,7 +400,7 @@ QVariant Dataset::fieldValue(int index) const
         return calcValues_.value(index - storedCount_);
     }
     if (!hasRow_ && state_ != DatasetState::Insert) return fromStored(QVariant(), fields_[index]->type());
-    return index < current_.values.size() ? current_.values.at(index) : QVariant();
+    return current_.value(index);
 }
 
 void Dataset::writeField(int index, const QVariant& v)

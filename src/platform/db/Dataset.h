@@ -15,11 +15,35 @@ namespace plexon::db {
 
 enum class DatasetState { Inactive, Browse, Insert, Edit };
 
+// The rows of one read of a table as the engine returned them, each field decoded to its typed
+// value only when read: a walk then types the fields it reads, without holding a typed copy
+// of every row it passes.
+class RawRows {
+public:
+    virtual ~RawRows() = default;
+    virtual int fieldCount() const = 0;
+    // The typed value of a stored field (0-based) of a row (0-based).
+    virtual QVariant value(int row, int field) const = 0;
+};
+
 // One record as read: an identity (row id, or position for in-memory results) and the
-// typed values of the stored fields.
+// typed values of the stored fields, or, for a row of a table's window not decoded yet, the
+// read it belongs to.
 struct Row {
     qint64 id = 0;
-    QVector<QVariant> values;
+    QVector<QVariant> values;  // empty while `raw` holds the row
+    std::shared_ptr<const RawRows> raw;
+    int rawRow = 0;
+
+    // A field's typed value, decoded from the read when the row is not decoded; null past the
+    // last field.
+    QVariant value(int field) const
+    {
+        if (!raw) return values.value(field);
+        return field >= 0 && field < raw->fieldCount() ? raw->value(rawRow, field) : QVariant();
+    }
+    // Types every field into `values` (for a row handed on, edited or compared whole).
+    void decode();
 };
 
 class Dataset : public QObject {
@@ -164,7 +188,11 @@ protected:
     void setEmpty();
     void requireBrowse(const char* operation);
     void checkBrowseMode();  // posts a pending insert or edit before moving
-    const Row& currentRow() const { return current_; }
+    const Row& currentRow()
+    {
+        current_.decode();
+        return current_;
+    }
     bool readingPending() const { return readingPending_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/db/PgStatement.h"
 
 #include "platform/db/Collation.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/PgEngine.h"
 #include "platform/db/PgOrderBy.h"
@@ -31,6 +32,100 @@ bool isNameStart(QChar c)
 {
     return c.isLetter() || c == QLatin1Char('_');
 }
+
+// A column of a result row as a raw value: null, qint64, double, QString or QByteArray.
+QVariant resultValue(const PGresult* r, int row, int column)
+{
+    if (PQgetisnull(r, row, column)) return QVariant();
+    const char* text = PQgetvalue(r, row, column);
+    switch (PQftype(r, column)) {
+        case kBool:
+            return QVariant(qlonglong(text[0] == 't' ? 1 : 0));
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            return QVariant(QByteArray(text).toLongLong());
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            return QVariant(QByteArray(text).toDouble());
+        case kBytea: {
+            size_t size = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+            QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+            PQfreemem(bytes);
+            return out;
+        }
+        default:
+            return QVariant(storedText(text, PQgetlength(r, row, column)));
+    }
+}
+
+// The same typed for a field: numbers parsed and texts (dates among them) decoded straight from
+// the result's bytes, for the usual pairs of column and field type; the others through the
+// column's raw value.
+QVariant resultValue(const PGresult* r, int row, int column, FieldType type)
+{
+    if (PQgetisnull(r, row, column)) return fromStored(QVariant(), type);
+    const char* text = PQgetvalue(r, row, column);
+    const char* end = text + PQgetlength(r, row, column);
+    switch (PQftype(r, column)) {
+        case kInt2:
+        case kInt4:
+        case kInt8: {
+            qint64 n = 0;
+            if (std::from_chars(text, end, n).ptr != end) break;
+            switch (type) {
+                case FieldType::Short:
+                case FieldType::Long:
+                case FieldType::AutoInc:
+                    return static_cast<int>(n);
+                case FieldType::Number:
+                    return static_cast<double>(n);
+                case FieldType::Logical:
+                    return n != 0;
+                default:
+                    break;
+            }
+            break;
+        }
+        case kFloat4:
+        case kFloat8:
+        case kNumeric: {
+            double d = 0;
+            if (type == FieldType::Number && std::from_chars(text, end, d).ptr == end) return d;
+            break;
+        }
+        case kBool:
+        case kBytea:
+        case kOid:
+            break;
+        default:
+            return fromStoredText(text, int(end - text), type);
+    }
+    return fromStored(resultValue(r, row, column), type);
+}
+
+// The rows of one result, kept as the server sent them: a walk types only the fields it reads.
+class PgRows final : public RawRows {
+public:
+    PgRows(std::shared_ptr<pg_result> result, const QList<FieldDef>& fields)
+        : result_(std::move(result))
+    {
+        for (const FieldDef& f : fields) types_.push_back(f.type);
+    }
+    int fieldCount() const override { return int(types_.size()); }
+    QVariant value(int row, int field) const override
+    {
+        return resultValue(result_.get(), row, field + 1, types_[size_t(field)]);
+    }
+
+private:
+    std::shared_ptr<pg_result> result_;
+    // Field types only: a copy of the table's list would have it copied whole at its next change.
+    std::vector<FieldType> types_;
+};
 
 }  // namespace
 
@@ -130,7 +225,6 @@ PgStatement::PgStatement(PgEngine& engine, const QString& sql) : engine_(engine)
 
 PgStatement::~PgStatement()
 {
-    PQclear(result_);
     // A statement prepared on a connection that is gone went with it.
     if (prepared_.isEmpty() || preparedIn_ != engine_.session() || !engine_.isOpen()) return;
     try {
@@ -192,113 +286,71 @@ void PgStatement::execute() const
         limit);
     requireOk(conn, r);
     if (PQresultStatus(r) == PGRES_COMMAND_OK) self.engine_.setChangedRows(QByteArray(PQcmdTuples(r)).toInt());
-    result_ = r;
+    result_.reset(r, PQclear);
     row_ = -1;
 }
 
 bool PgStatement::step()
 {
     if (!result_) execute();
-    return ++row_ < PQntuples(result_);
+    return ++row_ < PQntuples(result_.get());
 }
 
 void PgStatement::reset()
 {
-    PQclear(result_);
-    result_ = nullptr;
+    result_.reset();
     row_ = -1;
 }
 
 int PgStatement::columnCount() const
 {
     if (!result_) execute();
-    return PQnfields(result_);
+    return PQnfields(result_.get());
 }
 
 QString PgStatement::columnName(int column) const
 {
     if (!result_) execute();
-    return QString::fromUtf8(PQfname(result_, column));
+    return QString::fromUtf8(PQfname(result_.get(), column));
 }
 
 QString PgStatement::declaredType(int column) const
 {
     if (!result_) execute();
-    const Oid table = PQftable(result_, column);
-    return table == InvalidOid ? QString() : engine_.declaredType(table, PQftablecol(result_, column));
+    const Oid table = PQftable(result_.get(), column);
+    return table == InvalidOid ? QString() : engine_.declaredType(table, PQftablecol(result_.get(), column));
+}
+
+bool PgStatement::onRow() const
+{
+    return result_ && row_ >= 0 && row_ < PQntuples(result_.get());
 }
 
 QVariant PgStatement::value(int column) const
 {
-    if (!result_ || row_ < 0 || row_ >= PQntuples(result_) || PQgetisnull(result_, row_, column)) return QVariant();
-    const char* text = PQgetvalue(result_, row_, column);
-    switch (PQftype(result_, column)) {
-        case kBool:
-            return QVariant(qlonglong(text[0] == 't' ? 1 : 0));
-        case kInt2:
-        case kInt4:
-        case kInt8:
-        case kOid:
-            return QVariant(QByteArray(text).toLongLong());
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-            return QVariant(QByteArray(text).toDouble());
-        case kBytea: {
-            size_t size = 0;
-            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
-            QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
-            PQfreemem(bytes);
-            return out;
-        }
-        default:
-            return QVariant(storedText(text, PQgetlength(result_, row_, column)));
-    }
+    return onRow() ? resultValue(result_.get(), row_, column) : QVariant();
 }
 
 QVariant PgStatement::value(int column, FieldType type) const
 {
-    if (!result_ || row_ < 0 || row_ >= PQntuples(result_) || PQgetisnull(result_, row_, column))
-        return fromStored(QVariant(), type);
-    // Numbers parsed and texts (dates among them) decoded straight from the result's bytes, for
-    // the usual pairs of column and field type; the others through the column's own value.
-    const char* text = PQgetvalue(result_, row_, column);
-    const char* end = text + PQgetlength(result_, row_, column);
-    switch (PQftype(result_, column)) {
-        case kInt2:
-        case kInt4:
-        case kInt8: {
-            qint64 n = 0;
-            if (std::from_chars(text, end, n).ptr != end) break;
-            switch (type) {
-                case FieldType::Short:
-                case FieldType::Long:
-                case FieldType::AutoInc:
-                    return static_cast<int>(n);
-                case FieldType::Number:
-                    return static_cast<double>(n);
-                case FieldType::Logical:
-                    return n != 0;
-                default:
-                    break;
-            }
-            break;
-        }
-        case kFloat4:
-        case kFloat8:
-        case kNumeric: {
-            double d = 0;
-            if (type == FieldType::Number && std::from_chars(text, end, d).ptr == end) return d;
-            break;
-        }
-        case kBool:
-        case kBytea:
-        case kOid:
-            break;
-        default:
-            return fromStoredText(text, int(end - text), type);
+    return onRow() ? resultValue(result_.get(), row_, column, type) : fromStored(QVariant(), type);
+}
+
+void PgStatement::readRows(const QList<FieldDef>& fields, std::vector<Row>& rows)
+{
+    if (!result_) execute();
+    const int n = PQntuples(result_.get());
+    if (row_ + 1 >= n) return;
+    auto read = std::make_shared<PgRows>(result_, fields);
+    rows.reserve(rows.size() + size_t(n - row_ - 1));
+    while (++row_ < n) {
+        Row r;
+        const char* id = PQgetvalue(result_.get(), row_, 0);
+        std::from_chars(id, id + PQgetlength(result_.get(), row_, 0), r.id);
+        r.raw = read;
+        r.rawRow = row_;
+        rows.push_back(std::move(r));
     }
-    return fromStored(value(column), type);
 }
 
 }  // namespace plexon::db

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 struct pg_result;
@@ -37,9 +38,11 @@ public:
     QString declaredType(int column) const override;
     QVariant value(int column) const override;
     QVariant value(int column, FieldType type) const override;
+    void readRows(const QList<FieldDef>& fields, std::vector<Row>& rows) override;
 
 private:
     void execute() const;
+    bool onRow() const;
 
     PgEngine& engine_;
     QByteArray sql_;
@@ -50,7 +53,7 @@ private:
     QByteArray prepared_;       // the server-side name once prepared
     quint64 preparedIn_ = 0;    // the engine's session it was prepared in
     int runs_ = 0;
-    mutable pg_result* result_ = nullptr;
+    mutable std::shared_ptr<pg_result> result_;  // shared with the rows read from it
     mutable int row_ = -1;
 };
 

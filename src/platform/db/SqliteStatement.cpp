@@ -1,6 +1,7 @@
 #include "platform/db/SqliteStatement.h"
 
 #include "platform/db/Collation.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/SqliteEngine.h"
 #include "platform/db/Values.h"
@@ -9,6 +10,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
+#include <bit>
 
 namespace plexon::db {
 
@@ -94,68 +97,209 @@ QString SqliteStatement::declaredType(int column) const
     return t ? QString::fromUtf8(t) : QString();
 }
 
-QVariant SqliteStatement::value(int column) const
+namespace {
+
+// A stored value as SQLite gives it: its type, and its number or bytes.
+struct Cell {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    const char* bytes = nullptr;  // of a text or blob
+    int size = 0;
+};
+
+// One column access, then the value's own accessors, which unlike sqlite3_column_*() take no
+// connection lock each.
+Cell cellOf(sqlite3_stmt* stmt, int column)
 {
-    switch (sqlite3_column_type(stmt_, column)) {
+    sqlite3_value* v = sqlite3_column_value(stmt, column);
+    Cell c;
+    c.type = sqlite3_value_type(v);
+    switch (c.type) {
         case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
+            c.integer = sqlite3_value_int64(v);
+            break;
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(stmt_, column));
+            c.real = sqlite3_value_double(v);
+            break;
         case SQLITE_TEXT:
-            return QVariant(storedText(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                                       sqlite3_column_bytes(stmt_, column)));
+            c.bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c.size = sqlite3_value_bytes(v);
+            break;
         case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
-                                       sqlite3_column_bytes(stmt_, column)));
+            c.bytes = static_cast<const char*>(sqlite3_value_blob(v));
+            c.size = sqlite3_value_bytes(v);
+            break;
+        default:
+            break;
+    }
+    return c;
+}
+
+QVariant storedValue(const Cell& c)
+{
+    switch (c.type) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(c.integer));
+        case SQLITE_FLOAT:
+            return QVariant(c.real);
+        case SQLITE_TEXT:
+            return QVariant(storedText(c.bytes, c.size));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(c.bytes, c.size));
         default:
             return QVariant();
     }
 }
 
-qint64 SqliteStatement::readRow(const QList<FieldDef>& fields, QVector<QVariant>& values) const
+QVariant typedValue(const Cell& c, FieldType type)
 {
-    // The connection's lock held once for the row: each column read then re-enters it cheaply.
-    struct Hold {
-        sqlite3_mutex* m;
-        explicit Hold(sqlite3_mutex* mutex) : m(mutex) { sqlite3_mutex_enter(m); }
-        ~Hold() { sqlite3_mutex_leave(m); }
-    } hold(sqlite3_db_mutex(db_));
-    values.reserve(fields.size());
-    for (int i = 0; i < fields.size(); ++i) values.append(value(i + 1, fields[i].type));
-    return sqlite3_column_int64(stmt_, 0);
-}
-
-QVariant SqliteStatement::value(int column, FieldType type) const
-{
-    // One column access, then the value's own accessors, which unlike sqlite3_column_*() take
-    // no connection lock each.
-    sqlite3_value* v = sqlite3_column_value(stmt_, column);
-    switch (sqlite3_value_type(v)) {
+    switch (c.type) {
         case SQLITE_NULL:
             return fromStored(QVariant(), type);
         case SQLITE_TEXT:
-            return fromStoredText(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), type);
+            return fromStoredText(c.bytes, c.size, type);
         case SQLITE_INTEGER:
             switch (type) {
                 case FieldType::Short:
                 case FieldType::Long:
                 case FieldType::AutoInc:
-                    return static_cast<int>(sqlite3_value_int64(v));
+                    return static_cast<int>(c.integer);
                 case FieldType::Number:
-                    return static_cast<double>(sqlite3_value_int64(v));
+                    return static_cast<double>(c.integer);
                 case FieldType::Logical:
-                    return sqlite3_value_int64(v) != 0;
+                    return c.integer != 0;
                 default:
                     break;
             }
             break;
         case SQLITE_FLOAT:
-            if (type == FieldType::Number) return sqlite3_value_double(v);
+            if (type == FieldType::Number) return c.real;
             break;
         default:
             break;
     }
-    return fromStored(value(column), type);
+    return fromStored(storedValue(c), type);
+}
+
+// The connection's lock held once for a row: each column read then re-enters it cheaply.
+class HoldConnection {
+public:
+    explicit HoldConnection(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~HoldConnection() { sqlite3_mutex_leave(mutex_); }
+    HoldConnection(const HoldConnection&) = delete;
+    HoldConnection& operator=(const HoldConnection&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
+// The rows of one read, their values copied as stored into one block: a walk keeps no typed
+// copy of each row, only of the fields it reads.
+class SqliteRows final : public RawRows {
+public:
+    explicit SqliteRows(const QList<FieldDef>& fields)
+    {
+        for (const FieldDef& f : fields) types_.push_back(f.type);
+    }
+
+    int fieldCount() const override { return int(types_.size()); }
+    QVariant value(int row, int field) const override
+    {
+        const Stored& s = cells_[size_t(row) * types_.size() + size_t(field)];
+        Cell c;
+        c.type = s.type;
+        switch (s.type) {
+            case SQLITE_INTEGER:
+                c.integer = s.bits;
+                break;
+            case SQLITE_FLOAT:
+                c.real = std::bit_cast<double>(s.bits);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                c.bytes = bytes_.constData() + s.bits;
+                c.size = s.size;
+                break;
+            default:
+                break;
+        }
+        return typedValue(c, types_[size_t(field)]);
+    }
+
+    // Copies the fields (columns 1..n) of the statement's current row.
+    void append(sqlite3_stmt* stmt)
+    {
+        if (cells_.capacity() < cells_.size() + types_.size())  // a row's worth at once
+            cells_.reserve(std::max(cells_.size() * 2, cells_.size() + types_.size()));
+        for (int i = 1; i <= int(types_.size()); ++i) {
+            const Cell c = cellOf(stmt, i);
+            Stored s{0, c.size, c.type};
+            switch (c.type) {
+                case SQLITE_INTEGER:
+                    s.bits = c.integer;
+                    break;
+                case SQLITE_FLOAT:
+                    s.bits = std::bit_cast<qint64>(c.real);
+                    break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB:
+                    s.bits = bytes_.size();
+                    bytes_.append(c.bytes, c.size);
+                    break;
+                default:
+                    break;
+            }
+            cells_.push_back(s);
+        }
+    }
+
+private:
+    // A value in 16 bytes: an integer, a real's bits, or where its bytes start in the block.
+    struct Stored {
+        qint64 bits;
+        int size;
+        int type;
+    };
+    // Field types only: a copy of the table's list would have it copied whole at its next change.
+    std::vector<FieldType> types_;
+    std::vector<Stored> cells_;
+    QByteArray bytes_;
+};
+
+}  // namespace
+
+QVariant SqliteStatement::value(int column) const
+{
+    return storedValue(cellOf(stmt_, column));
+}
+
+QVariant SqliteStatement::value(int column, FieldType type) const
+{
+    return typedValue(cellOf(stmt_, column), type);
+}
+
+qint64 SqliteStatement::readRow(const QList<FieldDef>& fields, QVector<QVariant>& values) const
+{
+    HoldConnection hold(db_);
+    values.reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) values.append(value(i + 1, fields[i].type));
+    return sqlite3_column_int64(stmt_, 0);
+}
+
+void SqliteStatement::readRows(const QList<FieldDef>& fields, std::vector<Row>& rows)
+{
+    auto read = std::make_shared<SqliteRows>(fields);
+    int n = 0;
+    while (step()) {
+        HoldConnection hold(db_);
+        read->append(stmt_);
+        Row r;
+        r.id = sqlite3_column_int64(stmt_, 0);
+        r.raw = read;
+        r.rawRow = n++;
+        rows.push_back(std::move(r));
+    }
 }
 
 }  // namespace plexon::db

@@ -24,6 +24,7 @@ public:
     QVariant value(int column) const override;
     QVariant value(int column, FieldType type) const override;
     qint64 readRow(const QList<FieldDef>& fields, QVector<QVariant>& values) const override;
+    void readRows(const QList<FieldDef>& fields, std::vector<Row>& rows) override;
 
 private:
     sqlite3* db_;

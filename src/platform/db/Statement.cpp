@@ -1,5 +1,6 @@
 #include "platform/db/Statement.h"
 
+#include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 
 namespace plexon::db {
@@ -26,6 +27,15 @@ qint64 Statement::readRow(const QList<FieldDef>& fields, QVector<QVariant>& valu
     values.reserve(fields.size());
     for (int i = 0; i < fields.size(); ++i) values.append(value(i + 1, fields[i].type));
     return value(0).toLongLong();
+}
+
+void Statement::readRows(const QList<FieldDef>& fields, std::vector<Row>& rows)
+{
+    while (step()) {
+        Row r;
+        r.id = readRow(fields, r.values);
+        rows.push_back(std::move(r));
+    }
 }
 
 }  // namespace plexon::db

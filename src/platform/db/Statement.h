@@ -7,8 +7,11 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 namespace plexon::db {
+
+struct Row;
 
 class Statement {
 public:
@@ -37,6 +40,9 @@ public:
 
     // A row of a table: the row identity in column 0, then the fields in columns 1..n.
     virtual qint64 readRow(const QList<FieldDef>& fields, QVector<QVariant>& values) const;
+    // Steps through the rest of the rows of a table's result (as readRow), appending them to
+    // `rows`. An engine may keep them as it read them, each field typed when read (Row::raw).
+    virtual void readRows(const QList<FieldDef>& fields, std::vector<Row>& rows);
 
 protected:
     Statement() = default;

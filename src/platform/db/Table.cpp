@@ -271,7 +271,7 @@ QVariant Table::keyValue(int part, const QVariant& typed) const
 QVariantList Table::orderKey(const Row& row) const
 {
     QVariantList key;
-    for (int i = 0; i < orderFields_.size(); ++i) key << keyValue(i, row.values[orderFields_[i]]);
+    for (int i = 0; i < orderFields_.size(); ++i) key << keyValue(i, row.value(orderFields_[i]));
     key << row.id;
     return key;
 }
@@ -461,7 +461,7 @@ void Table::readWindow(const Window& window, bool ascending, int limit, std::vec
     st.bindAll(w.params);
     st.bind(int(w.params.size()) + 1, limit);
     rows.reserve(rows.size() + size_t(limit));
-    while (st.step()) rows.push_back(readRow(st));
+    st.readRows(definition_.fields, rows);
     st.reset();
 }
 
@@ -576,7 +576,7 @@ QVariantList Table::lockKey(const Row& row) const
     for (const QString& k : definition_.primaryKey)
         for (int i = 0; i < definition_.fields.size(); ++i)
             if (definition_.fields[i].name.compare(k, Qt::CaseInsensitive) == 0)
-                key << toStored(row.values[i], definition_.fields[i]);
+                key << toStored(row.value(i), definition_.fields[i]);
     return key;
 }
 

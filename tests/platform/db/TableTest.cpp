@@ -391,6 +391,38 @@ TEST_F(TableTest, NavigationBofEofAcrossManyWindows)
     EXPECT_EQ(t.recordCount(), 1500);
 }
 
+// A cursor types a field of the rows it read only when the field is read: the rows it holds
+// must stay its own while another cursor runs the same statement for other rows.
+TEST_F(TableTest, RowsHeldKeepTheirValuesWhileAnotherCursorReadsTheSameWay)
+{
+    Table writer(dir.path(), "Cliente");
+    writer.open();
+    for (int i = 1; i <= 40; ++i) add(writer, i <= 20 ? 1 : 2, i, QString("Nº %1").arg(i, 2, 10, QChar('0')));
+    Table a(dir.path(), "Cliente"), b(dir.path(), "Cliente");
+    for (Table* t : {&a, &b}) {
+        t->setIndexName("Nome");
+        t->open();
+    }
+    a.setRange({1});
+    b.setRange({2});
+    for (int i = 0; i < 5; ++i) a.next();
+    b.last();
+    EXPECT_EQ(a.fieldByName("Nome").asString(), "Nº 06");
+    EXPECT_EQ(a.fieldByName("Codigo").asInteger(), 6);
+    EXPECT_EQ(b.fieldByName("Nome").asString(), "Nº 40");
+    QStringList rest;
+    for (; !a.eof(); a.next()) rest << a.fieldByName("Nome").asString() + "/" + a.fieldByName("Filial").asString();
+    EXPECT_EQ(rest.size(), 15);
+    EXPECT_EQ(rest.front(), "Nº 06/1");
+    EXPECT_EQ(rest.back(), "Nº 20/1");
+    a.edit();  // the record edited is the one shown, read whole
+    EXPECT_EQ(a.fieldByName("Nome").asString(), "Nº 20");
+    a.setValue("Cidade", "Belém");
+    a.post();
+    EXPECT_EQ(a.fieldByName("Cidade").asString(), "Belém");
+    EXPECT_EQ(a.fieldByName("Nome").asString(), "Nº 20");
+}
+
 // Ranges whose sizes fall on both sides of the boundaries of the windows the cursor reads (of 16,
 // 32, 64... rows in a file; on a server, of 256 and then four times more for a range), walked
 // forward and backward: every row once, in order, and eof/bof on the last/first row, also when
