@@ -86,6 +86,12 @@ void Dataset::makeFields(const std::vector<FieldDef>& stored)
     for (const FieldDef& f : stored) fields_.push_back(std::make_unique<Field>(this, i++, f, false));
     for (const FieldDef& f : calculatedDefs_) fields_.push_back(std::make_unique<Field>(this, i++, f, true));
     calcValues_ = QVector<QVariant>(int(calculatedDefs_.size()));
+    fieldsByName_.clear();
+    fieldsByName_.reserve(qsizetype(fields_.size()));
+    for (auto& f : fields_) {
+        const QString key = f->name().toCaseFolded();
+        if (!fieldsByName_.contains(key)) fieldsByName_.insert(key, f.get());
+    }
 }
 
 void Dataset::open()
@@ -381,9 +387,7 @@ void Dataset::deleteRecord()
 Field* Dataset::findField(const QString& fieldName)
 {
     settle();  // a query read again makes its fields anew
-    for (auto& f : fields_)
-        if (f->name().compare(fieldName, Qt::CaseInsensitive) == 0) return f.get();
-    return nullptr;
+    return fieldsByName_.value(fieldName.toCaseFolded());
 }
 
 Field& Dataset::fieldByName(const QString& fieldName)

@@ -4,6 +4,7 @@
 // calculated fields. Tables and queries supply the rows.
 #include "platform/db/Field.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVector>
 #include <deque>
@@ -217,6 +218,7 @@ private:
     }
 
     std::vector<std::unique_ptr<Field>> fields_;
+    QHash<QString, Field*> fieldsByName_;  // by case-folded name: the first field of each name
     std::vector<FieldDef> calculatedDefs_;
     int storedCount_ = 0;
     DatasetState state_ = DatasetState::Inactive;
