@@ -8,7 +8,7 @@ QVariant UnitOfWorkTable::valueIn(const db::Row& row, const QString& field) cons
 {
     const QList<db::FieldDef>& fields = definition().fields;
     for (int i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(field, Qt::CaseInsensitive) == 0) return row.values.value(i);
+        if (fields[i].name.compare(field, Qt::CaseInsensitive) == 0) return row.value(i);  // decoded or not
     return {};
 }
 
