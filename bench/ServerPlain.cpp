@@ -101,6 +101,9 @@ void fillCustomersOnServer(const QString& folder, int rows)
         if (!ok) throw std::runtime_error(error);
     }
     plain.exec("COMMIT");
+    // The statistics a working server keeps (its autovacuum gathers them soon after a load): both
+    // sides are planned on the same figures, not on guesses that depend on the moment they run.
+    plain.exec((std::string("ANALYZE ") + kCustomerTable).c_str());
 }
 
 }  // namespace plexon::bench
