@@ -436,7 +436,7 @@ QString Table::windowSql(const Window& window, bool ascending) const
     const Where& w = window.where;
     QString sql = selectSql_;
     if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
-    return sql + QLatin1String(" ORDER BY ") + orderList(window.fixedParts, ascending) + QLatin1String(" LIMIT ?");
+    return sql + QLatin1String(" ORDER BY ") + orderList(window.fixedParts, ascending);
 }
 
 const QString* Table::knownWindowText(const WindowText& shape) const
@@ -457,9 +457,15 @@ void Table::rememberWindowText(const WindowText& shape, const QString& sql)
 void Table::readWindow(const Window& window, bool ascending, int limit, std::vector<Row>& rows)
 {
     const Where& w = window.where;
-    Statement& st = db_->prepare(window.sql.isEmpty() ? windowSql(window, ascending) : window.sql);
+    // A seek for one row writes its limit: a server plans a statement of unknown limit for a tenth
+    // of the rows, finds that plan dearer than the one for a single row and so plans the seek anew
+    // at every run. A window of more rows binds it: with a known limit above the rows it expects,
+    // a server's one plan for all runs sorts the whole range instead of walking the index.
+    const bool single = limit == 1;
+    Statement& st = db_->prepare((window.sql.isEmpty() ? windowSql(window, ascending) : window.sql) +
+                                 (single ? QLatin1String(" LIMIT 1") : QLatin1String(" LIMIT ?")));
     st.bindAll(w.params);
-    st.bind(int(w.params.size()) + 1, limit);
+    if (!single) st.bind(int(w.params.size()) + 1, limit);
     rows.reserve(rows.size() + size_t(limit));
     st.readRows(definition_.fields, rows);
     st.reset();

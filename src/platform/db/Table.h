@@ -137,6 +137,7 @@ private:
     };
     // Appends up to `limit` rows of the window.
     void readWindow(const Window& window, bool ascending, int limit, std::vector<Row>& rows);
+    // The window's statement up to its ORDER BY: the limit is added by the read.
     QString windowSql(const Window& window, bool ascending) const;
     // What the text of a seek's window depends on besides the cursor's shape (order, range,
     // filter, master link): the texts are kept until the shape changes, so that a list typed in
