@@ -117,6 +117,8 @@ private:
     };
     void requireOpen();  // and reads pending rows
     void resolveOrder();
+    // After the order changed on an open table.
+    void reorder();
     // Range, filter and master conditions. Range bounds that a seek beyond a key makes
     // redundant (on the key's leading parts, see fetch) only filter, so that SQLite seeks by the
     // key.
@@ -196,6 +198,9 @@ private:
     // then and there; a move on from there reads again.
     bool endHeld_ = false;
     bool startHeld_ = false;
+    // While the views hear of new rows (range, filter) that the first window held whole: the
+    // bookmarks are those of the rows held.
+    bool wholeOffered_ = false;
     RecordLock lock_;
     Database* db_ = nullptr;
     quint64 shape_ = 0;  // changes with what the statements' texts are written from
