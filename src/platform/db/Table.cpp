@@ -287,11 +287,7 @@ Table::Where Table::baseWhere(int keyPart, bool ascending, bool texts) const
         if (texts) w.conditions << text();
     };
     if (hasRange_) {
-        QVariantList low, high;
-        for (int i = 0; i < qMin(rangeStart_.size(), qsizetype(orderFields_.size())); ++i)
-            low << keyValue(i, toFieldValue(rangeStart_[i], definition_.fields[orderFields_[i]]));
-        for (int i = 0; i < qMin(rangeEnd_.size(), qsizetype(orderFields_.size())); ++i)
-            high << keyValue(i, toFieldValue(rangeEnd_[i], definition_.fields[orderFields_[i]]));
+        const auto& [low, high] = rangeKeys();
         // Leading parts equal at both ends, then the first part that differs, bound the index
         // seek; row values over the remaining parts filter at the ends.
         int j = 0;
@@ -338,6 +334,21 @@ Table::Where Table::baseWhere(int keyPart, bool ascending, bool texts) const
         }
     }
     return w;
+}
+
+const std::pair<QVariantList, QVariantList>& Table::rangeKeys() const
+{
+    if (rangeKeysShape_ != shape_) {
+        auto keys = [this](const QVariantList& values) {
+            QVariantList key;
+            for (int i = 0; i < qMin(values.size(), qsizetype(orderFields_.size())); ++i)
+                key << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
+            return key;
+        };
+        rangeKeys_ = {keys(rangeStart_), keys(rangeEnd_)};
+        rangeKeysShape_ = shape_;
+    }
+    return rangeKeys_;
 }
 
 Row Table::readRow(Statement& st)

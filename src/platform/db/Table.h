@@ -124,6 +124,8 @@ private:
     // key.
     // Without `texts`, only the values (for a statement whose text is known).
     Where baseWhere(int keyPart = -1, bool ascending = true, bool texts = true) const;
+    // The range's ends as key values of the order, kept until the shape changes.
+    const std::pair<QVariantList, QVariantList>& rangeKeys() const;
     QVariantList orderKey(const Row& row) const;
     QVariant keyValue(int orderPart, const QVariant& typed) const;
     // Rows in index order (descending when not ascending), beyond a key of leading order parts
@@ -205,6 +207,8 @@ private:
     Database* db_ = nullptr;
     quint64 shape_ = 0;  // changes with what the statements' texts are written from
     quint64 windowTextsShape_ = 0;
+    mutable quint64 rangeKeysShape_ = ~quint64(0);
+    mutable std::pair<QVariantList, QVariantList> rangeKeys_;
     std::vector<std::pair<WindowText, QString>> windowTexts_;
 };
 

@@ -14,12 +14,10 @@ size_t BookmarkRows::slotOf(qint64 mark) const
 void BookmarkRows::assign(std::vector<qint64> marks)
 {
     marks_ = std::move(marks);
-    if (marks_.empty()) {
-        slots_ = {};
-        return;
-    }
+    slots_.clear();
+    if (marks_.empty()) return;
     const size_t count = std::bit_ceil(marks_.size() * 2);  // at most half full
-    slots_ = std::vector<int>(count, 0);
+    slots_.assign(count, 0);  // in the room of the list before when it had as many rows or more
     mask_ = count - 1;
     shift_ = 64 - std::countr_zero(count);
     for (size_t row = 0; row < marks_.size(); ++row) {
