@@ -13,11 +13,14 @@ size_t BookmarkRows::slotOf(qint64 mark) const
 
 void BookmarkRows::assign(std::vector<qint64> marks)
 {
-    marks_ = std::move(marks);
+    if (marks.size() <= marks_.capacity())
+        marks_.assign(marks.begin(), marks.end());
+    else
+        marks_ = std::move(marks);
     slots_.clear();
     if (marks_.empty()) return;
     const size_t count = std::bit_ceil(marks_.size() * 2);  // at most half full
-    slots_.assign(count, 0);  // in the room of the list before when it had as many rows or more
+    slots_.assign(count, 0);
     mask_ = count - 1;
     shift_ = 64 - std::countr_zero(count);
     for (size_t row = 0; row < marks_.size(); ++row) {

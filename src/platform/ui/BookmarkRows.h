@@ -1,8 +1,9 @@
 #pragma once
 // The bookmarks of a list in order, and the row of each bookmark. The rows are found through an
-// open-addressed table of row numbers, built in one pass, whose room the next list reuses: a
-// table with a node per row takes long to free, and so does giving a large block back to the
-// system, which a list of many thousand rows narrowed to a few by a filter would wait for.
+// open-addressed table of row numbers, built in one pass. The next list reuses the room of both
+// when it has as many rows or fewer: a table with a node per row takes long to free, and so does
+// giving a large block back to the system, which a list of many thousand rows narrowed to a few
+// by a filter would wait for.
 #include <QtGlobal>
 #include <vector>
 
