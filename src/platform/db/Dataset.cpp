@@ -3,6 +3,9 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Values.h"
 
+#include <QScopedValueRollback>
+#include <utility>
+
 namespace plexon::db {
 
 void Row::decode()
@@ -167,7 +170,26 @@ void Dataset::setCurrent(const Row& row)
     applyRow(row);
     bof_ = eof_ = false;
     run(afterScroll);
-    emit scrolled();
+    tellScrolled();
+}
+
+void Dataset::tellScrolled()
+{
+    if (holdScrolled_)
+        scrolledHeld_ = true;
+    else
+        emit scrolled();
+}
+
+void Dataset::moveAmongNewRows(const std::function<void()>& move)
+{
+    scrolledHeld_ = false;
+    {
+        const QScopedValueRollback<bool> hold(holdScrolled_, true);
+        move();
+    }
+    emit dataChanged();
+    if (std::exchange(scrolledHeld_, false)) emit scrolled();
 }
 
 void Dataset::calculate()
@@ -229,7 +251,7 @@ void Dataset::toEnd(bool atFirst)
         setEmpty();
     }
     run(afterScroll);
-    emit scrolled();
+    tellScrolled();
 }
 
 void Dataset::next()
@@ -254,7 +276,7 @@ void Dataset::step(bool forward)
     applyRow(r);
     bof_ = eof_ = false;
     run(afterScroll);
-    emit scrolled();
+    tellScrolled();
 }
 
 void Dataset::refresh()

@@ -186,6 +186,10 @@ protected:
     // For the providers: make a fetched record current (runs calculated fields and the
     // scroll hooks). Used by searches such as findKey and locate.
     void setCurrent(const Row& row);
+    // Runs a move to a record among rows that changed (another range, filter or order), then tells
+    // the views of the new rows and only then of the move: a grid reads the new rows before placing
+    // itself, rather than placing itself first among the rows being replaced.
+    void moveAmongNewRows(const std::function<void()>& move);
     void setEmpty();
     void requireBrowse(const char* operation);
     void checkBrowseMode();  // posts a pending insert or edit before moving
@@ -210,6 +214,7 @@ private:
     void step(bool forward);   // next or prior
     void toEnd(bool atFirst);  // first or last
     void setState(DatasetState s);
+    void tellScrolled();  // emits scrolled, or notes it while a move among new rows holds it
     void makeFields(const std::vector<FieldDef>& stored);
     void readPending();
     void settleConst() const
@@ -236,6 +241,8 @@ private:
     bool readingPending_ = false;  // the views were told when the rows became pending
     // The calculated fields are computed when first read after the record changed.
     bool calcPending_ = false;
+    bool holdScrolled_ = false;  // within moveAmongNewRows
+    bool scrolledHeld_ = false;
 };
 
 }  // namespace plexon::db

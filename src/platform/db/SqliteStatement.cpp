@@ -200,6 +200,7 @@ class SqliteRows final : public RawRows {
 public:
     explicit SqliteRows(const QList<FieldDef>& fields)
     {
+        types_.reserve(size_t(fields.size()));
         for (const FieldDef& f : fields) types_.push_back(f.type);
     }
 
@@ -232,6 +233,9 @@ public:
     {
         if (cells_.capacity() < cells_.size() + types_.size())  // a row's worth at once
             cells_.reserve(std::max(cells_.size() * 2, cells_.size() + types_.size()));
+        // Room for a row's texts at once too, rather than growing a little at each.
+        if (bytes_.capacity() - bytes_.size() < kRowTextRoom)
+            bytes_.reserve(std::max(bytes_.size() * 2, bytes_.size() + kRowTextRoom));
         for (int i = 1; i <= int(types_.size()); ++i) {
             const Cell c = cellOf(stmt, i);
             Stored s{0, c.size, c.type};
@@ -255,6 +259,7 @@ public:
     }
 
 private:
+    static constexpr qsizetype kRowTextRoom = 1024;
     // A value in 16 bytes: an integer, a real's bits, or where its bytes start in the block.
     struct Stored {
         qint64 bits;

@@ -8,6 +8,7 @@
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 
+#include <QScopedValueRollback>
 #include <limits>
 #include <utility>
 
@@ -149,22 +150,23 @@ void Table::setIndexName(const QString& indexName)
 {
     indexName_ = indexName;
     indexFieldNames_.clear();
-    if (active()) {
-        resolveOrder();
-        if (!isEmpty()) positionAndShow(currentRow());
-        emit dataChanged();  // the rows in another order: views reread them
-    }
+    if (active()) reorder();
 }
 
 void Table::setIndexFieldNames(const QString& fields)
 {
     indexFieldNames_ = fields;
     indexName_.clear();
-    if (active()) {
+    if (active()) reorder();
+}
+
+void Table::reorder()
+{
+    // The same record, among the rows in another order: views reread them.
+    moveAmongNewRows([this] {
         resolveOrder();
         if (!isEmpty()) positionAndShow(currentRow());
-        emit dataChanged();  // the rows in another order: views reread them
-    }
+    });
 }
 
 void Table::resolveOrder()
@@ -223,6 +225,7 @@ std::vector<FieldDef> Table::doOpen()
     buf_.clear();
     pos_ = 0;
     chunk_ = kFirstWindow;
+    wholeOffered_ = false;
     linkedKey_ = masterKey();
     linkedKnown_ = true;
     openDatasets::opened(this, databaseName_);
@@ -235,6 +238,7 @@ void Table::doClose()
     lock_.release();
     buf_.clear();
     pos_ = 0;
+    wholeOffered_ = false;
     db_ = nullptr;
     linkedKnown_ = false;
 }
@@ -283,11 +287,7 @@ Table::Where Table::baseWhere(int keyPart, bool ascending, bool texts) const
         if (texts) w.conditions << text();
     };
     if (hasRange_) {
-        QVariantList low, high;
-        for (int i = 0; i < qMin(rangeStart_.size(), qsizetype(orderFields_.size())); ++i)
-            low << keyValue(i, toFieldValue(rangeStart_[i], definition_.fields[orderFields_[i]]));
-        for (int i = 0; i < qMin(rangeEnd_.size(), qsizetype(orderFields_.size())); ++i)
-            high << keyValue(i, toFieldValue(rangeEnd_[i], definition_.fields[orderFields_[i]]));
+        const auto& [low, high] = rangeKeys();
         // Leading parts equal at both ends, then the first part that differs, bound the index
         // seek; row values over the remaining parts filter at the ends.
         int j = 0;
@@ -334,6 +334,21 @@ Table::Where Table::baseWhere(int keyPart, bool ascending, bool texts) const
         }
     }
     return w;
+}
+
+const std::pair<QVariantList, QVariantList>& Table::rangeKeys() const
+{
+    if (rangeKeysShape_ != shape_) {
+        auto keys = [this](const QVariantList& values) {
+            QVariantList key;
+            for (int i = 0; i < qMin(values.size(), qsizetype(orderFields_.size())); ++i)
+                key << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
+            return key;
+        };
+        rangeKeys_ = {keys(rangeStart_), keys(rangeEnd_)};
+        rangeKeysShape_ = shape_;
+    }
+    return rangeKeys_;
 }
 
 Row Table::readRow(Statement& st)
@@ -487,6 +502,7 @@ bool Table::fetchFirst(Row& row)
     std::vector<Row> rows = fetch(true, nullptr, false, chunk_);
     startHeld_ = true;
     endHeld_ = int(rows.size()) < chunk_;
+    wholeOffered_ = false;
     buf_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     pos_ = 0;
     if (buf_.empty()) return false;
@@ -500,6 +516,7 @@ bool Table::fetchLast(Row& row)
     std::vector<Row> rows = fetch(false, nullptr, false, chunk_);
     endHeld_ = true;
     startHeld_ = int(rows.size()) < chunk_;
+    wholeOffered_ = false;
     buf_.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
     if (buf_.empty()) return false;
     pos_ = buf_.size() - 1;
@@ -512,6 +529,7 @@ bool Table::fetchNext(Row& row)
     if (buf_.empty()) return false;
     if (pos_ + 1 >= buf_.size()) {
         if (std::exchange(endHeld_, false)) return false;
+        wholeOffered_ = false;
         chunk_ = nextWindow();
         const QVariantList key = orderKey(buf_.back());
         std::vector<Row> rows = fetch(true, &key, false, chunk_);
@@ -534,6 +552,7 @@ bool Table::fetchPrior(Row& row)
     if (buf_.empty()) return false;
     if (pos_ == 0) {
         if (std::exchange(startHeld_, false)) return false;
+        wholeOffered_ = false;
         chunk_ = nextWindow();
         const QVariantList key = orderKey(buf_.front());
         std::vector<Row> rows = fetch(false, &key, false, chunk_);
@@ -566,7 +585,7 @@ void Table::doPositionOn(const Row& row)
     buf_.assign(1, row);
     pos_ = 0;
     chunk_ = kFirstWindow;
-    startHeld_ = endHeld_ = false;
+    startHeld_ = endHeld_ = wholeOffered_ = false;
 }
 
 void Table::positionAndShow(const Row& row)
@@ -675,6 +694,7 @@ bool Table::doDelete(const Row& row, Row& next)
     }
     const QVariantList key = orderKey(row);
     chunk_ = kFirstWindow;
+    wholeOffered_ = false;
     std::vector<Row> after = fetch(true, &key, false, chunk_);
     startHeld_ = false;
     endHeld_ = int(after.size()) < chunk_;
@@ -723,13 +743,20 @@ int Table::recordCount()
 std::vector<qint64> Table::bookmarks()
 {
     requireOpen();
+    std::vector<qint64> marks;
+    // The views hear of a short list that one read just brought whole: its bookmarks are those
+    // the statement would give.
+    if (wholeOffered_) {
+        marks.reserve(buf_.size());
+        for (const Row& r : buf_) marks.push_back(r.id);
+        return marks;
+    }
     const Where w = baseWhere();
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(rowId_, quoteName(definition_.name));
     if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
     sql += QLatin1String(" ORDER BY ") + orderList(int(w.fixed.size()), true);
     Statement& st = db_->prepare(sql);
     st.bindAll(w.params);
-    std::vector<qint64> marks;
     while (st.step()) marks.push_back(st.value(0).toLongLong());
     st.reset();
     return marks;
@@ -870,8 +897,12 @@ void Table::setRangeAndFilter(const QVariantList& start, const QVariantList& end
 void Table::rowsSelectionChanged()
 {
     if (!active()) return;
-    first();
-    emit dataChanged();  // other rows: views reread them
+    // Other rows: views reread them; a list that the first window held whole gives its bookmarks.
+    const QScopedValueRollback<bool> offer(wholeOffered_);
+    moveAmongNewRows([this] {
+        first();
+        wholeOffered_ = startHeld_ && endHeld_;
+    });
 }
 
 void Table::setMasterSource(Dataset* master, const QString& masterFields, const QString& detailFields)

@@ -117,11 +117,15 @@ private:
     };
     void requireOpen();  // and reads pending rows
     void resolveOrder();
+    // After the order changed on an open table.
+    void reorder();
     // Range, filter and master conditions. Range bounds that a seek beyond a key makes
     // redundant (on the key's leading parts, see fetch) only filter, so that SQLite seeks by the
     // key.
     // Without `texts`, only the values (for a statement whose text is known).
     Where baseWhere(int keyPart = -1, bool ascending = true, bool texts = true) const;
+    // The range's ends as key values of the order, kept until the shape changes.
+    const std::pair<QVariantList, QVariantList>& rangeKeys() const;
     QVariantList orderKey(const Row& row) const;
     QVariant keyValue(int orderPart, const QVariant& typed) const;
     // Rows in index order (descending when not ascending), beyond a key of leading order parts
@@ -197,10 +201,15 @@ private:
     // then and there; a move on from there reads again.
     bool endHeld_ = false;
     bool startHeld_ = false;
+    // While the views hear of new rows (range, filter) that the first window held whole: the
+    // bookmarks are those of the rows held.
+    bool wholeOffered_ = false;
     RecordLock lock_;
     Database* db_ = nullptr;
     quint64 shape_ = 0;  // changes with what the statements' texts are written from
     quint64 windowTextsShape_ = 0;
+    mutable quint64 rangeKeysShape_ = ~quint64(0);
+    mutable std::pair<QVariantList, QVariantList> rangeKeys_;
     std::vector<std::pair<WindowText, QString>> windowTexts_;
 };
 

@@ -64,7 +64,7 @@ int DatasetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
     readWaiting();
-    return query_ ? count_ : int(marks_.size());
+    return query_ ? count_ : marks_.size();
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const
@@ -83,17 +83,21 @@ const db::Row* DatasetModel::rowAt(int row) const
     const int from = block * kBlockRows;
     auto it = blocks_.constFind(block);
     if (it == blocks_.constEnd()) {
-        const int to = qMin(int(marks_.size()), from + kBlockRows);
+        const int to = qMin(marks_.size(), from + kBlockRows);
         std::vector<db::Row> read;
         try {
-            read = table_->rowsWithBookmarks(std::vector<qint64>(marks_.begin() + from, marks_.begin() + to));
+            read = table_->rowsWithBookmarks(
+                std::vector<qint64>(marks_.marks().begin() + from, marks_.marks().begin() + to));
         } catch (const std::exception& e) {
             qCWarning(lcUi) << "list rows not read:" << e.what();
             return nullptr;
         }
         // In list order; a row deleted since stays empty.
         std::vector<db::Row> rows(size_t(to - from));
-        for (db::Row& r : read) rows[size_t(rowOfMark_.value(r.id) - from)] = std::move(r);
+        for (db::Row& r : read) {
+            const int at = marks_.rowOf(r.id) - from;
+            if (at >= 0 && at < to - from) rows[size_t(at)] = std::move(r);
+        }
         if (blocks_.size() >= kBlocksKept) blocks_.clear();
         it = blocks_.insert(block, std::move(rows));
     }
@@ -223,12 +227,9 @@ void DatasetModel::read(bool tell)
         query_ = query;
         table_ = table;
         count_ = query ? after : 0;
-        marks_ = std::move(marks);
-        rowOfMark_.clear();
+        marks_.assign(std::move(marks));
         blocks_.clear();
         calculatedValues_.clear();
-        rowOfMark_.reserve(qsizetype(marks_.size()));
-        for (int i = 0; i < int(marks_.size()); ++i) rowOfMark_.insert(marks_[size_t(i)], i);
     };
     // The same columns over the same dataset (a detail reopened on its master's next record): the
     // rows change in place, without resetting the view's columns and selection.
@@ -283,7 +284,7 @@ int DatasetModel::currentRow() const
 {
     readWaiting();
     if (!dataset_ || !dataset_->active() || dataset_->isEmpty()) return -1;
-    if (table_) return rowOfMark_.value(dataset_->bookmark(), -1);
+    if (table_) return marks_.rowOf(dataset_->bookmark());
     if (!query_) return -1;
     const int row = query_->indexOf(dataset_->bookmark());
     return row < count_ ? row : -1;
@@ -293,7 +294,7 @@ void DatasetModel::moveTo(int row)
 {
     if (replacing_ || !dataset_ || row < 0 || row >= rowCount() || row == currentRow()) return;
     if (table_) {
-        dataset_->gotoBookmark(marks_[size_t(row)]);
+        dataset_->gotoBookmark(marks_.at(row));
     } else if (query_ && row < query_->recordCount()) {
         dataset_->gotoBookmark(query_->rowAt(row).id);
     }

@@ -12,6 +12,7 @@
 // or when code asks the model.
 #include "platform/db/Dataset.h"
 #include "platform/db/TableDef.h"
+#include "platform/ui/BookmarkRows.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -90,8 +91,7 @@ private:
     int count_ = 0;
     // Over a table: the bookmarks of the list in order, each one's row, and the blocks of rows read.
     db::Table* table_ = nullptr;
-    std::vector<qint64> marks_;
-    QHash<qint64, int> rowOfMark_;
+    BookmarkRows marks_;
     mutable QHash<int, std::vector<db::Row>> blocks_;
     // Calculated fields of the rows shown, by bookmark.
     mutable QHash<qint64, QVector<QVariant>> calculatedValues_;

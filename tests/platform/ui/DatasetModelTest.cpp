@@ -151,6 +151,45 @@ TEST_F(DatasetModelTest, ANarrowerListWithoutTheGridsRowLeavesTheDatasetOnItsRec
     EXPECT_EQ(view.currentIndex().row(), 0);
 }
 
+// A filter or an order that changes the rows: the grid has the new rows when the table moves to
+// its record among them, and selects that record's row. A list the filter narrows to a few rows
+// shows rows written since when read again.
+TEST_F(DatasetModelTest, NewRowsAreInTheGridWhenTheTableMovesAmongThem)
+{
+    itensLongos();
+    tabela.refresh();
+    QTableView view;
+    ui::bindTableView(&view, &modelo);
+    ASSERT_TRUE(tabela.locate("Codigo", 200));
+    ASSERT_EQ(view.currentIndex().row(), 200 - 10 + 3);
+    std::vector<int> linhasAoMover;
+    QObject::connect(&tabela, &db::Dataset::scrolled, &view, [&] { linhasAoMover.push_back(modelo.rowCount()); });
+
+    tabela.setRangeAndFilter({}, {}, "Codigo >= ?", {300});
+    EXPECT_EQ(linhasAoMover, std::vector<int>{10});
+    ASSERT_EQ(modelo.rowCount(), 10);
+    EXPECT_EQ(texto(0, 0), "300");
+    EXPECT_EQ(texto(9, 1), "Item 091");
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(0, {}));
+
+    // By name the same record (code 300, "Item 100") is the last of the ten.
+    tabela.setIndexName("PorNome");
+    EXPECT_EQ(linhasAoMover, (std::vector<int>{10, 10}));
+    EXPECT_EQ(texto(0, 1), "Item 091");
+    EXPECT_EQ(view.currentIndex().row(), 9);
+    EXPECT_EQ(nomeAtual(), "Item 100");
+
+    insertRow(dir.path(), "GradeTeste", {{"Codigo", 310}, {"Nome", "Item 000"}});
+    modelo.reload();
+    ASSERT_EQ(modelo.rowCount(), 11);
+    EXPECT_EQ(texto(0, 1), "Item 000");
+    EXPECT_EQ(view.currentIndex().row(), 10);
+    tabela.setRangeAndFilter({}, {}, "Codigo >= ?", {309});
+    ASSERT_EQ(modelo.rowCount(), 2);
+    EXPECT_EQ(texto(1, 1), "Item 091");
+}
+
 // A logical field reads as a check mark, not as the words "True" and "False".
 TEST_F(DatasetModelTest, LogicalFieldIsACheckMark)
 {
