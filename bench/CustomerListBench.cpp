@@ -4,9 +4,12 @@
 // that position it (a name letter by letter, a code, "2" and a CNPJ prefix, seller 0 and a city),
 // each one seek. A keystroke makes the row it reaches the list's current row, which the grid shows:
 // the plain side's seek reads that row's stored columns that the list shows, as plain code showing
-// the row must. Prints, at the end, the register/plain time ratio of each pair.
+// the row must. Each typing is also timed with the register's widgets alone ("widgets only", see
+// WidgetFloor.h) against the same plain seeks. Prints, at the end, the register/plain time ratio
+// of each pair.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "WidgetFloor.h"
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
 #include "customers/SearchOrders.h"
@@ -92,9 +95,10 @@ void preenche()
         "?, ?, ?, ?)");
     for (int filial : {1, 2})
         for (int c = 1; c <= kClientes; ++c) {
-            const QString nome = QStringLiteral("%1 %2 %3")
-                                     .arg(QString::fromUtf8(kNomes[c % 10]), QString::fromUtf8(kSobrenomes[(c / 10) % 8]))
-                                     .arg(c);
+            const QString nome =
+                QStringLiteral("%1 %2 %3")
+                    .arg(QString::fromUtf8(kNomes[c % 10]), QString::fromUtf8(kSobrenomes[(c / 10) % 8]))
+                    .arg(c);
             cliente.bindAll({filial, c, nome, QStringLiteral("LOJA %1").arg(c % 997),
                              QString::fromUtf8(kCidades[c % 6]), QStringLiteral("RUA %1").arg(c % 300),
                              QStringLiteral("BAIRRO %1").arg(c % 40), cnpj(c), c % 4 ? 2 : 1, c % 5 ? c % 30 : 0,
@@ -157,6 +161,7 @@ struct Digitacao {
     // leaves it unbound).
     std::vector<std::string> buscas;
     std::function<void(sqlite3_stmt*, const QString&)> liga;
+    std::vector<int> linhas;  // the grid's row each keystroke reaches in the register
 };
 
 void ligaTexto(sqlite3_stmt* st, int n, const QString& t)
@@ -171,20 +176,28 @@ QList<Digitacao> digitacoes()
     const std::string seleciona = linha + PLAIN_FILIAL " = ?1 AND ";
     const std::string cidades = "CIDADE COLLATE PTBR_CI, NOME COLLATE PTBR_CI LIMIT 1";
     return {
-        {"keys name", customers::kOrdemNome, {"G", "GA", "GAB", "GABR", "GABRI", "GABRIELA", "GABRIELA L"},
+        {"keys name",
+         customers::kOrdemNome,
+         {"G", "GA", "GAB", "GABR", "GABRI", "GABRIELA", "GABRIELA L"},
          {seleciona + "NOME >= ?2 COLLATE PTBR_CI ORDER BY NOME COLLATE PTBR_CI LIMIT 1"},
          [](sqlite3_stmt* st, const QString& t) { ligaTexto(st, 2, t); }},
-        {"keys code", customers::kOrdemCodigo, {"2", "25", "250", "2500"},
+        {"keys code",
+         customers::kOrdemCodigo,
+         {"2", "25", "250", "2500"},
          {linha + "Filial = ?1 AND Cod_Clifor >= ?2 ORDER BY Cod_Clifor LIMIT 1"},
          [](sqlite3_stmt* st, const QString& t) { sqlite3_bind_int(st, 2, t.toInt()); }},
-        {"keys cnpj", customers::kOrdemCgc, {"2", "20", "201", "2015", "20158", "201583"},
+        {"keys cnpj",
+         customers::kOrdemCgc,
+         {"2", "20", "201", "2015", "20158", "201583"},
          {seleciona + PLAIN_TIPO " = ?2 AND CGC >= ?3 COLLATE PTBR_CI ORDER BY CGC COLLATE PTBR_CI LIMIT 1",
           seleciona + PLAIN_TIPO " > ?2 ORDER BY " PLAIN_TIPO ", CGC COLLATE PTBR_CI LIMIT 1"},
          [](sqlite3_stmt* st, const QString& t) {
              sqlite3_bind_int(st, 2, t.left(1).toInt());
              ligaTexto(st, 3, t.mid(1));
          }},
-        {"keys seller+city", customers::kOrdemCidade, {"P", "PE", "PEL", "PELO", "PELOTAS"},
+        {"keys seller+city",
+         customers::kOrdemCidade,
+         {"P", "PE", "PEL", "PELO", "PELOTAS"},
          {seleciona + PLAIN_VENDEDOR " = 0 AND CIDADE >= ?2 COLLATE PTBR_CI ORDER BY " + cidades,
           seleciona + PLAIN_VENDEDOR " > 0 ORDER BY " PLAIN_VENDEDOR ", " + cidades},
          [](sqlite3_stmt* st, const QString& t) { ligaTexto(st, 2, t); }},
@@ -227,14 +240,24 @@ void teclasPlano(benchmark::State& state, const Digitacao& d)
                 if (lePosicao(st, d, t)) break;
 }
 
-// Both sides land on the same customer at every keystroke; false (and says where) otherwise.
-bool mesmasPosicoes(const QList<Digitacao>& digitacoes)
+// The register's widgets alone at each keystroke, nothing read (see WidgetFloor.h).
+void teclasWidgets(benchmark::State& state, const Digitacao& d)
 {
-    for (const Digitacao& d : digitacoes) {
+    abreRegistro(d.ordem, 2);
+    bench::WidgetFloor widgets(form().EdClifor, form().DbGrid_FoCadastroCliFor);
+    for (auto _ : state) widgets.type(d.teclas, d.linhas);
+}
+
+// Both sides land on the same customer at every keystroke; false (and says where) otherwise.
+// Keeps the grid's row each keystroke reaches.
+bool mesmasPosicoes(QList<Digitacao>& digitacoes)
+{
+    for (Digitacao& d : digitacoes) {
         abreRegistro(d.ordem, 2);
         const std::vector<sqlite3_stmt*> buscas = preparaBuscas(d);
         for (const QString& t : d.teclas) {
             form().EdClifor->setText(t);
+            d.linhas.push_back(form().DbGrid_FoCadastroCliFor->currentIndex().row());
             qint64 linha = -1;
             for (sqlite3_stmt* st : buscas)
                 if (lePosicao(st, d, t, &linha)) break;
@@ -273,18 +296,23 @@ int main(int argc, char** argv)
     fx->mostradas = mostradas.join(", ").toStdString();
     fx->plain = std::make_unique<bench::PlainDb>(fx->dir.path() + "/" + db::Database::kFileName);
 
-    const QList<Digitacao> teclas = digitacoes();
+    QList<Digitacao> teclas = digitacoes();
     if (!mesmasPosicoes(teclas)) return 1;
     for (int rep = 0; rep < kRepeticoes; ++rep) {
         for (const Ordem& o : kOrdens)
-            for (const auto& [situacao, ativos] : {std::pair{customers::kAtivos, true}, std::pair{customers::kTodos, false}}) {
+            for (const auto& [situacao, ativos] :
+                 {std::pair{customers::kAtivos, true}, std::pair{customers::kTodos, false}}) {
                 const std::string nome = std::string("list ") + o.nome + (ativos ? " Ativos" : " Todos");
-                bench::registra(nome + "/register", [o, situacao](benchmark::State& s) { listaRegistro(s, o.item, situacao); });
+                bench::registra(nome + "/register",
+                                [o, situacao](benchmark::State& s) { listaRegistro(s, o.item, situacao); });
                 bench::registra(nome + "/plain", [o, a = ativos](benchmark::State& s) { listaPlano(s, o, a); });
             }
         for (const Digitacao& d : teclas) {
             bench::registra(std::string(d.nome) + "/register", [&d](benchmark::State& s) { teclasRegistro(s, d); });
             bench::registra(std::string(d.nome) + "/plain", [&d](benchmark::State& s) { teclasPlano(s, d); });
+            const std::string widgets = std::string(d.nome) + ", widgets only";
+            bench::registra(widgets + "/register", [&d](benchmark::State& s) { teclasWidgets(s, d); });
+            bench::registra(widgets + "/plain", [&d](benchmark::State& s) { teclasPlano(s, d); });
         }
     }
     bench::RatioReporter reporter("register", "fastest of " + std::to_string(kRepeticoes));

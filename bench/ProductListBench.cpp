@@ -8,9 +8,11 @@
 // takes the same index as the register, and writes the branch as that index holds it
 // (IFNULL(Filial, -9.0e307) on the secondary ones; a bare "Filial = ?" has SQLite read the whole
 // branch by the primary key and sort it, a keystroke included). A list reads every row; a
-// keystroke reads the first row at or after the text.
+// keystroke reads the first row at or after the text. Each typed search is also timed with the
+// register's widgets alone ("widgets only", see WidgetFloor.h) against the same plain seeks.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "WidgetFloor.h"
 #include "core/Contexto.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -65,8 +68,10 @@ void preenche()
         for (int p = 1; p <= (filial == 1 ? kProdutos : kProdutos / 10); ++p) {
             const QString nome = QStringLiteral("%1 %2").arg(QString::fromUtf8(kNomes[p % 8])).arg(p);
             produto.bindAll({filial, p, nome, QStringLiteral("R%1").arg(p, 7, 10, QLatin1Char('0')),
-                             QString::fromUtf8(kMarcas[p % 6]), p % 7 ? QStringLiteral("8413%1").arg(p % 9000, 4, 10, QLatin1Char('0')) : QString(),
-                             p % 5 ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("%1").arg(p % 20, 2, 10, QLatin1Char('0')),
+                             QString::fromUtf8(kMarcas[p % 6]),
+                             p % 7 ? QStringLiteral("8413%1").arg(p % 9000, 4, 10, QLatin1Char('0')) : QString(),
+                             p % 5 ? QStringLiteral("1") : QStringLiteral("0"),
+                             QStringLiteral("%1").arg(p % 20, 2, 10, QLatin1Char('0')),
                              QStringLiteral("%1").arg(p % 50, 3, 10, QLatin1Char('0')),
                              QStringLiteral("%1").arg(p % 100, 4, 10, QLatin1Char('0')), QStringLiteral("001"),
                              QStringLiteral("000001"), p % 40, p % 3, p * 1.5, QStringLiteral("F%1").arg(p % 500)});
@@ -75,7 +80,8 @@ void preenche()
         }
     db::Statement& nivel = banco.prepare("INSERT INTO Estniv3 (Filial, Nivel3, Descric3) VALUES (?, ?, ?)");
     for (int n = 0; n < 100; ++n) {
-        nivel.bindAll({kFilial, QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')), QStringLiteral("GRUPO %1").arg(n)});
+        nivel.bindAll(
+            {kFilial, QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')), QStringLiteral("GRUPO %1").arg(n)});
         nivel.step();
         nivel.reset();
     }
@@ -143,12 +149,14 @@ QList<Lista> listas()
         // An active product's reference, which the list shows: its own index finds it (a unary
         // plus keeps SQLite from seeking the branch by the primary key instead).
         {"Filtrar reference",
-         filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0012346", products::kNcmTodos),
+         filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0012346",
+                products::kNcmTodos),
          "e.REFERENCIA = ?2 AND +e.Filial = ?1" PLAIN_ATIVOS PLAIN_NOME, "R0012346"},
         // No index holds a brand or an empty NCM as typed (the brand's ignores case): the
         // branch is read by the primary key and the rows kept sorted, which beats walking the
         // name's index over every row of the branch.
-        {"Filtrar brand", filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroMarca, "SKF", products::kNcmTodos),
+        {"Filtrar brand",
+         filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroMarca, "SKF", products::kNcmTodos),
          "e.Filial = ?1" PLAIN_ATIVOS " AND e.MARCA = ?2" PLAIN_NOME, "SKF"},
         {"Filtrar NCM empty", filtra(products::kSituacaoAtivos, nullptr, {}, products::kNcmNaoPreenchida),
          "e.Filial = ?1" PLAIN_ATIVOS " AND (e.CLAS_FISC IS NULL OR TRIM(e.CLAS_FISC) = '')" PLAIN_NOME, QString()},
@@ -163,7 +171,8 @@ struct Tecla {
     const char* nome;
     int ordem;
     QString texto;
-    std::string busca;  // after the SELECT's WHERE: the seek and the order's ORDER BY
+    std::string busca;        // after the SELECT's WHERE: the seek and the order's ORDER BY
+    std::vector<int> linhas;  // the grid's row each letter reaches in the register
 };
 
 QList<Tecla> teclas()
@@ -200,6 +209,27 @@ QStringList digitado(const QString& texto)
     return prefixos;
 }
 
+// The list as it opens, in a key's order: active products, no other filter.
+void abreNaOrdem(const QList<Lista>& ls, int ordem)
+{
+    ls.front().registro();  // whatever filter the case before left
+    form().ComboBox1->setCurrentIndex(products::kOrdemNome);
+    form().ComboBox1->setCurrentIndex(ordem);
+}
+
+// Keeps the grid's row each letter reaches in the register.
+void guardaLinhas(const QList<Lista>& ls, QList<Tecla>& ts)
+{
+    for (Tecla& t : ts) {
+        abreNaOrdem(ls, t.ordem);
+        for (const QString& texto : digitado(t.texto)) {
+            form().EdPesquisa->setText(texto);
+            t.linhas.push_back(form().DbGrid_FoCadProduto->currentIndex().row());
+        }
+        form().EdPesquisa->clear();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -220,7 +250,8 @@ int main(int argc, char** argv)
 
     const std::string selecao = kSelecaoPlano;
     const QList<Lista> ls = listas();
-    const QList<Tecla> ts = teclas();
+    QList<Tecla> ts = teclas();
+    guardaLinhas(ls, ts);
     for (int rep = 0; rep < kRepeticoes; ++rep) {
         for (const Lista& l : ls) {
             bench::registra(std::string(l.nome) + "/register", [&l](benchmark::State& s) {
@@ -234,18 +265,25 @@ int main(int argc, char** argv)
         }
         for (const Tecla& t : ts) {
             bench::registra(std::string(t.nome) + "/register", [&t, &ls](benchmark::State& s) {
-                ls.front().registro();  // the list as it opens, whatever filter the case before left
-                form().ComboBox1->setCurrentIndex(products::kOrdemNome);
-                form().ComboBox1->setCurrentIndex(t.ordem);
+                abreNaOrdem(ls, t.ordem);
                 for (auto _ : s)
                     for (const QString& texto : digitado(t.texto)) form().EdPesquisa->setText(texto);
                 form().EdPesquisa->clear();
             });
-            bench::registra(std::string(t.nome) + "/plain", [&t, &selecao](benchmark::State& s) {
+            auto plano = [&t, &selecao](benchmark::State& s) {
                 sqlite3_stmt* st = fx->plain->prepare(selecao + t.busca + " LIMIT 1");
                 for (auto _ : s)
                     for (const QString& texto : digitado(t.texto)) benchmark::DoNotOptimize(lePlano(st, texto));
+            };
+            bench::registra(std::string(t.nome) + "/plain", plano);
+            const std::string widgets = std::string(t.nome) + ", widgets only";
+            bench::registra(widgets + "/register", [&t, &ls](benchmark::State& s) {
+                abreNaOrdem(ls, t.ordem);
+                bench::WidgetFloor teclado(form().EdPesquisa, form().DbGrid_FoCadProduto);
+                for (auto _ : s) teclado.type(digitado(t.texto), t.linhas);
+                form().EdPesquisa->clear();
             });
+            bench::registra(widgets + "/plain", plano);
         }
     }
     bench::RatioReporter reporter("register", "fastest of " + std::to_string(kRepeticoes));

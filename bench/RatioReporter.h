@@ -41,17 +41,19 @@ public:
 
     void printRatios() const
     {
-        std::printf("\n%-26s %12s %12s %8s   (%s)\n", (lado_ + " / plain SQL").c_str(), (lado_ + " ms").c_str(),
+        int largura = 26;  // the longest case name, at least
+        for (const auto& [caso, ms] : plain_) largura = std::max(largura, int(caso.size()));
+        std::printf("\n%-*s %12s %12s %8s   (%s)\n", largura, (lado_ + " / plain SQL").c_str(), (lado_ + " ms").c_str(),
                     "plain ms", "ratio", nota_.c_str());
         for (const auto& [caso, plainMs] : plain_) {
             const auto it = programa_.find(caso);
             if (it == programa_.end()) continue;
             const double ratio = it->second / plainMs;
+            std::printf("%-*s %12.2f %12.2f %7.2fx", largura, caso.c_str(), it->second, plainMs, ratio);
             if (ratio > meta_)
-                std::printf("%-26s %12.2f %12.2f %7.2fx  (above %.1fx)\n", caso.c_str(), it->second, plainMs, ratio,
-                            meta_);
+                std::printf("  (above %.1fx)\n", meta_);
             else
-                std::printf("%-26s %12.2f %12.2f %7.2fx\n", caso.c_str(), it->second, plainMs, ratio);
+                std::printf("\n");
         }
     }
 
@@ -66,7 +68,10 @@ private:
 // times is run as often, and the reporter keeps its fastest run.
 inline void registra(const std::string& nome, std::function<void(benchmark::State&)> f)
 {
-    benchmark::RegisterBenchmark(nome.c_str(), std::move(f))->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(nome.c_str(), std::move(f))
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 }  // namespace plexon::bench
