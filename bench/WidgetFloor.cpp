@@ -1,7 +1,8 @@
 #include "WidgetFloor.h"
 
+#include "platform/ui/DatasetModel.h"
+
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -30,12 +31,7 @@ void WidgetFloor::type(const QStringList& texts, const std::vector<int>& rows)
     const QSignalBlocker silenced(box_);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         box_->setText(texts[i]);
-        const QModelIndex idx = view_->model()->index(rows[size_t(i)], qMax(0, view_->currentIndex().column()));
-        if (view_->currentIndex().row() != idx.row())
-            view_->selectionModel()->setCurrentIndex(idx,
-                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        else
-            view_->scrollTo(idx);
+        ui::showCurrentRow(view_.get(), rows[size_t(i)]);
     }
 }
 

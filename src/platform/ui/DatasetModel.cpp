@@ -270,7 +270,8 @@ void DatasetModel::read(bool tell)
             }
         }
         const int changed = qMin(before, after);
-        if (changed > 0 && !columns_.isEmpty()) emit dataChanged(index(0, 0), index(changed - 1, int(columns_.size()) - 1));
+        if (changed > 0 && !columns_.isEmpty())
+            emit dataChanged(index(0, 0), index(changed - 1, int(columns_.size()) - 1));
         emit currentRowChanged(currentRow());
         return;
     }
@@ -327,26 +328,27 @@ void bindTableView(QTableView* view, DatasetModel* model)
         }
     };
     applyWidths();
-    auto select = [view, model](int row) {
-        if (row < 0) {
-            view->selectionModel()->clear();
-            return;
-        }
-        const QModelIndex idx = model->index(row, qMax(0, view->currentIndex().column()));
-        if (view->currentIndex().row() != row) {
-            view->selectionModel()->setCurrentIndex(idx,
-                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            // A shown view that scrolls to its current row has just done so.
-            if (view->hasAutoScroll() && view->isVisible()) return;
-        }
-        view->scrollTo(idx);
-    };
     model->addView(view);
-    QObject::connect(model, &DatasetModel::currentRowChanged, view, select);
+    QObject::connect(model, &DatasetModel::currentRowChanged, view, [view](int row) { showCurrentRow(view, row); });
     QObject::connect(model, &QAbstractItemModel::modelReset, view, applyWidths);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
                      [model](const QModelIndex& current) { model->moveTo(current.row()); });
-    select(model->currentRow());
+    showCurrentRow(view, model->currentRow());
+}
+
+void showCurrentRow(QTableView* view, int row)
+{
+    if (row < 0) {
+        view->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex idx = view->model()->index(row, qMax(0, view->currentIndex().column()));
+    if (view->currentIndex().row() != row) {
+        view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // A shown view that scrolls to its current row has just done so.
+        if (view->hasAutoScroll() && view->isVisible()) return;
+    }
+    view->scrollTo(idx);
 }
 
 }  // namespace plexon::ui

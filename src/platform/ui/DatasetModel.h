@@ -104,5 +104,8 @@ private:
 // Shows the model in the view with its column widths and whole-row selection, and keeps the
 // view's current row and the dataset's current record together. Tab leaves the grid.
 void bindTableView(QTableView* view, DatasetModel* model);
+// Makes the row the view's current, selected row and scrolls to it; a negative row clears the
+// selection. What a bound view does when the dataset moves.
+void showCurrentRow(QTableView* view, int row);
 
 }  // namespace plexon::ui
