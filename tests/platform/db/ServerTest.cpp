@@ -69,7 +69,8 @@ TEST(ServerSettingsTest, AFileOthersCanReadIsRefusedWithoutShowingThePassword)
         ServerSettings::read(path);
         FAIL() << "read a settings file that others can read";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("readable by its owner only")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("Deixe-o legível só pelo dono (chmod 600 " + path + ")"))
+            << e.message().toStdString();
         EXPECT_FALSE(e.message().contains("segredo"));
     }
 }
@@ -156,7 +157,8 @@ TEST(ServerSettingsTest, TheLayoutIsReadWrittenAndRefusedWhenUnknown)
             EXPECT_EQ(ServerSettings::read(path).layout, *c.layout) << c.line;
         } catch (const DbError& e) {
             EXPECT_FALSE(c.layout) << c.line << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains("\"Bancos\"; it must be Schemas or Databases"))
+            EXPECT_TRUE(e.message().contains("traz Layout=Bancos, que não é um arranjo conhecido. Escreva nessa linha "
+                                             "Schemas"))
                 << e.message().toStdString();
         }
     }
@@ -190,6 +192,39 @@ TEST(ServerSettingsTest, WhatDoesNotParseIsRefusedNamingTheKey)
             EXPECT_EQ(s.statementTimeout, 15);
         } catch (const DbError& e) {
             ASSERT_TRUE(c.refusal) << c.lines << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+    }
+}
+
+// A database is named, and a prefix must make schema names the server takes; the refusal names the
+// line as the file writes it.
+TEST(ServerSettingsTest, AMissingDatabaseOrAPrefixTheServerCannotTakeIsRefusedNamingTheLine)
+{
+    plexon::test::TempDir dir;
+    const QString path = dir.file("plexon-server.ini");
+    struct Case {
+        QString database, prefix;
+        QString refusal;  // empty: read
+    };
+    const Case cases[] = {
+        {"plexon", "Ação", {}},
+        {"plexon", "pgloja", {}},
+        {"", "loja", "não diz qual banco de dados usar: falta a linha Database="},
+        {"plexon", "pg", "traz Prefix=pg, mas o servidor de dados não aceita nomes que comecem com \"pg_\""},
+        {"plexon", "PG_Loja", "traz Prefix=PG_Loja, mas"},
+        {"plexon", "Pg-ação", "traz Prefix=Pg-ação, mas"},
+    };
+    for (const Case& c : cases) {
+        const QString lines = "[Server]\nHost=db\nDatabase=" + c.database + "\nPrefix=" + c.prefix + "\n";
+        writeSettings(path, lines.toLatin1());  // as a Windows editor writes it
+        try {
+            const ServerSettings s = ServerSettings::read(path);
+            EXPECT_TRUE(c.refusal.isEmpty()) << c.prefix.toStdString();
+            EXPECT_EQ(s.prefixAsWritten, c.prefix);
+        } catch (const DbError& e) {
+            ASSERT_FALSE(c.refusal.isEmpty()) << c.prefix.toStdString() << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
         }
