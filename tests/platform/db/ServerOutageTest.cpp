@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QFile>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -314,6 +315,52 @@ TEST_F(ServerOutageTest, AFirstWorkstationWithABadPrefixLocksNobodyOut)
             const DbError refused = failureOf([&] { Database::at(folder); });
             EXPECT_TRUE(refused.message().contains(c.refusal)) << refused.message().toStdString();
         }
+    }
+    Database::closeAll();
+    qputenv("PLEXON_SERVER_SETTINGS", own);
+}
+
+// A login the server refuses is said as such (not as a server that is off), naming the lines of
+// the settings file to mend. The server is made to ask for passwords first.
+TEST_F(ServerOutageTest, ARefusedLoginNamesTheLinesOfTheSettingsFileToMend)
+{
+    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+    const ServerSettings agreed = ServerSettings::read(QString::fromLocal8Bit(own));
+    {
+        Database& db = Database::at(folder);
+        Query hba(folder, "SELECT setting FROM pg_settings WHERE name = 'hba_file'");
+        hba.open();
+        QFile file(hba.fieldByName("setting").asString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.fileName().toStdString();
+        file.write("local all all scram-sha-256\n");
+        file.close();
+        db.exec("ALTER USER " + agreed.user + " PASSWORD 'certa'");
+        db.exec("SELECT pg_reload_conf()");
+    }
+    struct Case {
+        QString user, password, database, refusal;
+    };
+    const QString file = dir.file("estacao.ini");
+    const Case cases[] = {
+        {agreed.user, "errada", agreed.database,
+         "recusou o usuário ou a senha (password authentication failed for user \"" + agreed.user +
+             "\"). Confira as linhas User= e Password= do arquivo " + file},
+        {agreed.user, "", agreed.database, "pede a senha do usuário " + agreed.user + ", e o arquivo " + file},
+        {"ninguem", "certa", agreed.database, "recusou o usuário ou a senha"},
+        {agreed.user, "certa", "nenhum", "não tem o banco de dados nenhum"},
+    };
+    for (const Case& c : cases) {
+        Database::closeAll();
+        ServerSettings s = agreed;
+        s.user = c.user;
+        s.password = c.password;
+        s.database = c.database;
+        s.layout = ServerSettings::Layout::Schemas;
+        ASSERT_TRUE(s.write(file));
+        qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
+        const DbError refused = failureOf([&] { Database::at(dir.mkdir("Emp2")); });
+        EXPECT_TRUE(refused.message().contains(c.refusal)) << refused.message().toStdString();
+        EXPECT_FALSE(refused.message().contains("Verifique se o servidor está ligado")) << refused.message().toStdString();
     }
     Database::closeAll();
     qputenv("PLEXON_SERVER_SETTINGS", own);
