@@ -144,7 +144,8 @@ TEST_F(MovementQueryTest, TypedTextsAreOnlyBoundValues)
     const ConsultaMovimento c = MontaConsultaMovimento(f);
     EXPECT_FALSE(c.sql.contains("'B")) << c.sql.toStdString();
     EXPECT_FALSE(c.sql.contains("50%")) << c.sql.toStdString();
-    EXPECT_EQ(c.valores, (QVariantList{1, QDate(2026, 1, 1), QDate(2026, 1, 31), "%50%'%", 7, 8, "A'B"}));
+    // The typed '%' is a character to find, not a wildcard: escaped in the pattern.
+    EXPECT_EQ(c.valores, (QVariantList{1, QDate(2026, 1, 1), QDate(2026, 1, 31), "%50\\%'%", 7, 8, "A'B"}));
     EXPECT_TRUE(c.sql.endsWith(" ORDER BY Notai.DT_ENTRADA, Notai.Num_Nota, Notai.Num_Item"));
 
     f.ordem = "NOME; DROP TABLE Notai";
