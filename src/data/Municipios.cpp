@@ -3,6 +3,7 @@
 #include "data/DataTables.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 
 #include <QRegularExpression>
 
@@ -21,8 +22,8 @@ QString BuscaCodMunicipio(const QString& NomeCidade, const QString& Uf, const QS
     if (!duasCifras.match(coUf).hasMatch()) return {};
 
     db::Query municipio(banco, QStringLiteral("SELECT CoMunicipio, NoMunicipio FROM MUNIC"
-                                              " WHERE CoMunicipio LIKE ? ORDER BY CoMunicipio"));
-    municipio.addBindValue(coUf + QLatin1Char('%'));
+                                              " WHERE CoMunicipio LIKE ? ESCAPE '\\' ORDER BY CoMunicipio"));
+    municipio.addBindValue(db::prefixPattern(coUf));
     municipio.open();
     const QString procurado = ChaveMunicipio(NomeCidade);
     for (municipio.first(); !municipio.eof(); municipio.next())
