@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -76,6 +77,28 @@ protected:
 
 private:
     std::function<void()> entrada_, saida_;
+};
+
+// A button beside a box that acts on it is enabled as the box is: a box locked by a right or a
+// refused password keeps what it holds.
+class SegueCaixa : public QObject {
+public:
+    SegueCaixa(QWidget* caixa, QWidget* botao) : QObject(caixa), caixa_(caixa), botao_(botao)
+    {
+        caixa->installEventFilter(this);
+        botao_->setEnabled(caixa->isEnabled());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && botao_) botao_->setEnabled(caixa_->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* caixa_;
+    QPointer<QWidget> botao_;
 };
 
 }  // namespace
@@ -397,8 +420,10 @@ void TFoCadastroCliFor::criaBotoesCampos()
                                               QString(), QString(), QStringLiteral("Car_Codigo"),
                                               QStringLiteral("CAR_DESC1"), carimbos, 10);
                                   })});
-    botoesAoLado(DBLCBoxVendedor, {botao("BtnLimpaVendedor", QStringLiteral("-"), QStringLiteral("Limpa o vendedor"),
-                                         [this] { DBLCBoxVendedor->setCurrentIndex(-1); })});
+    QPushButton* limpaVendedor = botao("BtnLimpaVendedor", QStringLiteral("-"), QStringLiteral("Limpa o vendedor"),
+                                       [this] { DBLCBoxVendedor->setCurrentIndex(-1); });
+    botoesAoLado(DBLCBoxVendedor, {limpaVendedor});
+    new SegueCaixa(DBLCBoxVendedor, limpaVendedor);
     QLineEdit* transfIcms = caixa("DbeTransfIcms");
     new FocoDaCaixa(
         transfIcms, [this, transfIcms] { DbeTransfIcmsEnter(transfIcms->text()); },

@@ -57,7 +57,8 @@ void TFoCadastroCliFor::BotaoIncluirClick()
     if (digitado.value.isEmpty() || digitado.value.size() > 6) {
         const QList<data::CodeRange> faixas = rangesOfRow(limites);
         for (int linha = 0; linha < faixas.size(); ++linha)
-            dialogo.PreencheLinha(linha, faixas[linha].first, faixas[linha].last, faixas[linha].lastUsed);
+            dialogo.PreencheLinha(linha, faixas[linha].first, faixas[linha].last, faixas[linha].lastUsed,
+                                  nextFreeCode(dm.TClifor->database(), c.FilialAtual, faixas[linha]));
         ui::execModal(dialogo);
     }
     const QString texto = dialogo.Edit1->text();

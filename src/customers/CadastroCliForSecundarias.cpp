@@ -426,15 +426,25 @@ void PaginasSecundarias::Edit2Change()
     DBLookupVende->setCurrentIndex(DBLookupVende->findData(codigo));
 }
 
+bool PaginasSecundarias::localizaGrupo()
+{
+    // The grid's row by its whole key: one group may have several sellers.
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Query& lista = *dm.QClprvend;
+    db::Table& t = *dm.Tclprvend;
+    if (!t.active()) t.open();
+    return t.locate({QStringLiteral("Filial"), QStringLiteral("Cod_Clifor"), QStringLiteral("Nivel2"), QStringLiteral("Cod_Vende")},
+                    {contexto().FilialAtual, lista.value(QStringLiteral("Cod_Clifor")), lista.value(QStringLiteral("Nivel2")),
+                     lista.value(QStringLiteral("Cod_Vende"))});
+}
+
 void PaginasSecundarias::btnAlterarClick()
 {
     data::TDMClifor& dm = *data::DMClifor;
     db::Query& lista = *dm.QClprvend;
     if (!lista.active() || lista.isEmpty()) return;
     db::Table& t = *dm.Tclprvend;
-    if (!t.active()) t.open();
-    if (!t.locate({QStringLiteral("Filial"), QStringLiteral("Cod_Clifor"), QStringLiteral("Nivel2")},
-                  {contexto().FilialAtual, lista.value(QStringLiteral("Cod_Clifor")), lista.value(QStringLiteral("Nivel2"))})) {
+    if (!localizaGrupo()) {
         ui::message(QStringLiteral("Registro não cadastrado"));
         lista.reopen();
         return;
@@ -452,9 +462,7 @@ void PaginasSecundarias::btnExcluirClick()
     db::Query& lista = *dm.QClprvend;
     if (!lista.active() || lista.isEmpty()) return;
     db::Table& t = *dm.Tclprvend;
-    if (!t.active()) t.open();
-    if (!t.locate({QStringLiteral("Filial"), QStringLiteral("Cod_Clifor"), QStringLiteral("Nivel2")},
-                  {contexto().FilialAtual, lista.value(QStringLiteral("Cod_Clifor")), lista.value(QStringLiteral("Nivel2"))}))
+    if (!localizaGrupo())
         ui::message(QStringLiteral("Registro não cadastrado"));
     else if (ui::confirm(QStringLiteral("Confirma eliminação deste registro ?")))
         t.deleteRecord();

@@ -107,6 +107,8 @@ private:
     void alternaGrupo(bool editando);
     void alternaPessoas(bool editando);
     void carregaGrupos();
+    // Finds the grid's group row in the editor's table.
+    bool localizaGrupo();
     bool autorizaLimite(const core::Currency& limite);
     core::Currency limiteDaCaixa() const;
     void escreveLimite(const core::Currency& limite);

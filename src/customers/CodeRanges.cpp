@@ -67,6 +67,25 @@ QString sistemaOfCode(const QList<data::CodeRange>& ranges, qint64 codigo, bool 
     return QStringLiteral("1");
 }
 
+std::optional<qint64> nextFreeCode(db::Database& database, int filial, const data::CodeRange& faixa)
+{
+    qint64 candidato = qMax(faixa.lastUsed + 1, faixa.first);
+    if (candidato > faixa.last) return std::nullopt;
+    // The taken codes from the candidate on, in order: the first gap is the free code.
+    db::Statement& st = database.prepare(QStringLiteral(
+        "SELECT Cod_Clifor FROM Clifor WHERE Filial = ? AND Cod_Clifor BETWEEN ? AND ?"
+        " UNION SELECT Cod_Clifor FROM Clifor2 WHERE Filial = ? AND Cod_Clifor BETWEEN ? AND ? ORDER BY 1"));
+    for (int grupo = 0; grupo < 2; ++grupo) {
+        st.bind(grupo * 3 + 1, filial);
+        st.bind(grupo * 3 + 2, candidato);
+        st.bind(grupo * 3 + 3, faixa.last);
+    }
+    while (st.step() && st.value(0).toLongLong() == candidato) ++candidato;
+    st.reset();
+    if (candidato > faixa.last) return std::nullopt;
+    return candidato;
+}
+
 bool codeInUse(db::Database& database, int filial, qint64 codigo)
 {
     for (const char* tabela : {"Clifor", "Clifor2"}) {

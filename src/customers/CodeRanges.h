@@ -4,6 +4,8 @@
 // used codes when a code is taken, and whether a code is taken already.
 #include "data/LimitCod.h"
 
+#include <optional>
+
 namespace plexon::db {
 class Database;
 class Dataset;
@@ -33,6 +35,11 @@ void lowerLastUsedCodes(db::Database& database, int filial, qint64 codigo);
 // Whether the branch's customers (`Clifor`) or personal data (`Clifor2`) hold the code: a new
 // customer's personal-data row is written when the code is taken, before the customer is saved.
 bool codeInUse(db::Database& database, int filial, qint64 codigo);
+
+// The code a new customer of the range is offered: the first after the range's last used code
+// (from the range's first code when none is used yet) that `codeInUse` finds free; none when
+// the range holds no free code after it.
+std::optional<qint64> nextFreeCode(db::Database& database, int filial, const data::CodeRange& faixa);
 
 // `Sistema` of a customer or supplier by its code: "0" (customer) when the customer range
 // holds it, or the sundry creditors' range where those count as customers; else "1".

@@ -1,6 +1,7 @@
 #include "customers/CodigosMunicipio.h"
 
 #include "customers/Logging.h"
+#include "data/Municipios.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordLock.h"
@@ -44,7 +45,7 @@ void gravaLinha(db::Database& d, const db::TableDef& tabela, const QStringList& 
            cortados);
 }
 
-// The municipalities by (upper-cased name, state code) and the state codes by abbreviation.
+// The municipalities by (compared name, state code) and the state codes by abbreviation.
 struct TabelasMunicipio {
     QHash<QPair<QString, int>, QString> codigos;
     QHash<QString, int> estados;
@@ -55,7 +56,7 @@ struct TabelasMunicipio {
         m.open();
         for (m.first(); !m.eof(); m.next()) {
             const QString codigo = m.value(QStringLiteral("CoMunicipio")).toString();
-            codigos.insert({MaiusculasAZ(m.value(QStringLiteral("NoMunicipio")).toString()), codigo.left(2).toInt()},
+            codigos.insert({data::ChaveMunicipio(m.value(QStringLiteral("NoMunicipio")).toString()), codigo.left(2).toInt()},
                            codigo);
         }
         db::Query u(banco, QStringLiteral("SELECT SgUf, CoUf FROM UF"));
@@ -76,7 +77,7 @@ struct TabelasMunicipio {
     {
         const auto estado = estados.constFind(uf);
         if (estado == estados.constEnd()) return std::nullopt;
-        const auto m = codigos.constFind({MaiusculasAZ(cidade), *estado});
+        const auto m = codigos.constFind({data::ChaveMunicipio(cidade), *estado});
         if (m == codigos.constEnd()) return std::nullopt;
         return *m;
     }

@@ -384,19 +384,39 @@ void TFoCadastroCliFor_MedidasConfec::BtnCorMenosClick()
     DBMemoCores->setPlainText(RemoveCor(DBMemoCores->toPlainText(), cor));
 }
 
+ClienteTalao TFoCadastroCliFor_MedidasConfec::talao()
+{
+    // The tickets print the sheets as the form shows them, the one in edit included.
+    ClienteTalao c{filial_, cliente_, nomeCliente_, std::nullopt};
+    if (!editando()) return c;
+    paraRegistro();
+    FolhaEmEdicao folha;
+    for (int i = 0; i < TMedidas->fieldCount(); ++i) {
+        db::Field& campo = TMedidas->field(i);
+        folha.campos.insert(campo.name(), campo.value());
+    }
+    if (TMedidas->state() == db::DatasetState::Edit) {
+        db::Table guardada(db::aliases::kBrixel, QStringLiteral("Clifor_MedidasConfec"));
+        guardada.open();
+        if (guardada.gotoBookmark(TMedidas->bookmark())) folha.numeroGuardado = guardada.value(QStringLiteral("Numero"));
+    }
+    c.emEdicao = std::move(folha);
+    return c;
+}
+
 void TFoCadastroCliFor_MedidasConfec::BtnImprimeJaquetaClick()
 {
-    print::previewReport(*Rl_RepJaqueta({filial_, cliente_, nomeCliente_}));
+    print::previewReport(*Rl_RepJaqueta(talao()));
 }
 
 void TFoCadastroCliFor_MedidasConfec::BtnImprimeCalcaClick()
 {
-    print::previewReport(*Rl_RepCalca({filial_, cliente_, nomeCliente_}));
+    print::previewReport(*Rl_RepCalca(talao()));
 }
 
 void TFoCadastroCliFor_MedidasConfec::BtnImprimeSkateClick()
 {
-    print::previewReport(*Rl_Skate({filial_, cliente_, nomeCliente_}));
+    print::previewReport(*Rl_Skate(talao()));
 }
 
 void AbreMedidasConfec()

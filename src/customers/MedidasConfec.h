@@ -21,6 +21,8 @@ class Table;
 
 namespace plexon::customers {
 
+struct ClienteTalao;
+
 // The colour lines of a sheet with `cor` (blanks cut) added as the last line.
 QString AdicionaCor(const QString& cores, const QString& cor);
 // The colour lines without every line that (blanks cut) equals `cor`, the others in order.
@@ -59,6 +61,7 @@ private:
     QWidget* criaNotas();
     void editaAtual();
     void paraRegistro();   // boxes and "S"/"N" checks into the sheet
+    ClienteTalao talao();  // the customer and the sheets for a ticket
     void doRegistro();     // the sheet into them
     bool editando() const;
     int filial_, cliente_;

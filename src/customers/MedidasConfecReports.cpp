@@ -85,6 +85,32 @@ qreal etapas(ReportBand& b, const QList<const char*>& lista, qreal y)
     return y;
 }
 
+// The sheet on the form takes the place of its stored row (in the query's cache only), or
+// joins the others when it is new.
+void poeFolhaEmEdicao(db::Query& q, int filial, const FolhaEmEdicao& folha)
+{
+    bool guardada = false;
+    if (!folha.numeroGuardado.isNull())
+        for (q.first(); !q.eof(); q.next())
+            if (q.value(QStringLiteral("Numero")).toLongLong() == folha.numeroGuardado.toLongLong()) {
+                guardada = true;
+                break;
+            }
+    if (guardada)
+        q.edit();
+    else
+        q.append();
+    for (auto it = folha.campos.cbegin(); it != folha.campos.cend(); ++it)
+        if (q.findField(it.key())) q.setValue(it.key(), it.value());
+    db::Query vendedor(db::aliases::kBrixel,
+                       QStringLiteral("SELECT NOME_VENDE FROM VENDEDOR WHERE Filial = ? AND Cod_Vende = ?"));
+    vendedor.addBindValue(filial);
+    vendedor.addBindValue(folha.campos.value(QStringLiteral("Embarque_Vendedor")));
+    vendedor.open();
+    q.setValue(QStringLiteral("NOME_VENDE"), vendedor.isEmpty() ? QVariant() : vendedor.value(QStringLiteral("NOME_VENDE")));
+    q.post();
+}
+
 std::unique_ptr<print::BandedReport> talao(const ClienteTalao& cliente, Peca peca)
 {
     static const QString titulos[] = {QStringLiteral("Talão Jaqueta"), QStringLiteral("Talão Calça"),
@@ -97,7 +123,9 @@ std::unique_ptr<print::BandedReport> talao(const ClienteTalao& cliente, Peca pec
                        " WHERE M.Filial = ? AND M.Cod_clifor = ? ORDER BY M.Numero, M.Data"));
     q->addBindValue(cliente.filial);
     q->addBindValue(cliente.codigo);
+    q->setCachedUpdates(true);
     q->open();
+    if (cliente.emEdicao) poeFolhaEmEdicao(*q, cliente.filial, *cliente.emEdicao);
     rel->cursor.first = [q] {
         q->first();
         return !q->eof();

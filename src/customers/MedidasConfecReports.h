@@ -5,15 +5,27 @@
 // workshop stages to be filled by hand, and the garment's measurements and notes.
 #include "platform/print/BandedReport.h"
 
+#include <QVariantMap>
+
 #include <memory>
+#include <optional>
 
 namespace plexon::customers {
 
-// Whose sheets are printed: the customer's key and name as the register shows them.
+// A sheet being edited on the form, printed as it shows before it is saved: its fields, and the
+// number under which it is stored (null for a new sheet).
+struct FolhaEmEdicao {
+    QVariantMap campos;
+    QVariant numeroGuardado;
+};
+
+// Whose sheets are printed: the customer's key and name as the register shows them, and the
+// sheet the form is editing, if any.
 struct ClienteTalao {
     int filial = 0;
     int codigo = 0;
     QString nome;
+    std::optional<FolhaEmEdicao> emEdicao;
 };
 
 // Pictures of the tickets in the install folder, shown when the file is there.

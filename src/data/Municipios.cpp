@@ -1,6 +1,7 @@
 #include "data/Municipios.h"
 
 #include "data/DataTables.h"
+#include "platform/db/Collation.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
 
@@ -20,13 +21,20 @@ QString BuscaCodMunicipio(const QString& NomeCidade, const QString& Uf, const QS
     static const QRegularExpression duasCifras(QStringLiteral("^[0-9]{2}$"));
     if (!duasCifras.match(coUf).hasMatch()) return {};
 
-    db::Query municipio(banco, QStringLiteral("SELECT CoMunicipio FROM MUNIC"
-                                              " WHERE CoMunicipio LIKE ? ESCAPE '\\' AND NoMunicipio = ?"
-                                              " ORDER BY CoMunicipio"));
+    db::Query municipio(banco, QStringLiteral("SELECT CoMunicipio, NoMunicipio FROM MUNIC"
+                                              " WHERE CoMunicipio LIKE ? ESCAPE '\\' ORDER BY CoMunicipio"));
     municipio.addBindValue(db::prefixPattern(coUf));
-    municipio.addBindValue(NomeCidade.toUpper());
     municipio.open();
-    return municipio.isEmpty() ? QString() : municipio.value(QStringLiteral("CoMunicipio")).toString();
+    const QString procurado = ChaveMunicipio(NomeCidade);
+    for (municipio.first(); !municipio.eof(); municipio.next())
+        if (ChaveMunicipio(municipio.value(QStringLiteral("NoMunicipio")).toString()) == procurado)
+            return municipio.value(QStringLiteral("CoMunicipio")).toString();
+    return {};
+}
+
+QString ChaveMunicipio(const QString& nome)
+{
+    return db::foldText(nome);
 }
 
 }  // namespace plexon::data

@@ -23,12 +23,12 @@ db::Row UnitOfWorkTable::doPost(bool inserting, const db::Row& before, const db:
     return stored;
 }
 
-bool UnitOfWorkTable::doDelete(const db::Row& row, db::Row& next)
+db::Dataset::AfterDelete UnitOfWorkTable::doDelete(const db::Row& row, db::Row& next)
 {
     if (!withinDelete) return db::Table::doDelete(row, next);
     db::WriteTransaction unit(database());
     withinDelete();
-    const bool more = db::Table::doDelete(row, next);
+    const AfterDelete more = db::Table::doDelete(row, next);
     unit.commit();
     return more;
 }

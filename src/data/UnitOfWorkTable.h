@@ -26,7 +26,7 @@ public:
 
 protected:
     db::Row doPost(bool inserting, const db::Row& before, const db::Row& after, const QVector<bool>& changed) override;
-    bool doDelete(const db::Row& row, db::Row& next) override;
+    AfterDelete doDelete(const db::Row& row, db::Row& next) override;
 };
 
 // Definition of a calculated field (text fields give their width).

@@ -129,9 +129,10 @@ TLimiteCodigo::TLimiteCodigo(QWidget* parent) : QDialog(parent)
     FormShow();
 }
 
-void TLimiteCodigo::PreencheLinha(int linha, qint64 de, qint64 a, qint64 ultimo)
+void TLimiteCodigo::PreencheLinha(int linha, qint64 de, qint64 a, qint64 ultimo, std::optional<qint64> proximo)
 {
     if (linha < 0 || linha >= kLinhas) return;
+    proximos_[linha] = proximo;
     Limites[linha][0]->setText(FormataLimite(de));
     Limites[linha][1]->setText(FormataLimite(a));
     Limites[linha][kColunaUltimo]->setText(FormataLimite(ultimo));
@@ -179,8 +180,14 @@ void TLimiteCodigo::RadioGroup1Click()
 {
     const int linha = ItemIndex();
     if (linha < 0) return;
-    if (const std::optional<qint64> ultimo = typedInteger(Limites[linha][kColunaUltimo]->text()))
-        Edit1->setText(QString::number(*ultimo + 1));
+    if (proximos_[linha]) {
+        Edit1->setText(QString::number(*proximos_[linha]));
+        return;
+    }
+    const std::optional<qint64> ultimo = typedInteger(Limites[linha][kColunaUltimo]->text());
+    if (!ultimo) return;
+    const std::optional<qint64> de = typedInteger(Limites[linha][0]->text());
+    Edit1->setText(QString::number(qMax(*ultimo + 1, de.value_or(0))));
 }
 
 void TLimiteCodigo::BotaoOKClick()

@@ -9,6 +9,8 @@
 
 #include <QFontMetricsF>
 
+#include <vector>
+
 namespace plexon::printouts {
 
 using namespace print;
@@ -178,16 +180,21 @@ PertisCustomer pertisCustomer(db::Dataset& tbCli, db::Dataset& tbOrca2, const QS
 void collapsePertisItems(db::Query& items, double valorPecas, double valorMO)
 {
     using namespace pertis_layout;
+    // The rows are ordered by kind: the first row of a kind stays and carries the kind's total,
+    // the others go. Which is which is decided before any row is deleted.
     QString lastKind = QStringLiteral("xxx");
-    items.first();
-    while (!items.eof() && !items.isEmpty()) {
+    std::vector<qint64> kept;
+    std::vector<qint64> dropped;
+    for (items.first(); !items.eof(); items.next()) {
         const QString kind = items.fieldByName(QStringLiteral("TipoItem")).asString();
-        if (kind == lastKind) {
-            items.deleteRecord();  // the next row comes under the cursor
-            continue;
-        }
+        (kind == lastKind ? dropped : kept).push_back(items.bookmark());
         lastKind = kind;
-        const bool part = kind == QLatin1String("Peca");
+    }
+    for (const qint64 mark : dropped)
+        if (items.gotoBookmark(mark)) items.deleteRecord();
+    for (const qint64 mark : kept) {
+        if (!items.gotoBookmark(mark)) continue;
+        const bool part = items.fieldByName(QStringLiteral("TipoItem")).asString() == QLatin1String("Peca");
         const double price = part ? valorPecas : valorMO;
         items.edit();
         items.setValue(QStringLiteral("Quantidade"), 1);
@@ -195,7 +202,6 @@ void collapsePertisItems(db::Query& items, double valorPecas, double valorMO)
         items.setValue(QStringLiteral("PrecoUniBru"), price);
         items.setValue(QStringLiteral("PrecoUniLiq"), price);
         items.post();
-        items.next();
     }
     items.first();
 }

@@ -80,7 +80,10 @@ bool TFoCadProduto::validaGravacao(const QString& modo, int codigo)
     if (textoDoCampo(pagina, "DbeConversao").trimmed().isEmpty())
         return recusaGravacaoProduto(
             QStringLiteral("Campo Conversão deve ser preenchido! Caso não exista conversão preencha com 1"));
-    if (textoDoCampo(pagina, "DbeSit_Tribut").trimmed().isEmpty())
+    // The origin is one of the list's (the combo shows it); an install whose list holds no
+    // origin only needs one typed.
+    if (DblSit_Tribut->count() > 0 ? DblSit_Tribut->currentIndex() < 0
+                                   : textoDoCampo(pagina, "DbeSit_Tribut").trimmed().isEmpty())
         return recusaGravacaoProduto(QStringLiteral("Campo origem do produto deve ser preenchido!"));
     if (comboVazio(pagina, "DbcTipoItemSped"))
         return recusaGravacaoProduto(QStringLiteral("Campo tipo do produto deve ser preenchido!"));

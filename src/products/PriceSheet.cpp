@@ -526,8 +526,12 @@ void PriceSheet::MargemExit(int n)
                               db::DbError::Kind::InvalidValue);
         }
     }
+    // The box shows the stored factor to four decimals: a value equal to the one shown leaves
+    // the factor, and the prices made with it, as stored.
     const QVariant atual = tbMargem->value(campoMargem(n));
-    if (texto.isEmpty() ? atual.isNull() : (!atual.isNull() && novo == atual.toDouble())) return;
+    if (texto.isEmpty() ? atual.isNull()
+                        : (!atual.isNull() && Currency::fromDouble(novo) == Currency::fromDouble(atual.toDouble())))
+        return;
     if (!core::EditaRegistro(*tbMargem)) {
         margens_.load();
         return;

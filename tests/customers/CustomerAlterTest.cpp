@@ -5,7 +5,11 @@
 #include "foundation/LogSistema.h"
 #include "platform/os/Clock.h"
 
+#include "support/ControlledPermissions.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 
 namespace plexon::test {
 namespace {
@@ -112,6 +116,45 @@ TEST_F(CustomerAlterTest, AReservedCodeAsksItsPasswordAndInstallation19AsksTheAc
     }
 }
 
+TEST_F(CustomerAlterTest, ALockedSellerBoxKeepsItsSellerAndTheButtonBesideItFollows)
+{
+    insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 3}, {"NOME_VENDE", "CARLOS"}});
+    senha(103, "VENDEDOR");
+    const struct {
+        const char* nome;
+        int instalacao;
+        QStringList direitos;  // empty: no parent program controlling them
+    } casos[] = {
+        {"sellerPasswordRefusedAt121", 121, {}},
+        {"blockingRightHeld", 0, {"EditarCliente", "Bloqueia(o)AltVendedorCliFor"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        core::contexto().NumeroClienteInstalacao = c.instalacao;
+        if (!c.direitos.isEmpty()) controlledPermissions(c.direitos);
+        respondeDialogos(std::nullopt);
+        TFoCadastroCliFor& f = alteraPeloBotao(5);
+        ASSERT_EQ(estadoClifor(), db::DatasetState::Edit);
+        QWidget* vendedor = f.DBLCBoxVendedor;
+        for (QTabWidget* abas : f.findChildren<QTabWidget*>())
+            for (int i = 0; i < abas->count(); ++i)
+                if (abas->widget(i)->isAncestorOf(vendedor)) abas->setCurrentIndex(i);
+        QApplication::setActiveWindow(&f);
+        vendedor->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(vendedor->isEnabled());
+        auto* limpa = filho<QPushButton>("BtnLimpaVendedor");
+        EXPECT_FALSE(limpa->isEnabled());
+        QTest::mouseClick(limpa, Qt::LeftButton);
+        preencheObrigatorios("BRUNO COSTA");
+        grava();
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Vend1, NumRadio FROM Clifor WHERE Filial = 1 AND Cod_Clifor = 5"),
+                  QStringList{"3|"});
+        f.close();
+        liberaExclusoes();
+    }
+}
+
 TEST_F(CustomerAlterTest, ConsultAsksNoPasswordAndHoldsNothing)
 {
     core::contexto().NumeroClienteInstalacao = 19;
@@ -173,10 +216,19 @@ TEST_F(CustomerAlterTest, DeleteNeedsAReasonOfTenCharacters)
 {
     insertRow("Brixel", "Clifor2", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Sexo", "F"}});
     insertRow("Brixel", "ObserCli", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Observacoes", "PAGA EM DIA"}});
+    insertRow("Brixel", "ObserCli", {{"Filial", 1}, {"Cod_Clifor", 12}, {"Observacoes", "OUTRO CLIENTE"}});
     for (int cliente : {5, 12}) {
         insertRow("Brixel", "Nfe_email_clientes", {{"Filial", 1}, {"Cliente", cliente}, {"Ordem", 1}, {"Tipo", "1"}});
         insertRow("Brixel", "Clifor_MedidasConfec", {{"Filial", 1}, {"Cod_clifor", cliente}, {"Numero", 1}});
+        insertRow("Brixel", "CttCliFo", {{"Filial", 1}, {"Cod_CliFor", cliente}, {"Sequencia", 1}, {"Nome", "ANA"}});
+        insertRow("Brixel", "FILHOS", {{"Filial", 1}, {"Cod_Clifor", cliente}, {"Numero", 1}, {"NOME", "LIA"}});
+        insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", cliente}, {"Nivel2", "A01"}, {"Cod_Vende", 3}});
     }
+    // Every table whose rows belong to the customer, by the field that holds its code.
+    const QList<QPair<QString, QString>> detalhes{{"ObserCli", "Cod_Clifor"}, {"CttCliFo", "Cod_CliFor"},
+                                                  {"FILHOS", "Cod_Clifor"}, {"CLPRVEND", "Cod_Clifor"},
+                                                  {"Nfe_email_clientes", "Cliente"},
+                                                  {"Clifor_MedidasConfec", "Cod_clifor"}};
     abre();
     struct Caso {
         QString motivo;
@@ -195,6 +247,10 @@ TEST_F(CustomerAlterTest, DeleteNeedsAReasonOfTenCharacters)
                   c.excluido ? "12" : "5,12");
         EXPECT_EQ(readRows("Brixel", "SELECT Cod_clifor FROM Clifor_MedidasConfec ORDER BY Cod_clifor").join(','),
                   c.excluido ? "12" : "5,12");
+        for (const auto& [tabela, campo] : detalhes)
+            EXPECT_EQ(readRows("Brixel", QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(campo, tabela)).join(','),
+                      c.excluido ? "12" : "5,12")
+                << tabela.toStdString();
         if (!c.excluido) {
             EXPECT_EQ(mensagens.last(), kMotivoCurto);
         }

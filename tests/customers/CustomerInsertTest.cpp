@@ -110,6 +110,36 @@ TEST_F(CustomerInsertTest, TheDialogsNextCodeIsTakenAndRaisesItsRange)
     EXPECT_EQ(ultimos(), "450;1000;20006;3000;940000;950");
 }
 
+TEST_F(CustomerInsertTest, TheDialogProposesTheRangesNextFreeCode)
+{
+    cliente(1, {20006, "FORNECEDOR", "", "", "", 3, 0, true});
+    insertRow("Brixel", "Clifor2", {{"Filial", 1}, {"Cod_Clifor", 20007}});  // being included elsewhere
+    // Code 2 is another branch's (ZULEICA): free in this one.
+    const struct {
+        const char* nome;
+        const char* limites;
+        int linha;
+        int codigo;
+    } casos[] = {
+        {"neverUsed", "UPDATE LIMITCOD SET UltCod_For = NULL", 2, 20000},
+        {"takenCodesSkipped", "UPDATE LIMITCOD SET UltCod_For = 20005", 2, 20008},
+        {"customersFromTheStart", "UPDATE LIMITCOD SET UltCod_Cli = NULL", 0, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        readRows("Brixel", c.limites);
+        abre();
+        respondeDialogos(std::nullopt, c.linha);
+        inclui("");
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(estadoClifor(), db::DatasetState::Insert);
+        EXPECT_EQ(data::DMClifor->TClifor->value("Cod_Clifor").toInt(), c.codigo);
+        filho<QPushButton>("BotaoCancelar")->click();
+        FoCadastroCliFor->close();
+        liberaExclusoes();
+    }
+}
+
 TEST_F(CustomerInsertTest, AReservedCodeAsksItsPasswordOutsideAParentProgramStart)
 {
     senha(131, "RESERVA");

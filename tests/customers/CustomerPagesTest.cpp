@@ -8,6 +8,7 @@
 #include "foundation/PesquisaCliFor.h"
 #include "foundation/FormControls.h"
 
+#include <QTest>
 #include <utility>
 
 using namespace plexon;
@@ -167,6 +168,37 @@ TEST_F(CustomerPagesTest, GroupsKeepTheSellerOfAnEmptyBoxAndReportVanishedAndDup
     EXPECT_EQ(mensagens, QStringList{"Registro não cadastrado"});
     EXPECT_FALSE(p.btnGravarGrupo->isEnabled());
     EXPECT_EQ(data::DMClifor->QClprvend->recordCount(), 0) << "the list is read again";
+}
+
+TEST_F(CustomerPagesTest, AlterarAndExcluirTakeTheGroupRowChosenInTheGrid)
+{
+    // One group served by two sellers: the rows differ by the seller alone.
+    core::contexto().NumeroClienteInstalacao = 121;
+    test::insertRow("Brixel", "ESTNIV2", {{"Filial", 1}, {"Nivel2", "A01"}, {"Descric2", "FERRAGENS"}});
+    for (const auto& [codigo, nome] : {std::pair{3, "CARLOS"}, {7, "DORA"}}) {
+        test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", codigo}, {"NOME_VENDE", nome}});
+        test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", "A01"}, {"Cod_Vende", codigo}});
+    }
+    PaginasSecundarias& p = paginas();
+    TFoCadastroCliFor& f = *FoCadastroCliFor;
+    for (QTabWidget* abas : f.findChildren<QTabWidget*>())
+        if (abas->indexOf(f.TabSheet14) >= 0) abas->setCurrentWidget(f.TabSheet14);
+    ASSERT_TRUE(p.DBGridGrupos->isVisible());
+    const auto escolhe = [&p](int linha) {
+        const QModelIndex celula = p.DBGridGrupos->model()->index(linha, 0);
+        QTest::mouseClick(p.DBGridGrupos->viewport(), Qt::LeftButton, {}, p.DBGridGrupos->visualRect(celula).center());
+    };
+    ASSERT_EQ(p.DBGridGrupos->model()->rowCount(), 2);
+    escolhe(1);  // DORA, seller 7
+    p.btnAlterar->click();
+    EXPECT_EQ(p.Edit2->text(), "7");
+    p.btnCancelarGrupo->click();
+
+    escolhe(1);
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    p.btnExcluir->click();
+    EXPECT_EQ(mensagens, QStringList{"Confirma eliminação deste registro ?"});
+    EXPECT_EQ(grupos(), QStringList{"A01|3"});
 }
 
 struct CasoLimite {

@@ -6,12 +6,17 @@
 #include "customers/GarmentMeasurements.h"
 #include "customers/MedidasConfec.h"
 #include "customers/MedidasConfecReports.h"
+#include "foundation/FormControls.h"
 #include "platform/os/Paths.h"
+#include "platform/print/PagedDocument.h"
 #include "platform/print/ReportOutput.h"
 #include "support/TempDir.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <vector>
 
@@ -135,6 +140,59 @@ TEST_F(MedidasConfecTest, ThreeSheetsPrintThreeTicketsOfEachKind)
             EXPECT_FALSE(texto.contains("Revisão")) << "the skate ticket has its own stages";
         }
     }
+}
+
+TEST_F(MedidasConfecTest, ATicketPrintsTheSheetAsTheFormShowsItBeforeItIsSaved)
+{
+    const struct {
+        const char* nome;
+        bool guardada;  // sheet 1 stored before the form opens
+        QStringList digitado;  // number, seller, chest
+        QStringList impresso;
+    } casos[] = {
+        {"newSheet", false, {"77", "3", "87"}, {"Talão : 77", "3 - CARLOS", "Peito : 87"}},
+        {"storedSheetChanged", true, {"", "", "99"}, {"Talão : 1", "3 - CARLOS", "Peito : 99"}},
+    };
+    const QString guardado = "Peito : " + foundation::textoNumero(102.5, 1);
+    test::TempDir pasta;
+    abre();
+    posiciona(5);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::readRows("Brixel", "DELETE FROM Clifor_MedidasConfec");
+        if (c.guardada) folha(1, 3, "S");
+        const QStringList antes = test::readRows("Brixel", "SELECT * FROM Clifor_MedidasConfec");
+        TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+        f.show();
+        const char* caixas[] = {"DbeNumero", "DbeVendedor", "DbeJqt_Peito"};
+        for (int i = 0; i < 3; ++i) {
+            if (c.digitado[i].isEmpty()) continue;
+            auto* caixa = f.findChild<QLineEdit*>(QLatin1String(caixas[i]));
+            caixa->selectAll();
+            QTest::keyClick(caixa, Qt::Key_Delete);
+            QTest::keyClicks(caixa, c.digitado[i]);
+        }
+        const QString arquivo = pasta.file(QString::fromLatin1(c.nome));
+        int previews = 0;
+        modal = [&](QDialog& d) {
+            if (auto* salva = qobject_cast<QFileDialog*>(&d)) {
+                salva->selectFile(arquivo);
+                d.setResult(QDialog::Accepted);
+            } else if (d.objectName() == print::kPreviewObjectName) {
+                ++previews;
+                d.findChild<QAction*>(print::kSavePdfActionName)->trigger();
+            }
+        };
+        f.BtnImprimeJaqueta->click();
+        EXPECT_EQ(previews, 1);
+        const QString texto = test::pdfText(arquivo + ".pdf").simplified();
+        for (const QString& t : c.impresso) EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        EXPECT_FALSE(texto.contains(guardado));
+        EXPECT_EQ(texto.count("Talão :"), 1) << "one sheet, one ticket";
+        EXPECT_EQ(test::readRows("Brixel", "SELECT * FROM Clifor_MedidasConfec"), antes) << "printing saves nothing";
+        f.BtnCancelarClick();
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 // The form and the tickets share one list of measurements: each is typed in its own box, stored in

@@ -150,14 +150,14 @@ TEST_F(MunicipalityCodeTest, CitiesAndStatesMatchAsTheRulesSay)
     uf("GO", "52");
     cliente(1, 1, "RS", "Porto Alegre", "RS", "canoas");          // mixed case: both addresses
     cliente(1, 2, "rs", "Porto Alegre", {}, {}, "9999999");      // lower-case state: unchanged
-    cliente(1, 3, "SC", "São josé");                             // accent in another case: unmatched
+    cliente(1, 3, "SC", "Sao jose");                             // case and accents do not count
     cliente(1, 4, "SC", "SÃO JOSÉ", "GO", "Bom Jesus");          // one name in two states
     cliente(2, 1, "SC", "bom jesus", "XX", "Canoas", "1111111"); // another branch; unknown state kept
     cliente(3, 9, "RS", "Caxias do Sul", {}, {}, "4300000");     // a code already there is overwritten
     const ResultadoCorrecao r = CorrigeCodMunicipios();
-    EXPECT_EQ(codigos(), QStringList({"1|1|4314902|4304606", "1|2|9999999|", "1|3||", "1|4|4216602|5203203",
+    EXPECT_EQ(codigos(), QStringList({"1|1|4314902|4304606", "1|2|9999999|", "1|3|4216602|", "1|4|4216602|5203203",
                                       "2|1|4217204|", "3|9|4305108|"}));
-    EXPECT_EQ(r.corrigidos, 4);
+    EXPECT_EQ(r.corrigidos, 5);
     EXPECT_TRUE(r.bloqueados.isEmpty());
 }
 

@@ -19,7 +19,8 @@ protected:
                                            {"2705804", "OLHO D'ÁGUA DAS FLORES"},
                                            {"2201903", "BOM JESUS"},
                                            {"4302808", "BOM JESUS"},
-                                           {"3509502", "CAMPINAS"}})
+                                           {"3509502", "CAMPINAS"},
+                                           {"3547809", "Santo André"}})
             test::insertRow(pasta, "MUNIC", {{"CoMunicipio", codigo}, {"NoMunicipio", nome}});
     }
 };
@@ -30,7 +31,7 @@ struct Caso {
     const char* esperado;
 };
 
-TEST_F(MunicipiosTest, FindsTheMunicipalityOfTheStateByItsExactUpperCasedName)
+TEST_F(MunicipiosTest, FindsTheMunicipalityOfTheStateByItsNameIgnoringCaseAndAccents)
 {
     const Caso casos[] = {
         {"sao paulo", "sp", "3550308"},  // typed in lower case
@@ -41,7 +42,10 @@ TEST_F(MunicipiosTest, FindsTheMunicipalityOfTheStateByItsExactUpperCasedName)
         {"Bom Jesus", "SP", ""},  // not in that state
         {"Bom Jesus", "XX", ""},  // unknown state: nothing, not any state
         {"Bom Jesus", "", ""},
-        {"Campinas ", "SP", ""},  // exact text
+        {"Campinas", "SP", "3509502"},
+        {"SANTO ANDRE", "SP", "3547809"},  // stored in mixed case with an accent
+        {"santo andré", "SP", "3547809"},
+        {"Campinas ", "SP", ""},  // every other character counts
         {"CAMP", "SP", ""},
         {"", "SP", ""},
     };

@@ -34,7 +34,7 @@ protected:
     TLimiteCodigo dialogo;
 };
 
-TEST_F(LimiteCodigoTest, ChoosingAKindProposesItsLastCodePlusOne)
+TEST_F(LimiteCodigoTest, ChoosingAKindProposesItsNextCode)
 {
     EXPECT_EQ(dialogo.windowTitle(), "Intervalo de Codigos");
     EXPECT_EQ(rotulo("LblClU"), "000000");  // until the caller fills it
@@ -50,10 +50,14 @@ TEST_F(LimiteCodigoTest, ChoosingAKindProposesItsLastCodePlusOne)
     EXPECT_EQ(dialogo.Edit1->text(), "1501");
     EXPECT_TRUE(dialogo.Edit1->isReadOnly());
     escolhe(5);
-    EXPECT_EQ(dialogo.Edit1->text(), "1");
+    EXPECT_EQ(dialogo.Edit1->text(), "82000") << "a range never used starts at its first code";
+    dialogo.PreencheLinha(1, 1000, 1999, 1000, 1003);  // the caller found 1001 and 1002 taken
+    escolhe(1);
+    EXPECT_EQ(dialogo.Edit1->text(), "1003");
+    escolhe(5);
     dialogo.findChild<QPushButton*>("BotaoOK")->click();
     EXPECT_EQ(dialogo.result(), QDialog::Accepted);
-    EXPECT_EQ(dialogo.Edit1->text(), "1");  // what the caller reads
+    EXPECT_EQ(dialogo.Edit1->text(), "82000");  // what the caller reads
     EXPECT_TRUE(mensagens.isEmpty());
 }
 

@@ -74,21 +74,41 @@ TEST_F(ImpressaoPertisTest, TheDetailedQuoteExportsToEveryFormat)
 
 TEST_F(ImpressaoPertisTest, TheSimpleQuoteCollapsesTheItemsAndPricesThemWithTheHeaderTotals)
 {
+    // One line per kind whatever the number of rows of the last kind (one, two or three).
     const struct {
         const char* nome;
         const char* tipo;
         int codigo;
-        const char* sql;
+        std::function<void()> prepara;
         QStringList linhas;  // the item lines, code and description and total
         QString total;
     } casos[] = {
-        {"servicesOnly", "Osv", 18, "UPDATE OrcaOfic SET ValorMO = 130 WHERE Codigo = 18", {"900 SERVIÇOS 130,00"}, "130,00"},
-        {"headerTotalsWin", "Osv", 16, "UPDATE OrcaOfic SET ValorPecas = 500, ValorMO = 20 WHERE Codigo = 16",
+        {"servicesOnly", "Osv", 18, [this] { executa("UPDATE OrcaOfic SET ValorMO = 130 WHERE Codigo = 18"); },
+         {"900 SERVIÇOS 130,00"}, "130,00"},
+        {"headerTotalsWin", "Osv", 16,
+         [this] { executa("UPDATE OrcaOfic SET ValorPecas = 500, ValorMO = 20 WHERE Codigo = 16"); },
          {"101 MATERIAIS 500,00", "900 SERVIÇOS 20,00"}, "520,00"},
+        {"partThenTwoServices", "Osv", 17,
+         [this] {
+             executa("UPDATE OrcaOfic SET ValorPecas = 35.5, ValorMO = 200 WHERE Codigo = 17");
+             PrintoutFixture::item("Osv", 17, "Serv", 3, 900, "MAO DE OBRA ELETRICA", 1, 80, 80);
+         },
+         {"101 MATERIAIS 35,50", "900 SERVIÇOS 200,00"}, "235,50"},
+        {"partThenThreeServices", "Osv", 17,
+         [this] { PrintoutFixture::item("Osv", 17, "Serv", 4, 900, "REVISAO", 1, 40, 40); },
+         {"101 MATERIAIS 35,50", "900 SERVIÇOS 200,00"}, "235,50"},
+        {"twoPartsOnly", "Osv", 18,
+         [this] {
+             executa("DELETE FROM OrcaOfii WHERE NumOrca = 18");
+             executa("UPDATE OrcaOfic SET ValorPecas = 207.3, ValorMO = 0 WHERE Codigo = 18");
+             PrintoutFixture::item("Osv", 18, "Peca", 1, 102, "CORREIA DENTADA", 1, 120, 120);
+             PrintoutFixture::item("Osv", 18, "Peca", 2, 101, "FILTRO DE OLEO", 2, 43.65, 43.65);
+         },
+         {"102 MATERIAIS 207,30"}, "207,30"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        executa(c.sql);
+        c.prepara();
         const QString texto = pertis(QString::fromLatin1(c.tipo), c.codigo, int(printouts::PertisDocument::OrcamentoSimples));
         QStringList linhas;
         for (const QString& l : texto.split(QLatin1Char('\n')))

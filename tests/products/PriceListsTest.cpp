@@ -134,6 +134,22 @@ TEST_F(PriceListsTest, CustomerListsFollowTheSavedListsOnly)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
+TEST_F(PriceListsTest, AListChangeSavesWhereNoCustomerPriceWasEverStored)
+{
+    // A database this program made holds no customer price table until something stores one.
+    instalacao(86);
+    precos(101, {{"LISTA1", 10.0}, {"LISTA4", 10.0}});
+    altera(101);
+    digitaESai(FoCadProduto->TsListaPreco, "DbeLISTA1", "12");
+    digitaESai(FoCadProduto->TsListaPreco, "DbeLISTA4", "11");
+    preencheObrigatorios("FILTRO DE OLEO");
+    clica("BotaoGravar");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT LISTA1, LISTA4 FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 101"),
+              QStringList{"12|11"});
+    EXPECT_TRUE(precoCli().isEmpty());
+}
+
 TEST_F(PriceListsTest, ListMarginsShowForTheSupervisorAt86)
 {
     instalacao(86);

@@ -153,6 +153,37 @@ TEST_F(PriceSheetTest, AFactorRewritesItsColumnAsARowWouldAt86)
     EXPECT_EQ(linha(102, "Margem1"), "12.01");
 }
 
+TEST_F(PriceSheetTest, AFactorLeftAsShownKeepsItsColumnAndAChangedOneCutsItsPrices)
+{
+    // The box shows 0,8334 for a stored 0,83335; the column was made with the stored factor.
+    readRows("Brixel", "UPDATE Margens SET Margem1 = 0.83335");
+    readRows("Brixel", "UPDATE Precos SET PrecoCompraLiq = 1000, Margem1 = 1199.97 WHERE Cod_Reduz = 102");
+    readRows("Brixel", "UPDATE Precos SET PrecoCompraLiq = 29.9999, Margem1 = 35.99 WHERE Cod_Reduz = 103");
+    const struct {
+        const char* nome;
+        QString texto;  // empty: the user tabs through the box
+        const char* fator;
+        QStringList margens;
+    } casos[] = {
+        {"tabbedThrough", {}, "0.83335", {"102|1199.97", "103|35.99"}},
+        {"typedAsShown", dec("0.8334"), "0.83335", {"102|1199.97", "103|35.99"}},
+        {"changed", "3", "3", {"102|333.33", "103|9.99"}},
+    };
+    mostra(101);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QApplication::setActiveWindow(FoCadProduto);
+        QLineEdit* e = planilha().EdMargens[0];
+        e->setFocus();
+        EXPECT_EQ(e->text(), c.texto.isEmpty() ? dec("0.8334") : e->text());
+        if (!c.texto.isEmpty()) e->setText(c.texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+        EXPECT_EQ(readRows("Brixel", "SELECT Margem1 FROM Margens"), QStringList{c.fator});
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Reduz, Margem1 FROM Precos WHERE Cod_Reduz IN (102, 103) ORDER BY Cod_Reduz"),
+                  c.margens);
+    }
+}
+
 TEST_F(PriceSheetTest, AZeroDivisorKeepsItsColumnAndSaysSo)
 {
     mostra(101);

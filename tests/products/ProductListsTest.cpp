@@ -117,6 +117,36 @@ TEST_F(ProductListsTest, EachCodeBoxListsItsTableAndAChoiceIsSaved)
     }
 }
 
+TEST_F(ProductListsTest, AnOriginTheListLacksIsRefusedAtTheSave)
+{
+    const struct {
+        const char* digitado;
+        const char* mensagem;  // empty: saved
+        const char* gravado;
+    } casos[] = {
+        {"9", "Campo origem do produto deve ser preenchido!", "0"},
+        {"", "Campo origem do produto deve ser preenchido!", "0"},
+        {"1", "", "1"},
+    };
+    readRows("Brixel", "UPDATE Estproma SET SIT_TRIBUT = '0' WHERE Filial = 1 AND Cod_Reduz = 102");
+    abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        mensagens.clear();
+        altera(102);
+        preencheObrigatorios("CORREIA DENTADA");
+        auto* caixa = filho<QLineEdit>("DbeSit_Tribut");
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClicks(caixa, c.digitado);
+        clica("BotaoGravar");
+        EXPECT_EQ(mensagens.join('|'), c.mensagem);
+        EXPECT_EQ(valor("SELECT SIT_TRIBUT FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 102"), c.gravado);
+        if (!FoCadProduto->ModoDocumento.isEmpty()) clica("BotaoCancelar");
+    }
+}
+
 TEST_F(ProductListsTest, ALevelListIsReadAgainAsItDropsDownAndConsultingChoosesNothing)
 {
     TFoCadProduto& f = abre();

@@ -167,7 +167,7 @@ TEST(PriceSheetRules, MarginPricesCutToTheCentByInstallation)
         {132, "10.01", 0.8, "12.51"}, {277, "95.5", 0.8, "119.37"}, {132, "12", 1.2, "10"},
         {132, "1", 3, "0.33"},        {132, "10", 0, nullptr},      {86, "10.01", 20, "12.01"},
         {239, "10", 20, "12"},        {86, "10", 0, "10"},          {86, "0.07", 10, "0.07"},
-        {86, "19.99", 15, "22.98"},
+        {86, "19.99", 15, "22.98"},   {132, "29.9999", 3, "9.99"},  {132, "1000", 0.83335, "1199.97"},
     };
     for (const Caso& k : casos) {
         const std::optional<Currency> preco = MarginPrice(k.instalacao, v(k.liquido), k.fator);

@@ -308,6 +308,25 @@ TEST_F(SaldosPorProdutoTest, CompanyListSkipsTheCurrentStoreAndNamesTheStores)
     EXPECT_EQ(titulos(f).first(), "Lj.");
 }
 
+TEST_F(SaldosPorProdutoTest, OnApprovalItemsWithoutASaleCodeCountInEveryStore)
+{
+    // Items brought from elsewhere may hold no sale code at all (NULL), not an empty one.
+    listaDeEmpresas();
+    tamanhos(101, {"P"});
+    saldoEm("Brixel", 101, 1, "P", 5);
+    saldoEm(emp2, 101, 1, "P", 6);
+    for (const QString& pasta : {QStringLiteral("Brixel"), emp2}) {
+        entregaEm(pasta, {1, 101, 1, "P", 2});
+        entregaEm(pasta, {2, 101, 1, "P", 3, 55});
+        entregaEm(pasta, {3, 101, 1, "P", 4, 54, "S"});  // sold
+        db::Database::at(pasta).exec(QStringLiteral("UPDATE Notai SET COD_VENDA = NULL WHERE Num_Nota = 2"));
+    }
+    TfoConsSaldosPorProduto& f = consulta(101, true);
+    EXPECT_EQ(grade(f), (QStringList{"AZUL (1)|1|P:5,00 Con:5,00 Nome Loja:LOJA CENTRO",
+                                     "AZUL (1)|2|P:6,00 Con:5,00 Nome Loja:LOJA NORTE"}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
 TEST_F(SaldosPorProdutoTest, AStoreThatCannotBeReadEndsTheRunKeepingTheRowsReadBefore)
 {
     listaDeEmpresas(true);

@@ -6,6 +6,7 @@
 #include "foundation/SelecaoMultipla.h"
 #include "platform/os/Clock.h"
 #include "services/MaterialSheetOrder.h"
+#include "support/RefusedWrites.h"
 #include "support/Workers.h"
 
 #include <QMenu>
@@ -135,6 +136,22 @@ TEST_F(MaterialSheetOrderTest, WithoutSettingsOrCustomerNothingIsWrittenAndNoNum
                                       "Filial nao cadastrada no arquivo PedidCfg"}));
     EXPECT_TRUE(pedidos().isEmpty());
     EXPECT_TRUE(linhas("SELECT Num_Pdcp FROM Pdcpi").isEmpty());
+}
+
+TEST_F(MaterialSheetOrderTest, ALineThatCannotBeWrittenLeavesNoOrderAndNoUsedNumber)
+{
+    item(1, 7, {.item = 1, .produto = 101, .inicial = 2, .unitario = 10});
+    const RefusedWrites falha{"falha", "Pdcpi", "INSERT", "disco cheio", "NEW.Num_Item = 6"};
+    refuseWrites(db::Database::at("Brixel"), falha);
+    EXPECT_EQ(services::gravaPedidoFicha(1, 7, 10), 0);
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_TRUE(mensagens.last().contains("disco cheio")) << mensagens.last().toStdString();
+    EXPECT_TRUE(pedidos().isEmpty());
+    EXPECT_TRUE(linhas("SELECT Num_Pdcp FROM Pdcpi").isEmpty());
+    EXPECT_EQ(ultimo(), "41");
+
+    allowWrites(db::Database::at("Brixel"), falha);
+    EXPECT_EQ(services::gravaPedidoFicha(1, 7, 10), 42) << "the number was not used up";
 }
 
 TEST_F(MaterialSheetOrderTest, ANumberTheCustomerAlreadyHasIsPassedOver)

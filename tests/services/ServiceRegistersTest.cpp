@@ -5,6 +5,7 @@
 
 #include "services/ServiceRegisters.h"
 #include "shell/FormulariosMenu.h"
+#include "support/Workers.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -93,6 +94,31 @@ TEST_F(ServiceRegistersTest, TheFirstRecordOfAnEmptyTableGetsCodeOneAndTheNextTh
         EXPECT_EQ(linhas(QStringLiteral("SELECT %1 FROM %2 WHERE Codigo = 8").arg(QLatin1String(c.campo), QLatin1String(c.tabela))),
                   QStringList{"OITAVO"});
         EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    }
+}
+
+TEST_F(ServiceRegistersTest, ACodeAnotherWorkstationTakesAfterIncluirIsPassedOverAtGravar)
+{
+    // The registers numbered at "Gravar": the code shown at "Incluir" is only a proposal.
+    const RegisterCase casos[] = {
+        {Registro::Marca, "marca", "Marcas", "Descricao", "EdDescricao"},
+        {Registro::TipoServico, "tipo", "TipoServ", "Descricao", "EdDescricao"},
+    };
+    for (const RegisterCase& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SimpleRegisterForm* f = abre(c.registro);
+        clica(f, "BotaoIncluir");
+        EXPECT_EQ(filho<QLineEdit>(f, "EdCodigo")->text(), "1");
+        const QList<QByteArray> outra = runWorkers(QStringLiteral(SERVICE_WORKER_PATH),
+                                                   {{"codigo", pasta, c.tabela, c.campo, "DA OUTRA ESTACAO"}});
+        ASSERT_EQ(outra.value(0).trimmed(), "1");
+        digita(f, c.caixa, QStringLiteral("DESTA ESTACAO"));
+        clica(f, "BotaoGravar");
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+        EXPECT_FALSE(f->editing());
+        EXPECT_EQ(linhas(QStringLiteral("SELECT Codigo, %1 FROM %2 ORDER BY Codigo").arg(QLatin1String(c.campo),
+                                                                                       QLatin1String(c.tabela))),
+                  (QStringList{"1|DA OUTRA ESTACAO", "2|DESTA ESTACAO"}));
     }
 }
 

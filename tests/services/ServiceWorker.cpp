@@ -8,6 +8,8 @@
 //   in that period to a file of the program folder and writes the report's text out;
 // - "ficha <folder> <n>" includes n material sheets of branch 1 for customer 10, as Incluir
 //   does, and prints their numbers;
+// - "codigo <folder> <table> <field> <text>" includes one record of a register numbered by the
+//   highest code + 1, with the text in the field, and prints its code;
 // - "pedidoficha <folder> <n>" generates n sales orders of sheet 7 of branch 1 for customer 10,
 //   answering OK to every question, and prints their numbers.
 #include "core/Contexto.h"
@@ -144,6 +146,8 @@ int main(int argc, char* argv[])
             agenda(args[1], QDate::fromString(args[2], Qt::ISODate));
         else if (args.size() == 3 && args[0] == QLatin1String("registers"))
             registros(args[1], args[2]);
+        else if (args.size() == 5 && args[0] == QLatin1String("codigo"))
+            std::printf("%d\n", comCodigoNovo(args[1], args[2], args[3], args[4]));
         else if (args.size() == 4 && args[0] == QLatin1String("servicos"))
             servicos(args[1], args[2], args[3]);
         else if (args.size() == 3 && args[0] == QLatin1String("ficha"))
@@ -152,7 +156,8 @@ int main(int argc, char* argv[])
             pedidosFicha(args[1], args[2].toInt());
         else {
             std::fprintf(stderr,
-                         "uso: agenda <pasta> <dia> | registers <pasta> <marca> | servicos <pasta> <de> <ate>"
+                         "uso: agenda <pasta> <dia> | registers <pasta> <marca> | codigo <pasta> <tabela> <campo> <texto>"
+                         " | servicos <pasta> <de> <ate>"
                          " | ficha <pasta> <n> | pedidoficha <pasta> <n>\n");
             return 2;
         }

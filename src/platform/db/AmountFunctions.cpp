@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -22,13 +23,13 @@ void cutFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 double truncatedAmount(double value, int decimals)
 {
+    // The value is first brought to a millionth of its last kept place, which takes away the
+    // noise of binary fractions (12.5125 held as 12.51249999...) and nothing a figure can mean;
     // nearbyint rounds ties to even, as the server's round() of a double does.
-    const double tenThousandths = std::nearbyint(value * 10000);
-    if (!(std::fabs(tenThousandths) < 9.2e18)) return value;
-    const auto raw = static_cast<std::int64_t>(tenThousandths);
-    std::int64_t unit = 1;
-    for (int i = decimals < 0 ? 0 : decimals; i < 4; ++i) unit *= 10;
-    return static_cast<double>(raw / unit * unit) / 10000;
+    const int kept = std::clamp(decimals, 0, 4);
+    const double fine = std::nearbyint(value * std::pow(10.0, kept + 6));
+    if (!(std::fabs(fine) < 9.2e18)) return value;
+    return static_cast<double>(static_cast<std::int64_t>(fine) / 1000000) / std::pow(10.0, kept);
 }
 
 void registerAmountFunctions(sqlite3* db)

@@ -175,6 +175,10 @@ Statement& Database::prepare(const QString& sql)
 
 int Database::exec(const QString& sql, const QVariantList& params)
 {
+    // A statement that makes, changes or drops a table takes it as it stands.
+    static const QRegularExpression schema(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!schema.match(sql).hasMatch()) ensureTablesOf(sql);
     std::unique_ptr<Statement> st = engine_->prepare(sql);
     st->bindAll(params);
     while (st->step()) {}

@@ -44,7 +44,8 @@ public:
 
     // A prepared statement kept for reuse; reset and ready to bind.
     Statement& prepare(const QString& sql);
-    // Runs a statement to its end; returns the number of rows it changed.
+    // Runs a statement to its end, the registered tables it names made first, as a query does
+    // (not for CREATE, ALTER or DROP); returns the number of rows it changed.
     int exec(const QString& sql, const QVariantList& params = {});
 
     bool inTransaction() const { return depth_ > 0; }

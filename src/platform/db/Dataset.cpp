@@ -395,11 +395,15 @@ void Dataset::deleteRecord()
     run(beforeDelete);
     current_.decode();
     Row next;
-    if (doDelete(current_, next)) {
-        applyRow(next);
-        bof_ = eof_ = false;
-    } else {
+    // Deleting the last row leaves the one before it current, at the end, so that a walk which
+    // deletes as it goes stops there.
+    const AfterDelete after = doDelete(current_, next);
+    if (after == AfterDelete::Empty) {
         setEmpty();
+    } else {
+        applyRow(next);
+        bof_ = false;
+        eof_ = after == AfterDelete::Preceding;
     }
     run(afterDelete);
     run(afterScroll);

@@ -172,9 +172,10 @@ protected:
     virtual void doEdit(Row& current) = 0;            // lock and read the record again
     virtual void doCancelEdit() = 0;                  // release what doEdit took
     virtual Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) = 0;
-    // Deletes the record; fills `next` with the record that becomes current (the following
-    // one, else the preceding one) and returns false when none is left.
-    virtual bool doDelete(const Row& row, Row& next) = 0;
+    // Deletes the record and fills `next` with the record that becomes current: the following
+    // one, else the preceding one (the dataset is then at its end), else none.
+    enum class AfterDelete { Empty, Following, Preceding };
+    virtual AfterDelete doDelete(const Row& row, Row& next) = 0;
     // After post or delete, or when a record became current by a search: position the
     // provider on this record (or on the nearest one when it is gone).
     virtual void doPositionOn(const Row& row) = 0;

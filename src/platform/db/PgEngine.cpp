@@ -373,9 +373,10 @@ void PgEngine::ensureSharedObjects()
         " AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ptbr_ci' AND collnamespace = "
         "'public'::regnamespace) AND (SELECT count(*) FROM pg_proc WHERE proname IN ('plx_fold', 'plx_ci', 'ifnull', "
         "'plx_cut') AND pronamespace = 'public'::regnamespace) = 7 AND ($1 = '' OR EXISTS (SELECT 1 FROM pg_namespace WHERE "
-        "nspname = $1))";
+        "nspname = $1)) AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'plx_cut' AND pronamespace = "
+        "'public'::regnamespace AND prosrc = $2)";
     const QByteArray ownSchema = private_ ? QByteArray() : schema_.toUtf8();  // temporary tables have theirs
-    if (PgResult(conn_, pg::execParams(conn_, check.constData(), {ownSchema}, limitMs_)).text(0, 0) ==
+    if (PgResult(conn_, pg::execParams(conn_, check.constData(), {ownSchema, kCutFunctionServerBody}, limitMs_)).text(0, 0) ==
         QLatin1String("t"))
         return;
     auto exec = [this](const QByteArray& sql) { PgResult(conn_, run(sql)); };
@@ -394,7 +395,9 @@ void PgEngine::ensureSharedObjects()
         exec(kFoldFunctionSql);
         for (const char* sql : kOrderFunctionsSql) exec(sql);
         exec(kIfNullSql);
-        exec(kCutFunctionServerSql);
+        exec(QByteArray("CREATE OR REPLACE FUNCTION public.plx_cut(double precision, integer) RETURNS double "
+                        "precision LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS '") +
+             kCutFunctionServerBody + "'");
         if (!private_) exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
         exec("COMMIT");
     } catch (...) {

@@ -321,7 +321,7 @@ Row Query::doPost(bool inserting, const Row&, const Row& after, const QVector<bo
     return r;
 }
 
-bool Query::doDelete(const Row& row, Row& next)
+Dataset::AfterDelete Query::doDelete(const Row& row, Row& next)
 {
     requireCached();
     const int i = indexOf(row.id);
@@ -329,11 +329,12 @@ bool Query::doDelete(const Row& row, Row& next)
     rows_.erase(rows_.begin() + i);
     if (rows_.empty()) {
         pos_ = -1;
-        return false;
+        return AfterDelete::Empty;
     }
-    pos_ = qMin(i, int(rows_.size()) - 1);
+    const bool following = i < int(rows_.size());
+    pos_ = following ? i : i - 1;
     next = rows_[pos_];
-    return true;
+    return following ? AfterDelete::Following : AfterDelete::Preceding;
 }
 
 }  // namespace plexon::db

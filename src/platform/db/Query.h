@@ -60,7 +60,7 @@ protected:
     void doEdit(Row& current) override;
     void doCancelEdit() override {}
     Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) override;
-    bool doDelete(const Row& row, Row& next) override;
+    AfterDelete doDelete(const Row& row, Row& next) override;
     void doPositionOn(const Row& row) override;
 
 private:

@@ -680,7 +680,7 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
     return stored;
 }
 
-bool Table::doDelete(const Row& row, Row& next)
+Dataset::AfterDelete Table::doDelete(const Row& row, Row& next)
 {
     {
         RecordLock lock = db_->lockRecord(definition_.name, lockKey(row));
@@ -702,7 +702,7 @@ bool Table::doDelete(const Row& row, Row& next)
         buf_.assign(after.begin(), after.end());
         pos_ = 0;
         next = buf_.front();
-        return true;
+        return AfterDelete::Following;
     }
     std::vector<Row> before = fetch(false, &key, false, chunk_);
     startHeld_ = int(before.size()) < chunk_;
@@ -710,11 +710,11 @@ bool Table::doDelete(const Row& row, Row& next)
         buf_.assign(before.rbegin(), before.rend());
         pos_ = buf_.size() - 1;
         next = buf_.back();
-        return true;
+        return AfterDelete::Preceding;
     }
     buf_.clear();
     pos_ = 0;
-    return false;
+    return AfterDelete::Empty;
 }
 
 void Table::doInitRecord(Row& row)

@@ -127,6 +127,42 @@ TEST_F(QueryTest, CachedUpdatesNeverWriteToTheTable)
     EXPECT_EQ(check.fieldByName("Cliente").asString(), "Ana");
 }
 
+TEST_F(QueryTest, AWalkThatDeletesAsItGoesVisitsEachRowOnceAndStopsAtTheEnd)
+{
+    // Rows of branch 1 are 1, 2 and 3: deleting brings the following row under the cursor, and
+    // deleting the last one reaches the end, with the one before it current.
+    const struct {
+        const char* name;
+        QList<int> deleted;
+        QList<int> visited;
+        QList<int> left;
+    } cases[] = {
+        {"last", {3}, {1, 2, 3}, {1, 2}},
+        {"lastTwo", {2, 3}, {1, 2, 3}, {1}},
+        {"all", {1, 2, 3}, {1, 2, 3}, {}},
+        {"middle", {2}, {1, 2, 3}, {1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query q(dir.path(), "SELECT Numero FROM Pedido WHERE Filial = 1 ORDER BY Numero");
+        q.setCachedUpdates(true);
+        q.open();
+        QList<int> visited;
+        for (q.first(); !q.eof();) {
+            const int numero = q.fieldByName("Numero").asInteger();
+            visited << numero;
+            if (c.deleted.contains(numero))
+                q.deleteRecord();
+            else
+                q.next();
+        }
+        EXPECT_EQ(visited, c.visited);
+        QList<int> left;
+        for (q.first(); !q.eof(); q.next()) left << q.fieldByName("Numero").asInteger();
+        EXPECT_EQ(left, c.left);
+    }
+}
+
 TEST_F(QueryTest, ACachedAppendGoesAfterTheLastRowAndAnInsertBeforeTheCurrentOne)
 {
     Query q(dir.path(), "SELECT Numero, Cliente FROM Pedido WHERE 1 = 0");

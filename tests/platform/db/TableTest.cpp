@@ -850,8 +850,10 @@ TEST_F(TableTest, DeleteMovesToTheFollowingRecord)
     t.findKey({1, 2});
     t.deleteRecord();
     EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 3);
+    EXPECT_FALSE(t.eof());
     t.deleteRecord();
     EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 1) << "no following record: the preceding one";
+    EXPECT_TRUE(t.eof()) << "a walk that deletes as it goes ends after the last record";
     t.deleteRecord();
     EXPECT_TRUE(t.isEmpty());
 }
