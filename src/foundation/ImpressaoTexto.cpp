@@ -85,6 +85,7 @@ struct Trabalho {
     QChar destino;
     bool terminalServer = false;
     QString spool;  // Windows form of the spool file of a spooled job
+    QString titulo;  // the report's, from its first page header: the preview's title
     print::RawOutput saida;
     std::unique_ptr<print::GraphicJob> grafico;
     std::unique_ptr<print::PrintProgress> progresso;
@@ -253,7 +254,8 @@ void mostraSpool(const Trabalho& t)
 {
     const QString local = os::Paths::localPath(t.spool);
     if (t.destino == kDestinoVisualizar) {
-        print::showSpoolPreview(local, QDir::toNativeSeparators(local));
+        const QString titulo = t.titulo.trimmed();
+        print::showSpoolPreview(local, titulo.isEmpty() ? QDir::toNativeSeparators(local) : titulo);
         return;
     }
     QFile spool(local);
@@ -311,6 +313,7 @@ void IniciaImpressao()
     }
     EstadoImpressao& e = impressao();
     t.ativo = true;
+    t.titulo.clear();
     t.modo = e.ModoImpressao;
     t.destino = e.DestinoImpressao;
     t.terminalServer = false;
@@ -361,6 +364,7 @@ void ImprimeTexto(int Linha, int Coluna, const QString& Texto)
 
 void ImprimeCabecalho(const QString& Titulo, const QString& Subtitulo)
 {
+    if (trabalho().titulo.isEmpty()) trabalho().titulo = Titulo;
     DescarregaPagina();
     LimpaPagina();
     EstadoImpressao& e = impressao();

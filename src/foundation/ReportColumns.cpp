@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace plexon::foundation {
@@ -110,20 +112,32 @@ ColunasDaPagina ColunasImpressas(const QTableView* grid, int largura)
         for (const ColunaImpressa& c : colunas) total += c.Largura;
         return total;
     };
+    // The columns that fit at their least width stay, from the first; the room left over is
+    // shared in proportion to what each column gives up.
     QList<int> minimas;
     for (const ColunaImpressa& c : colunas) minimas << qMin(c.Largura, kLarguraMinimaColuna);
-    while (ocupa() > largura) {
-        int larga = -1;
-        for (int i = 0; i < colunas.size(); ++i)
-            if (colunas[i].Largura > minimas[i] && (larga < 0 || colunas[i].Largura > colunas[larga].Largura)) larga = i;
-        if (larga >= 0) {
-            --colunas[larga].Largura;
-        } else if (colunas.size() > 1) {
-            pagina.foraDaPagina.prepend(colunas.takeLast().Titulo);
-            minimas.removeLast();
-        } else {
-            colunas[0].Largura = qMax(1, largura);
+    auto somaMinimas = [&minimas] { return std::accumulate(minimas.begin(), minimas.end(), 0); };
+    while (colunas.size() > 1 && somaMinimas() + int(colunas.size()) - 1 > largura) {
+        pagina.foraDaPagina.prepend(colunas.takeLast().Titulo);
+        minimas.removeLast();
+    }
+    if (ocupa() > largura) {
+        const int sobra = qMax(0, largura - (int(colunas.size()) - 1) - somaMinimas());
+        int cedido = 0;
+        for (int i = 0; i < colunas.size(); ++i) cedido += colunas[i].Largura - minimas[i];
+        int restante = sobra;
+        for (int i = 0; i < colunas.size(); ++i) {
+            const int parte = cedido > 0 ? int(qint64(colunas[i].Largura - minimas[i]) * sobra / cedido) : 0;
+            restante -= parte;
+            colunas[i].Largura = qMax(1, minimas[i] + parte);
         }
+        while (restante > 0 && ocupa() < largura) {  // what the rounding left, to the widest
+            auto larga = std::max_element(colunas.begin(), colunas.end(),
+                                          [](const auto& l, const auto& r) { return l.Largura < r.Largura; });
+            ++larga->Largura;
+            --restante;
+        }
+        if (colunas.size() == 1) colunas[0].Largura = qMin(colunas[0].Largura, qMax(1, largura));
     }
     int posicao = 1;
     for (ColunaImpressa& c : colunas) {

@@ -25,9 +25,9 @@ struct ColunaImpressa {
 
 // The grid's visible columns in display order laid out on a page `largura` characters wide:
 // each as wide as its width in pixels divided by 6, one blank between columns. Columns that
-// together pass the page are narrowed, the widest first, down to kLarguraMinimaColuna (or
-// their own width when less); those that still do not fit are left out, from the last, and
-// named in `foraDaPagina`.
+// together pass the page are narrowed in proportion to their widths, none below
+// kLarguraMinimaColuna (or its own width when less); those that do not fit even so are left
+// out, from the last, and named in `foraDaPagina`.
 struct ColunasDaPagina {
     QList<ColunaImpressa> colunas;
     QStringList foraDaPagina;

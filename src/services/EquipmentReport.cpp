@@ -25,7 +25,7 @@ std::unique_ptr<print::BandedReport> RelacaoEquipamentos(const QString& banco)
     cabecalho.label(QStringLiteral("RELAÇÃO DE EQUIPAMENTOS DO CONTROLE DE ORDENS DE SERVIÇO"), 0, 0, 190, 12, true)
         .align = Qt::AlignHCenter;
     cabecalho.rule(0, 9, 190);
-    cabecalho.label(QStringLiteral("Código"), 0, 11, 20, 9, true);
+    cabecalho.label(QStringLiteral("Código"), 0, 11, 20, 9, true).align = Qt::AlignRight;  // over its codes
     cabecalho.label(QStringLiteral("Descrição"), 25, 11, 110, 9, true);
     cabecalho.label(QStringLiteral("Modelo"), 140, 11, 50, 9, true);
     cabecalho.rule(0, 16, 190);

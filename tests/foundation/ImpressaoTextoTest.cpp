@@ -171,8 +171,8 @@ TEST_F(ImpressaoTextoTest, PreviewShowsTheSpoolAndOlderSpoolFilesAreCleaned)
     EXPECT_TRUE(QFile::exists(pasta + "/Outro.IMP"));
     QWidget* preview = janela("PreviewImpressao");
     ASSERT_NE(preview, nullptr);
-    // Titled with the file the program really wrote, not its Windows form.
-    EXPECT_EQ(preview->windowTitle(), QDir::toNativeSeparators(pasta + "/TMP453560562673611111111.IMP"));
+    // Titled with the report's name, not its temporary file's.
+    EXPECT_EQ(preview->windowTitle(), "RELAÇÃO DE ORÇAMENTOS");
     EXPECT_TRUE(preview->findChild<QPlainTextEdit*>("TextoImpressao")->toPlainText().contains("José da Conceição"));
 }
 

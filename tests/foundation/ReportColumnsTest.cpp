@@ -300,9 +300,9 @@ TEST_F(ReportColumnsTest, ReportNameThatLeavesTheFolderIsRefused)
     EXPECT_FALSE(QFile::exists(install.programFile("RelItens.cfg")));
 }
 
-// Columns wider together than the page are narrowed, the widest first, so that every column
-// chosen prints with a blank before the next; those that cannot fit even narrowed are named
-// before "Confirma Emissao".
+// Columns wider together than the page are narrowed in proportion, so that every column chosen
+// prints with a blank before the next; those that cannot fit even narrowed are named before
+// "Confirma Emissao".
 TEST_F(ReportColumnsTest, ColumnsWiderThanThePageAreNarrowedAndThoseThatCannotFitAreNamed)
 {
     const struct {
@@ -312,17 +312,17 @@ TEST_F(ReportColumnsTest, ColumnsWiderThanThePageAreNarrowedAndThoseThatCannotFi
         QStringList mensagens;
     } casos[] = {
         {{60, 600, 90},
-         "CÓDIGO     NOME                                                                      CIDADE",
-         "1          Cliente número 1                                                          CAMPINAS",
+         "CÓDIGO    NOME                                                                         CIDADE",
+         "1         Cliente número 1                                                             CAMPINAS",
          {"Confirma Emissao"}},
         {{60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60},
-         "CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME",
-         "1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente",
+         "CÓDIGO     NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME",
+         "1          Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente",
          {"Não cabem na página de 100 caracteres e não serão impressas as colunas: Cidade, Código, Nome, Cidade.",
           "Confirma Emissao"}},
         {{60, 300, 300, 60, 300, 300, 60, 300, 300, 60, 300, 300},
-         "CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME",
-         "1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente",
+         "CÓDIGO     NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME",
+         "1          Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente",
          {"Não cabem na página de 100 caracteres e não serão impressas as colunas: Cidade.", "Confirma Emissao"}},
     };
     const ui::GridColumn campos[] = {{"Cod", 60, "Código"}, {"Nome", 120, "Nome"}, {"Cidade", 90, "Cidade"}};

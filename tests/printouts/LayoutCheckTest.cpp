@@ -61,5 +61,49 @@ TEST_F(LayoutCheckTest, NoTextOfAnyDocumentPrintsOverAnotherOrPastThePage)
     EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// A long memo prints every line and what follows it comes after its last line; the blank
+// sheet, one fixed page, fits its observations in their box and marks the cut.
+TEST_F(LettersTest, ALongMemoPrintsEveryLineBeforeWhatFollowsIt)
+{
+    QStringList linhas, memo;
+    for (int i = 1; i <= 10; ++i) {
+        linhas << QStringLiteral("DEFEITO LINHA %1").arg(i, 2, 10, QLatin1Char('0'));
+        memo << linhas.last() + QStringLiteral(": RUÍDO NO MANCAL AO LIGAR");
+    }
+    const struct {
+        int instalacao, documento;
+        const char* campo;
+        const char* seguinte;
+        bool cortado;
+    } casos[] = {
+        {8, 0, "ServSolic", "OBSERVAÇÃO:", false},
+        {8, 2, "ServSolic", "HORAS TRABALHADAS:", false},
+        {8, 5, "ServSolic", "Observações", false},
+        {7, 0, "Observacoes", "O equipamento é desmontado", false},
+        {7, 2, "ServExec", "PEÇAS UTILIZADAS", false},
+        {7, 1, "Observacoes", "Solicitante:", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.instalacao).arg(c.documento).arg(QLatin1String(c.campo)).toStdString());
+        executa(QStringLiteral("UPDATE OrcaOfic SET %1 = ?").arg(QLatin1String(c.campo)), {memo.join(QLatin1Char('\n'))});
+        const QString texto = imprime(c.instalacao, QStringLiteral("Osv"), 16, item(c.documento));
+        const qsizetype seguinte = texto.indexOf(QString::fromUtf8(c.seguinte));
+        ASSERT_GE(seguinte, 0) << texto.toStdString();
+        if (c.cortado) {
+            EXPECT_TRUE(texto.contains(QStringLiteral("…"))) << texto.toStdString();
+            EXPECT_FALSE(texto.contains(linhas.last()));
+            EXPECT_LT(texto.indexOf(linhas.first()), seguinte);
+            continue;
+        }
+        qsizetype antes = -1;
+        for (const QString& l : linhas) {
+            const qsizetype onde = texto.indexOf(l);
+            EXPECT_GT(onde, antes) << l.toStdString() << "\n" << texto.toStdString();
+            antes = onde;
+        }
+        EXPECT_GT(seguinte, antes) << texto.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace plexon::test

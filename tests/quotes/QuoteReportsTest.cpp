@@ -2,6 +2,8 @@
 // back with pdftotext and compared with golden text files; the discount lines.
 #include "PrintoutFixture.h"
 
+#include "LayoutCheck.h"
+#include "LongTexts.h"
 #include "PdfText.h"
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportOutput.h"
@@ -51,6 +53,37 @@ TEST_F(QuoteReportsTest, EveryReportMatchesItsGoldenText)
         SCOPED_TRACE(c.golden);
         comparaComGolden(pdf(c.relatorio, c.tipo, c.codigo, c.golden).toUtf8(), c.golden);
     }
+}
+
+// Every report laid out with the texts real firms type: memos of ten lines, names and
+// addresses as long as their fields, 200 items. No two texts overlap, none passes the page.
+TEST_F(QuoteReportsTest, NoTextOfAnyReportPrintsOverAnotherOrPastThePage)
+{
+    alongaCampos("Filial", {"NOME", "FIL_ENDERE", "FIL_COMPLE", "FIL_BAIRRO", "FIL_CIDADE", "Email"});
+    alongaCampos("Clifor", {"NOME", "FANTASIA", "ENDERECO", "COMPLEMENTO", "BAIRRO", "CIDADE", "NOM_CONTAT"});
+    alongaCampos("OrcaOfic", {"NomeCondut", "CondPgto", "Prioridade", "Descricao", "ModeloEquip", "Serie_Equipto",
+                              "Observacoes", "Observacao", "ServSolic", "ServExec"});
+    alongaCampos("Resptec", {"Nome"});
+    alongaCampos("Marcas", {"Descricao"});
+    for (const auto& [tipo, codigo] : {std::pair{"Orc", 15}, std::pair{"Osv", 16}})
+        for (int n = 10; n < 210; ++n)
+            item(tipo, codigo, QLatin1String(n % 3 ? "Peca" : "Serv"), n, n % 3 ? 101 : 900, textoLongo(60), 1234.5,
+                 98765.43, 98765.43);
+    alongaCampos("OrcaOfii", {"Descr_Prod", "Descr_Prod2", "Referencia"});
+    const std::pair<RelatorioEditor, const char*> relatorios[] = {
+        {RelatorioEditor::OS_Eletronica, "Osv"}, {RelatorioEditor::OrcamentoPadrao, "Orc"},
+        {RelatorioEditor::Telvo, "Orc"},         {RelatorioEditor::Tolmosco, "Orc"},
+        {RelatorioEditor::OrcBellrind, "Orc"},   {RelatorioEditor::OsvBellrind, "Osv"},
+        {RelatorioEditor::OsvInt, "Osv"},        {RelatorioEditor::OsvIntMeia, "Osv"},
+        {RelatorioEditor::OsvAlmox, "Osv"},
+    };
+    QStringList falhas;
+    for (const auto& [relatorio, tipo] : relatorios) {
+        auto r = quotes::criaRelatorio(relatorio, dados(QLatin1String(tipo), QLatin1String(tipo) == "Orc" ? 15 : 16));
+        r->layout();
+        falhas << layoutFaults(*r, QStringLiteral("%1 (%2)").arg(r->title()).arg(int(relatorio)));
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(QuoteReportsTest, DiscountLinesOnlyWhenSomeNetPriceDiffersFromTheGross)

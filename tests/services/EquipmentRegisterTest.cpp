@@ -3,6 +3,8 @@
 #include "ServiceFixture.h"
 
 #include "PdfText.h"
+#include "platform/print/ReportDocument.h"
+#include "platform/print/ReportExport.h"
 #include "platform/print/ReportOutput.h"
 #include "services/CadEquipamentos.h"
 #include "services/EquipmentReport.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTableView>
 
 namespace plexon::test {
@@ -328,6 +331,25 @@ TEST_F(EquipmentRegisterTest, ThePrintedListCoversEveryBranchByDescriptionAndMod
     QFile obtido(QDir::current().filePath(QStringLiteral("RelacaoEquipamentos.txt.obtido")));
     if (obtido.open(QIODevice::WriteOnly)) obtido.write(texto.toUtf8());
     ADD_FAILURE() << "the printed list differs from its golden text; written to " << obtido.fileName().toStdString();
+}
+
+TEST_F(EquipmentRegisterTest, TheSpreadsheetOfTheListPutsEachTitleOverItsValues)
+{
+    insertRow("Brixel", "Compress", {{"Filial", 1}, {"Codigo", 7}, {"Descricao", "SECADOR DE AR"}, {"Modelo", "SD-20"}});
+    insertRow("Brixel", "Compress", {{"Filial", 1}, {"Codigo", 12}, {"Descricao", "BOMBA DE VÁCUO"}, {"Modelo", "BV-1"}});
+    print::ReportDocument documento(QStringLiteral("Relação de Equipamentos"));
+    documento.append(services::RelacaoEquipamentos(QStringLiteral("Brixel")));
+    TempDir saida;
+    const QString arquivo = saida.file(QStringLiteral("equipamentos.xlsx"));
+    print::exportReportXlsx(documento, arquivo);
+    QProcess csv;
+    csv.start(QStringLiteral("xlsx2csv"), {arquivo});
+    ASSERT_TRUE(csv.waitForFinished());
+    const QStringList linhas = QString::fromUtf8(csv.readAllStandardOutput()).split(QLatin1Char('\n'));
+    // Column A holds the page title's; the code's title sits over the codes in column B.
+    EXPECT_TRUE(linhas.contains(QStringLiteral(",Código,Descrição,Modelo,"))) << linhas.join('|').toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral(",12,BOMBA DE VÁCUO,BV-1,"))) << linhas.join('|').toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral(",7,SECADOR DE AR,SD-20,"))) << linhas.join('|').toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The printout of a material sheet, read back from its PDF: the customer's document number in
 // each pattern, the address and postal lines, the items and the total, in full or only the
 // items with a balance.
+#include "LayoutCheck.h"
+#include "LongTexts.h"
 #include "MaterialSheetFixture.h"
 
 #include "PdfText.h"
@@ -82,6 +84,24 @@ TEST_F(MaterialSheetFixture, AnEmptyDocumentNumberOrCepPrintsNothingForIt)
     const QStringList textos = relatorio->pageTexts(0);
     EXPECT_TRUE(textos.contains(QStringLiteral("CNPJ: "))) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains(QStringLiteral("CEP: CAMPINAS/SP"))) << textos.join('|').toStdString();
+}
+
+TEST_F(MaterialSheetFixture, NoTextOfTheSheetPrintsOverAnotherOrPastThePage)
+{
+    insertRow("Brixel", "Clifor", {{"Filial", 1}, {"Cod_Clifor", 10}, {"CGC", "11444777000161"}, {"COD_CEPEND", "13010050"},
+                                   {"NUMERO", 99999}});
+    alongaCampos("Clifor", {"NOME", "ENDERECO", "COMPLEMENTO", "BAIRRO", "CIDADE", "TELEFONE1"});
+    ficha(1, 7, 10, "X", QDate(2026, 12, 9));
+    alongaCampos("FichaMateriais", {"Descricao"});
+    for (int n = 1; n <= 200; ++n)
+        item(1, 7, {.item = n, .produto = 100000 + n, .inicial = 12345.5, .complemento = 1234.5, .retorno = 1234.5,
+                    .unitario = 98765.43, .descricao = "X", .separada = 12345.5, .faturado = n % 2 == 0});
+    alongaCampos("FichaMatItens", {"Descricao", "Unidade"});
+    auto relatorio = services::relatorioFicha("Brixel", 1, 7, false);
+    ASSERT_NE(relatorio, nullptr);
+    relatorio->layout();
+    const QStringList falhas = layoutFaults(*relatorio, relatorio->title());
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MaterialSheetFixture, ASheetGoneMeanwhileIsNotPrinted)

@@ -2,6 +2,8 @@
 // bounds by code or name, origin), the discount and total of each order, the layouts of the
 // installations read back from the preview's PDF, and the messages on bounds that are not
 // acceptable.
+#include "LayoutCheck.h"
+#include "LongTexts.h"
 #include "ServiceReportFixture.h"
 
 #include "core/NomesDocumento.h"
@@ -160,6 +162,24 @@ TEST_F(RelOSTest, EachInstallationsLayoutMatchesItsGoldenText)
         comparaComGolden(texto, QString::fromLatin1(c.golden));
         f.close();
     }
+}
+
+// Every installation's layout with the texts real firms type: no two texts overlap and none
+// passes the page.
+TEST_F(RelOSTest, NoTextOfAnyLayoutPrintsOverAnotherOrPastThePage)
+{
+    alongaCampos("Clifor", {"NOME", "CIDADE", "ENDERECO"});
+    alongaCampos("VENDEDOR", {"NOME_VENDE"});
+    alongaCampos("OrcaOfic", {"ServSolic", "NomeCondut", "Prioridade", "TipoServ", "Descricao", "ModeloEquip"});
+    LayoutWatch watch;
+    for (const int instalacao : {1, 7, 8, 253, 163}) {
+        watch.context = QStringLiteral("instalação %1").arg(instalacao);
+        TfoRelOS& f = abre(instalacao);
+        imprime(f);
+        EXPECT_EQ(previews, 1);
+        f.close();
+    }
+    EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(RelOSTest, TheSelectionListsTheOrdersItsBoundsAndSituationAdmit)

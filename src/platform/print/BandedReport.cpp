@@ -126,7 +126,8 @@ QRectF inkBox(const PlacedElement& e, int pageCount)
     if (e.kind == ElementKind::RichText) return e.text.isEmpty() ? QRectF() : e.box;
     if (e.kind != ElementKind::Text && e.kind != ElementKind::PageNumber) return {};
     QString text = e.text;
-    if (e.kind == ElementKind::PageNumber) text = text.arg(pageCount).arg(pageCount);
+    if (e.kind == ElementKind::PageNumber)
+        text.replace(QLatin1String("%1"), QString::number(pageCount)).replace(QLatin1String("%2"), QString::number(pageCount));
     if (text.trimmed().isEmpty()) return {};
     if (e.wordWrap) return e.box;
     const QSizeF size = textSizeMm(e, text, e.box.width());

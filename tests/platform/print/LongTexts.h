@@ -1,5 +1,5 @@
 #pragma once
-// The texts real firms type, for the layout check of the printouts: names and addresses as
+// The texts real firms type, for the layout checks of the printouts: names and addresses as
 // long as their fields, memos of ten long lines.
 #include "platform/db/Query.h"
 #include "platform/db/TableDef.h"
