@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "platform/os/DateText.h"
+#include "platform/db/Values.h"
 
 #include <QDate>
 
@@ -145,7 +146,8 @@ ConsultaMovimento MontaConsultaMovimento(const FiltrosMovimento& f)
         m.condicao(QStringLiteral(" AND Notai.DT_ENTRADA <= ?"), dataDaCaixa(QStringLiteral("Dt Emissão Final"), f.dataFinal));
     }
     if (!f.descricao.isEmpty())
-        m.condicao(QStringLiteral(" AND Notai.DESCR_PROD LIKE ?"), QLatin1Char('%') + f.descricao + QLatin1Char('%'));
+        m.condicao(QStringLiteral(" AND Notai.DESCR_PROD LIKE ?") + QLatin1String(db::kLikeEscape),
+                   db::containsPattern(f.descricao));
     m.lista(QStringLiteral("Notas.Est_Hist"), QStringLiteral("Historicos"), f.historicos);
     m.lista(QStringLiteral("Notai.Cod_Reduz"), QStringLiteral("Produto"), f.produtos);
     m.lista(QStringLiteral("Notai.Cod_Clifor"), QStringLiteral("Cliente"), f.clientes);
