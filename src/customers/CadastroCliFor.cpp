@@ -40,7 +40,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent) : RegisterForm(parent)
     setObjectName(kJanelaCadastroCliFor);
     setWindowTitle(QStringLiteral("Cadastro de Clientes / Fornecedores"));
     freeOnClose(FoCadastroCliFor);
-    resize(1024, 740);  // the pages whole, on a screen of 1366 by 768 with the title bar
+    resize(1320, 720);  // the pages whole, on a screen of 1366 by 768 with the frame and title bar
 
     auto tabela = [this](const char* nome, const QString& tabela) {
         auto* t = new db::Table(db::aliases::kBrixel, tabela, this);

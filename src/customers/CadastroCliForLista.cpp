@@ -234,7 +234,10 @@ void TFoCadastroCliFor::CbxSituacaoChange()
 void TFoCadastroCliFor::Button10Click()
 {
     const QString texto = EdClifor->text();
-    if (texto.isEmpty()) return;
+    if (texto.isEmpty()) {
+        ui::message(foundation::kPesquisaAvancadaSemTexto);
+        return;
+    }
     const bool escolhido = foundation::PesquisaAvancadaClifor(
         QStringLiteral("SELECT FILIAL, COD_CLIFOR, NOME FROM CLIFOR WHERE UPPER(NOME) LIKE :Nome ESCAPE '\\' ORDER BY "
                        "NOME"),

@@ -148,7 +148,8 @@ void TFoCadastroCliFor::criaEndereco()
     for (QGroupBox* g : {GbFone1, GbFone2, GbFone3, GbFax}) fones->addWidget(g);
     layout->addLayout(fones);
 
-    foundation::FieldGrid normal(TabSheet2, fields(), 3);
+    // The addresses four fields to a row, so that the page needs no scrolling.
+    foundation::FieldGrid normal(TabSheet2, fields(), 4);
     EdEndereco = normal.text(QStringLiteral("Endereço"), QStringLiteral("EdEndereco"), 40, 2);
     MeNumero = normal.field(QStringLiteral("Número"), QStringLiteral("MeNumero"), cli, QStringLiteral("NUMERO"));
     normal.field(QStringLiteral("Complemento"), QStringLiteral("DbeComplemento"), cli, QStringLiteral("COMPLEMENTO"), 20);
@@ -177,7 +178,7 @@ void TFoCadastroCliFor::criaEndereco()
     normal.add({}, DblCodPais);
     layout->addWidget(foundation::groupBox(QStringLiteral("Endereco Normal"), QStringLiteral("GbEnderecoNormal"), normal.layout()));
 
-    foundation::FieldGrid cobranca(TabSheet2, fields(), 3);
+    foundation::FieldGrid cobranca(TabSheet2, fields(), 4);
     EdEndCob = cobranca.text(QStringLiteral("Endereço"), QStringLiteral("EdEndCob"), 40, 2);
     MeNumeroCob = cobranca.text(QStringLiteral("Número"), QStringLiteral("MeNumeroCob"), 5);
     cobranca.field(QStringLiteral("Complemento"), QStringLiteral("DbeComplCob"), cli, QStringLiteral("COMPLCOB"), 20);
@@ -188,7 +189,7 @@ void TFoCadastroCliFor::criaEndereco()
     layout->addWidget(
         foundation::groupBox(QStringLiteral("Endereco de Cobranca"), QStringLiteral("GbEnderecoCobranca"), cobranca.layout()));
 
-    foundation::FieldGrid entrega(TabSheet2, fields(), 3);
+    foundation::FieldGrid entrega(TabSheet2, fields(), 4);
     EdEndEnt = entrega.text(QStringLiteral("Endereço"), QStringLiteral("EdEndEnt"), 40, 2);
     MeNumeroEnt = entrega.text(QStringLiteral("Número"), QStringLiteral("MeNumeroEnt"), 5);
     entrega.field(QStringLiteral("Complemento"), QStringLiteral("DbeComplEnt"), cli, QStringLiteral("COMPLENT"), 20);

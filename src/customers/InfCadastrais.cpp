@@ -484,7 +484,10 @@ void AbrePaginaAjuda(const QString& caminho)
 {
     const QString site = os::IniFile(os::Paths::programFile(QStringLiteral("ConfigBrixel.ini")))
                              .readString(QStringLiteral("Ajuda"), QStringLiteral("Site"));
-    if (site.isEmpty()) return;
+    if (site.isEmpty()) {
+        ui::message(kSemSiteAjuda);
+        return;
+    }
     ui::openOutside(site + caminho);
 }
 

@@ -85,7 +85,9 @@ private:
 void AbreInfCadastrais(int codigo);
 
 // The maker's help page under the help site of the settings ("ConfigBrixel.ini", section "Ajuda",
-// key "Site"); only http(s) addresses open. Nothing happens while no site is set.
+// key "Site"); only http(s) addresses open. While no site is set, says so.
 void AbrePaginaAjuda(const QString& caminho);
+inline const QString kSemSiteAjuda =
+    QStringLiteral("Nenhum site de ajuda configurado (ConfigBrixel.ini, seção [Ajuda], chave Site).");
 
 }  // namespace plexon::customers

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPair>
+#include <QString>
 #include <QVariant>
 
 class QPushButton;
@@ -50,5 +51,9 @@ using ValoresPesquisa = QList<QPair<QString, QVariant>>;
 // into the text of the query), shows the rows modally and returns true when a row was chosen.
 // Query errors reach the caller as db::DbError, with no dialog left behind.
 bool PesquisaAvancadaClifor(const QString& sql, const ValoresPesquisa& valores);
+
+// What the registers' "Pesquisa Avançada" says when its box is empty.
+inline const QString kPesquisaAvancadaSemTexto =
+    QStringLiteral("Digite parte do nome na caixa de pesquisa para a Pesquisa Avançada.");
 
 }  // namespace plexon::foundation

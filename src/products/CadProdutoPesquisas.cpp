@@ -1,6 +1,7 @@
 // The product register's searches ("Pesquisa Avançada" by name, the search by observation) and
 // the import rates of the product shown.
 #include "core/Contexto.h"
+#include "foundation/PesqAvancadaClifor.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "platform/ui/Dialogs.h"
@@ -27,7 +28,10 @@ void TFoCadProduto::posicionaPesquisado(int codigo)
 void TFoCadProduto::BtnPesquisaAvancadaClick()
 {
     const QString texto = EdPesquisa->text();
-    if (texto.isEmpty()) return;
+    if (texto.isEmpty()) {
+        ui::message(foundation::kPesquisaAvancadaSemTexto);
+        return;
+    }
     // The products of every branch whose name holds the text, taken as plain characters.
     const bool escolhido = PesquisaAvancadaProdutos(
         QStringLiteral("SELECT FILIAL, COD_REDUZ, NOME1, UNID_PAD FROM Estproma WHERE NOME1 LIKE ? ESCAPE '\\' "

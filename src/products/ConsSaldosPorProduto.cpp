@@ -38,6 +38,8 @@ namespace conssaldos {
 
 const QString kNomeJanelaSaldos = QStringLiteral("foConsSaldosPorProduto");
 const QString kCalcNomeLoja = QStringLiteral("CalcNomeLoja");
+// The installation whose other stores are the numbered folders, read without the company list.
+constexpr int kInstalacaoLojasNumeradas = 51;
 
 // Installations whose own rows carry the current store's number, and those offering "Todas as
 // Lojas" (51 only to the levels below).
@@ -90,6 +92,8 @@ TfoConsSaldosPorProduto::TfoConsSaldosPorProduto(QWidget* parent) : QWidget(pare
     todasDisponivel_ = ofereceTodasAsLojas(c.NumeroClienteInstalacao, c.NivelUsuario) &&
                        foundation::VerificaPermissaoUsuario(kAcessoCnsSldProdTodasLjs, false, foundation::kNivelUsu);
     chkTodasAsLojas->setVisible(todasDisponivel_);
+    // The bar counts the companies of the list that "Todas as Lojas" reads; nothing else moves it.
+    ProgressBar1->setVisible(todasDisponivel_ && c.NumeroClienteInstalacao != kInstalacaoLojasNumeradas);
     meMesAno->setText(os::Clock::today().toString(QStringLiteral("MM/yyyy")));
     TEstproma->open();
     resultado_ = std::make_unique<ResultadoSaldos>();
@@ -260,7 +264,7 @@ void TfoConsSaldosPorProduto::leSaldos(int codigo, const QString& anoMes, const 
     for (const QString& aviso : propria.avisos) ui::message(aviso);
     if (!todasDisponivel_ || !chkTodasAsLojas->isChecked()) return;
 
-    if (c.NumeroClienteInstalacao == 51) {
+    if (c.NumeroClienteInstalacao == kInstalacaoLojasNumeradas) {
         for (const LojaSaldo& loja : LojasNumeradas(c.LojaAtual)) leLoja(loja, codigo, anoMes, tamanhos, cores);
         return;
     }

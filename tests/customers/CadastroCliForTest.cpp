@@ -6,6 +6,7 @@
 #include "platform/os/Clock.h"
 #include "shell/FormulariosMenu.h"
 
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPointer>
@@ -61,6 +62,28 @@ TEST_F(CadastroCliForTest, ShowingLogsTheAccessAndOpensOnNameWithTheListOnly)
     EXPECT_EQ(grade->model()->headerData(52, Qt::Horizontal).toString(), "Conceito");
     EXPECT_EQ(grade->model()->headerData(1, Qt::Horizontal).toString(), "Código");
     EXPECT_EQ(atual(), 1);  // first by name
+}
+
+// Every record page fits the register's window as it opens on a screen of 1366 by 768: no page
+// hides fields behind a scroll bar.
+TEST_F(CadastroCliForTest, EveryPageFitsTheWindowWithoutScrolling)
+{
+    customers::TFoCadastroCliFor& f = abre();
+    QCoreApplication::processEvents();
+    ASSERT_LE(f.frameGeometry().width(), 1366);
+    ASSERT_LE(f.height(), 768);
+    const QSize area = f.PageControl1->currentWidget()->size();
+    for (int i = 0; i < f.PageControl1->count(); ++i) {
+        QWidget* pagina = f.PageControl1->widget(i);
+        SCOPED_TRACE(f.PageControl1->tabText(i).toStdString());
+        const QSize precisa = pagina->minimumSizeHint();
+        EXPECT_LE(precisa.width(), area.width());
+        for (auto* rolagem : pagina->findChildren<QScrollArea*>()) {
+            const QSize conteudo = rolagem->widget()->minimumSizeHint();
+            EXPECT_LE(conteudo.width(), area.width());
+            EXPECT_LE(conteudo.height(), area.height());
+        }
+    }
 }
 
 TEST_F(CadastroCliForTest, TypingPositionsTheListInEachOrder)
@@ -217,7 +240,9 @@ TEST_F(CadastroCliForTest, AdvancedSearchFindsByPartOfTheNameAndLandsOnTheCode)
     };
     digita("");
     filho<QPushButton>("Button10")->click();
-    EXPECT_EQ(abertos, 0);  // an empty box searches nothing
+    EXPECT_EQ(abertos, 0);  // an empty box searches nothing, and says why
+    EXPECT_EQ(mensagens, QStringList{"Digite parte do nome na caixa de pesquisa para a Pesquisa Avançada."});
+    mensagens.clear();
 
     digita("d'avila");
     filho<QPushButton>("Button10")->click();

@@ -298,6 +298,9 @@ TEST_F(MovementQueryTest, ListarHandsTheGridToTheReportColumnsAndHelpOpensItsPag
     EXPECT_TRUE(listarDesabilitado) << "disabled while it runs";
     EXPECT_TRUE(janela.btListar->isEnabled());
 
+    janela.btAjuda->click();
+    EXPECT_EQ(dialogos.texts, QStringList{"Nenhum site de ajuda configurado (ConfigBrixel.ini, seção [Ajuda], chave Site)."});
+    EXPECT_TRUE(navegador.enderecos.isEmpty());
     ASSERT_TRUE(os::IniFile(install.programFile("ConfigBrixel.ini")).writeString("Ajuda", "Site", "http://ajuda.example.com"));
     janela.btAjuda->click();
     EXPECT_EQ(navegador.enderecos, QStringList{"http://ajuda.example.com/Help/Faturamento/Hlp_foConsultaMovProduto.html"});

@@ -457,8 +457,12 @@ TEST_F(ProductSearchTest, TheObservationDialogChoosesAProductForTheList)
 TEST_F(ProductSearchTest, TheAdvancedSearchPositionsTheListOrLeavesItAsItWas)
 {
     TFoCadProduto& f = abre();
-    digita("50%");
     QStringList vistos;
+    digita("");
+    f.BtnPesquisaAvancada->click();  // an empty box searches nothing, and says why
+    EXPECT_EQ(mensagens, QStringList{"Digite parte do nome na caixa de pesquisa para a Pesquisa Avançada."});
+    mensagens.clear();
+    digita("50%");
     modal = [&](QDialog& d) {
         auto* p = qobject_cast<products::TfoPesqAvancadaProdutos*>(&d);
         ASSERT_NE(p, nullptr);

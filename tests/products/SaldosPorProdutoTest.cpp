@@ -383,6 +383,8 @@ TEST_F(SaldosPorProdutoTest, TheAllStoresBoxByInstallationLevelAndPermission)
         ctx.NivelUsuario = c.nivel;
         TfoConsSaldosPorProduto& f = consulta(101);
         EXPECT_EQ(f.chkTodasAsLojas->isVisible(), c.visivel);
+        // The progress bar shows only where it moves: the company list's run.
+        EXPECT_EQ(f.ProgressBar1->isVisible(), c.visivel && c.instalacao != 51);
         EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
         f.BtnFechar->click();
         liberaExclusoes();

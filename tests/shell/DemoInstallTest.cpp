@@ -3,6 +3,8 @@
 #include "ShellFixture.h"
 
 #include "core/Validation.h"
+#include "customers/CadastroCliFor.h"
+#include "data/DMClifor.h"
 #include "data/CompanyFolders.h"
 #include "data/SaldoFisicoMes.h"
 #include "platform/os/Clock.h"
@@ -223,6 +225,37 @@ TEST_P(DemoInstallationTest, TheRegistersFindEveryListTheyOffer)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Clifor WHERE DDDFone1 IS NULL OR LENGTH(TELEFONE1) > 9"), 0);
     // The fixed sibling folder installation 7 copies customers into is there with its database.
     EXPECT_EQ(static_cast<bool>(data::driveFolder("Brixel\\Filial")), GetParam() == 7);
+}
+
+// Installation 7 copies a saved customer into its sibling company's folder: the first customer
+// saved there says nothing and is in both folders.
+TEST_F(DemoInstallationTest, ACustomerSavedAtSevenIsCopiedWithoutAWord)
+{
+    entra(7);
+    data::DMClifor = new data::TDMClifor;  // made at start-up by the program
+    const auto libera = qScopeGuard([] {
+        delete customers::FoCadastroCliFor;
+        delete std::exchange(data::DMClifor, nullptr);
+    });
+    customers::AbreCadastroCliFor();
+    customers::TFoCadastroCliFor* f = customers::FoCadastroCliFor;
+    ASSERT_NE(f, nullptr);
+    respostas = {"4"};
+    f->findChild<QPushButton*>("BotaoIncluir")->click();
+    ASSERT_EQ(f->ModoDocumento, "I") << mensagens.join('|').toStdString();
+    f->findChild<QLineEdit*>("EdNome")->setText("OFICINA NOVA LTDA");
+    f->findChild<QLineEdit*>("EdEstado")->setText("SP");
+    f->findChild<QLineEdit*>("edCodPais")->setText("1058");
+    f->findChild<QPushButton*>("BotaoGravar")->click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 4"), 1);
+    const data::CompanyFolder irma = data::driveFolder("Brixel\\Filial");
+    ASSERT_TRUE(irma);
+    db::Query copiado(irma.folder, "SELECT NOME FROM Clifor WHERE Cod_Clifor = 4");
+    copiado.open();
+    EXPECT_EQ(copiado.field(0).asString(), "OFICINA NOVA LTDA");
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A price changed on list 1 is saved at the first "Gravar": the demo's products have every field
