@@ -38,6 +38,8 @@ const int kClientes =
     qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 50000;
 constexpr int kFilial = 1;
 constexpr int kRepeticoes = 5;
+// A timed typing types its keys this many times, so that it lasts long enough to be timed.
+constexpr int kVezes = 50;
 const char* const kNomes[] = {"ANA", "BRUNO", "CARLA", "DANIEL", "ÉRICA", "FÁBIO", "GABRIELA", "HÉLIO", "IARA", "JOÃO"};
 const char* const kSobrenomes[] = {"SILVA", "SOUZA", "COSTA", "OLIVEIRA", "PEREIRA", "ALMEIDA", "LIMA", "GOMES"};
 const char* const kCidades[] = {"PORTO ALEGRE", "CANOAS", "PELOTAS", "CAXIAS DO SUL", "SANTA MARIA", "GRAVATAÍ"};
@@ -208,7 +210,8 @@ void teclasRegistro(benchmark::State& state, const Digitacao& d)
 {
     abreRegistro(d.ordem, 2);
     for (auto _ : state)
-        for (const QString& t : d.teclas) form().EdClifor->setText(t);
+        for (int vez = 0; vez < kVezes; ++vez)
+            for (const QString& t : d.teclas) form().EdClifor->setText(t);
 }
 
 // Reads the row the seek reaches, its shown columns as text; false when there is none.
@@ -235,9 +238,10 @@ void teclasPlano(benchmark::State& state, const Digitacao& d)
 {
     const std::vector<sqlite3_stmt*> buscas = preparaBuscas(d);
     for (auto _ : state)
-        for (const QString& t : d.teclas)
-            for (sqlite3_stmt* st : buscas)
-                if (lePosicao(st, d, t)) break;
+        for (int vez = 0; vez < kVezes; ++vez)
+            for (const QString& t : d.teclas)
+                for (sqlite3_stmt* st : buscas)
+                    if (lePosicao(st, d, t)) break;
 }
 
 // The register's widgets alone at each keystroke, nothing read (see WidgetFloor.h).
@@ -245,7 +249,8 @@ void teclasWidgets(benchmark::State& state, const Digitacao& d)
 {
     abreRegistro(d.ordem, 2);
     bench::WidgetFloor widgets(form().EdClifor, form().DbGrid_FoCadastroCliFor);
-    for (auto _ : state) widgets.type(d.teclas, d.linhas);
+    for (auto _ : state)
+        for (int vez = 0; vez < kVezes; ++vez) widgets.type(d.teclas, d.linhas);
 }
 
 // Both sides land on the same customer at every keystroke; false (and says where) otherwise.
@@ -318,6 +323,7 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter("register", "fastest of " + std::to_string(kRepeticoes));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
+    reporter.printLessWidgets(2.0);
     benchmark::Shutdown();
     fx->plain.reset();
     if (customers::FoCadastroCliFor) customers::FoCadastroCliFor->close();

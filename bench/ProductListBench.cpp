@@ -40,6 +40,8 @@ const int kProdutos =
     qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 100000;
 constexpr int kFilial = 1;
 constexpr int kRepeticoes = 5;
+// A timed search types its letters this many times, so that it lasts long enough to be timed.
+constexpr int kVezes = 50;
 const char* const kNomes[] = {"PARAFUSO", "PORCA", "ARRUELA", "CORREIA", "ROLAMENTO", "FILTRO", "ÓLEO", "VÁLVULA"};
 const char* const kMarcas[] = {"MANN", "GATES", "SKF", "WEG", "SCHULZ", "BOSCH"};
 
@@ -267,20 +269,23 @@ int main(int argc, char** argv)
             bench::registra(std::string(t.nome) + "/register", [&t, &ls](benchmark::State& s) {
                 abreNaOrdem(ls, t.ordem);
                 for (auto _ : s)
-                    for (const QString& texto : digitado(t.texto)) form().EdPesquisa->setText(texto);
+                    for (int vez = 0; vez < kVezes; ++vez)
+                        for (const QString& texto : digitado(t.texto)) form().EdPesquisa->setText(texto);
                 form().EdPesquisa->clear();
             });
             auto plano = [&t, &selecao](benchmark::State& s) {
                 sqlite3_stmt* st = fx->plain->prepare(selecao + t.busca + " LIMIT 1");
                 for (auto _ : s)
-                    for (const QString& texto : digitado(t.texto)) benchmark::DoNotOptimize(lePlano(st, texto));
+                    for (int vez = 0; vez < kVezes; ++vez)
+                        for (const QString& texto : digitado(t.texto)) benchmark::DoNotOptimize(lePlano(st, texto));
             };
             bench::registra(std::string(t.nome) + "/plain", plano);
             const std::string widgets = std::string(t.nome) + ", widgets only";
             bench::registra(widgets + "/register", [&t, &ls](benchmark::State& s) {
                 abreNaOrdem(ls, t.ordem);
                 bench::WidgetFloor teclado(form().EdPesquisa, form().DbGrid_FoCadProduto);
-                for (auto _ : s) teclado.type(digitado(t.texto), t.linhas);
+                for (auto _ : s)
+                    for (int vez = 0; vez < kVezes; ++vez) teclado.type(digitado(t.texto), t.linhas);
                 form().EdPesquisa->clear();
             });
             bench::registra(widgets + "/plain", plano);
@@ -289,6 +294,7 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter("register", "fastest of " + std::to_string(kRepeticoes));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
+    reporter.printLessWidgets(2.0);
     benchmark::Shutdown();
     fx->plain.reset();
     if (products::FoCadProduto) products::FoCadProduto->close();

@@ -3,7 +3,8 @@
 // named "<case>/<side>"; each case keeps the fastest run of a side (the least disturbed by
 // whatever else the machine runs), or the sum of its runs for the cases `somados` names, and
 // printRatios ends with a table of the case, both times and their ratio, marking the ratios above
-// the benchmark's goal.
+// the benchmark's goal; printLessWidgets, the ratio of a list's keystrokes less what its widgets
+// alone take.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +55,23 @@ public:
                 std::printf("  (above %.1fx)\n", meta_);
             else
                 std::printf("\n");
+        }
+    }
+
+    // For each case "<c>" timed also as "<c>, widgets only" (see WidgetFloor.h): the program's
+    // time less its widgets' time, against the plain time, marked above `meta`.
+    void printLessWidgets(double meta) const
+    {
+        static const std::string widgets = ", widgets only";
+        std::printf("\n%-32s %12s %12s %8s   (goal %.1fx)\n", (lado_ + " less widgets / plain").c_str(),
+                    (lado_ + " ms").c_str(), "widgets ms", "ratio", meta);
+        for (const auto& [caso, plainMs] : plain_) {
+            const auto it = programa_.find(caso);
+            const auto alone = programa_.find(caso + widgets);
+            if (it == programa_.end() || alone == programa_.end()) continue;
+            const double ratio = (it->second - alone->second) / plainMs;
+            std::printf("%-32s %12.2f %12.2f %7.2fx%s\n", caso.c_str(), it->second, alone->second, ratio,
+                        ratio > meta ? "  (above goal)" : "");
         }
     }
 

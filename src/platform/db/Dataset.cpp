@@ -156,6 +156,18 @@ void Dataset::applyRow(const Row& row)
     calculate();
 }
 
+void Dataset::completeCurrent()
+{
+    if (!current_.partial()) return;
+    Row whole = current_;
+    if (fetchWhole(whole)) {
+        current_ = std::move(whole);
+        calculate();
+    } else {
+        current_.decode();  // deleted since it was read: the fields it lacks stay empty
+    }
+}
+
 void Dataset::setEmpty()
 {
     current_ = Row();
@@ -307,6 +319,7 @@ void Dataset::insert()
     checkBrowseMode();
     appending_ = false;
     run(beforeInsert);
+    completeCurrent();
     saved_ = current_;
     saved_.decode();  // handed to the post as the record before
     savedHadRow_ = hasRow_;
@@ -393,6 +406,7 @@ void Dataset::deleteRecord()
         throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()),
                       DbError::Kind::State);
     run(beforeDelete);
+    completeCurrent();
     current_.decode();
     Row next;
     // Deleting the last row leaves the one before it current, at the end, so that a walk which
@@ -430,6 +444,7 @@ QVariant Dataset::fieldValue(int index) const
         return calcValues_.value(index - storedCount_);
     }
     if (!hasRow_ && state_ != DatasetState::Insert) return fromStored(QVariant(), fields_[index]->type());
+    if (!current_.holds(index)) const_cast<Dataset*>(this)->completeCurrent();
     return current_.value(index);
 }
 

@@ -25,6 +25,10 @@ public:
     virtual int fieldCount() const = 0;
     // The typed value of a stored field (0-based) of a row (0-based).
     virtual QVariant value(int row, int field) const = 0;
+    // Whether the read holds the field: a read of some columns only (a list's keystroke) gives
+    // the fields it lacks as null.
+    virtual bool holds(int /*field*/) const { return true; }
+    virtual bool partial() const { return false; }
 };
 
 // One record as read: an identity (row id, or position for in-memory results) and the
@@ -45,6 +49,10 @@ struct Row {
     }
     // Types every field into `values` (for a row handed on, edited or compared whole).
     void decode();
+    // Whether the row holds the field (see RawRows::holds); a decoded row holds every field.
+    bool holds(int field) const { return !raw || raw->holds(field); }
+    // Read with some of its fields only: the rest is read when first asked for.
+    bool partial() const { return raw && raw->partial(); }
 };
 
 class Dataset : public QObject {
@@ -183,6 +191,8 @@ protected:
     virtual void doInitRecord(Row&) {}
     // Reads pending rows (see invalidate): by default the dataset is opened again.
     virtual void doReadPending() { reopen(); }
+    // The whole record of a row read with some of its fields only; false when it is gone.
+    virtual bool fetchWhole(Row& row) { return fetchById(row.id, row); }
 
     // For the providers: make a fetched record current (runs calculated fields and the
     // scroll hooks). Used by searches such as findKey and locate.
@@ -196,6 +206,7 @@ protected:
     void checkBrowseMode();  // posts a pending insert or edit before moving
     const Row& currentRow()
     {
+        completeCurrent();
         current_.decode();
         return current_;
     }
@@ -206,6 +217,9 @@ private:
     QVariant fieldValue(int index) const;
     void writeField(int index, const QVariant& v);
     void applyRow(const Row& row);
+    // A current record read with some of its fields only is read whole, when a field it lacks
+    // is asked for or it is handed on (edit, delete, a new order).
+    void completeCurrent();
     void calculate();  // marks the calculated fields to be computed when read
     void computeCalculated();
     void run(const Hook& hook)

@@ -67,7 +67,50 @@ QString compareKey(const Engine& engine, const QStringList& orderExprs, const ch
     return rowValue(left) + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + rowValue(right);
 }
 
+// Rows read with some of a table's fields: the fields by the table's positions, those not read
+// given as null.
+class ListedRows final : public RawRows {
+public:
+    ListedRows(std::shared_ptr<const RawRows> read, std::shared_ptr<const QVector<int>> columns,
+               std::vector<FieldType> types)
+        : read_(std::move(read)), columns_(std::move(columns)), types_(std::move(types))
+    {
+    }
+    int fieldCount() const override { return int(columns_->size()); }
+    QVariant value(int row, int field) const override
+    {
+        const int column = columns_->value(field, -1);
+        return column < 0 ? fromStored(QVariant(), types_[size_t(field)]) : read_->value(row, column);
+    }
+    bool holds(int field) const override { return columns_->value(field, -1) >= 0; }
+    bool partial() const override { return true; }
+
+private:
+    std::shared_ptr<const RawRows> read_;
+    std::shared_ptr<const QVector<int>> columns_;  // per field of the table, its column in the read or -1
+    std::vector<FieldType> types_;
+};
+
+// The typed values of rows an engine gave decoded, as a read.
+class DecodedRows final : public RawRows {
+public:
+    explicit DecodedRows(int fields) : fields_(fields) {}
+    int fieldCount() const override { return fields_; }
+    QVariant value(int row, int field) const override { return rows_[size_t(row)].value(field); }
+    std::vector<QVector<QVariant>> rows_;
+
+private:
+    int fields_;
+};
+
 }  // namespace
+
+struct Table::Listed {
+    QList<FieldDef> fields;  // in the order of the columns
+    std::shared_ptr<const QVector<int>> columns;
+    std::vector<FieldType> types;  // of every field of the table
+    QString selectSql;
+};
 
 Table::Table(QObject* parent) : Dataset(parent) {}
 
@@ -203,6 +246,50 @@ void Table::resolveOrder()
                           DbError::Kind::NotFound);
         for (const QString& f : idx->fields) add(f, idx->caseInsensitive, false);
     }
+    resolveListed();
+}
+
+void Table::addListedFields(const QStringList& fields)
+{
+    bool added = false;
+    for (const QString& f : fields)
+        if (!listedFields_.contains(f, Qt::CaseInsensitive)) {
+            listedFields_ << f;
+            added = true;
+        }
+    if (!added || !active()) return;
+    ++shape_;
+    resolveListed();
+}
+
+void Table::resolveListed()
+{
+    listed_.reset();
+    if (listedFields_.isEmpty()) return;
+    const QList<FieldDef>& all = definition_.fields;
+    QVector<bool> wanted(all.size(), false);
+    auto want = [&](const QString& name) {
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].name.compare(name, Qt::CaseInsensitive) == 0) wanted[i] = true;
+    };
+    for (const QString& f : listedFields_) want(f);
+    for (const QString& f : definition_.primaryKey) want(f);
+    for (int i : orderFields_) wanted[i] = true;
+    if (!wanted.contains(false)) return;
+    auto listed = std::make_shared<Listed>();
+    QVector<int> columns(all.size(), -1);
+    QStringList names;
+    for (int i = 0; i < all.size(); ++i) {
+        listed->types.push_back(all[i].type);
+        if (!wanted[i]) continue;
+        columns[i] = int(listed->fields.size());
+        listed->fields << all[i];
+        names << quoteName(all[i].name);
+    }
+    listed->columns = std::make_shared<const QVector<int>>(std::move(columns));
+    listed->selectSql = QStringLiteral("SELECT %1, %2 FROM %3")
+                            .arg(rowId_, names.join(QLatin1String(", ")), quoteName(definition_.name));
+    listed_ = std::move(listed);
 }
 
 std::vector<FieldDef> Table::doOpen()
@@ -358,8 +445,10 @@ Row Table::readRow(Statement& st)
     return r;
 }
 
-std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool inclusive, int limit, const Where* extra)
+std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool inclusive, int limit, const Where* extra,
+                              bool listed)
 {
+    listed = listed && listed_;
     auto conditions = [&](int keyPart, bool texts = true) {
         Where w = baseWhere(keyPart, ascending, texts);
         if (extra) {
@@ -373,6 +462,7 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
     if (!after) {
         Window whole{conditions(-1)};
         whole.fixedParts = int(whole.where.fixed.size());
+        whole.listed = listed;
         readWindow(whole, ascending, limit, rows);
         return rows;
     }
@@ -392,6 +482,7 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
         window.where.conditions << compareKey(db_->engine(), parts, ascending ? ">" : "<", true);
         window.where.params << after->mid(from);
         window.fixedParts = qMax(from, int(window.where.fixed.size()));
+        window.listed = listed;
         readWindow(window, ascending, limit, rows);
         return rows;
     }
@@ -403,7 +494,7 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
     auto nextWindow = [&](Window& window) {
         while (--j >= 0) {
             const bool orEqual = inclusive && j == n - 1;
-            const WindowText shape{j, n, ascending, orEqual, !master_.isNull()};
+            const WindowText shape{j, n, ascending, orEqual, !master_.isNull(), listed};
             const QString* known = extra ? nullptr : knownWindowText(shape);
             Where w = conditions(j, !known);
             if (!orEqual && j < w.fixed.size() && w.fixed[j] == after->at(j)) continue;  // nothing beyond
@@ -416,7 +507,7 @@ std::vector<Row> Table::fetch(bool ascending, const QVariantList* after, bool in
                                             ascending ? (orEqual ? ">=" : ">") : (orEqual ? "<=" : "<"));
             w.params << after->at(j);
             const int fixedParts = qMax(j, int(w.fixed.size()));
-            window = {std::move(w), fixedParts};
+            window = {std::move(w), fixedParts, {}, listed};
             if (known) {
                 window.sql = *known;
             } else if (!extra) {
@@ -449,7 +540,7 @@ QString Table::orderList(int fixedParts, bool ascending) const
 QString Table::windowSql(const Window& window, bool ascending) const
 {
     const Where& w = window.where;
-    QString sql = selectSql_;
+    QString sql = window.listed ? listed_->selectSql : selectSql_;
     if (!w.conditions.isEmpty()) sql += QLatin1String(" WHERE ") + w.conditions.join(QLatin1String(" AND "));
     return sql + QLatin1String(" ORDER BY ") + orderList(window.fixedParts, ascending);
 }
@@ -482,8 +573,28 @@ void Table::readWindow(const Window& window, bool ascending, int limit, std::vec
     st.bindAll(w.params);
     if (!single) st.bind(int(w.params.size()) + 1, limit);
     rows.reserve(rows.size() + size_t(limit));
-    st.readRows(definition_.fields, rows);
+    if (!window.listed) {
+        st.readRows(definition_.fields, rows);
+        st.reset();
+        return;
+    }
+    const size_t from = rows.size();
+    st.readRows(listed_->fields, rows);
     st.reset();
+    if (from == rows.size()) return;
+    // Each row of the read is given by the table's field positions.
+    std::shared_ptr<const RawRows> read = rows[from].raw;
+    if (!read) {
+        auto decoded = std::make_shared<DecodedRows>(int(listed_->fields.size()));
+        for (size_t i = from; i < rows.size(); ++i) {
+            decoded->rows_.push_back(std::move(rows[i].values));
+            rows[i].values = {};
+            rows[i].rawRow = int(i - from);
+        }
+        read = std::move(decoded);
+    }
+    const auto listedRows = std::make_shared<ListedRows>(read, listed_->columns, listed_->types);
+    for (size_t i = from; i < rows.size(); ++i) rows[i].raw = listedRows;
 }
 
 int Table::firstWindow() const
@@ -578,6 +689,16 @@ bool Table::fetchById(qint64 id, Row& row)
     if (found) row = readRow(st);
     st.reset();
     return found;
+}
+
+bool Table::fetchWhole(Row& row)
+{
+    const qint64 id = row.id;
+    if (!fetchById(id, row)) return false;
+    // The cursor's copy too, so that a move back to the record does not read it again.
+    for (Row& held : buf_)
+        if (held.id == id && held.partial()) held = row;
+    return true;
 }
 
 void Table::doPositionOn(const Row& row)
@@ -820,7 +941,7 @@ void Table::findNearest(const QVariantList& values)
     const int n = int(qMin(values.size(), qsizetype(orderFields_.size())));
     QVariantList key;
     for (int i = 0; i < n; ++i) key << keyValue(i, toFieldValue(values[i], definition_.fields[orderFields_[i]]));
-    std::vector<Row> rows = fetch(true, n > 0 ? &key : nullptr, true, 1);
+    std::vector<Row> rows = fetch(true, n > 0 ? &key : nullptr, true, 1, nullptr, true);
     if (rows.empty())
         last();
     else

@@ -60,6 +60,11 @@ public:
         return locate(QStringList{field}, QVariantList{value}, options);
     }
 
+    // The fields a list grid over the table shows. A search typed in the list (findNearest) then
+    // reads those, the key's and the order's fields of the record it reaches, and the rest of the
+    // record only when something asks for a field it lacks (a form shows or edits the record).
+    void addListedFields(const QStringList& fields);
+
     // Filter: an SQL condition whose values are given as "?" parameters, never pasted.
     void setFilter(const QString& condition, const QVariantList& params = {});
     void setFiltered(bool on);
@@ -98,6 +103,7 @@ protected:
     bool fetchNext(Row& row) override;
     bool fetchPrior(Row& row) override;
     bool fetchById(qint64 id, Row& row) override;
+    bool fetchWhole(Row& row) override;
     void doEdit(Row& current) override;
     void doCancelEdit() override;
     Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) override;
@@ -129,15 +135,17 @@ private:
     QVariantList orderKey(const Row& row) const;
     QVariant keyValue(int orderPart, const QVariant& typed) const;
     // Rows in index order (descending when not ascending), beyond a key of leading order parts
-    // (the row id as the last part when whole) or from the start when `after` is null.
+    // (the row id as the last part when whole) or from the start when `after` is null; with
+    // `listed`, only the listed fields (see addListedFields) where the list names some.
     std::vector<Row> fetch(bool ascending, const QVariantList* after, bool inclusive, int limit,
-                           const Where* extra = nullptr);
+                           const Where* extra = nullptr, bool listed = false);
     // Rows in index order under conditions that fix the first `fixedParts` order parts (at least
     // those the conditions' `fixed` values give).
     struct Window {
         Where where;
         int fixedParts = 0;
         QString sql{};  // the statement's text when known; else written from the conditions
+        bool listed = false;  // reads the listed fields only
     };
     // Appends up to `limit` rows of the window.
     void readWindow(const Window& window, bool ascending, int limit, std::vector<Row>& rows);
@@ -148,7 +156,7 @@ private:
     // does not write the same statement anew at each key.
     struct WindowText {
         int part, parts;
-        bool ascending, orEqual, linked;
+        bool ascending, orEqual, linked, listed;
         bool operator==(const WindowText&) const = default;
     };
     const QString* knownWindowText(const WindowText& shape) const;
@@ -162,6 +170,10 @@ private:
     int firstWindow() const;
     int nextWindow() const;
     QString keyExpression(int part) const;
+    // The columns a read of the listed fields selects: those fields, the primary key's and the
+    // order's; none when the list names no field or every field is among them.
+    void resolveListed();
+    struct Listed;
     Row readRow(class Statement& st);
     QVariantList lockKey(const Row& row) const;
     void positionAndShow(const Row& row);
@@ -184,6 +196,8 @@ private:
     QString selectSql_;
     QString selectWhereId_;
     QString insertSql_;
+    QStringList listedFields_;
+    std::shared_ptr<const Listed> listed_;
     QVariantList rangeStart_, rangeEnd_;
     bool hasRange_ = false;
     QString filter_;

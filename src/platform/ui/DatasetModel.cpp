@@ -210,6 +210,12 @@ void DatasetModel::read(bool tell)
     // The list is read before the view hears of it, so that a failed read leaves the model whole.
     const bool active = dataset_ && dataset_->active();
     auto* table = active ? qobject_cast<db::Table*>(dataset_.data()) : nullptr;
+    if (auto* listed = qobject_cast<db::Table*>(dataset_.data())) {
+        // A search typed in the list reads what the list shows of the record it reaches.
+        QStringList fields;
+        for (const GridColumn& c : columns_) fields << c.field;
+        listed->addListedFields(fields);
+    }
     std::vector<qint64> marks = table ? table->bookmarks() : std::vector<qint64>();
     auto* query = active ? qobject_cast<db::Query*>(dataset_.data()) : nullptr;
     QList<int> fieldIndex;

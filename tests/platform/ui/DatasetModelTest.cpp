@@ -475,5 +475,73 @@ TEST_F(DatasetModelTest, AGridOfADetailShowsTheCurrentMastersRowsWhenRead)
         }
 }
 
+// A search typed in a list (findNearest) reaches a record of which the list shows two fields: the
+// record then gives every field it holds, and is edited, left for another and deleted whole.
+TEST_F(DatasetModelTest, ARecordFoundInTheListIsWholeForWhatFollows)
+{
+    QTableView view;
+    ui::bindTableView(&view, &modelo);
+    tabela.setIndexName("PorNome");
+    const auto gravado = [this] {
+        return readRows(dir.path(), "SELECT Codigo, Nome, CAST(Valor * 10 AS INTEGER), CASE WHEN Data IS NULL THEN 0 "
+                                    "ELSE 1 END FROM GradeTeste ORDER BY Codigo");
+    };
+    const QDate marco(2026, 3, 5);
+    struct Caso {
+        const char* nome;
+        std::function<void()> depois;
+        QString nome_;  // of the current record after it, with its value and date
+        QVariant valor, data;
+        QStringList linhas;  // as stored after it
+    };
+    const QStringList todas = {"1|Alfa|15|1", "2|Beta|30|0", "3|Gama|45|1"};
+    const Caso casos[] = {
+        {"read", [] {}, "Gama", 4.5, marco, todas},
+        {"edited",
+         [this] {
+             tabela.edit();
+             tabela.setValue("Valor", 9);
+             tabela.post();
+         },
+         "Gama", 9.0, marco, {todas[0], todas[1], "3|Gama|90|1"}},
+        {"insert cancelled",
+         [this] {
+             tabela.insert();
+             tabela.cancel();
+         },
+         "Gama", 4.5, marco, todas},
+        {"left and back",
+         [this] {
+             tabela.prior();
+             tabela.next();
+         },
+         "Gama", 4.5, marco, todas},
+        {"deleted", [this] { tabela.deleteRecord(); }, "Beta", 3.0, QVariant(), {todas[0], todas[1]}},
+        {"deleted by another workstation first",
+         [this] { db::Database::at(dir.path()).exec("DELETE FROM GradeTeste WHERE Codigo = ?", {3}); }, "Gama",
+         QVariant(), QVariant(), {todas[0], todas[1]}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::Database::at(dir.path()).exec("DELETE FROM GradeTeste");
+        for (const QString& linha : todas) {
+            const QStringList v = linha.split('|');
+            insertRow(dir.path(), "GradeTeste",
+                      {{"Codigo", v[0].toInt()},
+                       {"Nome", v[1]},
+                       {"Valor", v[2].toInt() / 10.0},
+                       {"Data", v[3] == "1" ? QVariant(QDate(2026, v[0].toInt(), 5)) : QVariant()}});
+        }
+        tabela.refresh();
+        tabela.findNearest({"gam"});
+        ASSERT_EQ(view.currentIndex().row(), 2);
+        c.depois();
+        EXPECT_EQ(nomeAtual(), c.nome_);
+        EXPECT_EQ(tabela.value("Valor").isNull() ? QVariant() : QVariant(tabela.value("Valor").toDouble()), c.valor);
+        EXPECT_EQ(tabela.value("Data").isNull() ? QVariant() : tabela.value("Data"), c.data);
+        EXPECT_EQ(gravado(), c.linhas);
+    }
+}
+
 }  // namespace
 }  // namespace plexon::test
