@@ -58,6 +58,7 @@ private:
     QWidget* criaCalca();
     QWidget* criaNotas();
     void editaAtual();
+    void deixaFicha();     // ends the current sheet's edit: saved, or an untyped new one dropped
     void paraRegistro();   // boxes and "S"/"N" checks into the sheet
     void doRegistro();     // the sheet into them
     bool editando() const;
