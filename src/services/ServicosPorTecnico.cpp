@@ -10,6 +10,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "services/ReportWindow.h"
 
+#include <algorithm>
 #include <QHash>
 #include <map>
 #include <vector>
@@ -172,11 +173,14 @@ public:
             l.data = q.fieldByName(QStringLiteral("Data")).asDate();
             l.tipo = QStringLiteral("EXTERNO");
             l.quantHr = minutosDoDia(q.fieldByName(QStringLiteral("QuantHr")).asTime());
-            int total = minutosDoDia(q.fieldByName(QStringLiteral("QuantHrDesloc")).asTime());
+            // The lunch break comes off the trip's time away; a trip without that time has
+            // nothing to take it from.
+            const QTime fora = q.fieldByName(QStringLiteral("QuantHrDesloc")).asTime();
+            int total = fora.isValid() ? minutosDoDia(fora) : 0;
             const QTime almocoInicio = q.fieldByName(QStringLiteral("HrIniAlmoco")).asTime();
             const QTime almocoFim = q.fieldByName(QStringLiteral("HrFimAlmoco")).asTime();
-            if (almocoInicio.isValid() && almocoFim.isValid() && almocoInicio < almocoFim)
-                total -= minutosDoDia(almocoFim) - minutosDoDia(almocoInicio);
+            if (total > 0 && almocoInicio.isValid() && almocoFim.isValid() && almocoInicio < almocoFim)
+                total = std::max(0, total - (minutosDoDia(almocoFim) - minutosDoDia(almocoInicio)));
             l.totalHr = total;
             l.valorHr = amountOf(q, QStringLiteral("ValorTotHr"));
             l.quantKm = q.fieldByName(QStringLiteral("QuantKm")).asInteger();
