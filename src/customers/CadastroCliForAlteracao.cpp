@@ -148,9 +148,11 @@ void TFoCadastroCliFor::BotaoCancelarClick()
     VerificaNumeroEndereco(EdEndereco->text(), MeNumero->text());
     VerificaNumeroEndereco(EdEndCob->text(), MeNumeroCob->text());
     VerificaNumeroEndereco(EdEndEnt->text(), MeNumeroEnt->text());
-    if (editandoDataset(*dm.TCliFor2)) dm.TCliFor2->cancel();
+    // The reservation goes while still held, so that no other workstation takes it for abandoned.
     if (ModoDocumento == foundation::kIncludeMode && codigo) devolveCodigo(codigo);
-    for (db::Dataset* d : std::initializer_list<db::Dataset*>{dm.TClifor, dm.TCadCon})
+    if (editandoDataset(*dm.TCliFor2)) dm.TCliFor2->cancel();
+    // A child being typed (page "Civil") goes with the customer's edit.
+    for (db::Dataset* d : std::initializer_list<db::Dataset*>{dm.TFilhos, dm.TClifor, dm.TCadCon})
         if (editandoDataset(*d)) d->cancel();
     dm.RegistraAlteracaoClifor = false;
     AplicaEstado(QString());

@@ -70,6 +70,14 @@ int numeroDaCaixa(QLineEdit* caixa, const QString& rotulo)
     return valor;
 }
 
+// An address number: a box left empty (0 after the save's fill) on a record without a number
+// keeps it without one, so that an untouched customer is stored as it was.
+void escreveNumero(db::Dataset& cli, const QString& campo, int numero)
+{
+    if (numero == 0 && cli.fieldByName(campo).isNull()) return;
+    cli.setValue(campo, numero);
+}
+
 }  // namespace
 
 QString CnpjIsentoDeDuplicidade()
@@ -130,7 +138,7 @@ bool TFoCadastroCliFor::validaGravacao(const QString& modo, int codigo)
         return recusaGravacao(QStringLiteral("O campo CODIGO DO PAIS deve ser preenchido!"));
     for (QLineEdit* numero : {MeNumeroEnt, MeNumeroCob, MeNumero})
         if (numero->text().trimmed().isEmpty()) numero->setText(QStringLiteral("0"));
-    cli.setValue(QStringLiteral("NUMERO"), numeroDaCaixa(MeNumero, QStringLiteral("Número")));
+    escreveNumero(cli, QStringLiteral("NUMERO"), numeroDaCaixa(MeNumero, QStringLiteral("Número")));
 
     const QString codigoTexto = QString::number(codigo);
     if (!inclusao) {
@@ -216,8 +224,8 @@ void TFoCadastroCliFor::escreveCaixas(const QString& modo, int codigo)
         cli.setValue(QLatin1String(caixa.campo), caixa.caixa->text());
     cli.setValue(QStringLiteral("E_Mail"), EdEmail->text().trimmed());
     cli.setValue(QStringLiteral("Data_Cad"), cadastro);
-    cli.setValue(QStringLiteral("Num_Cob"), numeroCobranca);
-    cli.setValue(QStringLiteral("Num_Ent"), numeroEntrega);
+    escreveNumero(cli, QStringLiteral("Num_Cob"), numeroCobranca);
+    escreveNumero(cli, QStringLiteral("Num_Ent"), numeroEntrega);
     cli.setValue(QStringLiteral("Icm"), CbxIcmsBaseReduzida->isChecked() ? 1.00 : 0.00);
     for (const CaixaSN& caixa : caixasSN_)
         if (caixa.dataset->state() == db::DatasetState::Insert || caixa.dataset->state() == db::DatasetState::Edit)

@@ -154,13 +154,16 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
     acrescentaClifor2(codigo);
     try {
         c2.post();
+        // Held under its record lock from before the commit: no workstation sees it unheld and
+        // takes it for abandoned (codeInUse).
+        c2.edit();
+        unidade.commit();
     } catch (const db::DbError& e) {
         c2.cancel();
         if (!e.isKeyViolation()) throw;
         ui::information(kCodigoJaExiste);
         return false;
     }
-    unidade.commit();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 
 namespace plexon::customers {
 
@@ -86,18 +87,42 @@ std::optional<qint64> nextFreeCode(db::Database& database, int filial, const dat
     return candidato;
 }
 
+namespace {
+
+bool hasRow(db::Database& database, const char* tabela, int filial, qint64 codigo)
+{
+    db::Statement& st = database.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Filial = ? AND Cod_Clifor = ?").arg(QLatin1String(tabela)));
+    st.bind(1, filial);
+    st.bind(2, codigo);
+    const bool achou = st.step() && st.value(0).toLongLong() > 0;
+    st.reset();
+    return achou;
+}
+
+}  // namespace
+
 bool codeInUse(db::Database& database, int filial, qint64 codigo)
 {
-    for (const char* tabela : {"Clifor", "Clifor2"}) {
-        db::Statement& st = database.prepare(
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Filial = ? AND Cod_Clifor = ?").arg(QLatin1String(tabela)));
-        st.bind(1, filial);
-        st.bind(2, codigo);
-        const bool achou = st.step() && st.value(0).toLongLong() > 0;
-        st.reset();
-        if (achou) return true;
+    if (hasRow(database, "Clifor", filial, codigo)) return true;
+    if (!hasRow(database, "Clifor2", filial, codigo)) return false;
+    db::RecordLock reserva;
+    try {
+        reserva = database.lockRecord(QStringLiteral("Clifor2"), {filial, codigo});
+    } catch (const db::DbError& e) {
+        if (e.isRecordLocked()) return true;  // a workstation is typing that customer
+        throw;
     }
-    return false;
+    // Still no customer under the lock: the reservation was abandoned.
+    db::WriteTransaction unidade(database);
+    database.exec(QStringLiteral("DELETE FROM Clifor2 WHERE Filial = ? AND Cod_Clifor = ? AND NOT EXISTS "
+                                 "(SELECT 1 FROM Clifor WHERE Clifor.Filial = ? AND Clifor.Cod_Clifor = ?)"),
+                  {filial, codigo, filial, codigo});
+    const bool cliente = hasRow(database, "Clifor", filial, codigo);
+    unidade.commit();
+    database.releaseRecord(reserva);
+    if (!cliente) qCInfo(lcCustomers) << "abandoned reservation of code" << codigo << "removed";
+    return cliente;
 }
 
 }  // namespace plexon::customers

@@ -33,7 +33,9 @@ void raiseLastUsedCodes(db::Database& database, int filial, qint64 codigo);
 void lowerLastUsedCodes(db::Database& database, int filial, qint64 codigo);
 
 // Whether the branch's customers (`Clifor`) or personal data (`Clifor2`) hold the code: a new
-// customer's personal-data row is written when the code is taken, before the customer is saved.
+// customer's personal-data row is written when the code is taken, before the customer is saved,
+// and held under its record lock while the customer is typed. Such a row whose holder is gone
+// (its workstation killed, crashed or cut from the server) is removed here: the code is free.
 bool codeInUse(db::Database& database, int filial, qint64 codigo);
 
 // The code a new customer of the range is offered: the first after the range's last used code

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -86,7 +87,17 @@ TFoCadastroCliFor_MedidasConfec::TFoCadastroCliFor_MedidasConfec(db::Dataset* ma
     QList<ui::GridColumn> colunas;
     for (const char* c : {"Filial", "Cod_clifor", "Data", "Numero", "Embarque_DtPrev", "EmbarquePago", "Ordem", "Confirma"})
         colunas.append({QLatin1String(c), 90});
-    ui::bindTableView(DBGrid1, new ui::DatasetModel(TMedidas, colunas, this));
+    auto* fichas = new ui::DatasetModel(TMedidas, colunas, this);
+    // Another sheet clicked: the one being typed is saved first, as "+  Add" does.
+    fichas->leavingEdit = [this] {
+        bool saiu = false;
+        foundation::RegisterForm::runGuarded([&] {
+            deixaFicha();
+            saiu = true;
+        });
+        return saiu;
+    };
+    ui::bindTableView(DBGrid1, fichas);
     DBGrid1->setMaximumHeight(130);
 
     auto* layout = new QVBoxLayout(this);
@@ -316,11 +327,9 @@ void TFoCadastroCliFor_MedidasConfec::paraRegistro()
 void TFoCadastroCliFor_MedidasConfec::BtnAddClick()
 {
     if (!ui::confirm(QStringLiteral("Confirma INCLUSÃO de registro?"))) return;
-    // A new sheet nothing was typed into gives way; an edited one is saved first.
-    if (TMedidas->state() == db::DatasetState::Insert && DbeNumero->text().isEmpty()) TMedidas->cancel();
+    deixaFicha();
     carregando_ = true;
     try {
-        if (editando()) TMedidas->post();
         TMedidas->insert();
     } catch (...) {
         carregando_ = false;
@@ -329,6 +338,14 @@ void TFoCadastroCliFor_MedidasConfec::BtnAddClick()
     carregando_ = false;
     doRegistro();
     DbeNumero->setFocus();
+}
+
+void TFoCadastroCliFor_MedidasConfec::deixaFicha()
+{
+    // A new sheet nothing was typed into gives way; an edited one is saved.
+    if (TMedidas->state() == db::DatasetState::Insert && DbeNumero->text().isEmpty()) TMedidas->cancel();
+    const QScopedValueRollback<bool> carregando(carregando_, true);
+    if (editando()) TMedidas->post();
 }
 
 void TFoCadastroCliFor_MedidasConfec::BtnDelClick()

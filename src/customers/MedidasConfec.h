@@ -60,6 +60,7 @@ private:
     QWidget* criaCalca();
     QWidget* criaNotas();
     void editaAtual();
+    void deixaFicha();     // ends the current sheet's edit: saved, or an untyped new one dropped
     void paraRegistro();   // boxes and "S"/"N" checks into the sheet
     ClienteTalao talao();  // the customer and the sheets for a ticket
     void doRegistro();     // the sheet into them

@@ -132,7 +132,7 @@ void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& 
 
 void FieldBindings::load()
 {
-    for (const Binding& v : bindings_) {
+    for (Binding& v : bindings_) {
         if (!v.control) continue;
         db::Field* f = v.dataset->active() && !v.dataset->isEmpty() ? v.dataset->findField(v.field) : nullptr;
         if (auto* e = qobject_cast<QLineEdit*>(v.control)) {
@@ -150,6 +150,8 @@ void FieldBindings::load()
             const int i = f && !f->isNull() ? c->findData(f->value()) : -1;
             if (i < 0 && c->isEditable() && f) c->setEditText(f->asString());
             c->setCurrentIndex(i);
+            v.loadedIndex = c->currentIndex();
+            v.loadedText = c->currentText();
         }
     }
 }
@@ -173,9 +175,10 @@ void FieldBindings::store(db::Dataset* dataset)
             valor = m->toPlainText();
         else if (auto* c = qobject_cast<QCheckBox*>(v.control))
             valor = c->isChecked();
-        else if (auto* c = qobject_cast<QComboBox*>(v.control))
+        else if (auto* c = qobject_cast<QComboBox*>(v.control)) {
+            if (c->currentIndex() == v.loadedIndex && c->currentText() == v.loadedText) continue;
             valor = c->currentIndex() >= 0 ? c->currentData() : QVariant();
-        else
+        } else
             continue;
         // Only a value the user changed is written: a post writes the changed fields only, so a
         // field that another workstation changes meanwhile (a relative update of a quantity)

@@ -26,7 +26,8 @@ public:
     // Shows the current records (empty controls for a closed or empty dataset).
     void load();
     // Writes every control whose value differs from its field into the field; datasets that are
-    // not in insert or edit are skipped.
+    // not in insert or edit are skipped. A combo box still showing what load() gave it leaves its
+    // field as stored: a code its list lacks shows no item and is kept.
     // A value the field cannot take (a date that is no date) is refused with DbError, whose
     // message names the control's caption ("Data Nota: 31/02/2026 não é uma data válida.").
     void store();
@@ -43,6 +44,9 @@ private:
         QPointer<QWidget> control;
         db::Dataset* dataset;
         QString field;
+        // A combo box's item index and text as load() left them (index -2: never loaded).
+        int loadedIndex = -2;
+        QString loadedText;
     };
     QList<Binding> bindings_;
 };

@@ -250,6 +250,8 @@ void TFoCadProduto::paintEvent(QPaintEvent* event)
 void TFoCadProduto::FormClose()
 {
     fechando_ = true;
+    // Closing mid-edit is "Cancelar": a new product's row goes, as the button does.
+    if (BotaoCancelar->isEnabled()) runGuarded([this] { BotaoCancelarClick(); });
     foundation::SalvaLayoutGrid(SalvarLayout, DbGrid_FoCadProduto);
     foundation::SalvaLayoutGrid(SalvarLayout, DbGridInfoAddItem);
     fechaTabelas();

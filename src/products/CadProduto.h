@@ -244,6 +244,7 @@ private:
     void copiaParaLojas(const QString& modo, int codigo);
     // The product and every detail row under its code go, in one unit of work.
     void excluiProdutoComDetalhes(int codigo);
+    void novoProduto(int codigo);  // the new product's row with its defaults, in insert
     void registraNomeAnterior();
     void gravaLogDescricao();
     void preencheInfoAdicional();

@@ -81,6 +81,7 @@ void TFoCadProduto::AplicaEstado(const QString& modo)
     BotaoConsultar->setEnabled(lista || consulta);
     BotaoFechar->setEnabled(lista);
     BotaoImprimir->setEnabled(lista || consulta);
+    BotaoAtualizar->setEnabled(!editando);  // a refresh would end the edit behind the save's back
     fields().setReadOnly(consulta);
     listas_.setReadOnly(consulta);
     CbxUnidadeEancom->setEnabled(!consulta);

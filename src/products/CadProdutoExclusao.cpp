@@ -14,6 +14,7 @@
 #include "platform/ui/LeaveCheck.h"
 #include "products/CadProduto.h"
 #include "products/ProductRegisterContext.h"
+#include "products/ProductReservation.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,12 +25,6 @@ namespace plexon::products {
 using core::contexto;
 
 namespace {
-
-// Rows that belong to one product and would pass to a later product given its code: fiscal
-// regions, sizes, observations, commission, FCI, prices, supplier notes, import rates. The
-// description log stays.
-constexpr const char* kDetalhesDoProduto[] = {"ALIQBASE",    "Tamanho", "ObseProd",   "ComissaoProduto",
-                                              "estproma_FCI", "Precos",  "ObsFornProd", "ALIQBASE_Importacao"};
 
 bool editandoProduto(db::Dataset& ds)
 {
@@ -43,10 +38,12 @@ void TFoCadProduto::BotaoCancelarClick()
     const int codigo = codigoAtual();
     const bool inclusao = ModoDocumento == foundation::kIncludeMode;
     for (db::Dataset* d : findChildren<db::Dataset*>())
-        if (editandoProduto(*d)) d->cancel();
+        if (editandoProduto(*d) && !(inclusao && d == TEstProma)) d->cancel();
     NomeEmEdicao = false;
-    // A new product's row was posted by Incluir: it goes with whatever pages saved under it.
+    // A new product's row was posted by Incluir: it goes with whatever pages saved under it,
+    // removed while still held, so that no other workstation takes its code in between.
     if (inclusao && codigo) core::RepeteEnquantoBloqueado([&] { excluiProdutoComDetalhes(codigo); });
+    if (editandoProduto(*TEstProma)) TEstProma->cancel();
     voltaParaLista(inclusao ? 0 : codigo);
 }
 
@@ -98,10 +95,7 @@ void TFoCadProduto::excluiProdutoComDetalhes(int codigo)
     const int filial = contexto().FilialAtual;
     try {
         db::WriteTransaction unidade(banco);
-        for (const char* tabela : kDetalhesDoProduto)
-            if (banco.tableExists(QLatin1String(tabela)))
-                banco.exec(QStringLiteral("DELETE FROM %1 WHERE Filial = ? AND Cod_Reduz = ?").arg(QLatin1String(tabela)),
-                           {filial, codigo});
+        ExcluiDetalhesProduto(banco, filial, codigo);
         if (!p.isEmpty() && codigoAtual() != codigo) posicionaCodigo(codigo);
         if (!p.isEmpty() && codigoAtual() == codigo) p.deleteRecord();
         unidade.commit();

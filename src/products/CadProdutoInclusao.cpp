@@ -9,10 +9,12 @@
 #include "foundation/Permissoes.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "products/CadProduto.h"
 #include "products/ProductRegisterContext.h"
+#include "products/ProductReservation.h"
 #include "products/ProductStock.h"
 
 #include <QLineEdit>
@@ -42,8 +44,12 @@ void TFoCadProduto::BotaoIncluirClick()
                   QStringLiteral("Brixel\\Varno00"));
         return;
     }
+    db::Table& p = *TEstProma;
+    // A new product left at the top by a workstation that died offers its code again.
+    int sugerido = *proposto;
+    if (sugerido > 1 && ReservaAbandonada(p.database(), c.FilialAtual, sugerido - 1)) --sugerido;
     const ui::InputAnswer resposta =
-        ui::inputBox(QStringLiteral("Incluir Novo"), QStringLiteral("Codigo"), QString::number(*proposto));
+        ui::inputBox(QStringLiteral("Incluir Novo"), QStringLiteral("Codigo"), QString::number(sugerido));
     if (!resposta.accepted) return;
     bool numero = false;
     const int codigo = resposta.value.trimmed().toInt(&numero);
@@ -52,23 +58,16 @@ void TFoCadProduto::BotaoIncluirClick()
         return;
     }
 
-    db::Table& p = *TEstProma;
-    p.insert();
-    p.setValue(QStringLiteral("Filial"), c.FilialAtual);
-    p.setValue(QStringLiteral("Cod_Reduz"), codigo);
-    p.setValue(QStringLiteral("GRADE"), QStringLiteral("0"));
-    p.setValue(QStringLiteral("CONVERSAO"), 1);
-    p.setValue(QStringLiteral("SITUACAO"), QStringLiteral("1"));
-    p.setValue(QStringLiteral("SIT_TRIBUT"), QStringLiteral("0"));
-    p.setValue(QStringLiteral("Nivel5"), QStringLiteral("000001"));
-    p.setValue(QStringLiteral("TRANSF_ICM"), 100);
-    p.setValue(QStringLiteral("ProdutoControlado"), false);
-    if (instalacaoProduto({51, 132, 148, 177, 277})) p.setValue(QStringLiteral("UNID_PAD"), QStringLiteral("PC"));
-    p.setValue(QStringLiteral("TipoComplementoNfe"), 0);
-    p.setValue(QStringLiteral("DataCadastro"), os::Clock::today());
-    // The code is taken by the post: another workstation that took it first makes it fail.
+    // The code is taken by the post (another workstation that took it first makes it fail) and
+    // held under the row's record lock from before the commit; a row of that code left by a
+    // workstation that died is taken over.
     try {
+        db::WriteTransaction unidade(p.database());
+        RetomaReservaAbandonada(p.database(), c.FilialAtual, codigo);
+        novoProduto(codigo);
         p.post();
+        p.edit();
+        unidade.commit();
     } catch (const db::DbError& e) {
         p.cancel();
         if (e.isKeyViolation())
@@ -88,6 +87,25 @@ void TFoCadProduto::BotaoIncluirClick()
     AplicaEstado(foundation::kIncludeMode);
     carregaRegistro();
     DbeNome1->setFocus();
+}
+
+void TFoCadProduto::novoProduto(int codigo)
+{
+    const core::Contexto& c = contexto();
+    db::Table& p = *TEstProma;
+    p.insert();
+    p.setValue(QStringLiteral("Filial"), c.FilialAtual);
+    p.setValue(QStringLiteral("Cod_Reduz"), codigo);
+    p.setValue(QStringLiteral("GRADE"), QStringLiteral("0"));
+    p.setValue(QStringLiteral("CONVERSAO"), 1);
+    p.setValue(QStringLiteral("SITUACAO"), QStringLiteral("1"));
+    p.setValue(QStringLiteral("SIT_TRIBUT"), QStringLiteral("0"));
+    p.setValue(QStringLiteral("Nivel5"), QStringLiteral("000001"));
+    p.setValue(QStringLiteral("TRANSF_ICM"), 100);
+    p.setValue(QStringLiteral("ProdutoControlado"), false);
+    if (instalacaoProduto({51, 132, 148, 177, 277})) p.setValue(QStringLiteral("UNID_PAD"), QStringLiteral("PC"));
+    p.setValue(QStringLiteral("TipoComplementoNfe"), 0);
+    p.setValue(QStringLiteral("DataCadastro"), os::Clock::today());
 }
 
 void TFoCadProduto::BotaoAlterarClick()

@@ -44,6 +44,13 @@ Qt::ItemFlags EditableGridModel::flags(const QModelIndex& index) const
     return base | (isLogicalColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
+QVariant EditableGridModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::EditRole && index.isValid() && !isLogicalColumn(index.column()))
+        return ui::DatasetModel::data(index, Qt::DisplayRole);
+    return ui::DatasetModel::data(index, role);
+}
+
 bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const bool marca = role == Qt::CheckStateRole && isLogicalColumn(index.column());

@@ -15,7 +15,9 @@ public:
     EditableGridModel(db::Dataset* dataset, QList<ui::GridColumn> columns, QObject* parent = nullptr);
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant data(const QModelIndex& index, int role) const override;  // an editor opens on the cell's text
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    bool editsInPlace() const override { return true; }
 
     void setReadOnlyColumns(QList<int> columns) { readOnly_ = std::move(columns); }
     // Runs after a typed value is written, before the post (the field's name is given).

@@ -73,7 +73,6 @@ void SimpleRegisterForm::buildList()
     modelo_ = shape_.editableGrid ? new EditableGridModel(tabela, shape_.columns, this)
                                   : new ui::DatasetModel(tabela, shape_.columns, this);
     ui::bindTableView(DBGrid1, modelo_);
-    if (!shape_.editableGrid) DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(DBGrid1, 1);
 
     BotaoIncluir = makeButton(listPage(), QStringLiteral("BotaoIncluir"), QStringLiteral("Incluir"),

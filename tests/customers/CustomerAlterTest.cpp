@@ -327,6 +327,38 @@ TEST_F(CustomerAlterTest, CancellingAnInsertGivesTheCodeBackOnlyWhileItIsTheLast
     }
 }
 
+// Codes the lists do not hold, and number boxes left empty, are stored as they were: only what
+// the user typed changes (and the registration date, which the save writes from its box).
+TEST_F(CustomerAlterTest, ASaveKeepsWhatTheUserDidNotTouch)
+{
+    const QString campos = "Cod_Vend2, Cod_Regiao, Cod_Conc, Cod_Transp, Vct_Codigo, NUM_COB, NUM_ENT, NUMERO";
+    db::Database::at("Brixel").exec("UPDATE Clifor SET Cod_Vend2 = 0, Cod_Regiao = 7, Cod_Conc = 4, Cod_Transp = 5, "
+                                    "Vct_Codigo = 9, Cod_Pais = '1058' WHERE Cod_Clifor = 5");
+    const QStringList antes = readRows("Brixel", "SELECT " + campos + " FROM Clifor WHERE Cod_Clifor = 5");
+    ASSERT_EQ(antes, QStringList{"0|7|4|5|9|||"});
+    alteraPeloBotao(5);
+    QLineEdit* fantasia = filho<QLineEdit>("EdFantasia");
+    fantasia->clear();
+    QTest::keyClicks(fantasia, "BC DECORACOES");
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();  // no rating password asked
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+    EXPECT_EQ(readRows("Brixel", "SELECT FANTASIA FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BC DECORACOES"});
+    EXPECT_EQ(readRows("Brixel", "SELECT " + campos + " FROM Clifor WHERE Cod_Clifor = 5"), antes);
+    EXPECT_EQ(valor("SELECT DATA_CAD FROM Clifor WHERE Cod_Clifor = 5").toDate(), os::Clock::today());
+}
+
+TEST_F(CustomerAlterTest, AnInsertKeepsTheDefaultSellerItsListLacks)
+{
+    abre();
+    inclui("451");
+    ASSERT_EQ(estadoClifor(), db::DatasetState::Insert);
+    preencheObrigatorios();
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Vend1, NUM_COB FROM Clifor WHERE Cod_Clifor = 451"), QStringList{"0|"});
+}
+
 TEST_F(CustomerAlterTest, ClosingTheFormMidInsertCancelsIt)
 {
     TFoCadastroCliFor& f = abre();

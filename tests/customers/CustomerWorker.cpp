@@ -12,6 +12,8 @@
 //   and prints their numbers.
 // - "filhos <folder> <program folder> <count>" adds that many children to branch 1's customer 5
 //   in the register's "Civil" page and prints their numbers.
+// - "abandona <folder> <program folder>" takes the dialog's next customer code with "Incluir",
+//   prints it and stays in the insert until killed (a workstation that dies before "Gravar").
 // - "segura <folder> <code> [table]" holds branch 1's row of the customer in the table (Clifor
 //   by default) in edit, prints "pronto", and lets it go when its input closes.
 #include "core/Contexto.h"
@@ -158,6 +160,18 @@ int ciclos(const QString& pasta, const QString& programa, int vezes, quint32 sem
     return ofertaErrada ? 1 : 0;
 }
 
+int abandona(const QString& pasta, const QString& programa)
+{
+    Estacao estacao(pasta, programa);
+    const int codigo = estacao.inclui();
+    if (!codigo) return 1;
+    std::printf("%d\n", codigo);
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {}
+    return 0;
+}
+
 int filhos(const QString& pasta, const QString& programa, int vezes)
 {
     Estacao estacao(pasta, programa);
@@ -236,6 +250,7 @@ int main(int argc, char* argv[])
         if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("segura"))
             return segura(args[1], args[2].toInt(), args.value(3, QStringLiteral("Clifor")));
         if (args.size() == 4 && args[0] == QLatin1String("filhos")) return filhos(args[1], args[2], args[3].toInt());
+        if (args.size() == 3 && args[0] == QLatin1String("abandona")) return abandona(args[1], args[2]);
         if (args.size() == 3 && args[0] == QLatin1String("enderecos")) return enderecos(args[1], args[2].toInt());
         if (args.size() == 4 && args[0] == QLatin1String("grava")) return grava(args[1], args[2], args[3].toInt());
         if (args.size() == 5 && args[0] == QLatin1String("ciclos"))
@@ -246,6 +261,7 @@ int main(int argc, char* argv[])
     }
     std::fprintf(stderr,
                  "uso: limitcod <pasta> | grava <pasta> <programa> <vezes> | ciclos <pasta> <programa> <vezes> "
-                 "<semente> | segura <pasta> <codigo> [tabela] | enderecos <pasta> <vezes> | filhos <pasta> <programa> <vezes>\n");
+                 "<semente> | segura <pasta> <codigo> [tabela] | enderecos <pasta> <vezes> | filhos <pasta> <programa> <vezes> | "
+                 "abandona <pasta> <programa>\n");
     return 2;
 }

@@ -82,6 +82,35 @@ TEST_F(CustomerWorkstationsTest, CancelledInsertsNeverGiveBackASavedCode)
               *std::max_element(gravados.begin(), gravados.end()));
 }
 
+// A workstation killed between "Incluir" and "Gravar": while it lives its code is refused; once
+// it is gone, the next "Incluir" of that code takes its reservation over and saves, and nothing
+// of the dead workstation is left behind.
+TEST_F(CustomerWorkstationsTest, TheReservationOfAWorkstationKilledBeforeGravarIsTakenOver)
+{
+    limites();
+    QProcess outra;
+    outra.start(QStringLiteral(CUSTOMER_WORKER_PATH), {"abandona", install.companyFolder("Plexon\\Emp1"), install.programDir()});
+    ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+    const QString codigo = QString::fromUtf8(outra.readAllStandardOutput().trimmed());
+    ASSERT_EQ(codigo, "451");
+    abre();
+    inclui(codigo);
+    EXPECT_EQ(mensagens, QStringList{"Codigo ja existe"});
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", "Clifor2", {1, 451}));
+    mensagens.clear();
+    inclui(codigo);
+    ASSERT_EQ(estadoClifor(), db::DatasetState::Insert) << mensagens.join('|').toStdString();
+    preencheObrigatorios("CLIENTE RETOMADO");
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, NOME FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000"),
+              QStringList{"451|CLIENTE RETOMADO"});
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2"), QStringList{"451"});
+    EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 451);
+}
+
 TEST_F(CustomerWorkstationsTest, ACustomerHeldByAnotherWorkstationIsNeitherAlteredNorDeleted)
 {
     limites();

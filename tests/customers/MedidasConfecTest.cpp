@@ -10,13 +10,16 @@
 #include "platform/os/Paths.h"
 #include "platform/print/PagedDocument.h"
 #include "platform/print/ReportOutput.h"
+#include "support/GridInput.h"
 #include "support/TempDir.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
+#include <QPlainTextEdit>
 
 #include <vector>
 
@@ -103,6 +106,35 @@ TEST_F(MedidasConfecTest, DelAsksAndRemovesTheSheetAndCancelKeepsTheOld)
         EXPECT_EQ(f.TMedidas->state(), db::DatasetState::Insert) << "no sheet left: a new one is started";
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor_MedidasConfec").toInt(), 0);
+}
+
+// Clicking another sheet in the grid saves the one being typed, as "+  Add" does; the sheet
+// clicked is then put into edit.
+TEST_F(MedidasConfecTest, ClickingAnotherSheetSavesTheOneBeingTyped)
+{
+    folha(10, 3, "S");
+    folha(11, 3, "S");
+    abre();
+    posiciona(5);
+    {
+        TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+        f.show();
+        QApplication::processEvents();
+        ASSERT_EQ(f.DbeNumero->text(), "10");
+        auto* peito = f.findChild<QLineEdit*>("DbeJqt_Peito");
+        peito->selectAll();
+        QTest::keyClicks(peito, "103");
+        QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, test::cellCentre(f.DBGrid1, 1, 3));
+        EXPECT_EQ(f.DbeNumero->text(), "11");
+        EXPECT_EQ(f.TMedidas->state(), db::DatasetState::Edit);
+        QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, test::cellCentre(f.DBGrid1, 0, 3));
+        EXPECT_EQ(f.DbeNumero->text(), "10");
+        EXPECT_TRUE(peito->text().startsWith("103")) << peito->text().toStdString();
+        f.BtnCancelarClick();
+    }
+    EXPECT_EQ(test::readRows("Brixel", "SELECT Numero, Jqt_Peito FROM Clifor_MedidasConfec ORDER BY Numero"),
+              QStringList({"10|103", "11|102.5"}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 TEST_F(MedidasConfecTest, ThreeSheetsPrintThreeTicketsOfEachKind)

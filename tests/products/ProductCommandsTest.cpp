@@ -6,6 +6,7 @@
 #include "support/RefusedWrites.h"
 
 #include <QTabWidget>
+#include <QTest>
 #include <QTableWidget>
 #include <tuple>
 
@@ -86,10 +87,11 @@ TEST_F(ProductCommandsTest, IncluirPostsTheTypedCodeWithItsDefaultsOrRefusesIt)
         int produtos101;  // rows of code 101 in branch 1 afterwards
         QString proposto;
     };
+    // Closing the window after each is its "Cancelar": the new product 120 goes again.
     const QList<Caso> casos{
         {"120", {}, "I", 1, "111"},
-        {"12a", {"Codigo invalido"}, "", 1, "121"},
-        {"101", {"Produto ja existe"}, "", 1, "121"},
+        {"12a", {"Codigo invalido"}, "", 1, "111"},
+        {"101", {"Produto ja existe"}, "", 1, "111"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -101,13 +103,15 @@ TEST_F(ProductCommandsTest, IncluirPostsTheTypedCodeWithItsDefaultsOrRefusesIt)
         EXPECT_EQ(mensagens, c.mensagens);
         EXPECT_EQ(f.ModoDocumento, c.modo);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 101").toInt(), c.produtos101);
+        if (c.modo == "I")
+            EXPECT_EQ(readRows("Brixel", "SELECT GRADE, CONVERSAO, SITUACAO, SIT_TRIBUT, Nivel5, TRANSF_ICM, "
+                                         "ProdutoControlado, TipoComplementoNfe, DataCadastro FROM Estproma WHERE "
+                                         "Cod_Reduz = 120"),
+                      QStringList{"0|1|1|0|000001|100|False|0|15/06/2026"});
         f.close();
         liberaExclusoes();
     }
-    EXPECT_EQ(readRows("Brixel", "SELECT GRADE, CONVERSAO, SITUACAO, SIT_TRIBUT, Nivel5, TRANSF_ICM, ProdutoControlado, "
-                                 "TipoComplementoNfe, DataCadastro FROM Estproma WHERE Cod_Reduz = 120"),
-              QStringList{"0|1|1|0|000001|100|False|0|15/06/2026"});
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE Cod_Reduz = 12").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE Cod_Reduz IN (12, 120)").toInt(), 0);
 }
 
 TEST_F(ProductCommandsTest, GravarStopsAtTheFirstMissingFieldInOrder)
@@ -479,6 +483,45 @@ TEST_F(ProductCommandsTest, ACancelledNewProductLeavesNoRowUnderItsCode)
         EXPECT_EQ(valor(QString("SELECT COUNT(*) FROM %1 WHERE Cod_Reduz = 120").arg(t)).toInt(), 0) << t;
     EXPECT_FALSE(listados().contains(120));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+// The window's close box mid-edit is "Cancelar": a new product's row goes, an altered one is
+// left as stored.
+TEST_F(ProductCommandsTest, ClosingTheWindowMidEditIsCancelar)
+{
+    for (const bool novo : {true, false}) {
+        SCOPED_TRACE(novo ? "Incluir" : "Alterar");
+        TFoCadProduto& f = abre();
+        if (novo)
+            inclui("120");
+        else
+            alteraProduto(102);
+        QTest::keyClicks(filho<QLineEdit>("DbeNome1"), "NUNCA GRAVADO");
+        f.close();
+        liberaExclusoes();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE Cod_Reduz = 120").toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE NOME1 LIKE '%NUNCA%'").toInt(), 0);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    }
+}
+
+// "Atualizar" would end the edit behind the save's back: it is off while the product is edited,
+// and what was typed is saved by "Gravar".
+TEST_F(ProductCommandsTest, AtualizarIsOffWhileEditingAndGravarSavesWhatWasTyped)
+{
+    abre();
+    EXPECT_TRUE(filho<QPushButton>("BotaoAtualizar")->isEnabled());
+    alteraProduto(102);
+    EXPECT_FALSE(filho<QPushButton>("BotaoAtualizar")->isEnabled());
+    preencheObrigatorios("CORREIA");
+    QLineEdit* nome = filho<QLineEdit>("DbeNome1");
+    nome->clear();
+    QTest::keyClicks(nome, "CORREIA DENTADA");
+    QTest::mouseClick(filho<QPushButton>("BotaoAtualizar"), Qt::LeftButton);
+    clica("BotaoGravar");
+    EXPECT_EQ(FoCadProduto->ModoDocumento, "");
+    EXPECT_TRUE(filho<QPushButton>("BotaoAtualizar")->isEnabled());
+    EXPECT_EQ(valor("SELECT NOME1 FROM Estproma WHERE Cod_Reduz = 102").toString(), "CORREIA DENTADA");
 }
 
 TEST_F(ProductCommandsTest, AnAlteredProductKeepsAReservationMadeMeanwhile)

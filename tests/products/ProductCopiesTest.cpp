@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 namespace plexon::test {
 namespace {
@@ -198,6 +200,16 @@ TEST_F(ProductCopiesTest, AClonePutsTheProductUnderTheNextCodeWithoutStockAndOpe
     EXPECT_EQ(atual(), 158);
     EXPECT_FALSE(filho<QPushButton>("BotaoCancelar")->isEnabled());
     EXPECT_TRUE(filho<QPushButton>("BotaoGravar")->isEnabled());
+    // "Gravar" completes the clone with what the user typed.
+    mensagens.clear();
+    preencheObrigatorios("PARAFUSO");
+    QLineEdit* nome = filho<QLineEdit>("DbeNome1");
+    nome->clear();
+    QTest::keyClicks(nome, "PARAFUSO CLONADO");
+    filho<QPushButton>("BotaoGravar")->click();
+    EXPECT_EQ(f.ModoDocumento, "") << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME1 FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 158"),
+              QStringList{"PARAFUSO CLONADO"});
 }
 
 TEST_F(ProductCopiesTest, AnUnansweredCloneMakesNothing)

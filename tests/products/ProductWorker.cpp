@@ -1,6 +1,9 @@
 // A second workstation for the product register's multi-process tests:
 // - "inclui <folder> <program folder> <code>" includes a product of branch 1 with that code in
 //   the register and saves it; prints "gravado", or the messages shown.
+// - "abandona <folder> <program folder> <code>" includes a product of branch 1 with that code in
+//   the register, prints "pronto" (or the messages shown) and stays in the insert until killed (a
+//   workstation that dies before "Gravar").
 // - "segura <folder> <code>" holds branch 1's product in edit, prints "pronto", and lets it go
 //   when its input closes.
 // - "reserva <folder> <code> <quantity>" reserves the quantity of branch 1's product.
@@ -79,6 +82,20 @@ int inclui(const QString& pasta, const QString& programa, const QString& codigo)
     std::printf("%s\n", qPrintable(mensagens.isEmpty() && f.ModoDocumento.isEmpty() ? QStringLiteral("gravado")
                                                                                      : mensagens.join(u'|')));
     f.close();
+    return 0;
+}
+
+int abandona(const QString& pasta, const QString& programa, const QString& codigo)
+{
+    QStringList mensagens;
+    products::TFoCadProduto& f = abreCadastro(pasta, programa, mensagens, codigo);
+    f.BotaoIncluirClick();
+    std::printf("%s\n", qPrintable(f.ModoDocumento == foundation::kIncludeMode ? QStringLiteral("pronto")
+                                                                              : mensagens.join(u'|')));
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+    }
     return 0;
 }
 
@@ -170,6 +187,7 @@ int main(int argc, char* argv[])
     try {
         if (args.size() == 4 && args[0] == QLatin1String("inclui")) return inclui(args[1], args[2], args[3]);
         if (args.size() == 3 && args[0] == QLatin1String("segura")) return segura(args[1], args[2].toInt());
+        if (args.size() == 4 && args[0] == QLatin1String("abandona")) return abandona(args[1], args[2], args[3]);
         if (args.size() == 4 && args[0] == QLatin1String("reserva"))
             return reserva(args[1], args[2].toInt(), args[3].toDouble());
         if (args.size() == 5 && args[0] == QLatin1String("tamanhos"))
@@ -183,6 +201,6 @@ int main(int argc, char* argv[])
     }
     std::fprintf(stderr, "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
                          "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos> | margens <pasta> | "
-                         "obsforn <pasta> <programa> <codigo> <texto>\n");
+                         "obsforn <pasta> <programa> <codigo> <texto> | abandona <pasta> <programa> <codigo>\n");
     return 2;
 }

@@ -50,6 +50,34 @@ TEST_F(ProductWorkstationsTest, TwoWorkstationsIncludingOneCodeSaveOneWholeProdu
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ComissaoProduto WHERE Cod_Reduz = 300").toInt(), 1);
 }
 
+// A workstation killed between "Incluir" and "Gravar" leaves the new product's row: while it
+// lives the code is refused; once it is gone, the next "Incluir" offers that code again, takes
+// the row over and saves, and no row of the dead workstation stays.
+TEST_F(ProductWorkstationsTest, TheNewProductOfAWorkstationKilledBeforeGravarIsTakenOver)
+{
+    QProcess outra;
+    outra.start(QStringLiteral(PRODUCT_WORKER_PATH), {"abandona", pasta(), install.programDir(), "300"});
+    ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "pronto");
+    TFoCadProduto& f = abre();
+    inclui("300");
+    EXPECT_EQ(mensagens, QStringList{"Produto ja existe"});
+    EXPECT_EQ(f.ModoDocumento, "");
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", "Estproma", {1, 300}));
+    mensagens.clear();
+    dialogos.defaults.clear();
+    inclui("300");
+    EXPECT_EQ(dialogos.defaults, QStringList{"300"});  // its code is offered again
+    ASSERT_EQ(f.ModoDocumento, "I") << mensagens.join('|').toStdString();
+    preencheObrigatorios("PRODUTO RETOMADO");
+    clica("BotaoGravar");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Reduz, NOME1 FROM Estproma WHERE Cod_Reduz >= 300"),
+              QStringList{"300|PRODUTO RETOMADO"});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ComissaoProduto WHERE Cod_Reduz = 300").toInt(), 1);
+}
+
 TEST_F(ProductWorkstationsTest, WorkstationsOpeningTheWorksheetAtOnceGiveTheMarginFactorsOneRow)
 {
     ASSERT_EQ(valor("SELECT COUNT(*) FROM Margens").toInt(), 0);

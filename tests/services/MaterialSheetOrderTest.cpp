@@ -7,9 +7,12 @@
 #include "platform/os/Clock.h"
 #include "services/MaterialSheetOrder.h"
 #include "support/RefusedWrites.h"
+#include "support/GridInput.h"
 #include "support/Workers.h"
 
 #include <QMenu>
+#include <QPushButton>
+#include <QTableView>
 #include <algorithm>
 
 namespace plexon::test {
@@ -77,6 +80,41 @@ TEST_F(MaterialSheetOrderTest, ItemsWithABalanceAndNotMarkedNMakeTheLinesBetween
     EXPECT_EQ(linhas("SELECT SITUACAO, COMIS1, Cod_Vend1, Cod_Vend2, Tr_Codigo, Vct_Codigo, Vendedor, Nat_Oper,"
                      " Est_Hist, OBSER1, PRZ_VENC1, PRZ_VENC2, PRZ_VENC3, DT_EMISSAO, HoraEmissao FROM Pdcps"),
               QStringList{"0|2,5|3|0|4|2|ZÉ|510|7||30|60||15/12/2026|09:41"});
+}
+
+// The item grid typed into as a user does: a quantity by double-click, the amount set aside by
+// F2, "N" typed over "GerarPedido", the "Fat." box ticked on an item stored without a mark; the
+// item marked "N" stays out of the order.
+TEST_F(MaterialSheetOrderTest, ItemsTypedInTheGridAndAnItemMarkedNLeftOutOfTheOrder)
+{
+    item(1, 7, {.item = 1, .produto = 101, .inicial = 10, .unitario = 10, .descricao = "CABO"});
+    item(1, 7, {.item = 2, .produto = 102, .inicial = 3, .unitario = 50, .descricao = "DISJUNTOR"});
+    item(1, 7, {.item = 3, .produto = 103, .inicial = 2, .unitario = 9, .descricao = "FITA"});
+    db::Database::at("Brixel").exec("UPDATE FichaMatItens SET Faturado = NULL WHERE Item = 3");
+    escolheOPrimeiroCliente();
+    services::TFoCadFichaMateriais& f = abre();
+    escolheFicha(f, 7);
+    f.findChild<QPushButton*>("BotaoAlterar")->click();
+    f.findChild<QPushButton*>("BotaoMateriais")->click();
+    QTableView* grade = f.DBGridItens;
+    constexpr int kSeparado = 4, kRetorno = 7, kFaturado = 9, kGerarPedido = 11;
+    EXPECT_EQ(grade->model()->index(2, kFaturado).data(Qt::CheckStateRole), Qt::Unchecked);  // a box on every row
+    EXPECT_TRUE(typeIntoCell(grade, 0, kRetorno, "4"));
+    EXPECT_TRUE(typeIntoCell(grade, 0, kSeparado, "6", OpenCell::F2));
+    EXPECT_TRUE(typeIntoCell(grade, 1, kGerarPedido, "N", OpenCell::TypeOver));
+    clickCheckBox(grade, 2, kFaturado);
+    EXPECT_EQ(grade->model()->index(0, 8).data().toString(), "6,0");  // the balance follows
+    EXPECT_EQ(linhas("SELECT Item, Qtd_Separada, Qtd_Retorno, Qtd_Saldo, Faturado, GerarPedido FROM FichaMatItens"
+                     " ORDER BY Item"),
+              QStringList({"1|6|4|6|False|", "2|0|0|3|False|N", "3|0|0|2|True|"}));
+    f.findChild<QPushButton*>("BtEncerrar")->click();
+    f.findChild<QPushButton*>("BotaoGravar")->click();
+    f.PopupMenu1->findChild<QAction*>("GerarPedido1")->trigger();
+    EXPECT_EQ(pedidos(), QStringList{"42|10|78"});
+    QStringList esperadas = linhasFixas;
+    esperadas << "6|6|1|101|6|6|10|CABO|UN|7" << "7|7|1|103|2|2|9|FITA|UN|7"
+              << "8|8|1|1|1|1|78|FICHA DE MATERIAIS|UN|TOT";
+    EXPECT_EQ(linhasPedido(42), esperadas);
 }
 
 TEST_F(MaterialSheetOrderTest, ASheetWithNothingToInvoiceGivesTheFixedLinesAndATotalOfZero)

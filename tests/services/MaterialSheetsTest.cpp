@@ -6,6 +6,7 @@
 #include "foundation/ConfigFiles.h"
 #include "platform/os/Clock.h"
 #include "services/RepricingPassword.h"
+#include "support/GridInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,11 +152,9 @@ TEST_F(MaterialSheetsTest, TypedQuantitiesGiveTheBalanceInTheChoicePanelAndInThe
     EXPECT_EQ(f.DBEditQtdSaldo->text(), "-2,5");
     f.BtGravarItemClick();
     // Typed over in the grid: returned 4 instead of 15.
-    QAbstractItemModel* grade = f.DBGridItens->model();
-    ASSERT_TRUE(vaiPara(*f.tbItens, "Item", 2));
-    EXPECT_FALSE(grade->flags(grade->index(1, 8)) & Qt::ItemIsEditable);
-    EXPECT_TRUE(grade->setData(grade->index(1, 7), "4", Qt::EditRole));
-    EXPECT_FALSE(grade->setData(grade->index(1, 10), "99", Qt::EditRole));
+    EXPECT_FALSE(typeIntoCell(f.DBGridItens, 1, 8, "1"));  // the balance is not typed
+    EXPECT_TRUE(typeIntoCell(f.DBGridItens, 1, 7, "4"));
+    EXPECT_FALSE(typeIntoCell(f.DBGridItens, 1, 10, "99"));
     EXPECT_EQ(itens(1, 1), QStringList({"1|101|1|0|0|1|3,5", "2|103|10|2,5|4|8,5|4,2"}));
 }
 
@@ -170,8 +169,7 @@ TEST_F(MaterialSheetsTest, ItemCancelarPutsBackTheChangedItemsSkipsTheDeletedAnd
     escolheFicha(f, 1);
     f.BotaoAlterarClick();
     f.BotaoMateriaisClick();
-    QAbstractItemModel* grade = f.DBGridItens->model();
-    ASSERT_TRUE(grade->setData(grade->index(0, 5), "20", Qt::EditRole));
+    ASSERT_TRUE(typeIntoCell(f.DBGridItens, 0, 5, "20"));
     ASSERT_TRUE(vaiPara(*f.tbItens, "Item", 2));
     f.BtAlterarItemClick();
     f.DBEditVlrUnitario->setText("15");

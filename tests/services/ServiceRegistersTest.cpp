@@ -6,6 +6,7 @@
 #include "services/ServiceRegisters.h"
 #include "shell/FormulariosMenu.h"
 #include "support/Workers.h"
+#include "support/GridInput.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -308,11 +309,18 @@ TEST_F(ServiceRegistersTest, TheServiceTypeStartsWithoutPeriodAndItsMinimumValue
     EXPECT_EQ(linhas("SELECT Codigo, Descricao, Periodo, VlrMinServico FROM TipoServ"), QStringList{"1|REVISÃO|False|1250,5"});
 
     auto* grade = filho<QTableView>(f, "DBGrid1");
-    ASSERT_TRUE(grade->model()->flags(grade->model()->index(0, 2)) & Qt::ItemIsEditable);
-    EXPECT_TRUE(grade->model()->setData(grade->model()->index(0, 2), QStringLiteral("80,00"), Qt::EditRole));
-    EXPECT_TRUE(grade->model()->setData(grade->model()->index(0, 1), QStringLiteral("REVISÃO GERAL"), Qt::EditRole));
+    EXPECT_TRUE(typeIntoCell(grade, 0, 2, QStringLiteral("80,00")));
+    EXPECT_TRUE(typeIntoCell(grade, 0, 1, QStringLiteral("REVISÃO GERAL"), OpenCell::F2));
     EXPECT_EQ(linhas("SELECT Descricao, VlrMinServico FROM TipoServ"), QStringList{"REVISÃO GERAL|80"});
     EXPECT_EQ(grade->model()->index(0, 2).data().toString(), "80,00");
+}
+
+TEST_F(ServiceRegistersTest, AQualificationIsTypedOverOnItsList)
+{
+    insertRow("Brixel", "Qualific", {{"Codigo", 1}, {"Descricao", "ELETRICISTA"}});
+    auto* grade = filho<QTableView>(abre(Registro::Qualificacao), "DBGrid1");
+    EXPECT_TRUE(typeIntoCell(grade, 0, 1, QStringLiteral("ELETRICISTA PREDIAL"), OpenCell::TypeOver));
+    EXPECT_EQ(linhas("SELECT Codigo, Descricao FROM Qualific"), QStringList{"1|ELETRICISTA PREDIAL"});
 }
 
 TEST_F(ServiceRegistersTest, TheBrandAndTechnicianListsAreReadOnly)

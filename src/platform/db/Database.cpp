@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace plexon::db {
 
@@ -201,7 +202,10 @@ void Database::commitWrite()
         throw DbError(QStringLiteral("The changes in %1 were rolled back: a part of them failed").arg(folder_),
                       DbError::Kind::RolledBack);
     if (depth_ == 1) engine_->commit();  // a failure leaves the rollback to the caller
-    if (--depth_ == 0) keptLocks_.clear();
+    if (--depth_ == 0) {
+        keptLocks_.clear();
+        rollbackUndos_.clear();
+    }
 }
 
 void Database::rollbackWrite()
@@ -215,6 +219,13 @@ void Database::rollbackWrite()
     engine_->rollbackQuietly();
     keptLocks_.clear();
     tables_.clear();  // a table made inside the transaction is gone again
+    for (const std::function<void()>& undo : std::exchange(rollbackUndos_, {})) {
+        try {
+            undo();
+        } catch (const std::exception& e) {
+            qCWarning(lcDb) << "undoing after a rollback in" << folder_ << "failed:" << e.what();
+        }
+    }
 }
 
 RecordLock Database::lockRecord(const QString& table, const QVariantList& key)

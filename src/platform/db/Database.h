@@ -13,7 +13,9 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <unordered_map>
 
 namespace plexon::db {
@@ -49,6 +51,9 @@ public:
     int exec(const QString& sql, const QVariantList& params = {});
 
     bool inTransaction() const { return depth_ > 0; }
+    // Runs `undo` when the open unit of work rolls back (forgotten when it commits): what a
+    // dataset began inside it ends with it.
+    void onRollback(std::function<void()> undo) { rollbackUndos_.push_back(std::move(undo)); }
 
     // The record lock of a row for an edit or a delete: the one this folder keeps for the row
     // since an earlier post in the open unit of work, or a new one (throws DbError "Record locked
@@ -90,6 +95,7 @@ private:
     std::shared_ptr<RecordLocks> locks_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
+    std::vector<std::function<void()>> rollbackUndos_;  // of the open unit of work
     std::unordered_map<quint64, RecordLock> keptLocks_;  // of rows written in the open unit of work, by record
     QHash<QString, std::shared_ptr<Statement>> statements_;
     QHash<QString, QStringList> namedTables_;  // the table names of an SQL text, by text

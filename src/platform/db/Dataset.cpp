@@ -66,12 +66,11 @@ void Dataset::readPending()
 void Dataset::checkBrowseMode()
 {
     requireBrowse("navigation");
-    if (state_ == DatasetState::Insert || state_ == DatasetState::Edit) {
-        if (modified_)
-            post();
-        else
-            cancel();
-    }
+    // An open insert or edit ends only through its form's own save or cancel (its checks, its
+    // unit of work, its log): moving is refused rather than posting or dropping it here.
+    if (state_ == DatasetState::Insert || state_ == DatasetState::Edit)
+        throw DbError(QStringLiteral("Grave ou cancele o registro em edição antes de continuar."),
+                      DbError::Kind::State);
 }
 
 void Dataset::addCalculatedField(const FieldDef& def)

@@ -203,7 +203,7 @@ protected:
     void moveAmongNewRows(const std::function<void()>& move);
     void setEmpty();
     void requireBrowse(const char* operation);
-    void checkBrowseMode();  // posts a pending insert or edit before moving
+    void checkBrowseMode();  // refuses to move off a record in insert or edit (DbError, kind State)
     const Row& currentRow()
     {
         completeCurrent();

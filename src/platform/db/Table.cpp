@@ -8,6 +8,7 @@
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <limits>
 #include <utility>
@@ -840,6 +841,11 @@ Dataset::AfterDelete Table::doDelete(const Row& row, Row& next)
 
 void Table::doInitRecord(Row& row)
 {
+    // A row begun inside a unit of work that fails is cancelled with it, never posted later.
+    if (db_->inTransaction())
+        db_->onRollback([self = QPointer<Table>(this)] {
+            if (self && self->state() == DatasetState::Insert) self->cancel();
+        });
     if (!master_ || !master_->active() || master_->isEmpty()) return;
     for (int i = 0; i < detailFields_.size(); ++i)
         for (int k = 0; k < definition_.fields.size(); ++k)

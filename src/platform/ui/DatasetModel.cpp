@@ -137,7 +137,6 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     }
     const QString text = cellText(cellValue(index.row(), col), types_[col], columns_[col].decimals);
     if (!logical_[col]) return text;
-    if (text.isEmpty()) return {};
     return text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
 }
 
@@ -300,11 +299,19 @@ int DatasetModel::currentRow() const
 void DatasetModel::moveTo(int row)
 {
     if (replacing_ || !dataset_ || row < 0 || row >= rowCount() || row == currentRow()) return;
-    if (table_) {
-        dataset_->gotoBookmark(marks_.at(row));
-    } else if (query_ && row < query_->recordCount()) {
-        dataset_->gotoBookmark(query_->rowAt(row).id);
+    qint64 mark = 0;
+    if (table_)
+        mark = marks_.at(row);
+    else if (query_ && row < query_->recordCount())
+        mark = query_->rowAt(row).id;
+    else
+        return;
+    const db::DatasetState state = dataset_->state();
+    if ((state == db::DatasetState::Insert || state == db::DatasetState::Edit) && !(leavingEdit && leavingEdit())) {
+        emit currentRowChanged(currentRow());  // the view goes back to the record being edited
+        return;
     }
+    dataset_->gotoBookmark(mark);  // by its mark: a save may have changed the rows
 }
 
 void DatasetModel::datasetScrolled()
@@ -318,7 +325,9 @@ void bindTableView(QTableView* view, DatasetModel* model)
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setEditTriggers(model->editsInPlace() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                      QAbstractItemView::AnyKeyPressed
+                                                : QAbstractItemView::NoEditTriggers);
     view->setTabKeyNavigation(false);  // Tab moves on to the next control; the arrows move in the grid
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setHighlightSections(false);

@@ -6,7 +6,9 @@
 // rows read, never for the whole list. Either way it knows each row's bookmark, so that selecting
 // a grid row moves the dataset there and a dataset moved by code (a search along the index)
 // selects its row in the grid without reading the list. A logical field shows as a check mark
-// (ticked for true, empty box for false, nothing for NULL) instead of a word.
+// (ticked for true, an empty box for false or NULL) instead of a word.
+// While the dataset's record is in insert or edit the grid does not move off it on its own: it
+// asks `leavingEdit` (the form's own save, or false to stay), and stays without it.
 // A dataset whose rows are pending (a detail whose master moved) is not read while none of the
 // views bound to the model is visible: the rows are read when a view shows (the view reset then)
 // or when code asks the model.
@@ -19,6 +21,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QTableView;
@@ -55,6 +58,11 @@ public:
     int currentRow() const;
     // Moves the dataset to the record of the row.
     void moveTo(int row);
+    // Whether the view is to let the user type into its cells (bindTableView turns editing on).
+    virtual bool editsInPlace() const { return false; }
+    // Asked before the grid moves off a record in insert or edit: true when the form ended the
+    // edit its own way (saved), false to stay on the record.
+    std::function<bool()> leavingEdit;
     // A view that shows the model (see bindTableView): while none is visible, pending rows wait.
     void addView(QWidget* view);
 
@@ -102,7 +110,8 @@ private:
 };
 
 // Shows the model in the view with its column widths and whole-row selection, and keeps the
-// view's current row and the dataset's current record together. Tab leaves the grid.
+// view's current row and the dataset's current record together. Tab leaves the grid. A model
+// that edits in place is typed into by double-click, F2 or a key typed over a cell.
 void bindTableView(QTableView* view, DatasetModel* model);
 // Makes the row the view's current, selected row and scrolls to it; a negative row clears the
 // selection. What a bound view does when the dataset moves.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <tuple>
 
@@ -840,6 +841,53 @@ TEST_F(TableTest, WritesOutsideEditStateAreRefused)
     t.edit();
     EXPECT_THROW(t.setValue("Codigo", "abc"), DbError) << "text that is not a number";
     t.cancel();
+}
+
+// What would move off a record in insert or edit is refused: the edit stays as typed, nothing is
+// posted or dropped behind its form's back, and the form's own post writes it.
+TEST_F(TableTest, MovingOffARecordInInsertOrEditIsRefusedAndTheEditKept)
+{
+    const std::vector<std::pair<const char*, std::function<void(Table&)>>> movimentos{
+        {"next", [](Table& t) { t.next(); }},
+        {"first", [](Table& t) { t.first(); }},
+        {"refresh", [](Table& t) { t.refresh(); }},
+        {"locate", [](Table& t) { t.locate(QStringLiteral("Codigo"), 3); }},
+        {"findKey", [](Table& t) { t.findKey({1, 3}); }},
+        {"insert", [](Table& t) { t.insert(); }},
+    };
+    Table t(dir.path(), "Cliente");
+    Table leitura(dir.path(), "Cliente");
+    for (const auto& [nome, move] : movimentos)
+        for (const bool inserindo : {false, true}) {
+            SCOPED_TRACE(std::string(nome) + (inserindo ? " in insert" : " in edit"));
+            t.open();
+            Database::at(dir.path()).exec(QStringLiteral("DELETE FROM Cliente"));
+            t.first();
+            for (int i = 1; i <= 3; ++i) add(t, 1, i, QString::number(i));
+            t.findKey({1, 2});
+            if (inserindo) {
+                t.insert();
+                t.setValue("Filial", 1);
+                t.setValue("Codigo", 9);
+            } else {
+                t.edit();
+            }
+            t.setValue("Nome", "DIGITADO");
+            try {
+                move(t);
+                ADD_FAILURE() << "moved";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::State);
+            }
+            EXPECT_EQ(t.state(), inserindo ? DatasetState::Insert : DatasetState::Edit);
+            EXPECT_EQ(t.fieldByName("Nome").asString(), "DIGITADO");
+            leitura.open();
+            EXPECT_EQ(names(leitura), QStringList({"1", "2", "3"})) << "nothing posted";
+            leitura.close();
+            t.post();
+            EXPECT_EQ(t.fieldByName("Nome").asString(), "DIGITADO");
+            t.close();
+        }
 }
 
 TEST_F(TableTest, DeleteMovesToTheFollowingRecord)

@@ -85,6 +85,30 @@ TEST_F(WriteTransactionTest, AnErrorThrownInsideRollsEverythingBack)
     EXPECT_EQ(storedRows(), 0);
 }
 
+// A row begun inside a unit that fails goes with it: the table is no longer in insert, so
+// nothing (a refresh, a move) can post it later outside the unit. A row begun before the unit
+// stays as the user left it.
+TEST_F(WriteTransactionTest, ARowBegunInAFailedUnitIsCancelledWithIt)
+{
+    Table antes(dir.path(), "Documento");
+    antes.open();
+    antes.insert();
+    antes.setValue("Numero", 7);
+    try {
+        WriteTransaction unit(dir.path());
+        add(1);
+        table.insert();
+        table.setValue("Numero", 2);
+        throw DbError(QStringLiteral("falhou"), DbError::Kind::General);
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(table.state(), DatasetState::Browse);
+    EXPECT_EQ(antes.state(), DatasetState::Insert);
+    antes.cancel();
+    table.refresh();
+    EXPECT_EQ(storedRows(), 0);
+}
+
 TEST_F(WriteTransactionTest, AnInnerUnitThatFailedMakesTheOuterCommitFail)
 {
     {

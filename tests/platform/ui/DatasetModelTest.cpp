@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <functional>
 #include <tuple>
 
@@ -197,9 +198,43 @@ TEST_F(DatasetModelTest, LogicalFieldIsACheckMark)
     const auto marca = [&](int row) { return comAtivo.index(row, 1).data(Qt::CheckStateRole); };
     EXPECT_EQ(marca(0), QVariant(Qt::Checked));
     EXPECT_EQ(marca(1), QVariant(Qt::Unchecked));
-    EXPECT_FALSE(marca(2).isValid());  // NULL: neither
+    EXPECT_EQ(marca(2), QVariant(Qt::Unchecked));  // NULL: an empty box too, so that every row has one
     for (int row = 0; row < 3; ++row) EXPECT_EQ(comAtivo.index(row, 1).data().toString(), "") << row;
     EXPECT_FALSE(comAtivo.flags(comAtivo.index(0, 1)).testFlag(Qt::ItemIsUserCheckable));
+}
+
+// A click on another row of a grid whose record is in edit does not end the edit behind the
+// form's back: without the form's say the grid stays; with it, the form ends the edit its own
+// way and the grid moves on. A read-only grid is never typed into.
+TEST_F(DatasetModelTest, AGridLeavesARecordInEditOnlyThroughTheForm)
+{
+    QTableView view;
+    view.resize(400, 300);
+    ui::bindTableView(&view, &modelo);
+    EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+    view.show();
+    ASSERT_TRUE(tabela.locate("Codigo", 1));
+    tabela.edit();
+    tabela.setValue("Nome", "Alfa editado");
+    const auto clica = [&](int row) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(modelo.index(row, 1)).center());
+    };
+    clica(2);
+    EXPECT_EQ(tabela.state(), db::DatasetState::Edit);
+    EXPECT_EQ(nomeAtual(), "Alfa editado");
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    int perguntas = 0;
+    modelo.leavingEdit = [&] {
+        ++perguntas;
+        tabela.post();
+        return true;
+    };
+    clica(2);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(tabela.state(), db::DatasetState::Browse);
+    EXPECT_EQ(nomeAtual(), "Gama");
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    EXPECT_EQ(readRows(dir.path(), "SELECT Nome FROM GradeTeste WHERE Codigo = 1"), QStringList{"Alfa editado"});
 }
 
 // Tab leaves a grid for the next control instead of walking its cells.
