@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 
 #include <signal.h>
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ bool GravaRegistroChave(db::Dataset& tabela)
                             QStringLiteral("Tabela : ") + name,
                         MsgKind::Information, ui::Ok);
         } else {
-            ui::message(e.message(), MsgKind::Error, ui::Ok);
+            ui::showError(e);
         }
         return false;
     }

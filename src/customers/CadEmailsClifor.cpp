@@ -5,6 +5,8 @@
 #include "foundation/FormControls.h"
 #include "foundation/RegisterForm.h"
 #include "platform/db/Query.h"
+#include "platform/db/TableDef.h"
+#include "platform/db/Values.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
@@ -52,6 +54,19 @@ bool preencheEmailCadastro(db::Database& banco, const QVariant& filial, const QV
     return true;
 }
 
+// An address that the customer's empty main e-mail would take must fit that field: one longer is
+// refused before anything is stored, rather than cut there.
+void cabeNoEmailPrincipal(db::Database& banco, const QVariant& filial, const QVariant& cliente, const QString& email)
+{
+    db::Query principal(banco.folder(), QStringLiteral("SELECT E_Mail FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"));
+    principal.addBindValue(filial);
+    principal.addBindValue(cliente);
+    principal.open();
+    if (principal.isEmpty() || !principal.field(0).asString().trimmed().isEmpty()) return;
+    if (const db::TableDef* clifor = db::findTableDef(QStringLiteral("Clifor")))
+        if (const db::FieldDef* campo = clifor->findField(QStringLiteral("E_Mail"))) db::toWrittenValue(email, *campo);
+}
+
 }  // namespace
 
 int ProximaOrdemEmail(db::Table& emails, int filial, int cliente)
@@ -81,6 +96,7 @@ bool GravaEmailClifor(db::Table& emails, const EmailEmEdicao& emEdicao)
         return emEdicao.preenche(email);
     }
     db::Database& banco = emails.database();
+    cabeNoEmailPrincipal(banco, filial, cliente, email);
     db::WriteTransaction unidade(banco);
     emails.post();
     const bool preencheu = preencheEmailCadastro(banco, filial, cliente, email);

@@ -15,6 +15,7 @@
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "foundation/Permissoes.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -74,6 +75,11 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget* parent) : RegisterForm(parent)
     criaPessoais();
     criaPaginasSecundarias();
     criaBotoesCampos();
+    // The unbound boxes, so that a value a field refuses is said naming its box.
+    for (const CaixaCampo& c : caixasDoRegistro()) ui::showsField(c.caixa, dm.TClifor, QLatin1String(c.campo));
+    ui::showsField(EdEmail, dm.TClifor, QStringLiteral("E_Mail"), QStringLiteral("E-mail"));
+    ui::showsField(MeNumeroCob, dm.TClifor, QStringLiteral("Num_Cob"), QStringLiteral("Número de cobrança"));
+    ui::showsField(MeNumeroEnt, dm.TClifor, QStringLiteral("Num_Ent"), QStringLiteral("Número de entrega"));
     static_cast<QVBoxLayout*>(layout())->addWidget(Panel7);
     AplicaEstado(QString());
     FormCreate();

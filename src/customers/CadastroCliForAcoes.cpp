@@ -22,6 +22,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/OpenOutside.h"
 
 #include <QApplication>
@@ -320,7 +321,10 @@ void TFoCadastroCliFor::botoesAoLado(QWidget* caixa, const QList<QPushButton*>& 
     linha->setContentsMargins(0, 0, 0, 0);
     linha->setSpacing(2);
     linha->addWidget(caixa, 1);
-    for (QPushButton* b : botoes) linha->addWidget(b);
+    for (QPushButton* b : botoes) {
+        linha->addWidget(b);
+        ui::skippedByEnter(b);
+    }
 }
 
 void TFoCadastroCliFor::criaBotoesCampos()

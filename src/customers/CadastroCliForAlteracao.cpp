@@ -16,6 +16,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,6 +87,7 @@ void TFoCadastroCliFor::BotaoAlterarClick()
     if (c.NumeroClienteInstalacao == 121) CodVendedorAnteriorClifor = cli.value(QStringLiteral("Cod_Vend1")).toInt();
     AplicaEstado(foundation::kAlterMode);
     DBLCBoxVendedor->setEnabled(!foundation::VerificaPermissaoUsuario(direitos::kBloqueiaVendedor, false));
+    ui::focusFirstBox(PageControl1->currentWidget());
 }
 
 void TFoCadastroCliFor::liberaIdentificacao(bool liberado)

@@ -23,6 +23,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DateText.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>
@@ -51,23 +52,26 @@ QString semEspacos(const QString& texto)
 }
 
 // A message that stops the save.
-bool recusaGravacao(const QString& mensagem)
+// A refused save: the message, then the focus in the box it names, for the user to correct.
+bool recusaGravacao(const QString& mensagem, QWidget* caixa)
 {
     ui::message(mensagem);
+    ui::focusBox(caixa);
     return false;
 }
 
-// The number of a box that holds one ("  12" is 12; spaces are dropped); a text that is no
-// number is refused with a message naming the box.
-int numeroDaCaixa(QLineEdit* caixa, const QString& rotulo)
+// The number of a box that holds one ("  12" is 12; spaces are dropped), as the record's field
+// takes it; a text that is no number, or one the field cannot hold, is refused with a message
+// naming the box.
+int numeroDaCaixa(QLineEdit* caixa, const QString& rotulo, const db::Field& campo)
 {
-    const QString texto = semEspacos(caixa->text());
-    bool numero = false;
-    const int valor = texto.toInt(&numero);
-    if (!numero)
-        throw db::DbError(db::invalidValueMessage(rotulo, caixa->text(), db::FieldType::Short),
-                          db::DbError::Kind::InvalidValue);
-    return valor;
+    try {
+        const QVariant valor = db::toFieldValue(semEspacos(caixa->text()), campo.def());
+        if (valor.isNull()) throw db::DbError::fieldValue({}, campo.name(), db::invalidValueDetail(caixa->text(), campo.type()));
+        return valor.toInt();
+    } catch (const db::DbError& e) {
+        throw e.withCaption(rotulo);
+    }
 }
 
 // An address number: a box left empty (0 after the save's fill) on a record without a number
@@ -131,14 +135,14 @@ bool TFoCadastroCliFor::validaGravacao(const QString& modo, int codigo)
             return false;
         }
     }
-    if (EdNome->text().trimmed().isEmpty()) return recusaGravacao(QStringLiteral("O campo NOME deve ser preenchido!"));
+    if (EdNome->text().trimmed().isEmpty()) return recusaGravacao(QStringLiteral("O campo NOME deve ser preenchido!"), EdNome);
     if (EdEstado->text().trimmed().isEmpty())
-        return recusaGravacao(QStringLiteral("O campo ESTADO (UF) deve ser preenchido!"));
+        return recusaGravacao(QStringLiteral("O campo ESTADO (UF) deve ser preenchido!"), EdEstado);
     if (edCodPais->text().trimmed().isEmpty())
-        return recusaGravacao(QStringLiteral("O campo CODIGO DO PAIS deve ser preenchido!"));
+        return recusaGravacao(QStringLiteral("O campo CODIGO DO PAIS deve ser preenchido!"), edCodPais);
     for (QLineEdit* numero : {MeNumeroEnt, MeNumeroCob, MeNumero})
         if (numero->text().trimmed().isEmpty()) numero->setText(QStringLiteral("0"));
-    escreveNumero(cli, QStringLiteral("NUMERO"), numeroDaCaixa(MeNumero, QStringLiteral("Número")));
+    escreveNumero(cli, QStringLiteral("NUMERO"), numeroDaCaixa(MeNumero, QStringLiteral("Número"), cli.fieldByName(QStringLiteral("NUMERO"))));
 
     const QString codigoTexto = QString::number(codigo);
     if (!inclusao) {
@@ -173,7 +177,8 @@ bool TFoCadastroCliFor::validaGravacao(const QString& modo, int codigo)
     const int instalacao = c.NumeroClienteInstalacao;
     if (instalacao == 51 && inclusao) {
         if (cli.value(QStringLiteral("LIMITCRED")).toDouble() > 1000.00)
-            return recusaGravacao(QStringLiteral("Limite de crédito não pode ser maior que R$ 1.000,00"));
+            return recusaGravacao(QStringLiteral("Limite de crédito não pode ser maior que R$ 1.000,00"),
+                                  fields().control(&cli, QStringLiteral("LIMITCRED")));
         if (!c.ExecutadoPorOsExec && !foundation::AutorizaSenha(direitos::kSenhaAlteracao)) return false;
     }
     if (naInstalacao({73, 83, 221, 304})) {
@@ -186,18 +191,18 @@ bool TFoCadastroCliFor::validaGravacao(const QString& modo, int codigo)
         limites.refresh();
         const bool diversos = rangesOfRow(limites).at(data::CredoresDiversos - 1).contains(codigo);
         const QString pais = semEspacos(edCodPais->text());
-        if (semEspacos(EdEstado->text()).isEmpty()) return recusaGravacao(QStringLiteral("UF em branco!"));
-        if (semEspacos(EdNome->text()).isEmpty()) return recusaGravacao(QStringLiteral("Nome em branco!"));
+        if (semEspacos(EdEstado->text()).isEmpty()) return recusaGravacao(QStringLiteral("UF em branco!"), EdEstado);
+        if (semEspacos(EdNome->text()).isEmpty()) return recusaGravacao(QStringLiteral("Nome em branco!"), EdNome);
         if (semEspacos(MeCgc->text()).isEmpty() && cli.value(QStringLiteral("Ativo")).toBool() && !diversos &&
             (pais == QLatin1String("1058") || pais.isEmpty()))
-            return recusaGravacao(QStringLiteral("CPF/CNPJ em branco!"));
-        if (semEspacos(EdCepEnd->text()).isEmpty() && !diversos) return recusaGravacao(QStringLiteral("CEP em branco!"));
+            return recusaGravacao(QStringLiteral("CPF/CNPJ em branco!"), MeCgc);
+        if (semEspacos(EdCepEnd->text()).isEmpty() && !diversos) return recusaGravacao(QStringLiteral("CEP em branco!"), EdCepEnd);
     }
     if (instalacao == 163 && !semDocumentoExigido(codigo)) {
-        if (semEspacos(MeCgc->text()).isEmpty()) return recusaGravacao(QStringLiteral("CPF/CNPJ em branco!"));
-        if (semEspacos(EdCepEnd->text()).isEmpty()) return recusaGravacao(QStringLiteral("CEP em branco!"));
-        if (semEspacos(EdFone1->text()).isEmpty()) return recusaGravacao(QStringLiteral("Fone1 em branco!"));
-        if (semEspacos(EdFone2->text()).isEmpty()) return recusaGravacao(QStringLiteral("Fone2 em branco!"));
+        if (semEspacos(MeCgc->text()).isEmpty()) return recusaGravacao(QStringLiteral("CPF/CNPJ em branco!"), MeCgc);
+        if (semEspacos(EdCepEnd->text()).isEmpty()) return recusaGravacao(QStringLiteral("CEP em branco!"), EdCepEnd);
+        if (semEspacos(EdFone1->text()).isEmpty()) return recusaGravacao(QStringLiteral("Fone1 em branco!"), EdFone1);
+        if (semEspacos(EdFone2->text()).isEmpty()) return recusaGravacao(QStringLiteral("Fone2 em branco!"), EdFone2);
     }
     VerificaNumeroEndereco(EdEndereco->text(), MeNumero->text());
     VerificaNumeroEndereco(EdEndCob->text(), MeNumeroCob->text());
@@ -217,8 +222,8 @@ void TFoCadastroCliFor::escreveCaixas(const QString& modo, int codigo)
         throw db::DbError(db::invalidValueMessage(QStringLiteral("Data Cadastro"), MeDataCad->text(),
                                                   db::FieldType::Date),
                           db::DbError::Kind::InvalidValue);
-    const int numeroCobranca = numeroDaCaixa(MeNumeroCob, QStringLiteral("Número de cobrança"));
-    const int numeroEntrega = numeroDaCaixa(MeNumeroEnt, QStringLiteral("Número de entrega"));
+    const int numeroCobranca = numeroDaCaixa(MeNumeroCob, QStringLiteral("Número de cobrança"), cli.fieldByName(QStringLiteral("Num_Cob")));
+    const int numeroEntrega = numeroDaCaixa(MeNumeroEnt, QStringLiteral("Número de entrega"), cli.fieldByName(QStringLiteral("Num_Ent")));
 
     for (const CaixaCampo& caixa : caixasDoRegistro())
         cli.setValue(QLatin1String(caixa.campo), caixa.caixa->text());

@@ -7,6 +7,7 @@
 #include "foundation/FormControls.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/DigitsBox.h"
 #include "platform/ui/FormBlocks.h"
 #include "platform/ui/LeaveCheck.h"
 
@@ -157,6 +158,7 @@ void TFoCadastroCliFor::criaEndereco()
     EdCidade = normal.text(QStringLiteral("Cidade"), QStringLiteral("EdCidade"), 40);
     EdEstado = normal.text(QStringLiteral("UF"), QStringLiteral("EdEstado"), 2);
     EdCepEnd = normal.text(QStringLiteral("CEP"), QStringLiteral("EdCepEnd"), 8);
+    ui::keepDigits(EdCepEnd, 8);
     DbeCodunicipioEndClifor = normal.field(QStringLiteral("Cód. Município"), QStringLiteral("DbeCodunicipioEndClifor"),
                                            cli, QStringLiteral("CodMunicipio"), 7);
     DbeCodunicipioEndClifor->installEventFilter(this);
@@ -186,6 +188,7 @@ void TFoCadastroCliFor::criaEndereco()
     EdCidCob = cobranca.text(QStringLiteral("Cidade"), QStringLiteral("EdCidCob"), 40);
     EdEstCob = cobranca.text(QStringLiteral("UF"), QStringLiteral("EdEstCob"), 2);
     EdCepCob = cobranca.text(QStringLiteral("CEP"), QStringLiteral("EdCepCob"), 8);
+    ui::keepDigits(EdCepCob, 8);
     layout->addWidget(
         foundation::groupBox(QStringLiteral("Endereco de Cobranca"), QStringLiteral("GbEnderecoCobranca"), cobranca.layout()));
 
@@ -197,6 +200,7 @@ void TFoCadastroCliFor::criaEndereco()
     EdCidEnt = entrega.text(QStringLiteral("Cidade"), QStringLiteral("EdCidEnt"), 40);
     EdEstEnt = entrega.text(QStringLiteral("UF"), QStringLiteral("EdEstEnt"), 2);
     EdCepEnt = entrega.text(QStringLiteral("CEP"), QStringLiteral("EdCepEnt"), 8);
+    ui::keepDigits(EdCepEnt, 8);
     entrega.field(QStringLiteral("Cód. Município"), QStringLiteral("DbeCodunicipioEndEntregaClifor"), cli,
                   QStringLiteral("CodMuniEnt"), 7);
     layout->addWidget(
@@ -270,6 +274,7 @@ void TFoCadastroCliFor::criaComplementares()
     // The two CPF/CNPJ boxes show one number: what is typed in one shows in the other, and
     // leaving either checks it.
     for (auto [caixa, outra] : {std::pair{MeCgc, MeCGC_Frente}, std::pair{MeCGC_Frente, MeCgc}}) {
+        ui::keepDigits(caixa, 14);
         connect(caixa, &QLineEdit::textEdited, outra, &QLineEdit::setText);
         ui::checkOnLeave(caixa, [this, caixa = caixa] { return verificaAoSair([this, caixa] { return MeCgcExit(caixa); }); });
     }

@@ -6,6 +6,7 @@
 #include "data/DMClifor.h"
 #include "foundation/Permissoes.h"
 #include "platform/db/Table.h"
+#include "platform/ui/FieldBoxes.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -23,8 +24,7 @@ void AbreEmailsDoCadastro(TFoCadastroCliFor& cadastro)
     };
     emEdicao.preenche = [caixa](const QString& email) {
         if (!caixa || !caixa->text().trimmed().isEmpty()) return false;
-        caixa->setText(email.toLower());
-        return true;
+        return ui::fillBox(caixa, email.toLower(), QStringLiteral("o e-mail incluído"));
     };
     AbreCadEmailsClifor(emEdicao);
     // A main e-mail the form filled in the stored record shows in the list.

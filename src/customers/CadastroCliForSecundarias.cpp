@@ -17,6 +17,7 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/FormBlocks.h"
 
 #include <QApplication>
@@ -46,10 +47,12 @@ bool datasetEditando(const db::Dataset& ds)
     return ds.state() == db::DatasetState::Insert || ds.state() == db::DatasetState::Edit;
 }
 
-QString configuracaoSacramento(const QString& chave)
+// The box takes the setting's text; one longer than the box holds is said and left out.
+void preencheComConfiguracao(QLineEdit* caixa, const QString& chave)
 {
-    return foundation::LeIni(os::Paths::programFile(foundation::kConfigBrixelIni), kSecaoCadastroClientes, chave)
-        .trimmed();
+    const QString arquivo = os::Paths::programFile(foundation::kConfigBrixelIni);
+    ui::fillBox(caixa, foundation::LeIni(arquivo, kSecaoCadastroClientes, chave).trimmed(),
+                QStringLiteral("a linha %1= da seção [%2] do arquivo %3").arg(chave, kSecaoCadastroClientes, arquivo));
 }
 
 }  // namespace
@@ -330,8 +333,8 @@ void PaginasSecundarias::DataSacramentoEnter(QLineEdit* data)
     QWidget* aba = data->parentWidget();
     auto* local = aba->findChild<QLineEdit*>(prefixo + QStringLiteral("Local"));
     auto* igreja = aba->findChild<QLineEdit*>(prefixo + QStringLiteral("Igreja"));
-    if (local) local->setText(configuracaoSacramento(kChaveLocalSacramento));
-    if (igreja) igreja->setText(configuracaoSacramento(kChaveIgrejaSacramento));
+    if (local) preencheComConfiguracao(local, kChaveLocalSacramento);
+    if (igreja) preencheComConfiguracao(igreja, kChaveIgrejaSacramento);
 }
 
 // ---- Product groups ----
@@ -364,6 +367,7 @@ void PaginasSecundarias::criaGrupos()
     painel->addWidget(ui::fieldLabel(PanelGrupo, {}, QStringLiteral("Grupo"), DBLookupNivel2));
     painel->addWidget(DBLookupNivel2, 1);
     painel->addWidget(ui::fieldLabel(PanelGrupo, {}, QStringLiteral("Vendedor"), Edit2));
+    ui::showsField(Edit2, dm.Tclprvend, QStringLiteral("Cod_Vende"));  // where the seller's code is typed
     painel->addWidget(Edit2);
     painel->addWidget(DBLookupVende, 1);
     btnIncluir = botao(pagina, "btnIncluir", "Incluir", &PaginasSecundarias::btnIncluirClick);

@@ -71,7 +71,7 @@ void GravaAlteracoesClifor(const QString& databaseName, int filial, int codClifo
     }
     log.setValue(QStringLiteral("AnoMes"), dia.toString(QStringLiteral("yyyy_MM")));
     for (const AlteracaoRegistro& a : alteracoes)
-        if (log.fieldByName(a.coluna).isNull()) log.setValue(a.coluna, a.anterior);
+        if (log.fieldByName(a.coluna).isNull()) log.setValueCut(a.coluna, a.anterior);
     log.post();
     log.close();
 }

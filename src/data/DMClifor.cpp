@@ -128,18 +128,21 @@ TDMClifor::TDMClifor(QObject* parent) : QObject(parent)
     tbMunic->onCalcFields = [this](db::Dataset& ds) { tbMunicCalcFields(ds); };
     Tclprvend = tabela("Tclprvend", QStringLiteral("CLPRVEND"));
 
-    // Columns named one by one: the joined tables share `Filial`, `Nivel2` and `Cod_Vende`.
+    // Columns named one by one: the joined tables share `Filial`, `Nivel2` and `Cod_Vende`. A row
+    // whose group or seller is not registered is listed with an empty name, so that it can be
+    // corrected or deleted.
     QClprvend =
         consulta("QClprvend",
                  {QStringLiteral("Select Clprvend.Filial, Clprvend.Cod_Clifor, Clprvend.Nivel2, Clprvend.Cod_Vende,"),
-                  QStringLiteral("       Estniv2.Descric2, Vendedor.Nome_Vende"),
-                  QStringLiteral("From Clprvend, Estniv2, Vendedor"), QStringLiteral("Where Clprvend.Filial = :CodFil"),
-                  QStringLiteral("     and Clprvend.Cod_Clifor = :CodCli"),
-                  QStringLiteral("     and Estniv2.Filial = Clprvend.Filial"),
+                  QStringLiteral("       COALESCE(Estniv2.Descric2, '') AS Descric2,"),
+                  QStringLiteral("       COALESCE(Vendedor.Nome_Vende, '') AS NOME_VENDE"),
+                  QStringLiteral("From Clprvend"),
+                  QStringLiteral("Left Join Estniv2 On Estniv2.Filial = Clprvend.Filial"),
                   QStringLiteral("     and Estniv2.Nivel2 = Clprvend.Nivel2"),
-                  QStringLiteral("     and Vendedor.Filial = Clprvend.Filial"),
+                  QStringLiteral("Left Join Vendedor On Vendedor.Filial = Clprvend.Filial"),
                   QStringLiteral("     and Vendedor.Cod_Vende = Clprvend.Cod_Vende"),
-                  QStringLiteral("Order By Clprvend.Nivel2, Vendedor.Nome_Vende")});
+                  QStringLiteral("Where Clprvend.Filial = :CodFil"), QStringLiteral("     and Clprvend.Cod_Clifor = :CodCli"),
+                  QStringLiteral("Order By Clprvend.Nivel2, COALESCE(Vendedor.Nome_Vende, ''), Clprvend.Cod_Vende")});
     QClprvend->beforeOpen = [this](db::Dataset&) {
         const bool ha = TClifor->active() && !TClifor->isEmpty();
         QClprvend->bindValue(QStringLiteral("CodFil"), ha ? TClifor->value(QStringLiteral("Filial")) : QVariant());

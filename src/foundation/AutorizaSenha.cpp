@@ -35,11 +35,11 @@ void gravaLogAcesso(db::Table& log, const QString& descricao, const QString& usu
     try {
         log.insert();
         log.setValue(QStringLiteral("DataHora"), os::Clock::now());
-        log.setValue(QStringLiteral("Tabela"), c.TabelaAcesso);
-        log.setValue(QStringLiteral("Acesso"), descricao);
-        log.setValue(QStringLiteral("Registro"), c.RegistroAcesso);
-        log.setValue(QStringLiteral("Operacao"), c.OperacaoAcesso);
-        log.setValue(QStringLiteral("Usuario"), usuario);
+        log.setValueCut(QStringLiteral("Tabela"), c.TabelaAcesso);
+        log.setValueCut(QStringLiteral("Acesso"), descricao);
+        log.setValueCut(QStringLiteral("Registro"), c.RegistroAcesso);
+        log.setValueCut(QStringLiteral("Operacao"), c.OperacaoAcesso);
+        log.setValueCut(QStringLiteral("Usuario"), usuario);
         log.post();
     } catch (...) {
         if (log.active()) log.cancel();

@@ -6,9 +6,12 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Values.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DigitsBox.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/LeaveCheck.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,18 +39,21 @@ QString textOfField(db::Field& f)
     }
 }
 
-// The caption of the control as the user reads it: its label's text without the accelerator
-// and the closing colon.
-QString captionOf(QWidget* control)
+// The text the user typed: a masked box that holds only its separators ("  /  /    ") is empty.
+QString typedText(const QLineEdit* e)
 {
-    for (QLabel* l : control->window()->findChildren<QLabel*>())
-        if (l->buddy() == control) {
-            QString t = l->text().remove(QLatin1Char('&')).trimmed();
-            while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
-            if (!t.isEmpty()) return t;
-        }
-    if (!control->accessibleName().isEmpty()) return control->accessibleName();
-    return QStringLiteral("Campo");
+    const QString t = e->text();
+    if (e->inputMask().isEmpty()) return t;
+    return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); }) ? t : QString();
+}
+
+// A time typed as digits alone: "0130" or "130" is 01:30, "8" is 08:00.
+QTime timeOfDigits(const QString& t)
+{
+    if (t.isEmpty() || t.size() > 4 || !std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); }))
+        return {};
+    const int n = t.toInt();
+    return t.size() <= 2 ? QTime(n, 0) : QTime(n / 100, n % 100);
 }
 
 QVariant valueOfText(const QString& text, db::Field& f, QWidget* control)
@@ -65,7 +71,9 @@ QVariant valueOfText(const QString& text, db::Field& f, QWidget* control)
         }
         case db::FieldType::Time: {
             QTime h = QTime::fromString(t, kTimeFormat);
-            if (!h.isValid()) h = QTime::fromString(t, QStringLiteral("hh:mm:ss"));
+            for (const char* outro : {"hh:mm:ss", "h:mm"})
+                if (!h.isValid()) h = QTime::fromString(t, QLatin1String(outro));
+            if (!h.isValid()) h = timeOfDigits(t);
             ok = h.isValid();
             v = h;
             break;
@@ -83,7 +91,7 @@ QVariant valueOfText(const QString& text, db::Field& f, QWidget* control)
             v = text;
     }
     if (!ok)
-        throw db::DbError(db::invalidValueMessage(captionOf(control), t, f.type()), db::DbError::Kind::InvalidValue);
+        throw db::DbError(db::invalidValueMessage(ui::captionOf(control), t, f.type()), db::DbError::Kind::InvalidValue);
     return v;
 }
 
@@ -112,6 +120,7 @@ void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& 
                 QObject::connect(outra, &QLineEdit::textChanged, e, &QLineEdit::setText);
             }
     bindings_.append({control, dataset, field});
+    ui::showsField(control, dataset, field);
     // A date, time or number is checked as the user leaves its box, not only at the save.
     if (auto* e = qobject_cast<QLineEdit*>(control))
         ui::checkOnLeave(e, [e, dataset = QPointer<db::Dataset>(dataset), field] {
@@ -121,7 +130,7 @@ void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& 
             db::Field* f = dataset->findField(field);
             if (!f || f->type() == db::FieldType::Text || f->type() == db::FieldType::Memo) return true;
             try {
-                valueOfText(e->text(), *f, e);
+                valueOfText(typedText(e), *f, e);
                 return true;
             } catch (const db::DbError& error) {
                 ui::error(error.message());
@@ -138,7 +147,7 @@ void FieldBindings::load()
         if (auto* e = qobject_cast<QLineEdit*>(v.control)) {
             // The box takes no more than its field holds.
             if (db::Field* def = v.dataset->active() ? v.dataset->findField(v.field) : nullptr;
-                def && def->type() == db::FieldType::Text && def->size() > 0)
+                def && def->type() == db::FieldType::Text && def->size() > 0 && !ui::keepsDigits(e))
                 e->setMaxLength(def->size());
             e->setText(f ? textOfField(*f) : QString());
             e->setCursorPosition(0);
@@ -170,7 +179,7 @@ void FieldBindings::store(db::Dataset* dataset)
         db::Field& f = v.dataset->fieldByName(v.field);
         QVariant valor;
         if (auto* e = qobject_cast<QLineEdit*>(v.control))
-            valor = valueOfText(e->text(), f, e);
+            valor = valueOfText(typedText(e), f, e);
         else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control))
             valor = m->toPlainText();
         else if (auto* c = qobject_cast<QCheckBox*>(v.control))

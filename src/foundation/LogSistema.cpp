@@ -64,11 +64,11 @@ void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, con
         log.setValue(QStringLiteral("Filial"), Filial);
         log.setValue(QStringLiteral("Data"), agora.date());
         log.setValue(QStringLiteral("Hora"), agora.time());
-        log.setValue(QStringLiteral("Janela"), Janela);
-        log.setValue(QStringLiteral("Acao"), Acao);
-        log.setValue(QStringLiteral("Usuario"), usuario);
-        log.setValue(QStringLiteral("Tabela"), Tabela);
-        log.setValue(QStringLiteral("Log"), Log);
+        log.setValueCut(QStringLiteral("Janela"), Janela);
+        log.setValueCut(QStringLiteral("Acao"), Acao);
+        log.setValueCut(QStringLiteral("Usuario"), usuario);
+        log.setValueCut(QStringLiteral("Tabela"), Tabela);
+        log.setValueCut(QStringLiteral("Log"), Log);
         try {
             log.post();
         } catch (...) {

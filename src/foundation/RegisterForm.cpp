@@ -1,7 +1,9 @@
 #include "foundation/RegisterForm.h"
 
 #include "foundation/Logging.h"
+#include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/EnterMovesFocus.h"
 
 #include <QCloseEvent>
@@ -93,6 +95,9 @@ void RegisterForm::runGuarded(const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const db::DbError& e) {
+        qCWarning(lcFoundation) << "handler failed:" << e.what();
+        ui::showError(e);
     } catch (const std::exception& e) {
         qCWarning(lcFoundation) << "handler failed:" << e.what();
         ui::error(QString::fromStdString(e.what()));

@@ -42,6 +42,11 @@ TableDef tabelaUsuarios()
     return TableDef("Usuarios").text("Codigo", 6).text("Senha", 8).text("Nivel", 3).key({"Codigo"});
 }
 
+void registraTabelaUsuarios()
+{
+    db::registerTable(tabelaUsuarios());
+}
+
 QString nomeLogAcesso(const QDate& data)
 {
     return QStringLiteral("Log") + data.toString(QStringLiteral("yyMM"));

@@ -1,9 +1,10 @@
 #pragma once
 // Tables of the access checks and of the logs: the parent program's login base (read only
 // here), the users of the function-password dialog, the monthly access log of that dialog and
-// the monthly action log with its catalogue. None is registered in the process catalogue: the
-// login base and `Usuarios` belong to other programs of the suite, so a missing one is an
-// error rather than an empty table created here, and the logs are created by their writers.
+// the monthly action log with its catalogue. `Usuarios` is registered in the process catalogue,
+// so that a company without the suite's user register has it empty (a user not found is said as
+// such); the login base belongs to the parent program, so a missing one is an error rather than
+// an empty table created here, and the logs are created by their writers.
 #include "platform/db/TableDef.h"
 
 #include <QDate>
@@ -19,6 +20,8 @@ db::TableDef tabelaPermissoes();          // `permissoes`: NomePermissao, DescPe
 // `Usuarios` of the company folder: Codigo (key), Senha, Nivel. The suite's user register
 // writes it; the password is kept in the form that register stores it.
 db::TableDef tabelaUsuarios();
+void registraTabelaUsuarios();
+inline const bool kTabelaUsuariosRegistrada = db::registerTableProvider(&registraTabelaUsuarios);
 
 // Access log of the function-password dialog: "Log" + the date as YYMM ("Log2403"), no index.
 QString nomeLogAcesso(const QDate& data);

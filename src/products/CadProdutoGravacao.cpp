@@ -11,6 +11,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 #include "products/CadProduto.h"
 #include "products/ProductRegisterContext.h"
 #include "products/ProductStock.h"
@@ -25,10 +26,11 @@ using core::contexto;
 
 namespace {
 
-// A message that stops the save.
-bool recusaGravacaoProduto(const QString& mensagem)
+// A message that stops the save, then the focus in the box it names.
+bool recusaGravacaoProduto(const QString& mensagem, QWidget* caixa)
 {
     ui::message(mensagem);
+    ui::focusBox(caixa);
     return false;
 }
 
@@ -74,21 +76,27 @@ bool TFoCadProduto::validaGravacao(const QString& modo, int codigo)
     core::Contexto& c = contexto();
     QWidget* pagina = TsPrincipal;
     if (textoDoCampo(pagina, "DbeUnid_Pad").trimmed().isEmpty())
-        return recusaGravacaoProduto(QStringLiteral("Campo unidade padrão do produto deve ser preenchido!"));
+        return recusaGravacaoProduto(QStringLiteral("Campo unidade padrão do produto deve ser preenchido!"),
+                                     pagina->findChild<QWidget*>(QStringLiteral("DbeUnid_Pad")));
     if (comboVazio(pagina, "DbcSubst_Trib"))
-        return recusaGravacaoProduto(QStringLiteral("Campo substituição tributária de preenchimento obrigatório!"));
+        return recusaGravacaoProduto(QStringLiteral("Campo substituição tributária de preenchimento obrigatório!"),
+                                     pagina->findChild<QWidget*>(QStringLiteral("DbcSubst_Trib")));
     if (textoDoCampo(pagina, "DbeConversao").trimmed().isEmpty())
         return recusaGravacaoProduto(
-            QStringLiteral("Campo Conversão deve ser preenchido! Caso não exista conversão preencha com 1"));
+            QStringLiteral("Campo Conversão deve ser preenchido! Caso não exista conversão preencha com 1"),
+            pagina->findChild<QWidget*>(QStringLiteral("DbeConversao")));
     // The origin is one of the list's (the combo shows it); an install whose list holds no
     // origin only needs one typed.
     if (DblSit_Tribut->count() > 0 ? DblSit_Tribut->currentIndex() < 0
                                    : textoDoCampo(pagina, "DbeSit_Tribut").trimmed().isEmpty())
-        return recusaGravacaoProduto(QStringLiteral("Campo origem do produto deve ser preenchido!"));
+        return recusaGravacaoProduto(QStringLiteral("Campo origem do produto deve ser preenchido!"),
+                                     pagina->findChild<QWidget*>(QStringLiteral("DbeSit_Tribut")));
     if (comboVazio(pagina, "DbcTipoItemSped"))
-        return recusaGravacaoProduto(QStringLiteral("Campo tipo do produto deve ser preenchido!"));
+        return recusaGravacaoProduto(QStringLiteral("Campo tipo do produto deve ser preenchido!"),
+                                     pagina->findChild<QWidget*>(QStringLiteral("DbcTipoItemSped")));
     if (DbeNome1->text().trimmed().isEmpty())
-        return recusaGravacaoProduto(QStringLiteral("Campo nome do produto deve ser preenchido!"));
+        return recusaGravacaoProduto(QStringLiteral("Campo nome do produto deve ser preenchido!"),
+                                     DbeNome1);
     // The boxes go into the record as the user left them; one that does not convert ends the
     // save with its message.
     fields().store();

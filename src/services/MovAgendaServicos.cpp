@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
 #include "services/AgendaRecords.h"
 
@@ -33,6 +34,7 @@ namespace {
 
 const QString kAgendaBanco = QStringLiteral("Brixel");
 const QString kMascaraData = QStringLiteral("99/99/9999;_");
+const QString kMascaraHora = QStringLiteral("99:99;_");
 
 bool agendaEmEdicao(const db::Table& t)
 {
@@ -131,6 +133,7 @@ void TfoMovAgendaServicos::criaAgendamento()
         QLineEdit* e = campo(nome, campoTabela, legenda);
         pesquisa = makeButton(PanelAgendamento, QLatin1String(botao), QStringLiteral("..."), [this, handler] { (this->*handler)(); });
         pesquisa->setFixedWidth(30);
+        ui::skippedByEnter(pesquisa);
         nomeEdit = foundation::edit(QLatin1String(nomeLeitura));
         nomeEdit->setReadOnly(true);
         nomeEdit->setFocusPolicy(Qt::NoFocus);
@@ -150,12 +153,14 @@ void TfoMovAgendaServicos::criaAgendamento()
                            EdNomeServico, &TfoMovAgendaServicos::BtPesqServicoClick);
     for (QLineEdit* e : {DBEditCliente, DBEditVendedor, DBEditServico})
         connect(e, &QLineEdit::editingFinished, this, [this] { mostraNomes(); });
-    campo("DBEditTempoAprox", "TempoAprox", "Tempo Aproximado:");
+    QLineEdit* tempo = campo("DBEditTempoAprox", "TempoAprox", "Tempo Aproximado:");
     campo("DBEditPlaca", "PlacaVeiculo", "Placa Veículo:");
-    campo("DBEditDataSaida", "DataSaida", "Data Saída:");
-    campo("DBEditHoraSaida", "HoraSaida", "Hora Saída:");
-    campo("DBEditDataRetorno", "DataRetorno", "Data Retorno:");
-    campo("DBEditHoraRetorno", "HoraRetorno", "Hora Retorno:");
+    QLineEdit* dataSaida = campo("DBEditDataSaida", "DataSaida", "Data Saída:");
+    QLineEdit* horaSaida = campo("DBEditHoraSaida", "HoraSaida", "Hora Saída:");
+    QLineEdit* dataRetorno = campo("DBEditDataRetorno", "DataRetorno", "Data Retorno:");
+    QLineEdit* horaRetorno = campo("DBEditHoraRetorno", "HoraRetorno", "Hora Retorno:");
+    for (QLineEdit* data : {DBEditData, dataSaida, dataRetorno}) data->setInputMask(kMascaraData);
+    for (QLineEdit* hora : {tempo, horaSaida, horaRetorno}) hora->setInputMask(kMascaraHora);
     campo("DBEditObservacoes", "Observacoes", "Observações:", true);
     grade->setColumnStretch(3, 1);
     BotaoGravar = makeButton(PanelAgendamento, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"),
@@ -185,12 +190,15 @@ void TfoMovAgendaServicos::FormClose()
 
 void TfoMovAgendaServicos::AbreLista()
 {
-    // Every branch's entries whose customer, seller and service exist in their branch.
+    // Every branch's entries with the names of their customer, seller and service; an entry whose
+    // code names none (left empty, or gone) is listed with an empty name, so that it can be
+    // altered or deleted.
     qrAgenda->close();
     qrAgenda->clearSql();
-    for (const char* linha : {"SELECT A.*, B.NOME, C.NOME_VENDE, D.NOME1", "FROM AGENDASERVICOS A, CLIFOR B, VENDEDOR C, ESTPROMA D",
-                              "WHERE B.FILIAL = A.FILIAL", "AND B.COD_CLIFOR = A.COD_CLIFOR", "AND C.FILIAL = A.FILIAL",
-                              "AND C.COD_VENDE = A.COD_VENDE", "AND D.FILIAL = A.FILIAL", "AND D.COD_REDUZ = A.COD_REDUZ"})
+    for (const char* linha : {"SELECT A.*, B.NOME, C.NOME_VENDE, D.NOME1", "FROM AGENDASERVICOS A",
+                              "LEFT JOIN CLIFOR B ON B.FILIAL = A.FILIAL AND B.COD_CLIFOR = A.COD_CLIFOR",
+                              "LEFT JOIN VENDEDOR C ON C.FILIAL = A.FILIAL AND C.COD_VENDE = A.COD_VENDE",
+                              "LEFT JOIN ESTPROMA D ON D.FILIAL = A.FILIAL AND D.COD_REDUZ = A.COD_REDUZ"})
         qrAgenda->addSql(QLatin1String(linha));
     qrAgenda->open();
 }
@@ -253,8 +261,9 @@ void TfoMovAgendaServicos::DBEditDataExit()
 {
     if (ModoDocumento != foundation::kIncludeMode || !agendaEmEdicao(*tbAgenda)) return;
     // A text that is no date is reported by the box itself as the cursor leaves it.
+    // (The mask's separators alone are an empty box.)
     const QString texto = DBEditData->text().trimmed();
-    if (!texto.isEmpty() && !QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")).isValid()) return;
+    if (texto != QLatin1String("//") && !QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")).isValid()) return;
     const QVariant anterior = tbAgenda->state() == db::DatasetState::Edit ? tbAgenda->value(QStringLiteral("Data")) : QVariant();
     fields().store(tbAgenda);
     const QVariant data = tbAgenda->value(QStringLiteral("Data"));

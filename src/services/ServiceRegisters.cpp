@@ -15,7 +15,7 @@ SimpleRegisterShape tecnicos()
     s.caption = QStringLiteral("Cadastro de Responsável ");
     s.table = QStringLiteral("Resptec");
     s.columns = {{QStringLiteral("Codigo"), 70, QStringLiteral("CODIGO")}, {QStringLiteral("Nome"), 320, QStringLiteral("NOME")}};
-    s.fields = {{QStringLiteral("Nome"), QStringLiteral("Nome:"), QStringLiteral("EdNome")},
+    s.fields = {{QStringLiteral("Nome"), QStringLiteral("Nome:"), QStringLiteral("EdNome"), RegisterField::Text, true},
                 {QStringLiteral("Qualificacao"), QStringLiteral("Qualificação:"), QStringLiteral("DBLookupComboBox1"),
                  RegisterField::QualificationChoice},
                 {QStringLiteral("Fone1"), QStringLiteral("Fone 1:"), QStringLiteral("EdFone1")},
@@ -34,7 +34,8 @@ SimpleRegisterShape qualificacoes()
     s.table = QStringLiteral("Qualific");
     s.columns = {{QStringLiteral("Codigo"), 70, QStringLiteral("Código")},
                  {QStringLiteral("Descricao"), 300, QStringLiteral("Descrição")}};
-    s.fields = {{QStringLiteral("Descricao"), QStringLiteral("Descrição:"), QStringLiteral("EdDescricao")}};
+    s.fields = {{QStringLiteral("Descricao"), QStringLiteral("Descrição:"), QStringLiteral("EdDescricao"),
+                 RegisterField::Text, true}};
     s.newCode = NewCode::Typed;
     s.deleteQuestion = kConfirmaEliminacao;
     s.editableGrid = true;

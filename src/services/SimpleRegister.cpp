@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/FormBlocks.h"
 #include "services/EditableGridModel.h"
 #include "services/SearchBox.h"
@@ -232,8 +233,27 @@ void SimpleRegisterForm::BotaoAlterarClick()
     if (!shape_.fields.isEmpty()) fields().control(tabela, shape_.fields.first().field)->setFocus();
 }
 
+// "O campo NOME deve ser preenchido!" and the focus in the box, for an empty box the record
+// needs; false then.
+bool SimpleRegisterForm::camposPreenchidos()
+{
+    QList<QPair<QWidget*, QString>> exigidos;
+    if (EdCodigo->isEnabled()) exigidos.append({EdCodigo, QStringLiteral("Código:")});
+    for (const RegisterField& f : shape_.fields)
+        if (f.required) exigidos.append({fields().control(tabela, f.field), f.caption});
+    for (const auto& [caixa, rotulo] : exigidos) {
+        auto* e = qobject_cast<QLineEdit*>(caixa);
+        if (!e || !e->text().trimmed().isEmpty()) continue;
+        ui::message(QStringLiteral("O campo %1 deve ser preenchido!").arg(rotulo.chopped(1).toUpper()));
+        ui::focusBox(e);
+        return false;
+    }
+    return true;
+}
+
 void SimpleRegisterForm::BotaoGravarClick()
 {
+    if (!camposPreenchidos()) return;
     fields().store(tabela);
     if (ModoDocumento == foundation::kIncludeMode && shape_.newCode == NewCode::TakenAtSave) {
         // The code shown at Incluir is read again in the transaction that posts the record.

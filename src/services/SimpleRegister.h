@@ -32,6 +32,7 @@ struct RegisterField {
     QString caption;
     QString objectName;
     Kind kind = Text;
+    bool required = false;  // Gravar refuses the record while the box is empty
 };
 
 struct SimpleRegisterShape {
@@ -93,6 +94,7 @@ private:
     void setOrder(int ordem);
     void fillQualifications();
     int nextCodePreview() const;
+    bool camposPreenchidos();
 
     SimpleRegisterShape shape_;
     ui::DatasetModel* modelo_;

@@ -1,6 +1,7 @@
 #include "shell/DemoInstall.h"
 
 #include "foundation/ParametrosEmpresa.h"
+#include "foundation/TabelasAcesso.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
@@ -245,7 +246,9 @@ bool CriaInstalacaoDemo(int instalacao)
         if (empresas.recordCount() > 0) return false;
     }
     const QString pasta = os::Paths::localPath(os::Paths::aliasDrive() + kDiretorioDemo);
-    if (!os::Paths::ensureDir(pasta)) throw db::DbError(QStringLiteral("Cannot create folder %1").arg(pasta));
+    if (!os::Paths::ensureDir(pasta))
+        throw db::DbError(QStringLiteral("Não foi possível criar a pasta da empresa de demonstração %1.").arg(pasta),
+                          db::DbError::Kind::Io);
 
     const QDate inicioDoAno(os::Clock::today().year(), 1, 1);
     insere(pasta, QStringLiteral("Filial"),
@@ -354,6 +357,15 @@ bool CriaInstalacaoDemo(int instalacao)
            {itemFicha(1, 101, QStringLiteral("FILTRO DE OLEO"), QStringLiteral("UN"), 2, 0, 0, 38.9),
             itemFicha(2, 103, QStringLiteral("OLEO LUBRIFICANTE 1L"), QStringLiteral("LT"), 4, 2, 1.5, 42.75),
             itemFicha(3, 104, QStringLiteral("LUVA DE PROTECAO"), QStringLiteral("PR"), 3, 0, 3, 18.6)});
+    // A user per level, and the credit limit guarded by a function password that asks for one
+    // (the README names them), so that a newcomer can try a function password.
+    insere(pasta, QStringLiteral("Usuarios"),
+           {{{"Codigo", QStringLiteral("SUP")}, {"Senha", QStringLiteral("sup1")}, {"Nivel", QStringLiteral("SUP")}},
+            {{"Codigo", QStringLiteral("ADM")}, {"Senha", QStringLiteral("adm1")}, {"Nivel", QStringLiteral("ADM")}},
+            {{"Codigo", QStringLiteral("USU")}, {"Senha", QStringLiteral("usu1")}, {"Nivel", QStringLiteral("USU")}}});
+    insere(pasta, QStringLiteral("Acesso"),
+           {{"Codigo", 136}, {"Descricao", QStringLiteral("Limite de crédito")}, {"Conteudo", QStringLiteral("CREDITO")},
+            {"Inf_Usuario", QStringLiteral("S")}});
     insere(pasta, QStringLiteral("Qualific"),
            {{{"Codigo", 1}, {"Descricao", QStringLiteral("MECÂNICO")}},
             {{"Codigo", 2}, {"Descricao", QStringLiteral("ELETRICISTA")}}});

@@ -133,7 +133,7 @@ TEST_F(DatasetHelpersTest, GravaRegistroChaveShowsOtherErrorsAlone)
     EXPECT_FALSE(GravaRegistroChave(t));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, ui::MsgKind::Error);
-    EXPECT_EQ(shown[0].text, "Field 'Nome' must have a value.");
+    EXPECT_EQ(shown[0].text, "Nome: deve ser preenchido. Preencha-o e grave de novo.");
 }
 
 TEST_F(DatasetHelpersTest, TrocaIndiceKeepsAnActiveIndexAndSwitchesOtherwise)

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 using namespace plexon;
 using namespace plexon::customers;
@@ -76,6 +78,33 @@ TEST_F(CadEmailsCliforTest, OnlyTheFirstCustomerAddressFillsAnEmptyMainEmail)
     EXPECT_EQ(mensagens, QStringList{kEmailAdicionado}) << "a filled main e-mail is left without a message";
     EXPECT_EQ(emails().size(), 6);
     EXPECT_EQ(emails().last(), "6|0|segundo@bc.com.br");
+}
+
+// A customer address that the empty main e-mail would take, longer than that field holds, is
+// refused naming the box: neither the address nor a cut main e-mail is stored, and the address
+// stays being typed for the user to shorten. A main e-mail already filled leaves it free.
+TEST_F(CadEmailsCliforTest, AnAddressLongerThanTheMainEmailIsRefusedAndNothingIsStored)
+{
+    const QString longo = QStringLiteral("financeiro.contas.a.pagar.matriz@transportesrodoviariosdosul.com.br");
+    ASSERT_EQ(longo.size(), 67);
+    auto f = janela(5);
+    f->show();
+    auto* gravar = f->findChild<QPushButton*>("BtnGravar");
+    QTest::mouseClick(f->findChild<QPushButton*>("BtnIncluir"), Qt::LeftButton);
+    f->DbcTipo->setCurrentIndex(0);
+    f->DbeEmail->setText(longo);
+    QTest::mouseClick(gravar, Qt::LeftButton);
+    EXPECT_EQ(mensagens, QStringList{"E-mail: o texto tem 67 caracteres e cabem 60. Encurte-o e grave de novo."});
+    EXPECT_TRUE(emails().isEmpty());
+    EXPECT_EQ(emailPrincipal(5), "");
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabCadastro);
+
+    mensagens.clear();
+    db::Database::at("Brixel").exec("UPDATE Clifor SET E_Mail = 'bc@bc.com.br' WHERE Filial = 1 AND Cod_Clifor = 5");
+    QTest::mouseClick(gravar, Qt::LeftButton);
+    EXPECT_EQ(mensagens, QStringList{});
+    EXPECT_EQ(emails(), QStringList{"1|0|" + longo});
+    EXPECT_EQ(emailPrincipal(5), "bc@bc.com.br");
 }
 
 TEST_F(CadEmailsCliforTest, ASaveWithoutKindIsRefusedAndAlterDatesTheRow)

@@ -55,6 +55,23 @@ protected:
     }
 };
 
+// After "Alterar" the first box of the page shown has the focus: what the user types goes there.
+TEST_F(CustomerAlterTest, AfterAlterTheFirstBoxOfThePageTakesWhatIsTyped)
+{
+    TFoCadastroCliFor& f = abre();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    posiciona(5);
+    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+    ASSERT_EQ(f.ModoCadastroClifor(), "A");
+    auto* foco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(foco, nullptr);
+    EXPECT_EQ(foco->objectName(), "EdNome");
+    QTest::keyClick(foco, Qt::Key_End);
+    QTest::keyClicks(foco, " ME");
+    EXPECT_EQ(filho<QLineEdit>("EdNome")->text(), "BRUNO COSTA ME");
+}
+
 TEST_F(CustomerAlterTest, AlterHoldsTheRecordAndAddsAMissingPersonalDataRow)
 {
     TFoCadastroCliFor& f = alteraPeloBotao(5);

@@ -8,6 +8,10 @@
 #include "foundation/PesquisaCliFor.h"
 #include "foundation/FormControls.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <utility>
 
@@ -199,6 +203,52 @@ TEST_F(CustomerPagesTest, AlterarAndExcluirTakeTheGroupRowChosenInTheGrid)
     p.btnExcluir->click();
     EXPECT_EQ(mensagens, QStringList{"Confirma eliminação deste registro ?"});
     EXPECT_EQ(grupos(), QStringList{"A01|3"});
+}
+
+// A group row whose group or seller is not registered is listed with its codes and empty names,
+// so that it can be altered or deleted; a row without a seller is refused naming the box where
+// the seller is typed, which takes the focus.
+TEST_F(CustomerPagesTest, GroupRowsWithoutRegisteredNamesAreListedAndOneWithoutSellerIsRefused)
+{
+    test::insertRow("Brixel", "ESTNIV2", {{"Filial", 1}, {"Nivel2", "A01"}, {"Descric2", "FERRAGENS"}});
+    test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 3}, {"NOME_VENDE", "CARLOS"}});
+    for (const auto& [nivel, vendedor] : {std::pair{"A01", 3}, {"A01", 9}, {"", 5}})
+        test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", nivel}, {"Cod_Vende", vendedor}});
+    core::contexto().NumeroClienteInstalacao = 121;  // the installation with the page
+    TFoCadastroCliFor& f = abre();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    posiciona(5);
+    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+    f.PageControl1->setCurrentWidget(f.TabSheet14);
+    PaginasSecundarias& p = *f.Secundarias;
+    const auto lista = [&p] {
+        QStringList linhas;
+        QAbstractItemModel* m = p.DBGridGrupos->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList celulas;
+            for (int c = 0; c < m->columnCount(); ++c) celulas << m->index(r, c).data().toString();
+            linhas << celulas.join('|');
+        }
+        return linhas;
+    };
+    EXPECT_EQ(lista(), QStringList({"||5|", "A01|FERRAGENS|9|", "A01|FERRAGENS|3|CARLOS"}));
+
+    // The row without a group is found and deleted.
+    p.DBGridGrupos->setCurrentIndex(p.DBGridGrupos->model()->index(0, 0));
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    QTest::mouseClick(p.btnExcluir, Qt::LeftButton);
+    dialogos.answer = nullptr;
+    EXPECT_EQ(grupos(), QStringList({"A01|3", "A01|9"}));
+
+    mensagens.clear();
+    QTest::mouseClick(p.btnIncluir, Qt::LeftButton);
+    p.DBLookupNivel2->setCurrentIndex(p.DBLookupNivel2->findData("A01"));
+    QTest::mouseClick(p.btnGravarGrupo, Qt::LeftButton);
+    EXPECT_EQ(mensagens, QStringList{"Vendedor: deve ser preenchido. Preencha-o e grave de novo."});
+    EXPECT_EQ(QApplication::focusWidget(), p.Edit2);
+    EXPECT_EQ(grupos(), QStringList({"A01|3", "A01|9"}));
 }
 
 struct CasoLimite {

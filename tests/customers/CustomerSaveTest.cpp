@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QTest>
 
 namespace plexon::test {
@@ -119,6 +120,87 @@ TEST_F(CustomerSaveTest, ChecksThatStopTheSaveLeaveTheRecordBeingTyped)
     caixa("EdEmail", "ana@x.com");
     grava();
     EXPECT_EQ(clientes(123), 1);
+}
+
+// A refused save names the box as the user reads it and leaves the focus in that box, not on
+// "Gravar": what the user types next corrects the box rather than pressing "Gravar" again.
+TEST_F(CustomerSaveTest, ARefusalNamesItsBoxAndPutsTheFocusInIt)
+{
+    struct Caso {
+        const char* caixa;
+        QString texto;
+        QString mensagem;
+    };
+    const QList<Caso> casos{
+        {"EdNome", "", "O campo NOME deve ser preenchido!"},
+        {"EdEstado", "", "O campo ESTADO (UF) deve ser preenchido!"},
+        {"edCodPais", "", "O campo CODIGO DO PAIS deve ser preenchido!"},
+        {"MeNumeroCob", "99999", "Número de cobrança: 99999 não cabe no campo, que vai de -32768 a 32767."},
+        {"MeNumeroEnt", "1a", "Número de entrega: 1a não é um número inteiro válido."},
+    };
+    TFoCadastroCliFor& f = novo();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* gravar = filho<QPushButton>("BotaoGravar");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        preencheObrigatorios();
+        caixa("MeNumeroCob", "");
+        caixa("MeNumeroEnt", "");
+        caixa(c.caixa, c.texto);
+        mensagens.clear();
+        QTest::mouseClick(gravar, Qt::LeftButton);
+        EXPECT_EQ(mensagens, QStringList{c.mensagem});
+        EXPECT_EQ(QApplication::focusWidget(), filho<QLineEdit>(c.caixa));
+        EXPECT_EQ(clientes(123), 0);
+    }
+    // Typing a name with a space goes into the box.
+    caixa("MeNumeroEnt", "");
+    caixa("EdNome", "");
+    mensagens.clear();
+    QTest::mouseClick(gravar, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "ANA SILVA");
+    EXPECT_EQ(filho<QLineEdit>("EdNome")->text(), "ANA SILVA");
+    EXPECT_EQ(mensagens, QStringList{"O campo NOME deve ser preenchido!"});
+    EXPECT_EQ(clientes(123), 0);
+}
+
+// The CPF/CNPJ and CEP boxes keep the digits of what is typed or pasted, so that the number is
+// whole for the checks and the save (a formatted CNPJ is longer than the field).
+TEST_F(CustomerSaveTest, TheCnpjAndCepBoxesKeepTheDigitsOfWhatIsTypedOrPasted)
+{
+    struct Caso {
+        const char* caixa;
+        QString digitado;
+        QString guardado;
+    };
+    const QList<Caso> casos{
+        {"MeCgc", "11.444.777/0001-61", "11444777000161"},
+        {"MeCGC_Frente", "123.456.789-09", "12345678909"},
+        {"EdCepEnd", "90.010-150", "90010150"},
+    };
+    TFoCadastroCliFor& f = novo();
+    QApplication::setActiveWindow(&f);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        auto* e = filho<QLineEdit>(c.caixa);
+        e->clear();
+        QApplication::clipboard()->setText(c.digitado);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e->text(), c.guardado);
+        e->clear();
+        QTest::keyClicks(e, c.digitado);
+        EXPECT_EQ(e->text(), c.guardado);
+    }
+    // The CPF of customer 1 typed formatted: the duplicate is found on leaving the box.
+    auto* cgc = filho<QLineEdit>("MeCgc");
+    cgc->clear();
+    cgc->setFocus();
+    mensagens.clear();
+    QTest::keyClicks(cgc, "123.456.789-01");
+    QTest::keyClick(cgc, Qt::Key_Tab);
+    EXPECT_TRUE(mensagens.contains("CNPJ ja cadastrado no cliente: 1")) << mensagens.join('|').toStdString();
 }
 
 TEST_F(CustomerSaveTest, AnEmptyNumberBecomesZeroAndIsWarnedWhenTheStreetIsFilled)

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
+#include <QPushButton>
 #include <QTest>
 #include <QPlainTextEdit>
 
@@ -84,6 +85,29 @@ TEST_F(MedidasConfecTest, ACustomerWithoutSheetsStartsANewOneAndTheColoursGoInto
     EXPECT_EQ(test::readRows("Brixel", "SELECT Numero, Data, Embarque_Vendedor, Cores FROM Clifor_MedidasConfec"),
               QStringList{"77|05/03/2026|3|PRETO"});
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// "Gravar" of a sheet without its number: the message names the box, whose focus it is then, and
+// nothing is stored.
+TEST_F(MedidasConfecTest, ASheetWithoutItsNumberIsRefusedNamingTheBox)
+{
+    abre();
+    posiciona(5);
+    TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.DbeData->setText("05/03/2026");
+    QTest::mouseClick(f.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(mensagens, QStringList{"Numero: deve ser preenchido. Preencha-o e grave de novo."});
+    EXPECT_EQ(QApplication::focusWidget(), f.DbeNumero);
+    EXPECT_EQ(f.TMedidas->state(), db::DatasetState::Insert);
+    EXPECT_TRUE(test::readRows("Brixel", "SELECT Numero FROM Clifor_MedidasConfec").isEmpty());
+    QTest::keyClicks(f.DbeNumero, "8");
+    mensagens.clear();
+    QTest::mouseClick(f.BtnGravar, Qt::LeftButton);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(test::readRows("Brixel", "SELECT Numero FROM Clifor_MedidasConfec"), QStringList{"8"});
 }
 
 TEST_F(MedidasConfecTest, DelAsksAndRemovesTheSheetAndCancelKeepsTheOld)

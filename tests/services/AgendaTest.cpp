@@ -6,7 +6,11 @@
 #include "services/MovAgendaServicos.h"
 #include "shell/FormulariosMenu.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace plexon::test {
 namespace {
@@ -188,14 +192,55 @@ TEST_F(AgendaTest, AlterarKeepsTheDateAndSequenceAndCancelarKeepsTheEntry)
     EXPECT_EQ(agendados(), QStringList{"1|15/12/2026|1|10|3|900|14:00:00"});
 }
 
-TEST_F(AgendaTest, AnEntryWhoseServiceIsNotInTheBranchIsKeptButNotListed)
+// An entry whose customer, seller or service names nothing (saved without them, or a code the
+// branch lacks) is listed with its codes and empty names, so that it can be altered or deleted.
+TEST_F(AgendaTest, AnEntryWhoseCodesNameNothingIsListedAndCanBeDeleted)
 {
     entrada(1, dia, 1);
     entrada(1, dia, 2, 777);
     entrada(2, dia, 3);
+    insertRow("Brixel", "AgendaServicos", {{"Filial", 1}, {"Data", dia}, {"Sequencia", 4}});
     TfoMovAgendaServicos& f = abre();
-    EXPECT_EQ(f.qrAgenda->recordCount(), 2);
-    EXPECT_EQ(linhas("SELECT COUNT(*) FROM AgendaServicos"), QStringList{"3"});
+    EXPECT_EQ(f.qrAgenda->recordCount(), 4);
+    ASSERT_TRUE(vaiPara(*f.qrAgenda, QStringLiteral("Sequencia"), 2));
+    EXPECT_EQ(f.qrAgenda->value(QStringLiteral("Cod_Reduz")).toInt(), 777);
+    EXPECT_EQ(f.qrAgenda->value(QStringLiteral("NOME1")).toString(), "");
+    EXPECT_EQ(f.qrAgenda->value(QStringLiteral("NOME")).toString(), "OFICINA DO ZÉ");
+    ASSERT_TRUE(vaiPara(*f.qrAgenda, QStringLiteral("Sequencia"), 4));
+    confirmaTudo();
+    clica(&f, "BotaoExcluir");
+    EXPECT_EQ(linhas("SELECT Sequencia FROM AgendaServicos ORDER BY Sequencia"), (QStringList{"1", "2", "3"}));
+}
+
+// Typed through as a user does: the date and time boxes carry their masks (a time typed 0130 is
+// 01:30), and Enter goes from a code to the next box, passing the code's search button.
+TEST_F(AgendaTest, EnterPassesTheSearchButtonsAndTheMaskedBoxesTakeDigits)
+{
+    TfoMovAgendaServicos& f = abre();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.BotaoIncluir, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f.DBEditData);
+    QTest::keyClicks(f.DBEditData, "15122026");
+    EXPECT_EQ(f.DBEditData->text(), "15/12/2026");
+    const std::pair<const char*, const char*> passos[] = {
+        {"DBEditData", ""},         {"DBEditCliente", "10"},  {"DBEditVendedor", "3"},
+        {"DBEditServico", "900"},   {"DBEditTempoAprox", "0130"}, {"DBEditPlaca", "ABC1D23"},
+        {"DBEditDataSaida", "16122026"}, {"DBEditHoraSaida", "0830"},
+    };
+    for (const auto& [caixa, texto] : passos) {
+        SCOPED_TRACE(caixa);
+        ASSERT_EQ(QApplication::focusWidget(), filho<QLineEdit>(&f, caixa));
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), filho<QLineEdit>(&f, "DBEditDataRetorno"));
+    EXPECT_EQ(filho<QLineEdit>(&f, "DBEditTempoAprox")->text(), "01:30");
+    QTest::mouseClick(f.BotaoGravar, Qt::LeftButton);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(linhas("SELECT Data, Sequencia, Cod_Clifor, Cod_Vende, Cod_Reduz, TempoAprox, PlacaVeiculo, DataSaida, "
+                     "HoraSaida, DataRetorno FROM AgendaServicos"),
+              QStringList{"15/12/2026|1|10|3|900|01:30:00|ABC1D23|16/12/2026|08:30:00|"});
 }
 
 TEST_F(AgendaTest, TheDateSearchMovesToTheDayAndADayWithoutEntriesLeavesTheList)

@@ -8,7 +8,9 @@
 #include "support/Workers.h"
 #include "support/GridInput.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -146,10 +148,48 @@ TEST_F(ServiceRegistersTest, TheTechnicianIsPostedAtIncluirAndTheListWaitsUntilG
         EXPECT_FALSE(filho<QWidget>(f, b)->isEnabled()) << b;
     EXPECT_TRUE(filho<QWidget>(f, "PanelCadastro")->isEnabled());
     EXPECT_FALSE(filho<QWidget>(f, "EdCodigo")->isEnabled());
+    digita(f, "EdNome", QStringLiteral("JOAO"));
     clica(f, "BotaoGravar");
     for (const char* b : {"BotaoIncluir", "BotaoAlterar", "BotaoExcluir", "BotaoFechar", "DBGrid1"})
         EXPECT_TRUE(filho<QWidget>(f, b)->isEnabled()) << b;
     EXPECT_FALSE(filho<QWidget>(f, "BotaoGravar")->isEnabled());
+}
+
+// "Gravar" refuses a technician without a name and a qualification without its code or its
+// description, as the other registers refuse an empty box: the message names the box, the focus
+// goes to it, and nothing is stored (a code is never numbered by the database on its own).
+TEST_F(ServiceRegistersTest, AnEmptyNameDescriptionOrCodeIsRefusedNamingTheBox)
+{
+    struct Caso {
+        Registro registro;
+        const char* tabela;
+        QList<QPair<const char*, QString>> digitado;
+        const char* caixa;
+        QString mensagem;
+    };
+    const QList<Caso> casos{
+        {Registro::Tecnico, "Resptec", {{"EdFone1", "5133334444"}}, "EdNome", "O campo NOME deve ser preenchido!"},
+        {Registro::Tecnico, "Resptec", {{"EdNome", "   "}}, "EdNome", "O campo NOME deve ser preenchido!"},
+        {Registro::Qualificacao, "Qualific", {{"EdDescricao", "PINTOR"}}, "EdCodigo", "O campo CÓDIGO deve ser preenchido!"},
+        {Registro::Qualificacao, "Qualific", {{"EdCodigo", "4"}}, "EdDescricao",
+         "O campo DESCRIÇÃO deve ser preenchido!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        SimpleRegisterForm* f = abre(c.registro);
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        clica(f, "BotaoIncluir");
+        for (const auto& [caixa, texto] : c.digitado) digita(f, caixa, texto);
+        mensagens.clear();
+        QTest::mouseClick(filho<QPushButton>(f, "BotaoGravar"), Qt::LeftButton);
+        EXPECT_EQ(mensagens, QStringList{c.mensagem});
+        EXPECT_EQ(QApplication::focusWidget(), filho<QLineEdit>(f, c.caixa));
+        EXPECT_TRUE(f->editing());
+        clica(f, "BotaoCancelar");
+        EXPECT_TRUE(codigos(c.tabela).isEmpty());
+        f->close();
+    }
 }
 
 TEST_F(ServiceRegistersTest, CancelarAfterAlterarKeepsTheTechnicianAsItWas)

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "core/Validation.h"
+#include "foundation/AutorizaSenha.h"
 #include "customers/CadastroCliFor.h"
 #include "data/DMClifor.h"
 #include "data/CompanyFolders.h"
@@ -126,6 +127,26 @@ TEST_P(DemoInstallationTest, RunsAsTheInstallationWithWhatItsEditorsPickFrom)
                             "SELECT COUNT(*) FROM CompreIt WHERE Filial = 1 AND CodCompressor = 1",
                             "SELECT COUNT(*) FROM Qualific", "SELECT COUNT(*) FROM AgendaServicos WHERE Filial = 1"})
         EXPECT_GT(conta(sql), 0) << sql;
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+// The demo's credit limit asks its function password and a user: each demo user, one per level,
+// is granted it with the password the README gives.
+TEST_P(DemoInstallationTest, AFunctionPasswordCanBeTriedWithTheDemoUsers)
+{
+    entra(GetParam());
+    for (const char* nivel : {"SUP", "ADM", "USU"}) {
+        SCOPED_TRACE(nivel);
+        dialogs.modal = [nivel](QDialog& d) {
+            d.findChild<QLineEdit*>("EdSenha")->setText("credito");
+            d.findChild<QLineEdit*>("edUsuario")->setText(nivel);
+            d.findChild<QLineEdit*>("edSenhaUsu")->setText(QString(nivel).toLower() + "1");
+            d.findChild<QPushButton*>("btnOK")->click();
+            return d.result();
+        };
+        EXPECT_TRUE(foundation::AutorizaSenha(136));
+        EXPECT_EQ(contexto().NivelUsuario, nivel);
+    }
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 

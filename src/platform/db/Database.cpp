@@ -63,7 +63,9 @@ QString canonicalFolder(const QString& folder)
 {
     QDir dir(os::Paths::existingSpelling(QDir(folder).absolutePath()));
     if (!dir.exists() && !QDir().mkpath(dir.absolutePath()))
-        throw DbError(QStringLiteral("Cannot create folder %1").arg(folder), DbError::Kind::Io);
+        throw DbError(QStringLiteral("Não foi possível criar a pasta %1. Verifique se o disco tem espaço e se a pasta pode ser "
+                                    "criada ali.")
+                          .arg(folder), DbError::Kind::Io);
     return QFileInfo(dir.absolutePath()).canonicalFilePath();
 }
 
@@ -148,7 +150,7 @@ void Database::release()
 // Says which folder and why, keeping the engine's kind.
 void Database::raiseOpenFailure(const DbError& error) const
 {
-    throw DbError(QStringLiteral("Cannot open the database in folder %1: %2.").arg(folder_, error.message()),
+    throw DbError(QStringLiteral("Não foi possível abrir os dados da pasta %1: %2.").arg(folder_, error.message()),
                   error.kind());
 }
 
@@ -199,7 +201,7 @@ void Database::commitWrite()
 {
     if (depth_ == 0) throw DbError(QStringLiteral("No write transaction to commit"), DbError::Kind::State);
     if (rollbackOnly_)
-        throw DbError(QStringLiteral("The changes in %1 were rolled back: a part of them failed").arg(folder_),
+        throw DbError(kRolledBack.arg(folder_),
                       DbError::Kind::RolledBack);
     if (depth_ == 1) engine_->commit();  // a failure leaves the rollback to the caller
     if (--depth_ == 0) {
@@ -271,7 +273,7 @@ const TableDef& Database::table(const QString& name)
     }
     TableDef stored = storedTableDef(*engine_, bareTableName(name));
     if (stored.name.isEmpty())
-        throw DbError(QStringLiteral("Table does not exist: %1").arg(bareTableName(name)), DbError::Kind::NotFound);
+        throw DbError(QStringLiteral("A tabela %1 não existe nos dados da pasta %2.").arg(bareTableName(name), folder_), DbError::Kind::NotFound);
     return *tables_.insert(key, stored);
 }
 

@@ -447,7 +447,7 @@ QVariant Dataset::fieldValue(int index) const
     return current_.value(index);
 }
 
-void Dataset::writeField(int index, const QVariant& v)
+void Dataset::writeField(int index, const QVariant& v, bool cut)
 {
     Field& f = *fields_[index];
     if (index >= storedCount_) {
@@ -457,7 +457,7 @@ void Dataset::writeField(int index, const QVariant& v)
     }
     if (state_ != DatasetState::Insert && state_ != DatasetState::Edit)
         throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name()), DbError::Kind::State);
-    current_.values[index] = toFieldValue(v, f.def());
+    current_.values[index] = cut ? toFieldValue(v, f.def()) : toWrittenValue(v, f.def());
     changed_[index] = true;
     modified_ = true;
 }

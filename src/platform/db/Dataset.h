@@ -143,6 +143,9 @@ public:
     Field& fieldByName(const QString& name);  // throws "Field 'X' not found"
     QVariant value(const QString& name) { return fieldByName(name).value(); }
     void setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
+    // The same, a text longer than the field cut to its size: for logs, which keep what fits of a
+    // description rather than refuse the record (setValue refuses an overlong text).
+    void setValueCut(const QString& name, const QVariant& v) { fieldByName(name).setValueCut(v); }
 
     // A field computed by onCalcFields for every record shown; define before open.
     void addCalculatedField(const FieldDef& def);
@@ -215,7 +218,7 @@ protected:
 private:
     friend class Field;
     QVariant fieldValue(int index) const;
-    void writeField(int index, const QVariant& v);
+    void writeField(int index, const QVariant& v, bool cut = false);
     void applyRow(const Row& row);
     // A current record read with some of its fields only is read whole, when a field it lacks
     // is asked for or it is handed on (edit, delete, a new order).

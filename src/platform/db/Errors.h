@@ -1,17 +1,25 @@
 #pragma once
-// Errors of the data engine. Their texts are what the forms show and test for:
-// a duplicate key is exactly "Key violation.", a record held by another workstation
-// "Record locked by another user.". Code asks an error its kind, never compares its text.
+// Errors of the data engine. Their texts are what the forms show and test for: a duplicate key
+// is exactly "Key violation." (messages are built from it), the others say in Portuguese what
+// happened and what to do. Code asks an error its kind, never compares its text.
 #include <QString>
 #include <stdexcept>
 
 namespace plexon::db {
 
 inline const QString kKeyViolation = QStringLiteral("Key violation.");
-inline const QString kRecordLocked = QStringLiteral("Record locked by another user.");
-inline const QString kRecordDeleted = QStringLiteral("Record/Key deleted.");
+inline const QString kRecordLocked =
+    QStringLiteral("Outro usuário está alterando este registro. Espere que ele termine e tente de novo.");
+inline const QString kRecordDeleted =
+    QStringLiteral("Este registro foi excluído por outro usuário, e nada foi gravado nele. Atualize a lista.");
 inline const QString kRecordChanged =
-    QStringLiteral("Couldn't perform the edit because another user changed the record.");
+    QStringLiteral("Outro usuário alterou este registro enquanto você o editava, e nada foi gravado. Cancele, "
+                   "confira o registro como ficou e altere de novo.");
+
+// A unit of work that was not committed because a part of it failed (%1: the folder or database).
+inline const QString kRolledBack = QStringLiteral(
+    "Nada foi gravado em %1: uma parte da operação falhou, e o que ela já tinha feito foi desfeito. Repita a "
+    "operação; se a falha voltar, confira os dados que ela grava.");
 
 class DbError : public std::runtime_error {
 public:
@@ -39,6 +47,21 @@ public:
     }
     explicit DbError(const QString& message) : DbError(message, Kind::General) {}
 
+    // A value refused for one field: the message is the field's caption, a colon and the detail
+    // ("Nome: deve ser preenchido."). The engine knows the field by its stored name; a form that
+    // shows the field in a box names it by the box's caption (withCaption).
+    static DbError fieldValue(const QString& table, const QString& field, const QString& detail)
+    {
+        return fieldValue(table, field, detail, field);
+    }
+    // The table and field of a value refused by fieldValue (empty otherwise).
+    const QString& table() const { return table_; }
+    const QString& field() const { return field_; }
+    DbError withCaption(const QString& caption) const
+    {
+        return field_.isEmpty() ? *this : fieldValue(table_, field_, detail_, caption);
+    }
+
     const QString& message() const { return message_; }
     Kind kind() const { return kind_; }
     bool isKeyViolation() const { return kind_ == Kind::KeyViolation; }
@@ -49,9 +72,26 @@ public:
     static DbError recordDeleted() { return DbError(kRecordDeleted, Kind::RecordDeleted); }
     static DbError recordChanged() { return DbError(kRecordChanged, Kind::RecordChanged); }
 
+    // A field the database needs a value in (a key field) left empty.
+    static DbError emptyField(const QString& table, const QString& field)
+    {
+        return fieldValue(table, field, QStringLiteral("deve ser preenchido. Preencha-o e grave de novo."));
+    }
+
 private:
     QString message_;
     Kind kind_;
+    QString table_, field_, detail_;
+
+    static DbError fieldValue(const QString& table, const QString& field, const QString& detail,
+                              const QString& caption)
+    {
+        DbError e(caption + QStringLiteral(": ") + detail, Kind::InvalidValue);
+        e.table_ = table;
+        e.field_ = field;
+        e.detail_ = detail;
+        return e;
+    }
 };
 
 }  // namespace plexon::db

@@ -96,4 +96,9 @@ void Field::setValue(const QVariant& v)
     dataset_->writeField(index_, v);
 }
 
+void Field::setValueCut(const QVariant& v)
+{
+    dataset_->writeField(index_, v, true);
+}
+
 }  // namespace plexon::db

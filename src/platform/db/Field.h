@@ -40,9 +40,12 @@ public:
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
 
-    // Writes the value converted to the field's type (texts cut to the size). Only in insert
-    // or edit state, or for calculated fields while they are computed.
+    // Writes the value converted to the field's type; a text longer than the field is refused
+    // (DbError::fieldValue). Only in insert or edit state, or for calculated fields while they
+    // are computed.
     void setValue(const QVariant& value);
+    // The same, a longer text cut to the field's size (logs).
+    void setValueCut(const QVariant& value);
     void clear() { setValue(QVariant()); }
 
 private:

@@ -265,6 +265,12 @@ void raisePgError(PGconn* conn, const PGresult* result)
 {
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     if (state == "23505") throw DbError::keyViolation();
+    if (state == "23502" && result)
+        throw DbError::emptyField(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_TABLE_NAME)),
+                                  QString::fromUtf8(PQresultErrorField(result, PG_DIAG_COLUMN_NAME)));
+    if (state == "22001")  // a text longer than its column, written by a statement
+        throw DbError(QStringLiteral("Um texto não cabe no seu campo e nada foi gravado. Encurte-o e grave de novo."),
+                      DbError::Kind::InvalidValue);
     // The server's sentence alone, without the severity prefix and the context lines of the full
     // error message.
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;

@@ -439,7 +439,7 @@ void PgEngine::commit()
     transaction_ = false;
     // A transaction that an error ended answers COMMIT with a rollback: not a success.
     if (qstrcmp(PQcmdStatus(r.r), "COMMIT") != 0)
-        throw DbError(QStringLiteral("The changes in %1 were rolled back: a part of them failed").arg(location()),
+        throw DbError(kRolledBack.arg(location()),
                       DbError::Kind::RolledBack);
 }
 

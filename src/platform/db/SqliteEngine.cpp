@@ -21,6 +21,8 @@ namespace plexon::db {
 
 namespace {
 
+const QString kSizeCheck = QStringLiteral("tamanho:");
+
 // The kind of an engine result code (extended codes on).
 DbError::Kind errorKind(int code)
 {
@@ -55,6 +57,20 @@ void raiseLastError(sqlite3* db, int code)
     const int extended = db ? sqlite3_extended_errcode(db) : code;
     const DbError::Kind kind = errorKind(extended);
     if (kind == DbError::Kind::KeyViolation) throw DbError::keyViolation();
+    if (db && extended == SQLITE_CONSTRAINT_CHECK) {
+        // "CHECK constraint failed: tamanho:Field:40", the check of a text's size (columnType).
+        const QString check = QString::fromUtf8(sqlite3_errmsg(db)).section(QLatin1Char(':'), 1).trimmed();
+        if (check.startsWith(kSizeCheck))
+            throw DbError::fieldValue({}, check.section(QLatin1Char(':'), 1, -2),
+                                      QStringLiteral("o texto é mais longo do que os %1 caracteres que cabem. Encurte-o e "
+                                                     "grave de novo.")
+                                          .arg(check.section(QLatin1Char(':'), -1)));
+    }
+    if (db && extended == SQLITE_CONSTRAINT_NOTNULL) {
+        // "NOT NULL constraint failed: Table.Field", said as the other engine and the post say it.
+        const QString target = QString::fromUtf8(sqlite3_errmsg(db)).section(QLatin1Char(':'), 1).trimmed();
+        throw DbError::emptyField(target.section(QLatin1Char('.'), 0, -2), target.section(QLatin1Char('.'), -1));
+    }
     throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)), kind);
 }
 
@@ -89,12 +105,14 @@ QString SqliteEngine::failureReason(const DbError& error) const
     const QString folder = QFileInfo(file_).absolutePath();
     switch (error.kind()) {
         case DbError::Kind::Damaged:
-            return QStringLiteral("%1 is not a database or is damaged").arg(file_);
+            return QStringLiteral("o arquivo %1 não é um banco de dados ou está danificado; restaure-o de uma cópia de "
+                                  "segurança")
+                .arg(file_);
         case DbError::Kind::ReadOnly:
         case DbError::Kind::Io:
-            if (!QFileInfo(folder).isWritable()) return QStringLiteral("the folder is read-only");
+            if (!QFileInfo(folder).isWritable()) return QStringLiteral("a pasta não pode ser gravada; peça permissão de gravação nela");
             if (QFileInfo::exists(file_) && !QFileInfo(file_).isWritable())
-                return QStringLiteral("the database file %1 is read-only").arg(file_);
+                return QStringLiteral("o arquivo %1 não pode ser gravado; peça permissão de gravação nele").arg(file_);
             return error.message();
         default:
             return error.message();
@@ -142,7 +160,7 @@ void SqliteEngine::useWriteAheadLog(const QString& file)
             SqliteStatement st(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
             if (st.step() && st.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) return;
             if (attempt >= kAttempts)
-                throw DbError(QStringLiteral("Cannot switch %1 to write-ahead logging").arg(file), DbError::Kind::Busy);
+                throw DbError(QStringLiteral("Os dados de %1 estão ocupados por outra estação; tente de novo em instantes.").arg(file), DbError::Kind::Busy);
         } catch (const DbError& e) {
             if (e.kind() != DbError::Kind::Busy || attempt >= kAttempts) throw;
         }
@@ -196,6 +214,13 @@ std::shared_ptr<RecordLocks> SqliteEngine::recordLocks()
 
 QString SqliteEngine::columnType(const FieldDef& field) const
 {
+    // The engine does not hold a text to its declared size: a check refuses a longer one, as the
+    // database server does, under a name that says the field and its size.
+    if (field.type == FieldType::Text && field.size > 0)
+        return QStringLiteral("%1 CONSTRAINT %2 CHECK (length(%3) <= %4)")
+            .arg(declaredTypeName(field), quoteName(kSizeCheck + field.name + QLatin1Char(':') + QString::number(field.size)),
+                 quoteName(field.name))
+            .arg(field.size);
     return declaredTypeName(field);
 }
 

@@ -746,9 +746,13 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
     Row toWrite = after;
     for (int i = 0; i < definition_.fields.size(); ++i) {
         const FieldDef& f = definition_.fields[i];
-        if (f.required &&
+        // A required field, and a key field other than a text (the database refuses a key without
+        // a value; an empty text is a key value) or a number the engine gives.
+        const bool needed = f.required || (f.type != FieldType::AutoInc && !isTextType(f.type) &&
+                                           definition_.isKeyField(f.name));
+        if (needed &&
             (toWrite.values[i].isNull() || (isTextType(f.type) && toWrite.values[i].toString().isEmpty())))
-            throw DbError(QStringLiteral("Field '%1' must have a value.").arg(f.name), DbError::Kind::InvalidValue);
+            throw DbError::emptyField(definition_.name, f.name);
     }
     const QString table = quoteName(definition_.name);
     qint64 id = after.id;

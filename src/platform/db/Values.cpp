@@ -82,7 +82,7 @@ namespace {
 
 [[noreturn]] void badValue(const QVariant& v, const FieldDef& f)
 {
-    throw DbError(invalidValueMessage(f.name, v.toString(), f.type), DbError::Kind::InvalidValue);
+    throw DbError::fieldValue({}, f.name, invalidValueDetail(v.toString(), f.type));
 }
 
 // Fixed-width digits at s[from, from + n); -1 when one is not a digit. Views of QString text
@@ -185,6 +185,11 @@ bool parseNumberText(const QString& s, double& out)
 
 QString invalidValueMessage(const QString& caption, const QString& text, FieldType type)
 {
+    return caption + QStringLiteral(": ") + invalidValueDetail(text, type);
+}
+
+QString invalidValueDetail(const QString& text, FieldType type)
+{
     QString what;
     switch (type) {
         case FieldType::Date:
@@ -210,7 +215,21 @@ QString invalidValueMessage(const QString& caption, const QString& text, FieldTy
         default:
             what = QStringLiteral("não é um valor válido");
     }
-    return QStringLiteral("%1: %2 %3.").arg(caption, text.trimmed(), what);
+    return QStringLiteral("%1 %2.").arg(text.trimmed(), what);
+}
+
+QVariant toWrittenValue(const QVariant& v, const FieldDef& f)
+{
+    if (f.type == FieldType::Text && f.size > 0 && v.isValid() && !v.isNull()) {
+        const qsizetype length =
+            v.typeId() == QMetaType::QDate ? v.toDate().toString("dd/MM/yyyy").size() : v.toString().size();
+        if (length > f.size)
+            throw DbError::fieldValue({}, f.name,
+                                      QStringLiteral("o texto tem %1 caracteres e cabem %2. Encurte-o e grave de novo.")
+                                          .arg(length)
+                                          .arg(f.size));
+    }
+    return toFieldValue(v, f);
 }
 
 QVariant toFieldValue(const QVariant& v, const FieldDef& f)
@@ -238,7 +257,10 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
             if (!ok) badValue(v, f);
             const qlonglong lo = f.type == FieldType::Short ? -32768 : -2147483648LL;
             const qlonglong hi = f.type == FieldType::Short ? 32767 : 2147483647LL;
-            if (n < lo || n > hi) badValue(v, f);
+            // A number the field cannot hold says the field's limits.
+            if (n < lo || n > hi)
+                throw DbError::fieldValue({}, f.name,
+                                          QStringLiteral("%1 não cabe no campo, que vai de %2 a %3.").arg(n).arg(lo).arg(hi));
             return QVariant(static_cast<int>(n));
         }
         case FieldType::Number: {

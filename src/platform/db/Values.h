@@ -12,13 +12,19 @@ QString declaredTypeName(const FieldDef& field);
 FieldDef fieldFromDeclared(const QString& name, const QString& declared);
 
 // Converts a value given by a program (any QVariant, or text typed by a user in the
-// program's formats) to the field's type. Texts are cut to the field size. Throws DbError
-// (kind InvalidValue, invalidValueMessage under the field's name) when it does not convert.
+// program's formats) to the field's type. Texts are cut to the field size (a search key longer
+// than the field finds what its first characters find). Throws DbError (DbError::fieldValue under
+// the field's name) when it does not convert.
 QVariant toFieldValue(const QVariant& value, const FieldDef& field);
+// The same for a value written into a record: a text longer than the field is refused (the
+// database server refuses it too), so that nothing is cut silently.
+QVariant toWrittenValue(const QVariant& value, const FieldDef& field);
 
 // What is said of a value that does not convert to a field of this type, naming the field
 // as the user knows it: "Data Nota: 31/02/2026 não é uma data válida.".
 QString invalidValueMessage(const QString& caption, const QString& text, FieldType type);
+// What follows the caption in that message ("31/02/2026 não é uma data válida.").
+QString invalidValueDetail(const QString& text, FieldType type);
 
 // Converts a raw stored value (null, integer, double, text, bytes) to the field's type.
 QVariant fromStored(const QVariant& raw, FieldType type);

@@ -17,6 +17,7 @@ struct FocusStep : QWidget {
 };
 
 constexpr char kSwallowsEnter[] = "plexonSwallowsEnter";
+constexpr char kSkippedByEnter[] = "plexonSkippedByEnter";
 
 bool onSwallowingPage(QWidget* w)
 {
@@ -54,6 +55,11 @@ private:
 };
 
 }  // namespace
+
+void skippedByEnter(QWidget* button)
+{
+    button->setProperty(kSkippedByEnter, true);
+}
 
 void swallowEnterOn(QWidget* page)
 {
@@ -102,7 +108,15 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event)
         if (button->isEnabled()) button->click();
         return true;
     }
-    (target->*(&FocusStep::focusNextPrevChild))(true);
+    // One step as Tab, and on over the buttons Enter passes (never round the form more than once).
+    QWidget* window = target->window();
+    QWidget* current = target;
+    for (int steps = 0; steps < 200; ++steps) {
+        (current->*(&FocusStep::focusNextPrevChild))(true);
+        QWidget* now = window->focusWidget();
+        if (!now || now == current || now == target || !now->property(kSkippedByEnter).toBool()) break;
+        current = now;
+    }
     return true;
 }
 

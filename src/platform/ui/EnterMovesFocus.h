@@ -24,6 +24,10 @@ private:
     QPointer<QWidget> form_;
 };
 
+// Enter passes over the button (a "..." search or lookup beside a box): it goes from the box to
+// the next box, as the user types through a form; a click or Tab still reaches the button.
+void skippedByEnter(QWidget* button);
+
 // On `page` and everything in it, Enter moves nothing and does nothing (it is swallowed);
 // grids and multi-line texts there keep it as elsewhere.
 void swallowEnterOn(QWidget* page);

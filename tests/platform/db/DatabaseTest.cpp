@@ -48,8 +48,8 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseFailsAtOnceNamingTheFolderAndTheCause)
 
     const DbError first = openError(folder);
     EXPECT_EQ(first.kind(), DbError::Kind::Damaged) << "not taken for a busy database and retried";
-    EXPECT_EQ(first.message(), QString("Cannot open the database in folder %1: %1/plexon.sqlite is not a database "
-                                       "or is damaged.")
+    EXPECT_EQ(first.message(), QString("Não foi possível abrir os dados da pasta %1: o arquivo %1/plexon.sqlite não é "
+                                       "um banco de dados ou está danificado; restaure-o de uma cópia de segurança.")
                                    .arg(folder));
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), connections) << "the failed connection was released";
     EXPECT_EQ(openError(folder).kind(), DbError::Kind::Damaged) << "nothing cached from the failed open";
@@ -63,7 +63,9 @@ TEST_F(DatabaseTest, AReadOnlyFolderIsNamedAsTheCause)
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const DbError e = openError(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(e.message(), QString("Cannot open the database in folder %1: the folder is read-only.").arg(folder));
+    EXPECT_EQ(e.message(), QString("Não foi possível abrir os dados da pasta %1: a pasta não pode ser gravada; peça "
+                                   "permissão de gravação nela.")
+                               .arg(folder));
 }
 
 // A process's own work tables need no flush to disk at each commit; shared folders keep it.

@@ -58,7 +58,7 @@ protected:
             ADD_FAILURE() << "edited " << why;
             t.cancel();
         } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), "Record locked by another user.") << why;
+            EXPECT_EQ(e.message(), kRecordLocked) << why;
         }
     }
 

@@ -73,7 +73,7 @@ TEST_F(TableTest, RowWithEveryFieldTypeReadsBack)
     t.insert();
     t.setValue("Filial", 1);
     t.setValue("Codigo", 7);
-    t.setValue("Nome", "Conceição&Cia");  // 13 characters: cut to 10
+    t.setValue("Nome", "Conceição&");  // the field's 10 characters
     t.setValue("Limite", 1234.56);
     t.setValue("Cadastro", "14/12/2026");
     t.setValue("Hora", QTime(8, 30, 15));
@@ -174,6 +174,100 @@ TEST_F(TableTest, AValueThatDoesNotConvertIsRefusedInPortuguese)
     }
     EXPECT_EQ(invalidValueMessage("Data Nota", " 31/02/2026 ", FieldType::Date),
               "Data Nota: 31/02/2026 não é uma data válida.");
+}
+
+// Nothing is cut or numbered silently: a value that does not fit its field, or a key field left
+// without a value, is refused with a message naming the field (a form names it by its box), and
+// nothing of the record is stored; on both engines alike.
+TEST_F(TableTest, AValueThatDoesNotFitOrAnEmptyKeyFieldIsRefusedAndNothingIsStored)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Table&)> write;
+        const char* field;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"text longer than its field", [](Table& t) { t.setValue("Nome", "Conceição&Cia"); }, "Nome",
+         "Nome: o texto tem 13 caracteres e cabem 10. Encurte-o e grave de novo."},
+        {"small integer out of its range", [](Table& t) { t.setValue("Filial", 99999); }, "Filial",
+         "Filial: 99999 não cabe no campo, que vai de -32768 a 32767."},
+        {"key field without a value", [](Table& t) { t.setValue("Codigo", QVariant()); }, "Codigo",
+         "Codigo: deve ser preenchido. Preencha-o e grave de novo."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t(dir.path(), "Cliente");
+        t.open();
+        t.insert();
+        t.setValue("Filial", 1);
+        t.setValue("Codigo", 5);
+        t.setValue("Nome", "Cia");
+        try {
+            c.write(t);
+            t.post();
+            ADD_FAILURE() << "stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::InvalidValue);
+            EXPECT_EQ(e.field(), c.field);
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+            // A form names the field by its box.
+            EXPECT_TRUE(e.withCaption("Caixa").message().startsWith("Caixa: ")) << e.what();
+        }
+        t.cancel();
+        Query n(dir.path(), "SELECT COUNT(*) AS N FROM Cliente");
+        n.open();
+        EXPECT_EQ(n.value("N").toInt(), 0);
+    }
+}
+
+// A statement that leaves a key field without a value is refused in the same words as a post.
+TEST_F(TableTest, AStatementLeavingAKeyFieldEmptyIsRefusedNamingTheField)
+{
+    Table(dir.path(), "Cliente").open();
+    try {
+        Database::at(dir.path()).exec("INSERT INTO Cliente (Filial, Nome) VALUES (1, 'Cia')");
+        ADD_FAILURE() << "stored without its code";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::InvalidValue);
+        EXPECT_EQ(e.field().toLower(), "codigo");
+        EXPECT_TRUE(e.message().endsWith(": deve ser preenchido. Preencha-o e grave de novo.")) << e.what();
+    }
+}
+
+// A statement that writes a text longer than its field is refused on both engines, and the row
+// keeps what it held.
+TEST_F(TableTest, AStatementWritingATextLongerThanItsFieldIsRefused)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 1, "Cia");
+    for (const char* sql : {"UPDATE Cliente SET Nome = 'Conceição&Cia'",
+                            "INSERT INTO Cliente (Filial, Codigo, Nome) VALUES (1, 2, 'Conceição&Cia')"}) {
+        SCOPED_TRACE(sql);
+        try {
+            Database::at(dir.path()).exec(sql);
+            ADD_FAILURE() << "stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::InvalidValue);
+            EXPECT_TRUE(e.message().endsWith("Encurte-o e grave de novo.")) << e.what();
+        }
+    }
+    t.refresh();
+    EXPECT_EQ(names(t), QStringList{"Cia"});
+}
+
+// A log keeps what fits of a text rather than refuse the record.
+TEST_F(TableTest, SetValueCutKeepsWhatFits)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Codigo", 1);
+    t.setValueCut("Nome", "Conceição&Cia");
+    t.post();
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "Conceição&");
 }
 
 TEST_F(TableTest, EmptyTextOrEmptyDateIntoAFieldThatIsNotTextIsStoredAsNull)
@@ -922,7 +1016,7 @@ TEST_F(TableTest, EditingTakesARecordLockThatAnotherCursorSees)
         FAIL() << "second editor got the record";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.isRecordLocked());
-        EXPECT_EQ(e.message(), "Record locked by another user.");
+        EXPECT_EQ(e.message(), kRecordLocked);
     }
     EXPECT_EQ(b.state(), DatasetState::Browse);
     EXPECT_THROW(b.deleteRecord(), DbError) << "a held record cannot be deleted either";
@@ -946,7 +1040,7 @@ TEST_F(TableTest, ATextWithANulInsideIsRefusedOnEveryEngineAndNothingIsStored)
     t.insert();
     t.setValue("Filial", 1);
     t.setValue("Codigo", 1);
-    t.setValue("Nome", QString("antes") + QChar(0) + "depois");
+    t.setValue("Nome", QString("ant") + QChar(0) + "dep");
     try {
         t.post();
         ADD_FAILURE() << "stored a text with a NUL";

@@ -1,0 +1,136 @@
+#include "platform/ui/FieldBoxes.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace plexon::ui {
+
+namespace {
+
+struct FieldBox {
+    QPointer<QWidget> box;
+    const db::Dataset* dataset;
+    QString field;
+    QString caption;
+};
+
+QList<FieldBox>& fieldBoxes()
+{
+    static QList<FieldBox> boxes;
+    return boxes;
+}
+
+const char* const kCaptionProperty = "plexonCaption";
+
+}  // namespace
+
+void showsField(QWidget* box, const db::Dataset* dataset, const QString& field, const QString& caption)
+{
+    QList<FieldBox>& boxes = fieldBoxes();
+    boxes.removeIf([](const FieldBox& b) { return !b.box; });
+    boxes.append({box, dataset, field, caption});
+    if (!caption.isEmpty()) box->setProperty(kCaptionProperty, caption);
+}
+
+QString captionOf(QWidget* box)
+{
+    if (const QString own = box->property(kCaptionProperty).toString(); !own.isEmpty()) return own;
+    for (QLabel* l : box->window()->findChildren<QLabel*>())
+        if (l->buddy() == box) {
+            QString t = l->text().remove(QLatin1Char('&')).trimmed();
+            while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
+            if (!t.isEmpty()) return t;
+        }
+    if (!box->accessibleName().isEmpty()) return box->accessibleName();
+    return QStringLiteral("Campo");
+}
+
+QWidget* boxOfError(const db::DbError& error)
+{
+    if (error.field().isEmpty()) return nullptr;
+    QWidget* hidden = nullptr;
+    // The latest binding first: the form opened last is the one the user works in.
+    const QList<FieldBox>& boxes = fieldBoxes();
+    for (auto b = boxes.crbegin(); b != boxes.crend(); ++b) {
+        if (!b->box || b->field.compare(error.field(), Qt::CaseInsensitive) != 0) continue;
+        if (b->box->window()->isVisible()) return b->box;
+        if (!hidden) hidden = b->box;
+    }
+    return hidden;
+}
+
+db::DbError namingTheBox(const db::DbError& error)
+{
+    QWidget* box = boxOfError(error);
+    return box ? error.withCaption(captionOf(box)) : error;
+}
+
+void showError(const db::DbError& error)
+{
+    QPointer<QWidget> box = boxOfError(error);
+    ui::error(box ? error.withCaption(captionOf(box)).message() : error.message());
+    if (box) focusBox(box);
+}
+
+bool fillBox(QLineEdit* box, const QString& text, const QString& origin)
+{
+    if (text.size() > box->maxLength()) {
+        QString inicio = origin;
+        if (!inicio.isEmpty()) inicio[0] = inicio[0].toUpper();
+        ui::message(QStringLiteral("%1 tem %2 caracteres, e a caixa %3 cabe %4: o texto não foi posto nela. Encurte "
+                                   "%5.")
+                        .arg(inicio)
+                        .arg(text.size())
+                        .arg(captionOf(box))
+                        .arg(box->maxLength())
+                        .arg(origin));
+        return false;
+    }
+    box->setText(text);
+    return true;
+}
+
+void focusBox(QWidget* box)
+{
+    if (!box) return;
+    // Pages of the tab widgets that hold the box come forward, outermost first.
+    QList<QPair<QTabWidget*, QWidget*>> pages;
+    for (QWidget* w = box; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) pages.prepend({tabs, w});
+    for (const auto& [tabs, page] : pages)
+        if (tabs->isTabEnabled(tabs->indexOf(page)) && tabs->isTabVisible(tabs->indexOf(page)))
+            tabs->setCurrentWidget(page);
+    if (box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+}
+
+void focusFirstBox(QWidget* page)
+{
+    if (!page) return;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(page) || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const auto* e = qobject_cast<QLineEdit*>(w);
+        const auto* p = qobject_cast<QPlainTextEdit*>(w);
+        const auto* t = qobject_cast<QTextEdit*>(w);
+        const bool takesTyping = (e && !e->isReadOnly()) || (p && !p->isReadOnly()) || (t && !t->isReadOnly()) ||
+                                 qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+        if (!takesTyping) continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+}  // namespace plexon::ui

@@ -1,0 +1,47 @@
+#pragma once
+// Which box shows which field of a dataset, so that an error about a field's value names the box
+// as the user reads it ("Número de cobrança: 99999 não é um número inteiro válido.") and the
+// focus goes to it, whichever handler catches the error.
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace plexon::db {
+class Dataset;
+class DbError;
+}  // namespace plexon::db
+
+namespace plexon::ui {
+
+// The box shows the field of the dataset; `caption` names it (empty: its label's text).
+void showsField(QWidget* box, const db::Dataset* dataset, const QString& field, const QString& caption = {});
+
+// The caption of a box as the user reads it: the registered one, else its label's text without
+// the accelerator and the closing colon, else its accessible name.
+QString captionOf(QWidget* box);
+
+// The box that shows the field an error is about (one on screen first), or null.
+QWidget* boxOfError(const db::DbError& error);
+
+// The error with its message naming the box that shows its field.
+db::DbError namingTheBox(const db::DbError& error);
+
+// Shows an error in an error box (OK); one about a field's value names the field's box and puts
+// the focus in it afterwards.
+void showError(const db::DbError& error);
+
+// Puts a text that the program brings (a setting, a default) into a box: one longer than the box
+// holds is not cut but left out, with a message naming the box and where the text comes from
+// (`origin`, e.g. "a linha LocalSacramento= do arquivo /x/Brixel.ini"). False when left out.
+bool fillBox(QLineEdit* box, const QString& text, const QString& origin);
+
+// Puts the focus in the box, bringing forward the pages of tab widgets that hold it; used after a
+// message about the box, so that the user types into it rather than into the button pressed.
+void focusBox(QWidget* box);
+
+// Puts the focus in the first box of the page, in Tab order, that takes typing (enabled, shown,
+// not read-only: an edit, a combo or a spin box); for a record that has just become editable.
+void focusFirstBox(QWidget* page);
+
+}  // namespace plexon::ui
