@@ -4,9 +4,12 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordLock.h"
+#include "platform/db/Statement.h"
 #include "platform/db/WriteTransaction.h"
 
 #include <QHash>
+#include <QSet>
+#include <optional>
 #include <vector>
 
 namespace plexon::customers {
@@ -126,41 +129,68 @@ void GravaMunicipios(const MunicipiosRemotos& remotos, const QString& databaseNa
     transacao.commit();
 }
 
+namespace {
+
+// A customer as the correction reads it, with the codes its addresses get (none: kept).
+struct ClienteCorrecao {
+    QVariant filial, codigo;
+    QString nome;
+    std::optional<QString> principal, entrega;
+    QVariant principalAtual, entregaAtual;
+};
+
+// Every customer of every branch in key order, with the codes of its addresses.
+std::vector<ClienteCorrecao> leClientes(db::Database& d, const TabelasMunicipio& tabelas)
+{
+    const db::TableDef& clifor = d.table(QStringLiteral("Clifor"));
+    const auto tipo = [&clifor](const char* campo) { return clifor.findField(QLatin1String(campo))->type; };
+    const db::FieldType tipoFilial = tipo("Filial"), tipoCodigo = tipo("Cod_Clifor");
+    db::Statement& st = d.prepare(QStringLiteral("SELECT Filial, Cod_Clifor, Nome, Estado, Cidade, EST_ENT, CID_ENT, "
+                                                 "CodMunicipio, CodMuniEnt FROM Clifor ORDER BY Filial, Cod_Clifor"));
+    std::vector<ClienteCorrecao> clientes;
+    const auto texto = [&st](int coluna) { return st.value(coluna).toString(); };
+    while (st.step())
+        clientes.push_back({st.value(0, tipoFilial), st.value(1, tipoCodigo), texto(2),
+                            tabelas.codigo(texto(3), texto(4)), tabelas.codigo(texto(5), texto(6)), st.value(7),
+                            st.value(8)});
+    st.reset();
+    return clientes;
+}
+
+}  // namespace
+
 ResultadoCorrecao CorrigeCodMunicipios(const QString& databaseName, const std::function<void(int, int)>& progresso)
 {
     const QString banco = bancoOuAlias(databaseName);
     db::WriteTransaction transacao(banco);
     db::Database& d = transacao.database();
-    const TabelasMunicipio tabelas(banco);
-    db::Query clientes(banco, QStringLiteral("SELECT Filial, Cod_Clifor, Nome, Estado, Cidade, EST_ENT, CID_ENT, "
-                                             "CodMunicipio, CodMuniEnt FROM Clifor ORDER BY Filial, Cod_Clifor"));
-    clientes.open();
-    const int total = clientes.recordCount();
+    const std::vector<ClienteCorrecao> clientes = leClientes(d, TabelasMunicipio(banco));
+    const int total = int(clientes.size());
+    // The customers other workstations hold, found in one look rather than by taking each one's
+    // lock. One that starts editing a customer after the look waits for this unit's commit to
+    // post and writes only the fields it changed, so the code written here stays, as with a
+    // lock taken and released at once.
+    const QString tabela = QStringLiteral("Clifor");
+    const auto registro = [&tabela](const ClienteCorrecao& c) { return db::RecordLock::recordOf(tabela, {c.filial, c.codigo}); };
+    QSet<quint64> candidatos;
+    for (const ClienteCorrecao& c : clientes)
+        if (c.principal || c.entrega) candidatos.insert(registro(c));
+    const QSet<quint64> emUso = d.recordsHeldElsewhere(candidatos);
+    db::Statement& atualiza =
+        d.prepare(QStringLiteral("UPDATE Clifor SET CodMunicipio = ?, CodMuniEnt = ? WHERE Filial = ? AND Cod_Clifor = ?"));
     ResultadoCorrecao r;
     int feitos = 0;
-    for (clientes.first(); !clientes.eof(); clientes.next()) {
-        const auto valor = [&clientes](const char* campo) { return clientes.value(QLatin1String(campo)).toString(); };
-        const std::optional<QString> principal = tabelas.codigo(valor("Estado"), valor("Cidade"));
-        const std::optional<QString> entrega = tabelas.codigo(valor("EST_ENT"), valor("CID_ENT"));
+    for (const ClienteCorrecao& c : clientes) {
         if (progresso) progresso(++feitos, total);
-        if (!principal && !entrega) continue;
-        const QVariantList chave{clientes.value(QStringLiteral("Filial")), clientes.value(QStringLiteral("Cod_Clifor"))};
-        db::RecordLock trava;
-        try {
-            trava = d.lockRecord(QStringLiteral("Clifor"), chave);
-        } catch (const db::DbError& e) {
-            if (!e.isRecordLocked()) throw;
-            r.bloqueados << valor("Cod_Clifor") + QStringLiteral(" - ") + valor("Nome");
+        if (!c.principal && !c.entrega) continue;
+        if (!emUso.isEmpty() && emUso.contains(registro(c))) {
+            r.bloqueados << c.codigo.toString() + QStringLiteral(" - ") + c.nome;
             continue;
         }
-        d.exec(QStringLiteral("UPDATE Clifor SET CodMunicipio = ?, CodMuniEnt = ? WHERE Filial = ? AND Cod_Clifor = ?"),
-               {principal ? QVariant(*principal) : clientes.value(QStringLiteral("CodMunicipio")),
-                entrega ? QVariant(*entrega) : clientes.value(QStringLiteral("CodMuniEnt")), chave[0], chave[1]});
-        // Released at once rather than kept to the end of the unit: a database server's lock
-        // table holds a few thousand locks, not one per customer of a large register. A
-        // workstation that starts editing the customer now waits for this unit's commit to post
-        // and writes only the fields it changed, so the code written here stays.
-        trava.release();
+        atualiza.bindAll({c.principal ? QVariant(*c.principal) : c.principalAtual,
+                          c.entrega ? QVariant(*c.entrega) : c.entregaAtual, c.filial, c.codigo});
+        atualiza.step();
+        atualiza.reset();
         ++r.corrigidos;
     }
     transacao.commit();

@@ -8,8 +8,10 @@
 #include <unistd.h>
 #include <QDate>
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace plexon::db {
 
@@ -55,6 +57,9 @@ QString systemError(int err)
     return QString::fromLocal8Bit(strerror(err));
 }
 
+// Past the last record byte.
+constexpr qint64 kRecordBytesEnd = kFirstRecordByte + (qint64(1) << 40);
+
 bool setLock(int fd, short type, qint64 offset)
 {
     struct flock fl;
@@ -64,6 +69,28 @@ bool setLock(int fd, short type, qint64 offset)
     fl.l_start = offset;
     fl.l_len = 1;
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Adds to `taken` the ranges of bytes in [from, to) that another open file of the database has
+// locked. The system names one conflicting lock per question, not the lowest: the bytes on each
+// side of it are asked again.
+void lockedRanges(int fd, qint64 from, qint64 to, std::vector<std::pair<qint64, qint64>>& taken)
+{
+    if (from >= to) return;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = from;
+    fl.l_len = to - from;
+    if (fcntl(fd, F_OFD_GETLK, &fl) != 0)
+        throw DbError(QStringLiteral("Cannot read record locks: %1").arg(systemError(errno)), DbError::Kind::Io);
+    if (fl.l_type == F_UNLCK) return;
+    const qint64 start = std::max<qint64>(fl.l_start, from);
+    const qint64 end = fl.l_len == 0 ? to : std::min<qint64>(fl.l_start + fl.l_len, to);
+    taken.emplace_back(start, end);
+    lockedRanges(fd, from, start, taken);
+    lockedRanges(fd, end, to, taken);
 }
 
 // The process's open lock files: one descriptor per file holds all of its record locks.
@@ -138,6 +165,43 @@ std::shared_ptr<RecordLocks> LockFile::take(quint64 record, int attempt)
 void LockFile::drop(quint64 record) noexcept
 {
     setLock(fd_, F_UNLCK, lockOffset(record));
+}
+
+QSet<quint64> LockFile::heldByOthers(const QSet<quint64>& records)
+{
+    if (records.isEmpty()) return {};
+    if (!stillAtPath()) {
+        std::shared_ptr<LockFile> fresh = open(path_);
+        if (fresh.get() != this) {
+            std::lock_guard guard(fresh->RecordLocks::mutex_);
+            QSet<quint64> held = fresh->heldByOthers(records);
+            for (quint64 record : records)
+                if (fresh->held_.contains(record)) held.insert(record);
+            return held;
+        }
+    }
+    std::vector<std::pair<qint64, qint64>> taken;
+    lockedRanges(fd_, kFirstRecordByte, kRecordBytesEnd, taken);
+    QSet<quint64> held;
+    if (taken.empty()) return held;
+    for (quint64 record : records) {
+        const qint64 offset = lockOffset(record);
+        for (const auto& [start, end] : taken)
+            if (offset >= start && offset < end) {
+                held.insert(record);
+                break;
+            }
+    }
+    return held;
+}
+
+QSet<quint64> RecordLocks::heldElsewhere(const QSet<quint64>& records)
+{
+    std::lock_guard guard(mutex_);
+    QSet<quint64> held = heldByOthers(records);
+    for (quint64 record : records)
+        if (held_.contains(record)) held.insert(record);
+    return held;
 }
 
 RecordLock::RecordLock(RecordLock&& other) noexcept : space_(std::move(other.space_)), record_(other.record_)
