@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHash>
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -17,31 +18,62 @@ namespace plexon::db {
 
 namespace {
 
-// A part of a record's text: its length before it, so that no two tables and keys read the same
-// whatever bytes their parts hold; a null apart from every text.
-void appendPart(QByteArray& text, const QVariant& v)
-{
-    if (v.isNull()) {
-        text.append('N');
-        return;
+// A 64-bit FNV-1a hash of a record's text: the table and each part of the key, each part with
+// its length before it, so that no two tables and keys read the same whatever bytes their parts
+// hold, and a null apart from every text. The text is hashed as it is made, not kept.
+class RecordText {
+public:
+    void part(const char* bytes, qsizetype size)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, size).ptr;
+        add(digits, end - digits);
+        add(":", 1);
+        add(bytes, size);
     }
-    const QByteArray part =
-        v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8();
-    text.append(QByteArray::number(part.size())).append(':').append(part);
-}
+    void part(const QByteArray& bytes) { part(bytes.constData(), bytes.size()); }
+    void part(const QVariant& v)
+    {
+        if (v.isNull()) {
+            add("N", 1);
+            return;
+        }
+        char digits[24];
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            part(digits, std::to_chars(digits, digits + sizeof digits, v.toLongLong()).ptr - digits);
+            return;
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            part(digits, std::to_chars(digits, digits + sizeof digits, v.toULongLong()).ptr - digits);
+            return;
+        case QMetaType::QDate:
+            part(v.toDate().toString(Qt::ISODate).toUtf8());
+            return;
+        default:
+            part(v.toString().toUtf8());
+        }
+    }
+    quint64 hash() const { return h_; }
 
-// A 64-bit FNV-1a hash of the table and key.
+private:
+    void add(const char* bytes, qsizetype size)
+    {
+        for (qsizetype i = 0; i < size; ++i) {
+            h_ ^= static_cast<unsigned char>(bytes[i]);
+            h_ *= 1099511628211ULL;
+        }
+    }
+    quint64 h_ = 1469598103934665603ULL;
+};
+
 quint64 recordHash(const QString& table, const QVariantList& key)
 {
-    QByteArray text;
-    appendPart(text, table.toUpper());
-    for (const QVariant& v : key) appendPart(text, v);
-    quint64 h = 1469598103934665603ULL;
-    for (char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
-    }
-    return h;
+    RecordText text;
+    text.part(table.toUpper().toUtf8());
+    for (const QVariant& v : key) text.part(v);
+    return text.hash();
 }
 
 // Record bytes start at 2^31, clear of the bytes SQLite locks (2^30 and the 510 after it), and
