@@ -131,12 +131,12 @@ void GravaMunicipios(const MunicipiosRemotos& remotos, const QString& databaseNa
 
 namespace {
 
-// A customer as the correction reads it, with the codes its addresses get (none: kept).
+// A customer as the correction reads it, with the codes its addresses get (none: kept). Only
+// numbers and texts shared with the municipality table are kept per customer, so that a large
+// register leaves no scattered small blocks behind for the engine's own allocations to search.
 struct ClienteCorrecao {
     QVariant filial, codigo;
-    QString nome;
     std::optional<QString> principal, entrega;
-    QVariant principalAtual, entregaAtual;
 };
 
 // Every customer of every branch in key order, with the codes of its addresses.
@@ -145,16 +145,26 @@ std::vector<ClienteCorrecao> leClientes(db::Database& d, const TabelasMunicipio&
     const db::TableDef& clifor = d.table(QStringLiteral("Clifor"));
     const auto tipo = [&clifor](const char* campo) { return clifor.findField(QLatin1String(campo))->type; };
     const db::FieldType tipoFilial = tipo("Filial"), tipoCodigo = tipo("Cod_Clifor");
-    db::Statement& st = d.prepare(QStringLiteral("SELECT Filial, Cod_Clifor, Nome, Estado, Cidade, EST_ENT, CID_ENT, "
-                                                 "CodMunicipio, CodMuniEnt FROM Clifor ORDER BY Filial, Cod_Clifor"));
+    db::Statement& st = d.prepare(QStringLiteral("SELECT Filial, Cod_Clifor, Estado, Cidade, EST_ENT, CID_ENT "
+                                                 "FROM Clifor ORDER BY Filial, Cod_Clifor"));
     std::vector<ClienteCorrecao> clientes;
     const auto texto = [&st](int coluna) { return st.value(coluna).toString(); };
     while (st.step())
-        clientes.push_back({st.value(0, tipoFilial), st.value(1, tipoCodigo), texto(2),
-                            tabelas.codigo(texto(3), texto(4)), tabelas.codigo(texto(5), texto(6)), st.value(7),
-                            st.value(8)});
+        clientes.push_back({st.value(0, tipoFilial), st.value(1, tipoCodigo), tabelas.codigo(texto(2), texto(3)),
+                            tabelas.codigo(texto(4), texto(5))});
     st.reset();
     return clientes;
+}
+
+// "code - name" of a customer.
+QString nomeDoCliente(db::Database& d, const ClienteCorrecao& c)
+{
+    db::Statement& st = d.prepare(QStringLiteral("SELECT Nome FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"));
+    st.bind(1, c.filial);
+    st.bind(2, c.codigo);
+    const QString nome = st.step() ? st.value(0).toString() : QString();
+    st.reset();
+    return c.codigo.toString() + QStringLiteral(" - ") + nome;
 }
 
 }  // namespace
@@ -171,24 +181,30 @@ ResultadoCorrecao CorrigeCodMunicipios(const QString& databaseName, const std::f
     // post and writes only the fields it changed, so the code written here stays, as with a
     // lock taken and released at once.
     const QString tabela = QStringLiteral("Clifor");
-    const auto registro = [&tabela](const ClienteCorrecao& c) { return db::RecordLock::recordOf(tabela, {c.filial, c.codigo}); };
+    const auto registro = [&tabela](const ClienteCorrecao& c) {
+        return db::RecordLock::recordOf(tabela, {c.filial, c.codigo});
+    };
     QSet<quint64> candidatos;
     for (const ClienteCorrecao& c : clientes)
         if (c.principal || c.entrega) candidatos.insert(registro(c));
     const QSet<quint64> emUso = d.recordsHeldElsewhere(candidatos);
-    db::Statement& atualiza =
-        d.prepare(QStringLiteral("UPDATE Clifor SET CodMunicipio = ?, CodMuniEnt = ? WHERE Filial = ? AND Cod_Clifor = ?"));
+    // An address without a match keeps its code.
+    db::Statement& atualiza = d.prepare(
+        QStringLiteral("UPDATE Clifor SET CodMunicipio = COALESCE(?, CodMunicipio), CodMuniEnt = COALESCE(?, "
+                       "CodMuniEnt) WHERE Filial = ? AND Cod_Clifor = ?"));
     ResultadoCorrecao r;
     int feitos = 0;
     for (const ClienteCorrecao& c : clientes) {
         if (progresso) progresso(++feitos, total);
         if (!c.principal && !c.entrega) continue;
         if (!emUso.isEmpty() && emUso.contains(registro(c))) {
-            r.bloqueados << c.codigo.toString() + QStringLiteral(" - ") + c.nome;
+            r.bloqueados << nomeDoCliente(d, c);
             continue;
         }
-        atualiza.bindAll({c.principal ? QVariant(*c.principal) : c.principalAtual,
-                          c.entrega ? QVariant(*c.entrega) : c.entregaAtual, c.filial, c.codigo});
+        atualiza.bind(1, c.principal ? QVariant(*c.principal) : QVariant());
+        atualiza.bind(2, c.entrega ? QVariant(*c.entrega) : QVariant());
+        atualiza.bind(3, c.filial);
+        atualiza.bind(4, c.codigo);
         atualiza.step();
         atualiza.reset();
         ++r.corrigidos;
