@@ -34,11 +34,13 @@ using namespace plexon;
 
 int main(int argc, char* argv[])
 {
-    ui::Application app(argc, argv);  // errors of handlers are shown, never fatal
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    ui::useLocaleForSystemDates(brasil);  // before the application reads the system's locale
+    ui::Application app(argc, argv);      // errors of handlers are shown, never fatal
     app.setApplicationName(QStringLiteral("Plexon32"));
     app.setApplicationDisplayName(QStringLiteral("Plexon32"));
     app.setQuitOnLastWindowClosed(false);  // the company form's close ends the program
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QLocale::setDefault(brasil);
     ui::installQtTranslations(QLocale());  // "Sim", "Não", "Cancelar" and the print dialog in Portuguese
 
     data::registerDataTables();

@@ -66,4 +66,17 @@ std::optional<QList<int>> parseIntegerList(const QString& texto)
     return numeros;
 }
 
+QString CnpjCpfFormatado(const QString& d)
+{
+    if (d.size() == 14)
+        return QStringLiteral("%1.%2.%3/%4-%5").arg(d.left(2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
+    if (d.size() == 11) return QStringLiteral("%1.%2.%3-%4").arg(d.left(3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
+    return d;
+}
+
+QString CepFormatado(const QString& cep)
+{
+    return cep.size() == 8 ? cep.left(5) + QLatin1Char('-') + cep.mid(5) : cep;
+}
+
 }  // namespace plexon::core

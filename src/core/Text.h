@@ -27,6 +27,13 @@ QString RetiraAcentos(const QString& texto);
 // Removes / ( ) * # $ & § ~ ^ ´ ` º and the apostrophe, then applies RetiraAcentos.
 QString RetiraCaracteresEspeciais(const QString& texto);
 
+// A CNPJ of 14 characters as "11.444.777/0001-61", a CPF of 11 as "123.456.789-01"; any other
+// text as it stands.
+QString CnpjCpfFormatado(const QString& documento);
+
+// A CEP of 8 characters as "13010-000"; any other text as it stands.
+QString CepFormatado(const QString& cep);
+
 // `texto` with every "/" replaced by "." (a date "25/12/2024" becomes "25.12.2024").
 QString TrocaBarraPorPonto(const QString& texto);
 

@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/db/Values.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -219,7 +220,8 @@ void TFoCadastroCliFor::DbeCodunicipioEndCliforDblClick()
     uf.open();
     if (uf.isEmpty()) return;
     tbMunic->close();
-    tbMunic->setFilter(QStringLiteral("CoMunicipio LIKE ?"), {uf.field(0).asString() + QLatin1Char('%')});
+    tbMunic->setFilter(QStringLiteral("CoMunicipio LIKE ?") + QLatin1String(db::kLikeEscape),
+                       {db::prefixPattern(uf.field(0).asString())});
     tbMunic->setFiltered(true);
     tbMunic->open();
     DblCodMunicEndCliente->clear();

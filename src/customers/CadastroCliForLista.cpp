@@ -10,6 +10,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
+#include "platform/db/Values.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -235,8 +236,9 @@ void TFoCadastroCliFor::Button10Click()
     const QString texto = EdClifor->text();
     if (texto.isEmpty()) return;
     const bool escolhido = foundation::PesquisaAvancadaClifor(
-        QStringLiteral("SELECT FILIAL, COD_CLIFOR, NOME FROM CLIFOR WHERE UPPER(NOME) LIKE :Nome ORDER BY NOME"),
-        {{QStringLiteral("Nome"), QLatin1Char('%') + texto.toUpper() + QLatin1Char('%')}});
+        QStringLiteral("SELECT FILIAL, COD_CLIFOR, NOME FROM CLIFOR WHERE UPPER(NOME) LIKE :Nome ESCAPE '\\' ORDER BY "
+                       "NOME"),
+        {{QStringLiteral("Nome"), db::containsPattern(texto.toUpper())}});
     if (!escolhido) return;
     ComboBox1->setCurrentIndex(kOrdemCodigo);
     const QString codigo = QString::number(foundation::CodCliforPesquisaAvancada);

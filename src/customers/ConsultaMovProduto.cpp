@@ -68,7 +68,7 @@ QList<ui::GridColumn> colunasGradeMovimento()
 {
     QList<ui::GridColumn> colunas;
     for (const ColunaMovimento& c : ColunasMovimento())
-        colunas << ui::GridColumn{c.campo, c.largura, c.titulo, c.campo == kCampoTotalItem ? 2 : -1};
+        colunas << ui::GridColumn{c.campo, c.largura, c.titulo, c.casas};
     return colunas;
 }
 

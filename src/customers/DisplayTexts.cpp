@@ -1,17 +1,14 @@
 #include "customers/DisplayTexts.h"
 
+#include "core/Text.h"
+
 #include <QStringList>
 
 namespace plexon::customers {
 
 QString CgcFormatado(const QString& cgc)
 {
-    if (cgc.size() == 14)
-        return QStringLiteral("%1.%2.%3/%4-%5")
-            .arg(cgc.left(2), cgc.mid(2, 3), cgc.mid(5, 3), cgc.mid(8, 4), cgc.mid(12, 2));
-    if (cgc.size() == 11)
-        return QStringLiteral("%1.%2.%3-%4").arg(cgc.left(3), cgc.mid(3, 3), cgc.mid(6, 3), cgc.mid(9, 2));
-    return {};
+    return cgc.size() == 14 || cgc.size() == 11 ? core::CnpjCpfFormatado(cgc) : QString();
 }
 
 QString DiasDoPrazo(const QVariantList& dias)

@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "platform/os/DateText.h"
+#include "platform/db/Values.h"
 
 #include <QDate>
 
@@ -20,14 +21,14 @@ const QList<ColunaMovimento>& ColunasMovimento()
         {QStringLiteral("DESCR_PROD"), QStringLiteral("Descrição"), 240},
         {QStringLiteral("TAMANHO"), QStringLiteral("Tamanho"), 60},
         {QStringLiteral("QUANTIDADE"), QStringLiteral("Qtd"), 70},
-        {QStringLiteral("PRECO_UNIT"), QStringLiteral("Preco Unit"), 80},
+        {QStringLiteral("PRECO_UNIT"), QStringLiteral("Preco Unit"), 80, 2},
         {QStringLiteral("Est_Hist"), QStringLiteral("Historico"), 65},
         {QStringLiteral("DESCR_HIST"), QStringLiteral("Desc. Historico"), 150},
-        {kCampoTotalItem, QStringLiteral("Total Item"), 80},
+        {kCampoTotalItem, QStringLiteral("Total Item"), 80, 2},
         {QStringLiteral("Num_Item"), QStringLiteral("Num Item"), 65},
-        {QStringLiteral("BT_ICMS"), QStringLiteral("BT Icms"), 75},
-        {QStringLiteral("BI_ICMS"), QStringLiteral("BI Icms"), 75},
-        {QStringLiteral("BO_ICMS"), QStringLiteral("BO Icms"), 75},
+        {QStringLiteral("BT_ICMS"), QStringLiteral("BT Icms"), 75, 2},
+        {QStringLiteral("BI_ICMS"), QStringLiteral("BI Icms"), 75, 2},
+        {QStringLiteral("BO_ICMS"), QStringLiteral("BO Icms"), 75, 2},
         {QStringLiteral("REFERENCIA"), QStringLiteral("Referência"), 120},
         {QStringLiteral("RefFornec"), QStringLiteral("Ref. Fornecedor"), 110},
         {QStringLiteral("MARCA"), QStringLiteral("Marca"), 110},
@@ -145,7 +146,8 @@ ConsultaMovimento MontaConsultaMovimento(const FiltrosMovimento& f)
         m.condicao(QStringLiteral(" AND Notai.DT_ENTRADA <= ?"), dataDaCaixa(QStringLiteral("Dt Emissão Final"), f.dataFinal));
     }
     if (!f.descricao.isEmpty())
-        m.condicao(QStringLiteral(" AND Notai.DESCR_PROD LIKE ?"), QLatin1Char('%') + f.descricao + QLatin1Char('%'));
+        m.condicao(QStringLiteral(" AND Notai.DESCR_PROD LIKE ?") + QLatin1String(db::kLikeEscape),
+                   db::containsPattern(f.descricao));
     m.lista(QStringLiteral("Notas.Est_Hist"), QStringLiteral("Historicos"), f.historicos);
     m.lista(QStringLiteral("Notai.Cod_Reduz"), QStringLiteral("Produto"), f.produtos);
     m.lista(QStringLiteral("Notai.Cod_Clifor"), QStringLiteral("Cliente"), f.clientes);

@@ -11,11 +11,13 @@
 
 namespace plexon::customers {
 
-// A result column: its field, the grid's caption for it and its width there.
+// A result column: its field, the grid's caption for it, its width there and, for an amount of
+// money, the decimals it shows.
 struct ColunaMovimento {
     QString campo;
     QString titulo;
-    int largura;  // pixels
+    int largura;     // pixels
+    int casas = -1;  // -1: as stored
 };
 // The result's columns in grid order, "Calc_TOTALITEM" (computed, no query column) included.
 const QList<ColunaMovimento>& ColunasMovimento();

@@ -2,6 +2,7 @@
 
 #include "data/DataTables.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 
 #include <QRegularExpression>
 
@@ -20,9 +21,9 @@ QString BuscaCodMunicipio(const QString& NomeCidade, const QString& Uf, const QS
     if (!duasCifras.match(coUf).hasMatch()) return {};
 
     db::Query municipio(banco, QStringLiteral("SELECT CoMunicipio FROM MUNIC"
-                                              " WHERE CoMunicipio LIKE ? AND NoMunicipio = ?"
+                                              " WHERE CoMunicipio LIKE ? ESCAPE '\\' AND NoMunicipio = ?"
                                               " ORDER BY CoMunicipio"));
-    municipio.addBindValue(coUf + QLatin1Char('%'));
+    municipio.addBindValue(db::prefixPattern(coUf));
     municipio.addBindValue(NomeCidade.toUpper());
     municipio.open();
     return municipio.isEmpty() ? QString() : municipio.value(QStringLiteral("CoMunicipio")).toString();

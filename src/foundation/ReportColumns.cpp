@@ -65,7 +65,6 @@ void imprimeLinhas(const QString& titulo, const QAbstractItemModel& dados, const
     EstadoImpressao& e = impressao();
     e.PaginaAtual = 0;
     e.TamanhoPagina = e.LinhasPorPagina;
-    e.LarguraRelatorio = standardReportWidth(e.ModoImpressao, e.OrientacaoImpressao);
     e.LinhaAtual = 99;
     IniciaImpressao();
     LimpaPagina();
@@ -75,11 +74,13 @@ void imprimeLinhas(const QString& titulo, const QAbstractItemModel& dados, const
         if (e.LinhaAtual > e.LinhasPorPagina - 5) {
             ImprimeCabecalho(titulo, QString());
             ++e.LinhaAtual;
-            for (const ColunaImpressa& c : colunas) ImprimeTexto(e.LinhaAtual, c.Posicao, c.Titulo.toUpper());
+            for (const ColunaImpressa& c : colunas)
+                ImprimeTexto(e.LinhaAtual, c.Posicao, c.Titulo.toUpper().left(c.Largura));
             e.LinhaAtual += 2;
         }
         for (const ColunaImpressa& c : colunas)
-            ImprimeTexto(e.LinhaAtual, c.Posicao, dados.index(linha, c.indice).data(Qt::DisplayRole).toString());
+            ImprimeTexto(e.LinhaAtual, c.Posicao,
+                         dados.index(linha, c.indice).data(Qt::DisplayRole).toString().left(c.Largura));
     }
     DescarregaPagina();
     FinalizaImpressao();
@@ -92,19 +93,44 @@ int standardReportWidth(QChar modo, QChar orientacao)
     return modo == u'G' && orientacao == u'P' ? 160 : 100;
 }
 
-QList<ColunaImpressa> ColunasImpressas(const QTableView* grid)
+ColunasDaPagina ColunasImpressas(const QTableView* grid, int largura)
 {
-    QList<ColunaImpressa> colunas;
+    ColunasDaPagina pagina;
+    QList<ColunaImpressa>& colunas = pagina.colunas;
     const QHeaderView* h = grid->horizontalHeader();
     const QAbstractItemModel* model = grid->model();
-    int posicao = 1;
     for (int v = 0; v < h->count(); ++v) {
         const int c = h->logicalIndex(v);
         if (h->isSectionHidden(c)) continue;
-        colunas.append({c, model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), posicao});
-        posicao += h->sectionSize(c) / kPixelsPorCaractere;
+        colunas.append({c, model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), 1,
+                        qMax(1, h->sectionSize(c) / kPixelsPorCaractere)});
     }
-    return colunas;
+    auto ocupa = [&colunas] {
+        int total = colunas.isEmpty() ? 0 : int(colunas.size()) - 1;  // the blanks between columns
+        for (const ColunaImpressa& c : colunas) total += c.Largura;
+        return total;
+    };
+    QList<int> minimas;
+    for (const ColunaImpressa& c : colunas) minimas << qMin(c.Largura, kLarguraMinimaColuna);
+    while (ocupa() > largura) {
+        int larga = -1;
+        for (int i = 0; i < colunas.size(); ++i)
+            if (colunas[i].Largura > minimas[i] && (larga < 0 || colunas[i].Largura > colunas[larga].Largura)) larga = i;
+        if (larga >= 0) {
+            --colunas[larga].Largura;
+        } else if (colunas.size() > 1) {
+            pagina.foraDaPagina.prepend(colunas.takeLast().Titulo);
+            minimas.removeLast();
+        } else {
+            colunas[0].Largura = qMax(1, largura);
+        }
+    }
+    int posicao = 1;
+    for (ColunaImpressa& c : colunas) {
+        c.Posicao = posicao;
+        posicao += c.Largura + 1;
+    }
+    return pagina;
 }
 
 TFoColunasRelatorio::TFoColunasRelatorio(QAbstractItemModel* dados, QWidget* parent)
@@ -216,12 +242,19 @@ void ConfiguraColunasRelatorio(const QString& Titulo, QTableView* Grid, const QS
         GravaColunas(*arquivo, ColunasDoGrid(escolha.grade()));
     else if (resultado == kResultadoRestaurar)
         QFile::remove(*arquivo);
-    const QList<ColunaImpressa> colunas = ColunasImpressas(escolha.grade());
 
     EstadoImpressao& e = impressao();
     e.ComandoCompressao = kComandoCompactado;
     e.ModoImpressao = u'T';
-    if (EscolheTipoImpressao() != QDialog::Accepted || !ui::confirm(QStringLiteral("Confirma Emissao"))) return;
+    if (EscolheTipoImpressao() != QDialog::Accepted) return;
+    e.LarguraRelatorio = standardReportWidth(e.ModoImpressao, e.OrientacaoImpressao);
+    const ColunasDaPagina pagina = ColunasImpressas(escolha.grade(), e.LarguraRelatorio);
+    if (!pagina.foraDaPagina.isEmpty())
+        ui::warning(QStringLiteral("Não cabem na página de %1 caracteres e não serão impressas as colunas: %2.")
+                        .arg(e.LarguraRelatorio)
+                        .arg(pagina.foraDaPagina.join(QStringLiteral(", "))));
+    if (!ui::confirm(QStringLiteral("Confirma Emissao"))) return;
+    const QList<ColunaImpressa>& colunas = pagina.colunas;
 
     JanelaProgresso progresso(Titulo, Grid->model()->rowCount(), Grid->window());
     progresso.show();

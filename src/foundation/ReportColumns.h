@@ -14,16 +14,26 @@ class QToolButton;
 
 namespace plexon::foundation {
 
-// A printed column: the model column, its title and the character column it starts at.
+// A printed column: the model column, its title, the character column it starts at and the
+// characters it holds (its title and values are cut to them).
 struct ColunaImpressa {
     int indice = 0;
     QString Titulo;
     int Posicao = 1;
+    int Largura = 1;
 };
 
-// The grid's visible columns in display order; the first starts at column 1 and each next one
-// further on by the previous one's width in pixels divided by 6.
-QList<ColunaImpressa> ColunasImpressas(const QTableView* grid);
+// The grid's visible columns in display order laid out on a page `largura` characters wide:
+// each as wide as its width in pixels divided by 6, one blank between columns. Columns that
+// together pass the page are narrowed, the widest first, down to kLarguraMinimaColuna (or
+// their own width when less); those that still do not fit are left out, from the last, and
+// named in `foraDaPagina`.
+struct ColunasDaPagina {
+    QList<ColunaImpressa> colunas;
+    QStringList foraDaPagina;
+};
+inline constexpr int kLarguraMinimaColuna = 8;
+ColunasDaPagina ColunasImpressas(const QTableView* grid, int largura);
 
 // Width of the report in characters: 160 for a job drawn in landscape, 100 for every other.
 int standardReportWidth(QChar modo, QChar orientacao);

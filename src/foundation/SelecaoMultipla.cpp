@@ -11,6 +11,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
+#include "platform/db/Values.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -382,11 +383,10 @@ void TFoSelecaoMultipla::pesquisa()
             condicao = campo.sql + QStringLiteral(" = :ValorPesquisa");
         } else {
             // Case and accents folded on both sides, so JOSE finds "José".
-            const QString padrao = CbxFtLogico->currentText() == kIniciando
-                                       ? digitado + QLatin1Char('%')
-                                       : QLatin1Char('%') + digitado + QLatin1Char('%');
-            valor = db::foldText(padrao);
-            condicao = QStringLiteral("%1(%2) like :ValorPesquisa").arg(QLatin1String(db::kFoldFunction), campo.sql);
+            const QString dobrado = db::foldText(digitado);
+            valor = CbxFtLogico->currentText() == kIniciando ? db::prefixPattern(dobrado) : db::containsPattern(dobrado);
+            condicao = QStringLiteral("%1(%2) like :ValorPesquisa").arg(QLatin1String(db::kFoldFunction), campo.sql) +
+                       QLatin1String(db::kLikeEscape);
         }
     }
     if (contexto().NumeroClienteInstalacao == kInstalacaoOrdemEndereco &&

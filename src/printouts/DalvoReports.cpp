@@ -161,8 +161,13 @@ ReportElement& placeSummaryTexts(ReportBand& b)
     return closing;
 }
 
-}  // namespace dalvo_layout
+// The layout's place of issue, or the branch's town.
+QString placeOf(const LetterSources& s)
+{
+    return placeOfIssue(firmLayoutText(s.formClass, QStringLiteral("LocalEmissao")), s.TFilial);
+}
 
+}  // namespace dalvo_layout
 
 QString dalvoPlaceAndDate(const QString& place, db::Dataset& tbOrca)
 {
@@ -209,13 +214,13 @@ std::unique_ptr<BandedReport> dalvoLetter(std::shared_ptr<const LetterSources> s
     auto totals = std::make_shared<Totals>();
     itemRows(*r, s, totals);
     r->groupKey = [s] { return s->qrImpress.fieldByName(QStringLiteral("NIV2")).asString(); };
-    const QString place = firmLayoutText(s->formClass, QStringLiteral("LocalEmissao")).toUpper();
 
     ReportBand& title = r->band(BandKind::Title, 80);
     dalvoLetterhead(title, s, firmLayoutPicture(s->formClass, QStringLiteral("FiguraEsquerda")),
                firmLayoutPicture(s->formClass, QStringLiteral("FiguraDireita")));
     quoteNumber(title, s, 28);
-    title.field([s, place] { return dalvoPlaceAndDate(place, s->tbOrca); }, 90, 28, kWidth - 90, 10).align = Qt::AlignRight;
+    title.field([s] { return dalvoPlaceAndDate(placeOf(*s).toUpper(), s->tbOrca); }, 90, 28, kWidth - 90, 10).align =
+        Qt::AlignRight;
     ReportElement& para = title.label(QStringLiteral("PARA:"), 0, 36, 30, 10, true);
     para.underline = true;
     title.field([s] { return customerName(*s); }, 0, 41, kWidth, 10).bold = true;
@@ -290,7 +295,6 @@ std::unique_ptr<BandedReport> dalvoTecLetter(std::shared_ptr<const LetterSources
     r->page.margins = QMarginsF(8, 10, 8, 10);
     auto totals = std::make_shared<Totals>();
     itemRows(*r, s, totals);
-    const QString place = firmLayoutText(s->formClass, QStringLiteral("LocalEmissao"));
 
     ReportBand& title = r->band(BandKind::Title, 80);
     dalvoLetterhead(title, s, branchLogo(s->TFilial), s->foto);
@@ -344,7 +348,7 @@ std::unique_ptr<BandedReport> dalvoTecLetter(std::shared_ptr<const LetterSources
     summaryTexts(summary, s, QStringLiteral("Sendo o que tínhamos a tratar e prontos para quaisquer esclarecimentos"));
     summary.label(QStringLiteral("Atenciosamente"), 0, 0, kWidth, kTextPoints).name = QStringLiteral("Atenciosamente");
     summary.rule(0, 0, 70).name = QStringLiteral("Assinatura");
-    summary.field([s, place] { return dalvoPlaceAndDate(place, s->tbOrca); }, 0, 0, kWidth, kTextPoints).name =
+    summary.field([s] { return dalvoPlaceAndDate(placeOf(*s), s->tbOrca); }, 0, 0, kWidth, kTextPoints).name =
         QStringLiteral("LocalData");
     summary.beforePrint = [](ReportBand& b) {
         ReportElement& closing = placeSummaryTexts(b);

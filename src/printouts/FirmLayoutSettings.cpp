@@ -1,5 +1,7 @@
 #include "printouts/FirmLayoutSettings.h"
 
+#include "platform/print/ReportFormat.h"
+
 #include "foundation/ConfigFiles.h"
 #include "foundation/LayoutGrid.h"
 #include "platform/os/Paths.h"
@@ -47,6 +49,11 @@ FirmLayoutSettings readFirmLayout(const QString& formClass)
     for (int i = 1; i <= kFixedLetterheadLines; ++i)
         s.lines << foundation::LeIni(file, kLayoutSection, QStringLiteral("Linha%1").arg(i));
     return s;
+}
+
+QString placeOfIssue(const QString& setting, db::Dataset& branch)
+{
+    return setting.isEmpty() ? print::fieldText(branch, QStringLiteral("FIL_CIDADE")).toUpper() : setting;
 }
 
 }  // namespace plexon::printouts

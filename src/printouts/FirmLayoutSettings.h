@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace plexon::db {
+class Dataset;
+}
+
 namespace plexon::printouts {
 
 struct FirmLayoutSettings {
@@ -26,6 +30,8 @@ QString firmLayoutFile(const QString& formClass);
 
 // One text of a form's layout; `fallback` when the key is missing or empty.
 QString firmLayoutText(const QString& formClass, const QString& key, const QString& fallback = {});
+// The place of issue the layout sets, or the branch's town in capitals when it sets none.
+QString placeOfIssue(const QString& setting, db::Dataset& branch);
 // One picture of a form's layout (a null image when none is set or it cannot be read).
 QImage firmLayoutPicture(const QString& formClass, const QString& key);
 

@@ -1,5 +1,6 @@
 #include "printouts/Letterheads.h"
 
+#include "core/Text.h"
 #include "foundation/ReportBlocks.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/ReportFormat.h"
@@ -8,9 +9,11 @@ namespace plexon::printouts {
 
 namespace {
 
+// The field's text; the CEP with its mask ("89010-000").
 QString branchField(db::Dataset& f, const char* name)
 {
-    return print::fieldText(f, QLatin1String(name));
+    const QString v = print::fieldText(f, QLatin1String(name));
+    return qstrcmp(name, "FIL_CEP") == 0 ? core::CepFormatado(v) : v;
 }
 
 // `prefix` + the field's text, or nothing when the field is empty.
@@ -18,6 +21,13 @@ QString whenFilled(db::Dataset& f, const char* name, const QString& prefix)
 {
     const QString v = branchField(f, name);
     return v.isEmpty() ? QString() : prefix + v;
+}
+
+// `prefix`, the CEP and " - " before what follows it on its line; nothing without a CEP.
+QString cepBefore(db::Dataset& f, const QString& prefix)
+{
+    const QString cep = whenFilled(f, "FIL_CEP", prefix);
+    return cep.isEmpty() ? QString() : cep + QStringLiteral(" - ");
 }
 
 QString streetAndNumber(db::Dataset& f)
@@ -55,9 +65,8 @@ QStringList letterheadLines(Letterhead manner, db::Dataset& f, const QString& fi
                     QStringLiteral("SITE: ") + branchField(f, "SITE_HOMEPAGE")};
         case Letterhead::LevelStandard:
             return {name, foundation::ruaFilial(f, QStringLiteral(" - BAIRRO ")),
-                    QStringLiteral("CEP: ") + branchField(f, "FIL_CEP") + QStringLiteral(" - ") +
-                        branchField(f, "FIL_CIDADE") + QStringLiteral("/") + branchField(f, "FIL_ESTADO") +
-                        QStringLiteral(" - Fone: ") + branchField(f, "FIL_FONE"),
+                    cepBefore(f, QStringLiteral("CEP: ")) + branchField(f, "FIL_CIDADE") + QStringLiteral("/") +
+                        branchField(f, "FIL_ESTADO") + QStringLiteral(" - Fone: ") + branchField(f, "FIL_FONE"),
                     QStringLiteral("EMAIL: ") + branchField(f, "EMAIL"),
                     QStringLiteral("SITE: ") + branchField(f, "SITE_HOMEPAGE")};
         case Letterhead::LevelWithFax:
@@ -71,12 +80,12 @@ QStringList letterheadLines(Letterhead manner, db::Dataset& f, const QString& fi
         case Letterhead::ThreeLine:
         case Letterhead::ThreeLineEmail:
         case Letterhead::ThreeLineCep: {
-            const QString cep =
-                manner == Letterhead::ThreeLineCep ? branchField(f, "FIL_CEP") + QStringLiteral(" - ") : QString();
+            const QString cep = manner == Letterhead::ThreeLineCep ? cepBefore(f, {}) : QString();
             QStringList lines{foundation::ruaFilial(f, QStringLiteral(" - ")),
                               cep + branchField(f, "FIL_CIDADE") + QStringLiteral(" - ") + branchField(f, "FIL_ESTADO") +
                                   QStringLiteral(" - Fone: ") + branchField(f, "FIL_FONE"),
-                              QStringLiteral("CNPJ: ") + branchField(f, "CGC") + QStringLiteral(" - I.E.: ") +
+                              QStringLiteral("CNPJ: ") + core::CnpjCpfFormatado(branchField(f, "CGC")) +
+                                  QStringLiteral(" - I.E.: ") +
                                   branchField(f, "INSCEST")};
             if (manner == Letterhead::ThreeLineEmail) lines << QStringLiteral("E-mail: ") + branchField(f, "EMAIL");
             return lines;

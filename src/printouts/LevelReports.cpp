@@ -213,9 +213,7 @@ std::unique_ptr<BandedReport> levelQuoteReport(Sources s)
     opening.name = QStringLiteral("Memo1");
     title.beforePrint = [s](ReportBand& b) {
         composeLetterhead(b, *s);
-        const QString place = s->layout.placeOfIssue.isEmpty()
-                                  ? fieldText(s->TFilial, QStringLiteral("FIL_CIDADE")).toUpper()
-                                  : s->layout.placeOfIssue;
+        const QString place = placeOfIssue(s->layout.placeOfIssue, s->TFilial);
         b.element(QStringLiteral("LocalData")).text =
             placeAndDateLine(place, s->tbOrca.active() && !s->tbOrca.isEmpty()
                                         ? s->tbOrca.fieldByName(QStringLiteral("DataEntrada")).asDate()

@@ -33,11 +33,6 @@ std::function<QString()> valueOf(db::Dataset& d, const char* field, const QStrin
 }
 
 // A memo on one printed line.
-std::function<QString()> oneLineOf(db::Dataset& d, const char* field)
-{
-    return [&d, field] { return value(d, field).simplified(); };
-}
-
 std::unique_ptr<BandedReport> newReport(const QString& title)
 {
     auto r = std::make_unique<BandedReport>(title);
@@ -45,16 +40,33 @@ std::unique_ptr<BandedReport> newReport(const QString& title)
     return r;
 }
 
-// A caption in bold and its value after it.
-void pair(ReportBand& b, const QString& caption, std::function<QString()> value, qreal x, qreal y, qreal width)
+// The caption's printed width: measured on a 100-pixel face, scaled to 9 points.
+qreal captionWidth(const QString& caption, qreal width)
 {
-    // The caption's printed width: measured on a 100-pixel face, scaled to 9 points.
     QFont face(kReportFontFamily);
     face.setBold(true);
     face.setPixelSize(100);
     const qreal captionMm = QFontMetricsF(face).horizontalAdvance(caption) / 100 * kPoints / 72 * kMmPerInch;
-    const qreal captionWidth = qMin(width, captionMm + 1);
-    captionedField(b, caption, std::move(value), x, y, width, captionWidth);
+    return qMin(width, captionMm + 1);
+}
+
+// A caption in bold and its value after it.
+void pair(ReportBand& b, const QString& caption, std::function<QString()> value, qreal x, qreal y, qreal width)
+{
+    captionedField(b, caption, std::move(value), x, y, width, captionWidth(caption, width));
+}
+
+// A caption in bold and a memo after it, on as many lines as it takes; what follows moves down.
+void memoPair(ReportBand& b, const QString& caption, db::Dataset& d, const char* field, qreal x, qreal y, qreal width)
+{
+    captionedMemo(b, caption, valueOf(d, field), x, y, width, captionWidth(caption, width), kStep - 0.5);
+}
+
+// A band of its own for a captioned memo, so that a long one goes on to the next page with
+// what follows it rather than past the page's end.
+void memoBand(BandedReport& r, const QString& caption, db::Dataset& d, const char* field)
+{
+    memoPair(r.band(BandKind::Title, kStep), caption, d, field, 0, 0, kWidth);
 }
 
 // Logo, branch name and its two lines, then `title` in bold. Returns the height taken.
@@ -212,23 +224,27 @@ std::unique_ptr<BandedReport> pertisWorkshopCopy(PertisSourcesPtr s)
     pair(b, QStringLiteral("MODELO: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
     pair(b, QStringLiteral("SÉRIE: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
     pair(b, QStringLiteral("ACESSÓRIOS: "), valueOf(s->tbOrca2, "Acessorios"), 0, y += kStep, kWidth);
-    pair(b, QStringLiteral("DEFEITO RELATADO: "), oneLineOf(s->tbOrca, "ServSolic"), 0, y += kStep, kWidth);
-    pair(b, QStringLiteral("OBSERVAÇÃO: "), oneLineOf(s->tbOrca, "Observacoes"), 0, y += kStep, kWidth);
-    b.label(QStringLiteral("ATENDIDO POR: "), 0, y += 2 * kStep, 95, kPoints, true);
-    b.label(QStringLiteral("RG/CARIMBO: "), 100, y, 95, kPoints, true);
-    b.rule(0, y += 2 * kStep, kWidth);
-    b.label(QStringLiteral("D E S L O C A M E N T O S"), 0, y += 1, kWidth, 10, true).align = Qt::AlignHCenter;
+    b.height = y + kStep;
+    memoBand(*r, QStringLiteral("DEFEITO RELATADO: "), s->tbOrca, "ServSolic");
+    memoBand(*r, QStringLiteral("OBSERVAÇÃO: "), s->tbOrca, "Observacoes");
+    ReportBand& form = r->band(BandKind::Title, 0);
+    y = kStep;
+    form.label(QStringLiteral("ATENDIDO POR: "), 0, y, 95, kPoints, true);
+    form.label(QStringLiteral("RG/CARIMBO: "), 100, y, 95, kPoints, true);
+    form.rule(0, y += 2 * kStep, kWidth);
+    form.label(QStringLiteral("D E S L O C A M E N T O S"), 0, y += 1, kWidth, 10, true).align = Qt::AlignHCenter;
     const QString columns[] = {QStringLiteral("DATA / SAÍDA / KM EMPRESA"), QStringLiteral("CHEGADA / SAÍDA CLIENTE"),
                                QStringLiteral("CHEGADA / KM EMPRESA")};
-    for (int i = 0; i < 3; ++i) b.label(columns[i], i * kWidth / 3, y + 6, kWidth / 3, 8, true).align = Qt::AlignHCenter;
-    blankLines(b, y + 6, 4);
-    b.label(QStringLiteral("S E R V I Ç O    E X E C U T A D O "), 0, y += 34, kWidth, 10, true).align = Qt::AlignHCenter;
-    blankLines(b, y, 6);
-    b.label(QStringLiteral("P E Ç A S    E    S E R V I Ç O S     E M P R E G A D O S"), 0, y += 42, kWidth, 10, true)
+    for (int i = 0; i < 3; ++i) form.label(columns[i], i * kWidth / 3, y + 6, kWidth / 3, 8, true).align = Qt::AlignHCenter;
+    blankLines(form, y + 6, 4);
+    form.label(QStringLiteral("S E R V I Ç O    E X E C U T A D O "), 0, y += 34, kWidth, 10, true).align = Qt::AlignHCenter;
+    blankLines(form, y, 6);
+    form.label(QStringLiteral("P E Ç A S    E    S E R V I Ç O S     E M P R E G A D O S"), 0, y += 42, kWidth, 10, true)
         .align = Qt::AlignHCenter;
-    b.label(QStringLiteral("Quantidade"), 0, y + 6, 30, kPoints, true);
-    b.label(QStringLiteral("Código - Descrição"), 32, y + 6, 160, kPoints, true);
-    blankLines(b, y + 6, 8);
+    form.label(QStringLiteral("Quantidade"), 0, y + 6, 30, kPoints, true);
+    form.label(QStringLiteral("Código - Descrição"), 32, y + 6, 160, kPoints, true);
+    blankLines(form, y + 6, 8);
+    form.height = y + 6 + 8 * 6 + 2;
     return r;
 }
 
@@ -254,11 +270,11 @@ std::unique_ptr<BandedReport> pertisCustomerCopy(PertisSourcesPtr s)
     pair(b, QStringLiteral("Modelo: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
     pair(b, QStringLiteral("Série: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
     pair(b, QStringLiteral("Acessórios: "), valueOf(s->tbOrca2, "Acessorios"), 0, y += kStep, kWidth);
-    pair(b, QStringLiteral("Serviço Solicitado: "), oneLineOf(s->tbOrca, "ServSolic"), 0, y += kStep, kWidth);
-    pair(b, QStringLiteral("OBSERVAÇÃO: "), oneLineOf(s->tbOrca, "Observacoes"), 0, y += kStep, kWidth);
-    pair(b, QStringLiteral("Mecânico: "), valueOf(s->tbOrca2, "Mecanico"), 0, y += kStep, kWidth);
-    pair(b, QStringLiteral("Serviço Executado: "), oneLineOf(s->tbOrca, "ServExec"), 0, y += kStep, kWidth);
-    b.height = y + kStep + 1;
+    b.height = y + kStep;
+    memoBand(*r, QStringLiteral("Serviço Solicitado: "), s->tbOrca, "ServSolic");
+    memoBand(*r, QStringLiteral("OBSERVAÇÃO: "), s->tbOrca, "Observacoes");
+    pair(r->band(BandKind::Title, kStep), QStringLiteral("Mecânico: "), valueOf(s->tbOrca2, "Mecanico"), 0, 0, kWidth);
+    memoBand(*r, QStringLiteral("Serviço Executado: "), s->tbOrca, "ServExec");
     itemsByKind(*r, s, false);
     tripBlocks(*r, s->tbDesloc, s->tbTecn, kWidth, {}, QStringLiteral("Deslocamentos"));
     return r;
@@ -290,7 +306,7 @@ std::unique_ptr<BandedReport> pertisServiceSheet(PertisSourcesPtr s)
         pair(b, QStringLiteral("MODELO: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
         pair(b, QStringLiteral("SÉRIE: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
         pair(b, QStringLiteral("ACESSÓRIOS: "), valueOf(s->tbOrca2, "Acessorios"), 0, y += kStep, kWidth);
-        pair(b, QStringLiteral("DEFEITO RELATADO: "), oneLineOf(s->tbOrca, "ServSolic"), 0, y += kStep, kWidth);
+        memoPair(b, QStringLiteral("DEFEITO RELATADO: "), s->tbOrca, "ServSolic", 0, y += kStep, kWidth);
         b.label(QStringLiteral("HORAS TRABALHADAS: "), 0, y += kStep + 1, kWidth, kPoints, true);
         const QString grid[] = {QStringLiteral("DATA"), QStringLiteral("H/INÍCIO"), QStringLiteral("H/TÉRMINO"),
                                 QStringLiteral("H/INÍCIO"), QStringLiteral("H/TÉRMINO"), QStringLiteral("H/TOTAL"),
@@ -334,7 +350,7 @@ std::unique_ptr<BandedReport> pertisIntakeLabel(PertisSourcesPtr s)
     pair(b, QStringLiteral("EQUIPAMENTO: "), valueOf(s->tbEquipa, "Descricao"), 0, y += kStep, 95);
     pair(b, QStringLiteral("MODELO: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
     pair(b, QStringLiteral("SÉRIE: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
-    pair(b, QStringLiteral("DEFEITO RELATADO: "), oneLineOf(s->tbOrca, "ServSolic"), 0, y += kStep, kWidth);
+    memoPair(b, QStringLiteral("DEFEITO RELATADO: "), s->tbOrca, "ServSolic", 0, y += kStep, kWidth);
     pair(b, QStringLiteral("ENTREGUE POR: "), valueOf(s->tbOrca, "NomeCondut"), 0, y += kStep, 110);
     pair(b, QStringLiteral("NOTA: "), valueOf(s->tbOrca2, "NotaEntr"), 110, y, 85);
     pair(b, QStringLiteral("RETIRADO POR: "), valueOf(s->tbOrca2, "RetiradoPor"), 0, y += kStep, 110);
@@ -392,7 +408,9 @@ std::vector<std::unique_ptr<BandedReport>> pertisQuote(PertisSourcesPtr s, bool 
     ReportBand& d = defect->band(BandKind::Title, 100);
     y = equipmentBlock(d, s, pertisLetterhead(d, s, number));
     d.label(QStringLiteral(" Defeito Apresentado / Serviço Solicitado "), 0, y += 3, kWidth, 10, true);
-    d.richText(valueOf(s->tbOrca, "ServSolic"), 0, y += 6, kWidth, kPoints);
+    ReportElement& reported = d.richText(valueOf(s->tbOrca, "ServSolic"), 0, y += 6, kWidth, kPoints);
+    reported.box.setHeight(18);  // the room the layout keeps; a longer text pushes the observations down
+    reported.pushesBelow = true;
     d.label(QStringLiteral(" Observações "), 0, y += 20, kWidth, 10, true);
     d.richText(valueOf(s->tbOrca, "Observacoes"), 0, y += 6, kWidth, kPoints);
     d.height = y + 20;

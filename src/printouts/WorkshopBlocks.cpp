@@ -69,6 +69,16 @@ void captionedField(ReportBand& b, const QString& label, std::function<QString()
     b.field(std::move(value), x + labelWidth, y, width - labelWidth, 9);
 }
 
+ReportElement& captionedMemo(ReportBand& b, const QString& label, std::function<QString()> value, qreal x, qreal y,
+                             qreal width, qreal labelWidth, qreal reserved)
+{
+    b.label(label, x, y, labelWidth, 9, true);
+    ReportElement& memo = b.richText(std::move(value), x + labelWidth, y, width - labelWidth, 9);
+    memo.box.setHeight(reserved);
+    memo.pushesBelow = true;
+    return b.elements[b.elements.size() - 2];
+}
+
 void customerBlock(ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width, qreal step)
 {
     constexpr qreal kIndent = 20;

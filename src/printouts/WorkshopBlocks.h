@@ -15,6 +15,7 @@ class Table;
 namespace plexon::print {
 class BandedReport;
 struct ReportBand;
+struct ReportElement;
 }  // namespace plexon::print
 
 namespace plexon::printouts {
@@ -29,6 +30,10 @@ CustomerLines workshopCustomerLines(db::Dataset& tbCli, db::Dataset& tbOrca2);
 // A caption in bold and the value after it (9 points), `labelWidth` of `width` for the caption.
 void captionedField(print::ReportBand& b, const QString& label, std::function<QString()> value, qreal x, qreal y,
                     qreal width, qreal labelWidth);
+// A caption in bold and a memo after it (9 points) on the lines its text needs; what lies below
+// `reserved` millimetres under its top moves down as the memo grows past them. Returns the caption.
+print::ReportElement& captionedMemo(print::ReportBand& b, const QString& label, std::function<QString()> value, qreal x,
+                                    qreal y, qreal width, qreal labelWidth, qreal reserved);
 // "Cliente: " over the customer, address and town lines, from `y`, lines `step` apart.
 void customerBlock(print::ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width,
                    qreal step = 4.5);

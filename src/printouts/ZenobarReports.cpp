@@ -148,10 +148,8 @@ void receiptCopy(ReportBand& b, const Sources& s, qreal y, bool upper)
     captioned(b, QStringLiteral("Entrada: "), fieldOf(s->tbOrca, QStringLiteral("DataEntrada"), kMaskDate), 130,
               y + 31 + kLine, w - 130, 17);
     customerLines(b, s, y + 42, w);
-    caption(b, QStringLiteral("Defeito Apresentado: "), 0, y + 57, 40);
-    ReportElement& defeito = b.field(fieldOf(s->tbOrca, QStringLiteral("Observacoes")), 40, y + 57, w - 40, 9);
-    defeito.wordWrap = true;
-    defeito.box.setHeight(9);
+    captionedMemo(b, QStringLiteral("Defeito Apresentado: "), fieldOf(s->tbOrca, QStringLiteral("Observacoes")), 0,
+                  y + 57, w, 40, 10);
     ReportElement& termos = b.label(
         QStringLiteral("O equipamento é desmontado para a elaboração do orçamento do conserto e, se o conserto não "
                        "for aprovado, é devolvido desmontado. A montagem, quando solicitada, será cobrada, assim como "
@@ -183,10 +181,11 @@ std::unique_ptr<BandedReport> receipt(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Comprovante de Entrega"));
     r->page.margins = QMarginsF(10, 5, 10, 5);
-    ReportBand& b = r->band(BandKind::Title, 285);
-    receiptCopy(b, s, 0, true);
-    b.rule(0, 140, kReceiptWidth);
-    receiptCopy(b, s, 145, false);
+    // One band per copy: a copy that grows with a long defect sends the other to the next page.
+    receiptCopy(r->band(BandKind::Title, 140), s, 0, true);
+    ReportBand& lower = r->band(BandKind::Title, 145);
+    lower.rule(0, 0, kReceiptWidth);
+    receiptCopy(lower, s, 5, false);
     return r;
 }
 
@@ -195,19 +194,26 @@ std::unique_ptr<BandedReport> receipt(const Sources& s)
 const QStringList kAssistName{QStringLiteral("FICHA"), QStringLiteral("DE ASSISTÊNCIA"), QStringLiteral("TÉCNICA")};
 
 // Heading, reference, date, equipment, customer, observations and requester; returns the
-// height taken.
-qreal assistHeading(ReportBand& b, const Sources& s)
+// height taken. The blank sheet is one page: its observations are fitted in their two lines;
+// the filled-in sheet gives them the lines they need.
+qreal assistHeading(ReportBand& b, const Sources& s, bool grows)
 {
     titleBlock(b, s, kAssistName, 0, kWidth, false);
     b.field([s] { return referenceLine(*s) + text(s->tbOrca, "Codigo"); }, 0, 24, 95, 10).bold = true;
     captioned(b, QStringLiteral("Data: "), fieldOf(s->tbOrca, QStringLiteral("DataEntrada"), kMaskDate), 105, 24, 90, 11);
     equipmentLines(b, s, 31, kWidth);
     customerLines(b, s, 41, kWidth);
-    caption(b, QStringLiteral("Observações: "), 0, 56, 24);
-    ReportElement& obs = b.field([s] { return text(s->tbOrca, "Observacoes").replace(QLatin1Char('\n'), QLatin1Char(' ')); },
-                                 24, 56, kWidth - 24, 9);
-    obs.wordWrap = true;
-    obs.box.setHeight(2 * kLine);
+    if (grows) {
+        captionedMemo(b, QStringLiteral("Observações: "), fieldOf(s->tbOrca, QStringLiteral("Observacoes")), 0, 56, kWidth,
+                      24, 2 * kLine);
+    } else {
+        caption(b, QStringLiteral("Observações: "), 0, 56, 24);
+        ReportElement& obs = b.field(
+            [s] { return text(s->tbOrca, "Observacoes").replace(QLatin1Char('\n'), QLatin1Char(' ')); }, 24, 56,
+            kWidth - 24, 9);
+        obs.wordWrap = true;
+        obs.box.setHeight(2 * kLine);
+    }
     captioned(b, QStringLiteral("Solicitante: "), fieldOf(s->tbOrca, QStringLiteral("NomeCondut")), 0, 56 + 2 * kLine,
               kWidth, 22);
     return 70;
@@ -218,7 +224,7 @@ std::unique_ptr<BandedReport> blankAssistSheet(const Sources& s)
     auto r = std::make_unique<BandedReport>(QStringLiteral("Ficha de Assistência Técnica"));
     r->page.margins = QMarginsF(10, 5, 5, 5);
     ReportBand& b = r->band(BandKind::Title, 285);
-    qreal y = assistHeading(b, s);
+    qreal y = assistHeading(b, s, false);
     blankLine(b, QStringLiteral("ASSISTENTE(S) TÉCNICO(S) RESPONSÁVEL(IS):"), y, kWidth, 75);
     blankLine(b, QStringLiteral("SERVIÇOS REALIZADOS:"), y + 6, kWidth, 40);
     b.rule(0, y + 15, kWidth);
@@ -248,19 +254,19 @@ std::unique_ptr<BandedReport> blankAssistSheet(const Sources& s)
     const char* values[] = {"Quilometragens:          KM x R$            /km = R$", "Mão-de-Obra:          H x R$            /h = R$",
                             "Despesas:                                                    R$"};
     for (int l = 0; l < 3; ++l) b.label(QString::fromUtf8(values[l]), 0, y + 5 + 6 * l, kWidth, 9);
-    y += 25;
+    y += 23;
     caption(b, QStringLiteral("PEÇAS UTILIZADAS"), 0, y, 100, 10);
     caption(b, QStringLiteral("Quant"), 0, y + 5, 15);
     caption(b, QStringLiteral("Descrição"), 17, y + 5, 120);
     caption(b, QStringLiteral("Nº Requisição"), 140, y + 5, 30);
     caption(b, QStringLiteral("Valor"), 172, y + 5, 23);
     for (int l = 0; l < 8; ++l) b.rule(0, y + 14 + 6 * l, kWidth);
-    y += 64;
+    y += 60;
     blankLine(b, QStringLiteral("Cond. Pagto:"), y, 95, 24);
     blankLine(b, QStringLiteral("Notas Fiscais:"), y + 6, 95, 26);
     b.label(QStringLiteral("Total Peças: R$"), 105, y, 40, 9, true);
     b.label(QStringLiteral("Total Geral: R$"), 105, y + 6, 40, 9, true);
-    blankLine(b, QStringLiteral("Crédito aprovado por:"), y + 14, kWidth, 40);
+    blankLine(b, QStringLiteral("Crédito aprovado por:"), y + 12, kWidth, 40);
     return r;
 }
 
@@ -281,11 +287,12 @@ std::unique_ptr<BandedReport> filledAssistSheet(const Sources& s)
     r->cursor = datasetCursor(q);
 
     ReportBand& title = r->band(BandKind::Title, 96);
-    const qreal top = assistHeading(title, s);
+    const qreal top = assistHeading(title, s, true);
     caption(title, QStringLiteral("ASSISTENTE(S) TÉCNICO(S) RESPONSÁVEL(IS):"), 0, top, 78);
     title.field([s] { return techniciansOfAllTrips(s->tbDesloc, s->tbTecn); }, 78, top, kWidth - 78, 9);
-    caption(title, QStringLiteral("Serviços realizados: "), 0, top + kLine, 38).name = QStringLiteral("ServExecCaption");
-    title.field(fieldOf(s->tbOrca, QStringLiteral("ServExec")), 38, top + kLine, kWidth - 38, 9);
+    captionedMemo(title, QStringLiteral("Serviços realizados: "), fieldOf(s->tbOrca, QStringLiteral("ServExec")), 0,
+                  top + kLine, kWidth, 38, kLine)
+        .name = QStringLiteral("ServExecCaption");
     caption(title, QStringLiteral("PEÇAS UTILIZADAS"), 0, top + 12, 100, 10);
     const ItemColumn columns[] = {
         {QStringLiteral("Quant"), 0, 18, fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), Qt::AlignRight},

@@ -32,7 +32,7 @@ void TFoCadProduto::BtnPesquisaAvancadaClick()
     const bool escolhido = PesquisaAvancadaProdutos(
         QStringLiteral("SELECT FILIAL, COD_REDUZ, NOME1, UNID_PAD FROM Estproma WHERE NOME1 LIKE ? ESCAPE '\\' "
                        "ORDER BY NOME1, FILIAL, COD_REDUZ"),
-        {u'%' + db::escapeLike(texto) + u'%'});
+        {db::containsPattern(texto)});
     if (escolhido) posicionaPesquisado(CodProdutoPesquisaAvancada);
 }
 

@@ -70,8 +70,8 @@ ConsultaPesquisaObs MontaPesquisaObs(int filial, const FiltrosPesquisaObs& f)
                                                              {&f.referencia, "Estproma.REFERENCIA"}};
     for (const auto& [texto, coluna] : textos) {
         if (texto->isEmpty()) continue;
-        c.sql += QStringLiteral(" AND ") + QLatin1String(coluna) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        c.valores << u'%' + db::escapeLike(*texto) + u'%';
+        c.sql += QStringLiteral(" AND ") + QLatin1String(coluna) + QStringLiteral(" LIKE ?") + QLatin1String(db::kLikeEscape);
+        c.valores << db::containsPattern(*texto);
     }
     c.sql += QStringLiteral(" ORDER BY Estproma.NOME1, Estproma.Cod_Reduz, ObseProd.Sequencia");
     return c;

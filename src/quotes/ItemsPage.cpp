@@ -219,10 +219,10 @@ void ItemsPage::criaGrade(QGroupBox* gbGrade)
     DBGridGrade->setMinimumWidth(180);
     DBGridGrade->setMaximumHeight(140);
     // A new row is always there to type the next size into.
-    connect(DBGridGrade, &QTableWidget::cellChanged, this, [this](int linha, int) {
+    connect(DBGridGrade, &QTableWidget::cellChanged, this, [this](int linha, int coluna) {
         const int ultima = DBGridGrade->rowCount() - 1;
-        const QTableWidgetItem* tamanho = DBGridGrade->item(linha, 0);
-        if (linha == ultima && tamanho && !tamanho->text().trimmed().isEmpty())
+        const QTableWidgetItem* digitado = DBGridGrade->item(linha, coluna);
+        if (linha == ultima && digitado && !digitado->text().trimmed().isEmpty())
             DBGridGrade->insertRow(DBGridGrade->rowCount());
     });
     auto* l = new QVBoxLayout(gbGrade);
@@ -329,19 +329,21 @@ std::optional<GradeItem> ItemsPage::leGrade()
             const QTableWidgetItem* i = DBGridGrade->item(r, c);
             return i ? i->text().trimmed() : QString();
         };
+        // A quantity typed without a size counts as the item's quantity without a size.
         const QString tamanho = texto(0).left(kTamanhoSize), quantidade = texto(1);
-        if (tamanho.isEmpty()) continue;
+        if (tamanho.isEmpty() && quantidade.isEmpty()) continue;
         const std::optional<Currency> q = quantidade.isEmpty() ? Currency() : Currency::tryParse(quantidade);
         if (!q) {
             ui::error(QStringLiteral("'%1' não é um valor numérico válido").arg(quantidade));
             return std::nullopt;
         }
         if (tamanhos.contains(tamanho)) {
-            ui::error(QStringLiteral("Tamanho repetido na grade: %1").arg(tamanho));
+            ui::error(tamanho.isEmpty() ? QStringLiteral("Mais de uma linha da grade sem tamanho.")
+                                        : QStringLiteral("Tamanho repetido na grade: %1").arg(tamanho));
             return std::nullopt;
         }
         tamanhos << tamanho;
-        grade.append({tamanho, *q});
+        grade.append({tamanho.isEmpty() ? QStringLiteral("") : tamanho, *q});
     }
     return grade;
 }

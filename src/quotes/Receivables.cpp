@@ -5,6 +5,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
+#include "platform/db/Values.h"
 
 #include <utility>
 
@@ -60,8 +61,8 @@ void ExcluiDuplicatasOrcamento(db::Database& banco, int filial, int codClifor, i
 {
     if (!banco.tableExists(QStringLiteral("Duplicat"))) return;
     banco.exec(QStringLiteral("DELETE FROM Duplicat WHERE Filial = ? AND SISTEMA = ? AND Cod_Clifor = ?"
-                              " AND DUPLICATA LIKE ?"),
-               {filial, kSistema, codClifor, seisDigitos(numero) + QLatin1Char('%')});
+                              " AND DUPLICATA LIKE ?") + QLatin1String(db::kLikeEscape),
+               {filial, kSistema, codClifor, db::prefixPattern(seisDigitos(numero))});
 }
 
 void LocalizaOuIncluiDuplicata(db::Dataset& origem, db::Table& destino)

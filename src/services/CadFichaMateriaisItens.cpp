@@ -15,6 +15,7 @@
 #include "services/EditableGridModel.h"
 #include "services/RepricingPassword.h"
 #include "services/SearchBox.h"
+#include "platform/db/Values.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -360,8 +361,8 @@ void TFoCadFichaMateriais::AbreListaMateriais()
     qrProdutos->addSql(QStringLiteral(" WHERE FILIAL = ?"));
     qrProdutos->addBindValue(contexto().FilialAtual);
     if (CbContendo->isChecked()) {
-        qrProdutos->addSql(QStringLiteral("AND NOME1 LIKE ?"));
-        qrProdutos->addBindValue(QLatin1Char('%') + EdContendo->text().toUpper() + QLatin1Char('%'));
+        qrProdutos->addSql(QStringLiteral("AND NOME1 LIKE ?") + QLatin1String(db::kLikeEscape));
+        qrProdutos->addBindValue(db::containsPattern(EdContendo->text().toUpper()));
     }
     qrProdutos->addSql(QLatin1String(kOrdensMaterial[OrdemProduto].ordem));
     qrProdutos->open();

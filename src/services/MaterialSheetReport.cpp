@@ -2,6 +2,7 @@
 
 #include "core/Arredonda.h"
 #include "core/Currency.h"
+#include "core/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/print/ReportOutput.h"
@@ -53,23 +54,20 @@ QString enderecoCliente(db::Query& c)
     return endereco;
 }
 
+// The postal line: the CEP, the town and its state, each left out when empty.
 QString cepCliente(db::Query& c)
 {
-    const QString cep = c.fieldByName(QStringLiteral("Cod_CepEnd")).asString();
-    return cep.mid(0, 5) + QLatin1Char('-') + cep.mid(5, 3) + QStringLiteral(" - ") +
-           c.fieldByName(QStringLiteral("Cidade")).asString().trimmed() + QLatin1Char('/') +
-           c.fieldByName(QStringLiteral("Estado")).asString().trimmed();
+    const QString cep = c.fieldByName(QStringLiteral("Cod_CepEnd")).asString().trimmed();
+    const QString cidade = c.fieldByName(QStringLiteral("Cidade")).asString().trimmed();
+    const QString estado = c.fieldByName(QStringLiteral("Estado")).asString().trimmed();
+    QStringList partes;
+    if (!cep.isEmpty()) partes << core::CepFormatado(cep);
+    const QString lugar = estado.isEmpty() ? cidade : cidade + QLatin1Char('/') + estado;
+    if (!lugar.isEmpty()) partes << lugar;
+    return partes.join(QStringLiteral(" - "));
 }
 
 }  // namespace
-
-QString formataCGC(const QString& cgc)
-{
-    if (cgc.size() == 11) return cgc.mid(0, 9) + QLatin1Char('-') + cgc.mid(9, 2);
-    if (cgc.size() == 14)
-        return cgc.mid(0, 8) + QLatin1Char('/') + cgc.mid(8, 4) + QLatin1Char('-') + cgc.mid(12, 2);
-    return cgc;
-}
 
 std::unique_ptr<print::BandedReport> relatorioFicha(const QString& banco, int filial, int codigo, bool soComQuantidade)
 {
@@ -116,7 +114,7 @@ std::unique_ptr<print::BandedReport> relatorioFicha(const QString& banco, int fi
     cabecalho.label(QStringLiteral("Emissão:"), 215, 0, 20, 10, true);
     cabecalho.label(ficha.fieldByName(QStringLiteral("Data")).asString(), 237, 0, 40, 10);
     cabecalho.label(QStringLiteral("Cliente: ") + linhaCliente("NOME"), 0, 7, 200, 10);
-    cabecalho.label(QStringLiteral("CNPJ: ") + formataCGC(linhaCliente("CGC")), 0, 12, 200, 10);
+    cabecalho.label(QStringLiteral("CNPJ: ") + core::CnpjCpfFormatado(linhaCliente("CGC")), 0, 12, 200, 10);
     cabecalho.label(QStringLiteral("Endereço: ") + (cliente.isEmpty() ? QString() : enderecoCliente(cliente)), 0, 17,
                     200, 10);
     cabecalho.label(QStringLiteral("CEP: ") + (cliente.isEmpty() ? QString() : cepCliente(cliente)), 0, 22, 200, 10);

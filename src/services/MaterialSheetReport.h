@@ -9,10 +9,6 @@
 
 namespace plexon::services {
 
-// The customer's document number as printed: a company's 14 digits as 99999999/9999-99, a
-// person's 11 as 999999999-99, any other length as stored.
-QString formataCGC(const QString& cgc);
-
 // The report of the sheet of `filial`; nothing when the sheet is no longer there.
 std::unique_ptr<print::BandedReport> relatorioFicha(const QString& banco, int filial, int codigo, bool soComQuantidade);
 

@@ -148,11 +148,14 @@ public:
             l.data = c["Data"].asDate();
             l.tipo = QStringLiteral("EXTERNO");
             l.quantHr = minutosDoDia(c["QuantHr"].asTime());
-            int total = minutosDoDia(c["QuantHrDesloc"].asTime());
+            // The lunch break comes off the trip's time away; a trip without that time has
+            // nothing to take it from.
+            const QTime fora = c["QuantHrDesloc"].asTime();
+            int total = fora.isValid() ? minutosDoDia(fora) : 0;
             const QTime almocoInicio = c["HrIniAlmoco"].asTime();
             const QTime almocoFim = c["HrFimAlmoco"].asTime();
-            if (almocoInicio.isValid() && almocoFim.isValid() && almocoInicio < almocoFim)
-                total -= minutosDoDia(almocoFim) - minutosDoDia(almocoInicio);
+            if (total > 0 && almocoInicio.isValid() && almocoFim.isValid() && almocoInicio < almocoFim)
+                total = std::max(0, total - (minutosDoDia(almocoFim) - minutosDoDia(almocoInicio)));
             l.totalHr = total;
             l.valorHr = c.valor("ValorTotHr");
             l.quantKm = c["QuantKm"].asInteger();

@@ -7,8 +7,12 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
 #include "products/PriceSheet.h"
+#include "products/ProductRegisterTables.h"
 #include "quotes/LevelEditorTables.h"
 #include "services/ServiceRegisterTables.h"
+#include "shell/DemoRows.h"
+#include "shell/DemoServiceOrders.h"
+#include "shell/DemoStock.h"
 
 #include <array>
 #include <QDate>
@@ -23,28 +27,13 @@ namespace plexon::shell {
 namespace {
 
 constexpr int kVendedorDemo = 50001;
+constexpr int kInstalacaoComFilial = 7;
+const QString kDiretorioFilialIrma = QStringLiteral("Brixel\\Filial");
 
-// Adds the rows to a table that is still empty.
-void insere(const QString& pasta, const QString& tabela, const QList<QVariantMap>& linhas)
-{
-    db::Table t(pasta, tabela);
-    t.open();
-    if (t.recordCount() > 0) return;
-    for (const QVariantMap& valores : linhas) {
-        t.insert();
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it) t.setValue(it.key(), it.value());
-        t.post();
-    }
-}
-
-void insere(const QString& pasta, const QString& tabela, const QVariantMap& valores)
-{
-    insere(pasta, tabela, QList<QVariantMap>{valores});
-}
-
-// A customer of the demo seller, with its CPF (11 digits) or CNPJ (14 digits) in `CGC`.
-QVariantMap cliente(int codigo, const QString& nome, const QString& cgc, const QString& bairro, const QString& fone,
-                    const QString& email)
+// A customer of the demo seller, with its CPF (11 digits) or CNPJ (14 digits) in `CGC` and its
+// phone's area code apart from the number, as the register keeps them.
+QVariantMap cliente(int codigo, const QString& nome, const QString& cgc, const QString& bairro, const QString& ddd,
+                    const QString& fone, const QString& email)
 {
     return {{"Filial", 1},
             {"Cod_Clifor", codigo},
@@ -59,28 +48,35 @@ QVariantMap cliente(int codigo, const QString& nome, const QString& cgc, const Q
             {"ESTADO", QStringLiteral("SP")},
             {"Cod_Pais", QStringLiteral("1058")},
             {"BAIRRO", bairro},
+            {"DDDFone1", ddd},
             {"TELEFONE1", fone},
             {"E_Mail", email}};
 }
 
-// A part (with its stock; sold by size when `grade`) or, in group "90", a service, priced on
-// list 1.
-QVariantMap produto(int codigo, const QString& nome, const QString& unidade, double preco, double estoque = 0,
+// A part (sold by size when `grade`; its stock comes from the invoices) or, in group "90", a
+// service, priced on list 1, with every field the register's "Gravar" asks for.
+QVariantMap produto(int codigo, const QString& nome, const QString& unidade, double preco,
                     const QString& grupo = QStringLiteral("10"), const QString& referencia = {}, bool grade = false)
 {
+    const bool servico = grupo == QLatin1String("90");
     return {{"Filial", 1},
             {"Cod_Reduz", codigo},
             {"NOME1", nome},
             {"UNID_PAD", unidade},
             {"LISTA1", preco},
             {"LISTA2", preco},
-            {"QTD_FIS", estoque},
+            {"QTD_FIS", 0.0},
             {"QTD_EMP1", 0.0},
             {"NIVEL1", grupo},
             {"REFERENCIA", referencia},
             {"SITUACAO", QStringLiteral("1")},
-            {"Origem", grupo == QLatin1String("90") ? QString() : QStringLiteral("R")},
-            {"GRADE", grade ? QStringLiteral("S") : QStringLiteral("N")}};
+            {"Origem", servico ? QString() : QStringLiteral("R")},
+            {"SUBST_TRIB", QStringLiteral("N")},
+            {"CONVERSAO", 1.0},
+            {"SIT_TRIBUT", QStringLiteral("0")},
+            {"TipoItemSped", servico ? QStringLiteral("09") : QStringLiteral("00")},
+            {"CLAS_FISC", servico ? QString() : QStringLiteral("84219999")},
+            {"GRADE", grade ? QStringLiteral("1") : QStringLiteral("0")}};
 }
 
 // A payment term of up to three instalments (days after the sale, share of the total).
@@ -121,33 +117,6 @@ QVariantMap linhaNiveis(int item, std::array<int, 3> niveis, const QString& desc
             {"TotalItem", quantidade * preco}};
 }
 
-// An item of service order 1 (a part or, from product 900 on, a service).
-QVariantMap itemOrdemServico(int item, int produto, const QString& descricao, double quantidade, double bruto,
-                             double liquido, const QString& referencia = {})
-{
-    return {{"Filial", 1},           {"Tipo", QStringLiteral("Osv")},
-            {"NumOrca", 1},          {"TipoItem", produto >= 900 ? QStringLiteral("Serv") : QStringLiteral("Peca")},
-            {"Item", item},          {"Cod_Reduz", produto},
-            {"Descr_Prod", descricao}, {"Referencia", referencia},
-            {"Quantidade", quantidade}, {"PrecoUniBru", bruto},
-            {"PrecoUniLiq", liquido},  {"TotalItem", quantidade * liquido},
-            {"Unid_Pad", produto >= 900 ? QStringLiteral("HR") : QStringLiteral("UN")}};
-}
-
-// A trip of service order 1, `dias` days ago, with the odometer at leaving the firm.
-QVariantMap viagemOrdemServico(int seq, int dias, const QString& veiculo, int km, std::array<int, 3> tecnicos,
-                               const QString& despesas)
-{
-    return {{"Filial", 1},          {"Tipo", QStringLiteral("Osv")},   {"Codigo", 1},
-            {"Seq", seq},           {"Data", os::Clock::today().addDays(-dias)},
-            {"Veiculo", veiculo},   {"KmSaiEmp", km},                  {"KmCheCli", km + 42},
-            {"KmSaiCli", km + 42},  {"KmCheEmp", km + 84},             {"HrSaiEmp", QTime(7, 30)},
-            {"HrCheCli", QTime(8, 15)}, {"HrSaiCli", QTime(16, 40)},   {"HrCheEmp", QTime(17, 30)},
-            {"HrIniAlmoco", QTime(12, 0)}, {"HrFimAlmoco", QTime(13, 0)}, {"Tecnico1", tecnicos[0]},
-            {"Tecnico2", tecnicos[1]}, {"Tecnico3", tecnicos[2]},       {"Despesas", despesas},
-            {"QuantKm", 84},        {"ValorUnKm", 1.5},                {"ValorTotKm", 126.0}};
-}
-
 // A quote ("Orc") or service order ("Osv") entered `entrada` days ago; `previsao` days from
 // today (negative: past), or no forecast date when null.
 
@@ -169,16 +138,6 @@ QVariantMap documento(const QString& tipo, int codigo, int cliente, int entrada,
     return d;
 }
 
-// An item of an invoice (its header made with the first item): entries have parameter 10,
-// sales 60; the three ICMS bases carry the item's value.
-struct ItemNotaDemo {
-    int nota, cliente, diasAtras, historico, natureza, produto;
-    const char* descricao;
-    double quantidade, preco;
-};
-
-// Invoices of the last months with their items, the receivables of two of them and a payment
-// made four days late, for the movement query and the credit information.
 // The price worksheet's indexes, a mark-up model, and the purchase prices of the parts with the
 // margin columns priced as a factor change prices them (mark-ups of 20 to 50 % at the
 // installations whose factors are mark-ups, divisors of 0.80 to 0.50 elsewhere).
@@ -212,6 +171,46 @@ void inserePlanilhaPrecosDemo(const QString& pasta, int instalacao)
     }
 }
 
+// The states with their fiscal regions and the ICMS rates of sales into them from São Paulo:
+// region 1 the firm's own state, 2 the South and Southeast, 3 the other states.
+void insereEstadosDemo(const QString& pasta)
+{
+    static const struct {
+        const char* sigla;
+        const char* nome;
+        int regiao;
+    } estados[] = {{"AC", "ACRE", 3},          {"AL", "ALAGOAS", 3},          {"AM", "AMAZONAS", 3},
+                   {"AP", "AMAPÁ", 3},         {"BA", "BAHIA", 3},            {"CE", "CEARÁ", 3},
+                   {"DF", "DISTRITO FEDERAL", 3}, {"ES", "ESPÍRITO SANTO", 3}, {"GO", "GOIÁS", 3},
+                   {"MA", "MARANHÃO", 3},      {"MG", "MINAS GERAIS", 2},     {"MS", "MATO GROSSO DO SUL", 3},
+                   {"MT", "MATO GROSSO", 3},   {"PA", "PARÁ", 3},             {"PB", "PARAÍBA", 3},
+                   {"PE", "PERNAMBUCO", 3},    {"PI", "PIAUÍ", 3},            {"PR", "PARANÁ", 2},
+                   {"RJ", "RIO DE JANEIRO", 2}, {"RN", "RIO GRANDE DO NORTE", 3}, {"RO", "RONDÔNIA", 3},
+                   {"RR", "RORAIMA", 3},       {"RS", "RIO GRANDE DO SUL", 2}, {"SC", "SANTA CATARINA", 2},
+                   {"SE", "SERGIPE", 3},       {"SP", "SÃO PAULO", 1},        {"TO", "TOCANTINS", 3}};
+    static const double aliquotas[] = {0, 18.0, 12.0, 7.0};
+    QList<QVariantMap> linhas;
+    for (const auto& e : estados)
+        linhas << QVariantMap{{"ESTADO", QString::fromLatin1(e.sigla)}, {"DESCRICAO", QString::fromUtf8(e.nome)},
+                              {"REGIAOFISC", QString::number(e.regiao)}, {"Icms_Sai", aliquotas[e.regiao]}};
+    insere(pasta, QStringLiteral("ESTADO"), linhas);
+}
+
+// Installation 7 copies every saved customer into the sibling company of the fixed folder
+// "Brixel\\Filial": its branch, with the customers the demo company has.
+void insereFilialIrma(const QList<QVariantMap>& clientes)
+{
+    const QString pasta = os::Paths::localPath(os::Paths::aliasDrive() + kDiretorioFilialIrma);
+    if (!os::Paths::ensureDir(pasta)) throw db::DbError(QStringLiteral("Cannot create folder %1").arg(pasta));
+    insere(pasta, QStringLiteral("Filial"),
+           {{"Filial", 1},
+            {"FATMODNF", kInstalacaoComFilial},
+            {"NOME", QStringLiteral("EMPRESA DEMONSTRAÇÃO LTDA - FILIAL")},
+            {"FIL_CIDADE", QStringLiteral("CAMPINAS")},
+            {"FIL_ESTADO", QStringLiteral("SP")}});
+    insere(pasta, QStringLiteral("Clifor"), clientes);
+}
+
 // The names of the parts' and services' level-1 groups and the goods' origins that the
 // product register lists beside their codes.
 void insereListasProdutoDemo(const QString& pasta)
@@ -233,61 +232,6 @@ void insereListasProdutoDemo(const QString& pasta)
     for (int i = 0; i < 9; ++i)
         linhas << QVariantMap{{"Origem", QString::number(i)}, {"Descricao", QString::fromUtf8(origens[i])}};
     insere(pasta, QStringLiteral("CST_Origem"), linhas);
-}
-
-void insereNotasDemo(const QString& pasta)
-{
-    insere(pasta, QStringLiteral("HISTEST"),
-           {{{"Est_Hist", 1}, {"DESCR_HIST", QStringLiteral("COMPRA")}, {"Param_Hist", 10}},
-            {{"Est_Hist", 5}, {"DESCR_HIST", QStringLiteral("VENDA")}, {"Param_Hist", 60}}});
-    insere(pasta, QStringLiteral("Histcc"),
-           {{"Cod_Histo", 1}, {"DESC_HISTO", QStringLiteral("PAGAMENTO")}, {"TIPO_HISTO", QStringLiteral("1")}});
-    const ItemNotaDemo itens[] = {
-        {1001, 1, 60, 5, 512, 101, "FILTRO DE OLEO", 2, 38.9},
-        {1001, 1, 60, 5, 512, 103, "OLEO LUBRIFICANTE 1L", 4, 42.75},
-        {1002, 1, 20, 5, 512, 102, "CORREIA DENTADA", 1, 129.5},
-        {1003, 3, 10, 5, 512, 101, "FILTRO DE OLEO", 5, 38.9},
-        {2001, 3, 45, 1, 112, 103, "OLEO LUBRIFICANTE 1L", 40, 21.0},
-    };
-    const QDate hoje = os::Clock::today();
-    QList<QVariantMap> notas, linhas;
-    QMap<int, double> totais;
-    int item = 0, anterior = 0;
-    for (const ItemNotaDemo& i : itens) {
-        const QVariantMap chave{{"Filial", 1}, {"Num_Nota", i.nota}, {"Tipo_Nota", 1}, {"Cod_Clifor", i.cliente},
-                                {"DT_ENTRADA", hoje.addDays(-i.diasAtras)}};
-        item = i.nota == anterior ? item + 1 : 1;
-        if (i.nota != anterior) {
-            QVariantMap nota = chave;
-            nota.insert({{"Est_Hist", i.historico}, {"Nat_Oper", i.natureza}, {"DT_EMISSAO", hoje.addDays(-i.diasAtras)},
-                         {"SISTEMA", QStringLiteral("0")}});
-            notas << nota;
-        }
-        anterior = i.nota;
-        const double valor = i.quantidade * i.preco;
-        totais[i.nota] += valor;
-        QVariantMap linha = chave;
-        linha.insert({{"Num_Item", item}, {"Cod_Reduz", i.produto}, {"DESCR_PROD", QString::fromUtf8(i.descricao)},
-                      {"ANO_MES", hoje.addDays(-i.diasAtras).toString(QStringLiteral("yyyyMM"))}, {"Cod_Deposi", 1},
-                      {"QUANTIDADE", i.quantidade}, {"PRECO_UNIT", i.preco}, {"BT_ICMS", valor},
-                      {"Parametro", i.historico == 1 ? 10 : 60}, {"Nat_Oper", i.natureza},
-                      {"Unid_Pad", QStringLiteral("UN")}, {"ALIQ_ICMS", 18.0}});
-        linhas << linha;
-    }
-    for (QVariantMap& nota : notas) nota.insert(QStringLiteral("VLR_NOTA"), totais[nota.value("Num_Nota").toInt()]);
-    insere(pasta, QStringLiteral("Notas"), notas);
-    insere(pasta, QStringLiteral("Notai"), linhas);
-    const auto titulo = [&](const char* numero, int nota, int diasEntrada, int diasVencimento) {
-        return QVariantMap{{"Filial", 1}, {"SISTEMA", QStringLiteral("0")}, {"Cod_Clifor", 1},
-                           {"DUPLICATA", QString::fromLatin1(numero)}, {"DATA_ENT", hoje.addDays(-diasEntrada)},
-                           {"DATA_VEN", hoje.addDays(-diasVencimento)}, {"VALOR", totais[nota]},
-                           {"TIPO_VCTO", QStringLiteral("P")}, {"Nota", nota}};
-    };
-    insere(pasta, QStringLiteral("Duplicat"), {titulo("1001-1", 1001, 60, 30), titulo("1002-1", 1002, 20, -10)});
-    insere(pasta, QStringLiteral("Baixadpl"),
-           {{"Filial", 1}, {"SISTEMA", QStringLiteral("0")}, {"Cod_Clifor", 1}, {"DUPLICATA", QStringLiteral("1001-1")},
-            {"DATA_ENT", hoje.addDays(-60)}, {"Num_Seq", 1}, {"DATA_PAG", hoje.addDays(-26)},
-            {"VALOR", totais[1001]}, {"Cod_Histo", 1}});
 }
 
 }  // namespace
@@ -319,6 +263,7 @@ bool CriaInstalacaoDemo(int instalacao)
             {"Email", QStringLiteral("contato@demonstracao.com.br")},
             {"DATAPROCES", inicioDoAno},
             {"BLOQSLDNEG", QStringLiteral("N")},
+            {"FATNATOPER", QStringLiteral("02")},
             {"TermServ", false},
             {"Cod_Deposi", 1}});
     insere(pasta, QStringLiteral("Filial2"), {{"Filial", 1}});
@@ -328,35 +273,36 @@ bool CriaInstalacaoDemo(int instalacao)
         insere(pasta, QLatin1String(tabela), {{"Filial", 1}, {"Data", inicioDoAno}});
     insere(pasta, QStringLiteral("PEDIDCFG"), {{"Filial", 1}, {"UltPedido", 0}});
     insere(pasta, QStringLiteral("CONTCFG"), {{"Filial", 1}});
-    // Code ranges: customers (the three below used), sellers, suppliers, carriers, banks and
-    // other creditors.
-    insere(pasta, QStringLiteral("LIMITCOD"),
-           {{"Filial", 1},
-            {"Cod_IniCli", 1},
-            {"Cod_FimCli", 49999},
-            {"UltCod_Cli", 3},
-            {"Cod_IniVen", 50000},
-            {"Cod_FimVen", 50999},
-            {"Cod_IniFor", 60000},
-            {"Cod_FimFor", 79999},
-            {"Cod_IniTra", 80000},
-            {"Cod_FimTra", 80999},
-            {"Cod_IniBan", 81000},
-            {"Cod_FimBan", 81999},
-            {"Cod_IniDiv", 82000},
-            {"Cod_FimDiv", 89999}});
+    // Code ranges with the last code used of each: customers (the three below), sellers (the
+    // one below), suppliers, banks, carriers, others and other creditors.
+    QVariantMap faixas{{"Filial", 1}};
+    const struct {
+        const char* tipo;
+        int inicial, final, ultimo;
+    } kFaixas[] = {{"Cli", 1, 49999, 3},          {"Ven", 50000, 50999, kVendedorDemo}, {"For", 60000, 79999, 60000},
+                   {"Ban", 81000, 81999, 81000}, {"Tra", 80000, 80999, 80000},        {"Out", 90000, 99999, 90000},
+                   {"Div", 82000, 89999, 82000}};
+    for (const auto& f : kFaixas) {
+        const QString tipo = QString::fromLatin1(f.tipo);
+        faixas.insert(QStringLiteral("Cod_Ini") + tipo, f.inicial);
+        faixas.insert(QStringLiteral("Cod_Fim") + tipo, f.final);
+        faixas.insert(QStringLiteral("UltCod_") + tipo, f.ultimo);
+    }
+    insere(pasta, QStringLiteral("LIMITCOD"), faixas);
+    insereEstadosDemo(pasta);
 
     // A few customers with open and closed documents, and the open-orders panel on at start.
-    insere(pasta, QStringLiteral("Clifor"),
-           {limite(cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("11444777000161"),
-                           QStringLiteral("CENTRO"), QStringLiteral("1932311111"),
+    const QList<QVariantMap> clientes{limite(cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("11444777000161"),
+                           QStringLiteral("CENTRO"), QStringLiteral("19"), QStringLiteral("32311111"),
                            QStringLiteral("compras@saojorge.com.br")),
                    500),
             cliente(2, QStringLiteral("MARIA APARECIDA SILVA"), QStringLiteral("52998224725"),
-                    QStringLiteral("TAQUARAL"), QStringLiteral("19991234567"), {}),
+                    QStringLiteral("TAQUARAL"), QStringLiteral("19"), QStringLiteral("991234567"), {}),
             cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("12345678000195"),
-                    QStringLiteral("JARDIM CHAPADÃO"), QStringLiteral("1932422222"),
-                    QStringLiteral("frota@rodovale.com.br"))});
+                    QStringLiteral("JARDIM CHAPADÃO"), QStringLiteral("19"), QStringLiteral("32422222"),
+                    QStringLiteral("frota@rodovale.com.br"))};
+    insere(pasta, QStringLiteral("Clifor"), clientes);
+    if (instalacao == kInstalacaoComFilial) insereFilialIrma(clientes);
     insere(pasta, QStringLiteral("PAISES"), {{"CODIGO", QStringLiteral("1058")}, {"NOME", QStringLiteral("BRASIL")}});
     // The seller of the customers, whose counter numbers the sales orders made from documents.
     insere(pasta, QStringLiteral("VENDEDOR"),
@@ -427,16 +373,27 @@ bool CriaInstalacaoDemo(int instalacao)
            {{{"Codigo", 1}, {"Descricao", QStringLiteral("MANUTENÇÃO")}},
             {{"Codigo", 2}, {"Descricao", QStringLiteral("REVENDA")}}});
     insere(pasta, QStringLiteral("Estproma"),
-           {produto(101, QStringLiteral("FILTRO DE OLEO"), QStringLiteral("UN"), 38.9, 25, QStringLiteral("10"),
+           {produto(101, QStringLiteral("FILTRO DE OLEO"), QStringLiteral("UN"), 38.9, QStringLiteral("10"),
                     QStringLiteral("FO-2210")),
-            produto(102, QStringLiteral("CORREIA DENTADA"), QStringLiteral("UN"), 129.5, 6, QStringLiteral("10"),
+            produto(102, QStringLiteral("CORREIA DENTADA"), QStringLiteral("UN"), 129.5, QStringLiteral("10"),
                     QStringLiteral("CD-114")),
-            produto(103, QStringLiteral("OLEO LUBRIFICANTE 1L"), QStringLiteral("LT"), 42.75, 40, QStringLiteral("10"),
+            produto(103, QStringLiteral("OLEO LUBRIFICANTE 1L"), QStringLiteral("LT"), 42.75, QStringLiteral("10"),
                     QStringLiteral("OL-15W40")),
-            produto(104, QStringLiteral("LUVA DE PROTECAO"), QStringLiteral("PR"), 18.6, 30, QStringLiteral("10"),
+            produto(104, QStringLiteral("LUVA DE PROTECAO"), QStringLiteral("PR"), 18.6, QStringLiteral("10"),
                     QStringLiteral("LV-01"), true),
-            produto(901, QStringLiteral("MAO DE OBRA MECANICA"), QStringLiteral("HR"), 120, 0, QStringLiteral("90")),
-            produto(902, QStringLiteral("REVISAO PREVENTIVA"), QStringLiteral("SV"), 350, 0, QStringLiteral("90"))});
+            produto(901, QStringLiteral("MAO DE OBRA MECANICA"), QStringLiteral("HR"), 120, QStringLiteral("90")),
+            produto(902, QStringLiteral("REVISAO PREVENTIVA"), QStringLiteral("SV"), 350, QStringLiteral("90"))});
+    // The glove's sizes, each a grade of the company as the register makes them.
+    products::registerProductRegisterTables();
+    insere(pasta, QStringLiteral("Tamanhos"),
+           {{{"Codigo", 1}, {"Tamanho", QStringLiteral("P")}, {"Descricao", QStringLiteral("PEQUENO")}},
+            {{"Codigo", 2}, {"Tamanho", QStringLiteral("M")}, {"Descricao", QStringLiteral("MÉDIO")}},
+            {{"Codigo", 3}, {"Tamanho", QStringLiteral("G")}, {"Descricao", QStringLiteral("GRANDE")}}});
+    QList<QVariantMap> tamanhosLuva;
+    for (const char* t : {"P", "M", "G"})
+        tamanhosLuva << QVariantMap{{"Filial", 1}, {"Cod_Reduz", 104}, {"TAMANHO", QString::fromLatin1(t)},
+                                    {"LISTA1", 18.6}, {"LISTA2", 18.6}};
+    insere(pasta, QStringLiteral("Tamanho"), tamanhosLuva);
     inserePlanilhaPrecosDemo(pasta, instalacao);
     insereListasProdutoDemo(pasta);
     QVariantMap orcamento1 = documento(QStringLiteral("Orc"), 1, 1, 2, 5, QStringLiteral("A"));
@@ -453,20 +410,9 @@ bool CriaInstalacaoDemo(int instalacao)
     ordem1.insert(QStringLiteral("Observacoes"), QStringLiteral("Compressor desarmando com sobrecarga."));
     ordem1.insert(QStringLiteral("ServExec"), QStringLiteral("Troca da correia e do filtro; regulagem do pressostato."));
     ordem1.insert(QStringLiteral("CondPgto"), QStringLiteral("30/60 DIAS"));
-    ordem1.insert(QStringLiteral("ValorTotal"), 554.35);
-    insere(pasta, QStringLiteral("OrcaOfic_2"),
-           {{"Filial", 1}, {"Tipo", QStringLiteral("Osv")}, {"Codigo", 1}, {"Acessorios", QStringLiteral("MANGUEIRA")},
-            {"Status", 3}, {"TotalKm", 168}, {"TotalHr", QTime(16, 30)}, {"ValorTotKm", 252.0},
-            {"ValorTotHr", 990.0}, {"ValorTotDesp", 38.0}});
-    insere(pasta, QStringLiteral("OrcaDesloc"),
-           {viagemOrdemServico(1, 29, QStringLiteral("FIORINO ABC-1D23"), 45210, {1, 2, 0}, QStringLiteral("PEDÁGIO")),
-            viagemOrdemServico(2, 28, QStringLiteral("FIORINO ABC-1D23"), 45380, {2, 0, 0}, QStringLiteral("ESTACIONAMENTO"))});
     // Service order 4 closed yesterday, with its labour, parts and requested services.
     QVariantMap ordem4 = documento(QStringLiteral("Osv"), 4, 2, 3, {}, QStringLiteral("E"));
     ordem4.insert(QStringLiteral("DataFimOS"), os::Clock::today().addDays(-1));
-    ordem4.insert(QStringLiteral("ValorMO"), 480.0);
-    ordem4.insert(QStringLiteral("ValorPecas"), 207.3);
-    ordem4.insert(QStringLiteral("ValorTotal"), 687.3);
     ordem4.insert(QStringLiteral("Cod_Equipto"), 1);
     ordem4.insert(QStringLiteral("NomeCondut"), QStringLiteral("ROBERTO"));
     ordem4.insert(QStringLiteral("ServSolic"), QStringLiteral("Revisar o compressor e trocar o filtro de óleo."));
@@ -479,37 +425,15 @@ bool CriaInstalacaoDemo(int instalacao)
             ordem4});
     // Quote 1 drawn up in the level editor: a group, its subgroups and their items.
     insere(pasta, QStringLiteral("OrcaOfii"),
-           {linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 1580),
+           QList<QVariantMap>{linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 1580),
             linhaNiveis(2, {1, 1, 0}, QStringLiteral("PEÇAS"), 1, 1100),
             linhaNiveis(3, {1, 1, 1}, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 101, QStringLiteral("FILTRO DE AR E OLEO")),
             linhaNiveis(4, {1, 1, 2}, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 102),
             linhaNiveis(5, {1, 2, 0}, QStringLiteral("SERVIÇOS"), 1, 480),
-            linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901),
-            itemOrdemServico(1, 101, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 38.9, QStringLiteral("FO-2210")),
-            itemOrdemServico(2, 102, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 116.55, QStringLiteral("CD-114")),
-            itemOrdemServico(3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 3, 120, 120),
-            // Service order 4's parts.
-            {{"Filial", 1}, {"Tipo", QStringLiteral("Osv")}, {"NumOrca", 4}, {"TipoItem", QStringLiteral("Peca")},
-             {"Item", 1}, {"Cod_Reduz", 101}, {"Descr_Prod", QStringLiteral("FILTRO DE OLEO")},
-             {"Unid_Pad", QStringLiteral("UN")}, {"Quantidade", 2.0}, {"PrecoUniBru", 38.9}, {"PrecoUniLiq", 38.9},
-             {"TotalItem", 77.8}},
-            {{"Filial", 1}, {"Tipo", QStringLiteral("Osv")}, {"NumOrca", 4}, {"TipoItem", QStringLiteral("Peca")},
-             {"Item", 2}, {"Cod_Reduz", 102}, {"Descr_Prod", QStringLiteral("CORREIA DENTADA")},
-             {"Unid_Pad", QStringLiteral("UN")}, {"Quantidade", 1.0}, {"PrecoUniBru", 139.5}, {"PrecoUniLiq", 129.5},
-             {"TotalItem", 129.5}}});
-    // A trip of service order 4 to the customer and a workshop operation.
-    insere(pasta, QStringLiteral("OrcaDesloc"),
-           {{"Filial", 1}, {"Tipo", QStringLiteral("Osv")}, {"Codigo", 4}, {"Seq", 1},
-            {"Data", os::Clock::today().addDays(-2)}, {"Tecnico1", 1}, {"Tecnico2", 2}, {"QuantHr", QTime(3, 0)},
-            {"QuantHrDesloc", QTime(9, 0)}, {"HrIniAlmoco", QTime(12, 0)}, {"HrFimAlmoco", QTime(13, 0)},
-            {"QuantKm", 84}, {"ValorTotKm", 67.2}, {"ValorTotHr", 360.0},
-            {"ServExec", QStringLiteral("Troca do filtro de óleo e da correia; teste de pressão.")}});
-    insere(pasta, QStringLiteral("OperMeca"),
-           {{"Filial", 1}, {"NumOS", 4}, {"TipoItem", QStringLiteral("Serv")}, {"Item", 1}, {"Seq", 1},
-            {"CodMecanico", 1}, {"Inicio", QDateTime(os::Clock::today().addDays(-1), QTime(14, 10))},
-            {"Fim", QDateTime(os::Clock::today().addDays(-1), QTime(15, 35))}, {"ValorServico", 120.0},
-            {"ServExec", QStringLiteral("Limpeza do cabeçote na oficina.")}});
-    insereNotasDemo(pasta);
+            linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901)}
+           + itensOrdensServicoDemo());
+    completaOrdensServicoDemo(pasta);
+    insereHistoricoEstoqueDemo(pasta, instalacao);
     foundation::registerParametrosEmpresaTable();
     insere(pasta, QStringLiteral("ParametrosEmpresa"),
            {{"Filial", 1},

@@ -85,5 +85,18 @@ TEST(TextTest, TrocaBarraPorPonto)
     EXPECT_EQ(TrocaBarraPorPonto(""), "");
 }
 
+// Document numbers and postal codes as printed: the usual masks for their lengths, anything
+// else as it stands (an empty one stays empty).
+TEST(TextTest, CnpjCpfAndCepFormatados)
+{
+    const std::pair<const char*, const char*> documentos[] = {
+        {"11444777000161", "11.444.777/0001-61"}, {"12345678901", "123.456.789-01"},
+        {"1234567800019", "1234567800019"},       {"", ""},
+    };
+    for (const auto& [documento, impresso] : documentos) EXPECT_EQ(CnpjCpfFormatado(documento), impresso) << documento;
+    const std::pair<const char*, const char*> ceps[] = {{"13010000", "13010-000"}, {"1301000", "1301000"}, {"", ""}};
+    for (const auto& [cep, impresso] : ceps) EXPECT_EQ(CepFormatado(cep), impresso) << cep;
+}
+
 }  // namespace
 }  // namespace plexon::foundation

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -202,6 +203,17 @@ TEST_F(MovementQueryTest, TotalsAddQuantitiesAndTheThreeIcmsBases)
     EXPECT_EQ(janela.DBGrid1->model()->headerData(total, Qt::Horizontal).toString(), "Total Item");
     EXPECT_EQ(janela.DBGrid1->model()->index(1, total).data().toString(), "10,75");
     EXPECT_TRUE(janela.btListar->isEnabled());
+    // Amounts of money show two decimals, as prices are written.
+    QAbstractItemModel* m = janela.DBGrid1->model();
+    for (const char* titulo : {"Preco Unit", "BT Icms", "BI Icms", "BO Icms", "Total Item"}) {
+        int coluna = 0;
+        while (coluna < m->columnCount() && m->headerData(coluna, Qt::Horizontal).toString() != titulo) ++coluna;
+        ASSERT_LT(coluna, m->columnCount()) << titulo;
+        for (int r = 0; r < m->rowCount(); ++r)
+            EXPECT_TRUE(QRegularExpression("^-?[0-9.]+,[0-9]{2}$").match(m->index(r, coluna).data().toString()).hasMatch())
+                << titulo << ": " << m->index(r, coluna).data().toString().toStdString();
+    }
+    EXPECT_EQ(m->index(1, 10).data().toString(), "1,00");
 
     janela.eCliente->setText("999");
     janela.btConsultar->click();

@@ -177,12 +177,12 @@ TEST_F(ReportColumnsTest, FirstCallKeepsTheGridsColumnsAndPrintsThemAtTheirWidth
     EXPECT_EQ(l[2].left(16), "Relação de Itens");
     EXPECT_EQ(l[2].mid(84), "PAG..:0000000001");
     EXPECT_EQ(l[3], QString(100, '-'));
-    // Cod 60 px -> Nome at 1 + 10; Nome 120 px -> Cidade 20 further on.
-    EXPECT_EQ(l[4], QString("CÓDIGO    NOME                CIDADE").leftJustified(100));
+    // Cod 60 px -> 10 characters and a blank: Nome at 12; Nome 120 px -> Cidade 21 further on.
+    EXPECT_EQ(l[4], QString("CÓDIGO     NOME                 CIDADE").leftJustified(100));
     EXPECT_EQ(l[5], " ");
-    EXPECT_EQ(l[6].trimmed(), "1         Cliente número 1    CAMPINAS");
-    EXPECT_EQ(l[12].trimmed(), "7         Cliente número 7    CAMPINAS");
-    EXPECT_EQ(l[7].mid(30, 9), "SÃO PAULO");
+    EXPECT_EQ(l[6].trimmed(), "1          Cliente número 1     CAMPINAS");
+    EXPECT_EQ(l[12].trimmed(), "7          Cliente número 7     CAMPINAS");
+    EXPECT_EQ(l[7].mid(32, 9), "SÃO PAULO");
     EXPECT_EQ(l[13], " ");
 }
 
@@ -194,8 +194,8 @@ TEST_F(ReportColumnsTest, ColumnRemovedAndCancelledPrintsWithoutItButComesBack)
     });
     const QStringList l = impresso();
     ASSERT_GE(l.size(), 7);
-    EXPECT_EQ(l[4].trimmed(), "CÓDIGO    CIDADE");
-    EXPECT_EQ(l[6].trimmed(), "1         CAMPINAS");
+    EXPECT_EQ(l[4].trimmed(), "CÓDIGO     CIDADE");
+    EXPECT_EQ(l[6].trimmed(), "1          CAMPINAS");
     EXPECT_EQ(campos(*foundation::LeColunas(cfg())), (QStringList{"Cod", "Nome", "Cidade"}));
 
     emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
@@ -213,8 +213,8 @@ TEST_F(ReportColumnsTest, ConfirmarKeepsTheChoiceForTheNextReport)
     });
     const QStringList l = impresso();
     ASSERT_GE(l.size(), 7);
-    EXPECT_EQ(l[4].trimmed(), "CIDADE                   NOME");
-    EXPECT_EQ(l[6].trimmed(), "CAMPINAS                 Cliente número 1");
+    EXPECT_EQ(l[4].trimmed(), "CIDADE                    NOME");
+    EXPECT_EQ(l[6].trimmed(), "CAMPINAS                  Cliente número 1");
 
     emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
     EXPECT_EQ(campos(colunasDaJanela, false), (QStringList{"Cidade", "Cod", "Nome"}));
@@ -233,7 +233,7 @@ TEST_F(ReportColumnsTest, RestaurarDeletesTheChoiceButPrintsWhatTheWindowShows)
     emite([](TFoColunasRelatorio& j) { clica(j, "BtnRestaurar"); });
     EXPECT_EQ(campos(colunasDaJanela), (QStringList{"Cod", "Nome"}));
     EXPECT_FALSE(QFile::exists(cfg()));
-    EXPECT_EQ(impresso()[4].trimmed(), "CÓDIGO    NOME");
+    EXPECT_EQ(impresso()[4].trimmed(), "CÓDIGO     NOME");
 
     emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
     EXPECT_EQ(campos(colunasDaJanela), (QStringList{"Cod", "Nome", "Cidade"}));
@@ -298,6 +298,55 @@ TEST_F(ReportColumnsTest, ReportNameThatLeavesTheFolderIsRefused)
     }
     EXPECT_EQ(escolhas, 0);
     EXPECT_FALSE(QFile::exists(install.programFile("RelItens.cfg")));
+}
+
+// Columns wider together than the page are narrowed, the widest first, so that every column
+// chosen prints with a blank before the next; those that cannot fit even narrowed are named
+// before "Confirma Emissao".
+TEST_F(ReportColumnsTest, ColumnsWiderThanThePageAreNarrowedAndThoseThatCannotFitAreNamed)
+{
+    const struct {
+        QList<int> larguras;  // pixels, of Código, Nome and Cidade repeated in that order
+        QString titulos;
+        QString linha;
+        QStringList mensagens;
+    } casos[] = {
+        {{60, 600, 90},
+         "CÓDIGO     NOME                                                                      CIDADE",
+         "1          Cliente número 1                                                          CAMPINAS",
+         {"Confirma Emissao"}},
+        {{60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60},
+         "CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME",
+         "1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente",
+         {"Não cabem na página de 100 caracteres e não serão impressas as colunas: Cidade, Código, Nome, Cidade.",
+          "Confirma Emissao"}},
+        {{60, 300, 300, 60, 300, 300, 60, 300, 300, 60, 300, 300},
+         "CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME",
+         "1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente",
+         {"Não cabem na página de 100 caracteres e não serão impressas as colunas: Cidade.", "Confirma Emissao"}},
+    };
+    const ui::GridColumn campos[] = {{"Cod", 60, "Código"}, {"Nome", 120, "Nome"}, {"Cidade", 90, "Cidade"}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulos.toStdString());
+        QList<ui::GridColumn> colunas;
+        for (int i = 0; i < c.larguras.size(); ++i) {
+            ui::GridColumn coluna = campos[i % 3];
+            coluna.width = c.larguras[i];
+            colunas << coluna;
+        }
+        grade = std::make_unique<QTableView>();
+        grade->setObjectName("DBGridLargo");
+        ui::bindTableView(grade.get(), new ui::DatasetModel(query.get(), colunas, grade.get()));
+        mensagens.clear();
+        escolha = [](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); };
+        foundation::ConfiguraColunasRelatorio("Relação de Itens", grade.get(), QStringLiteral("RelLargo%1").arg(++n));
+        EXPECT_EQ(textos(), c.mensagens);
+        const QStringList l = impresso();
+        ASSERT_GE(l.size(), 7);
+        EXPECT_EQ(l[4].trimmed(), c.titulos);
+        EXPECT_EQ(l[6].trimmed(), c.linha);
+    }
 }
 
 TEST(StandardReportWidthTest, OnlyDrawnLandscapeJobsAre160Wide)

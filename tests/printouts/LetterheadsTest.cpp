@@ -23,22 +23,22 @@ TEST_F(LetterheadsTest, EachMannerComposesTheBranchsLines)
     };
     const Case cases[] = {
         {Letterhead::Letter,
-         {"METALURGICA MODELO LTDA", "RUA DAS FLORES, 120 SALA 2 - CENTRO - CEP: 89010000",
+         {"METALURGICA MODELO LTDA", "RUA DAS FLORES, 120 SALA 2 - CENTRO - CEP: 89010-000",
           "BLUMENAU - SC - Fone/Fax: 4733221100", "CNPJ: 12345678/0001-90", "EMAIL: contato@modelo.com.br",
           "SITE: www.modelo.com.br"}},
         {Letterhead::LevelStandard,
          {"METALURGICA MODELO LTDA", "RUA DAS FLORES, 120 SALA 2 - BAIRRO CENTRO",
-          "CEP: 89010000 - BLUMENAU/SC - Fone: 4733221100", "EMAIL: contato@modelo.com.br",
+          "CEP: 89010-000 - BLUMENAU/SC - Fone: 4733221100", "EMAIL: contato@modelo.com.br",
           "SITE: www.modelo.com.br"}},
         {Letterhead::LevelWithFax,
-         {"METALURGICA MODELO LTDA", "RUA DAS FLORES, 120 - Bairro: CENTRO - CEP 89010000",
+         {"METALURGICA MODELO LTDA", "RUA DAS FLORES, 120 - Bairro: CENTRO - CEP 89010-000",
           "BLUMENAU/SC - Fone/Fax: 4733221100", "EMAIL: contato@modelo.com.br", "SITE: www.modelo.com.br"}},
         {Letterhead::ThreeLine,
          {"RUA DAS FLORES, 120 SALA 2 - CENTRO", "BLUMENAU - SC - Fone: 4733221100",
-          "CNPJ: 12345678000190 - I.E.: 250123456"}},
+          "CNPJ: 12.345.678/0001-90 - I.E.: 250123456"}},
         {Letterhead::ThreeLineEmail,
          {"RUA DAS FLORES, 120 SALA 2 - CENTRO", "BLUMENAU - SC - Fone: 4733221100",
-          "CNPJ: 12345678000190 - I.E.: 250123456", "E-mail: contato@modelo.com.br"}},
+          "CNPJ: 12.345.678/0001-90 - I.E.: 250123456", "E-mail: contato@modelo.com.br"}},
         {Letterhead::PhoneAndFax,
          {"RUA DAS FLORES, 120 SALA 2 - CENTRO - BLUMENAU/SC",
           "Fone: 4733221100 - Fax: 4733221199 - Email: vendas@modelo.com.br"}},
@@ -54,6 +54,20 @@ TEST_F(LetterheadsTest, EachMannerComposesTheBranchsLines)
     filial.refresh();
     const QStringList linhas = printouts::letterheadLines(Letterhead::LevelWithFax, filial);
     EXPECT_EQ(linhas.mid(3), (QStringList{QString(), QString()}));
+}
+
+TEST_F(LetterheadsTest, ABranchWithoutCepPrintsNoCepCaption)
+{
+    db::Query upd(db::aliases::kBrixel, QStringLiteral("UPDATE Filial SET FIL_CEP = ''"));
+    upd.execSql();
+    db::Table filial(db::aliases::kBrixel, QStringLiteral("Filial"));
+    filial.open();
+    EXPECT_EQ(printouts::letterheadLines(Letterhead::LevelStandard, filial).value(2),
+              QStringLiteral("BLUMENAU/SC - Fone: 4733221100"));
+    EXPECT_EQ(printouts::letterheadLines(Letterhead::ThreeLineCep, filial).value(1),
+              QStringLiteral("BLUMENAU - SC - Fone: 4733221100"));
+    EXPECT_EQ(printouts::letterheadLines(Letterhead::LevelWithFax, filial).value(1),
+              QStringLiteral("RUA DAS FLORES, 120 - Bairro: CENTRO"));
 }
 
 TEST_F(LetterheadsTest, TheWalkInCustomersFieldsComeFromTheDocumentsComplement)

@@ -36,6 +36,29 @@ TEST_F(LettersTest, EachLetterMatchesItsGoldenText)
     EXPECT_EQ(mensagens.count(QStringLiteral("Desejas Imprimir?")), 2);
 }
 
+TEST_F(LettersTest, ThePlaceOfIssueIsTheLayoutsOrElseTheBranchsTown)
+{
+    const struct {
+        const char* filial;
+        bool comLayout;
+        const char* lugar;
+    } casos[] = {
+        {"MATRIZ", false, "BLUMENAU"},
+        {"DALVO-TEC FILIAL", false, "BLUMENAU"},
+        {"MATRIZ", true, "BLUMENAU"},
+        {"DALVO-TEC FILIAL", true, "Blumenau"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.filial) + (c.comLayout ? " with LocalEmissao" : " without LocalEmissao"));
+        if (c.comLayout) layout();
+        const QString texto = carta(QLatin1String(c.filial));
+        EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("(^|\\s)%1,\\s+05 DE MARÇO DE 2024")
+                                                          .arg(QLatin1String(c.lugar)))))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("(^|\\s), +05 DE MARÇO"))));
+    }
+}
+
 TEST_F(LettersTest, AFreshFolderShowsTheDefaultsAndClosingWritesTheFiles)
 {
     ASSERT_FALSE(QFile::exists(printouts::letterTextFile(printouts::kRtfPrezados)));

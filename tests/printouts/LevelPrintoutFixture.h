@@ -152,7 +152,7 @@ protected:
                 form->btImprimir->click();
             } else if (d.objectName() == print::kPreviewObjectName) {
                 ++previews;
-                d.findChild<QAction*>(print::kSavePdfActionName)->trigger();
+                if (salvaPdf) d.findChild<QAction*>(print::kSavePdfActionName)->trigger();
             }
         };
         db::Table tbOrca(db::aliases::kBrixel, QStringLiteral("OrcaOfic"));
@@ -193,6 +193,7 @@ protected:
     QList<QPointer<QDialog>> formularios;
     int previews = 0;
     int impressoes = 0;
+    bool salvaPdf = true;  // false: the preview closes without writing its PDF
     QString ultimoPdf;
     TempDir pasta;
     QLocale localeAnterior;

@@ -1,7 +1,9 @@
 // The level editor's quote letter and production sheet of the four firms, printed through the
 // editor's hand-over and read back from the preview's PDF: golden pages, documents and boxes,
 // the customer block, the date line, Marquel's totals, the delivery term, fresh forms.
+#include "LayoutCheck.h"
 #include "LevelPrintoutFixture.h"
+#include "LongTexts.h"
 
 #include "platform/print/BandedReport.h"
 #include "printouts/FirmLayoutSettings.h"
@@ -273,6 +275,27 @@ TEST_F(LevelPrintoutsTest, AQuoteWithoutRowsStillPrintsItsTitleAndSummary)
     EXPECT_TRUE(texto.contains(QStringLiteral("ORÇAMENTO: 2")));
     EXPECT_TRUE(texto.contains(QStringLiteral("VALOR TOTAL DO ORÇAMENTO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Descrição")));
+}
+
+TEST_F(LevelPrintoutsTest, NoTextOfAnyDocumentPrintsOverAnotherOrPastThePage)
+{
+    salvaPdf = false;
+    alongaCampos("Filial", {"NOME", "FIL_ENDERE", "FIL_COMPLE", "FIL_BAIRRO", "FIL_CIDADE", "Email", "Site_HomePage"});
+    alongaCampos("Clifor", {"NOME", "ENDERECO", "COMPLEMENTO", "BAIRRO", "CIDADE", "NOM_CONTAT", "E_Mail"});
+    alongaCampos("OrcaOfic", {"NomeCondut", "CondPgto", "TipoSeg", "Observacoes", "Observacao"});
+    alongaCampos("Vencto", {"Descricao"});
+    for (int n = 0; n < 200; ++n)
+        linha(1, {100 + n, 3 + n / 20, n % 20 ? 1 : 0, n % 20, "", 1234.5, 98765.43, "", 200 + n});
+    alongaCampos("OrcaOfii", {"Descr_Prod", "Descr_Prod2"});
+    LayoutWatch watch;
+    for (const auto& [instalacao, formulario] : kMembros) {
+        watch.context = QLatin1String(formulario);
+        imprime(instalacao, orcamento({"CheckBox1", "CheckBox3"}, memoLongo()));
+        EXPECT_EQ(previews, 1);
+        imprime(instalacao, fichaDeProducao());
+        EXPECT_EQ(previews, 1);
+    }
+    EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ protected:
                 form->btImprimir->click();
             } else if (d.objectName() == print::kPreviewObjectName) {
                 ++previews;
-                d.findChild<QAction*>(print::kSavePdfActionName)->trigger();
+                if (salvaPdf) d.findChild<QAction*>(print::kSavePdfActionName)->trigger();
             } else if (outroModal) {
                 outroModal(d);
             }
@@ -109,6 +109,7 @@ protected:
     QList<QPointer<QDialog>> formularios;
     int previews = 0;
     int impressoes = 0;
+    bool salvaPdf = true;  // false: the preview closes without writing its PDF
     QString ultimoPdf;
     TempDir pasta;
 };

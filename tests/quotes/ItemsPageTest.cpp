@@ -85,7 +85,7 @@ protected:
     // Starts again with no document and no item.
     void limpa()
     {
-        for (const char* tabela : {"OrcaOfic", "OrcaOfii"}) {
+        for (const char* tabela : {"OrcaOfic", "OrcaOfii", "GradeOS"}) {
             banco().ensureTablesOf(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
             banco().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
         }
@@ -228,27 +228,35 @@ TEST_F(ItemsPageTest, AlteringThreeToFourIsRefusedAndCancellingKeepsTheReservati
 
 TEST_F(ItemsPageTest, TheSizeGridMustAddUpWhereItShows)
 {
+    const QString naoFecha = QStringLiteral("As quantidades da grade não fecham com a quantidade do item");
     const struct {
         int instalacao;
         QList<QPair<QString, QString>> grade;
-        bool gravado;
+        QString mensagem;  // empty: saved
+        int linhasSemTamanho = 0;
     } casos[] = {
-        {0, {{"P", "2"}, {"M", "3"}}, true},
-        {0, {{"P", "2,9"}, {"M", "2,9"}}, false},
-        {0, {}, false},
-        {8, {}, true},
-        {302, {}, true},
+        {0, {{"P", "2"}, {"M", "3"}}, {}},
+        {0, {{"P", "2,9"}, {"M", "2,9"}}, naoFecha},
+        {0, {}, naoFecha},
+        // a quantity typed in a row without a size counts, alone or beside sizes
+        {0, {{"", "5"}}, {}, 1},
+        {0, {{"P", "2"}, {"", "3"}}, {}, 1},
+        {0, {{"", "2"}}, naoFecha},
+        {0, {{"", "2"}, {"", "3"}}, QStringLiteral("Mais de uma linha da grade sem tamanho.")},
+        {8, {}, {}},
+        {302, {}, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.instalacao);
+        SCOPED_TRACE(c.grade.size());
         limpa();
         ItemsPage& p = abre("Orc", c.instalacao, "N");
         EXPECT_EQ(p.DBGridGrade->isVisibleTo(form.get()), c.instalacao == 0);
         novoItem("Peca", 100, "5", "1", c.grade);
         p.btnGravarItem->click();
-        EXPECT_EQ(itensGuardados(), c.gravado ? 1 : 0);
-        EXPECT_EQ(mensagens, c.gravado ? QStringList{}
-                                       : QStringList{"As quantidades da grade não fecham com a quantidade do item"});
+        EXPECT_EQ(itensGuardados(), c.mensagem.isEmpty() ? 1 : 0);
+        EXPECT_EQ(mensagens, c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem});
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM GradeOS WHERE Tamanho = ''"), c.linhasSemTamanho);
         form->btCancelar->click();
     }
 }

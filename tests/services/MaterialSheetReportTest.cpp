@@ -14,23 +14,6 @@
 namespace plexon::test {
 namespace {
 
-struct CgcCaso {
-    const char* cgc;
-    const char* impresso;
-};
-
-class FormataCGCTest : public ::testing::TestWithParam<CgcCaso> {};
-
-TEST_P(FormataCGCTest, CompanyAndPersonPatternsOtherLengthsAsStored)
-{
-    EXPECT_EQ(services::formataCGC(QString::fromLatin1(GetParam().cgc)), QString::fromLatin1(GetParam().impresso));
-}
-
-INSTANTIATE_TEST_SUITE_P(Casos, FormataCGCTest,
-                         ::testing::Values(CgcCaso{"12345678000199", "12345678/0001-99"},
-                                           CgcCaso{"12345678901", "123456789-01"},
-                                           CgcCaso{"1234567800019", "1234567800019"}, CgcCaso{"", ""}));
-
 struct ImpressaoCaso {
     const char* nome;
     const char* cgc;
@@ -87,6 +70,19 @@ INSTANTIATE_TEST_SUITE_P(Casos, MaterialSheetReportTest,
                                            ImpressaoCaso{"SoComQuantidade_CPF", "12345678901", true},
                                            ImpressaoCaso{"Completa_Outro", "1234567800019", false}),
                          [](const ::testing::TestParamInfo<ImpressaoCaso>& i) { return std::string(i.param.nome); });
+
+TEST_F(MaterialSheetFixture, AnEmptyDocumentNumberOrCepPrintsNothingForIt)
+{
+    insertRow("Brixel", "Clifor",
+              {{"Filial", 1}, {"Cod_Clifor", 10}, {"NOME", "OFICINA DO ZÉ LTDA"}, {"CIDADE", "CAMPINAS"}, {"ESTADO", "SP"}});
+    ficha(1, 7, 10, "REFORMA DO QUADRO GERAL", QDate(2026, 12, 9));
+    auto relatorio = services::relatorioFicha("Brixel", 1, 7, false);
+    ASSERT_NE(relatorio, nullptr);
+    relatorio->layout();
+    const QStringList textos = relatorio->pageTexts(0);
+    EXPECT_TRUE(textos.contains(QStringLiteral("CNPJ: "))) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("CEP: CAMPINAS/SP"))) << textos.join('|').toStdString();
+}
 
 TEST_F(MaterialSheetFixture, ASheetGoneMeanwhileIsNotPrinted)
 {

@@ -296,6 +296,28 @@ TEST_F(RelServicosPorTecnicoTest, MinutesOfASubtotalCarryIntoHours)
     }
 }
 
+TEST_F(RelServicosPorTecnicoTest, TheLunchBreakComesOnlyOffATimeAwayThatCoversIt)
+{
+    struct Case {
+        const char* nome;
+        QTime desloc;
+        std::string totais;
+    };
+    const Case cases[] = {{"no time away: nothing to take the lunch from", QTime(), "00:00"},
+                          {"a time away shorter than the lunch", QTime(0, 40), "00:00"},
+                          {"a time away with its lunch", QTime(9, 0), "08:00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        linhas("DELETE FROM OrcaDesloc");
+        viagem({401, 1, QDate(2024, 3, 5), {3, 0, 0}, QTime(2, 0), c.desloc, QTime(12, 0), QTime(13, 0)});
+        ASSERT_TRUE(imprime(3));
+        const QStringList grupo = trecho(QStringLiteral("TECNICO: ANDRE LIMA"), QStringLiteral("TOTAL TECNICO"));
+        ASSERT_GE(grupo.size(), 2);
+        EXPECT_EQ(coluna(grupo[1].leftJustified(136), 103, 107), c.totais);
+        EXPECT_EQ(coluna(linhaSpool(QStringLiteral("TOTAL GERAL")), 101, 107), "00" + c.totais);
+    }
+}
+
 TEST_F(RelServicosPorTecnicoTest, TheOrderAndTheChosenTechnicianDecideTheLinesAndTheParts)
 {
     servicos();

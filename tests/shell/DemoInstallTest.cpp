@@ -3,11 +3,19 @@
 #include "ShellFixture.h"
 
 #include "core/Validation.h"
+#include "data/CompanyFolders.h"
+#include "data/SaldoFisicoMes.h"
+#include "platform/os/Clock.h"
+#include "products/CadProduto.h"
+#include "quotes/TripCalculations.h"
 #include "platform/db/Query.h"
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "shell/DemoInstall.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScopeGuard>
+#include <QTest>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -109,8 +117,8 @@ TEST_P(DemoInstallationTest, RunsAsTheInstallationWithWhatItsEditorsPickFrom)
                             "SELECT COUNT(*) FROM Marcas", "SELECT COUNT(*) FROM Vencto WHERE Filial = 1",
                             "SELECT COUNT(*) FROM Profissionais", "SELECT COUNT(*) FROM Aplicacoes",
                             "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 = '90'",
-                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND GRADE = 'S'",
-                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND GRADE = 'N'",
+                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND GRADE = '1'",
+                            "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND GRADE = '0'",
                             // the equipment register's component choice and the agenda have something to show
                             "SELECT COUNT(*) FROM Estproma WHERE NIVEL1 <> '90' AND Origem = 'R'",
                             "SELECT COUNT(*) FROM CompreIt WHERE Filial = 1 AND CodCompressor = 1",
@@ -119,7 +127,132 @@ TEST_P(DemoInstallationTest, RunsAsTheInstallationWithWhatItsEditorsPickFrom)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Installations, DemoInstallationTest, ::testing::Values(0, 81, 163));
+INSTANTIATE_TEST_SUITE_P(Installations, DemoInstallationTest, ::testing::Values(0, 7, 8, 81, 163));
+
+// Every screen reads the same stock: the product's own figure (the part picker), the month's
+// balances (the balance consultation) and the invoice items (the stock card), which the
+// purchases value at their cost.
+TEST_P(DemoInstallationTest, EveryPartsStockAgreesWithItsBalancesAndItsInvoices)
+{
+    entra(GetParam());
+    const QString mes = os::Clock::today().toString("yyyyMM");
+    db::Query partes(db::aliases::kBrixel, "SELECT Cod_Reduz, QTD_FIS, CustoMedio, ULTIMOCUST FROM Estproma"
+                                           " WHERE Filial = 1 AND NIVEL1 <> '90' ORDER BY Cod_Reduz");
+    partes.open();
+    ASSERT_FALSE(partes.isEmpty());
+    for (partes.first(); !partes.eof(); partes.next()) {
+        const int codigo = partes.field(0).asInteger();
+        SCOPED_TRACE(codigo);
+        const double fisico = partes.field(1).asFloat();
+        EXPECT_GT(fisico, 0);
+        EXPECT_DOUBLE_EQ(data::SaldoFisicoMes(db::aliases::kBrixel, 1, mes, codigo, QString(), 0).toDouble(), fisico);
+        db::Query movimento(db::aliases::kBrixel,
+                            "SELECT SUM(CASE WHEN Parametro < 50 THEN QUANTIDADE ELSE -QUANTIDADE END),"
+                            " COUNT(DISTINCT ANO_MES) FROM Notai WHERE Filial = 1 AND Cod_Reduz = ?");
+        movimento.addBindValue(codigo);
+        movimento.open();
+        EXPECT_DOUBLE_EQ(movimento.field(0).asFloat(), fisico);
+        EXPECT_GT(partes.field(2).asFloat(), 0) << "average cost";
+        EXPECT_GT(partes.field(3).asFloat(), 0) << "last cost";
+        // Every month from the first purchase on has its balance, the cost of the stock with it.
+        db::Query meses(db::aliases::kBrixel, "SELECT COUNT(DISTINCT Ano_Mes), MIN(Medio) FROM SLDPR"
+                                              " WHERE Filial = 1 AND Cod_Reduz = ? AND Ano_Mes >= (SELECT MIN(ANO_MES)"
+                                              " FROM Notai WHERE Filial = 1 AND Cod_Reduz = ?)");
+        meses.addBindValue(codigo);
+        meses.addBindValue(codigo);
+        meses.open();
+        EXPECT_GE(meses.field(0).asInteger(), movimento.field(1).asInteger());
+        EXPECT_GT(meses.field(1).asFloat(), 0);
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+TEST_P(DemoInstallationTest, ServiceOrdersCarryWhatTheEditorComputes)
+{
+    entra(GetParam());
+    // Parts and labour add up to the total, as the items do.
+    db::Query ordens(db::aliases::kBrixel,
+                     "SELECT O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal, SUM(I.TotalItem) FROM OrcaOfic O"
+                     " JOIN OrcaOfii I ON I.Filial = O.Filial AND I.Tipo = O.Tipo AND I.NumOrca = O.Codigo"
+                     " WHERE O.Filial = 1 AND O.Tipo = 'Osv' GROUP BY O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal");
+    ordens.open();
+    ASSERT_FALSE(ordens.isEmpty());
+    for (ordens.first(); !ordens.eof(); ordens.next()) {
+        SCOPED_TRACE(ordens.field(0).asInteger());
+        EXPECT_GT(ordens.field(1).asFloat(), 0);
+        EXPECT_GT(ordens.field(2).asFloat(), 0);
+        EXPECT_NEAR(ordens.field(1).asFloat() + ordens.field(2).asFloat(), ordens.field(3).asFloat(), 0.001);
+        EXPECT_NEAR(ordens.field(4).asFloat(), ordens.field(3).asFloat(), 0.001);
+    }
+    // Every trip has the hours the trip page computes from its clock readings, and the order the
+    // trips' sums.
+    db::Query viagens(db::aliases::kBrixel, "SELECT HrSaiEmp, HrCheEmp, HrCheCli, HrSaiCli, HrIniAlmoco, HrFimAlmoco,"
+                                            " QuantHrDesloc, QuantHr FROM OrcaDesloc WHERE Filial = 1");
+    viagens.open();
+    ASSERT_FALSE(viagens.isEmpty());
+    for (viagens.first(); !viagens.eof(); viagens.next()) {
+        const auto hora = [&](int i) { return viagens.field(i).asTime(); };
+        EXPECT_EQ(hora(6), quotes::horasDeslocamento(hora(0), hora(1)));
+        EXPECT_EQ(hora(7), quotes::horasCliente(hora(2), hora(3), hora(4), hora(5)));
+        EXPECT_GT(QTime(0, 0).secsTo(hora(7)), 0);
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 C WHERE C.TotalKm <> (SELECT SUM(D.QuantKm) FROM OrcaDesloc D"
+                    " WHERE D.Filial = C.Filial AND D.Tipo = C.Tipo AND D.Codigo = C.Codigo)"),
+              0);
+}
+
+TEST_P(DemoInstallationTest, TheRegistersFindEveryListTheyOffer)
+{
+    entra(GetParam());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ESTADO"), 27);
+    EXPECT_GT(conta("SELECT COUNT(DISTINCT REGIAOFISC) FROM ESTADO"), 1);
+    db::Query faixas(db::aliases::kBrixel, "SELECT * FROM LIMITCOD WHERE Filial = 1");
+    faixas.open();
+    for (const char* tipo : {"Cli", "Ven", "For", "Ban", "Tra", "Out", "Div"}) {
+        const QString t = QString::fromLatin1(tipo);
+        const qint64 ultimo = faixas.fieldByName("UltCod_" + t).asInteger();
+        EXPECT_GE(ultimo, faixas.fieldByName("Cod_Ini" + t).asInteger()) << tipo;
+        EXPECT_LE(ultimo, faixas.fieldByName("Cod_Fim" + t).asInteger()) << tipo;
+    }
+    EXPECT_EQ(data::DMFilial->TFilial->fieldByName("FATNATOPER").asString().size(), 2);
+    // The glove's sizes are grades of the company.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Tamanho T JOIN Tamanhos G ON G.Tamanho = T.TAMANHO"
+                    " WHERE T.Filial = 1 AND T.Cod_Reduz = 104"),
+              3);
+    // The phone's area code apart, as the register keeps it.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clifor WHERE DDDFone1 IS NULL OR LENGTH(TELEFONE1) > 9"), 0);
+    // The fixed sibling folder installation 7 copies customers into is there with its database.
+    EXPECT_EQ(static_cast<bool>(data::driveFolder("Brixel\\Filial")), GetParam() == 7);
+}
+
+// A price changed on list 1 is saved at the first "Gravar": the demo's products have every field
+// that "Gravar" asks for.
+TEST_P(DemoInstallationTest, AFirstPriceChangeIsSaved)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto restaura = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    entra(GetParam());
+    products::AbreCadProduto();
+    QCoreApplication::processEvents();
+    products::TFoCadProduto* f = products::FoCadProduto;
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 101}));
+    f->findChild<QPushButton*>("BotaoAlterar")->click();
+    ASSERT_EQ(f->ModoDocumento, "A");
+    f->PageControl1->setCurrentWidget(f->TsListaPreco);
+    QApplication::setActiveWindow(f);
+    auto* lista1 = f->findChild<QLineEdit*>("DbeLISTA1");
+    ASSERT_NE(lista1, nullptr);
+    lista1->setFocus();
+    lista1->selectAll();
+    QTest::keyClicks(lista1, "39,90");
+    QTest::keyClick(lista1, Qt::Key_Tab);
+    f->findChild<QPushButton*>("BotaoGravar")->click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Estproma WHERE Cod_Reduz = 101 AND LISTA1 = 39.9"), 1);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST_F(DemoInstallationTest, TheFirmEditorSavesADocumentMadeOfTheDemoData)
 {

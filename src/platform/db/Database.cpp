@@ -56,10 +56,12 @@ QHash<QString, Database*>& byNamedFolder()
     return h;
 }
 
+// A folder named in another letter case than an existing one is that folder, on every engine
+// (the server's schema names ignore the case too).
 QString canonicalFolder(const QString& folder)
 {
-    QDir dir(folder);
-    if (!dir.exists() && !QDir().mkpath(folder))
+    QDir dir(os::Paths::existingSpelling(QDir(folder).absolutePath()));
+    if (!dir.exists() && !QDir().mkpath(dir.absolutePath()))
         throw DbError(QStringLiteral("Cannot create folder %1").arg(folder), DbError::Kind::Io);
     return QFileInfo(dir.absolutePath()).canonicalFilePath();
 }
@@ -129,8 +131,10 @@ void Database::open()
 
 bool Database::hasDatabase(const QString& aliasOrFolder)
 {
-    const QString folder = aliases::resolve(aliasOrFolder);
-    return !folder.isEmpty() && QFileInfo(folder).isDir() && Engine::hasDatabase(QFileInfo(folder).canonicalFilePath());
+    const QString named = aliases::resolve(aliasOrFolder);
+    if (named.isEmpty()) return false;
+    const QString folder = os::Paths::existingSpelling(QDir(named).absolutePath());
+    return QFileInfo(folder).isDir() && Engine::hasDatabase(QFileInfo(folder).canonicalFilePath());
 }
 
 void Database::release()

@@ -9,7 +9,7 @@ namespace plexon::db {
 std::unique_ptr<Engine> Engine::open(const QString& connectionName, const QString& folder, bool processPrivate)
 {
     if (auto server = ServerSettings::ofInstallation())
-        return std::make_unique<PgEngine>(connectionName, *server, folder, processPrivate);
+        return std::make_unique<PgEngine>(*server, folder, processPrivate);
     return std::make_unique<SqliteEngine>(connectionName, SqliteEngine::fileOf(folder), processPrivate);
 }
 

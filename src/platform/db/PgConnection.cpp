@@ -6,10 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <QDeadlineTimer>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QVariant>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -52,6 +49,52 @@ DbError::Kind errorKind(const QByteArray& state)
     return DbError::Kind::Sql;
 }
 
+DbError cannotConnect(const ServerSettings& s, const QString& why)
+{
+    return DbError(QStringLiteral("Não foi possível conectar ao servidor de dados %1 (%2). Verifique se o servidor "
+                                  "está ligado e acessível pela rede, e se as linhas Host= e Port= do arquivo %3 "
+                                  "o indicam, e tente de novo.")
+                       .arg(s.host, why, s.file),
+                   DbError::Kind::Io);
+}
+
+DbError notAnswering(const ServerSettings& s)
+{
+    return cannotConnect(s, QStringLiteral("o servidor não respondeu em %1 segundos").arg(pg::connectLimitMs(s) / 1000));
+}
+
+// Why the server or the client library refused a connection, as a sentence that names the line
+// of the settings file to look at.
+DbError refusal(PGconn* conn, const ServerSettings& s)
+{
+    const QString text = QString::fromUtf8(PQerrorMessage(conn));
+    static const QRegularExpression coded(QStringLiteral("(?:FATAL|ERROR|PANIC):\\s+([0-9A-Z]{5}):\\s+([^\\n]*)"));
+    const QRegularExpressionMatch m = coded.match(text);
+    const QString state = m.hasMatch() ? m.captured(1) : QString();
+    const QString why = m.hasMatch() ? m.captured(2).trimmed() : firstLine(text.toUtf8().constData());
+    if (PQconnectionNeedsPassword(conn))
+        return DbError(QStringLiteral("O servidor de dados %1 pede a senha do usuário %2, e o arquivo %3 não a traz. "
+                                      "Escreva a senha na linha Password= desse arquivo e tente de novo.")
+                           .arg(s.host, s.user, s.file),
+                       DbError::Kind::Io);
+    if (state == QLatin1String("28P01"))
+        return DbError(QStringLiteral("O servidor de dados %1 recusou o usuário ou a senha (%2). Confira as linhas "
+                                      "User= e Password= do arquivo %3 e tente de novo.")
+                           .arg(s.host, why, s.file),
+                       DbError::Kind::Io);
+    if (state == QLatin1String("28000"))
+        return DbError(QStringLiteral("O servidor de dados %1 não aceita o usuário %2 (%3). Confira a linha User= do "
+                                      "arquivo %4 e as permissões de acesso do servidor.")
+                           .arg(s.host, s.user, why, s.file),
+                       DbError::Kind::Io);
+    if (state == QLatin1String("3D000"))
+        return DbError(QStringLiteral("O servidor de dados %1 não tem o banco de dados %2 (%3). Confira a linha "
+                                      "Database= do arquivo %4.")
+                           .arg(s.host, s.database, why, s.file),
+                       DbError::Kind::Io);
+    return cannotConnect(s, why);
+}
+
 // Drains what is left of an answer that will not be used.
 void discardResults(pg_conn* conn)
 {
@@ -62,41 +105,76 @@ void discardResults(pg_conn* conn)
 
 namespace pg {
 
-pg_conn* connect(const QString& connectionName, const ServerSettings& s)
+pg_conn* connect(const ServerSettings& s)
 {
-    QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-    if (!qdb.isValid())
-        throw DbError(QStringLiteral("The PostgreSQL driver of Qt is not installed (libqt6sql6-psql)"),
-                      DbError::Kind::Io);
-    qdb.setHostName(s.host);
-    qdb.setPort(s.port);
-    qdb.setDatabaseName(s.database);
-    qdb.setUserName(s.user);
-    qdb.setPassword(s.password);
-    // A server that does not answer a new connection is given up within seconds; on an open one,
+    // The whole opening (reaching the server, logging in, the session's settings) ends within the
+    // limit, whatever stage a server or a network stops answering in. On the open connection,
     // keepalives find a dead server or network, and a limit on unacknowledged data a stalled one.
-    const int connectSeconds = std::clamp(s.statementTimeout, 2, 10);
-    qdb.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
-                                         "keepalives_count=3;tcp_user_timeout=%2;application_name=Plexon")
-                              .arg(connectSeconds)
-                              .arg(answerLimitMs(s)));
-    if (!qdb.open()) {
-        const QString why = (qdb.lastError().databaseText() + QLatin1Char(' ') + qdb.lastError().driverText()).trimmed();
-        throw DbError(QStringLiteral("Não foi possível conectar ao servidor de dados %1 (%2). Verifique se o servidor "
-                                     "está ligado e acessível pela rede e tente de novo.")
-                          .arg(s.host, firstLine(why.toUtf8().constData())),
-                      DbError::Kind::Io);
+    const QDeadlineTimer deadline(connectLimitMs(s));
+    const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), database = s.database.toUtf8(),
+                     user = s.user.toUtf8(), password = s.password.toUtf8(),
+                     userTimeout = QByteArray::number(answerLimitMs(s)),
+                     seconds = QByteArray::number(connectLimitMs(s) / 1000);
+    std::vector<const char*> keys = {"host", "port", "dbname", "user", "connect_timeout", "keepalives",
+                                     "keepalives_idle", "keepalives_interval", "keepalives_count",
+                                     "tcp_user_timeout", "application_name", "client_encoding"};
+    std::vector<const char*> values = {host.constData(), port.constData(), database.constData(), user.constData(),
+                                       seconds.constData(), "1", "30", "10", "3", userTimeout.constData(),
+                                       "Plexon", "UTF8"};
+    if (!s.password.isEmpty()) {  // otherwise the client library's password file
+        keys.push_back("password");
+        values.push_back(password.constData());
     }
-    return *static_cast<pg_conn* const*>(qdb.driver()->handle().data());
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (!conn) throw cannotConnect(s, QStringLiteral("sem memória para a conexão"));
+    // The server's refusals with their codes, so that a refused password is told from a server
+    // that is off whatever language the server speaks.
+    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    PostgresPollingStatusType stage = PGRES_POLLING_WRITING;
+    while (stage != PGRES_POLLING_OK) {
+        if (stage == PGRES_POLLING_FAILED || PQstatus(conn) == CONNECTION_BAD) {
+            const DbError refused = refusal(conn, s);
+            PQfinish(conn);
+            throw refused;
+        }
+        pollfd p{PQsocket(conn), short(stage == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = ::poll(&p, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            PQfinish(conn);
+            throw notAnswering(s);
+        }
+        stage = PQconnectPoll(conn);
+    }
+    PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
+    // Every statement has a limit; a wait for another program's write lock ends before it, as
+    // such. A workstation that vanishes from the network is found out within a minute or two,
+    // and its record locks go with its session.
+    const QByteArray session = "SET client_min_messages = warning; SET statement_timeout = " +
+                               QByteArray::number(serverLimitMs(s)) +
+                               "; SET lock_timeout = " + QByteArray::number(lockWaitMs(s)) +
+                               "; SET tcp_keepalives_idle = 60; SET tcp_keepalives_interval = 10; "
+                               "SET tcp_keepalives_count = 4";
+    try {
+        PgResult(conn, exec(conn, session, int(std::max<qint64>(1, deadline.remainingTime()))));
+    } catch (const DbError& e) {
+        PQfinish(conn);
+        if (e.kind() == DbError::Kind::ConnectionLost) throw notAnswering(s);
+        throw;
+    }
+    return conn;
 }
 
-void disconnect(const QString& connectionName)
+void disconnect(pg_conn* conn)
 {
-    {
-        QSqlDatabase qdb = QSqlDatabase::database(connectionName, false);
-        qdb.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
+    PQfinish(conn);
+}
+
+int connectLimitMs(const ServerSettings& s)
+{
+    return std::clamp(s.statementTimeout, 2, 10) * 1000;
 }
 
 int serverLimitMs(const ServerSettings& s)

@@ -1,5 +1,5 @@
 #pragma once
-// One connection to the database server through Qt's QPSQL driver, and the exchanges on it:
+// One connection to the database server through the client library, and the exchanges on it:
 // every answer is awaited within a time limit, so a server that freezes or vanishes ends an
 // action with a message instead of a window that never answers again, and every failure is
 // raised as a DbError. The server's and the client library's English texts reach the user inside
@@ -17,11 +17,13 @@ namespace plexon::db {
 
 namespace pg {
 
-// Opens a connection under a name unique in the process; the password goes to the driver only.
-// Throws DbError (kind Io) when the server cannot be reached.
-pg_conn* connect(const QString& connectionName, const ServerSettings& settings);
-// Closes the connection of that name, when there is one.
-void disconnect(const QString& connectionName);
+// Opens a connection and sets its session's limits, all within connectLimitMs; the password goes
+// to the client library only. Throws DbError (kind Io) when the server cannot be reached, does
+// not answer in time or refuses the login, naming the line of the settings file to look at.
+pg_conn* connect(const ServerSettings& settings);
+void disconnect(pg_conn* conn);
+// How long the opening of a connection may take.
+int connectLimitMs(const ServerSettings& settings);
 
 // How long a statement may run on the server, and how long the program waits for an answer
 // before it takes the server for gone: a margin above, so that the server's own limit (and its

@@ -9,7 +9,6 @@
 
 #include <libpq-fe.h>
 #include <QCryptographicHash>
-#include <QSqlDatabase>
 #include <QThread>
 #include <QUuid>
 #include <array>
@@ -90,17 +89,10 @@ qint32 hash32(const QString& text)
 class Probe {
 public:
     explicit Probe(const ServerSettings& settings)
-        : name_(QStringLiteral("plexon-probe-%1").arg(QUuid::createUuid().toString(QUuid::Id128))),
-          limitMs_(pg::answerLimitMs(settings))
+        : limitMs_(pg::answerLimitMs(settings)), conn_(pg::connect(settings))
     {
-        try {
-            conn_ = pg::connect(name_, settings);
-        } catch (...) {
-            pg::disconnect(name_);
-            throw;
-        }
     }
-    ~Probe() { pg::disconnect(name_); }
+    ~Probe() { pg::disconnect(conn_); }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
     PGconn* conn() const { return conn_; }
@@ -111,7 +103,6 @@ public:
     }
 
 private:
-    QString name_;
     int limitMs_;
     PGconn* conn_ = nullptr;
 };
@@ -165,8 +156,10 @@ void ensureDatabase(const ServerSettings& settings, const QString& name)
 }
 
 // The settings every workstation must share, recorded in the settings' database by the first
-// program that uses it, and compared once per process and database with the workstation's own.
-void checkRecordedSettings(const ServerSettings& settings)
+// program that has made a folder's schema there (`record`: this program just did; a workstation
+// refused before that records nothing), and compared once per process and database with the
+// workstation's own.
+void checkRecordedSettings(const ServerSettings& settings, bool record)
 {
     static std::mutex mutex;
     static QSet<QString> checked;
@@ -179,28 +172,39 @@ void checkRecordedSettings(const ServerSettings& settings)
     const QList<QPair<QString, QString>> own = {{QStringLiteral("Layout"), settings.layoutName()},
                                                 {QStringLiteral("Prefix"), settings.prefix}};
     Probe probe(settings);
-    // The probe speaks no notices ("already exists, skipping") to the program's error output.
-    QByteArray record = "SET client_min_messages = warning; BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
-                        QByteArray::number(kSettingsRecord) +
-                        "); CREATE TABLE IF NOT EXISTS public.plx_settings (name text PRIMARY KEY, value text NOT "
-                        "NULL); INSERT INTO public.plx_settings VALUES ";
-    for (const auto& [name, value] : own) {
-        char* literal = PQescapeLiteral(probe.conn(), value.toUtf8().constData(), size_t(value.toUtf8().size()));
-        record += "('" + name.toUtf8() + "', " + literal + "),";
-        PQfreemem(literal);
+    if (record) {
+        QByteArray sql = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
+                         QByteArray::number(kSettingsRecord) +
+                         "); CREATE TABLE IF NOT EXISTS public.plx_settings (name text PRIMARY KEY, value text NOT "
+                         "NULL); INSERT INTO public.plx_settings VALUES ";
+        for (const auto& [name, value] : own) {
+            char* literal = PQescapeLiteral(probe.conn(), value.toUtf8().constData(), size_t(value.toUtf8().size()));
+            sql += "('" + name.toUtf8() + "', " + literal + "),";
+            PQfreemem(literal);
+        }
+        sql.chop(1);
+        PgResult(probe.conn(), probe.run(sql + " ON CONFLICT (name) DO NOTHING; COMMIT"));
+    } else if (PgResult(probe.conn(), probe.run("SELECT to_regclass('public.plx_settings') IS NULL")).text(0, 0) ==
+               QLatin1String("t")) {
+        return;  // nothing recorded yet
     }
-    record.chop(1);
-    PgResult(probe.conn(), probe.run(record + " ON CONFLICT (name) DO NOTHING; COMMIT"));
     PgResult stored(probe.conn(), probe.run("SELECT name, value FROM public.plx_settings"));
+    int agreeing = 0;
     for (int i = 0; i < stored.rows(); ++i)
-        for (const auto& [name, value] : own)
-            if (stored.text(i, 0) == name && stored.text(i, 1) != value)
-                throw DbError(QStringLiteral("O servidor de dados guarda as empresas com %1=%2, e o arquivo %3 desta "
-                                             "estação diz %1=%4. Todas as estações devem usar os mesmos valores: "
-                                             "corrija esse arquivo.")
-                                  .arg(name, stored.text(i, 1), settings.file, value),
-                              DbError::Kind::InvalidValue);
-    checked.insert(server);
+        for (const auto& [name, value] : own) {
+            if (stored.text(i, 0) != name) continue;
+            if (stored.text(i, 1) == value) {
+                ++agreeing;
+                continue;
+            }
+            const QString written = name == QLatin1String("Prefix") ? settings.prefixAsWritten : value;
+            throw DbError(QStringLiteral("O servidor de dados guarda as empresas com %1=%2, e o arquivo %3 desta "
+                                         "estação diz %1=%4. Todas as estações devem usar os mesmos valores: "
+                                         "corrija essa linha do arquivo.")
+                              .arg(name, stored.text(i, 1), settings.file, written.isEmpty() ? value : written),
+                          DbError::Kind::InvalidValue);
+        }
+    if (agreeing == own.size()) checked.insert(server);
 }
 
 }  // namespace
@@ -219,12 +223,6 @@ class SessionLocks final : public RecordLocks {
 public:
     SessionLocks(PgEngine* engine, quint64 salt) : engine_(engine), salt_(salt) {}
     void detach() { engine_ = nullptr; }
-    // The session that held the locks ended: they are to be taken again before use.
-    void sessionEnded()
-    {
-        std::lock_guard guard(mutex_);
-        heldLocksLost();
-    }
 
 protected:
     std::shared_ptr<RecordLocks> take(quint64 record) override
@@ -240,6 +238,7 @@ protected:
             QThread::msleep(40);
         }
     }
+    quint64 session() const override { return engine_ ? engine_->session() : 0; }
     void drop(quint64 record) noexcept override
     {
         if (!engine_) return;  // the session ended, and its locks with it
@@ -285,10 +284,8 @@ private:
     std::weak_ptr<SessionLocks> self_;
 };
 
-PgEngine::PgEngine(const QString& connectionName, const ServerSettings& settings, const QString& folder,
-                   bool processPrivate)
-    : connectionName_(connectionName),
-      settings_(settings),
+PgEngine::PgEngine(const ServerSettings& settings, const QString& folder, bool processPrivate)
+    : settings_(settings),
       schema_(processPrivate ? QStringLiteral("pg_temp") : settings.schemaOf(folder)),
       private_(processPrivate),
       limitMs_(pg::answerLimitMs(settings))
@@ -296,9 +293,10 @@ PgEngine::PgEngine(const QString& connectionName, const ServerSettings& settings
     // A process's own tables are temporary tables, on a connection to the settings' database.
     if (!private_) settings_.database = settings.databaseOf(folder);
     try {
-        checkRecordedSettings(settings);
+        checkRecordedSettings(settings, false);
         conn_ = connectToFolder(settings);
         configure();
+        if (!private_) checkRecordedSettings(settings, true);  // the folder's schema is there
     } catch (...) {
         release();  // a failed open leaves no connection behind
         throw;
@@ -312,16 +310,15 @@ PgEngine::~PgEngine()
 
 PGconn* PgEngine::connectToFolder(const ServerSettings& settings)
 {
-    if (settings_.database == settings.database) return pg::connect(connectionName_, settings_);
+    if (settings_.database == settings.database) return pg::connect(settings_);
     try {
-        return pg::connect(connectionName_, settings_);
+        return pg::connect(settings_);
     } catch (const DbError&) {
         // A company's first use makes its database (or finds it just made by another program);
         // any other failure comes again below.
-        pg::disconnect(connectionName_);
     }
     ensureDatabase(settings, settings_.database);
-    return pg::connect(connectionName_, settings_);
+    return pg::connect(settings_);
 }
 
 bool PgEngine::hasSchema(const ServerSettings& settings, const QString& folder)
@@ -339,8 +336,8 @@ void PgEngine::release()
 {
     if (locks_) locks_->detach();
     locks_.reset();
+    pg::disconnect(conn_);
     conn_ = nullptr;
-    pg::disconnect(connectionName_);
 }
 
 PGconn* PgEngine::live()
@@ -355,25 +352,24 @@ PGconn* PgEngine::live()
 void PgEngine::reconnect()
 {
     qCWarning(lcDb) << "the connection to" << location() << "was lost; connecting again";
-    if (locks_) locks_->sessionEnded();
+    pg::disconnect(conn_);
     conn_ = nullptr;
-    pg::disconnect(connectionName_);
     temporarySchema_.clear();
     declared_.clear();
     ++session_;
     try {
-        conn_ = pg::connect(connectionName_, settings_);
+        conn_ = pg::connect(settings_);
         configure();
     } catch (...) {
-        conn_ = nullptr;  // tried again at the next action
-        pg::disconnect(connectionName_);
+        pg::disconnect(conn_);  // tried again at the next action
+        conn_ = nullptr;
         throw;
     }
 }
 
 bool PgEngine::isOpen() const
 {
-    return !pg::isLost(conn_) && QSqlDatabase::database(connectionName_, false).isOpen();
+    return !pg::isLost(conn_);
 }
 
 PGresult* PgEngine::run(const QByteArray& sql)
@@ -389,14 +385,6 @@ PgResult PgEngine::query(const char* sql, const QList<QByteArray>& params)
 
 void PgEngine::configure()
 {
-    // Every statement has a limit; a wait for another program's write lock ends before it, as
-    // such. A workstation that vanishes from the network is found out within a minute or two,
-    // and its record locks go with its session.
-    PgResult(conn_, run("SET client_min_messages = warning; SET statement_timeout = " +
-                        QByteArray::number(pg::serverLimitMs(settings_)) +
-                        "; SET lock_timeout = " + QByteArray::number(pg::lockWaitMs(settings_)) +
-                        "; SET tcp_keepalives_idle = 60; SET tcp_keepalives_interval = 10; "
-                        "SET tcp_keepalives_count = 4"));
     ensureSharedObjects();
     PgResult(conn_, run("SET search_path TO " + quoted(schema_) + ", public"));
 }

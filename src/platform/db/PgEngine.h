@@ -1,5 +1,5 @@
 #pragma once
-// The server engine: a PostgreSQL database reached through Qt's QPSQL driver, one schema per
+// The server engine: a PostgreSQL database reached through its client library, one schema per
 // data folder (named by ServerSettings::schemaOf), in the installation's database or in a
 // database of the folder's own (ServerSettings::databaseOf); statements run on the driver's
 // connection.
@@ -25,16 +25,14 @@ namespace plexon::db {
 
 class PgEngine final : public Engine {
 public:
-    PgEngine(const QString& connectionName, const ServerSettings& settings, const QString& folder,
-             bool processPrivate = false);
+    PgEngine(const ServerSettings& settings, const QString& folder, bool processPrivate = false);
     ~PgEngine() override;
 
     // Whether the server has the schema of a data folder.
     static bool hasSchema(const ServerSettings& settings, const QString& folder);
 
     pg_conn* handle() const { return conn_; }
-    // Whether the connection is there to talk on: not lost, and not closed under the engine (at
-    // the end of the program, the driver may close it before the engine goes).
+    // Whether the connection is there to talk on: not lost.
     bool isOpen() const;
     // The connection, made again first when the server ended it and no unit of work was open on it.
     pg_conn* live();
@@ -88,7 +86,6 @@ private:
     // tables, the session's own, once it has one.
     QByteArray catalogSchema();
 
-    QString connectionName_;
     ServerSettings settings_;
     QString schema_;
     bool private_ = false;

@@ -140,26 +140,37 @@ QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
         return int(names.size());
     };
     const int n = int(sql.size());
-    // A LIKE whose pattern is a parameter has no escape character unless it names one, as on the
-    // embedded engine (the server would take a backslash in the value for one): after the
-    // parameter, the next word must be ESCAPE, or " ESCAPE ''" goes in.
-    enum class Like { None, Operator, Pattern } like = Like::None;
+    // A LIKE whose pattern is made of parameters and texts (joined by "||") has no escape
+    // character unless it names one, as on the embedded engine (the server would take a
+    // backslash in the pattern for one): after the pattern, the next word must be ESCAPE, or
+    // " ESCAPE ''" goes in. A pattern built of anything else (a column, a function) is left as
+    // it is.
+    enum class Like { None, Operand, Pattern } like = Like::None;
     for (int i = 0; i < n;) {
         const QChar c = sql[i];
         if (like == Like::Pattern && !c.isSpace()) {
+            if (c == QLatin1Char('|') && i + 1 < n && sql[i + 1] == QLatin1Char('|')) {
+                out += QLatin1String("||");
+                i += 2;
+                like = Like::Operand;
+                continue;
+            }
             const bool escapes = QStringView(sql).mid(i, 6).compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0 &&
                                  (i + 6 >= n || !(isNameStart(sql[i + 6]) || sql[i + 6].isDigit()));
-            // A pattern that goes on as an expression ("? || '%'") keeps the server's rule.
-            if (!escapes && c != QLatin1Char('|')) out += QLatin1String(" ESCAPE '' ");
+            if (!escapes) out += QLatin1String(" ESCAPE '' ");
             like = Like::None;
-        } else if (like == Like::Operator && !c.isSpace() && c != QLatin1Char('?') && c != QLatin1Char(':')) {
-            like = Like::None;  // a pattern written in the statement: as it is
+        } else if (like == Like::Operand && !c.isSpace() && c != QLatin1Char('?') && c != QLatin1Char(':') &&
+                   c != QLatin1Char('\'')) {
+            like = Like::None;
         }
-        if (c == QLatin1Char('\'')) {  // a text, as it is
-            const int end = int(sql.indexOf(QLatin1Char('\''), i + 1));
+        if (c == QLatin1Char('\'')) {  // a text, as it is (a doubled quote inside it included)
+            int end = int(sql.indexOf(QLatin1Char('\''), i + 1));
+            while (end >= 0 && end + 1 < n && sql[end + 1] == QLatin1Char('\''))
+                end = int(sql.indexOf(QLatin1Char('\''), end + 2));
             const int stop = end < 0 ? n : end + 1;
             out += QStringView(sql).mid(i, stop - i);
             i = stop;
+            if (like == Like::Operand) like = Like::Pattern;
         } else if (c == QLatin1Char('"')) {  // a quoted name, in lower case
             const int end = int(sql.indexOf(QLatin1Char('"'), i + 1));
             const int stop = end < 0 ? n : end + 1;
@@ -182,14 +193,14 @@ QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
                 names << QString();
                 out += QLatin1Char('$') + QString::number(names.size());
             }
-            if (like == Like::Operator) like = Like::Pattern;
+            if (like == Like::Operand) like = Like::Pattern;
             i = j;
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1]) &&
                    (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
             int j = i + 1;
             while (j < n && (isNameStart(sql[j]) || sql[j].isDigit())) ++j;
             out += QLatin1Char('$') + QString::number(indexOf(sql.mid(i + 1, j - i - 1)));
-            if (like == Like::Operator) like = Like::Pattern;
+            if (like == Like::Operand) like = Like::Pattern;
             i = j;
         } else if (isNameStart(c)) {  // a word; LIKE ignores the case of ASCII letters, as ILIKE
             int j = i + 1;
@@ -197,7 +208,7 @@ QByteArray PgStatement::serverSql(const QString& sql, QStringList& names)
             const QStringView word = QStringView(sql).mid(i, j - i);
             if (word.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0) {
                 out += QLatin1String("ILIKE");
-                like = Like::Operator;
+                like = Like::Operand;
             } else
                 out += word;
             i = j;

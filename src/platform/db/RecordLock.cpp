@@ -77,11 +77,12 @@ quint64 recordHash(const QString& table, const QVariantList& key)
 }
 
 // Record bytes start at 2^31, clear of the bytes SQLite locks (2^30 and the 510 after it), and
-// stay below 2^40.
+// take 62 bits of the hash: as many as a file offset holds above that start, so that two records
+// share a byte only as rarely as their hashes meet.
 constexpr qint64 kFirstRecordByte = qint64(1) << 31;
 qint64 lockOffset(quint64 record)
 {
-    return kFirstRecordByte + qint64(record >> 24);
+    return kFirstRecordByte + qint64(record >> 2);
 }
 
 QString systemError(int err)
@@ -90,7 +91,7 @@ QString systemError(int err)
 }
 
 // Past the last record byte.
-constexpr qint64 kRecordBytesEnd = kFirstRecordByte + (qint64(1) << 40);
+constexpr qint64 kRecordBytesEnd = kFirstRecordByte + (qint64(1) << 62);
 
 bool setLock(int fd, short type, qint64 offset)
 {
@@ -260,11 +261,11 @@ RecordLock RecordLock::acquire(const std::shared_ptr<RecordLocks>& space, const 
         std::lock_guard guard(space->mutex_);
         if (space->held_.contains(record)) throw DbError::recordLocked();
         holder = space->take(record);
-        if (holder == space) space->held_.insert(record);
+        if (holder == space) space->held_.insert(record, space->session());
     }
     if (holder != space) {
         std::lock_guard guard(holder->mutex_);
-        holder->held_.insert(record);
+        holder->held_.insert(record, holder->session());
     }
     RecordLock lock;
     lock.space_ = std::move(holder);
@@ -281,9 +282,10 @@ bool RecordLock::renew()
 {
     if (!space_) return false;
     std::lock_guard guard(space_->mutex_);
-    if (!space_->lost_.contains(record_)) return false;
+    const auto held = space_->held_.find(record_);
+    if (held == space_->held_.end() || *held == space_->session()) return false;
     space_->take(record_);
-    space_->lost_.remove(record_);
+    *held = space_->session();  // taken on the session that answered
     return true;
 }
 
@@ -292,7 +294,8 @@ void RecordLock::release()
     if (!space_) return;
     {
         std::lock_guard guard(space_->mutex_);
-        if (!space_->lost_.remove(record_)) space_->drop(record_);
+        // A lock of an earlier session went with it; the session now may not drop it.
+        if (space_->held_.value(record_) == space_->session()) space_->drop(record_);
         space_->held_.remove(record_);
     }
     space_.reset();

@@ -4,7 +4,7 @@
 // stale lock. Each engine gives its own space of locks (Engine::recordLocks): byte-range locks on
 // the database file for the embedded engine, session locks on the server's connection for a
 // database server. Within one process, a second holder (another cursor) is refused here.
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -30,14 +30,14 @@ protected:
     virtual void drop(quint64 record) noexcept = 0;
     // Of `records`, those other programs hold. Called with mutex_ held.
     virtual QSet<quint64> heldByOthers(const QSet<quint64>& records) = 0;
-    // Every lock this process holds went with the session that held it (a lost connection to a
-    // server): each is taken again before its record is written (RecordLock::renew). Called
-    // with mutex_ held.
-    void heldLocksLost() { lost_ = held_; }
+    // The session the locks are now taken in. A lock taken in an earlier one went with it (a lost
+    // connection to a server) and is taken again before its record is written
+    // (RecordLock::renew). Taking a lock may start a new session (a reconnect) while mutex_ is
+    // held, so a new session never needs mutex_: the locks it lost are known by their stamp.
+    virtual quint64 session() const { return 0; }
 
     std::mutex mutex_;
-    QSet<quint64> held_;  // by this process
-    QSet<quint64> lost_;  // of held_, those no longer held where the other programs look
+    QHash<quint64, quint64> held_;  // by this process: record, session it was taken in
 };
 
 // The database file opened once per process for its record locks (open file description

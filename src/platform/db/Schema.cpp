@@ -8,6 +8,7 @@
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
 namespace plexon::db {
@@ -19,9 +20,26 @@ QString quoteName(const QString& name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString physicalIndexName(const QString& table, const QString& index)
+QString storedIndexName(const QString& table, const QString& index)
 {
-    return quoteName(table.toUpper() + QLatin1Char('.') + index);
+    const QString name = table.toUpper() + QLatin1Char('.') + index;
+    const QByteArray bytes = name.toUtf8();
+    if (bytes.size() <= kMaxNameLength) return name;
+    // Too long for the server, which would cut it and take two names for one (or the table's own
+    // name for its index): the start of the name, whole characters only, and a digest of all of it.
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12)).toUpper();
+    QString start;
+    int used = 0;
+    for (int i = 0; i < name.size(); ++i) {
+        const int n = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const int size = int(QStringView(name).mid(i, n).toUtf8().size());
+        if (used + size > kMaxNameLength - 1 - digest.size()) break;
+        start += QStringView(name).mid(i, n);
+        used += size;
+        i += n - 1;
+    }
+    return start + QLatin1Char('~') + digest;
 }
 
 QString orderExpression(const FieldDef& f, bool caseInsensitive, bool inPrimaryKey)
@@ -110,7 +128,7 @@ QString indexSql(const Engine& engine, const TableDef& def, const IndexDef& idx)
     // the first few.
     if (!idx.unique && !engine.rowIdentityDefinition().isEmpty()) parts << engine.rowIdentity() + direction;
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), physicalIndexName(def.name, idx.name),
+        .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(storedIndexName(def.name, idx.name)),
              quoteName(def.name), parts.join(QLatin1String(", ")));
 }
 
@@ -149,7 +167,7 @@ bool schemaIsCurrent(Engine& db, const TableDef& def)
     if (!db.rowIdentityDefinition().isEmpty() && !columns.contains(db.rowIdentity().toUpper())) return false;
     const QSet<QString> indexes = db.storedIndexNames(def.name);
     for (const IndexDef& idx : def.indexes)
-        if (!indexes.contains((def.name + QLatin1Char('.') + idx.name).toUpper())) return false;
+        if (!indexes.contains(storedIndexName(def.name, idx.name).toUpper())) return false;
     return true;
 }
 

@@ -16,8 +16,9 @@ QStringList indexOrderTerms(const TableDef& def, const QString& indexName, const
 // Quoted identifier.
 QString quoteName(const QString& name);
 
-// Physical name of an index: unique per database, built from table and index name.
-QString physicalIndexName(const QString& table, const QString& index);
+// Stored name of an index: "TABLE.Index", unique per database; one too long for every engine
+// to hold whole keeps its start and ends with a digest of the whole name.
+QString storedIndexName(const QString& table, const QString& index);
 
 // Creates the table when missing, adds missing columns and indexes; columns the definition
 // does not know are kept. Reads only when the table is already as defined; a change runs in one

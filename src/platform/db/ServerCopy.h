@@ -15,10 +15,13 @@ struct CopiedTable {
     qint64 copiedRows = 0;
 };
 
-// Copies the folder's tables; `report` gets a line per table. A table that already has rows on
-// the server is left as it is and named in the error, so a copy is never doubled. Throws DbError
-// when the installation names no server, the folder has no file, or a table does not read the same
-// on the server (that table's copy is rolled back) or a count differs.
+// Copies the folder's tables; `report` gets a line per table. A table that already has the
+// file's rows on the server (copied by an earlier run that stopped at a later table) is kept and
+// said so; one with other rows is left as it is and named in the error, so a copy is never
+// doubled nor written over a company in use. Throws DbError when the installation names no
+// server, the folder has no file, a value would not be stored as it is (named by table, row and
+// field), a table does not read the same on the server (that table's copy is rolled back) or a
+// count differs.
 QList<CopiedTable> copyFolderToServer(const QString& folder, const std::function<void(const QString&)>& report);
 
 }  // namespace plexon::db

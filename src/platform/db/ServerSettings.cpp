@@ -62,8 +62,9 @@ ServerSettings ServerSettings::read(const QString& path)
     const QFileDevice::Permissions others =
         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     if (QFile(path).permissions() & others)
-        throw DbError(QStringLiteral("The server settings file %1 holds a password and must be readable by its owner "
-                                     "only (chmod 600).")
+        throw DbError(QStringLiteral("O arquivo de configuração do servidor %1 guarda a senha do servidor e pode ser "
+                                     "lido por outros usuários deste computador. Deixe-o legível só pelo dono "
+                                     "(chmod 600 %1) e tente de novo.")
                           .arg(path),
                       DbError::Kind::Io);
     const os::IniFile ini(path);
@@ -80,16 +81,29 @@ ServerSettings ServerSettings::read(const QString& path)
     s.database = ini.readString(kSection, QStringLiteral("Database"));
     s.user = ini.readString(kSection, QStringLiteral("User"));
     s.password = ini.readString(kSection, QStringLiteral("Password"));
-    s.prefix = identifierPart(ini.readString(kSection, QStringLiteral("Prefix"), s.prefix), kPrefixLength);
+    s.prefixAsWritten = ini.readString(kSection, QStringLiteral("Prefix"), s.prefix);
+    s.prefix = identifierPart(s.prefixAsWritten, kPrefixLength);
     if (s.database.isEmpty())
-        throw DbError(QStringLiteral("The server settings file %1 names no database.").arg(path), DbError::Kind::Io);
+        throw DbError(QStringLiteral("O arquivo de configuração do servidor %1 não diz qual banco de dados usar: falta "
+                                     "a linha Database= com o nome do banco de dados no servidor.")
+                          .arg(path),
+                      DbError::Kind::InvalidValue);
+    // The server keeps the names that start with "pg_" for itself: a schema so named is refused.
+    if (s.prefix == QLatin1String("pg") || s.prefix.startsWith(QLatin1String("pg_")))
+        throw DbError(QStringLiteral("O arquivo de configuração do servidor %1 traz Prefix=%2, mas o servidor de dados "
+                                     "não aceita nomes que comecem com \"pg_\". Escolha outro prefixo nessa linha do "
+                                     "arquivo, o mesmo em todas as estações.")
+                          .arg(path, s.prefixAsWritten),
+                      DbError::Kind::InvalidValue);
     const QString layout = ini.readString(kSection, QStringLiteral("Layout"), kSchemas);
     if (layout.compare(kDatabases, Qt::CaseInsensitive) == 0)
         s.layout = Layout::Databases;
     else if (layout.compare(kSchemas, Qt::CaseInsensitive) != 0)
-        throw DbError(QStringLiteral("The server settings file %1 names the layout \"%2\"; it must be %3 or %4.")
+        throw DbError(QStringLiteral("O arquivo de configuração do servidor %1 traz Layout=%2, que não é um arranjo "
+                                     "conhecido. Escreva nessa linha %3 (um esquema por empresa no mesmo banco) ou "
+                                     "%4 (um banco de dados por empresa), o mesmo em todas as estações.")
                           .arg(path, layout, kSchemas, kDatabases),
-                      DbError::Kind::Io);
+                      DbError::Kind::InvalidValue);
     return s;
 }
 

@@ -19,7 +19,8 @@
 // The first program to use a server records the layout and prefix of its file there; a
 // workstation whose file names others is refused (it would work on copies of its own).
 //
-// Host and Database must be given; a number that does not read whole is refused, naming its key.
+// Host and Database must be given; a number that does not read whole is refused, naming its key,
+// and so is a prefix that the server does not take for a schema name ("pg_...").
 // The file holds a password, so it must be readable by its owner only. The variable
 // PLEXON_SERVER_SETTINGS may name another settings file, used when the install folder has none.
 #include <QString>
@@ -37,7 +38,8 @@ struct ServerSettings {
     QString database;
     QString user;
     QString password;  // never shown or logged
-    QString prefix = QStringLiteral("plexon");
+    QString prefix = QStringLiteral("plexon");  // as schema names use it: folded to ASCII
+    QString prefixAsWritten;                       // as the file writes it, for messages
     Layout layout = Layout::Schemas;
     int statementTimeout = 60;  // seconds
     QString file;               // the file they were read from

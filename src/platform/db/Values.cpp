@@ -444,12 +444,27 @@ BoundValue boundValue(const QVariant& value)
     return b;
 }
 
-QString escapeLike(QString s)
+namespace {
+
+// The text as a pattern that matches only itself.
+QString escapedForLike(QString s)
 {
     s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     s.replace(QLatin1Char('%'), QLatin1String("\\%"));
     s.replace(QLatin1Char('_'), QLatin1String("\\_"));
     return s;
+}
+
+}  // namespace
+
+QString prefixPattern(const QString& text)
+{
+    return escapedForLike(text) + QLatin1Char('%');
+}
+
+QString containsPattern(const QString& text)
+{
+    return QLatin1Char('%') + escapedForLike(text) + QLatin1Char('%');
 }
 
 }  // namespace plexon::db

@@ -32,9 +32,12 @@ QVariant toStored(const QVariant& typed, const FieldDef& field);
 
 // Text of a typed value as the forms show it (dates dd/MM/yyyy, decimal comma).
 QString displayText(const QVariant& typed, FieldType type);
-// A text as a LIKE pattern that matches only itself (backslash, '%' and '_' escaped), for a statement
-// that writes LIKE ? ESCAPE with a backslash (without ESCAPE, no character escapes on any engine).
-QString escapeLike(QString text);
+// The patterns of the searches by the start of a value and by a part of it, for a statement that
+// writes LIKE ? ESCAPE '\' (kLikeEscape): the text matches as typed, its '%', '_' and '\'
+// included, alike on every engine. Patterns are built here and bound whole, never joined in SQL.
+QString prefixPattern(const QString& text);
+QString containsPattern(const QString& text);
+inline constexpr char kLikeEscape[] = " ESCAPE '\\'";
 
 bool isTextType(FieldType type);
 

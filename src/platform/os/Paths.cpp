@@ -196,6 +196,12 @@ QString Paths::localPath(const QString& path)
     return resolveBelow(s.programDir, fold(splitComponents(path)));
 }
 
+QString Paths::existingSpelling(const QString& absolutePath)
+{
+    if (QFileInfo::exists(absolutePath)) return absolutePath;
+    return resolveBelow(QStringLiteral("/"), fold(splitComponents(QDir::cleanPath(absolutePath)))).mid(1);
+}
+
 QString Paths::programFile(const QString& name)
 {
     return resolveBelow(programDir(), fold(splitComponents(name)));

@@ -50,6 +50,10 @@ public:
     // A file or folder in the program folder / install folder ("Login.ini", "ini\x.ini").
     static QString programFile(const QString& name);
     static QString installFile(const QString& name);
+    // An absolute local path as it is spelled on disk: each component that is missing as written
+    // but present in another letter case takes the spelling found (names resolve without regard
+    // to letter case); the rest as written.
+    static QString existingSpelling(const QString& absolutePath);
     // Creates the folder (Windows or local path) with its parents; true when it exists.
     static bool ensureDir(const QString& path);
 

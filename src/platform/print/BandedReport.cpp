@@ -47,6 +47,66 @@ std::unique_ptr<QTextDocument> memoDocument(const QString& text, qreal points, q
     return doc;
 }
 
+constexpr qreal kFitTolerance = 0.05;  // millimetres a text may pass its box by
+constexpr qreal kFitStep = 0.5;        // points
+
+qreal toMm(qreal measured)
+{
+    return measured / kMeasureDpi * kMmPerInch;
+}
+
+qreal toMeasured(qreal mm)
+{
+    return mm / kMmPerInch * kMeasureDpi;
+}
+
+QFontMetricsF metricsOf(const PlacedElement& e)
+{
+    return QFontMetricsF(reportFont(e.points, e.bold, e.underline), &measureDevice());
+}
+
+// The size in millimetres the text takes as drawn: on its lines, or wrapped `widthMm` wide.
+QSizeF textSizeMm(const PlacedElement& e, const QString& text, qreal widthMm)
+{
+    const QFontMetricsF m = metricsOf(e);
+    if (e.wordWrap) {
+        const QRectF r = m.boundingRect(QRectF(0, 0, toMeasured(widthMm), 1e9), Qt::TextWordWrap, text);
+        return {toMm(r.width()), toMm(r.height())};
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    qreal width = 0;
+    for (const QString& l : lines) width = qMax(width, m.horizontalAdvance(l));
+    return {toMm(width), toMm(m.height() + (lines.size() - 1) * m.lineSpacing())};
+}
+
+bool fits(const PlacedElement& e, const QString& text)
+{
+    const QSizeF size = textSizeMm(e, text, e.box.width());
+    if (e.wordWrap) return size.height() <= qMax(e.box.height(), toMm(metricsOf(e).height())) + kFitTolerance;
+    return size.width() <= e.box.width() + kFitTolerance;
+}
+
+// The text cut so that it fits, with "…" where it was cut.
+QString cutToFit(const PlacedElement& e)
+{
+    const QString mark = QStringLiteral("\u2026");
+    if (!e.wordWrap) {
+        const QFontMetricsF m = metricsOf(e);
+        QStringList lines = e.text.split(QLatin1Char('\n'));
+        for (QString& l : lines) l = m.elidedText(l, Qt::ElideRight, toMeasured(e.box.width() + kFitTolerance));
+        return lines.join(QLatin1Char('\n'));
+    }
+    qsizetype low = 0, high = e.text.size();  // the longest start that fits with the mark
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(e, e.text.left(middle).trimmed() + mark))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return e.text.left(low).trimmed() + mark;
+}
+
 }  // namespace
 
 qreal richTextHeightMm(const QString& text, qreal points, qreal widthMm)
@@ -59,6 +119,41 @@ QString richTextHtml(const QString& text)
 {
     if (Qt::mightBeRichText(text)) return text;
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+
+QRectF inkBox(const PlacedElement& e, int pageCount)
+{
+    if (e.kind == ElementKind::RichText) return e.text.isEmpty() ? QRectF() : e.box;
+    if (e.kind != ElementKind::Text && e.kind != ElementKind::PageNumber) return {};
+    QString text = e.text;
+    if (e.kind == ElementKind::PageNumber) text = text.arg(pageCount).arg(pageCount);
+    if (text.trimmed().isEmpty()) return {};
+    if (e.wordWrap) return e.box;
+    const QSizeF size = textSizeMm(e, text, e.box.width());
+    qreal left = e.box.left();
+    if (e.align & Qt::AlignRight)
+        left = e.box.right() - size.width();
+    else if (e.align & Qt::AlignHCenter)
+        left = e.box.center().x() - size.width() / 2;
+    return {left, e.box.top(), size.width(), size.height()};
+}
+
+void fitToBox(PlacedElement& e)
+{
+    if (e.kind != ElementKind::Text || e.text.isEmpty() || e.box.width() <= 0 || fits(e, e.text)) return;
+    const qreal designed = e.points;
+    for (qreal points = designed - kFitStep; points >= designed * kMinFitScale - 1e-9; points -= kFitStep) {
+        e.points = points;
+        if (fits(e, e.text)) return;
+    }
+    e.points = qMax(designed * kMinFitScale, e.points);
+    e.text = cutToFit(e);
+}
+
+QSizeF ReportPage::printableSize() const
+{
+    const QSizeF turned = landscape ? QSizeF(height, width) : QSizeF(width, height);
+    return {turned.width() - margins.left() - margins.right(), turned.height() - margins.top() - margins.bottom()};
 }
 
 // Band elements ---------------------------------------------------------------------------
@@ -180,44 +275,62 @@ qreal BandedReport::bodyBottom() const
     return printable - footer;
 }
 
-qreal BandedReport::measure(const ReportBand& band) const
+std::vector<PlacedElement> BandedReport::arrange(const ReportBand& band, qreal& height) const
 {
-    qreal height = band.height;
+    std::vector<PlacedElement> placed;
+    std::vector<QRectF> design;  // the boxes as laid out, before anything grew
+    std::vector<bool> pushes;
     for (const ReportElement& e : band.elements) {
-        if (!e.enabled || e.kind != ElementKind::RichText) continue;
-        const QString text = e.value ? e.value() : e.text;
-        height = qMax(height, e.box.top() + richTextHeightMm(text, e.points, e.box.width()));
+        if (!e.enabled) continue;
+        PlacedElement p{e.name,  e.kind,     e.box,   e.value ? e.value() : e.text, e.points, e.bold, e.underline,
+                        e.align, e.wordWrap, e.frame, e.picture};
+        if (p.kind == ElementKind::RichText) {
+            if (p.text.isEmpty()) continue;
+            p.box.setHeight(richTextHeightMm(p.text, p.points, p.box.width()));
+        }
+        fitToBox(p);
+        design.push_back(e.box);
+        pushes.push_back(e.pushesBelow && p.box.height() > e.box.height());
+        placed.push_back(std::move(p));
     }
-    return height;
+    // A growing text pushes down what lies below its box; texts that grow one below the other
+    // add up. Growing texts are taken from the top, so a pushed one pushes on in its turn.
+    std::vector<std::size_t> order(placed.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&design](std::size_t l, std::size_t r) { return design[l].top() < design[r].top(); });
+    std::vector<qreal> offset(placed.size(), 0);
+    for (std::size_t i : order) {
+        if (!pushes[i]) continue;
+        const qreal growth = placed[i].box.height() - design[i].height();
+        for (std::size_t j = 0; j < placed.size(); ++j)
+            if (j != i && design[j].top() >= design[i].bottom() - 0.01) offset[j] += growth;
+    }
+    qreal pushed = 0;
+    height = band.height;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        placed[i].box.translate(0, offset[i]);
+        pushed = qMax(pushed, offset[i]);
+        if (placed[i].kind == ElementKind::RichText) height = qMax(height, placed[i].box.bottom());
+    }
+    height = qMax(height, band.height + pushed);
+    return placed;
 }
 
 void BandedReport::place(ReportBand& band)
 {
     if (band.beforePrint) band.beforePrint(band);
     if (!band.enabled) return;
-    const qreal height = measure(band);
+    qreal height = 0;
+    std::vector<PlacedElement> placed = arrange(band, height);
     const bool fixed = band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter;
     if (!fixed && (y_ + height > bodyBottom() || band.pageBreakBefore) && y_ > 0) {
         endPage();
         startPage();
     }
     Page& current = pages_.back();
-    for (const ReportElement& e : band.elements) {
-        if (!e.enabled) continue;
-        PlacedElement p{e.kind,
-                 e.box.translated(0, y_),
-                 e.value ? e.value() : e.text,
-                 e.points,
-                 e.bold,
-                 e.underline,
-                 e.align,
-                 e.wordWrap,
-                 e.frame,
-                 e.picture};
-        if (p.kind == ElementKind::RichText) {
-            if (p.text.isEmpty()) continue;
-            p.box.setHeight(richTextHeightMm(p.text, p.points, p.box.width()));
-        }
+    for (PlacedElement& p : placed) {
+        p.box.translate(0, y_);
         current.elements.push_back(std::move(p));
     }
     y_ += height;

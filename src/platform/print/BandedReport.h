@@ -48,6 +48,9 @@ struct ReportElement {
     bool frame = false;
     QImage picture;
     bool enabled = true;
+    // A rich text that grows past its box moves the elements below it (and the band's end)
+    // down as much.
+    bool pushesBelow = false;
 };
 
 struct ReportBand {
@@ -74,8 +77,11 @@ struct ReportBand {
 };
 
 // An element as placed on a laid-out page: its box in millimetres from the printable area's
-// corner and its text at that moment (a page number's text still holds %1 and %2).
+// corner and its text at that moment (a page number's text still holds %1 and %2). A text set
+// in one line wider than its box, or wrapped and taller than it, is fitted when placed: set in
+// smaller type, down to kMinFitScale of its size, and cut with "…" when that is not enough.
 struct PlacedElement {
+    QString name;
     ElementKind kind;
     QRectF box;
     QString text;
@@ -104,10 +110,13 @@ struct ReportPage {
     bool landscape = false;
 
     QPageLayout pageLayout() const;
+    // The area within the margins, as the page is turned (millimetres).
+    QSizeF printableSize() const;
 };
 
 inline const QString kReportFontFamily = QStringLiteral("Liberation Sans");
 inline constexpr qreal kMmPerInch = 25.4;
+inline constexpr qreal kMinFitScale = 0.7;
 
 class BandedReport {
 public:
@@ -144,13 +153,22 @@ private:
     void startPage();
     void endPage();
     qreal bodyBottom() const;
-    qreal measure(const ReportBand& band) const;
+    // The band's elements as placed at its top, and the height it takes.
+    std::vector<PlacedElement> arrange(const ReportBand& band, qreal& height) const;
 
     QString title_;
     std::vector<std::unique_ptr<ReportBand>> bands_;
     std::vector<Page> pages_;
     qreal y_ = 0;
 };
+
+// Where a placed text's ink lies (millimetres, as its box): a one-line text as wide as its
+// words, aligned in its box; a wrapped text or a rich text its box. A page number counts
+// `pageCount` for its numbers. Empty for rules, pictures and empty texts.
+QRectF inkBox(const PlacedElement& e, int pageCount = 999);
+
+// Fits a placed text in its box as PlacedElement tells.
+void fitToBox(PlacedElement& e);
 
 // Rich text shown as formatted text: HTML when it looks like HTML, otherwise plain text kept
 // line by line.

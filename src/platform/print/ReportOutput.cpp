@@ -6,9 +6,31 @@
 
 namespace plexon::print {
 
-void exportReportPdf(ReportDocument& document, const QString& localPath)
+namespace {
+
+LayoutObserver& observer()
+{
+    static LayoutObserver o;
+    return o;
+}
+
+void layOut(ReportDocument& document)
 {
     document.layout();
+    if (observer()) observer()(document);
+}
+
+}  // namespace
+
+LayoutObserver setLayoutObserver(LayoutObserver o)
+{
+    std::swap(observer(), o);
+    return o;
+}
+
+void exportReportPdf(ReportDocument& document, const QString& localPath)
+{
+    layOut(document);
     writePdf(document.paged(), localPath);
 }
 
@@ -20,13 +42,13 @@ void exportReportPdf(BandedReport& report, const QString& localPath)
 
 void printReport(ReportDocument& document)
 {
-    document.layout();
+    layOut(document);
     printOnDefaultPrinter(document.paged());
 }
 
 void previewReport(ReportDocument& document)
 {
-    document.layout();
+    layOut(document);
     PagedDocument paged = document.paged();
     paged.exports = reportExportFilters(document);
     showPreview(paged);

@@ -5,6 +5,7 @@
 #include "platform/print/PagedDocument.h"
 
 #include <QString>
+#include <functional>
 
 namespace plexon::print {
 
@@ -22,5 +23,10 @@ void printReport(ReportDocument& document);
 // with the export filters of ReportExport.h.
 void previewReport(BandedReport& report);
 void previewReport(ReportDocument& document);
+
+// Called with every document these functions have laid out, before it goes out (checks of the
+// laid-out pages). Returns the one set before; none by default.
+using LayoutObserver = std::function<void(const ReportDocument&)>;
+LayoutObserver setLayoutObserver(LayoutObserver observer);
 
 }  // namespace plexon::print

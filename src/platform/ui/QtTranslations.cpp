@@ -20,4 +20,13 @@ QTranslator* installQtTranslations(const QLocale& locale)
     return translator;
 }
 
+void useLocaleForSystemDates(const QLocale& locale)
+{
+    if (const QByteArray todas = qgetenv("LC_ALL"); !todas.isEmpty()) {
+        qputenv("LANG", todas);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", locale.name().toLatin1() + ".UTF-8");
+}
+
 }  // namespace plexon::ui

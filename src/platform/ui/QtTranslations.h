@@ -12,4 +12,11 @@ namespace plexon::ui {
 // the folder has no translation for the locale; the texts then stay in English.
 QTranslator* installQtTranslations(const QLocale& locale);
 
+// Qt's own widgets that format dates by the operating system's locale rather than the program's
+// (the file dialog's "Date Modified") format them by `locale` too: the process's time locale
+// (`LC_TIME`, and an `LC_ALL` that would override it, moved to `LANG`) becomes `locale`'s.
+// Numbers keep the system's, so that the C library goes on reading "1.5" as it does. Qt reads
+// these once: call it before the application object is made.
+void useLocaleForSystemDates(const QLocale& locale);
+
 }  // namespace plexon::ui

@@ -2,12 +2,14 @@
 // leaves no connection behind; table names from data are checked before use.
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "support/DatabaseServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 
@@ -87,6 +89,27 @@ TEST_F(DatabaseTest, AFolderThatOpenedIsCachedAndWorks)
     EXPECT_EQ(&Database::at(dir.path()), &db);
     EXPECT_EQ(db.exec("CREATE TABLE Livre (Codigo INTEGER)"), 0);
     EXPECT_TRUE(db.tableExists("livre"));
+}
+
+}  // namespace
+
+namespace {
+
+// Names resolve without regard to letter case: a company folder named in another case is the
+// same company on every engine, and no second folder is made for it.
+TEST_F(DatabaseTest, AFolderNamedInAnotherLetterCaseIsTheSameCompany)
+{
+    const QString lower = dir.mkdir("caixa");
+    Database::at(lower).exec("CREATE TABLE Avulsa (A INTEGER)");
+    Database::at(lower).exec("INSERT INTO Avulsa VALUES (1)");
+    for (const QString& name : {QString("CAIXA"), QString("Caixa"), QString("CAIXA/../caixa")}) {
+        Database::closeAll();
+        EXPECT_TRUE(Database::hasDatabase(dir.file(name))) << name.toStdString();
+        Query q(dir.file(name), "SELECT COUNT(*) AS N FROM Avulsa");
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asInteger(), 1) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"caixa"}));
 }
 
 }  // namespace

@@ -223,6 +223,24 @@ TEST_F(MultiProcessTest, TheRecordsHeldElsewhereAreFoundInOneLook)
     EXPECT_EQ(banco.recordsHeldElsewhere(todos), QSet<quint64>()) << "the locks went with their holders";
 }
 
+// Two records whose lock hashes share their first 40 bits (found by search) are apart: the one
+// is free while another program holds the other.
+TEST_F(MultiProcessTest, RecordsWhoseLockHashesShareTheirHighBitsAreLockedApart)
+{
+    constexpr int kHeld = 11828811, kFree = 26943161;
+    Table t(dir.path(), "Numerado");
+    t.open();
+    for (int c : {kHeld, kFree}) addDocument(t, c);
+    auto holder = start({"hold", dir.path(), QString::number(kHeld)});
+    waitForLine(*holder, "locked");
+    ASSERT_TRUE(t.findKey({1, kHeld}));
+    expectEditRefused(t, "the record another process holds");
+    ASSERT_TRUE(t.findKey({1, kFree}));
+    EXPECT_NO_THROW(t.edit()) << "refused as held by another user";
+    t.cancel();
+    kill(*holder);
+}
+
 // The record lock belongs to the lock's own open file: another open file of the same database
 // that this program opens and closes meanwhile must not take it away.
 TEST_F(MultiProcessTest, ARecordStaysLockedWhenTheProgramOpensAndClosesTheDatabaseFileAgain)

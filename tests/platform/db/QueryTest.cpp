@@ -275,14 +275,16 @@ TEST_F(QueryTest, ATableFirstNamedInsideAWriteTransactionJoinsIt)
 
 namespace {
 
-// A bound LIKE pattern has no escape character unless the statement names one, on every engine;
-// with ESCAPE and the one helper that escapes a text, a backslash, '%' and '_' match themselves.
-TEST(LikeTest, ABoundPatternWithABackslashMatchesTheSameOnEveryEngine)
+// A LIKE pattern made of parameters and texts has no escape character unless the statement names
+// one, on every engine, also when the statement joins its parts; with ESCAPE and the patterns of
+// the one helper, a backslash, '%' and '_' match themselves, also at the end of the text.
+TEST(LikeTest, APatternWithABackslashMatchesTheSameOnEveryEngine)
 {
     plexon::test::TempDir dir;
     Database& db = Database::at(dir.path());
     db.exec("CREATE TABLE Nomes (Nome VARCHAR(20))");
-    for (const QString& nome : {QString("a\\b"), QString("ab"), QString("a\\%"), QString("a%x"), QString("a_c")})
+    for (const QString& nome : {QString("a\\b"), QString("ab"), QString("a\\%"), QString("a%x"), QString("a_c"),
+                                QString("xa\\b"), QString("it's")})
         db.exec("INSERT INTO Nomes (Nome) VALUES (?)", {nome});
     auto matching = [&dir](const QString& sql, const QString& pattern) {
         Query q(dir.path(), sql + " ORDER BY Nome");
@@ -293,12 +295,26 @@ TEST(LikeTest, ABoundPatternWithABackslashMatchesTheSameOnEveryEngine)
         return out;
     };
     const QString plain = "SELECT Nome FROM Nomes WHERE Nome LIKE ?";
-    EXPECT_EQ(matching(plain, "a\\b"), QStringList({"a\\b"}));
-    EXPECT_EQ(matching(plain + " AND Nome <> ''", "a\\%"), QStringList({"a\\%", "a\\b"}));
-    EXPECT_EQ(matching(plain + " ESCAPE '\\'", escapeLike("a%") + "%"),
-              QStringList({"a%x"}));
-    EXPECT_EQ(matching(plain + " ESCAPE '\\'", escapeLike("a\\") + "%"), QStringList({"a\\%", "a\\b"}));
-    EXPECT_EQ(matching(plain + " ESCAPE '\\'", escapeLike("a_") + "%"), QStringList({"a_c"}));
+    const QString escaped = plain + kLikeEscape;
+    struct Case {
+        QString sql, pattern;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {plain, "a\\b", {"a\\b"}},
+        {plain + " AND Nome <> ''", "a\\%", {"a\\%", "a\\b"}},
+        {"SELECT Nome FROM Nomes WHERE Nome LIKE ? || '%'", "a\\", {"a\\%", "a\\b"}},
+        {"SELECT Nome FROM Nomes WHERE Nome LIKE '%' || ? || '%'", "a\\b", {"a\\b", "xa\\b"}},
+        {"SELECT Nome FROM Nomes WHERE Nome LIKE 'it''' || ?", "s", {"it's"}},
+        {escaped, prefixPattern("a%"), {"a%x"}},
+        {escaped, prefixPattern("a\\"), {"a\\%", "a\\b"}},
+        {escaped, prefixPattern("a_"), {"a_c"}},
+        {escaped, containsPattern("a\\b"), {"a\\b", "xa\\b"}},
+        {escaped, containsPattern("\\"), {"a\\%", "a\\b", "xa\\b"}},
+        {escaped, containsPattern("%"), {"a%x", "a\\%"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(matching(c.sql, c.pattern), c.rows) << c.sql.toStdString() << " / " << c.pattern.toStdString();
 }
 
 }  // namespace

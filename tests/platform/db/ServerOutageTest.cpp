@@ -3,9 +3,11 @@
 // checked again on its post, and a frozen server ends an action with a message in bounded time.
 // Each test runs a server of its own, which it restarts or freezes.
 #include "OwnServer.h"
+#include "StallingProxy.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/ServerSettings.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
@@ -13,6 +15,11 @@
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QFile>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <optional>
@@ -21,6 +28,37 @@
 using namespace plexon::db;
 
 namespace {
+
+// Ends the test program when what runs in its scope has not returned within the time given: an
+// action that hangs fails here at once, naming itself, instead of stopping the suite.
+class Deadline {
+public:
+    Deadline(int seconds, const char* what)
+        : watch_([this, seconds, what] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+                  std::fprintf(stderr, "%s did not end within %d seconds\n", what, seconds);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Deadline()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_one();
+        watch_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread watch_;
+};
 
 class ServerOutageTest : public ::testing::Test {
 protected:
@@ -84,6 +122,34 @@ TEST_F(ServerOutageTest, AfterARestartTheNextActionWorksOnANewConnection)
         insert(++numero, mode);
     }
     EXPECT_EQ(names(), QStringList({"antes", "fast", "immediate"}));
+}
+
+// The record on screen is altered or deleted as the first action after a restart: taking its
+// lock is what finds the connection gone and makes a new one.
+TEST_F(ServerOutageTest, AfterARestartTheFirstActionMayBeAnEditOrADeleteOfTheRecordOnScreen)
+{
+    for (int numero : {1, 2, 3, 4}) insert(numero, "antes");
+    int numero = 0;
+    for (const char* mode : {"fast", "immediate"}) {
+        Table edited(folder, "Conta"), deleted(folder, "Conta");
+        edited.open();
+        deleted.open();
+        ASSERT_TRUE(edited.findKey({++numero}));
+        ASSERT_TRUE(deleted.findKey({++numero}));
+        server->restart(mode);
+        {
+            Deadline bound(30, "an edit after a restart");
+            edited.edit();
+        }
+        edited.setValue("Nome", mode);
+        edited.post();
+        server->restart(mode);
+        {
+            Deadline bound(30, "a delete after a restart");
+            deleted.deleteRecord();
+        }
+    }
+    EXPECT_EQ(names(), QStringList({"fast", "immediate"}));
 }
 
 TEST_F(ServerOutageTest, AUnitOfWorkCutOffByARestartFailsWholeWithAMessageAndIsNotReplayed)
@@ -188,6 +254,116 @@ TEST_F(ServerOutageTest, AFrozenServerEndsTheActionWithAMessageAndTheNextActionC
     EXPECT_LT(clock.elapsed(), 20000);
     server->thaw();
     EXPECT_EQ(names(), QStringList({"antes"}));
+}
+
+// A server (or a network) that lets a connection in and then stops answering: the opening of a
+// folder gives up within the connection limit, with a message, and does not hang.
+TEST_F(ServerOutageTest, OpeningAFolderOnAServerThatStallsAfterTheStartUpEndsWithinTheLimit)
+{
+    insert(1, "antes");
+    Database::closeAll();
+    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+    ServerSettings stalling = ServerSettings::read(QString::fromLocal8Bit(own));
+    const QString proxyFolder = dir.mkdir("proxy");
+    plexon::test::StallingProxy proxy(proxyFolder, stalling.host, stalling.port);
+    stalling.host = proxyFolder;
+    const QString path = dir.file("stalling.ini");
+    ASSERT_TRUE(stalling.write(path));
+    qputenv("PLEXON_SERVER_SETTINGS", path.toLocal8Bit());
+    QElapsedTimer clock;
+    clock.start();
+    DbError stalled{QString()};
+    {
+        Deadline bound(60, "opening a folder on a stalling server");
+        stalled = failureOf([&] { Database::at(folder); });
+    }
+    const qint64 elapsed = clock.elapsed();
+    qputenv("PLEXON_SERVER_SETTINGS", own);
+    EXPECT_TRUE(stalled.message().contains("Não foi possível conectar ao servidor de dados " + proxyFolder +
+                                           " (o servidor não respondeu em 2 segundos)"))
+        << stalled.message().toStdString();
+    EXPECT_LT(elapsed, 10000);
+    EXPECT_EQ(names(), QStringList({"antes"})) << "the server itself still answers";
+}
+
+// On a fresh server, a first workstation whose prefix the server cannot take for a schema is
+// refused before anything is written, so the workstations that agree still get in; one whose
+// prefix differs from theirs is refused with the prefix as its file writes it.
+TEST_F(ServerOutageTest, AFirstWorkstationWithABadPrefixLocksNobodyOut)
+{
+    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+    const ServerSettings agreed = ServerSettings::read(QString::fromLocal8Bit(own));
+    struct Case {
+        QString prefix, refusal;  // empty: the workstation of the suite, which gets in
+    };
+    const Case cases[] = {
+        {"pg", "traz Prefix=pg, mas o servidor de dados não aceita nomes que comecem com \"pg_\""},
+        {{}, {}},
+        {"Ação", "guarda as empresas com Prefix=" + agreed.prefix + ", e o arquivo " + dir.file("estacao.ini") +
+                     " desta estação diz Prefix=Ação."},
+    };
+    for (const Case& c : cases) {
+        Database::closeAll();
+        ServerSettings s = agreed;
+        if (!c.prefix.isEmpty()) s.prefix = c.prefix;
+        ASSERT_TRUE(s.write(dir.file("estacao.ini")));
+        qputenv("PLEXON_SERVER_SETTINGS", dir.file("estacao.ini").toLocal8Bit());
+        if (c.refusal.isEmpty()) {
+            insert(1, "primeira");
+            EXPECT_EQ(names(), QStringList({"primeira"}));
+        } else {
+            const DbError refused = failureOf([&] { Database::at(folder); });
+            EXPECT_TRUE(refused.message().contains(c.refusal)) << refused.message().toStdString();
+        }
+    }
+    Database::closeAll();
+    qputenv("PLEXON_SERVER_SETTINGS", own);
+}
+
+// A login the server refuses is said as such (not as a server that is off), naming the lines of
+// the settings file to mend. The server is made to ask for passwords first.
+TEST_F(ServerOutageTest, ARefusedLoginNamesTheLinesOfTheSettingsFileToMend)
+{
+    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+    const ServerSettings agreed = ServerSettings::read(QString::fromLocal8Bit(own));
+    {
+        Database& db = Database::at(folder);
+        Query hba(folder, "SELECT setting FROM pg_settings WHERE name = 'hba_file'");
+        hba.open();
+        QFile file(hba.fieldByName("setting").asString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.fileName().toStdString();
+        file.write("local all all scram-sha-256\n");
+        file.close();
+        db.exec("ALTER USER " + agreed.user + " PASSWORD 'certa'");
+        db.exec("SELECT pg_reload_conf()");
+    }
+    struct Case {
+        QString user, password, database, refusal;
+    };
+    const QString file = dir.file("estacao.ini");
+    const Case cases[] = {
+        {agreed.user, "errada", agreed.database,
+         "recusou o usuário ou a senha (password authentication failed for user \"" + agreed.user +
+             "\"). Confira as linhas User= e Password= do arquivo " + file},
+        {agreed.user, "", agreed.database, "pede a senha do usuário " + agreed.user + ", e o arquivo " + file},
+        {"ninguem", "certa", agreed.database, "recusou o usuário ou a senha"},
+        {agreed.user, "certa", "nenhum", "não tem o banco de dados nenhum"},
+    };
+    for (const Case& c : cases) {
+        Database::closeAll();
+        ServerSettings s = agreed;
+        s.user = c.user;
+        s.password = c.password;
+        s.database = c.database;
+        s.layout = ServerSettings::Layout::Schemas;
+        ASSERT_TRUE(s.write(file));
+        qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
+        const DbError refused = failureOf([&] { Database::at(dir.mkdir("Emp2")); });
+        EXPECT_TRUE(refused.message().contains(c.refusal)) << refused.message().toStdString();
+        EXPECT_FALSE(refused.message().contains("Verifique se o servidor está ligado")) << refused.message().toStdString();
+    }
+    Database::closeAll();
+    qputenv("PLEXON_SERVER_SETTINGS", own);
 }
 
 TEST_F(ServerOutageTest, AStatementPastItsLimitAndAWaitForAnotherWriterEndWithTheirOwnMessages)

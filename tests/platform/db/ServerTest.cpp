@@ -69,7 +69,8 @@ TEST(ServerSettingsTest, AFileOthersCanReadIsRefusedWithoutShowingThePassword)
         ServerSettings::read(path);
         FAIL() << "read a settings file that others can read";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("readable by its owner only")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("Deixe-o legível só pelo dono (chmod 600 " + path + ")"))
+            << e.message().toStdString();
         EXPECT_FALSE(e.message().contains("segredo"));
     }
 }
@@ -156,7 +157,8 @@ TEST(ServerSettingsTest, TheLayoutIsReadWrittenAndRefusedWhenUnknown)
             EXPECT_EQ(ServerSettings::read(path).layout, *c.layout) << c.line;
         } catch (const DbError& e) {
             EXPECT_FALSE(c.layout) << c.line << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains("\"Bancos\"; it must be Schemas or Databases"))
+            EXPECT_TRUE(e.message().contains("traz Layout=Bancos, que não é um arranjo conhecido. Escreva nessa linha "
+                                             "Schemas"))
                 << e.message().toStdString();
         }
     }
@@ -190,6 +192,39 @@ TEST(ServerSettingsTest, WhatDoesNotParseIsRefusedNamingTheKey)
             EXPECT_EQ(s.statementTimeout, 15);
         } catch (const DbError& e) {
             ASSERT_TRUE(c.refusal) << c.lines << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+    }
+}
+
+// A database is named, and a prefix must make schema names the server takes; the refusal names the
+// line as the file writes it.
+TEST(ServerSettingsTest, AMissingDatabaseOrAPrefixTheServerCannotTakeIsRefusedNamingTheLine)
+{
+    plexon::test::TempDir dir;
+    const QString path = dir.file("plexon-server.ini");
+    struct Case {
+        QString database, prefix;
+        QString refusal;  // empty: read
+    };
+    const Case cases[] = {
+        {"plexon", "Ação", {}},
+        {"plexon", "pgloja", {}},
+        {"", "loja", "não diz qual banco de dados usar: falta a linha Database="},
+        {"plexon", "pg", "traz Prefix=pg, mas o servidor de dados não aceita nomes que comecem com \"pg_\""},
+        {"plexon", "PG_Loja", "traz Prefix=PG_Loja, mas"},
+        {"plexon", "Pg-ação", "traz Prefix=Pg-ação, mas"},
+    };
+    for (const Case& c : cases) {
+        const QString lines = "[Server]\nHost=db\nDatabase=" + c.database + "\nPrefix=" + c.prefix + "\n";
+        writeSettings(path, lines.toLatin1());  // as a Windows editor writes it
+        try {
+            const ServerSettings s = ServerSettings::read(path);
+            EXPECT_TRUE(c.refusal.isEmpty()) << c.prefix.toStdString();
+            EXPECT_EQ(s.prefixAsWritten, c.prefix);
+        } catch (const DbError& e) {
+            ASSERT_FALSE(c.refusal.isEmpty()) << c.prefix.toStdString() << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
         }
@@ -328,13 +363,86 @@ TEST_F(ServerCopyTest, ACompanysFileIsCopiedTableByTableWithItsCountsChecked)
     EXPECT_DOUBLE_EQ(t.fieldByName("Preco").asFloat(), 15.0);
     EXPECT_EQ(t.fieldByName("Cadastro").asDate(), QDate(2026, 1, 13));
 
+    // A second run finds both tables as the file has them and keeps them: nothing is doubled.
+    lines.clear();
+    copyFolderToServer(dir.path(), [&lines](const QString& l) { lines << l; });
+    EXPECT_EQ(lines.last(), "Produto: já estava no servidor, igual à pasta (30 linhas conferidas); mantida.");
+    EXPECT_EQ(t.recordCount(), 30);
+    // Rows the server has that the file has not (the company in use there) are never written over.
+    Database::at(dir.path()).exec("UPDATE Produto SET Nome = 'Mudado' WHERE Codigo = 1");
     try {
         copyFolderToServer(dir.path(), [](const QString&) {});
-        FAIL() << "copied a second time over the first copy";
+        ADD_FAILURE() << "copied over rows that differ";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("já tem")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("A tabela Produto já tem 30 linhas no servidor, diferentes das da pasta"))
+            << e.message().toStdString();
     }
     EXPECT_EQ(t.recordCount(), 30);
+}
+
+// A value the server would store otherwise stops the copy of its table, named by table, row, field
+// and value; nothing of that table is copied, the tables before it stay copied, and a run after
+// the value is mended keeps those and copies the rest, saying so.
+TEST_F(ServerCopyTest, AValueTheServerWouldStoreOtherwiseStopsItsTableAndARerunFinishesTheCopy)
+{
+    if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs the suite's database server";
+    registerTable(TableDef("Aaa").longInt("Codigo").text("Nome", 5).key({"Codigo"}));
+    registerTable(TableDef("Bbb").longInt("Codigo").text("Nome", 5).date("Data").key({"Codigo"}));
+    const QByteArray server = qgetenv("PLEXON_SERVER_SETTINGS");
+    struct Case {
+        QString nome;  // as SQL of the file's engine: some texts cannot be bound
+        QString data;
+        QString refusal;  // empty: copied
+    };
+    const Case cases[] = {
+        {"'Bom'", "2024-02-30", "na linha 2 (Codigo=7), o campo Data traz \"2024-02-30\", que não é uma data"},
+        {"'Bom'", "2024-13-01", "o campo Data traz \"2024-13-01\", que não é uma data"},
+        {"'Bom'", "31/12/2024", "o campo Data traz \"31/12/2024\", que não é uma data ou hora no formato guardado"},
+        {"'Longo demais'", "2024-12-31", "o campo Nome traz \"Longo demais\", que tem 12 caracteres, mais que os 5"},
+        {"CAST(X'610062' AS TEXT)", "2024-12-31", "o campo Nome traz \"a\uFFFDb\", que contém um caractere nulo"},
+        {"'Jose' || char(769)", "2024-12-31", {}},  // an accent as letter + mark: stored composed
+    };
+    for (const Case& c : cases) {
+        plexon::test::TempDir dir;
+        qunsetenv("PLEXON_SERVER_SETTINGS");
+        Database& file = Database::at(dir.path());
+        file.ensureTable(*findTableDef("Aaa"));
+        file.ensureTable(*findTableDef("Bbb"));
+        for (int codigo : {1, 2, 3}) file.exec("INSERT INTO Aaa (Codigo, Nome) VALUES (?, 'a')", {codigo});
+        file.exec("INSERT INTO Bbb (Codigo, Nome, Data) VALUES (1, 'ok', '2024-01-01')");
+        file.exec("INSERT INTO Bbb (Codigo, Nome, Data) VALUES (7, " + c.nome + ", ?)", {c.data});
+        Database::closeAll();
+        qputenv("PLEXON_SERVER_SETTINGS", server);
+
+        QStringList lines;
+        try {
+            copyFolderToServer(dir.path(), [&lines](const QString& l) { lines << l; });
+            EXPECT_TRUE(c.refusal.isEmpty()) << c.data.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith("A tabela Bbb não foi copiada: ")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+            EXPECT_EQ(lines, QStringList({"Aaa: 3 linhas copiadas, contagem e conteúdo conferidos."}));
+            Query bbb(dir.path(), "SELECT COUNT(*) AS N FROM Bbb");
+            bbb.open();
+            EXPECT_EQ(bbb.fieldByName("N").asInteger(), 0) << "a part of the table was copied";
+            Database::closeAll();
+            qunsetenv("PLEXON_SERVER_SETTINGS");  // the value mended in the file
+            Database::at(dir.path()).exec("UPDATE Bbb SET Nome = 'Bom', Data = '2024-12-31' WHERE Codigo = 7");
+            Database::closeAll();
+            qputenv("PLEXON_SERVER_SETTINGS", server);
+            lines.clear();
+            copyFolderToServer(dir.path(), [&lines](const QString& l) { lines << l; });
+            EXPECT_EQ(lines, QStringList({"Aaa: já estava no servidor, igual à pasta (3 linhas conferidas); mantida.",
+                                          "Bbb: 2 linhas copiadas, contagem e conteúdo conferidos."}));
+        }
+        Table bbb(dir.path(), "Bbb");
+        bbb.open();
+        ASSERT_TRUE(bbb.findKey({7}));
+        EXPECT_EQ(bbb.fieldByName("Nome").asString(), c.refusal.isEmpty() ? QString::fromUtf8("José") : "Bom");
+        EXPECT_EQ(bbb.fieldByName("Data").asDate(), QDate(2024, 12, 31));
+        bbb.close();
+        Database::closeAll();
+    }
 }
 
 // The copy compares what the server holds with the file row by row: a table that reads otherwise

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
@@ -951,6 +952,50 @@ TEST(RecordLockTest, ARecordIsNamedByItsTableAndTheTextOfItsKey)
         {"Numerado", {1.5, -7}, 4134736379890984819ULL},
     };
     for (const Caso& c : casos) EXPECT_EQ(RecordLock::recordOf(c.tabela, c.chave), c.registro) << c.tabela.toStdString();
+}
+
+// Index names as long as the server cuts: a unique index of a table whose name takes all the
+// server holds, and two indexes of one table whose names differ only past that length, are all
+// made, keep duplicates out on every engine, and are found made at the next open.
+TEST_F(TableTest, IndexesWhoseNamesAreLongerThanTheServerHoldsAreAllMadeAndKeepTheirRules)
+{
+    const QString longest = "T" + QString(62, 'a');
+    const QString longIndex = "Pelo_nome_e_a_cidade_do_cliente_como_se_escreve_";
+    const QList<TableDef> defs = {
+        TableDef(longest).longInt("Codigo").text("Nome", 10).text("Cidade", 10).key({"Codigo"}).index(
+            "Nome", {"Nome"}, false, true),
+        TableDef("C" + QString(54, 'b'))
+            .longInt("Codigo")
+            .text("Nome", 10)
+            .text("Cidade", 10)
+            .key({"Codigo"})
+            .index(longIndex + "1", {"Cidade"})
+            .index(longIndex + "2", {"Nome"}, false, true),
+    };
+    for (const TableDef& def : defs) {
+        registerTable(def);
+        Table t(dir.path(), def.name);
+        t.open();
+        for (int codigo : {1, 2}) {
+            t.insert();
+            t.setValue("Codigo", codigo);
+            t.setValue("Nome", "Igual");
+            t.setValue("Cidade", "Igual");
+            if (codigo == 1) {
+                t.post();
+                continue;
+            }
+            try {
+                t.post();
+                ADD_FAILURE() << "a duplicate of a unique index was stored in " << def.name.toStdString();
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isKeyViolation()) << e.message().toStdString();
+            }
+            t.cancel();
+        }
+        EXPECT_EQ(t.recordCount(), 1);
+        EXPECT_FALSE(ensureTableSchema(Database::at(dir.path()), def)) << "made again at every open";
+    }
 }
 
 TEST_F(TableTest, EditOfARecordDeletedMeanwhileFailsClearly)

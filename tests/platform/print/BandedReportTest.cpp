@@ -3,6 +3,7 @@
 // rich-text memos, page margins; written to PDF and read back with pdftotext, shown in the
 // preview and saved from it as PDF, and several chained into one document.
 #include "CupsServer.h"
+#include "LayoutCheck.h"
 #include "PdfText.h"
 
 #include "platform/print/BandedReport.h"
@@ -402,6 +403,89 @@ TEST_F(BandedReportTest, ChainedReportsAreOneDocumentEachNumberingItsPages)
     previewReport(document);
     EXPECT_EQ(answer.pagesShown, firstPages + 2);
     EXPECT_EQ(answer.title, QStringLiteral("Documento"));
+}
+
+// A text set in one line is fitted in its box when placed: in smaller type down to the least
+// size, then cut with "…"; a wrapped text the same in its height.
+TEST(BandFitTest, ATextWiderThanItsBoxIsSetSmallerThenCutWithAMark)
+{
+    const struct {
+        const char* text;
+        qreal width, height;
+        bool wrap;
+        bool smaller, cut;
+    } cases[] = {
+        {"CURTO", 40, 5, false, false, false},
+        {"UM NOME QUE PASSA UM POUCO DA CAIXA", 58, 5, false, true, false},
+        {"UM NOME MUITO MAIS LONGO DO QUE A CAIXA QUE O LAYOUT LHE DEU", 40, 5, false, true, true},
+        {"Linha que cabe.", 60, 9, true, false, false},
+        {"Um defeito descrito em muitas palavras que passa das duas linhas que a caixa tem e ainda segue "
+         "com mais detalhes do que se espera numa ficha, e mais uma frase para ter certeza.",
+         60, 9, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BandedReport report;
+        ReportElement& e = report.band(BandKind::Title, 20).label(QString::fromUtf8(c.text), 10, 0, c.width, 10);
+        e.wordWrap = c.wrap;
+        e.box.setHeight(c.height);
+        report.layout();
+        const PlacedElement& placed = report.pageElements(0).front();
+        EXPECT_EQ(placed.points < 10, c.smaller);
+        EXPECT_GE(placed.points, 10 * kMinFitScale);
+        EXPECT_EQ(placed.text.endsWith(QStringLiteral("…")), c.cut);
+        if (!c.cut) EXPECT_EQ(placed.text, QString::fromUtf8(c.text));
+        const QRectF ink = inkBox(placed);
+        EXPECT_LE(ink.right(), 10 + c.width + 0.1);
+        EXPECT_LE(ink.width(), c.width + 0.1);
+    }
+}
+
+// A memo that pushes moves what lies below its box as far as it grows, and the band with it;
+// what stands beside it stays.
+TEST(BandFitTest, AGrowingMemoPushesDownWhatLiesBelowItAndTheBandWithIt)
+{
+    for (const int lines : {1, 10}) {
+        SCOPED_TRACE(lines);
+        QStringList memo;
+        for (int i = 0; i < lines; ++i) memo << QStringLiteral("Linha %1 do defeito").arg(i + 1);
+        BandedReport report;
+        ReportBand& b = report.band(BandKind::Title, 30);
+        b.label(QStringLiteral("Defeito:"), 0, 5, 20);
+        ReportElement& m = b.richText([memo] { return memo.join(QLatin1Char('\n')); }, 25, 5, 100);
+        m.box.setHeight(10);
+        m.pushesBelow = true;
+        b.label(QStringLiteral("Ao lado"), 140, 8, 40);
+        b.label(QStringLiteral("Abaixo"), 0, 16, 40);
+        report.band(BandKind::Summary, 5).label(QStringLiteral("Depois"), 0, 0, 40);
+        report.layout();
+        const auto& placed = report.pageElements(0);
+        ASSERT_EQ(placed.size(), 5u);
+        const qreal growth = qMax<qreal>(0, placed[1].box.height() - 10);
+        EXPECT_EQ(growth > 0, lines == 10);
+        EXPECT_DOUBLE_EQ(placed[2].box.top(), 8);
+        EXPECT_DOUBLE_EQ(placed[3].box.top(), 16 + growth);
+        EXPECT_DOUBLE_EQ(placed[4].box.top(), 30 + growth);
+        EXPECT_TRUE(test::layoutFaults(report, QStringLiteral("Ficha")).isEmpty());
+    }
+}
+
+// The layout check names the document, the page and both elements of an overlap, and an
+// element past the printable area; texts side by side and rules pass.
+TEST(LayoutCheckTest, OverlapsAndTextsPastThePageAreNamed)
+{
+    BandedReport report(QStringLiteral("Ficha"));
+    ReportBand& b = report.band(BandKind::Title, 40);
+    b.label(QStringLiteral("Cliente:"), 0, 0, 20).name = QStringLiteral("Rotulo");
+    b.label(QStringLiteral("ANA"), 20, 0, 30);
+    b.rule(0, 2, 190);
+    b.label(QStringLiteral("Observações"), 0, 10, 40).name = QStringLiteral("Obs");
+    ReportElement& over = b.label(QStringLiteral("Linha um\nLinha dois"), 0, 6, 80);
+    over.name = QStringLiteral("Defeito");
+    b.label(QStringLiteral("Além da margem"), 180, 20, 60).name = QStringLiteral("Fora");
+    report.layout();
+    EXPECT_EQ(test::layoutFaults(report, QStringLiteral("Ficha")).join(QLatin1Char('|')).remove(QRegularExpression(" \\(.*?\\)")),
+              QStringLiteral("Ficha, page 1: Obs over Defeito|Ficha, page 1: Fora past the page"));
 }
 
 }  // namespace

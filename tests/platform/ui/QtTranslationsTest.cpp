@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QMap>
+#include <optional>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -25,6 +27,30 @@ TEST(QtTranslations, StandardButtonsReadInPortuguese)
 TEST(QtTranslations, AMissingTranslationLeavesTheTextsAsTheyAre)
 {
     EXPECT_EQ(ui::installQtTranslations(QLocale(QLocale::Zulu, QLocale::SouthAfrica)), nullptr);
+}
+
+// The file dialog's dates follow the process's time locale, which the program sets to its own
+// before the application starts; an LC_ALL that would override it becomes the plain default.
+TEST(QtTranslations, SystemDatesFollowTheProgramsLocale)
+{
+    const char* const variaveis[] = {"LC_ALL", "LC_TIME", "LANG"};
+    QMap<QByteArray, std::optional<QByteArray>> antes;
+    for (const char* v : variaveis) antes[v] = qEnvironmentVariableIsSet(v) ? std::optional(qgetenv(v)) : std::nullopt;
+    const struct {
+        QByteArray lcAll, lang, langDepois;
+    } casos[] = {{{}, "en_US.UTF-8", "en_US.UTF-8"}, {"en_GB.UTF-8", "C", "en_GB.UTF-8"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lcAll.toStdString());
+        c.lcAll.isEmpty() ? qunsetenv("LC_ALL") : qputenv("LC_ALL", c.lcAll);
+        qputenv("LANG", c.lang);
+        qputenv("LC_TIME", "en_US.UTF-8");
+        ui::useLocaleForSystemDates(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        EXPECT_EQ(qgetenv("LC_TIME"), "pt_BR.UTF-8");
+        EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
+        EXPECT_EQ(qgetenv("LANG"), c.langDepois);
+    }
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+        it.value() ? qputenv(it.key().constData(), *it.value()) : qunsetenv(it.key().constData());
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "StallingProxy.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <QByteArray>
+#include <cstring>
+
+namespace plexon::test {
+
+namespace {
+
+constexpr int kCheckStopMs = 100;  // how soon a waiting thread sees the end of the test
+
+sockaddr_un addressOf(const QString& path)
+{
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const QByteArray bytes = path.toLocal8Bit();
+    std::strncpy(a.sun_path, bytes.constData(), sizeof a.sun_path - 1);
+    return a;
+}
+
+bool sendAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+StallingProxy::StallingProxy(const QString& folder, const QString& serverFolder, int port)
+    : target_(QStringLiteral("%1/.s.PGSQL.%2").arg(serverFolder).arg(port))
+{
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un a = addressOf(QStringLiteral("%1/.s.PGSQL.%2").arg(folder).arg(port));
+    EXPECT_EQ(::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
+    EXPECT_EQ(::listen(listener_, 16), 0);
+    listening_ = std::thread([this] { listen(); });
+}
+
+StallingProxy::~StallingProxy()
+{
+    stop_ = true;
+    listening_.join();
+    for (std::thread& t : connections_) t.join();
+    ::close(listener_);
+}
+
+void StallingProxy::listen()
+{
+    while (!stop_) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, kCheckStopMs) <= 0) continue;
+        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) connections_.emplace_back([this, client] { serve(client); });
+    }
+}
+
+void StallingProxy::serve(int client)
+{
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un a = addressOf(target_);
+    if (::connect(server, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+        ::close(server);
+        ::close(client);
+        return;
+    }
+    QByteArray fromServer;  // the server's messages not yet read whole
+    bool ready = false;     // the server said "ready for a query" (message 'Z'): from now on, a stall
+    char buffer[8192];
+    while (!stop_) {
+        pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        if (::poll(p, 2, kCheckStopMs) <= 0) continue;
+        if (p[0].revents) {
+            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            if (!ready && !sendAll(server, buffer, n)) break;
+        }
+        if (p[1].revents) {
+            const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            if (ready) continue;
+            if (!sendAll(client, buffer, n)) break;
+            // Messages: a type byte, then their length (itself included) in four bytes.
+            fromServer.append(buffer, n);
+            while (fromServer.size() >= 5) {
+                const quint32 length = quint32(quint8(fromServer[1])) << 24 | quint32(quint8(fromServer[2])) << 16 |
+                                       quint32(quint8(fromServer[3])) << 8 | quint32(quint8(fromServer[4]));
+                if (fromServer.size() < qsizetype(length) + 1) break;
+                if (fromServer[0] == 'Z') ready = true;
+                fromServer.remove(0, qsizetype(length) + 1);
+            }
+        }
+    }
+    ::close(server);
+    ::close(client);
+}
+
+}  // namespace plexon::test
