@@ -1,6 +1,6 @@
 // A branch's year of service work (20,000 orders with 100,000 items, 5,000 trips, 10,000
 // labour entries): the service-order report's rows with their discounts, and the lines of the
-// services per technician gathered into their work table and read back in listing order,
+// services per technician gathered in listing order,
 // each against the same figures from one SQL statement through the sqlite3 C library on the
 // same file. Prints the program/plain time ratios at the end.
 #include "RatioReporter.h"
@@ -168,20 +168,15 @@ void ordensPlano(benchmark::State& state)
         24);
 }
 
-// The lines gathered into the work table and read back in listing order.
+// The lines gathered in listing order, with each technician's share of the parts, as the
+// printout takes them.
 void tecnicosPrograma(benchmark::State& state)
 {
     services::SelecaoServicosTecnico s;
     s.filial = 1;
     s.inicial = kInicioAno;
     s.final = QDate(2024, 12, 31);
-    for (auto _ : state) {
-        services::GravaServicosTecnico(s);
-        db::Query q(core::workTableFolder(),
-                    QStringLiteral("SELECT * FROM Tmp244 ORDER BY Tecnico COLLATE PTBR_CI, CodTecnico, NumOrca, Seq"));
-        q.open();
-        benchmark::DoNotOptimize(q.recordCount());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(services::GravaServicosTecnico(s));
 }
 
 void tecnicosPlano(benchmark::State& state)

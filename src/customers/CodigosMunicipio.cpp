@@ -5,9 +5,12 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordLock.h"
+#include "platform/db/Statement.h"
 #include "platform/db/WriteTransaction.h"
 
 #include <QHash>
+#include <QSet>
+#include <optional>
 #include <vector>
 
 namespace plexon::customers {
@@ -127,41 +130,84 @@ void GravaMunicipios(const MunicipiosRemotos& remotos, const QString& databaseNa
     transacao.commit();
 }
 
+namespace {
+
+// A customer as the correction reads it, with the codes its addresses get (none: kept). Only
+// numbers and texts shared with the municipality table are kept per customer, so that a large
+// register leaves no scattered small blocks behind for the engine's own allocations to search.
+struct ClienteCorrecao {
+    QVariant filial, codigo;
+    std::optional<QString> principal, entrega;
+};
+
+// Every customer of every branch in key order, with the codes of its addresses.
+std::vector<ClienteCorrecao> leClientes(db::Database& d, const TabelasMunicipio& tabelas)
+{
+    const db::TableDef& clifor = d.table(QStringLiteral("Clifor"));
+    const auto tipo = [&clifor](const char* campo) { return clifor.findField(QLatin1String(campo))->type; };
+    const db::FieldType tipoFilial = tipo("Filial"), tipoCodigo = tipo("Cod_Clifor");
+    db::Statement& st = d.prepare(QStringLiteral("SELECT Filial, Cod_Clifor, Estado, Cidade, EST_ENT, CID_ENT "
+                                                 "FROM Clifor ORDER BY Filial, Cod_Clifor"));
+    std::vector<ClienteCorrecao> clientes;
+    const auto texto = [&st](int coluna) { return st.value(coluna).toString(); };
+    while (st.step())
+        clientes.push_back({st.value(0, tipoFilial), st.value(1, tipoCodigo), tabelas.codigo(texto(2), texto(3)),
+                            tabelas.codigo(texto(4), texto(5))});
+    st.reset();
+    return clientes;
+}
+
+// "code - name" of a customer.
+QString nomeDoCliente(db::Database& d, const ClienteCorrecao& c)
+{
+    db::Statement& st = d.prepare(QStringLiteral("SELECT Nome FROM Clifor WHERE Filial = ? AND Cod_Clifor = ?"));
+    st.bind(1, c.filial);
+    st.bind(2, c.codigo);
+    const QString nome = st.step() ? st.value(0).toString() : QString();
+    st.reset();
+    return c.codigo.toString() + QStringLiteral(" - ") + nome;
+}
+
+}  // namespace
+
 ResultadoCorrecao CorrigeCodMunicipios(const QString& databaseName, const std::function<void(int, int)>& progresso)
 {
     const QString banco = bancoOuAlias(databaseName);
     db::WriteTransaction transacao(banco);
     db::Database& d = transacao.database();
-    const TabelasMunicipio tabelas(banco);
-    db::Query clientes(banco, QStringLiteral("SELECT Filial, Cod_Clifor, Nome, Estado, Cidade, EST_ENT, CID_ENT, "
-                                             "CodMunicipio, CodMuniEnt FROM Clifor ORDER BY Filial, Cod_Clifor"));
-    clientes.open();
-    const int total = clientes.recordCount();
+    const std::vector<ClienteCorrecao> clientes = leClientes(d, TabelasMunicipio(banco));
+    const int total = int(clientes.size());
+    // The customers other workstations hold, found in one look rather than by taking each one's
+    // lock. One that starts editing a customer after the look waits for this unit's commit to
+    // post and writes only the fields it changed, so the code written here stays, as with a
+    // lock taken and released at once.
+    const QString tabela = QStringLiteral("Clifor");
+    const auto registro = [&tabela](const ClienteCorrecao& c) {
+        return db::RecordLock::recordOf(tabela, {c.filial, c.codigo});
+    };
+    QSet<quint64> candidatos;
+    for (const ClienteCorrecao& c : clientes)
+        if (c.principal || c.entrega) candidatos.insert(registro(c));
+    const QSet<quint64> emUso = d.recordsHeldElsewhere(candidatos);
+    // An address without a match keeps its code.
+    db::Statement& atualiza = d.prepare(
+        QStringLiteral("UPDATE Clifor SET CodMunicipio = COALESCE(?, CodMunicipio), CodMuniEnt = COALESCE(?, "
+                       "CodMuniEnt) WHERE Filial = ? AND Cod_Clifor = ?"));
     ResultadoCorrecao r;
     int feitos = 0;
-    for (clientes.first(); !clientes.eof(); clientes.next()) {
-        const auto valor = [&clientes](const char* campo) { return clientes.value(QLatin1String(campo)).toString(); };
-        const std::optional<QString> principal = tabelas.codigo(valor("Estado"), valor("Cidade"));
-        const std::optional<QString> entrega = tabelas.codigo(valor("EST_ENT"), valor("CID_ENT"));
+    for (const ClienteCorrecao& c : clientes) {
         if (progresso) progresso(++feitos, total);
-        if (!principal && !entrega) continue;
-        const QVariantList chave{clientes.value(QStringLiteral("Filial")), clientes.value(QStringLiteral("Cod_Clifor"))};
-        db::RecordLock trava;
-        try {
-            trava = d.lockRecord(QStringLiteral("Clifor"), chave);
-        } catch (const db::DbError& e) {
-            if (!e.isRecordLocked()) throw;
-            r.bloqueados << valor("Cod_Clifor") + QStringLiteral(" - ") + valor("Nome");
+        if (!c.principal && !c.entrega) continue;
+        if (!emUso.isEmpty() && emUso.contains(registro(c))) {
+            r.bloqueados << nomeDoCliente(d, c);
             continue;
         }
-        d.exec(QStringLiteral("UPDATE Clifor SET CodMunicipio = ?, CodMuniEnt = ? WHERE Filial = ? AND Cod_Clifor = ?"),
-               {principal ? QVariant(*principal) : clientes.value(QStringLiteral("CodMunicipio")),
-                entrega ? QVariant(*entrega) : clientes.value(QStringLiteral("CodMuniEnt")), chave[0], chave[1]});
-        // Released at once rather than kept to the end of the unit: a database server's lock
-        // table holds a few thousand locks, not one per customer of a large register. A
-        // workstation that starts editing the customer now waits for this unit's commit to post
-        // and writes only the fields it changed, so the code written here stays.
-        trava.release();
+        atualiza.bind(1, c.principal ? QVariant(*c.principal) : QVariant());
+        atualiza.bind(2, c.entrega ? QVariant(*c.entrega) : QVariant());
+        atualiza.bind(3, c.filial);
+        atualiza.bind(4, c.codigo);
+        atualiza.step();
+        atualiza.reset();
         ++r.corrigidos;
     }
     transacao.commit();

@@ -1,17 +1,13 @@
 #include "services/ServicosPorTecnico.h"
 
-#include "core/DatasetHelpers.h"
 #include "foundation/ImpressaoTexto.h"
+#include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/Statement.h"
-#include "platform/db/Table.h"
-#include "platform/db/TableDef.h"
-#include "platform/db/WriteTransaction.h"
 #include "services/ReportWindow.h"
 
-#include <algorithm>
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -24,45 +20,6 @@ namespace {
 
 constexpr int kLarguraServicos = 136;
 constexpr int kPedacoServExec = 75;
-
-db::TableDef linhasDefinition(const QString& nome, OrdemServicosTecnico ordem)
-{
-    db::TableDef d = db::TableDef(nome)
-                         .text("Tecnico", 20)
-                         .longInt("CodTecnico")
-                         .longInt("NumOrca")
-                         .longInt("Seq")
-                         .date("Data")
-                         .text("Cliente", 35)
-                         .text("Tipo", 20)
-                         .longInt("QuantHr")  // minutes
-                         .number("ValorHr")
-                         .longInt("QuantKm")
-                         .number("ValorKm")
-                         .longInt("CodCliente")
-                         .text("Equipamento", 35)
-                         .longInt("TotalHr")  // minutes
-                         .number("ValorPecas")
-                         .memo("ServExec");
-    return ordem == OrdemServicosTecnico::NumeroOS ? d.key({"Tecnico", "CodTecnico", "NumOrca", "Seq"})
-                                                   : d.key({"Tecnico", "CodTecnico", "Data", "NumOrca", "Seq"});
-}
-
-db::TableDef tmp281Definition()
-{
-    return db::TableDef(kTmp281)
-        .shortInt("Filial")
-        .text("Tipo", 3)
-        .longInt("Codigo")
-        .longInt("CodTecnico")
-        .number("VlrPecas")
-        .key({"Filial", "Tipo", "Codigo", "CodTecnico"});
-}
-
-QString tabelaLinhas(OrdemServicosTecnico ordem)
-{
-    return ordem == OrdemServicosTecnico::NumeroOS ? kTmp244 : kTmp275;
-}
 
 // One listed line, as gathered.
 struct LinhaServico {
@@ -136,13 +93,30 @@ QString juncoesDocumento(const QString& tipo)
         .arg(tipo);
 }
 
-void documentoDaLinha(db::Query& q, LinhaServico& l)
+// The fields of a query's row, each found by name once, when the query has opened.
+class Campos {
+public:
+    explicit Campos(db::Query& q) : q_(q) {}
+    db::Field& operator[](const char* nome)
+    {
+        db::Field*& f = campos_[nome];
+        if (!f) f = &q_.fieldByName(QLatin1String(nome));
+        return *f;
+    }
+    Currency valor(const char* nome) { return Currency::fromDouble((*this)[nome].asFloat()); }
+
+private:
+    db::Query& q_;
+    std::map<const char*, db::Field*> campos_;  // by the literal's address
+};
+
+void documentoDaLinha(Campos& c, LinhaServico& l)
 {
-    l.codCliente = q.fieldByName(QStringLiteral("DOC_CLIFOR")).asInteger();
-    const QString avulso = q.fieldByName(QStringLiteral("DOC_AVULSO")).asString();
-    l.cliente = avulso.trimmed().isEmpty() ? q.fieldByName(QStringLiteral("DOC_NOME")).asString() : avulso;
-    l.equipamento = q.fieldByName(QStringLiteral("DOC_EQUIPAMENTO")).asString();
-    l.servExec = q.fieldByName(QStringLiteral("ServExec")).asString();
+    l.codCliente = c["DOC_CLIFOR"].asInteger();
+    const QString avulso = c["DOC_AVULSO"].asString();
+    l.cliente = avulso.trimmed().isEmpty() ? c["DOC_NOME"].asString() : avulso;
+    l.equipamento = c["DOC_EQUIPAMENTO"].asString();
+    l.servExec = c["ServExec"].asString();
 }
 
 // Gathers trips and operations in the order they are read, numbering them.
@@ -166,28 +140,29 @@ public:
         q.bindValue(QStringLiteral("DatIni"), s_.inicial);
         q.bindValue(QStringLiteral("DatFim"), s_.final);
         q.open();
+        Campos c(q);
         for (q.first(); !q.eof(); q.next()) {
             LinhaServico l;
-            documentoDaLinha(q, l);
-            l.numOrca = q.fieldByName(QStringLiteral("Codigo")).asInteger();
-            l.data = q.fieldByName(QStringLiteral("Data")).asDate();
+            documentoDaLinha(c, l);
+            l.numOrca = c["Codigo"].asInteger();
+            l.data = c["Data"].asDate();
             l.tipo = QStringLiteral("EXTERNO");
-            l.quantHr = minutosDoDia(q.fieldByName(QStringLiteral("QuantHr")).asTime());
+            l.quantHr = minutosDoDia(c["QuantHr"].asTime());
             // The lunch break comes off the trip's time away; a trip without that time has
             // nothing to take it from.
-            const QTime fora = q.fieldByName(QStringLiteral("QuantHrDesloc")).asTime();
+            const QTime fora = c["QuantHrDesloc"].asTime();
             int total = fora.isValid() ? minutosDoDia(fora) : 0;
-            const QTime almocoInicio = q.fieldByName(QStringLiteral("HrIniAlmoco")).asTime();
-            const QTime almocoFim = q.fieldByName(QStringLiteral("HrFimAlmoco")).asTime();
+            const QTime almocoInicio = c["HrIniAlmoco"].asTime();
+            const QTime almocoFim = c["HrFimAlmoco"].asTime();
             if (total > 0 && almocoInicio.isValid() && almocoFim.isValid() && almocoInicio < almocoFim)
                 total = std::max(0, total - (minutosDoDia(almocoFim) - minutosDoDia(almocoInicio)));
             l.totalHr = total;
-            l.valorHr = amountOf(q, QStringLiteral("ValorTotHr"));
-            l.quantKm = q.fieldByName(QStringLiteral("QuantKm")).asInteger();
-            l.valorKm = q.fieldByName(QStringLiteral("ValorTotKm")).asFloat();
+            l.valorHr = c.valor("ValorTotHr");
+            l.quantKm = c["QuantKm"].asInteger();
+            l.valorKm = c["ValorTotKm"].asFloat();
             for (const char* vaga : {"Tecnico1", "Tecnico2", "Tecnico3"}) {
-                const int codigo = q.fieldByName(QLatin1String(vaga)).asInteger();
-                if (s_.tecnico > 0 ? codigo == s_.tecnico : codigo > 0) grava(l, codigo, q);
+                const int codigo = c[vaga].asInteger();
+                if (s_.tecnico > 0 ? codigo == s_.tecnico : codigo > 0) grava(l, codigo, c);
             }
         }
     }
@@ -210,17 +185,18 @@ public:
         q.bindValue(QStringLiteral("Fim"), QDateTime(s_.final.addDays(1), QTime(0, 0)));
         if (s_.tecnico > 0) q.bindValue(QStringLiteral("Tecnico"), s_.tecnico);
         q.open();
+        Campos c(q);
         for (q.first(); !q.eof(); q.next()) {
             LinhaServico l;
-            documentoDaLinha(q, l);
-            l.numOrca = q.fieldByName(QStringLiteral("NumOS")).asInteger();
-            const QDateTime inicio = q.fieldByName(QStringLiteral("Inicio")).asDateTime();
-            const QDateTime fim = q.fieldByName(QStringLiteral("Fim")).asDateTime();
+            documentoDaLinha(c, l);
+            l.numOrca = c["NumOS"].asInteger();
+            const QDateTime inicio = c["Inicio"].asDateTime();
+            const QDateTime fim = c["Fim"].asDateTime();
             l.data = inicio.date();
             l.tipo = QStringLiteral("INTERNO");
             if (inicio.isValid() && fim.isValid()) l.quantHr = minutosEntre(inicio, fim);
-            l.valorHr = amountOf(q, QStringLiteral("ValorServico"));
-            grava(l, q.fieldByName(QStringLiteral("CodMecanico")).asInteger(), q);
+            l.valorHr = c.valor("ValorServico");
+            grava(l, c["CodMecanico"].asInteger(), c);
         }
     }
 
@@ -234,16 +210,16 @@ private:
         q.bindValue(QStringLiteral("Filial"), s_.filial);
         if (!s_.origem.isEmpty()) q.bindValue(QStringLiteral("Origem"), s_.origem);
     }
-    void grava(LinhaServico l, int codigo, db::Query& q)
+    void grava(LinhaServico l, int codigo, Campos& c)
     {
         l.codTecnico = codigo;
         l.tecnico = nomes_(codigo).left(20);
         l.seq = ++seqLinha_;
         l.cliente = l.cliente.left(35);
         l.equipamento = l.equipamento.left(35);
-        linhas.push_back(l);
-        DocumentoPecas& d = documentos[{QStringLiteral("Osv"), l.numOrca}];
-        d.valorPecas = amountOf(q, QStringLiteral("DOC_PECAS"));
+        linhas.push_back(std::move(l));
+        DocumentoPecas& d = documentos[{QStringLiteral("Osv"), linhas.back().numOrca}];
+        d.valorPecas = c.valor("DOC_PECAS");
         if (std::find(d.tecnicos.begin(), d.tecnicos.end(), codigo) == d.tecnicos.end()) d.tecnicos.push_back(codigo);
     }
 
@@ -252,14 +228,48 @@ private:
     int seqLinha_ = 0;
 };
 
-QString insertInto(const db::TableDef& d)
+// The lines in listing order: by technician's name (case and accents ignored), code, then
+// document number and sequence, or date, document number and sequence.
+void ordena(std::vector<LinhaServico>& linhas, OrdemServicosTecnico ordem)
 {
-    QStringList colunas, marcas;
-    for (const db::FieldDef& f : d.fields) {
-        colunas << f.name;
-        marcas << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.name, colunas.join(u','), marcas.join(u','));
+    // The technicians ranked once; the lines then sort by numbers.
+    std::map<std::pair<QString, int>, int> posicoes;
+    for (const LinhaServico& l : linhas) posicoes.emplace(std::pair{l.tecnico, l.codTecnico}, 0);
+    std::vector<std::pair<QByteArray, int>> tecnicos;
+    for (const auto& [chave, posicao] : posicoes) tecnicos.emplace_back(chave.first.toUtf8(), chave.second);
+    std::sort(tecnicos.begin(), tecnicos.end(), [](const auto& a, const auto& b) {
+        const int c = db::compareFolded(a.first.constData(), int(a.first.size()), b.first.constData(), int(b.first.size()));
+        return c != 0 ? c < 0 : a.second < b.second;
+    });
+    for (size_t i = 0; i < tecnicos.size(); ++i)
+        posicoes[{QString::fromUtf8(tecnicos[i].first), tecnicos[i].second}] = int(i);
+    std::vector<std::pair<int, size_t>> chaves;  // (technician's rank, line)
+    for (size_t i = 0; i < linhas.size(); ++i)
+        chaves.emplace_back(posicoes[{linhas[i].tecnico, linhas[i].codTecnico}], i);
+    const bool porData = ordem == OrdemServicosTecnico::DataServico;
+    std::sort(chaves.begin(), chaves.end(), [&linhas, porData](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        const LinhaServico& x = linhas[a.second];
+        const LinhaServico& y = linhas[b.second];
+        if (porData && x.data != y.data) return x.data < y.data;
+        return std::pair{x.numOrca, x.seq} < std::pair{y.numOrca, y.seq};
+    });
+    std::vector<LinhaServico> ordenadas;
+    ordenadas.reserve(linhas.size());
+    for (const auto& [posicao, i] : chaves) ordenadas.push_back(std::move(linhas[i]));
+    linhas = std::move(ordenadas);
+}
+
+// The lines of the last gathering and each technician's share of the parts, in code order,
+// kept by this process until the next gathering replaces them.
+struct ServicosColetados {
+    std::vector<LinhaServico> linhas;
+    std::map<int, double> pecas;
+};
+ServicosColetados& coletados()
+{
+    static ServicosColetados c;
+    return c;
 }
 
 // ---- listing ----------------------------------------------------------------------------------
@@ -298,11 +308,11 @@ public:
         return e.LinhaAtual;
     }
 
-    void linha(db::Query& q)
+    void linha(const LinhaServico& linha)
     {
         EstadoImpressao& e = impressao();
         proxima();
-        const int codigo = q.fieldByName(QStringLiteral("CodTecnico")).asInteger();
+        const int codigo = linha.codTecnico;
         if (primeiro_ || codigo != codigoAtual_) {
             if (!primeiro_) {
                 totais(e.LinhaAtual, QStringLiteral("TOTAL TECNICO ----->"), tecnico_);
@@ -312,29 +322,26 @@ public:
             }
             primeiro_ = false;
             codigoAtual_ = codigo;
-            ImprimeTexto(e.LinhaAtual, 1,
-                         QStringLiteral("TECNICO: ") + q.fieldByName(QStringLiteral("Tecnico")).asString());
+            ImprimeTexto(e.LinhaAtual, 1, QStringLiteral("TECNICO: ") + linha.tecnico);
             proxima();
         }
         const int l = e.LinhaAtual;
-        ImprimeTexto(
-            l, 1,
-            QStringLiteral("%1").arg(q.fieldByName(QStringLiteral("NumOrca")).asInteger(), 6, 10, QLatin1Char('0')));
-        ImprimeTexto(l, 9, q.fieldByName(QStringLiteral("Data")).asDate().toString(QStringLiteral("dd/MM/yy")));
-        ImprimeTexto(l, 18, q.fieldByName(QStringLiteral("Cliente")).asString().left(33));
-        ImprimeTexto(l, 59, q.fieldByName(QStringLiteral("Equipamento")).asString().left(25));
-        ImprimeTexto(l, 90, q.fieldByName(QStringLiteral("Tipo")).asString().left(3));
-        const int trabalhados = q.fieldByName(QStringLiteral("QuantHr")).asInteger();
-        const int totaisHr = q.fieldByName(QStringLiteral("TotalHr")).asInteger();
-        const Currency valorHr = amountOf(q, QStringLiteral("ValorHr"));
-        const Currency valorKm = amountOf(q, QStringLiteral("ValorKm"));
-        const int km = q.fieldByName(QStringLiteral("QuantKm")).asInteger();
+        ImprimeTexto(l, 1, QStringLiteral("%1").arg(linha.numOrca, 6, 10, QLatin1Char('0')));
+        ImprimeTexto(l, 9, linha.data.toString(QStringLiteral("dd/MM/yy")));
+        ImprimeTexto(l, 18, linha.cliente.left(33));
+        ImprimeTexto(l, 59, linha.equipamento.left(25));
+        ImprimeTexto(l, 90, linha.tipo.left(3));
+        const int trabalhados = linha.quantHr.toInt();
+        const int totaisHr = linha.totalHr.toInt();
+        const Currency valorHr = linha.valorHr;
+        const Currency valorKm = Currency::fromDouble(linha.valorKm.toDouble());
+        const int km = linha.quantKm.toInt();
         ImprimeTexto(l, 95, duracaoTexto(trabalhados));
         ImprimeTexto(l, 103, duracaoTexto(totaisHr));
         ImprimeTexto(l, 109, amountText(valorHr, 11));
         ImprimeTexto(l, 122, QStringLiteral("%1").arg(km, 4));
         ImprimeTexto(l, 127, amountText(valorKm, 10));
-        const QString servExec = q.fieldByName(QStringLiteral("ServExec")).asString();
+        const QString& servExec = linha.servExec;
         for (qsizetype i = 0; i < servExec.size(); i += kPedacoServExec)
             ImprimeTexto(proxima(), 18, servExec.mid(i, kPedacoServExec));
         for (Somas* s : {&tecnico_, &geral_}) {
@@ -354,17 +361,16 @@ public:
         totais(++e.LinhaAtual, QStringLiteral("TOTAL GERAL ------->"), geral_);
     }
 
-    void pecas(db::Query& somas, const NomesTecnicos& nomes)
+    void pecas(const std::map<int, double>& somas, const NomesTecnicos& nomes)
     {
         EstadoImpressao& e = impressao();
         ImprimeTexto(proxima(), 1, QString(e.LarguraRelatorio, QLatin1Char('-')));
         ImprimeTexto(proxima(), 1, QStringLiteral("VALOR DAS PECAS POR TECNICO"));
         ImprimeTexto(proxima(), 1, QString(32, QLatin1Char('-')));
-        for (somas.first(); !somas.eof(); somas.next()) {
+        for (const auto& [codigo, soma] : somas) {
             const int l = proxima();
-            ImprimeTexto(l, 1,
-                         nomes(somas.fieldByName(QStringLiteral("CodTecnico")).asInteger()).left(20).leftJustified(20));
-            ImprimeTexto(l, 21, amountText(amountOf(somas, QStringLiteral("TOTPECAS")), 12));
+            ImprimeTexto(l, 1, nomes(codigo).left(20).leftJustified(20));
+            ImprimeTexto(l, 21, amountText(Currency::fromDouble(soma), 12));
         }
     }
 
@@ -400,52 +406,21 @@ int GravaServicosTecnico(const SelecaoServicosTecnico& s)
     Coleta coleta(s);
     coleta.viagens();
     coleta.operacoes();
-
-    const db::TableDef defLinhas = linhasDefinition(tabelaLinhas(s.ordem), s.ordem);
-    db::Table linhas;
-    linhas.setDefinition(defLinhas);
-    core::CriaTabelaTemporaria(defLinhas.name + QStringLiteral(".db"), linhas);
-    db::Table tmp281;
-    tmp281.setDefinition(tmp281Definition());
-    core::CriaTabelaTemporaria(kTmp281 + QStringLiteral(".db"), tmp281);
-
-    db::Database& pasta = linhas.database();
-    db::WriteTransaction unidade(pasta);
-    db::Statement& insereLinha = pasta.prepare(insertInto(defLinhas));
-    for (const LinhaServico& l : coleta.linhas) {
-        insereLinha.bindAll({l.tecnico, l.codTecnico, l.numOrca, l.seq, l.data, l.cliente, l.tipo, l.quantHr,
-                             l.valorHr.toDouble(), l.quantKm, l.valorKm, l.codCliente, l.equipamento, l.totalHr,
-                             QVariant(), l.servExec});
-        insereLinha.step();
-        insereLinha.reset();
-    }
-    db::Statement& insereTecnico = pasta.prepare(insertInto(tmp281Definition()));
+    ordena(coleta.linhas, s.ordem);
+    ServicosColetados& c = coletados();
+    c.linhas = std::move(coleta.linhas);
+    c.pecas.clear();
     for (const auto& [chave, d] : coleta.documentos) {
         // The parts value shared equally, in currency (four decimals), when above zero.
         const Currency parte = d.valorPecas > 0 ? d.valorPecas / Currency(qint64(d.tecnicos.size())) : Currency();
-        for (int tecnico : d.tecnicos) {
-            insereTecnico.bindAll({s.filial, chave.first, chave.second, tecnico, parte.toDouble()});
-            insereTecnico.step();
-            insereTecnico.reset();
-        }
+        for (int tecnico : d.tecnicos) c.pecas[tecnico] += parte.toDouble();
     }
-    unidade.commit();
-    return int(coleta.linhas.size());
+    return int(c.linhas.size());
 }
 
 void ImprimeServicosTecnico(const SelecaoServicosTecnico& s)
 {
-    const QString pasta = core::workTableFolder();
-    db::Query linhas(pasta, QStringLiteral("SELECT * FROM %1 ORDER BY Tecnico COLLATE PTBR_CI, CodTecnico, %2")
-                                .arg(tabelaLinhas(s.ordem), s.ordem == OrdemServicosTecnico::NumeroOS
-                                                                ? QStringLiteral("NumOrca, Seq")
-                                                                : QStringLiteral("Data, NumOrca, Seq")));
-    linhas.open();
-    db::Query somas(pasta, QStringLiteral("SELECT CodTecnico, SUM(VlrPecas) AS TOTPECAS FROM %1\n"
-                                          "GROUP BY CodTecnico ORDER BY CodTecnico")
-                               .arg(kTmp281));
-    somas.open();
-
+    const ServicosColetados& c = coletados();
     EstadoImpressao& e = impressao();
     e.PaginaAtual = 0;
     e.TamanhoPagina = e.LinhasPorPagina;
@@ -454,9 +429,9 @@ void ImprimeServicosTecnico(const SelecaoServicosTecnico& s)
     IniciaImpressao();
     LimpaPagina();
     Listagem listagem(s);
-    for (linhas.first(); !linhas.eof() && !linhas.isEmpty(); linhas.next()) listagem.linha(linhas);
+    for (const LinhaServico& linha : c.linhas) listagem.linha(linha);
     listagem.fecha();
-    listagem.pecas(somas, NomesTecnicos());
+    listagem.pecas(c.pecas, NomesTecnicos());
     DescarregaPagina();
     FinalizaImpressao();
 }

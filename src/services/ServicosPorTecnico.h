@@ -1,7 +1,7 @@
 #pragma once
 // The services per technician: each technician's trips to customers (from the service orders'
-// trips) and workshop operations (from their labour entries) in a period, gathered into a work
-// table of this process in one unit of work, then printed as a text report of 136 columns
+// trips) and workshop operations (from their labour entries) in a period, gathered and put in
+// listing order in this process (two reads, no work table), then printed as a text report of 136 columns
 // with hours, labour value and kilometres per line, subtotals per technician, a grand total,
 // and the parts value of each document shared equally among the technicians who worked on it.
 //
@@ -28,14 +28,10 @@ struct SelecaoServicosTecnico {
     QString textoInicial, textoFinal;  // the dates as typed, for the title
 };
 
-// Work tables of the two orders and of the technicians per document.
-inline const QString kTmp244 = QStringLiteral("Tmp244");
-inline const QString kTmp275 = QStringLiteral("Tmp275");
-inline const QString kTmp281 = QStringLiteral("Tmp281");
-
-// Gathers the lines of the selection into the work tables (created anew); returns how many.
+// Gathers the lines of the selection in listing order, with each technician's share of the
+// parts, replacing those of the last gathering of this process; returns how many lines.
 int GravaServicosTecnico(const SelecaoServicosTecnico& selecao);
-// Prints the gathered lines and the parts section through the text-report engine (its job
+// Prints the lines last gathered and the parts section through the text-report engine (its job
 // started and finished here).
 void ImprimeServicosTecnico(const SelecaoServicosTecnico& selecao);
 

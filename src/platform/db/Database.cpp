@@ -244,6 +244,13 @@ void Database::releaseRecord(RecordLock& lock)
         lock.release();
 }
 
+QSet<quint64> Database::recordsHeldElsewhere(const QSet<quint64>& records)
+{
+    QSet<quint64> held = locks_->heldElsewhere(records);
+    for (const auto& [record, lock] : keptLocks_) held.remove(record);
+    return held;
+}
+
 void Database::ensureTable(const TableDef& given)
 {
     const TableDef def = checkedTableDef(given);

@@ -63,6 +63,9 @@ public:
     // of work, keeps it until the unit ends: until then the others still read the row as it
     // was before the unit, and must not edit it from there.
     void releaseRecord(RecordLock& lock);
+    // Of `records` (RecordLock::recordOf), those that lockRecord would find held by another
+    // holder now, found in one look: a long run skips them without taking each lock in turn.
+    QSet<quint64> recordsHeldElsewhere(const QSet<quint64>& records);
 
     // The table's definition after making sure it is stored: the registered definition plus
     // stored columns it does not know, or the stored columns of an unregistered table.

@@ -214,6 +214,7 @@ class ProcessLocks final : public RecordLocks, public std::enable_shared_from_th
 protected:
     std::shared_ptr<RecordLocks> take(quint64) override { return shared_from_this(); }
     void drop(quint64) noexcept override {}
+    QSet<quint64> heldByOthers(const QSet<quint64>&) override { return {}; }
 };
 
 // Record locks as session advisory locks on the engine's connection: another program sees them
@@ -246,6 +247,33 @@ protected:
         } catch (const DbError& e) {
             qCWarning(lcDb) << "record lock not released in" << engine_->schema() << ":" << e.message();
         }
+    }
+
+    QSet<quint64> heldByOthers(const QSet<quint64>& records) override
+    {
+        if (records.isEmpty()) return {};
+        if (!engine_) throw DbError(QStringLiteral("The database connection is closed"), DbError::Kind::State);
+        // The single 64-bit form of an advisory lock shows its high half as classid, its low
+        // half as objid.
+        PgResult r = engine_->query(
+            "SELECT (classid::bigint << 32) | objid::bigint FROM pg_locks WHERE locktype = 'advisory' AND objsubid = 1"
+            " AND granted AND pid <> pg_backend_pid() AND database = (SELECT oid FROM pg_database WHERE datname = "
+            "current_database())",
+            {});
+        QSet<quint64> held;
+        for (int i = 0; i < r.rows(); ++i) {
+            const quint64 record = quint64(r.text(i, 0).toLongLong()) ^ salt_;
+            if (!records.contains(record)) continue;
+            // Those of a program that has just died are still listed: asked as a lock is taken.
+            try {
+                take(record);
+                drop(record);
+            } catch (const DbError& e) {
+                if (!e.isRecordLocked()) throw;
+                held.insert(record);
+            }
+        }
+        return held;
     }
 
 private:

@@ -8,38 +8,72 @@
 #include <unistd.h>
 #include <QDate>
 #include <QHash>
+#include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace plexon::db {
 
 namespace {
 
-// A part of a record's text: its length before it, so that no two tables and keys read the same
-// whatever bytes their parts hold; a null apart from every text.
-void appendPart(QByteArray& text, const QVariant& v)
-{
-    if (v.isNull()) {
-        text.append('N');
-        return;
+// A 64-bit FNV-1a hash of a record's text: the table and each part of the key, each part with
+// its length before it, so that no two tables and keys read the same whatever bytes their parts
+// hold, and a null apart from every text. The text is hashed as it is made, not kept.
+class RecordText {
+public:
+    void part(const char* bytes, qsizetype size)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, size).ptr;
+        add(digits, end - digits);
+        add(":", 1);
+        add(bytes, size);
     }
-    const QByteArray part =
-        v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8();
-    text.append(QByteArray::number(part.size())).append(':').append(part);
-}
+    void part(const QByteArray& bytes) { part(bytes.constData(), bytes.size()); }
+    void part(const QVariant& v)
+    {
+        if (v.isNull()) {
+            add("N", 1);
+            return;
+        }
+        char digits[24];
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            part(digits, std::to_chars(digits, digits + sizeof digits, v.toLongLong()).ptr - digits);
+            return;
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            part(digits, std::to_chars(digits, digits + sizeof digits, v.toULongLong()).ptr - digits);
+            return;
+        case QMetaType::QDate:
+            part(v.toDate().toString(Qt::ISODate).toUtf8());
+            return;
+        default:
+            part(v.toString().toUtf8());
+        }
+    }
+    quint64 hash() const { return h_; }
 
-// A 64-bit FNV-1a hash of the table and key.
+private:
+    void add(const char* bytes, qsizetype size)
+    {
+        for (qsizetype i = 0; i < size; ++i) {
+            h_ ^= static_cast<unsigned char>(bytes[i]);
+            h_ *= 1099511628211ULL;
+        }
+    }
+    quint64 h_ = 1469598103934665603ULL;
+};
+
 quint64 recordHash(const QString& table, const QVariantList& key)
 {
-    QByteArray text;
-    appendPart(text, table.toUpper());
-    for (const QVariant& v : key) appendPart(text, v);
-    quint64 h = 1469598103934665603ULL;
-    for (char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
-    }
-    return h;
+    RecordText text;
+    text.part(table.toUpper().toUtf8());
+    for (const QVariant& v : key) text.part(v);
+    return text.hash();
 }
 
 // Record bytes start at 2^31, clear of the bytes SQLite locks (2^30 and the 510 after it), and
@@ -56,6 +90,9 @@ QString systemError(int err)
     return QString::fromLocal8Bit(strerror(err));
 }
 
+// Past the last record byte.
+constexpr qint64 kRecordBytesEnd = kFirstRecordByte + (qint64(1) << 62);
+
 bool setLock(int fd, short type, qint64 offset)
 {
     struct flock fl;
@@ -65,6 +102,28 @@ bool setLock(int fd, short type, qint64 offset)
     fl.l_start = offset;
     fl.l_len = 1;
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Adds to `taken` the ranges of bytes in [from, to) that another open file of the database has
+// locked. The system names one conflicting lock per question, not the lowest: the bytes on each
+// side of it are asked again.
+void lockedRanges(int fd, qint64 from, qint64 to, std::vector<std::pair<qint64, qint64>>& taken)
+{
+    if (from >= to) return;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = from;
+    fl.l_len = to - from;
+    if (fcntl(fd, F_OFD_GETLK, &fl) != 0)
+        throw DbError(QStringLiteral("Cannot read record locks: %1").arg(systemError(errno)), DbError::Kind::Io);
+    if (fl.l_type == F_UNLCK) return;
+    const qint64 start = std::max<qint64>(fl.l_start, from);
+    const qint64 end = fl.l_len == 0 ? to : std::min<qint64>(fl.l_start + fl.l_len, to);
+    taken.emplace_back(start, end);
+    lockedRanges(fd, from, start, taken);
+    lockedRanges(fd, end, to, taken);
 }
 
 // The process's open lock files: one descriptor per file holds all of its record locks.
@@ -139,6 +198,43 @@ std::shared_ptr<RecordLocks> LockFile::take(quint64 record, int attempt)
 void LockFile::drop(quint64 record) noexcept
 {
     setLock(fd_, F_UNLCK, lockOffset(record));
+}
+
+QSet<quint64> LockFile::heldByOthers(const QSet<quint64>& records)
+{
+    if (records.isEmpty()) return {};
+    if (!stillAtPath()) {
+        std::shared_ptr<LockFile> fresh = open(path_);
+        if (fresh.get() != this) {
+            std::lock_guard guard(fresh->RecordLocks::mutex_);
+            QSet<quint64> held = fresh->heldByOthers(records);
+            for (quint64 record : records)
+                if (fresh->held_.contains(record)) held.insert(record);
+            return held;
+        }
+    }
+    std::vector<std::pair<qint64, qint64>> taken;
+    lockedRanges(fd_, kFirstRecordByte, kRecordBytesEnd, taken);
+    QSet<quint64> held;
+    if (taken.empty()) return held;
+    for (quint64 record : records) {
+        const qint64 offset = lockOffset(record);
+        for (const auto& [start, end] : taken)
+            if (offset >= start && offset < end) {
+                held.insert(record);
+                break;
+            }
+    }
+    return held;
+}
+
+QSet<quint64> RecordLocks::heldElsewhere(const QSet<quint64>& records)
+{
+    std::lock_guard guard(mutex_);
+    QSet<quint64> held = heldByOthers(records);
+    for (quint64 record : records)
+        if (held_.contains(record)) held.insert(record);
+    return held;
 }
 
 RecordLock::RecordLock(RecordLock&& other) noexcept : space_(std::move(other.space_)), record_(other.record_)

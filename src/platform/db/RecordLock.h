@@ -16,6 +16,11 @@ class RecordLocks {
 public:
     virtual ~RecordLocks() = default;
 
+    // Of `records` (RecordLock::recordOf), those another holder has now: another program or
+    // another cursor of this one. One look for them all, so a long run can leave held rows
+    // alone without taking each lock in turn.
+    QSet<quint64> heldElsewhere(const QSet<quint64>& records);
+
 protected:
     friend class RecordLock;
     // Takes the lock of a record (a 64-bit hash of table and key) for this process; throws
@@ -23,6 +28,8 @@ protected:
     // space that now holds the lock: this one, or one that took its place.
     virtual std::shared_ptr<RecordLocks> take(quint64 record) = 0;
     virtual void drop(quint64 record) noexcept = 0;
+    // Of `records`, those other programs hold. Called with mutex_ held.
+    virtual QSet<quint64> heldByOthers(const QSet<quint64>& records) = 0;
     // The session the locks are now taken in. A lock taken in an earlier one went with it (a lost
     // connection to a server) and is taken again before its record is written
     // (RecordLock::renew). Taking a lock may start a new session (a reconnect) while mutex_ is
@@ -50,6 +57,7 @@ public:
 protected:
     std::shared_ptr<RecordLocks> take(quint64 record) override;
     void drop(quint64 record) noexcept override;
+    QSet<quint64> heldByOthers(const QSet<quint64>& records) override;
 
 private:
     LockFile(const QString& path, int fd) : path_(path), fd_(fd) {}

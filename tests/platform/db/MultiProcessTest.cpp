@@ -199,6 +199,30 @@ TEST_F(MultiProcessTest, ARecordHeldByAnotherProcessIsLockedUntilThatProcessDies
     EXPECT_EQ(t.fieldByName("Origem").asString(), "depois");
 }
 
+// One look names the records another program or another cursor holds, and only those.
+TEST_F(MultiProcessTest, TheRecordsHeldElsewhereAreFoundInOneLook)
+{
+    Table t(dir.path(), "Numerado");
+    t.open();
+    for (int c = 1; c <= 4; ++c) addDocument(t, c);
+    auto holder = start({"hold", dir.path(), "2"});
+    waitForLine(*holder, "locked");
+    Table outro(dir.path(), "Numerado");
+    outro.open();
+    ASSERT_TRUE(outro.findKey({1, 4}));
+    outro.edit();
+
+    const auto registro = [](int codigo) { return RecordLock::recordOf("Numerado", {1, codigo}); };
+    const QSet<quint64> todos{registro(1), registro(2), registro(3), registro(4)};
+    Database& banco = Database::at(dir.path());
+    EXPECT_EQ(banco.recordsHeldElsewhere(todos), QSet<quint64>({registro(2), registro(4)}));
+    EXPECT_EQ(banco.recordsHeldElsewhere({registro(1), registro(3)}), QSet<quint64>());
+
+    outro.cancel();
+    kill(*holder);
+    EXPECT_EQ(banco.recordsHeldElsewhere(todos), QSet<quint64>()) << "the locks went with their holders";
+}
+
 // Two records whose lock hashes share their first 40 bits (found by search) are apart: the one
 // is free while another program holds the other.
 TEST_F(MultiProcessTest, RecordsWhoseLockHashesShareTheirHighBitsAreLockedApart)

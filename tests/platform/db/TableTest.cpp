@@ -1079,6 +1079,25 @@ TEST_F(TableTest, RecordLocksOfKeysWhosePartsShareTheirBytesAreApart)
     for (auto& t : editors) t->cancel();
 }
 
+// Every program on a folder names a record's lock alike, whichever version made it: the hash of
+// "6:CLIFOR1:11:2" and the like, whatever the type of each part of the key.
+TEST(RecordLockTest, ARecordIsNamedByItsTableAndTheTextOfItsKey)
+{
+    struct Caso {
+        QString tabela;
+        QVariantList chave;
+        quint64 registro;
+    };
+    const QList<Caso> casos = {
+        {"Clifor", {1, 2}, 3353665826582160871ULL},
+        {"clifor", {qint64(1), QString("2")}, 3353665826582160871ULL},
+        {"Clifor", {3u, qint64(4000000000)}, 6305323621162771127ULL},
+        {"Cliente", {QString("São José"), QDate(2026, 12, 16), QVariant()}, 18392447249639542302ULL},
+        {"Numerado", {1.5, -7}, 4134736379890984819ULL},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(RecordLock::recordOf(c.tabela, c.chave), c.registro) << c.tabela.toStdString();
+}
+
 // Index names as long as the server cuts: a unique index of a table whose name takes all the
 // server holds, and two indexes of one table whose names differ only past that length, are all
 // made, keep duplicates out on every engine, and are found made at the next open.
