@@ -425,7 +425,7 @@ void TFoCadastroCliFor::criaBotoesCampos()
                                               QStringLiteral("CAR_DESC1"), carimbos, 10);
                                   })});
     QPushButton* limpaVendedor = botao("BtnLimpaVendedor", QStringLiteral("-"), QStringLiteral("Limpa o vendedor"),
-                                       [this] { DBLCBoxVendedor->setCurrentIndex(-1); });
+                                       [this] { fields().clear(DBLCBoxVendedor); });
     botoesAoLado(DBLCBoxVendedor, {limpaVendedor});
     new SegueCaixa(DBLCBoxVendedor, limpaVendedor);
     QLineEdit* transfIcms = caixa("DbeTransfIcms");

@@ -74,11 +74,12 @@ int numeroDaCaixa(QLineEdit* caixa, const QString& rotulo, const db::Field& camp
     }
 }
 
-// An address number: a box left empty (0 after the save's fill) on a record without a number
-// keeps it without one, so that an untouched customer is stored as it was.
+// An address number: a new customer's empty box is stored 0; a box left empty (0 after the
+// save's fill) on a stored record without a number keeps it without one, so that an untouched
+// customer is stored as it was.
 void escreveNumero(db::Dataset& cli, const QString& campo, int numero)
 {
-    if (numero == 0 && cli.fieldByName(campo).isNull()) return;
+    if (numero == 0 && cli.state() != db::DatasetState::Insert && cli.fieldByName(campo).isNull()) return;
     cli.setValue(campo, numero);
 }
 

@@ -170,6 +170,19 @@ void FieldBindings::store()
     store(nullptr);
 }
 
+void FieldBindings::clear(QWidget* control)
+{
+    for (Binding& v : bindings_)
+        if (v.control == control) {
+            if (auto* c = qobject_cast<QComboBox*>(control)) {
+                c->setCurrentIndex(-1);
+                v.loadedIndex = -2;  // differs from any index: store() writes the empty value
+            } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+                e->clear();
+            }
+        }
+}
+
 void FieldBindings::store(db::Dataset* dataset)
 {
     for (const Binding& v : bindings_) {

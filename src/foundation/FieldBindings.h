@@ -36,6 +36,10 @@ public:
     // Read-only controls while consulting.
     void setReadOnly(bool readOnly);
 
+    // Empties a bound control as the user's own change: a combo box so cleared writes NULL even
+    // where its stored code had no item to show.
+    void clear(QWidget* control);
+
     // The control bound to the field, or null.
     QWidget* control(db::Dataset* dataset, const QString& field) const;
 

@@ -134,7 +134,9 @@ bool TFoCadProduto::validaGravacao(const QString& modo, int codigo)
     tamanhos.open();
     p.setValue(QStringLiteral("GRADE"), tamanhos.field(0).value().toInt() > 0 ? QStringLiteral("1") : QStringLiteral("0"));
     p.setValue(QStringLiteral("REFERENCIA"), EdReferencia->text());
-    p.setValue(QStringLiteral("Nivel6"), QString::asprintf("%6.6d", codigo));
+    // The classification's last level holds the code in six digits; a longer code keeps its
+    // first six there, as the classification always stored it.
+    p.setValueCut(QStringLiteral("Nivel6"), QString::asprintf("%6.6d", codigo));
     if (c.NumeroClienteInstalacao == 51) p.setValue(QStringLiteral("REFERENCIA"), p.value(QStringLiteral("RefFornec")));
     if (instalacaoProduto({8, 150})) TsEstatisticosEnter();
     if (instalacaoProduto({81, 160, 170}) && p.value(QStringLiteral("LISTA6")).toDouble() == 0)

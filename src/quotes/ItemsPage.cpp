@@ -492,7 +492,10 @@ void ItemsPage::CancelarClick()
 
 void ItemsPage::cancelaItemAberto()
 {
-    if (painelAberto() || tbOrcai_->state() == db::DatasetState::Insert || tbOrcai_->state() == db::DatasetState::Edit)
+    // The item's row may already be gone with a unit that rolled back while the page still
+    // counts the item as being entered.
+    if (painelAberto() || !ModoItem.isEmpty() || tbOrcai_->state() == db::DatasetState::Insert ||
+        tbOrcai_->state() == db::DatasetState::Edit)
         CancelarClick();
 }
 

@@ -57,7 +57,7 @@ protected:
         insere("Clifor",
                {{"Filial", 1}, {"Cod_Clifor", 5}, {"NOME", "ANA SILVA"}, {"Cod_Vend1", 3}, {"Vct_Codigo", 2}});
         insere("VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 3}, {"UltiPedido", 56}});
-        insere("Filial", {{"Filial", 1}, {"FATNATOPER", "102"}});
+        insere("Filial", {{"Filial", 1}, {"FATNATOPER", "10"}});
         insere("Vencto", {{"Filial", 1}, {"Vct_Codigo", 2}, {"Descricao", "30 DIAS"}});
         insere("Resptec", {{"Codigo", 4}, {"Nome", "CARLOS"}});
         documento(30, 0);

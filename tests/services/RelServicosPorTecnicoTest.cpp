@@ -30,7 +30,7 @@ protected:
                                                         {1234, "BETO MIL DUZENTOS"}};
         for (const auto& [codigo, nome] : tecnicos)
             insertRow("Brixel", "Resptec", {{"Codigo", codigo}, {"Nome", nome}});
-        cliente(5, "ANA SILVA COMERCIO DE MAQUINAS E EQUIPAMENTOS");
+        cliente(5, "ANA SILVA COMERCIO DE MAQUINAS E EQUIPAM");  // the name at its field's 40 characters
         insertRow("Brixel", "Compress",
                   {{"Filial", 1}, {"Codigo", 9}, {"Descricao", "COMPRESSOR PARAFUSO 40HP MODELO INDUSTRIAL"}});
         documento({401, 5, QDate(2024, 3, 1), {}, 0, 300, "Osv", {{"Cod_Equipto", 9}}});

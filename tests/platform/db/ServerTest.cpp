@@ -410,7 +410,10 @@ TEST_F(ServerCopyTest, AValueTheServerWouldStoreOtherwiseStopsItsTableAndARerunF
         file.ensureTable(*findTableDef("Bbb"));
         for (int codigo : {1, 2, 3}) file.exec("INSERT INTO Aaa (Codigo, Nome) VALUES (?, 'a')", {codigo});
         file.exec("INSERT INTO Bbb (Codigo, Nome, Data) VALUES (1, 'ok', '2024-01-01')");
+        // Written as by a program that did not check a text's size: a file of before the check.
+        file.exec("PRAGMA ignore_check_constraints = ON");
         file.exec("INSERT INTO Bbb (Codigo, Nome, Data) VALUES (7, " + c.nome + ", ?)", {c.data});
+        file.exec("PRAGMA ignore_check_constraints = OFF");
         Database::closeAll();
         qputenv("PLEXON_SERVER_SETTINGS", server);
 
