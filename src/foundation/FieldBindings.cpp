@@ -185,7 +185,7 @@ void FieldBindings::clear(QWidget* control)
 
 void FieldBindings::store(db::Dataset* dataset)
 {
-    for (const Binding& v : bindings_) {
+    for (Binding& v : bindings_) {
         if (!v.control || (dataset && v.dataset != dataset)) continue;
         const db::DatasetState s = v.dataset->state();
         if (s != db::DatasetState::Insert && s != db::DatasetState::Edit) continue;
@@ -200,6 +200,10 @@ void FieldBindings::store(db::Dataset* dataset)
         else if (auto* c = qobject_cast<QComboBox*>(v.control)) {
             if (c->currentIndex() == v.loadedIndex && c->currentText() == v.loadedText) continue;
             valor = c->currentIndex() >= 0 ? c->currentData() : QVariant();
+            // The record now holds what the combo shows: that is what "untouched" compares with
+            // until the next load (a refused save, then the first choice again, is written).
+            v.loadedIndex = c->currentIndex();
+            v.loadedText = c->currentText();
         } else
             continue;
         // Only a value the user changed is written: a post writes the changed fields only, so a

@@ -19,7 +19,10 @@ TEST_F(LettersTest, DesejasImprimirYesPrintsTheLetterOnTheDefaultQueue)
     ASSERT_TRUE(sink.waitForJobs(1));
     const QString impresso = pdfTextOf(sink.jobs().at(0));
     EXPECT_TRUE(impresso.contains(QStringLiteral("VALOR TOTAL DOS PRODUTOS"))) << impresso.toStdString();
-    EXPECT_EQ(impresso, preview);  // the letter as the preview showed it
+    // The letter as the preview showed it: the same words in the same order. The text is read
+    // back from two PDFs made apart (the queue's and the preview's), whose layout reading may
+    // put a column's blanks one apart.
+    EXPECT_EQ(impresso.simplified(), preview.simplified());
     EXPECT_EQ(mensagens, QStringList{QStringLiteral("Desejas Imprimir?")});
 }
 
