@@ -373,7 +373,8 @@ TEST_F(CustomerAlterTest, AnInsertKeepsTheDefaultSellerItsListLacks)
     preencheObrigatorios();
     grava();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Vend1, NUM_COB FROM Clifor WHERE Cod_Clifor = 451"), QStringList{"0|"});
+    // The default seller 0 is kept; a new customer's empty billing number is stored 0.
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Vend1, NUM_COB FROM Clifor WHERE Cod_Clifor = 451"), QStringList{"0|0"});
 }
 
 TEST_F(CustomerAlterTest, ClosingTheFormMidInsertCancelsIt)
