@@ -113,15 +113,16 @@ bool codeInUse(db::Database& database, int filial, qint64 codigo)
         if (e.isRecordLocked()) return true;  // a workstation is typing that customer
         throw;
     }
-    // Still no customer under the lock: the reservation was abandoned.
+    // Still no customer under the lock: the reservation was abandoned, or its holder gave it
+    // back between the look above and the lock (then there is nothing left to remove).
     db::WriteTransaction unidade(database);
-    database.exec(QStringLiteral("DELETE FROM Clifor2 WHERE Filial = ? AND Cod_Clifor = ? AND NOT EXISTS "
+    const int removidas = database.exec(QStringLiteral("DELETE FROM Clifor2 WHERE Filial = ? AND Cod_Clifor = ? AND NOT EXISTS "
                                  "(SELECT 1 FROM Clifor WHERE Clifor.Filial = ? AND Clifor.Cod_Clifor = ?)"),
                   {filial, codigo, filial, codigo});
     const bool cliente = hasRow(database, "Clifor", filial, codigo);
     unidade.commit();
     database.releaseRecord(reserva);
-    if (!cliente) qCInfo(lcCustomers) << "abandoned reservation of code" << codigo << "removed";
+    if (removidas > 0) qCInfo(lcCustomers) << "abandoned reservation of code" << codigo << "removed";
     return cliente;
 }
 
