@@ -160,7 +160,9 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
         unidade.commit();
     } catch (const db::DbError& e) {
         c2.cancel();
-        if (!e.isKeyViolation()) throw;
+        // Taken meanwhile, or still held by a workstation that has just given it back and not
+        // yet let go of its lock: taken either way, for now.
+        if (!e.isKeyViolation() && !e.isRecordLocked()) throw;
         ui::information(kCodigoJaExiste);
         return false;
     }

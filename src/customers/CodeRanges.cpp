@@ -106,9 +106,13 @@ bool codeInUse(db::Database& database, int filial, qint64 codigo)
 {
     if (hasRow(database, "Clifor", filial, codigo)) return true;
     if (!hasRow(database, "Clifor2", filial, codigo)) return false;
+    // A workstation typing that customer holds its reservation: one look, without the lock's
+    // waits for a holder that has just died (the caller's unit keeps every other writer waiting).
+    const QString tabela = QStringLiteral("Clifor2");
+    if (!database.recordsHeldElsewhere({db::RecordLock::recordOf(tabela, {filial, codigo})}).isEmpty()) return true;
     db::RecordLock reserva;
     try {
-        reserva = database.lockRecord(QStringLiteral("Clifor2"), {filial, codigo});
+        reserva = database.lockRecord(tabela, {filial, codigo});
     } catch (const db::DbError& e) {
         if (e.isRecordLocked()) return true;  // a workstation is typing that customer
         throw;

@@ -48,7 +48,7 @@ TEST_F(CustomerWorkstationsTest, CancelledInsertsNeverGiveBackASavedCode)
     // Four workstations insert in one range, each saving or cancelling at random; each checks
     // that the dialog never offers a code it saved before.
     limites();
-    constexpr int kEstacoes = 4;
+    constexpr int kEstacoes = 8;
     constexpr int kCiclos = 25;
     const QString pasta = install.companyFolder("Plexon\\Emp1");
     QList<QStringList> argumentos;

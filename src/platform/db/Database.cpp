@@ -207,6 +207,7 @@ void Database::commitWrite()
     if (--depth_ == 0) {
         keptLocks_.clear();
         rollbackUndos_.clear();
+        tablesChangedInUnit_.clear();
     }
 }
 
@@ -220,7 +221,9 @@ void Database::rollbackWrite()
     rollbackOnly_ = false;
     engine_->rollbackQuietly();
     keptLocks_.clear();
-    tables_.clear();  // a table made inside the transaction is gone again
+    // A table made or changed inside the transaction is back as it was: read again when used.
+    if (!tablesChangedInUnit_.isEmpty()) statements_.clear();
+    for (const QString& key : std::exchange(tablesChangedInUnit_, {})) tables_.remove(key);
     for (const std::function<void()>& undo : std::exchange(rollbackUndos_, {})) {
         try {
             undo();
@@ -251,13 +254,43 @@ QSet<quint64> Database::recordsHeldElsewhere(const QSet<quint64>& records)
     return held;
 }
 
+namespace {
+
+// Whether a table read as `known` already has all that `wanted` asks for: its key, every field
+// with its type and size, every index. Then making sure of it again asks the engine nothing.
+bool covers(const TableDef& known, const TableDef& wanted)
+{
+    if (known.primaryKey != wanted.primaryKey) return false;
+    for (const FieldDef& f : wanted.fields) {
+        const FieldDef* k = known.findField(f.name);
+        if (!k || k->type != f.type || k->size != f.size) return false;
+    }
+    for (const IndexDef& i : wanted.indexes)
+        if (!known.findIndex(i.name)) return false;
+    return true;
+}
+
+}  // namespace
+
+void Database::forgetTablesOfEndedSession()
+{
+    if (engine_->session() == session_) return;
+    session_ = engine_->session();  // connected again: a process's own tables are gone
+    tables_.clear();
+}
+
 void Database::ensureTable(const TableDef& given)
 {
     const TableDef def = checkedTableDef(given);
     const QString key = def.name.toUpper();
+    forgetTablesOfEndedSession();
+    if (auto known = tables_.constFind(key); known != tables_.constEnd() && covers(known.value(), def)) return;
     // A changed table: the statements kept for reuse are prepared again ("SELECT *" has more
     // columns now, which the server refuses from a statement prepared before).
-    if (ensureTableSchema(*this, def)) statements_.clear();
+    if (ensureTableSchema(*this, def)) {
+        statements_.clear();
+        if (depth_ > 0) tablesChangedInUnit_.insert(key);
+    }
     TableDef merged = def;
     TableDef stored = storedTableDef(*engine_, def.name);
     for (const FieldDef& f : stored.fields)
@@ -268,10 +301,7 @@ void Database::ensureTable(const TableDef& given)
 const TableDef& Database::table(const QString& name)
 {
     const QString key = checkedTableName(name).toUpper();
-    if (engine_->session() != session_) {  // connected again: a process's own tables are gone
-        session_ = engine_->session();
-        tables_.clear();
-    }
+    forgetTablesOfEndedSession();
     auto it = tables_.constFind(key);
     if (it != tables_.constEnd()) return it.value();
     if (const TableDef* registered = findTableDef(name)) {

@@ -91,6 +91,7 @@ private:
     void beginWrite();
     void commitWrite();
     void rollbackWrite();
+    void forgetTablesOfEndedSession();
 
     QString folder_;
     QString connectionName_;
@@ -103,6 +104,7 @@ private:
     QHash<QString, std::shared_ptr<Statement>> statements_;
     QHash<QString, QStringList> namedTables_;  // the table names of an SQL text, by text
     QHash<QString, TableDef> tables_;  // by upper-case name
+    QSet<QString> tablesChangedInUnit_;  // of tables_, those made or changed in the open unit of work
     quint64 session_ = 0;              // the engine's session tables_ was read in
 };
 

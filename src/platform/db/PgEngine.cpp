@@ -264,14 +264,13 @@ protected:
         for (int i = 0; i < r.rows(); ++i) {
             const quint64 record = quint64(r.text(i, 0).toLongLong()) ^ salt_;
             if (!records.contains(record)) continue;
-            // Those of a program that has just died are still listed: asked as a lock is taken.
-            try {
-                take(record);
+            // Those of a program whose end the server has seen are still listed for a moment:
+            // asked once more, without the waits of a lock being taken (a caller looks while
+            // the others wait for its unit of work).
+            if (engine_->query("SELECT pg_try_advisory_lock($1)", {key(record)}).text(0, 0) == QLatin1String("t"))
                 drop(record);
-            } catch (const DbError& e) {
-                if (!e.isRecordLocked()) throw;
+            else
                 held.insert(record);
-            }
         }
         return held;
     }
