@@ -6,6 +6,7 @@
 #include "LongTexts.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 namespace plexon::test {
 namespace {
@@ -38,11 +39,12 @@ protected:
         alongaCampos("OrcaOfii", {"Descr_Prod", "Descr_Prod2", "Referencia"});
     }
 
-    // Lays out the document the form's item `documento` chooses, at the installation.
+    // Lays out the document the form's item `documento` chooses, at the installation, with the
+    // approver's name as long as its box takes (where the document has it).
     void confereDocumento(int instalacao, const QString& tipo, int codigo, int documento = -1)
     {
         watch.context = QStringLiteral("instalação %1").arg(instalacao);
-        imprime(instalacao, tipo, codigo, documento < 0 ? Escolha{} : item(documento));
+        imprime(instalacao, tipo, codigo, documento < 0 ? Escolha{} : item(documento, textoLongo(40)));
         EXPECT_EQ(previews, 1);
     }
 
@@ -63,6 +65,7 @@ TEST_F(LayoutCheckTest, NoTextOfAnyDocumentPrintsOverAnotherOrPastThePage)
         watch.context = QStringLiteral("instalação 191, filial ") + QLatin1String(filial);
         carta(QLatin1String(filial), [semGrupos](printouts::FirmPrintoutFrame& f) {
             if (semGrupos) f.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->click();
+            if (auto* material = f.findChild<QLineEdit*>(QStringLiteral("Edit1"))) material->setText(textoLongo(80));
         });
         EXPECT_EQ(previews, 1);
     }
