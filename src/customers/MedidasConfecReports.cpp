@@ -27,6 +27,8 @@ const char* const kEtapasSkate[] = {"Couro Corte ", "Modelagem", "Chanfrar", "Ra
                                     "Costura II", "Acab. Cost. II", "Prep. Acab. II", "Costura Final"};
 
 constexpr qreal kLargura = 190;
+constexpr qreal kAltura = 270;     // one ticket, one page
+constexpr qreal kTopoEtapas = 40;  // where the grid of stages starts
 constexpr qreal kLinhaEtapa = 6;
 
 using Consulta = std::shared_ptr<db::Query>;
@@ -135,7 +137,7 @@ std::unique_ptr<print::BandedReport> talao(const ClienteTalao& cliente, Peca pec
         return !q->eof();
     };
 
-    ReportBand& b = rel->band(BandKind::Detail, 270);
+    ReportBand& b = rel->band(BandKind::Detail, kAltura);
     b.pageBreakBefore = true;
     const bool jaqueta = peca == Peca::Jaqueta;
     rotulado(b, QStringLiteral("Talão :"), texto(q, "Numero"), 0, 0, 60, 18, 12);
@@ -158,16 +160,16 @@ std::unique_ptr<print::BandedReport> talao(const ClienteTalao& cliente, Peca pec
                         q->fieldByName(QStringLiteral("NOME_VENDE")).asString();
              },
              0, 19, kLargura, 20);
+    // The ticket is one page: colours and notes are fitted in their boxes.
     b.label(QStringLiteral("Cores :"), 0, 25, 20, 9, true);
-    b.richText(texto(q, "Cores"), 20, 25, 170, 9).name = QStringLiteral("Cores");
-    b.element(QStringLiteral("Cores")).box.setHeight(12);
+    b.wrappedText(texto(q, "Cores"), 20, 25, 170, kTopoEtapas - 1 - 25, 9).name = QStringLiteral("Cores");
 
     QList<const char*> lista;
     if (peca == Peca::Skate)
         for (const char* e : kEtapasSkate) lista << e;
     else
         for (const char* e : kEtapasCompletas) lista << e;
-    qreal y = etapas(b, lista, 40) + 3;
+    qreal y = etapas(b, lista, kTopoEtapas) + 3;
 
     const QString imagem = jaqueta ? kImagemJaqueta : kImagemCalca;
     if (peca == Peca::Skate) {
@@ -177,7 +179,7 @@ std::unique_ptr<print::BandedReport> talao(const ClienteTalao& cliente, Peca pec
             rotulado(b, QString::fromUtf8(kWearerMeasurements[i].caption) + QStringLiteral(" :"),
                      numero(q, kWearerMeasurements[i].field), i * 64, y, 60, 20, 8);
         b.label(QStringLiteral("Observações :"), 0, y + 6, 30, 9, true);
-        b.richText(texto(q, "ObsCalca"), 30, y + 6, 160, 9);
+        b.wrappedText(texto(q, "ObsCalca"), 30, y + 6, 160, kAltura - 2 - (y + 6), 9);
         return rel;
     }
     if (jaqueta) {
@@ -190,12 +192,12 @@ std::unique_ptr<print::BandedReport> talao(const ClienteTalao& cliente, Peca pec
     }
     y += 7;
     b.label(QStringLiteral("Observações :"), 0, y, 30, 9, true);
-    b.richText(texto(q, jaqueta ? "ObsJaqueta" : "ObsCalca"), 0, y + 5, 120, 9);
+    b.wrappedText(texto(q, jaqueta ? "ObsJaqueta" : "ObsCalca"), 0, y + 5, 120, kAltura - 2 - (y + 5), 9);
     // A missing picture leaves its area empty.
     const QString arquivo = os::Paths::installFile(imagem);
     QImage figura;
     if (QFileInfo::exists(arquivo)) figura.load(arquivo);
-    b.picture(figura, 125, y, 65, 270 - y - 2).name = QStringLiteral("Imagem");
+    b.picture(figura, 125, y, 65, kAltura - 2 - y).name = QStringLiteral("Imagem");
     return rel;
 }
 

@@ -208,11 +208,8 @@ qreal assistHeading(ReportBand& b, const Sources& s, bool grows)
                       24, 2 * kLine);
     } else {
         caption(b, QStringLiteral("Observações: "), 0, 56, 24);
-        ReportElement& obs = b.field(
-            [s] { return text(s->tbOrca, "Observacoes").replace(QLatin1Char('\n'), QLatin1Char(' ')); }, 24, 56,
-            kWidth - 24, 9);
-        obs.wordWrap = true;
-        obs.box.setHeight(2 * kLine);
+        b.wrappedText([s] { return text(s->tbOrca, "Observacoes").replace(QLatin1Char('\n'), QLatin1Char(' ')); }, 24,
+                      56, kWidth - 24, 2 * kLine, 9);
     }
     captioned(b, QStringLiteral("Solicitante: "), fieldOf(s->tbOrca, QStringLiteral("NomeCondut")), 0, 56 + 2 * kLine,
               kWidth, 22);

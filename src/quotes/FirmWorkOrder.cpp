@@ -101,9 +101,7 @@ void par(ReportBand& b, const QString& rotulo, const QString& valor, qreal x, qr
 // form stays one page; returns where the next line goes.
 qreal memo(ReportBand& b, const QString& valor, qreal x, qreal y, qreal largura, int linhas)
 {
-    ReportElement& e = b.label(valor, x, y, largura, kPontos);
-    e.wordWrap = true;
-    e.box.setHeight(linhas * kLinhaMemo);
+    b.wrappedText([valor] { return valor; }, x, y, largura, linhas * kLinhaMemo, kPontos);
     return y + linhas * kLinhaMemo + 1;
 }
 

@@ -1,6 +1,7 @@
 #include "quotes/QuoteReports.h"
 
 #include "core/Currency.h"
+#include "core/Text.h"
 #include "foundation/ReportBlocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -456,9 +457,10 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
     cab.field([&d] { return ruaFilial(*d.TFilial, QStringLiteral(" - ")); }, 0, 13, kLarguraRelatorio);
     cab.field(
         [&f] {
-            const QString cep = t(f, QStringLiteral("FIL_CEP"));
-            QString s = cep.left(5) + QStringLiteral("-") + cep.mid(5, 3) + QStringLiteral(" - ") +
-                        t(f, QStringLiteral("FIL_CIDADE")) + QStringLiteral(" - ") + t(f, QStringLiteral("FIL_ESTADO"));
+            // An empty CEP prints nothing, not its dash.
+            const QString cep = core::CepFormatado(t(f, QStringLiteral("FIL_CEP")));
+            QString s = (cep.isEmpty() ? QString() : cep + QStringLiteral(" - ")) + t(f, QStringLiteral("FIL_CIDADE")) +
+                        QStringLiteral(" - ") + t(f, QStringLiteral("FIL_ESTADO"));
             const QString fone = t(f, QStringLiteral("FIL_FONE"));
             if (!fone.isEmpty()) s += QStringLiteral(" - Fone: ") + fone;
             return s;

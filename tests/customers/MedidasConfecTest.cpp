@@ -1,5 +1,7 @@
 // The garment measurement sheets: colour lines, the sheet in edit from the start, and the three
 // production tickets, one page per sheet.
+#include "LayoutCheck.h"
+#include "LongTexts.h"
 #include "RegisterFixture.h"
 
 #include "PdfText.h"
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QPlainTextEdit>
 
+#include <span>
 #include <vector>
 
 using namespace plexon;
@@ -196,6 +199,31 @@ TEST_F(MedidasConfecTest, ThreeSheetsPrintThreeTicketsOfEachKind)
             EXPECT_FALSE(texto.contains("Revisão")) << "the skate ticket has its own stages";
         }
     }
+}
+
+// The three tickets with the texts real firms type: names, models and references as long as
+// their fields, colours and notes of ten lines, every measurement in the thousands.
+TEST_F(MedidasConfecTest, NoTextOfAnyTicketPrintsOverAnotherOrPastThePage)
+{
+    for (int numero = 1; numero <= 3; ++numero) folha(numero, 2147483647, "S");
+    test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 2147483647}, {"NOME_VENDE", "X"}});
+    test::alongaCampos("VENDEDOR", {"NOME_VENDE"});
+    test::alongaCampos("Clifor_MedidasConfec", {"Jqt_Modelo", "Jqt_Referencia", "Calca_Modelo", "Calca_Referencia", "Cores",
+                                                "ObsCalca", "ObsJaqueta"});
+    QStringList medidas;
+    for (const auto& lista : {std::span<const GarmentMeasurement>(kJacketMeasurements),
+                              std::span<const GarmentMeasurement>(kTrousersMeasurements),
+                              std::span<const GarmentMeasurement>(kWearerMeasurements)})
+        for (const GarmentMeasurement& m : lista) medidas << QLatin1String(m.field) + QStringLiteral(" = 1234.5");
+    db::Query(db::aliases::kBrixel, QStringLiteral("UPDATE Clifor_MedidasConfec SET ") + medidas.join(", ")).execSql();
+    const QString nome = test::textoLongo(db::findTableDef(QStringLiteral("Clifor"))->findField(QStringLiteral("NOME"))->size);
+    QStringList falhas;
+    for (auto* talao : {&Rl_RepJaqueta, &Rl_RepCalca, &Rl_Skate}) {
+        auto rel = talao({1, 5, nome});
+        EXPECT_EQ(rel->layout(), 3) << rel->title().toStdString();
+        falhas << test::layoutFaults(*rel, rel->title());
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 
 TEST_F(MedidasConfecTest, ATicketPrintsTheSheetAsTheFormShowsItBeforeItIsSaved)

@@ -5,6 +5,9 @@
 #include "LettersFixture.h"
 #include "LongTexts.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+
 namespace plexon::test {
 namespace {
 
@@ -36,11 +39,12 @@ protected:
         alongaCampos("OrcaOfii", {"Descr_Prod", "Descr_Prod2", "Referencia"});
     }
 
-    // Lays out the document the form's item `documento` chooses, at the installation.
+    // Lays out the document the form's item `documento` chooses, at the installation, with the
+    // approver's name as long as its box takes (where the document has it).
     void confereDocumento(int instalacao, const QString& tipo, int codigo, int documento = -1)
     {
         watch.context = QStringLiteral("instalação %1").arg(instalacao);
-        imprime(instalacao, tipo, codigo, documento < 0 ? Escolha{} : item(documento));
+        imprime(instalacao, tipo, codigo, documento < 0 ? Escolha{} : item(documento, textoLongo(40)));
         EXPECT_EQ(previews, 1);
     }
 
@@ -52,13 +56,44 @@ TEST_F(LayoutCheckTest, NoTextOfAnyDocumentPrintsOverAnotherOrPastThePage)
     for (int documento = 0; documento < 8; ++documento) confereDocumento(7, "Osv", 16, documento);
     for (int documento = 0; documento < 6; ++documento) confereDocumento(8, "Osv", 16, documento);
     for (int documento = 0; documento < 3; ++documento) confereDocumento(302, "Osv", 16, documento);
+    // The production order with all it can show: the sales order's number and its purpose ticked.
+    executa("UPDATE OrcaOfic SET Num_Pdcp = 2147483647, Origem = 'PED' WHERE Codigo = 15");
     confereDocumento(207, "Orc", 15);
-    for (const QString& filial : {QStringLiteral("MATRIZ"), QStringLiteral("DALVO-TEC FILIAL")}) {
-        watch.context = QStringLiteral("instalação 191, filial ") + filial;
-        carta(filial);
+    // The first letter with its product groups ("Imprimir Grupos..." ticked at first) and without.
+    const std::pair<const char*, bool> cartas[] = {{"MATRIZ", false}, {"MATRIZ", true}, {"DALVO-TEC FILIAL", false}};
+    for (const auto& [filial, semGrupos] : cartas) {
+        watch.context = QStringLiteral("instalação 191, filial ") + QLatin1String(filial);
+        carta(QLatin1String(filial), [semGrupos](printouts::FirmPrintoutFrame& f) {
+            if (semGrupos) f.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->click();
+            if (auto* material = f.findChild<QLineEdit*>(QStringLiteral("Edit1"))) material->setText(textoLongo(80));
+        });
         EXPECT_EQ(previews, 1);
     }
     EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
+    const QStringList documentos{
+        "instalação 7: Comprovante de Entrega",
+        "instalação 7: Ficha de Assistência Técnica",
+        "instalação 7: Ficha Ass. Técnica Completa",
+        "instalação 7: Ficha de Conserto",
+        "instalação 7: Ficha de Conserto Completa",
+        "instalação 7: Orçamento",
+        "instalação 7: Ordem de Serviço",
+        "instalação 7: Requisição de Materiais",
+        "instalação 8: Ordem Serviço Oficina",
+        "instalação 8: Ordem Serviço Cliente",
+        "instalação 8: Ficha de Serviço",
+        "instalação 8: Entrada para Conserto",
+        "instalação 8: Orçamento",  // simple
+        "instalação 8: Orçamento",  // detailed
+        "instalação 302: Ordem de Serviço",
+        "instalação 302: Resumo Serviços/Deslocamentos",
+        "instalação 302: Orçamento",
+        "instalação 207: Ordem de Produção",
+        "instalação 191, filial MATRIZ: Orçamento",
+        "instalação 191, filial MATRIZ: Orçamento",
+        "instalação 191, filial DALVO-TEC FILIAL: Orçamento",
+    };
+    EXPECT_EQ(watch.documents, documentos);
 }
 
 // A long memo prints every line and what follows it comes after its last line; the blank

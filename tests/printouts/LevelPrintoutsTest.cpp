@@ -292,9 +292,15 @@ TEST_F(LevelPrintoutsTest, NoTextOfAnyDocumentPrintsOverAnotherOrPastThePage)
         watch.context = QLatin1String(formulario);
         imprime(instalacao, orcamento({"CheckBox1", "CheckBox3"}, memoLongo()));
         EXPECT_EQ(previews, 1);
+        imprime(instalacao, orcamento({"CheckBox2", "CheckBox4"}, memoLongo()));
+        EXPECT_EQ(previews, 1);
         imprime(instalacao, fichaDeProducao());
         EXPECT_EQ(previews, 1);
     }
+    watch.context = QStringLiteral("TfoEmiteOrcamentoMarquel, itens iguais juntos");
+    imprime(224, orcamento({"CheckBox1", "CheckBox3", "CheckBox5"}, memoLongo()));
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(watch.documents.size(), 3 * std::size(kMembros) + 1);
     EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -2,6 +2,8 @@
 // order, the service address, the page read back from PDF, and the preview entry point.
 #include "PrintoutFixture.h"
 
+#include "LayoutCheck.h"
+#include "LongTexts.h"
 #include "PdfText.h"
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportOutput.h"
@@ -260,6 +262,30 @@ TEST_F(FirmWorkOrderTest, LongTextsStayOnOnePage)
     const QString texto = pdfDe(*dados);
     EXPECT_TRUE(texto.contains("Materiais Utilizados :"));
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+}
+
+// The form with the texts real firms type: names and addresses as long as their fields, memos
+// of ten lines. No two texts overlap and none passes the page.
+TEST_F(FirmWorkOrderTest, NoTextPrintsOverAnotherOrPastThePage)
+{
+    ordemCompleta();
+    alongaCampos("Clifor", {"NOME", "ENDERECO", "COMPLEMENTO", "BAIRRO", "CIDADE", "TELEFONE1", "TELEFONE2"});
+    alongaCampos("Endereco", {"Endereco", "Complemento", "Bairro", "Cidade", "Fone1", "Fone2"});
+    alongaCampos("OrcaOfic", {"NomeCondut", "ModeloEquip", "Serie_Equipto", "AnoFabricEquip", "TempoInstalacaoEquip",
+                              "Iluminacao", "Observacao", "ServSolic", "ServExec"});
+    alongaCampos("Compress", {"Descricao"});
+    alongaCampos("Marcas", {"Descricao"});
+    core::contexto().NomeFilial = textoLongo(db::findTableDef(QStringLiteral("Filial"))->findField(QStringLiteral("NOME"))->size);
+    for (const int vistoriador : {0, 2}) {
+        SCOPED_TRACE(vistoriador);
+        executa(QStringLiteral("UPDATE OrcaOfic SET Vistoriador = ? WHERE Codigo = 37"), {vistoriador});
+        const auto dados = quotes::LeOrdemServicoFirma({1, "Con", 37});
+        ASSERT_TRUE(dados.has_value());
+        auto relatorio = quotes::CriaOrdemServicoFirma(*dados);
+        EXPECT_EQ(relatorio->layout(), 1);
+        const QStringList falhas = layoutFaults(*relatorio, relatorio->title());
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    }
 }
 
 TEST_F(FirmWorkOrderTest, PrintingPreviewsTheFormOrSaysTheDocumentIsGone)

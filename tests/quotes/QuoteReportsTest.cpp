@@ -133,5 +133,24 @@ TEST_F(QuoteReportsTest, EmptyItemQueryHidesTheColumnsAndTotalOfThePlainQuote)
     EXPECT_FALSE(texto.contains("Total:"));
 }
 
+// The plain quote's branch CEP line: the CEP masked as everywhere else, and nothing of it
+// (no stray dashes) when the branch has none.
+TEST_F(QuoteReportsTest, ThePlainQuotePrintsTheBranchCepMaskedOrNothingForAnEmptyOne)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"89010000", "89010-000 - BLUMENAU - SC - Fone: 4733221100"},
+        {"8901", "8901 - BLUMENAU - SC - Fone: 4733221100"},  // incomplete: as typed
+        {"", "BLUMENAU - SC - Fone: 4733221100"},
+    };
+    for (const auto& [cep, linha] : casos) {
+        SCOPED_TRACE(cep);
+        executa(QStringLiteral("UPDATE Filial SET FIL_CEP = ?"), {QString::fromLatin1(cep)});
+        auto relatorio = quotes::criaRelatorio(RelatorioEditor::OrcamentoPadrao, dados("Orc", 15));
+        relatorio->layout();
+        const QStringList textos = relatorio->pageTexts(0);
+        EXPECT_TRUE(textos.contains(QLatin1String(linha))) << textos.join('|').toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace plexon::test

@@ -1,6 +1,8 @@
 // The appointment report: the bookings of a range of specialists grouped by specialist in
 // appointment order, the two periods, the messages on the specialist boxes, and its page read
 // back from the preview's PDF.
+#include "LayoutCheck.h"
+#include "LongTexts.h"
 #include "ServiceReportFixture.h"
 
 #include "services/RelAgendaConsultas.h"
@@ -96,6 +98,24 @@ TEST_F(RelAgendaConsultasTest, AllSpecialistsMatchTheGoldenText)
     const QString texto = imprime(1, 3);
     EXPECT_EQ(previews, 1);
     comparaComGolden(texto, QStringLiteral("RelAgendaConsultas.txt"));
+}
+
+// The report with the texts real firms type: the branch, specialists, specialities and
+// customers named as long as their fields, 200 bookings over several pages.
+TEST_F(RelAgendaConsultasTest, NoTextPrintsOverAnotherOrPastThePage)
+{
+    for (int n = 0; n < 200; ++n)
+        marcacao(1000 + n, 1 + n % 3, 5 + n % 2, QDate(2024, 3, 1 + n % 20), QDate(2024, 3, 1 + n % 20),
+                 QTime(8 + n % 10, n % 60));
+    alongaCampos("Clifor", {"NOME"});
+    alongaCampos("Resptec", {"Nome", "Qualificacao"});
+    core::contexto().NomeFilial = textoLongo(db::findTableDef(QStringLiteral("Filial"))->findField(QStringLiteral("NOME"))->size);
+    LayoutWatch watch;
+    abre();
+    EXPECT_TRUE(imprime(1, 3).contains(QStringLiteral("Pág. 3")));
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(watch.documents, QStringList{QStringLiteral("Agenda de Marcação de Consultas")});
+    EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(RelAgendaConsultasTest, TheSpecialistsAndPeriodsChooseTheBookingsInAppointmentOrder)

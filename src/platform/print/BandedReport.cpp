@@ -216,6 +216,17 @@ ReportElement& ReportBand::richText(std::function<QString()> value, qreal x, qre
     return e;
 }
 
+ReportElement& ReportBand::wrappedText(std::function<QString()> value, qreal x, qreal y, qreal w, qreal h,
+                                       qreal points)
+{
+    // A memo typed on Windows ends its lines in CR LF; only LF breaks a line here.
+    auto lines = [value = std::move(value)] { return value().replace(QLatin1String("\r\n"), QLatin1String("\n")); };
+    ReportElement& e = field(std::move(lines), x, y, w, points);
+    e.wordWrap = true;
+    e.box.setHeight(h);
+    return e;
+}
+
 ReportElement& ReportBand::pageNumber(const QString& format, qreal x, qreal y, qreal w, qreal points)
 {
     ReportElement& e = label(format, x, y, w, points);

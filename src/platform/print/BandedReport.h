@@ -69,6 +69,8 @@ struct ReportBand {
     ReportElement& frame(qreal x, qreal y, qreal w, qreal h);
     ReportElement& picture(const QImage& image, qreal x, qreal y, qreal w, qreal h);
     ReportElement& richText(std::function<QString()> value, qreal x, qreal y, qreal w, qreal points = 10);
+    // A text wrapped in a box of fixed height (its lines kept), fitted in it when it needs more.
+    ReportElement& wrappedText(std::function<QString()> value, qreal x, qreal y, qreal w, qreal h, qreal points = 10);
     ReportElement& pageNumber(const QString& format, qreal x, qreal y, qreal w, qreal points = 8);
 
     // The element of that name; throws std::out_of_range when there is none.
