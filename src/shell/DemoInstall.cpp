@@ -294,7 +294,7 @@ bool CriaInstalacaoDemo(int instalacao)
     insere(pasta, QStringLiteral("LIMITCOD"), faixas);
     insereEstadosDemo(pasta);
 
-    // A few customers with open and closed documents, and the open-orders panel on at start.
+    // A few customers with open and closed documents.
     const QList<QVariantMap> clientes{limite(cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("11444777000161"),
                            QStringLiteral("CENTRO"), QStringLiteral("19"), QStringLiteral("32311111"),
                            QStringLiteral("compras@saojorge.com.br")),
@@ -447,12 +447,18 @@ bool CriaInstalacaoDemo(int instalacao)
     completaOrdensServicoDemo(pasta);
     insereHistoricoEstoqueDemo(pasta, instalacao);
     foundation::registerParametrosEmpresaTable();
+    // The open-orders panel on at start, and Brazil proposed as a new customer's country.
     insere(pasta, QStringLiteral("ParametrosEmpresa"),
-           {{"Filial", 1},
-            {"CodParametro", 1},
-            {"NomeParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
-            {"DescParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
-            {"ValorBoolean", true}});
+           {{{"Filial", 1},
+             {"CodParametro", 1},
+             {"NomeParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
+             {"DescParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
+             {"ValorBoolean", true}},
+            {{"Filial", 1},
+             {"CodParametro", 2},
+             {"NomeParametro", QStringLiteral("CodPaisPadraoCadClifor")},
+             {"DescParametro", QStringLiteral("CodPaisPadraoCadClifor")},
+             {"ValorStr", QStringLiteral("1058")}}});
 
     // The company row last: a half-made install is created again at the next start.
     insere(pastaInstalacao, QStringLiteral("Empresa"),

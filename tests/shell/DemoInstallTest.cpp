@@ -249,7 +249,8 @@ TEST_P(DemoInstallationTest, TheRegistersFindEveryListTheyOffer)
 }
 
 // Installation 7 copies a saved customer into its sibling company's folder: the first customer
-// saved there says nothing and is in both folders.
+// saved there, typed as a newcomer types one (the country as proposed), says nothing and is in
+// both folders.
 TEST_F(DemoInstallationTest, ACustomerSavedAtSevenIsCopiedWithoutAWord)
 {
     entra(7);
@@ -264,12 +265,20 @@ TEST_F(DemoInstallationTest, ACustomerSavedAtSevenIsCopiedWithoutAWord)
     respostas = {"4"};
     f->findChild<QPushButton*>("BotaoIncluir")->click();
     ASSERT_EQ(f->ModoDocumento, "I") << mensagens.join('|').toStdString();
-    f->findChild<QLineEdit*>("EdNome")->setText("OFICINA NOVA LTDA");
-    f->findChild<QLineEdit*>("EdEstado")->setText("SP");
-    f->findChild<QLineEdit*>("edCodPais")->setText("1058");
+    QApplication::setActiveWindow(f);
+    const auto digita = [f](const char* caixa, const char* texto) {
+        auto* e = f->findChild<QLineEdit*>(caixa);
+        ASSERT_NE(e, nullptr) << caixa;
+        e->setFocus();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    digita("EdNome", "OFICINA NOVA LTDA");
+    digita("EdEstado", "SP");
+    EXPECT_EQ(f->findChild<QLineEdit*>("edCodPais")->text(), "1058");
     f->findChild<QPushButton*>("BotaoGravar")->click();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 4"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 4 AND Cod_Pais = '1058'"), 1);
     const data::CompanyFolder irma = data::driveFolder("Brixel\\Filial");
     ASSERT_TRUE(irma);
     db::Query copiado(irma.folder, "SELECT NOME FROM Clifor WHERE Cod_Clifor = 4");
