@@ -10,6 +10,7 @@
 #include "products/PriceSheet.h"
 #include "products/ProductRegisterTables.h"
 #include "quotes/LevelEditorTables.h"
+#include "quotes/LevelTree.h"
 #include "services/ServiceRegisterTables.h"
 #include "shell/DemoRows.h"
 #include "shell/DemoServiceOrders.h"
@@ -116,6 +117,17 @@ QVariantMap linhaNiveis(int item, std::array<int, 3> niveis, const QString& desc
             {"PrecoUniBru", preco},
             {"PrecoUniLiq", preco},
             {"TotalItem", quantidade * preco}};
+}
+
+// The document's total as the level editor totals its tree.
+void totalizaOrcamentoNiveis(const QString& pasta, const quotes::DocumentKey& documento)
+{
+    db::Table t(pasta, QStringLiteral("OrcaOfic"));
+    t.open();
+    if (!t.findKey({documento.filial, documento.tipo, documento.codigo})) return;
+    t.edit();
+    t.setValue(QStringLiteral("ValorTotal"), quotes::TotalizaNiveis(t.database(), documento).total().toDouble());
+    t.post();
 }
 
 // A quote ("Orc") or service order ("Osv") entered `entrada` days ago; `previsao` days from
@@ -409,7 +421,6 @@ bool CriaInstalacaoDemo(int instalacao)
     inserePlanilhaPrecosDemo(pasta, instalacao);
     insereListasProdutoDemo(pasta);
     QVariantMap orcamento1 = documento(QStringLiteral("Orc"), 1, 1, 2, 5, QStringLiteral("A"));
-    orcamento1.insert(QStringLiteral("ValorTotal"), 1580.0);
     orcamento1.insert(QStringLiteral("TipoSeg"), QStringLiteral("10 DIAS ÚTEIS"));
     orcamento1.insert(QStringLiteral("NomeCondut"), QStringLiteral("ROBERTO"));
     orcamento1.insert(QStringLiteral("Vct_Codigo"), 2);
@@ -435,15 +446,17 @@ bool CriaInstalacaoDemo(int instalacao)
             documento(QStringLiteral("Osv"), 3, 1, 10, -3, QString()),
             documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E")),
             ordem4});
-    // Quote 1 drawn up in the level editor: a group, its subgroups and their items.
+    // Quote 1 drawn up in the level editor: a group heading, its subgroups priced at what their
+    // items add up to, and the items, which detail a subgroup and do not count in the total.
     insere(pasta, QStringLiteral("OrcaOfii"),
-           QList<QVariantMap>{linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 1580),
-            linhaNiveis(2, {1, 1, 0}, QStringLiteral("PEÇAS"), 1, 1100),
+           QList<QVariantMap>{linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 0),
+            linhaNiveis(2, {1, 1, 0}, QStringLiteral("PEÇAS"), 1, 207.3),
             linhaNiveis(3, {1, 1, 1}, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 101, QStringLiteral("FILTRO DE AR E OLEO")),
             linhaNiveis(4, {1, 1, 2}, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 102),
             linhaNiveis(5, {1, 2, 0}, QStringLiteral("SERVIÇOS"), 1, 480),
             linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901)}
            + itensOrdensServicoDemo());
+    totalizaOrcamentoNiveis(pasta, {1, quotes::kTipoOrcamento, 1});
     completaOrdensServicoDemo(pasta);
     insereHistoricoEstoqueDemo(pasta, instalacao);
     foundation::registerParametrosEmpresaTable();

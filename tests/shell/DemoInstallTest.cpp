@@ -10,6 +10,7 @@
 #include "data/SaldoFisicoMes.h"
 #include "platform/os/Clock.h"
 #include "products/CadProduto.h"
+#include "quotes/LevelTree.h"
 #include "quotes/TripCalculations.h"
 #include "platform/db/Query.h"
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
@@ -221,6 +222,25 @@ TEST_P(DemoInstallationTest, ServiceOrdersCarryWhatTheEditorComputes)
     }
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 C WHERE C.TotalKm <> (SELECT SUM(D.QuantKm) FROM OrcaDesloc D"
                     " WHERE D.Filial = C.Filial AND D.Tipo = C.Tipo AND D.Codigo = C.Codigo)"),
+              0);
+}
+
+// The level editor's quote keeps the total the editor gives it at the next row saved: only group
+// and subgroup rows count, and each subgroup is priced at what its items add up to.
+TEST_F(DemoInstallationTest, TheLevelQuoteHasTheTotalItsEditorComputes)
+{
+    entra(81);
+    const quotes::DocumentKey orcamento{1, quotes::kTipoOrcamento, 1};
+    db::Query cabecalho(db::aliases::kBrixel, "SELECT ValorTotal FROM OrcaOfic WHERE Filial = 1 AND Tipo = 'Orc'"
+                                              " AND Codigo = 1");
+    cabecalho.open();
+    const double total = quotes::TotalizaNiveis(db::Database::at(db::aliases::kBrixel), orcamento).total().toDouble();
+    EXPECT_GT(total, 0);
+    EXPECT_DOUBLE_EQ(cabecalho.field(0).asFloat(), total);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii S WHERE S.Filial = 1 AND S.Tipo = 'Orc' AND S.NumOrca = 1"
+                    " AND S.Nivel2 > 0 AND S.Nivel3 = 0 AND ABS(S.TotalItem - (SELECT SUM(I.TotalItem) FROM OrcaOfii I"
+                    " WHERE I.Filial = S.Filial AND I.Tipo = S.Tipo AND I.NumOrca = S.NumOrca AND I.Nivel1 = S.Nivel1"
+                    " AND I.Nivel2 = S.Nivel2 AND I.Nivel3 > 0)) > 0.001"),
               0);
 }
 
