@@ -13,6 +13,7 @@
 #include "quotes/LevelTree.h"
 #include "services/ServiceRegisterTables.h"
 #include "shell/DemoRows.h"
+#include "shell/FormulariosMenu.h"
 #include "shell/DemoServiceOrders.h"
 #include "shell/DemoStock.h"
 
@@ -446,17 +447,24 @@ bool CriaInstalacaoDemo(int instalacao)
             documento(QStringLiteral("Osv"), 3, 1, 10, -3, QString()),
             documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E")),
             ordem4});
-    // Quote 1 drawn up in the level editor: a group heading, its subgroups priced at what their
-    // items add up to, and the items, which detail a subgroup and do not count in the total.
-    insere(pasta, QStringLiteral("OrcaOfii"),
-           QList<QVariantMap>{linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 0),
-            linhaNiveis(2, {1, 1, 0}, QStringLiteral("PEÇAS"), 1, 207.3),
-            linhaNiveis(3, {1, 1, 1}, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 101, QStringLiteral("FILTRO DE AR E OLEO")),
-            linhaNiveis(4, {1, 1, 2}, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 102),
-            linhaNiveis(5, {1, 2, 0}, QStringLiteral("SERVIÇOS"), 1, 480),
-            linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901)}
-           + itensOrdensServicoDemo());
-    totalizaOrcamentoNiveis(pasta, {1, quotes::kTipoOrcamento, 1});
+    // Quote 1 as the installation's editor keeps it. In the level editor: a group heading, its
+    // subgroups priced at what their items add up to, and the items, which detail a subgroup and
+    // do not count in the total; in the others, a flat list of items.
+    const bool porNiveis = ClasseEditorOrcamento(instalacao, {}) == kCadOrcamentosPorNiveis;
+    const QList<QVariantMap> orcamento1Itens =
+        porNiveis ? QList<QVariantMap>{linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 0),
+                                       linhaNiveis(2, {1, 1, 0}, QStringLiteral("PEÇAS"), 1, 207.3),
+                                       linhaNiveis(3, {1, 1, 1}, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 101,
+                                                   QStringLiteral("FILTRO DE AR E OLEO")),
+                                       linhaNiveis(4, {1, 1, 2}, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 102),
+                                       linhaNiveis(5, {1, 2, 0}, QStringLiteral("SERVIÇOS"), 1, 480),
+                                       linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901)}
+                  : itensOrcamentoDemo();
+    insere(pasta, QStringLiteral("OrcaOfii"), orcamento1Itens + itensOrdensServicoDemo());
+    if (porNiveis)
+        totalizaOrcamentoNiveis(pasta, {1, quotes::kTipoOrcamento, 1});
+    else
+        totalizaItensDemo(pasta, quotes::kTipoOrcamento, 1);
     completaOrdensServicoDemo(pasta);
     insereHistoricoEstoqueDemo(pasta, instalacao);
     foundation::registerParametrosEmpresaTable();

@@ -194,20 +194,26 @@ TEST_P(DemoInstallationTest, EveryPartsStockAgreesWithItsBalancesAndItsInvoices)
 TEST_P(DemoInstallationTest, ServiceOrdersCarryWhatTheEditorComputes)
 {
     entra(GetParam());
-    // Parts and labour add up to the total, as the items do.
+    // Parts and labour add up to the total, as the items do: the service orders' and, where the
+    // main editor keeps it, the quote's (the level editor's quote has a test of its own).
+    const bool porNiveis = GetParam() == 81;
     db::Query ordens(db::aliases::kBrixel,
-                     "SELECT O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal, SUM(I.TotalItem) FROM OrcaOfic O"
-                     " JOIN OrcaOfii I ON I.Filial = O.Filial AND I.Tipo = O.Tipo AND I.NumOrca = O.Codigo"
-                     " WHERE O.Filial = 1 AND O.Tipo = 'Osv' GROUP BY O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal");
+                     QStringLiteral("SELECT O.Tipo, O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal, SUM(I.TotalItem)"
+                                    " FROM OrcaOfic O JOIN OrcaOfii I ON I.Filial = O.Filial AND I.Tipo = O.Tipo"
+                                    " AND I.NumOrca = O.Codigo WHERE O.Filial = 1 AND O.Tipo IN (%1)"
+                                    " GROUP BY O.Tipo, O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal")
+                         .arg(porNiveis ? QStringLiteral("'Osv'") : QStringLiteral("'Osv', 'Orc'")));
     ordens.open();
     ASSERT_FALSE(ordens.isEmpty());
-    for (ordens.first(); !ordens.eof(); ordens.next()) {
-        SCOPED_TRACE(ordens.field(0).asInteger());
-        EXPECT_GT(ordens.field(1).asFloat(), 0);
+    int documentos = 0;
+    for (ordens.first(); !ordens.eof(); ordens.next(), ++documentos) {
+        SCOPED_TRACE((ordens.field(0).asString() + QString::number(ordens.field(1).asInteger())).toStdString());
         EXPECT_GT(ordens.field(2).asFloat(), 0);
-        EXPECT_NEAR(ordens.field(1).asFloat() + ordens.field(2).asFloat(), ordens.field(3).asFloat(), 0.001);
-        EXPECT_NEAR(ordens.field(4).asFloat(), ordens.field(3).asFloat(), 0.001);
+        EXPECT_GT(ordens.field(3).asFloat(), 0);
+        EXPECT_NEAR(ordens.field(2).asFloat() + ordens.field(3).asFloat(), ordens.field(4).asFloat(), 0.001);
+        EXPECT_NEAR(ordens.field(5).asFloat(), ordens.field(4).asFloat(), 0.001);
     }
+    EXPECT_EQ(documentos, porNiveis ? 2 : 3);
     // Every trip has the hours the trip page computes from its clock readings, and the order the
     // trips' sums.
     db::Query viagens(db::aliases::kBrixel, "SELECT HrSaiEmp, HrCheEmp, HrCheCli, HrSaiCli, HrIniAlmoco, HrFimAlmoco,"
