@@ -1,5 +1,6 @@
 #include "shell/DemoInstall.h"
 
+#include "data/LimitCod.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "foundation/TabelasAcesso.h"
 #include "platform/db/Database.h"
@@ -79,6 +80,7 @@ QVariantMap produto(int codigo, const QString& nome, const QString& unidade, dou
             {"SIT_TRIBUT", QStringLiteral("0")},
             {"TipoItemSped", servico ? QStringLiteral("09") : QStringLiteral("00")},
             {"CLAS_FISC", servico ? QString() : QStringLiteral("84219999")},
+            {"Cod_For1", servico ? QVariant() : QVariant(kFornecedorDemo)},
             {"GRADE", grade ? QStringLiteral("1") : QStringLiteral("0")}};
 }
 
@@ -295,7 +297,7 @@ bool CriaInstalacaoDemo(int instalacao)
     const struct {
         const char* tipo;
         int inicial, final, ultimo;
-    } kFaixas[] = {{"Cli", 1, 49999, 3},          {"Ven", 50000, 50999, kVendedorDemo}, {"For", 60000, 79999, 60000},
+    } kFaixas[] = {{"Cli", 1, 49999, 3},          {"Ven", 50000, 50999, kVendedorDemo}, {"For", 60000, 79999, kFornecedorDemo},
                    {"Ban", 81000, 81999, 81000}, {"Tra", 80000, 80999, 80000},        {"Out", 90000, 99999, 90000},
                    {"Div", 82000, 89999, 82000}};
     for (const auto& f : kFaixas) {
@@ -317,8 +319,16 @@ bool CriaInstalacaoDemo(int instalacao)
             cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("12345678000195"),
                     QStringLiteral("JARDIM CHAPADÃO"), QStringLiteral("19"), QStringLiteral("32422222"),
                     QStringLiteral("frota@rodovale.com.br"))};
-    insere(pasta, QStringLiteral("Clifor"), clientes);
-    if (instalacao == kInstalacaoComFilial) insereFilialIrma(clientes);
+    // The parts' supplier, a supplier by its code's range.
+    QVariantMap fornecedor = cliente(kFornecedorDemo, QStringLiteral("DISTRIBUIDORA DE PEÇAS CAMPINAS LTDA"),
+                                     QStringLiteral("45987123000104"), QStringLiteral("VILA INDUSTRIAL"),
+                                     QStringLiteral("19"), QStringLiteral("32550000"),
+                                     QStringLiteral("vendas@distcampinas.com.br"));
+    fornecedor.insert(QStringLiteral("Tipo"), data::Fornecedores);
+    fornecedor.remove(QStringLiteral("Cod_Vend1"));
+    const QList<QVariantMap> cadastros = clientes + QList<QVariantMap>{fornecedor};
+    insere(pasta, QStringLiteral("Clifor"), cadastros);
+    if (instalacao == kInstalacaoComFilial) insereFilialIrma(cadastros);
     insere(pasta, QStringLiteral("PAISES"), {{"CODIGO", QStringLiteral("1058")}, {"NOME", QStringLiteral("BRASIL")}});
     // The seller of the customers, whose counter numbers the sales orders made from documents.
     insere(pasta, QStringLiteral("VENDEDOR"),

@@ -6,6 +6,7 @@
 #include "foundation/AutorizaSenha.h"
 #include "customers/CadastroCliFor.h"
 #include "data/DMClifor.h"
+#include "data/LimitCod.h"
 #include "data/CompanyFolders.h"
 #include "data/SaldoFisicoMes.h"
 #include "platform/os/Clock.h"
@@ -107,15 +108,17 @@ TEST_P(DemoInstallationTest, RunsAsTheInstallationWithWhatItsEditorsPickFrom)
     entra(GetParam());
     EXPECT_EQ(contexto().NumeroClienteInstalacao, GetParam());
 
-    // Every customer has a valid CPF or CNPJ and a seller whose counter numbers orders.
-    db::Query clientes(db::aliases::kBrixel, "SELECT C.NOME, C.CGC, V.UltiPedido FROM Clifor C LEFT JOIN VENDEDOR V"
-                                             " ON V.Filial = C.Filial AND V.Cod_Vende = C.Cod_Vend1");
+    // Every customer and supplier has a valid CPF or CNPJ, and every customer a seller whose
+    // counter numbers orders.
+    db::Query clientes(db::aliases::kBrixel, "SELECT C.NOME, C.CGC, C.Tipo, V.UltiPedido FROM Clifor C LEFT JOIN"
+                                             " VENDEDOR V ON V.Filial = C.Filial AND V.Cod_Vende = C.Cod_Vend1");
     clientes.open();
     ASSERT_FALSE(clientes.isEmpty());
     for (clientes.first(); !clientes.eof(); clientes.next()) {
         const QString nome = clientes.fieldByName("NOME").asString(), cgc = clientes.fieldByName("CGC").asString();
         EXPECT_TRUE(cgc.size() == 14 ? core::ValidaCnpj(cgc, false) : core::ValidaCpf(cgc, false)) << nome.toStdString();
-        EXPECT_FALSE(clientes.fieldByName("UltiPedido").isNull()) << nome.toStdString();
+        if (clientes.fieldByName("Tipo").asInteger() == data::Clientes)
+            EXPECT_FALSE(clientes.fieldByName("UltiPedido").isNull()) << nome.toStdString();
     }
     for (const char* sql : {"SELECT COUNT(*) FROM Resptec", "SELECT COUNT(*) FROM Compress WHERE Filial = 1",
                             "SELECT COUNT(*) FROM Marcas", "SELECT COUNT(*) FROM Vencto WHERE Filial = 1",
@@ -188,6 +191,14 @@ TEST_P(DemoInstallationTest, EveryPartsStockAgreesWithItsBalancesAndItsInvoices)
         EXPECT_GE(meses.field(0).asInteger(), movimento.field(1).asInteger());
         EXPECT_GT(meses.field(1).asFloat(), 0);
     }
+    // The purchases come from a supplier, the parts' first supplier.
+    EXPECT_GT(conta("SELECT COUNT(*) FROM Notas WHERE Filial = 1 AND Est_Hist = 1"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Notas N JOIN Clifor C ON C.Filial = N.Filial AND C.Cod_Clifor = N.Cod_Clifor"
+                    " WHERE N.Filial = 1 AND N.Est_Hist = 1 AND C.Tipo = 3"),
+              conta("SELECT COUNT(*) FROM Notas WHERE Filial = 1 AND Est_Hist = 1"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Estproma P JOIN Clifor C ON C.Filial = P.Filial AND C.Cod_Clifor = P.Cod_For1"
+                    " WHERE P.Filial = 1 AND P.NIVEL1 <> '90' AND C.Tipo = 3"),
+              conta("SELECT COUNT(*) FROM Estproma WHERE Filial = 1 AND NIVEL1 <> '90'"));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
