@@ -12,9 +12,11 @@ if [[ $# -gt 0 && "$1" =~ ^[0-9]+$ ]]; then
 fi
 scripts/deps.sh
 scripts/build.sh plexon  # the program only: the tests are built by scripts/test.sh
-if [[ $instalacao -eq 0 ]]; then
-    export PLEXON_HOME="${PLEXON_HOME:-$HOME/.local/share/plexon-demo}"
-else
-    export PLEXON_HOME="${PLEXON_HOME:-$HOME/.local/share/plexon-demo-$instalacao}"
+# The demo data is made once, for the installation of its first start: another installation gets
+# a folder of its own beside it, also under a PLEXON_HOME given by the caller.
+PLEXON_HOME="${PLEXON_HOME:-$HOME/.local/share/plexon-demo}"
+if [[ $instalacao -ne 0 ]]; then
+    PLEXON_HOME="$PLEXON_HOME-$instalacao"
 fi
+export PLEXON_HOME
 exec build/src/plexon --demo="$instalacao" "$@"

@@ -1,5 +1,6 @@
 #include "shell/DemoInstall.h"
 
+#include "data/LimitCod.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "foundation/TabelasAcesso.h"
 #include "platform/db/Database.h"
@@ -10,8 +11,10 @@
 #include "products/PriceSheet.h"
 #include "products/ProductRegisterTables.h"
 #include "quotes/LevelEditorTables.h"
+#include "quotes/LevelTree.h"
 #include "services/ServiceRegisterTables.h"
 #include "shell/DemoRows.h"
+#include "shell/FormulariosMenu.h"
 #include "shell/DemoServiceOrders.h"
 #include "shell/DemoStock.h"
 
@@ -77,6 +80,7 @@ QVariantMap produto(int codigo, const QString& nome, const QString& unidade, dou
             {"SIT_TRIBUT", QStringLiteral("0")},
             {"TipoItemSped", servico ? QStringLiteral("09") : QStringLiteral("00")},
             {"CLAS_FISC", servico ? QString() : QStringLiteral("84219999")},
+            {"Cod_For1", servico ? QVariant() : QVariant(kFornecedorDemo)},
             {"GRADE", grade ? QStringLiteral("1") : QStringLiteral("0")}};
 }
 
@@ -116,6 +120,17 @@ QVariantMap linhaNiveis(int item, std::array<int, 3> niveis, const QString& desc
             {"PrecoUniBru", preco},
             {"PrecoUniLiq", preco},
             {"TotalItem", quantidade * preco}};
+}
+
+// The document's total as the level editor totals its tree.
+void totalizaOrcamentoNiveis(const QString& pasta, const quotes::DocumentKey& documento)
+{
+    db::Table t(pasta, QStringLiteral("OrcaOfic"));
+    t.open();
+    if (!t.findKey({documento.filial, documento.tipo, documento.codigo})) return;
+    t.edit();
+    t.setValue(QStringLiteral("ValorTotal"), quotes::TotalizaNiveis(t.database(), documento).total().toDouble());
+    t.post();
 }
 
 // A quote ("Orc") or service order ("Osv") entered `entrada` days ago; `previsao` days from
@@ -282,7 +297,7 @@ bool CriaInstalacaoDemo(int instalacao)
     const struct {
         const char* tipo;
         int inicial, final, ultimo;
-    } kFaixas[] = {{"Cli", 1, 49999, 3},          {"Ven", 50000, 50999, kVendedorDemo}, {"For", 60000, 79999, 60000},
+    } kFaixas[] = {{"Cli", 1, 49999, 3},          {"Ven", 50000, 50999, kVendedorDemo}, {"For", 60000, 79999, kFornecedorDemo},
                    {"Ban", 81000, 81999, 81000}, {"Tra", 80000, 80999, 80000},        {"Out", 90000, 99999, 90000},
                    {"Div", 82000, 89999, 82000}};
     for (const auto& f : kFaixas) {
@@ -294,7 +309,7 @@ bool CriaInstalacaoDemo(int instalacao)
     insere(pasta, QStringLiteral("LIMITCOD"), faixas);
     insereEstadosDemo(pasta);
 
-    // A few customers with open and closed documents, and the open-orders panel on at start.
+    // A few customers with open and closed documents.
     const QList<QVariantMap> clientes{limite(cliente(1, QStringLiteral("OFICINA SÃO JORGE LTDA"), QStringLiteral("11444777000161"),
                            QStringLiteral("CENTRO"), QStringLiteral("19"), QStringLiteral("32311111"),
                            QStringLiteral("compras@saojorge.com.br")),
@@ -304,8 +319,16 @@ bool CriaInstalacaoDemo(int instalacao)
             cliente(3, QStringLiteral("TRANSPORTES RODOVALE"), QStringLiteral("12345678000195"),
                     QStringLiteral("JARDIM CHAPADÃO"), QStringLiteral("19"), QStringLiteral("32422222"),
                     QStringLiteral("frota@rodovale.com.br"))};
-    insere(pasta, QStringLiteral("Clifor"), clientes);
-    if (instalacao == kInstalacaoComFilial) insereFilialIrma(clientes);
+    // The parts' supplier, a supplier by its code's range.
+    QVariantMap fornecedor = cliente(kFornecedorDemo, QStringLiteral("DISTRIBUIDORA DE PEÇAS CAMPINAS LTDA"),
+                                     QStringLiteral("45987123000104"), QStringLiteral("VILA INDUSTRIAL"),
+                                     QStringLiteral("19"), QStringLiteral("32550000"),
+                                     QStringLiteral("vendas@distcampinas.com.br"));
+    fornecedor.insert(QStringLiteral("Tipo"), data::Fornecedores);
+    fornecedor.remove(QStringLiteral("Cod_Vend1"));
+    const QList<QVariantMap> cadastros = clientes + QList<QVariantMap>{fornecedor};
+    insere(pasta, QStringLiteral("Clifor"), cadastros);
+    if (instalacao == kInstalacaoComFilial) insereFilialIrma(cadastros);
     insere(pasta, QStringLiteral("PAISES"), {{"CODIGO", QStringLiteral("1058")}, {"NOME", QStringLiteral("BRASIL")}});
     // The seller of the customers, whose counter numbers the sales orders made from documents.
     insere(pasta, QStringLiteral("VENDEDOR"),
@@ -409,7 +432,6 @@ bool CriaInstalacaoDemo(int instalacao)
     inserePlanilhaPrecosDemo(pasta, instalacao);
     insereListasProdutoDemo(pasta);
     QVariantMap orcamento1 = documento(QStringLiteral("Orc"), 1, 1, 2, 5, QStringLiteral("A"));
-    orcamento1.insert(QStringLiteral("ValorTotal"), 1580.0);
     orcamento1.insert(QStringLiteral("TipoSeg"), QStringLiteral("10 DIAS ÚTEIS"));
     orcamento1.insert(QStringLiteral("NomeCondut"), QStringLiteral("ROBERTO"));
     orcamento1.insert(QStringLiteral("Vct_Codigo"), 2);
@@ -435,24 +457,39 @@ bool CriaInstalacaoDemo(int instalacao)
             documento(QStringLiteral("Osv"), 3, 1, 10, -3, QString()),
             documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E")),
             ordem4});
-    // Quote 1 drawn up in the level editor: a group, its subgroups and their items.
-    insere(pasta, QStringLiteral("OrcaOfii"),
-           QList<QVariantMap>{linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 1580),
-            linhaNiveis(2, {1, 1, 0}, QStringLiteral("PEÇAS"), 1, 1100),
-            linhaNiveis(3, {1, 1, 1}, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 101, QStringLiteral("FILTRO DE AR E OLEO")),
-            linhaNiveis(4, {1, 1, 2}, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 102),
-            linhaNiveis(5, {1, 2, 0}, QStringLiteral("SERVIÇOS"), 1, 480),
-            linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901)}
-           + itensOrdensServicoDemo());
+    // Quote 1 as the installation's editor keeps it. In the level editor: a group heading, its
+    // subgroups priced at what their items add up to, and the items, which detail a subgroup and
+    // do not count in the total; in the others, a flat list of items.
+    const bool porNiveis = ClasseEditorOrcamento(instalacao, {}) == kCadOrcamentosPorNiveis;
+    const QList<QVariantMap> orcamento1Itens =
+        porNiveis ? QList<QVariantMap>{linhaNiveis(1, {1, 0, 0}, QStringLiteral("REFORMA DO COMPRESSOR"), 1, 0),
+                                       linhaNiveis(2, {1, 1, 0}, QStringLiteral("PEÇAS"), 1, 207.3),
+                                       linhaNiveis(3, {1, 1, 1}, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 101,
+                                                   QStringLiteral("FILTRO DE AR E OLEO")),
+                                       linhaNiveis(4, {1, 1, 2}, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 102),
+                                       linhaNiveis(5, {1, 2, 0}, QStringLiteral("SERVIÇOS"), 1, 480),
+                                       linhaNiveis(6, {1, 2, 1}, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120, 901)}
+                  : itensOrcamentoDemo();
+    insere(pasta, QStringLiteral("OrcaOfii"), orcamento1Itens + itensOrdensServicoDemo());
+    if (porNiveis)
+        totalizaOrcamentoNiveis(pasta, {1, quotes::kTipoOrcamento, 1});
+    else
+        totalizaItensDemo(pasta, quotes::kTipoOrcamento, 1);
     completaOrdensServicoDemo(pasta);
     insereHistoricoEstoqueDemo(pasta, instalacao);
     foundation::registerParametrosEmpresaTable();
+    // The open-orders panel on at start, and Brazil proposed as a new customer's country.
     insere(pasta, QStringLiteral("ParametrosEmpresa"),
-           {{"Filial", 1},
-            {"CodParametro", 1},
-            {"NomeParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
-            {"DescParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
-            {"ValorBoolean", true}});
+           {{{"Filial", 1},
+             {"CodParametro", 1},
+             {"NomeParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
+             {"DescParametro", QStringLiteral("ExibeOsAbertoInicializacao")},
+             {"ValorBoolean", true}},
+            {{"Filial", 1},
+             {"CodParametro", 2},
+             {"NomeParametro", QStringLiteral("CodPaisPadraoCadClifor")},
+             {"DescParametro", QStringLiteral("CodPaisPadraoCadClifor")},
+             {"ValorStr", QStringLiteral("1058")}}});
 
     // The company row last: a half-made install is created again at the next start.
     insere(pastaInstalacao, QStringLiteral("Empresa"),

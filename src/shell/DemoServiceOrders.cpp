@@ -21,17 +21,17 @@ using core::Currency;
 const Currency kValorHora(120);
 const Currency kValorKm = Currency::fromDouble(1.5);
 
-// An item of a service order (a part or, from product 900 on, a service) at its net price after
-// a percentage discount.
-QVariantMap item(int ordem, int numero, int produto, const QString& descricao, double quantidade, double bruto,
-                 double desconto = 0, const QString& referencia = {})
+// An item of a document (a part or, from product 900 on, a service) at its net price after a
+// percentage discount.
+QVariantMap item(const QString& tipo, int ordem, int numero, int produto, const QString& descricao, double quantidade,
+                 double bruto, double desconto = 0, const QString& referencia = {})
 {
     const quotes::PrecoItem preco = quotes::CalculaPrecoLiq(Currency::fromDouble(bruto), Currency(),
                                                             Currency::fromDouble(desconto),
                                                             Currency::fromDouble(quantidade));
     const bool servico = produto >= 900;
     return {{"Filial", 1},
-            {"Tipo", QStringLiteral("Osv")},
+            {"Tipo", tipo},
             {"NumOrca", ordem},
             {"TipoItem", servico ? QStringLiteral("Serv") : QStringLiteral("Peca")},
             {"Item", numero},
@@ -114,27 +114,35 @@ void totalizaViagens(const QString& pasta, int ordem, const QVariantMap& complem
     t.post();
 }
 
-// ValorPecas, ValorMO and ValorTotal of the order from its stored items.
-void totalizaItens(const QString& pasta, int ordem)
+}  // namespace
+
+void totalizaItensDemo(const QString& pasta, const QString& tipo, int codigo)
 {
     db::Table t(pasta, QStringLiteral("OrcaOfic"));
     t.open();
-    if (!t.findKey({1, QStringLiteral("Osv"), ordem})) return;
+    if (!t.findKey({1, tipo, codigo})) return;
     t.edit();
     quotes::CalculaTotais(t);
     t.post();
 }
 
-}  // namespace
-
 QList<QVariantMap> itensOrdensServicoDemo()
 {
-    return {item(1, 1, 101, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 0, QStringLiteral("FO-2210")),
-            item(1, 2, 102, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 10, QStringLiteral("CD-114")),
-            item(1, 3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 3, 120),
-            item(4, 1, 101, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 0, QStringLiteral("FO-2210")),
-            item(4, 2, 102, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 0, QStringLiteral("CD-114")),
-            item(4, 3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120)};
+    const QString osv = quotes::kTipoOrdemServico;
+    return {item(osv, 1, 1, 101, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 0, QStringLiteral("FO-2210")),
+            item(osv, 1, 2, 102, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 10, QStringLiteral("CD-114")),
+            item(osv, 1, 3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 3, 120),
+            item(osv, 4, 1, 101, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 0, QStringLiteral("FO-2210")),
+            item(osv, 4, 2, 102, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 0, QStringLiteral("CD-114")),
+            item(osv, 4, 3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120)};
+}
+
+QList<QVariantMap> itensOrcamentoDemo()
+{
+    const QString orc = quotes::kTipoOrcamento;
+    return {item(orc, 1, 1, 101, QStringLiteral("FILTRO DE OLEO"), 2, 38.9, 0, QStringLiteral("FO-2210")),
+            item(orc, 1, 2, 102, QStringLiteral("CORREIA DENTADA"), 1, 129.5, 0, QStringLiteral("CD-114")),
+            item(orc, 1, 3, 901, QStringLiteral("MAO DE OBRA MECANICA"), 4, 120)};
 }
 
 void completaOrdensServicoDemo(const QString& pasta)
@@ -159,7 +167,7 @@ void completaOrdensServicoDemo(const QString& pasta)
            {{"Filial", 1}, {"NumOS", 4}, {"TipoItem", QStringLiteral("Serv")}, {"Item", 3}, {"Seq", 1},
             {"CodMecanico", 1}, {"Inicio", QDateTime(ontem, QTime(14, 10))}, {"Fim", QDateTime(ontem, QTime(15, 35))},
             {"ValorServico", 120.0}, {"ServExec", QStringLiteral("Limpeza do cabeçote na oficina.")}});
-    for (int ordem : {1, 4}) totalizaItens(pasta, ordem);
+    for (int ordem : {1, 4}) totalizaItensDemo(pasta, quotes::kTipoOrdemServico, ordem);
 }
 
 }  // namespace plexon::shell

@@ -6,6 +6,9 @@
 
 namespace plexon::shell {
 
+// The supplier of the parts, from whom every purchase comes.
+constexpr int kFornecedorDemo = 60001;
+
 // Writes the invoices into the company folder `pasta` (branch 1, whose parts 101 to 104 exist)
 // and rebuilds the stock of branch 1 from them. Throws db::DbError when a rebuild fails.
 void insereHistoricoEstoqueDemo(const QString& pasta, int instalacao);

@@ -6,10 +6,12 @@
 #include "foundation/AutorizaSenha.h"
 #include "customers/CadastroCliFor.h"
 #include "data/DMClifor.h"
+#include "data/LimitCod.h"
 #include "data/CompanyFolders.h"
 #include "data/SaldoFisicoMes.h"
 #include "platform/os/Clock.h"
 #include "products/CadProduto.h"
+#include "quotes/LevelTree.h"
 #include "quotes/TripCalculations.h"
 #include "platform/db/Query.h"
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
@@ -106,15 +108,17 @@ TEST_P(DemoInstallationTest, RunsAsTheInstallationWithWhatItsEditorsPickFrom)
     entra(GetParam());
     EXPECT_EQ(contexto().NumeroClienteInstalacao, GetParam());
 
-    // Every customer has a valid CPF or CNPJ and a seller whose counter numbers orders.
-    db::Query clientes(db::aliases::kBrixel, "SELECT C.NOME, C.CGC, V.UltiPedido FROM Clifor C LEFT JOIN VENDEDOR V"
-                                             " ON V.Filial = C.Filial AND V.Cod_Vende = C.Cod_Vend1");
+    // Every customer and supplier has a valid CPF or CNPJ, and every customer a seller whose
+    // counter numbers orders.
+    db::Query clientes(db::aliases::kBrixel, "SELECT C.NOME, C.CGC, C.Tipo, V.UltiPedido FROM Clifor C LEFT JOIN"
+                                             " VENDEDOR V ON V.Filial = C.Filial AND V.Cod_Vende = C.Cod_Vend1");
     clientes.open();
     ASSERT_FALSE(clientes.isEmpty());
     for (clientes.first(); !clientes.eof(); clientes.next()) {
         const QString nome = clientes.fieldByName("NOME").asString(), cgc = clientes.fieldByName("CGC").asString();
         EXPECT_TRUE(cgc.size() == 14 ? core::ValidaCnpj(cgc, false) : core::ValidaCpf(cgc, false)) << nome.toStdString();
-        EXPECT_FALSE(clientes.fieldByName("UltiPedido").isNull()) << nome.toStdString();
+        if (clientes.fieldByName("Tipo").asInteger() == data::Clientes)
+            EXPECT_FALSE(clientes.fieldByName("UltiPedido").isNull()) << nome.toStdString();
     }
     for (const char* sql : {"SELECT COUNT(*) FROM Resptec", "SELECT COUNT(*) FROM Compress WHERE Filial = 1",
                             "SELECT COUNT(*) FROM Marcas", "SELECT COUNT(*) FROM Vencto WHERE Filial = 1",
@@ -187,26 +191,40 @@ TEST_P(DemoInstallationTest, EveryPartsStockAgreesWithItsBalancesAndItsInvoices)
         EXPECT_GE(meses.field(0).asInteger(), movimento.field(1).asInteger());
         EXPECT_GT(meses.field(1).asFloat(), 0);
     }
+    // The purchases come from a supplier, the parts' first supplier.
+    EXPECT_GT(conta("SELECT COUNT(*) FROM Notas WHERE Filial = 1 AND Est_Hist = 1"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Notas N JOIN Clifor C ON C.Filial = N.Filial AND C.Cod_Clifor = N.Cod_Clifor"
+                    " WHERE N.Filial = 1 AND N.Est_Hist = 1 AND C.Tipo = 3"),
+              conta("SELECT COUNT(*) FROM Notas WHERE Filial = 1 AND Est_Hist = 1"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Estproma P JOIN Clifor C ON C.Filial = P.Filial AND C.Cod_Clifor = P.Cod_For1"
+                    " WHERE P.Filial = 1 AND P.NIVEL1 <> '90' AND C.Tipo = 3"),
+              conta("SELECT COUNT(*) FROM Estproma WHERE Filial = 1 AND NIVEL1 <> '90'"));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_P(DemoInstallationTest, ServiceOrdersCarryWhatTheEditorComputes)
 {
     entra(GetParam());
-    // Parts and labour add up to the total, as the items do.
+    // Parts and labour add up to the total, as the items do: the service orders' and, where the
+    // main editor keeps it, the quote's (the level editor's quote has a test of its own).
+    const bool porNiveis = GetParam() == 81;
     db::Query ordens(db::aliases::kBrixel,
-                     "SELECT O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal, SUM(I.TotalItem) FROM OrcaOfic O"
-                     " JOIN OrcaOfii I ON I.Filial = O.Filial AND I.Tipo = O.Tipo AND I.NumOrca = O.Codigo"
-                     " WHERE O.Filial = 1 AND O.Tipo = 'Osv' GROUP BY O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal");
+                     QStringLiteral("SELECT O.Tipo, O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal, SUM(I.TotalItem)"
+                                    " FROM OrcaOfic O JOIN OrcaOfii I ON I.Filial = O.Filial AND I.Tipo = O.Tipo"
+                                    " AND I.NumOrca = O.Codigo WHERE O.Filial = 1 AND O.Tipo IN (%1)"
+                                    " GROUP BY O.Tipo, O.Codigo, O.ValorPecas, O.ValorMO, O.ValorTotal")
+                         .arg(porNiveis ? QStringLiteral("'Osv'") : QStringLiteral("'Osv', 'Orc'")));
     ordens.open();
     ASSERT_FALSE(ordens.isEmpty());
-    for (ordens.first(); !ordens.eof(); ordens.next()) {
-        SCOPED_TRACE(ordens.field(0).asInteger());
-        EXPECT_GT(ordens.field(1).asFloat(), 0);
+    int documentos = 0;
+    for (ordens.first(); !ordens.eof(); ordens.next(), ++documentos) {
+        SCOPED_TRACE((ordens.field(0).asString() + QString::number(ordens.field(1).asInteger())).toStdString());
         EXPECT_GT(ordens.field(2).asFloat(), 0);
-        EXPECT_NEAR(ordens.field(1).asFloat() + ordens.field(2).asFloat(), ordens.field(3).asFloat(), 0.001);
-        EXPECT_NEAR(ordens.field(4).asFloat(), ordens.field(3).asFloat(), 0.001);
+        EXPECT_GT(ordens.field(3).asFloat(), 0);
+        EXPECT_NEAR(ordens.field(2).asFloat() + ordens.field(3).asFloat(), ordens.field(4).asFloat(), 0.001);
+        EXPECT_NEAR(ordens.field(5).asFloat(), ordens.field(4).asFloat(), 0.001);
     }
+    EXPECT_EQ(documentos, porNiveis ? 2 : 3);
     // Every trip has the hours the trip page computes from its clock readings, and the order the
     // trips' sums.
     db::Query viagens(db::aliases::kBrixel, "SELECT HrSaiEmp, HrCheEmp, HrCheCli, HrSaiCli, HrIniAlmoco, HrFimAlmoco,"
@@ -221,6 +239,25 @@ TEST_P(DemoInstallationTest, ServiceOrdersCarryWhatTheEditorComputes)
     }
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 C WHERE C.TotalKm <> (SELECT SUM(D.QuantKm) FROM OrcaDesloc D"
                     " WHERE D.Filial = C.Filial AND D.Tipo = C.Tipo AND D.Codigo = C.Codigo)"),
+              0);
+}
+
+// The level editor's quote keeps the total the editor gives it at the next row saved: only group
+// and subgroup rows count, and each subgroup is priced at what its items add up to.
+TEST_F(DemoInstallationTest, TheLevelQuoteHasTheTotalItsEditorComputes)
+{
+    entra(81);
+    const quotes::DocumentKey orcamento{1, quotes::kTipoOrcamento, 1};
+    db::Query cabecalho(db::aliases::kBrixel, "SELECT ValorTotal FROM OrcaOfic WHERE Filial = 1 AND Tipo = 'Orc'"
+                                              " AND Codigo = 1");
+    cabecalho.open();
+    const double total = quotes::TotalizaNiveis(db::Database::at(db::aliases::kBrixel), orcamento).total().toDouble();
+    EXPECT_GT(total, 0);
+    EXPECT_DOUBLE_EQ(cabecalho.field(0).asFloat(), total);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii S WHERE S.Filial = 1 AND S.Tipo = 'Orc' AND S.NumOrca = 1"
+                    " AND S.Nivel2 > 0 AND S.Nivel3 = 0 AND ABS(S.TotalItem - (SELECT SUM(I.TotalItem) FROM OrcaOfii I"
+                    " WHERE I.Filial = S.Filial AND I.Tipo = S.Tipo AND I.NumOrca = S.NumOrca AND I.Nivel1 = S.Nivel1"
+                    " AND I.Nivel2 = S.Nivel2 AND I.Nivel3 > 0)) > 0.001"),
               0);
 }
 
@@ -249,7 +286,8 @@ TEST_P(DemoInstallationTest, TheRegistersFindEveryListTheyOffer)
 }
 
 // Installation 7 copies a saved customer into its sibling company's folder: the first customer
-// saved there says nothing and is in both folders.
+// saved there, typed as a newcomer types one (the country as proposed), says nothing and is in
+// both folders.
 TEST_F(DemoInstallationTest, ACustomerSavedAtSevenIsCopiedWithoutAWord)
 {
     entra(7);
@@ -264,12 +302,20 @@ TEST_F(DemoInstallationTest, ACustomerSavedAtSevenIsCopiedWithoutAWord)
     respostas = {"4"};
     f->findChild<QPushButton*>("BotaoIncluir")->click();
     ASSERT_EQ(f->ModoDocumento, "I") << mensagens.join('|').toStdString();
-    f->findChild<QLineEdit*>("EdNome")->setText("OFICINA NOVA LTDA");
-    f->findChild<QLineEdit*>("EdEstado")->setText("SP");
-    f->findChild<QLineEdit*>("edCodPais")->setText("1058");
+    QApplication::setActiveWindow(f);
+    const auto digita = [f](const char* caixa, const char* texto) {
+        auto* e = f->findChild<QLineEdit*>(caixa);
+        ASSERT_NE(e, nullptr) << caixa;
+        e->setFocus();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    digita("EdNome", "OFICINA NOVA LTDA");
+    digita("EdEstado", "SP");
+    EXPECT_EQ(f->findChild<QLineEdit*>("edCodPais")->text(), "1058");
     f->findChild<QPushButton*>("BotaoGravar")->click();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 4"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 4 AND Cod_Pais = '1058'"), 1);
     const data::CompanyFolder irma = data::driveFolder("Brixel\\Filial");
     ASSERT_TRUE(irma);
     db::Query copiado(irma.folder, "SELECT NOME FROM Clifor WHERE Cod_Clifor = 4");
