@@ -219,8 +219,8 @@ void Database::rollbackWrite()
     }
     rollbackOnly_ = false;
     engine_->rollbackQuietly();
-    keptLocks_.clear();
     tables_.clear();  // a table made inside the transaction is gone again
+    // Before the locks kept for the unit go: an edit put back takes its record's again.
     for (const std::function<void()>& undo : std::exchange(rollbackUndos_, {})) {
         try {
             undo();
@@ -228,6 +228,7 @@ void Database::rollbackWrite()
             qCWarning(lcDb) << "undoing after a rollback in" << folder_ << "failed:" << e.what();
         }
     }
+    keptLocks_.clear();
 }
 
 RecordLock Database::lockRecord(const QString& table, const QVariantList& key)

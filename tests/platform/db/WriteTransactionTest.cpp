@@ -2,13 +2,17 @@
 // commit that never reports success after an inner part failed.
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Notices.h"
+#include "platform/db/PgEngine.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "support/DatabaseServer.h"
 #include "support/RefusedWrites.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace plexon::db;
 
@@ -214,6 +218,54 @@ TEST_F(WriteTransactionTest, AFailedWriteReportsTheEnginesSentenceOnly)
         EXPECT_EQ(e.message(), "disco cheio");
     }
     EXPECT_EQ(storedRows(), 0);
+}
+
+// The connection to the server cut while a unit's COMMIT is on its way: asked again on a new
+// connection, the server says whether it committed, and the unit ends as it did there: done with
+// a notice for the user, or failed with a message that nothing was saved. The next unit works.
+TEST_F(WriteTransactionTest, ACommitWhoseAnswerIsLostEndsAsTheServerDidIt)
+{
+    if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs a database server";
+    const std::shared_ptr<void> semCorte(nullptr, [](void*) { PgEngine::clearCommitCutForTests(); });
+    struct Caso {
+        PgEngine::CommitCut corte;
+        bool gravado;
+    };
+    int numero = 0;
+    for (const Caso& caso : {Caso{PgEngine::CommitCut::After, true}, Caso{PgEngine::CommitCut::Before, false}}) {
+        SCOPED_TRACE(caso.gravado ? "committed" : "not committed");
+        const int antes = storedRows();
+        QString erro;
+        {
+            WriteTransaction unit(dir.path());
+            add(++numero);
+            add(++numero);
+            PgEngine::cutCommitForTests("Documento", caso.corte);
+            try {
+                unit.commit();
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost);
+                erro = e.message();
+            }
+        }
+        EXPECT_FALSE(PgEngine::commitCutPending());
+        const QStringList avisos = takeNotices();
+        if (caso.gravado) {
+            EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+            ASSERT_EQ(avisos.size(), 1);
+            EXPECT_TRUE(avisos[0].contains("o servidor confirmou: a operação foi gravada por inteiro")) << avisos[0].toStdString();
+            EXPECT_EQ(storedRows(), antes + 2);
+        } else {
+            EXPECT_TRUE(avisos.isEmpty());
+            EXPECT_TRUE(erro.contains("o servidor confirmou: a operação não foi gravada")) << erro.toStdString();
+            EXPECT_EQ(storedRows(), antes);
+        }
+    }
+    WriteTransaction unit(dir.path());
+    add(++numero);
+    unit.commit();
+    EXPECT_EQ(storedRows(), 3);
+    EXPECT_TRUE(takeNotices().isEmpty());
 }
 
 }  // namespace
