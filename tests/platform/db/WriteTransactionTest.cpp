@@ -9,6 +9,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
 #include "support/RefusedWrites.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,46 @@ TEST_F(WriteTransactionTest, ARowBegunInAFailedUnitIsCancelledWithIt)
     antes.cancel();
     table.refresh();
     EXPECT_EQ(storedRows(), 0);
+}
+
+// A row whose insert or edit began before the unit (a form's save) and was posted in it is put
+// back as typed when the unit fails, its edit's record lock held again: saved again, it is
+// stored once, with what was typed.
+TEST_F(WriteTransactionTest, ARowPostedInAFailedUnitIsPutBackAsTyped)
+{
+    add(5);
+    Table novo(dir.path(), "Documento");
+    novo.open();
+    novo.insert();
+    novo.setValue("Numero", 8);
+    novo.setValue("Texto", "novo");
+    ASSERT_TRUE(table.locate("Numero", 5));
+    table.edit();
+    table.setValue("Texto", "alterado");
+    try {
+        WriteTransaction unit(dir.path());
+        novo.post();
+        table.post();
+        throw DbError(QStringLiteral("falhou"), DbError::Kind::General);
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(novo.state(), DatasetState::Insert);
+    EXPECT_EQ(novo.fieldByName("Texto").asString(), "novo");
+    EXPECT_EQ(table.state(), DatasetState::Edit);
+    EXPECT_EQ(table.fieldByName("Texto").asString(), "alterado");
+    EXPECT_EQ(storedRows(), 1);
+    Table outro(dir.path(), "Documento");  // another cursor: the record is still held
+    outro.open();
+    ASSERT_TRUE(outro.locate("Numero", 5));
+    EXPECT_THROW(outro.edit(), DbError);
+    {
+        WriteTransaction unit(dir.path());
+        novo.post();
+        table.post();
+        unit.commit();
+    }
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Numero, Texto FROM Documento ORDER BY Numero"),
+              (QStringList{"5|alterado", "8|novo"}));
 }
 
 TEST_F(WriteTransactionTest, AnInnerUnitThatFailedMakesTheOuterCommitFail)
