@@ -2,6 +2,7 @@
 
 #include "foundation/Logging.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Notices.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBoxes.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -102,6 +103,8 @@ void RegisterForm::runGuarded(const std::function<void()>& handler)
         qCWarning(lcFoundation) << "handler failed:" << e.what();
         ui::error(QString::fromStdString(e.what()));
     }
+    // What went through though the connection did not say so (a save confirmed on a new one).
+    for (const QString& aviso : db::takeNotices()) ui::information(aviso);
 }
 
 void RegisterForm::showEvent(QShowEvent* event)

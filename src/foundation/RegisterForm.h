@@ -46,7 +46,8 @@ public:
 
     // A push button whose click runs the handler behind the error boundary.
     QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler);
-    // Runs a handler; an exception is shown in an error box with its text.
+    // Runs a handler; an exception is shown in an error box with its text, and then what the
+    // engine has to tell although the action went through.
     static void runGuarded(const std::function<void()>& handler);
 
     FieldBindings& fields() { return fields_; }

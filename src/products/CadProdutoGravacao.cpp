@@ -155,39 +155,26 @@ bool TFoCadProduto::gravaProduto(const QString& modo)
     const QString nome = DbeNome1->text();
     const QString ncm = DbeClasFisc->text();
     const QString producao = p.value(QStringLiteral("Producao")).toString();
-    const bool comissaoNova = tbComiss->state() == db::DatasetState::Insert;
-    bool comissaoGravada = false;
-    try {
-        db::WriteTransaction unidade(p.database());
-        auto log = [&](const QString& acao, const QString& texto) {
-            foundation::GravaLogSistema(c.FilialAtual, kJanelaProduto, acao, c.CodUsuario, QString(), texto);
-        };
-        const QString dados = codigo + u'|' + nome + QStringLiteral(" |Class Fisc ") + ncm + QStringLiteral(" |Producao: ") + producao;
-        if (inclusao) {
-            log(QStringLiteral("I"), QStringLiteral("Inclusão Produto  |") + dados);
-        } else {
-            log(QStringLiteral("E"), QStringLiteral("Edição de Produto  |") + dados);
-            if (producao != ProducaoAnterior)
-                log(QStringLiteral("E"), QStringLiteral("Edição de Produto Campo Produto Produção alterado de  ") +
-                                             ProducaoAnterior + QStringLiteral(" para ") + producao);
-        }
-        if (tbComiss->state() == db::DatasetState::Insert || tbComiss->state() == db::DatasetState::Edit) {
-            tbComiss->post();
-            comissaoGravada = true;
-        }
-        gravaPrecosClientes();
-        p.post();
-        unidade.commit();
-    } catch (...) {
-        // The commission row posted in the unit went back with it: it is edited again.
-        if (comissaoGravada) {
-            if (comissaoNova)
-                tbComiss->insert();
-            else
-                core::EditaRegistro(*tbComiss);
-        }
-        throw;
+    // A failure rolls the unit back, and the rows posted in it (the commission row, the product)
+    // are put back in edit as they were typed.
+    db::WriteTransaction unidade(p.database());
+    auto log = [&](const QString& acao, const QString& texto) {
+        foundation::GravaLogSistema(c.FilialAtual, kJanelaProduto, acao, c.CodUsuario, QString(), texto);
+    };
+    const QString dados = codigo + u'|' + nome + QStringLiteral(" |Class Fisc ") + ncm + QStringLiteral(" |Producao: ") + producao;
+    if (inclusao) {
+        log(QStringLiteral("I"), QStringLiteral("Inclusão Produto  |") + dados);
+    } else {
+        log(QStringLiteral("E"), QStringLiteral("Edição de Produto  |") + dados);
+        if (producao != ProducaoAnterior)
+            log(QStringLiteral("E"), QStringLiteral("Edição de Produto Campo Produto Produção alterado de  ") +
+                                         ProducaoAnterior + QStringLiteral(" para ") + producao);
     }
+    if (tbComiss->state() == db::DatasetState::Insert || tbComiss->state() == db::DatasetState::Edit)
+        tbComiss->post();
+    gravaPrecosClientes();
+    p.post();
+    unidade.commit();
     return true;
 }
 

@@ -4,14 +4,17 @@
 #include "RegisterFixture.h"
 #include "foundation/ConfigFiles.h"
 #include "platform/db/Errors.h"
+#include "platform/db/PgEngine.h"
 #include "foundation/TabelasAcesso.h"
 #include "platform/os/Clock.h"
+#include "support/DatabaseServer.h"
 #include "support/RefusedWrites.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QTest>
+#include <memory>
 
 namespace plexon::test {
 namespace {
@@ -366,6 +369,43 @@ TEST_F(CustomerSaveTest, ARefusedChangeLogWriteSavesNothing)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
     EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C"});
     EXPECT_EQ(readRows("Brixel", "SELECT PROFISSAO FROM Clifor2 WHERE Cod_Clifor = 5"), QStringList{"ARQUITETO"});
+}
+
+// The connection to the server lost while "Gravar" commits: the register says what the server
+// did. Not committed: nothing saved, the customer still being altered, and "Gravar" again saves
+// it; committed: saved, the edit over, and a message says so.
+TEST_F(CustomerSaveTest, ASaveWhoseCommitIsCutOffSaysWhetherItWasSaved)
+{
+    if (!onDatabaseServer()) GTEST_SKIP() << "needs a database server";
+    abre();
+    altera(5);
+    const std::shared_ptr<void> semCorte(nullptr, [](void*) { db::PgEngine::clearCommitCutForTests(); });
+    QLineEdit* nome = filho<QLineEdit>("EdNome");
+    for (const auto& [caixa, texto] : {std::pair{"EdNome", "BRUNO C"}, {"edCodPais", "1058"}}) {
+        QLineEdit* box = filho<QLineEdit>(caixa);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, texto);
+    }
+    db::PgEngine::cutCommitForTests("Clifor", db::PgEngine::CommitCut::Before);
+    grava();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("o servidor confirmou: a operação não foi gravada")) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains("clique em Gravar de novo"));
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO COSTA"});
+    EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "A");
+    EXPECT_EQ(nome->text(), "BRUNO C");
+
+    mensagens.clear();
+    db::PgEngine::cutCommitForTests("Clifor", db::PgEngine::CommitCut::After);
+    grava();
+    EXPECT_FALSE(db::PgEngine::commitCutPending());
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("o servidor confirmou: a operação foi gravada por inteiro"))
+        << mensagens[0].toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C"});
+    EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "");
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
 }
 
 TEST_F(CustomerSaveTest, CustomersWithoutAKindGetTheKindOfTheirRangeUnlogged)

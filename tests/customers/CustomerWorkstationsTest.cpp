@@ -2,6 +2,7 @@
 // dialog's next code: every code is saved once, with its own personal-data row, and a cancelled
 // insert never gives back a code that is saved.
 #include "RegisterFixture.h"
+#include "support/OwnServer.h"
 #include "support/Workers.h"
 
 #include "foundation/LogSistema.h"
@@ -10,11 +11,51 @@
 #include <QProcess>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 namespace plexon::test {
 namespace {
 
-class CustomerWorkstationsTest : public RegisterFixture {};
+class CustomerWorkstationsTest : public RegisterFixture {
+protected:
+    // Another workstation takes the next customer code (451) with "Incluir" and stays in the
+    // insert: while it holds the reservation the code is refused; once `termina` ended its hold,
+    // the next "Incluir" of that code takes the reservation over and saves, no reservation is
+    // left behind and the code is not burned.
+    void retomaAbandonada(const std::function<void(QProcess&)>& termina)
+    {
+        limites();
+        QProcess outra;
+        outra.start(QStringLiteral(CUSTOMER_WORKER_PATH),
+                    {"abandona", install.companyFolder("Plexon\\Emp1"), install.programDir()});
+        ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+        const QString codigo = QString::fromUtf8(outra.readAllStandardOutput().trimmed());
+        ASSERT_EQ(codigo, "451");
+        abre();
+        inclui(codigo);
+        EXPECT_EQ(mensagens, QStringList{"Codigo ja existe"});
+        EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+
+        termina(outra);
+        mensagens.clear();
+        inclui(codigo);
+        ASSERT_EQ(estadoClifor(), db::DatasetState::Insert) << mensagens.join('|').toStdString();
+        preencheObrigatorios("CLIENTE RETOMADO");
+        grava();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, NOME FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000"),
+                  QStringList{"451|CLIENTE RETOMADO"});
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2"), QStringList{"451"});
+        EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 451);
+        if (outra.state() != QProcess::NotRunning) {
+            outra.closeWriteChannel();
+            ASSERT_TRUE(outra.waitForFinished(30000));
+            EXPECT_EQ(outra.exitCode(), 0) << outra.readAllStandardError().toStdString();
+        }
+    }
+};
+// On a server of the test's own, which it restarts.
+class CustomerServerRestartTest : public OwnServerFirst, public CustomerWorkstationsTest {};
 
 TEST_F(CustomerWorkstationsTest, WorkstationsTakingTheNextCodeAtOnceEachSaveTheirOwn)
 {
@@ -87,28 +128,15 @@ TEST_F(CustomerWorkstationsTest, CancelledInsertsNeverGiveBackASavedCode)
 // of the dead workstation is left behind.
 TEST_F(CustomerWorkstationsTest, TheReservationOfAWorkstationKilledBeforeGravarIsTakenOver)
 {
-    limites();
-    QProcess outra;
-    outra.start(QStringLiteral(CUSTOMER_WORKER_PATH), {"abandona", install.companyFolder("Plexon\\Emp1"), install.programDir()});
-    ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
-    const QString codigo = QString::fromUtf8(outra.readAllStandardOutput().trimmed());
-    ASSERT_EQ(codigo, "451");
-    abre();
-    inclui(codigo);
-    EXPECT_EQ(mensagens, QStringList{"Codigo ja existe"});
-    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+    retomaAbandonada([](QProcess& outra) { ASSERT_TRUE(killHolder(outra, "Brixel", "Clifor2", {1, 451})); });
+}
 
-    ASSERT_TRUE(killHolder(outra, "Brixel", "Clifor2", {1, 451}));
-    mensagens.clear();
-    inclui(codigo);
-    ASSERT_EQ(estadoClifor(), db::DatasetState::Insert) << mensagens.join('|').toStdString();
-    preencheObrigatorios("CLIENTE RETOMADO");
-    grava();
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, NOME FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000"),
-              QStringList{"451|CLIENTE RETOMADO"});
-    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2"), QStringList{"451"});
-    EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 451);
+// The same when the server restarts: the workstation's session and the record lock of its
+// reservation end with the restart, though the program still runs.
+TEST_F(CustomerServerRestartTest, AReservationWhoseSessionEndedWithARestartIsTakenOver)
+{
+    if (!server) GTEST_SKIP() << "needs a database server";
+    retomaAbandonada([this](QProcess&) { server->restart("fast"); });
 }
 
 TEST_F(CustomerWorkstationsTest, ACustomerHeldByAnotherWorkstationIsNeitherAlteredNorDeleted)

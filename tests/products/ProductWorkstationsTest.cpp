@@ -1,9 +1,11 @@
 // Several workstations on one company folder: two including the same code, a store holding the
 // product that the head office copies, and a reservation made while the product is altered.
 #include "ProductFixture.h"
+#include "support/OwnServer.h"
 #include "support/Workers.h"
 
 #include <QProcess>
+#include <functional>
 
 namespace plexon::test {
 namespace {
@@ -33,6 +35,34 @@ protected:
         ASSERT_TRUE(outra.waitForFinished(30000));
         EXPECT_EQ(outra.exitCode(), 0);
     }
+    // Another workstation includes product 300 and stays in the insert: while it holds the row
+    // the code is refused; once `termina` ended its hold, the next "Incluir" offers the code
+    // again, takes the row over and saves, and no row of the other workstation stays.
+    void retomaAbandonado(const std::function<void(QProcess&)>& termina)
+    {
+        QProcess outra;
+        outra.start(QStringLiteral(PRODUCT_WORKER_PATH), {"abandona", pasta(), install.programDir(), "300"});
+        ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+        ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "pronto");
+        TFoCadProduto& f = abre();
+        inclui("300");
+        EXPECT_EQ(mensagens, QStringList{"Produto ja existe"});
+        EXPECT_EQ(f.ModoDocumento, "");
+
+        termina(outra);
+        mensagens.clear();
+        dialogos.defaults.clear();
+        inclui("300");
+        EXPECT_EQ(dialogos.defaults, QStringList{"300"});  // its code is offered again
+        ASSERT_EQ(f.ModoDocumento, "I") << mensagens.join('|').toStdString();
+        preencheObrigatorios("PRODUTO RETOMADO");
+        clica("BotaoGravar");
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Reduz, NOME1 FROM Estproma WHERE Cod_Reduz >= 300"),
+                  QStringList{"300|PRODUTO RETOMADO"});
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ComissaoProduto WHERE Cod_Reduz = 300").toInt(), 1);
+        if (outra.state() != QProcess::NotRunning) solta(outra);
+    }
 };
 
 TEST_F(ProductWorkstationsTest, TwoWorkstationsIncludingOneCodeSaveOneWholeProduct)
@@ -55,27 +85,18 @@ TEST_F(ProductWorkstationsTest, TwoWorkstationsIncludingOneCodeSaveOneWholeProdu
 // the row over and saves, and no row of the dead workstation stays.
 TEST_F(ProductWorkstationsTest, TheNewProductOfAWorkstationKilledBeforeGravarIsTakenOver)
 {
-    QProcess outra;
-    outra.start(QStringLiteral(PRODUCT_WORKER_PATH), {"abandona", pasta(), install.programDir(), "300"});
-    ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
-    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "pronto");
-    TFoCadProduto& f = abre();
-    inclui("300");
-    EXPECT_EQ(mensagens, QStringList{"Produto ja existe"});
-    EXPECT_EQ(f.ModoDocumento, "");
+    retomaAbandonado([](QProcess& outra) { ASSERT_TRUE(killHolder(outra, "Brixel", "Estproma", {1, 300})); });
+}
 
-    ASSERT_TRUE(killHolder(outra, "Brixel", "Estproma", {1, 300}));
-    mensagens.clear();
-    dialogos.defaults.clear();
-    inclui("300");
-    EXPECT_EQ(dialogos.defaults, QStringList{"300"});  // its code is offered again
-    ASSERT_EQ(f.ModoDocumento, "I") << mensagens.join('|').toStdString();
-    preencheObrigatorios("PRODUTO RETOMADO");
-    clica("BotaoGravar");
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Reduz, NOME1 FROM Estproma WHERE Cod_Reduz >= 300"),
-              QStringList{"300|PRODUTO RETOMADO"});
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ComissaoProduto WHERE Cod_Reduz = 300").toInt(), 1);
+// On a server of the test's own, which it restarts.
+class ProductServerRestartTest : public OwnServerFirst, public ProductWorkstationsTest {};
+
+// The same when the server restarts: the workstation's session and the record lock of its new
+// product end with the restart, though the program still runs.
+TEST_F(ProductServerRestartTest, ANewProductWhoseSessionEndedWithARestartIsTakenOver)
+{
+    if (!server) GTEST_SKIP() << "needs a database server";
+    retomaAbandonado([this](QProcess&) { server->restart("fast"); });
 }
 
 TEST_F(ProductWorkstationsTest, WorkstationsOpeningTheWorksheetAtOnceGiveTheMarginFactorsOneRow)

@@ -220,10 +220,10 @@ void Database::rollbackWrite()
     }
     rollbackOnly_ = false;
     engine_->rollbackQuietly();
-    keptLocks_.clear();
     // A table made or changed inside the transaction is back as it was: read again when used.
     if (!tablesChangedInUnit_.isEmpty()) statements_.clear();
     for (const QString& key : std::exchange(tablesChangedInUnit_, {})) tables_.remove(key);
+    // Before the locks kept for the unit go: an edit put back takes its record's again.
     for (const std::function<void()>& undo : std::exchange(rollbackUndos_, {})) {
         try {
             undo();
@@ -231,6 +231,7 @@ void Database::rollbackWrite()
             qCWarning(lcDb) << "undoing after a rollback in" << folder_ << "failed:" << e.what();
         }
     }
+    keptLocks_.clear();
 }
 
 RecordLock Database::lockRecord(const QString& table, const QVariantList& key)

@@ -1,8 +1,11 @@
 #include "platform/db/Dataset.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Log.h"
 #include "platform/db/Values.h"
 
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <utility>
 
@@ -40,8 +43,9 @@ void Dataset::requireBrowse(const char* operation)
 void Dataset::invalidate()
 {
     if (!active()) return;
-    if (state_ != DatasetState::Browse) {
-        doReadPending();
+    if (state_ == DatasetState::Insert || state_ == DatasetState::Edit) {
+        // An open edit ends only through its form's save or cancel: the rows are read after it.
+        invalidateAfterEdit_ = true;
         return;
     }
     if (pending_) return;
@@ -111,6 +115,7 @@ void Dataset::open()
 void Dataset::reopen()
 {
     pending_ = false;
+    invalidateAfterEdit_ = false;
     if (!active()) {
         open();
         return;
@@ -138,6 +143,7 @@ void Dataset::reopen()
 void Dataset::close()
 {
     pending_ = false;
+    invalidateAfterEdit_ = false;
     if (!active()) return;
     if (state_ == DatasetState::Insert || state_ == DatasetState::Edit) cancel();
     run(beforeClose);
@@ -369,12 +375,37 @@ void Dataset::post()
     run(beforePost);
     const bool inserting = state_ == DatasetState::Insert;
     Row stored = doPost(inserting, saved_, current_, changed_);
+    if (Database* unit = unitResumingEdit())
+        unit->onRollback([self = QPointer<Dataset>(this), inserting, before = saved_, hadRow = savedHadRow_,
+                          typed = current_, changed = changed_] {
+            if (self) self->resumeEdit(inserting, before, hadRow, typed, changed);
+        });
     setState(DatasetState::Browse);
     modified_ = false;
     doPositionOn(stored);
     applyRow(stored);
     bof_ = eof_ = false;
     run(afterPost);
+    emit dataChanged();
+    if (std::exchange(invalidateAfterEdit_, false)) invalidate();
+}
+
+void Dataset::resumeEdit(bool inserting, const Row& before, bool hadRow, const Row& typed, const QVector<bool>& changed)
+{
+    if (state_ != DatasetState::Browse) return;
+    if (!inserting && !doResumeEdit(before)) {
+        qCWarning(lcDb) << name() << ": the record saved in a unit of work that failed is held by another user; its"
+                        << "edit is not put back";
+        return;
+    }
+    saved_ = before;
+    savedHadRow_ = hadRow;
+    current_ = typed;
+    hasRow_ = true;
+    changed_ = changed;
+    modified_ = true;
+    setState(inserting ? DatasetState::Insert : DatasetState::Edit);
+    calculate();
     emit dataChanged();
 }
 
@@ -391,6 +422,7 @@ void Dataset::cancel()
     calculate();
     run(afterCancel);
     emit dataChanged();
+    if (std::exchange(invalidateAfterEdit_, false)) invalidate();
 }
 
 void Dataset::deleteRecord()

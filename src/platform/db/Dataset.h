@@ -14,6 +14,8 @@
 
 namespace plexon::db {
 
+class Database;
+
 enum class DatasetState { Inactive, Browse, Insert, Edit };
 
 // The rows of one read of a table as the engine returned them, each field decoded to its typed
@@ -74,7 +76,8 @@ public:
     // Rows that follow another dataset (a detail on its master's record, a query on its master's
     // values) are read on first use rather than at once: invalidate tells the views the rows
     // changed, and whatever reads the dataset next (a field, navigation, an edit, a grid) reads
-    // the current rows first. In insert or edit the rows are read again at once, as before.
+    // the current rows first. A record in insert or edit is kept: the rows are read again once
+    // its form's save or cancel ended it.
     void invalidate();
     // Whether the rows are still to be read again.
     bool pending() const { return pending_; }
@@ -182,6 +185,12 @@ protected:
     virtual bool fetchById(qint64 id, Row& row) = 0;  // for refresh and bookmarks
     virtual void doEdit(Row& current) = 0;            // lock and read the record again
     virtual void doCancelEdit() = 0;                  // release what doEdit took
+    // The database whose open unit of work a post joins, when the insert or edit it ends began
+    // before that unit (a form's save): if the unit rolls back, the record is put back as typed,
+    // to be saved again. Null otherwise.
+    virtual Database* unitResumingEdit() { return nullptr; }
+    // Takes again, for an edit put back so, what doEdit took; false when it cannot be had.
+    virtual bool doResumeEdit(const Row&) { return true; }
     virtual Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) = 0;
     // Deletes the record and fills `next` with the record that becomes current: the following
     // one, else the preceding one (the dataset is then at its end), else none.
@@ -255,7 +264,11 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     bool modified_ = false;
+    // Puts back an insert or edit whose post went with a unit of work that rolled back.
+    void resumeEdit(bool inserting, const Row& before, bool hadRow, const Row& typed, const QVector<bool>& changed);
+
     bool pending_ = false;
+    bool invalidateAfterEdit_ = false;  // invalidated while a record was in insert or edit
     bool readingPending_ = false;  // the views were told when the rows became pending
     // The calculated fields are computed when first read after the record changed.
     bool calcPending_ = false;

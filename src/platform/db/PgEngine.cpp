@@ -3,12 +3,15 @@
 #include "platform/db/AmountFunctions.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
+#include "platform/db/Notices.h"
 #include "platform/db/PgStatement.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QUuid>
 #include <array>
@@ -451,9 +454,11 @@ void PgEngine::beginWrite()
     try {
         if (private_)  // no other program writes these tables
             PgResult(conn_, run("BEGIN"));
-        else  // the transaction and its lock in one round trip
-            PgResult(conn_, run("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kFolderWriteLock) + ", " +
-                                QByteArray::number(hash32(schema_)) + ")"));
+        else  // the transaction, its lock and its id (asked for when its commit's answer is lost) in one round trip
+            xact_ = PgResult(conn_, run("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kFolderWriteLock) +
+                                        ", " + QByteArray::number(hash32(schema_)) + "), pg_current_xact_id()"))
+                        .text(0, 1)
+                        .toUtf8();
     } catch (...) {
         rollbackQuietly();
         throw;
@@ -462,23 +467,91 @@ void PgEngine::beginWrite()
 
 void PgEngine::commit()
 {
-    PgResult r(conn_, run("COMMIT"));
-    transaction_ = false;
-    // A transaction that an error ended answers COMMIT with a rollback: not a success.
-    if (qstrcmp(PQcmdStatus(r.r), "COMMIT") != 0)
-        throw DbError(kRolledBack.arg(location()),
-                      DbError::Kind::RolledBack);
+    const QByteArray xact = std::exchange(xact_, {});
+    const int backend = PQbackendPID(conn_);
+    try {
+        if (commitCut_ && !xact.isEmpty() &&
+            query("SELECT 1 FROM pg_locks WHERE pid = pg_backend_pid() AND locktype = 'relation' AND mode = "
+                  "'RowExclusiveLock' AND relation = to_regclass($1)",
+                  {quoted(storedTableName(commitCut_->first))})
+                    .rows() > 0) {
+            if (std::exchange(commitCut_, std::nullopt)->second == CommitCut::After) PQclear(run("COMMIT"));
+            ::shutdown(PQsocket(conn_), SHUT_RDWR);
+        }
+        PgResult r(conn_, run("COMMIT"));
+        transaction_ = false;
+        // A transaction that an error ended answers COMMIT with a rollback: not a success.
+        if (qstrcmp(PQcmdStatus(r.r), "COMMIT") != 0)
+            throw DbError(kRolledBack.arg(location()), DbError::Kind::RolledBack);
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::ConnectionLost || xact.isEmpty()) throw;
+        transaction_ = false;
+        settleLostCommit(xact, backend, e);
+    }
+}
+
+// The connection went while a COMMIT was on its way: the server may have committed before. Asked
+// on a new connection what became of the transaction (by its id), a commit is done and the user
+// told so; a rollback, or an answer not to be had, is raised as a message that says which.
+void PgEngine::settleLostCommit(const QByteArray& xact, int backend, const DbError& lost)
+{
+    qCWarning(lcDb) << "the answer to a commit in" << location() << "was lost:" << lost.message();
+    const QString server = settings_.host.isEmpty() ? QStringLiteral("localhost") : settings_.host;
+    auto status = [&] { return query("SELECT pg_xact_status($1::xid8)", {xact}).text(0, 0); };
+    // The server may be starting again: asked for as long as a connection may take to open.
+    const QDeadlineTimer deadline(pg::connectLimitMs(settings_));
+    QString outcome;
+    for (;;) {
+        try {
+            reconnect();
+            outcome = status();
+            if (outcome == QLatin1String("in progress")) {
+                // Its server process has not seen the connection end yet: ended now, it settles.
+                query("SELECT pg_terminate_backend(pid, $2::bigint) FROM pg_stat_activity WHERE pid = $1::int",
+                      {QByteArray::number(backend), QByteArray::number(limitMs_)});
+                outcome = status();
+            }
+            break;
+        } catch (const DbError& e) {
+            if (deadline.hasExpired()) {
+                qCWarning(lcDb) << "the outcome of the commit could not be asked for:" << e.message();
+                break;
+            }
+            QThread::msleep(200);
+        }
+    }
+    if (outcome == QLatin1String("committed")) {
+        qCWarning(lcDb) << "the server had committed it";
+        addNotice(QStringLiteral("A conexão com o servidor de dados %1 caiu no fim da gravação. O programa se "
+                                 "conectou de novo e o servidor confirmou: a operação foi gravada por inteiro. Não "
+                                 "é preciso repeti-la.")
+                      .arg(server));
+        return;
+    }
+    if (outcome == QLatin1String("aborted"))
+        throw DbError(QStringLiteral("A conexão com o servidor de dados %1 caiu no fim da gravação. O programa se "
+                                     "conectou de novo e o servidor confirmou: a operação não foi gravada, nada dela "
+                                     "ficou no servidor. Repita a operação (num cadastro, clique em Gravar de novo).")
+                          .arg(server),
+                      DbError::Kind::ConnectionLost);
+    throw DbError(QStringLiteral("A conexão com o servidor de dados %1 caiu no fim da gravação, e não foi possível "
+                                 "saber do servidor se a operação foi gravada. Quando o servidor voltar, confira os "
+                                 "dados antes de repetir a operação.")
+                      .arg(server),
+                  DbError::Kind::ConnectionLost);
 }
 
 void PgEngine::rollbackQuietly() noexcept
 {
     const bool open = transaction_;
     transaction_ = false;
-    if (pg::isLost(conn_)) return;  // the server ended the transaction with the connection
+    xact_.clear();
+    // None open (its commit ended it), or the server ended it with the connection.
+    if (!open || pg::isLost(conn_)) return;
     try {
         PgResult(conn_, run("ROLLBACK"));
     } catch (const DbError& e) {
-        if (open) qCWarning(lcDb) << "rollback in" << location() << "failed:" << e.message();
+        qCWarning(lcDb) << "rollback in" << location() << "failed:" << e.message();
     }
 }
 

@@ -13,10 +13,13 @@
 // the next action outside a unit of work; a unit of work that was open on it fails as a whole.
 // The record locks the old session held are taken again before their rows are written.
 #include "platform/db/Engine.h"
+#include "platform/db/Errors.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/ServerSettings.h"
 
 #include <QHash>
+#include <optional>
+#include <utility>
 
 struct pg_conn;
 struct pg_result;
@@ -66,6 +69,13 @@ public:
     void setChangedRows(int rows) { changed_ = rows; }
     QString declaredType(unsigned tableOid, int column);
 
+    // For tests: the connection cut at the COMMIT of the next unit of work that wrote `table` in
+    // a shared folder, before the COMMIT reaches the server or after the server committed it.
+    enum class CommitCut { Before, After };
+    static void cutCommitForTests(const QString& table, CommitCut cut) { commitCut_ = {table, cut}; }
+    static bool commitCutPending() { return commitCut_.has_value(); }
+    static void clearCommitCutForTests() { commitCut_.reset(); }
+
     // Runs a command without parameters on the connection as it is; returns its result (the
     // caller clears it).
     pg_result* run(const QByteArray& sql);
@@ -78,6 +88,8 @@ private:
     pg_conn* connectToFolder(const ServerSettings& settings);
     void configure();
     void reconnect();
+    // After the answer to a COMMIT was lost with the connection: what became of the transaction.
+    void settleLostCommit(const QByteArray& xact, int backend, const DbError& lost);
     void ensureSharedObjects();
     void release();
     // Columns of a relation (SQL giving its oid from the parameters), with their numbers.
@@ -91,6 +103,8 @@ private:
     bool private_ = false;
     int limitMs_;
     bool transaction_ = false;
+    static inline std::optional<std::pair<QString, CommitCut>> commitCut_;  // see cutCommitForTests
+    QByteArray xact_;  // the id of the open unit of work's transaction, on the server
     quint64 session_ = 1;
     QByteArray temporarySchema_;
     pg_conn* conn_ = nullptr;

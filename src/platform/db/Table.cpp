@@ -734,6 +734,25 @@ void Table::doEdit(Row& current)
     if (!fetchById(current.id, fresh)) throw DbError::recordDeleted();
     current = fresh;
     lock_ = std::move(lock);
+    begunInUnit_ = db_->inTransaction();
+}
+
+Database* Table::unitResumingEdit()
+{
+    return db_->inTransaction() && !begunInUnit_ ? db_ : nullptr;
+}
+
+bool Table::doResumeEdit(const Row& before)
+{
+    // The lock the post kept for the unit, or taken anew.
+    try {
+        lock_ = db_->lockRecord(definition_.name, lockKey(before));
+    } catch (const DbError& e) {
+        if (!e.isRecordLocked()) throw;
+        return false;
+    }
+    begunInUnit_ = false;
+    return true;
 }
 
 void Table::doCancelEdit()
@@ -846,7 +865,8 @@ Dataset::AfterDelete Table::doDelete(const Row& row, Row& next)
 void Table::doInitRecord(Row& row)
 {
     // A row begun inside a unit of work that fails is cancelled with it, never posted later.
-    if (db_->inTransaction())
+    begunInUnit_ = db_->inTransaction();
+    if (begunInUnit_)
         db_->onRollback([self = QPointer<Table>(this)] {
             if (self && self->state() == DatasetState::Insert) self->cancel();
         });

@@ -106,6 +106,8 @@ protected:
     bool fetchWhole(Row& row) override;
     void doEdit(Row& current) override;
     void doCancelEdit() override;
+    Database* unitResumingEdit() override;
+    bool doResumeEdit(const Row& before) override;
     Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) override;
     AfterDelete doDelete(const Row& row, Row& next) override;
     void doPositionOn(const Row& row) override;
@@ -219,6 +221,7 @@ private:
     // bookmarks are those of the rows held.
     bool wholeOffered_ = false;
     RecordLock lock_;
+    bool begunInUnit_ = false;  // the open insert or edit began inside a unit of work
     Database* db_ = nullptr;
     quint64 shape_ = 0;  // changes with what the statements' texts are written from
     quint64 windowTextsShape_ = 0;

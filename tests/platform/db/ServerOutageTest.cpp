@@ -2,7 +2,6 @@
 // connects again, a unit of work cut off fails whole with a message, a record being edited is
 // checked again on its post, and a frozen server ends an action with a message in bounded time.
 // Each test runs a server of its own, which it restarts or freezes.
-#include "OwnServer.h"
 #include "StallingProxy.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -11,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
+#include "support/OwnServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

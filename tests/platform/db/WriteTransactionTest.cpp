@@ -2,13 +2,18 @@
 // commit that never reports success after an inner part failed.
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Notices.h"
+#include "platform/db/PgEngine.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "support/DatabaseServer.h"
 #include "support/RefusedWrites.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace plexon::db;
 
@@ -107,6 +112,46 @@ TEST_F(WriteTransactionTest, ARowBegunInAFailedUnitIsCancelledWithIt)
     antes.cancel();
     table.refresh();
     EXPECT_EQ(storedRows(), 0);
+}
+
+// A row whose insert or edit began before the unit (a form's save) and was posted in it is put
+// back as typed when the unit fails, its edit's record lock held again: saved again, it is
+// stored once, with what was typed.
+TEST_F(WriteTransactionTest, ARowPostedInAFailedUnitIsPutBackAsTyped)
+{
+    add(5);
+    Table novo(dir.path(), "Documento");
+    novo.open();
+    novo.insert();
+    novo.setValue("Numero", 8);
+    novo.setValue("Texto", "novo");
+    ASSERT_TRUE(table.locate("Numero", 5));
+    table.edit();
+    table.setValue("Texto", "alterado");
+    try {
+        WriteTransaction unit(dir.path());
+        novo.post();
+        table.post();
+        throw DbError(QStringLiteral("falhou"), DbError::Kind::General);
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(novo.state(), DatasetState::Insert);
+    EXPECT_EQ(novo.fieldByName("Texto").asString(), "novo");
+    EXPECT_EQ(table.state(), DatasetState::Edit);
+    EXPECT_EQ(table.fieldByName("Texto").asString(), "alterado");
+    EXPECT_EQ(storedRows(), 1);
+    Table outro(dir.path(), "Documento");  // another cursor: the record is still held
+    outro.open();
+    ASSERT_TRUE(outro.locate("Numero", 5));
+    EXPECT_THROW(outro.edit(), DbError);
+    {
+        WriteTransaction unit(dir.path());
+        novo.post();
+        table.post();
+        unit.commit();
+    }
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Numero, Texto FROM Documento ORDER BY Numero"),
+              (QStringList{"5|alterado", "8|novo"}));
 }
 
 TEST_F(WriteTransactionTest, AnInnerUnitThatFailedMakesTheOuterCommitFail)
@@ -214,6 +259,54 @@ TEST_F(WriteTransactionTest, AFailedWriteReportsTheEnginesSentenceOnly)
         EXPECT_EQ(e.message(), "disco cheio");
     }
     EXPECT_EQ(storedRows(), 0);
+}
+
+// The connection to the server cut while a unit's COMMIT is on its way: asked again on a new
+// connection, the server says whether it committed, and the unit ends as it did there: done with
+// a notice for the user, or failed with a message that nothing was saved. The next unit works.
+TEST_F(WriteTransactionTest, ACommitWhoseAnswerIsLostEndsAsTheServerDidIt)
+{
+    if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs a database server";
+    const std::shared_ptr<void> semCorte(nullptr, [](void*) { PgEngine::clearCommitCutForTests(); });
+    struct Caso {
+        PgEngine::CommitCut corte;
+        bool gravado;
+    };
+    int numero = 0;
+    for (const Caso& caso : {Caso{PgEngine::CommitCut::After, true}, Caso{PgEngine::CommitCut::Before, false}}) {
+        SCOPED_TRACE(caso.gravado ? "committed" : "not committed");
+        const int antes = storedRows();
+        QString erro;
+        {
+            WriteTransaction unit(dir.path());
+            add(++numero);
+            add(++numero);
+            PgEngine::cutCommitForTests("Documento", caso.corte);
+            try {
+                unit.commit();
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost);
+                erro = e.message();
+            }
+        }
+        EXPECT_FALSE(PgEngine::commitCutPending());
+        const QStringList avisos = takeNotices();
+        if (caso.gravado) {
+            EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+            ASSERT_EQ(avisos.size(), 1);
+            EXPECT_TRUE(avisos[0].contains("o servidor confirmou: a operação foi gravada por inteiro")) << avisos[0].toStdString();
+            EXPECT_EQ(storedRows(), antes + 2);
+        } else {
+            EXPECT_TRUE(avisos.isEmpty());
+            EXPECT_TRUE(erro.contains("o servidor confirmou: a operação não foi gravada")) << erro.toStdString();
+            EXPECT_EQ(storedRows(), antes);
+        }
+    }
+    WriteTransaction unit(dir.path());
+    add(++numero);
+    unit.commit();
+    EXPECT_EQ(storedRows(), 3);
+    EXPECT_TRUE(takeNotices().isEmpty());
 }
 
 }  // namespace

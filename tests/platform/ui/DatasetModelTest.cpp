@@ -237,6 +237,37 @@ TEST_F(DatasetModelTest, AGridLeavesARecordInEditOnlyThroughTheForm)
     EXPECT_EQ(readRows(dir.path(), "SELECT Nome FROM GradeTeste WHERE Codigo = 1"), QStringList{"Alfa editado"});
 }
 
+// A detail whose record is in edit when its master moves (a click on the master's grid) keeps
+// the record as typed: its rows are read for the new master once the form's cancel (or save)
+// ended the edit, never by dropping it.
+TEST_F(DatasetModelTest, AMasterMovedWhileItsDetailEditsKeepsTheDetailsRecord)
+{
+    QTableView view;
+    view.resize(400, 300);
+    ui::bindTableView(&view, &modelo);
+    view.show();
+    db::Query detalhe(dir.path(), "SELECT Codigo, Nome FROM GradeTeste WHERE Codigo = :Codigo");
+    detalhe.setCachedUpdates(true);
+    QObject::connect(&tabela, &db::Dataset::scrolled, &detalhe, [&] {
+        detalhe.bindValue("Codigo", tabela.fieldByName("Codigo").value());
+        detalhe.invalidate();
+    });
+    ASSERT_TRUE(tabela.locate("Codigo", 1));
+    detalhe.open();
+    ASSERT_EQ(detalhe.fieldByName("Nome").asString(), "Alfa");
+    detalhe.edit();
+    detalhe.setValue("Nome", "Alfa digitado");
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(modelo.index(2, 1)).center());
+    ASSERT_EQ(nomeAtual(), "Gama");
+    EXPECT_EQ(detalhe.state(), db::DatasetState::Edit);
+    EXPECT_EQ(detalhe.fieldByName("Nome").asString(), "Alfa digitado");
+
+    detalhe.cancel();
+    EXPECT_EQ(detalhe.state(), db::DatasetState::Browse);
+    EXPECT_EQ(detalhe.fieldByName("Nome").asString(), "Gama");
+}
+
 // Tab leaves a grid for the next control instead of walking its cells.
 TEST_F(DatasetModelTest, TabLeavesTheGrid)
 {

@@ -1,4 +1,4 @@
-#include "OwnServer.h"
+#include "support/OwnServer.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/ServerSettings.h"

@@ -3,10 +3,12 @@
 // that the test can restart or freeze it without disturbing the tests that run beside it. While
 // it lives, the program's settings point at it, in the layout of this run's server and with a
 // short statement limit.
+#include "support/DatabaseServer.h"
 #include "support/TempDir.h"
 
 #include <QByteArray>
 #include <QStringList>
+#include <optional>
 
 namespace plexon::test {
 
@@ -29,6 +31,18 @@ private:
     TempDir state_;
     QByteArray previous_;
     bool frozen_ = false;
+};
+
+// Listed as a fixture's first base: on a run against the server, the test gets a server of its
+// own before the fixture writes its rows, and stops it after the fixture is gone. Elsewhere
+// `server` stays empty.
+class OwnServerFirst {
+protected:
+    OwnServerFirst()
+    {
+        if (onDatabaseServer()) server.emplace();
+    }
+    std::optional<OwnServer> server;
 };
 
 }  // namespace plexon::test
