@@ -2,6 +2,9 @@
 // on the same file: 500,000 items of 100,000 invoices over 50,000 customers and 20,000 products.
 // "Consultar" for one customer, for a date range with a description text, and unfiltered; the
 // window's side includes its totals, the plain side walks the rows adding the same two sums.
+// Each timed "Consultar" follows an untimed one of the same case, as a user's second look: the
+// grid's layout is stored by then, and the result let go of is the case's own (letting go of the
+// 500,000 rows of "unfiltered" takes longer than reading one customer).
 // Prints, at the end, the window/plain time ratio of each case.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
@@ -158,6 +161,8 @@ int lePlano(sqlite3_stmt* st, const QVariantList& valores)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir casa;  // the grid's layout goes here, not into the user's folders
+    qputenv("PLEXON_HOME", casa.path().toUtf8());
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     benchmark::Initialize(&argc, argv);
@@ -177,6 +182,7 @@ int main(int argc, char** argv)
         for (const Caso& c : cs) {
             bench::registra(std::string(c.nome) + "/window", [&c](benchmark::State& s) {
                 preencheJanela(c.filtros);
+                fx->janela->btConsultar->click();
                 for (auto _ : s) fx->janela->btConsultar->click();
                 s.counters["rows"] = fx->janela->qrMovimento->recordCount();
             });

@@ -21,19 +21,20 @@ namespace consfichaestoque2 {
 StockCardForm::Layout layoutFichaPorCor()
 {
     using C = StockCardForm::Coluna;
+    using enum StockCardForm::Conteudo;
     namespace k = colunaficha;
     return {QStringLiteral("foConsFichaEstoque2"),
             QStringLiteral("Próximo"),
             {QStringLiteral("Código"), QStringLiteral("Referência"), QStringLiteral("Nome")},
             {
-                C{"Dia", "d", 30, false, k::dia},
-                C{"Documento", "dc", 76, false, k::nota},
-                C{"Cliente", "c", 260, false,
+                C{"Dia", "d", 30, Digitos, k::dia},
+                C{"Documento", "dc", 76, Digitos, k::nota},
+                C{"Cliente", "c", 260, Texto,
                   [](const LinhaFicha& l, int) { return l.nomeClifor.value_or(QString()); }},
-                C{"Hst", "h", 36, false, k::historico},
-                C{"Quantidade", "q", 92, true, k::quantidade},
-                C{QStringLiteral("Custo Médio"), "cm", 92, true, k::custoMedio},
-                C{QStringLiteral("Saldo Físico"), "sf", 92, true, k::saldo},
+                C{"Hst", "h", 36, Digitos, k::historico},
+                C{"Quantidade", "q", 92, Numero, k::quantidade},
+                C{QStringLiteral("Custo Médio"), "cm", 92, Numero, k::custoMedio},
+                C{QStringLiteral("Saldo Físico"), "sf", 92, Numero, k::saldo},
             },
             5,
             6};

@@ -9,6 +9,8 @@
 
 #include <QLocale>
 #include <QScopeGuard>
+#include <algorithm>
+#include <charconv>
 
 namespace plexon::products {
 
@@ -168,7 +170,16 @@ void FichaEstoque::leLinhas(const QString& banco, int filial, int codReduz, cons
 
 QString numeroFicha(double valor, int largura, int casas)
 {
-    return QString::asprintf("%*.*f", largura, casas, valor).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    // std::to_chars writes what printf writes, without its format parsing: a page of the card
+    // writes a hundred numbers.
+    char digitos[400];
+    const auto [fim, erro] = std::to_chars(digitos, digitos + sizeof digitos, valor, std::chars_format::fixed, casas);
+    if (erro != std::errc{})
+        return QString::asprintf("%*.*f", largura, casas, valor).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    const qsizetype tamanho = fim - digitos;
+    QString texto(std::max<qsizetype>(largura - tamanho, 0), QLatin1Char(' '));
+    texto += QLatin1String(digitos, tamanho);
+    return texto.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 std::array<QString, 5> blocoPrecos(int instalacao, const std::array<double, 5>& listas, double ultimoCusto)

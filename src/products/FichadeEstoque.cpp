@@ -35,21 +35,22 @@ QString clienteComCodigo(const LinhaFicha& l)
 StockCardForm::Layout layoutFicha()
 {
     using C = StockCardForm::Coluna;
+    using enum StockCardForm::Conteudo;
     namespace k = colunaficha;
     return {kNomeJanelaFicha,
             QStringLiteral("Proximo"),
             {QStringLiteral("Codigo"), QStringLiteral("Referencia"), QStringLiteral("Nome")},
             {
-                C{"Dia", "d", 30, false, k::dia},
-                C{"Nota", "dc", 70, false, k::nota},
-                C{"Cliente / Fornecedor", "c", 240, false, [](const LinhaFicha& l, int) { return clienteComCodigo(l); }},
-                C{"Hst", "h", 36, false, k::historico},
-                C{"O.P.", "op", 80, false, [](const LinhaFicha& l, int) { return l.ordem; }},
-                C{"Quant.", "q", 92, true, k::quantidade},
-                C{QStringLiteral("Preço Un."), "pu", 84, true,
+                C{"Dia", "d", 30, Digitos, k::dia},
+                C{"Nota", "dc", 70, Digitos, k::nota},
+                C{"Cliente / Fornecedor", "c", 240, Texto, [](const LinhaFicha& l, int) { return clienteComCodigo(l); }},
+                C{"Hst", "h", 36, Digitos, k::historico},
+                C{"O.P.", "op", 80, Texto, [](const LinhaFicha& l, int) { return l.ordem; }},
+                C{"Quant.", "q", 92, Numero, k::quantidade},
+                C{QStringLiteral("Preço Un."), "pu", 84, Numero,
                   [](const LinhaFicha& l, int) { return numeroFicha(l.precoUnitario.toDouble(), 12, 2); }},
-                C{"Custo Medio", "cm", 92, true, k::custoMedio},
-                C{"Saldo Fisico", "sf", 92, true, k::saldo},
+                C{"Custo Medio", "cm", 92, Numero, k::custoMedio},
+                C{"Saldo Fisico", "sf", 92, Numero, k::saldo},
             },
             7,
             8};

@@ -94,18 +94,23 @@ QWidget* StockCardForm::criaLinhas()
     slots_.resize(colunas);
     for (int col = 0; col < colunas; ++col) {
         const Coluna& k = layout_.colunas[col];
+        const bool numero = k.conteudo == Conteudo::Numero;
         auto* titulo = rotuloCartao(painel, k.titulo);
-        titulo->setAlignment(k.numero ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        titulo->setAlignment(numero ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
         grade->addWidget(titulo, 0, col + 1);
-        for (int s = 0; s < kLinhasFicha; ++s)
-            grade->addWidget(slots_[col][s] = caixa(painel, k.prefixo + QString::number(s + 1), k.largura, k.numero),
-                             s + 2, col + 1);
+        for (int s = 0; s < kLinhasFicha; ++s) {
+            QLineEdit* box = caixa(painel, k.prefixo + QString::number(s + 1), k.largura, numero);
+            // Every page turn rewrites these boxes.
+            if (k.conteudo != Conteudo::Texto) ui::showsDigitsOnly(box);
+            grade->addWidget(slots_[col][s] = box, s + 2, col + 1);
+        }
     }
     const int largura = layout_.colunas[layout_.colunaCusto].largura;
     sa01 = caixa(painel, QStringLiteral("sa01"), largura, true);
     Edit1 = caixa(painel, QStringLiteral("Edit1"), largura, true);
     Edit14 = caixa(painel, QStringLiteral("Edit14"), largura, true);
     Edit15 = caixa(painel, QStringLiteral("Edit15"), largura, true);
+    for (QLineEdit* box : {sa01, Edit1, Edit14, Edit15}) ui::showsDigitsOnly(box);
     grade->addWidget(rotuloCartao(painel, QStringLiteral("Anterior")), 1, 1, 1, 3);
     grade->addWidget(sa01, 1, layout_.colunaCusto + 1);
     grade->addWidget(Edit1, 1, layout_.colunaSaldo + 1);

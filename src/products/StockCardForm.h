@@ -32,13 +32,15 @@ inline const QString kAcessoConsultaFichaEstoque = QStringLiteral("AcessoConsult
 class StockCardForm : public QWidget {
     Q_OBJECT
 public:
+    // What a column's boxes show: free text, digits (to the left), or a number (to the right).
+    enum class Conteudo { Texto, Digitos, Numero };
     // One column of the line slots: its caption, the prefix of its boxes' names, its width,
-    // whether it holds a number, and its text for a line in a slot (1 to 11).
+    // what it shows, and its text for a line in a slot (1 to 11).
     struct Coluna {
         QString titulo;
         QString prefixo;
         int largura = 0;
-        bool numero = false;
+        Conteudo conteudo = Conteudo::Texto;
         std::function<QString(const LinhaFicha&, int slot)> texto;
     };
     // The window's own texts and columns; the opening and closing boxes stand under the columns

@@ -470,5 +470,33 @@ TEST_F(FichaEstoqueTest, InvoicesPostedMeanwhileAreWhollyInTheCardOrNot)
     EXPECT_EQ(maior, 61);
 }
 
+// The card's numbers are C's "%<width>.<places>f" with the decimal comma: halves of the binary
+// value as printf rounds them, a minus zero kept, a number wider than its width kept whole.
+TEST(NumeroFichaTest, WritesAsPrintfWithTheDecimalComma)
+{
+    struct Case {
+        double value;
+        int width, places;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1234.5, 12, 4, "   1234,5000"},
+        {14, 12, 3, "      14,000"},
+        {-12.25, 12, 4, "    -12,2500"},
+        {-0.00004, 12, 4, "     -0,0000"},
+        {0.125, 12, 2, "        0,12"},   // an exact half goes to the even digit
+        {0.375, 12, 2, "        0,38"},
+        {2.675, 12, 2, "        2,67"},   // stored a little below the half
+        {0.5, 10, 0, "         0"},
+        {123456789012.5, 12, 4, "123456789012,5000"},
+        {1e20, 4, 1, "100000000000000000000,0"},
+    };
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    for (const Case& c : cases)
+        EXPECT_EQ(products::numeroFicha(c.value, c.width, c.places), c.expected) << c.value;
+    QLocale::setDefault(before);
+}
+
 }  // namespace
 }  // namespace plexon::test

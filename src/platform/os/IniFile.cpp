@@ -3,12 +3,18 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
+#include <sys/stat.h>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace plexon::os {
@@ -111,6 +117,76 @@ struct Document {
     }
 };
 
+// The parsed files that reads share, each kept with the identity, size and modification time the
+// file had when it was parsed: a read that finds any of them changed (a write by this program or
+// another workstation, a file replaced or removed) parses the file again. A file modified within
+// the last seconds is parsed at every read, since a second write within the file system's time
+// step could leave its time, size and identity as they were.
+class DocumentCache {
+public:
+    std::shared_ptr<const Document> get(const QString& path)
+    {
+        const std::optional<Stamp> stamp = Stamp::of(path);
+        std::lock_guard lock(mutex_);
+        if (!stamp) {
+            entries_.remove(path);
+            return empty();
+        }
+        const auto found = entries_.constFind(path);
+        if (found != entries_.cend() && found->stamp == *stamp) return found->document;
+        auto document = std::make_shared<const Document>(Document::load(path));
+        if (stamp->settled())
+            entries_.insert(path, {*stamp, document});
+        else
+            entries_.remove(path);
+        return document;
+    }
+
+    void forget(const QString& path)
+    {
+        std::lock_guard lock(mutex_);
+        entries_.remove(path);
+    }
+
+private:
+    static constexpr qint64 kTimeStepNs = 2'000'000'000;  // the coarsest file time step in use (FAT)
+
+    struct Stamp {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        qint64 modifiedNs;
+
+        static std::optional<Stamp> of(const QString& path)
+        {
+            struct stat st;
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+            return Stamp{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+        }
+        bool settled() const { return QDateTime::currentMSecsSinceEpoch() * 1'000'000 - modifiedNs > kTimeStepNs; }
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        Stamp stamp;
+        std::shared_ptr<const Document> document;
+    };
+
+    static std::shared_ptr<const Document> empty()
+    {
+        static const auto none = std::make_shared<const Document>();
+        return none;
+    }
+
+    std::mutex mutex_;
+    QHash<QString, Entry> entries_;
+};
+
+DocumentCache& documents()
+{
+    static DocumentCache cache;
+    return cache;
+}
+
 bool hasLineBreak(const QString& s)
 {
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QChar(0));
@@ -138,6 +214,7 @@ bool modify(const QString& path, const std::function<bool(Document&)>& edit)
     if (!lock.tryLock(kWriteLockTimeoutMs)) return false;
     Document doc = Document::load(path);
     if (!edit(doc)) return true;
+    documents().forget(path);
     return doc.save(path);
 }
 
@@ -152,8 +229,8 @@ bool IniFile::exists() const
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const Document doc = Document::load(path_);
-    const Line* line = doc.keyLine(section.trimmed(), key.trimmed());
+    const auto doc = documents().get(path_);
+    const Line* line = doc->keyLine(section.trimmed(), key.trimmed());
     if (!line) return defaultValue;
     const QString& v = line->value;
     if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) return v.mid(1, v.size() - 2);
@@ -244,22 +321,22 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
 
 bool IniFile::sectionExists(const QString& section) const
 {
-    return Document::load(path_).findSection(section.trimmed()) >= 0;
+    return documents().get(path_)->findSection(section.trimmed()) >= 0;
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    return Document::load(path_).keyLine(section.trimmed(), key.trimmed()) != nullptr;
+    return documents().get(path_)->keyLine(section.trimmed(), key.trimmed()) != nullptr;
 }
 
 QStringList IniFile::readSection(const QString& section) const
 {
-    const Document doc = Document::load(path_);
+    const auto doc = documents().get(path_);
     QStringList keys;
-    const int header = doc.findSection(section.trimmed());
+    const int header = doc->findSection(section.trimmed());
     if (header < 0) return keys;
-    for (int i = header + 1, end = doc.sectionEnd(header); i < end; ++i) {
-        const Line& line = doc.lines[size_t(i)];
+    for (int i = header + 1, end = doc->sectionEnd(header); i < end; ++i) {
+        const Line& line = doc->lines[size_t(i)];
         if (line.kind == Line::Key && !keys.contains(line.name, Qt::CaseInsensitive)) keys.append(line.name);
     }
     return keys;
@@ -268,7 +345,8 @@ QStringList IniFile::readSection(const QString& section) const
 QStringList IniFile::readSections() const
 {
     QStringList sections;
-    for (const Line& line : Document::load(path_).lines)
+    const auto doc = documents().get(path_);
+    for (const Line& line : doc->lines)
         if (line.kind == Line::Section && !sections.contains(line.name, Qt::CaseInsensitive))
             sections.append(line.name);
     return sections;

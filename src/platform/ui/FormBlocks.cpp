@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +26,13 @@ void keepPlaceWhenHidden(QWidget* control, bool keep)
     QSizePolicy policy = control->sizePolicy();
     policy.setRetainSizeWhenHidden(keep);
     control->setSizePolicy(policy);
+}
+
+void showsDigitsOnly(QWidget* box)
+{
+    QFont font = box->font();
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    box->setFont(font);
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons)

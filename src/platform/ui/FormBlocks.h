@@ -29,6 +29,11 @@ QPushButton* namedButton(QWidget* parent, const QString& objectName, const QStri
 // slide into it under the user's pointer.
 void keepPlaceWhenHidden(QWidget* control, bool keep = true);
 
+// A box that shows digits, signs, separators and blanks only is laid out without text shaping:
+// the same glyphs at the same places (figures carry no ligatures or kerning in a user
+// interface font), in a fraction of the time a shaped text takes at each change of its text.
+void showsDigitsOnly(QWidget* box);
+
 // A row of buttons kept to the right, as the OK/Cancel line of a form.
 QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons);
 

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <functional>
 #include <thread>
 
 using namespace plexon::os;
@@ -32,6 +34,13 @@ protected:
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
+    }
+    // Sets the file's modification time, as a write long ago leaves it.
+    void setModified(const QDateTime& when) const
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
     }
 };
 
@@ -190,6 +199,62 @@ TEST_F(IniFileTest, WindowsPathsReachTheMappedFileWhateverItsCase)
     IniFile ini("C:\\Arquivos de programas\\BRIXEL\\ConfigBrixel.ini");
     EXPECT_EQ(ini.path(), local);
     EXPECT_EQ(ini.readString("DirImpTmp", "Dir"), "d:\\spool");
+}
+
+// A file read once is read again after any change another writer makes to it: in place or
+// replaced, with its size, its time or neither changed (a write within the file time step).
+TEST_F(IniFileTest, AReadSeesWhatAnotherWriterLeftInTheFile)
+{
+    struct Case {
+        const char* name;
+        bool settled;  // the file was last written long before the first read
+        std::function<void(const QDateTime& firstWritten)> change;
+        const char* expected;
+    };
+    const auto replace = [this](const QByteArray& content) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QSaveFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        ASSERT_TRUE(f.commit());
+    };
+    const Case cases[] = {
+        {"rewritten in place at once, same size", false, [&](const QDateTime&) { put("[S]\r\nk=2\r\n"); }, "2"},
+        {"rewritten in place, same size, time changed", true,
+         [&](const QDateTime& t) {
+             put("[S]\r\nk=2\r\n");
+             setModified(t.addSecs(60));
+         },
+         "2"},
+        {"rewritten in place, same time, size changed", true,
+         [&](const QDateTime& t) {
+             put("[S]\r\nk=22\r\n");
+             setModified(t);
+         },
+         "22"},
+        {"replaced by another file of the same size and time", true,
+         [&](const QDateTime& t) {
+             replace("[S]\r\nk=2\r\n");
+             setModified(t);
+         },
+         "2"},
+        {"removed", true, [&](const QDateTime&) { QFile::remove(file); }, "default"},
+        {"written through another IniFile", true,
+         [&](const QDateTime&) { IniFile(file).writeString("S", "k", "2"); }, "2"},
+    };
+    QDateTime firstWritten = QDateTime::currentDateTime().addDays(-1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        firstWritten = firstWritten.addSecs(-3600);  // each case's file differs from the one before
+        replace("[S]\r\nk=1\r\n");
+        if (c.settled) setModified(firstWritten);
+        const IniFile ini(file);
+        ASSERT_EQ(ini.readString("S", "k", "default"), "1");
+        ASSERT_EQ(ini.readString("S", "k", "default"), "1");
+        c.change(firstWritten);
+        EXPECT_EQ(ini.readString("S", "k", "default"), c.expected);
+        EXPECT_EQ(ini.valueExists("S", "k"), QString(c.expected) != "default");
+    }
 }
 
 TEST_F(IniFileTest, ConcurrentWritersLoseNoKey)
