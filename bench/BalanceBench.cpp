@@ -33,8 +33,12 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace plexon;
@@ -237,6 +241,9 @@ int programa()
 }
 
 // The same queries through the sqlite3 C library: the statements of every store prepared once.
+// As the consultation must, the rows are gathered by colour and store, written into a result table
+// of the same shape in a work database of its own (no disk flush at its commits, as the program's
+// work tables) and read back in the grid's order.
 class Plain {
 public:
     Plain()
@@ -275,32 +282,158 @@ public:
             }
             lojas_.push_back(std::move(l));
         }
+        for (const char* nome : {"Cod_Deposi", "Tamanho", "Fisico"}) colunasSaldo_.push_back(coluna(lojas_[0].saldos, nome));
+        preparaResultado();
     }
     // The rows read.
     int run()
     {
-        int linhas = passa(tamanhos_, {1, produtoConsultado()}) + passa(cores_, {}) + passa(empresas_, {});
+        int linhas = 0;
+        std::vector<std::string> tamanhos;
+        sqlite3_bind_int(tamanhos_, 1, 1);
+        sqlite3_bind_int(tamanhos_, 2, produtoConsultado());
+        while (sqlite3_step(tamanhos_) == SQLITE_ROW) {
+            tamanhos.emplace_back(texto(tamanhos_, 0));
+            ++linhas;
+        }
+        sqlite3_reset(tamanhos_);
+        std::map<int, std::string> cores;
+        while (sqlite3_step(cores_) == SQLITE_ROW) {
+            const int codigo = sqlite3_column_int(cores_, 0);
+            cores[codigo] = texto(cores_, 1) + " (" + std::to_string(codigo) + ")";
+            ++linhas;
+        }
+        sqlite3_reset(cores_);
+        std::vector<int> numeros;
+        while (sqlite3_step(empresas_) == SQLITE_ROW) {
+            numeros.push_back(sqlite3_column_int(empresas_, 0));
+            ++linhas;
+        }
+        sqlite3_reset(empresas_);
+        // By store and colour: the balance and on-approval sum of each size column.
+        std::map<std::pair<int, int>, Linha> resultado;
+        const auto coluna = [&tamanhos](const std::string& tamanho) {
+            if (tamanhos.empty()) return tamanho.empty() ? 0 : -1;
+            const auto it = std::find(tamanhos.begin(), tamanhos.end(), tamanho);
+            return it == tamanhos.end() ? -1 : int(it - tamanhos.begin());
+        };
         const QByteArray mes = kAnoMes.toUtf8();
-        for (Loja& l : lojas_) {
+        for (size_t i = 0; i < lojas_.size(); ++i) {
+            Loja& l = lojas_[i];
+            const int numero = numeros[i];
             sqlite3_bind_int(l.saldos, 1, 1);
             sqlite3_bind_text(l.saldos, 2, mes.constData(), int(mes.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int(l.saldos, 3, produtoConsultado());
-            linhas += passa(l.saldos, {});
+            while (sqlite3_step(l.saldos) == SQLITE_ROW) {
+                ++linhas;
+                double soma = 0;  // the whole row read, as "SELECT *" asks
+                for (int c = 0; c < sqlite3_column_count(l.saldos); ++c) soma += sqlite3_column_double(l.saldos, c);
+                benchmark::DoNotOptimize(soma);
+                const int cor = sqlite3_column_int(l.saldos, colunasSaldo_[0]);
+                const int n = coluna(texto(l.saldos, colunasSaldo_[1]));
+                Linha& linha = resultado[{numero, cor}];
+                if (n >= 0 && n < kColunas) linha.valores[size_t(n)] = sqlite3_column_double(l.saldos, colunasSaldo_[2]);
+            }
+            sqlite3_reset(l.saldos);
+            sqlite3_bind_int(l.condicional, 1, 1);
+            sqlite3_bind_int(l.condicional, 2, produtoConsultado());
             sqlite3_bind_text(l.condicional, 3, "", 0, SQLITE_STATIC);
-            linhas += passa(l.condicional, {1, produtoConsultado()});
+            while (sqlite3_step(l.condicional) == SQLITE_ROW) {
+                ++linhas;
+                const double soma = sqlite3_column_double(l.condicional, 0);
+                if (soma == 0) continue;
+                const int n = coluna(texto(l.condicional, 2));
+                Linha& linha = resultado[{numero, sqlite3_column_int(l.condicional, 1)}];
+                if (n >= 0 && n < kColunas) linha.valores[size_t(kColunas + n)] = soma;
+            }
+            sqlite3_reset(l.condicional);
         }
+        linhas += gravaResultado(resultado, cores);
         return linhas;
     }
 
+    // The rows of the result table at the last run.
+    int resultRows() const { return resultRows_; }
+
 private:
+    static constexpr int kColunas = 10;
     struct Loja {
         std::unique_ptr<PlainDb> banco;
         sqlite3_stmt* saldos = nullptr;
         sqlite3_stmt* condicional = nullptr;
     };
+    struct Linha {
+        std::array<std::optional<double>, 2 * kColunas> valores{};  // the balances, then the sums
+    };
     static QString arquivo(const QString& pasta)
     {
         return QDir(pasta).filePath(QLatin1String(db::Database::kFileName));
+    }
+    static std::string texto(sqlite3_stmt* st, int c)
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return t ? std::string(t, size_t(sqlite3_column_bytes(st, c))) : std::string();
+    }
+    static int coluna(sqlite3_stmt* st, const char* nome)
+    {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (QString::fromUtf8(sqlite3_column_name(st, c)).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                return c;
+        throw std::runtime_error(std::string("no column ") + nome);
+    }
+    // The result table, in a work database of its own.
+    void preparaResultado()
+    {
+        const QString arquivoTrabalho = trabalho_.filePath(QStringLiteral("trabalho.sqlite"));
+        QFile vazio(arquivoTrabalho);  // an empty file is an empty database
+        if (!vazio.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create the work database");
+        vazio.close();
+        resultadoDb_ = std::make_unique<PlainDb>(arquivoTrabalho);
+        resultadoDb_->exec("PRAGMA synchronous=OFF");
+        std::string colunas = "Cor VARCHAR(20), Loja SMALLINT";
+        std::string nomes = "CodCor, Loja, Cor", marcas = "?, ?, ?";
+        for (const char* f : {"Tamanho%1", "T%1Condic"})
+            for (int n = 1; n <= kColunas; ++n) {
+                const std::string nome = QString::fromLatin1(f).arg(n).toStdString();
+                colunas += ", " + nome + " DOUBLE";
+                nomes += ", " + nome;
+                marcas += ", ?";
+            }
+        resultadoDb_->exec(
+            ("CREATE TABLE Tmp019 (" + colunas + ", Codigo INTEGER, CodCor INTEGER, PRIMARY KEY (CodCor, Loja))").c_str());
+        comeca_ = resultadoDb_->prepare("BEGIN IMMEDIATE");
+        esvazia_ = resultadoDb_->prepare("DELETE FROM Tmp019");
+        insere_ = resultadoDb_->prepare("INSERT INTO Tmp019 (" + nomes + ") VALUES (" + marcas + ")");
+        termina_ = resultadoDb_->prepare("COMMIT");
+        le_ = resultadoDb_->prepare("SELECT * FROM Tmp019 ORDER BY Cor COLLATE PTBR_CI, Loja, CodCor");
+    }
+    // Writes the rows in one transaction and reads them back in order; the rows read.
+    int gravaResultado(const std::map<std::pair<int, int>, Linha>& resultado, const std::map<int, std::string>& cores)
+    {
+        passo(comeca_);
+        passo(esvazia_);
+        for (const auto& [chave, linha] : resultado) {
+            const auto cor = cores.find(chave.second);
+            const std::string nome = cor == cores.end() ? std::string() : cor->second;
+            sqlite3_bind_int(insere_, 1, chave.second);
+            sqlite3_bind_int(insere_, 2, chave.first);
+            sqlite3_bind_text(insere_, 3, nome.c_str(), int(nome.size()), SQLITE_TRANSIENT);
+            for (size_t v = 0; v < linha.valores.size(); ++v)
+                if (linha.valores[v])
+                    sqlite3_bind_double(insere_, int(v) + 4, *linha.valores[v]);
+                else
+                    sqlite3_bind_null(insere_, int(v) + 4);
+            passo(insere_);
+        }
+        passo(termina_);
+        resultRows_ = passa(le_, {});
+        return resultRows_;
+    }
+    void passo(sqlite3_stmt* st)
+    {
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(resultadoDb_->handle()));
     }
     static int passa(sqlite3_stmt* st, std::initializer_list<int> inteiros)
     {
@@ -321,6 +454,11 @@ private:
     sqlite3_stmt* tamanhos_ = nullptr;
     sqlite3_stmt* cores_ = nullptr;
     std::vector<Loja> lojas_;
+    std::vector<int> colunasSaldo_;  // Cod_Deposi, Tamanho and Fisico in "SELECT *"
+    QTemporaryDir trabalho_;
+    std::unique_ptr<PlainDb> resultadoDb_;
+    sqlite3_stmt *comeca_ = nullptr, *esvazia_ = nullptr, *insere_ = nullptr, *termina_ = nullptr, *le_ = nullptr;
+    int resultRows_ = 0;
 };
 
 std::unique_ptr<Plain> plain;
@@ -356,7 +494,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     instalacao = std::make_unique<Instalacao>();
     plain = std::make_unique<Plain>();
-    std::printf("program: %d grid rows; plain: %d rows read\n", programa(), ladoPlain());
+    const int linhasGrade = programa();
+    const int linhasPlain = ladoPlain();
+    std::printf("program: %d grid rows; plain: %d rows read, %d of them the result's%s\n", linhasGrade, linhasPlain,
+                plain->resultRows(), plain->resultRows() == linhasGrade ? "" : " (NOT THE SAME NUMBER OF ROWS)");
 
     for (int r = 0; r < kRepeticoes; ++r) {
         registraCaso("todas as lojas", "program", programa);

@@ -136,6 +136,10 @@ bool Database::hasDatabase(const QString& aliasOrFolder)
 {
     const QString named = aliases::resolve(aliasOrFolder);
     if (named.isEmpty()) return false;
+    // A folder this thread has open is the one Database::at gives for the name: its path is
+    // canonical already (a walk over many stores asks once per store).
+    if (const Database* known = byNamedFolder().value(named))
+        return QFileInfo(known->folder()).isDir() && Engine::hasDatabase(known->folder());
     const QString folder = os::Paths::existingSpelling(QDir(named).absolutePath());
     return QFileInfo(folder).isDir() && Engine::hasDatabase(QFileInfo(folder).canonicalFilePath());
 }

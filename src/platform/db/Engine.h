@@ -55,6 +55,11 @@ public:
 
     // Rows changed by the last INSERT, UPDATE or DELETE on this connection.
     virtual int changedRows() const = 0;
+    // Whether a new row is read back from the INSERT itself (RETURNING); otherwise it is read by
+    // the identity insertedRow() gives, in the same transaction.
+    virtual bool insertReturnsRow() const { return true; }
+    // The row identity the last INSERT on this connection gave.
+    virtual qint64 insertedRow() const { return 0; }
     // Column every table has that identifies a row for as long as it exists.
     virtual QString rowIdentity() const = 0;
     // Definition of that column when CREATE TABLE must add it; empty when the engine has it.

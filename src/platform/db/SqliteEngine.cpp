@@ -170,6 +170,8 @@ void SqliteEngine::useWriteAheadLog(const QString& file)
 
 void SqliteEngine::release()
 {
+    begin_.reset();  // finalized before the connection closes
+    commit_.reset();
     db_ = nullptr;
     {
         QSqlDatabase qdb = QSqlDatabase::database(connectionName_, false);
@@ -184,6 +186,11 @@ int SqliteEngine::changedRows() const
     return sqlite3_changes(db_);
 }
 
+qint64 SqliteEngine::insertedRow() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
 std::unique_ptr<Statement> SqliteEngine::prepare(const QString& sql)
 {
     return std::make_unique<SqliteStatement>(db_, sql);
@@ -192,12 +199,19 @@ std::unique_ptr<Statement> SqliteEngine::prepare(const QString& sql)
 void SqliteEngine::beginWrite()
 {
     // A deferred BEGIN would take the write lock only at the first write, after a numbering read.
-    SqliteStatement(db_, QStringLiteral("BEGIN IMMEDIATE")).step();
+    runKept(begin_, "BEGIN IMMEDIATE");
 }
 
 void SqliteEngine::commit()
 {
-    SqliteStatement(db_, QStringLiteral("COMMIT")).step();
+    runKept(commit_, "COMMIT");
+}
+
+void SqliteEngine::runKept(std::unique_ptr<SqliteStatement>& kept, const char* sql)
+{
+    if (!kept) kept = std::make_unique<SqliteStatement>(db_, QString::fromLatin1(sql));
+    kept->step();  // a failure resets it before it raises
+    kept->reset();
 }
 
 void SqliteEngine::rollbackQuietly() noexcept

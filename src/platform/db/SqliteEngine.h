@@ -8,6 +8,8 @@ struct sqlite3;
 
 namespace plexon::db {
 
+class SqliteStatement;
+
 class SqliteEngine final : public Engine {
 public:
     static QString fileOf(const QString& folder);
@@ -28,6 +30,9 @@ public:
     void rollbackQuietly() noexcept override;
     std::shared_ptr<RecordLocks> recordLocks() override;
     int changedRows() const override;
+    // Reading the row back by its identity costs less than the buffered result of a RETURNING.
+    bool insertReturnsRow() const override { return false; }
+    qint64 insertedRow() const override;
     QString rowIdentity() const override { return QStringLiteral("rowid"); }
     QString columnType(const FieldDef& field) const override;
     QString filterOnly(const QString& expression) const override;
@@ -40,11 +45,14 @@ private:
     QString failureReason(const class DbError& error) const;
     void useWriteAheadLog(const QString& file);
     void release();
+    // Runs a transaction statement of the connection, prepared at its first use and kept.
+    void runKept(std::unique_ptr<SqliteStatement>& kept, const char* sql);
 
     QString connectionName_;
     QString file_;
     sqlite3* db_ = nullptr;
     std::shared_ptr<LockFile> locks_;
+    std::unique_ptr<SqliteStatement> begin_, commit_;
 };
 
 // Raises the DbError that matches the connection's last error (a duplicate key: "Key violation.").

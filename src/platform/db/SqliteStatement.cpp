@@ -24,6 +24,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : db_(db)
         stmt_ = nullptr;
         raiseLastError(db_, rc);
     }
+    bound_.resize(size_t(sqlite3_bind_parameter_count(stmt_)));
 }
 
 SqliteStatement::~SqliteStatement()
@@ -33,8 +34,15 @@ SqliteStatement::~SqliteStatement()
 
 void SqliteStatement::bind(int position, const QVariant& value)
 {
-    const BoundValue v = boundValue(value);
+    BoundValue v = boundValue(value);
     int rc = SQLITE_OK;
+    // A text or blob is kept by the statement until its next binding there, so that the engine
+    // reads it in place rather than copying it.
+    const auto keep = [this, position](QByteArray& bytes) -> const QByteArray& {
+        if (position < 1 || position > int(bound_.size())) return bytes;  // refused by the engine
+        bound_[size_t(position) - 1] = std::move(bytes);
+        return bound_[size_t(position) - 1];
+    };
     switch (v.kind) {
         case BoundValue::Kind::Null:
             rc = sqlite3_bind_null(stmt_, position);
@@ -45,12 +53,16 @@ void SqliteStatement::bind(int position, const QVariant& value)
         case BoundValue::Kind::Real:
             rc = sqlite3_bind_double(stmt_, position, v.real);
             break;
-        case BoundValue::Kind::Bytes:
-            rc = sqlite3_bind_blob(stmt_, position, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT);
+        case BoundValue::Kind::Bytes: {
+            const QByteArray& kept = keep(v.bytes);
+            rc = sqlite3_bind_blob(stmt_, position, kept.constData(), int(kept.size()), SQLITE_STATIC);
             break;
-        case BoundValue::Kind::Text:
-            rc = sqlite3_bind_text(stmt_, position, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT);
+        }
+        case BoundValue::Kind::Text: {
+            const QByteArray& kept = keep(v.bytes);
+            rc = sqlite3_bind_text(stmt_, position, kept.constData(), int(kept.size()), SQLITE_STATIC);
             break;
+        }
     }
     if (rc != SQLITE_OK) raiseLastError(db_, rc);
 }

@@ -2,6 +2,9 @@
 // The prepared statement of SqliteEngine.
 #include "platform/db/Statement.h"
 
+#include <QByteArray>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -29,6 +32,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::vector<QByteArray> bound_;  // the texts and blobs bound, by position less one
 };
 
 }  // namespace plexon::db

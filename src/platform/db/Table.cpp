@@ -305,11 +305,13 @@ std::vector<FieldDef> Table::doOpen()
     columnsSql_ = rowId_ + QLatin1String(", ") + cols.join(QLatin1String(", "));
     selectSql_ = QStringLiteral("SELECT %1 FROM %2").arg(columnsSql_, quoteName(definition_.name));
     selectWhereId_ = selectSql_ + QStringLiteral(" WHERE %1 = ?").arg(rowId_);
-    // The stored row comes back from the insert itself, in the columns of a select.
-    insertSql_ =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4, %2")
-            .arg(quoteName(definition_.name), cols.join(QLatin1String(", ")),
-                 QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", ")), rowId_);
+    // The stored row comes back from the insert itself, in the columns of a select, or is read
+    // by its identity after it (Engine::insertReturnsRow).
+    insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(quoteName(definition_.name), cols.join(QLatin1String(", ")),
+                          QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1String(", ")));
+    if (db_->engine().insertReturnsRow())
+        insertSql_ += QStringLiteral(" RETURNING %1, %2").arg(rowId_, cols.join(QLatin1String(", ")));
     buf_.clear();
     pos_ = 0;
     chunk_ = kFirstWindow;
@@ -765,13 +767,12 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
     Row toWrite = after;
     for (int i = 0; i < definition_.fields.size(); ++i) {
         const FieldDef& f = definition_.fields[i];
+        if (!toWrite.values[i].isNull() && !(isTextType(f.type) && toWrite.values[i].toString().isEmpty())) continue;
         // A required field, and a key field other than a text (the database refuses a key without
         // a value; an empty text is a key value) or a number the engine gives.
         const bool needed = f.required || (f.type != FieldType::AutoInc && !isTextType(f.type) &&
                                            definition_.isKeyField(f.name));
-        if (needed &&
-            (toWrite.values[i].isNull() || (isTextType(f.type) && toWrite.values[i].toString().isEmpty())))
-            throw DbError::emptyField(definition_.name, f.name);
+        if (needed) throw DbError::emptyField(definition_.name, f.name);
     }
     const QString table = quoteName(definition_.name);
     qint64 id = after.id;
@@ -798,9 +799,17 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
         }
         Statement& st = db_->prepare(insertSql_);
         st.bindAll(params);
-        if (!st.step()) throw DbError(QStringLiteral("The new record was not stored"), DbError::Kind::Io);
-        stored = readRow(st);
-        st.reset();
+        bool found = false;
+        if (db_->engine().insertReturnsRow()) {
+            found = st.step();
+            if (found) stored = readRow(st);
+            st.reset();
+        } else {
+            st.step();
+            st.reset();
+            found = fetchById(db_->engine().insertedRow(), stored);
+        }
+        if (!found) throw DbError(QStringLiteral("The new record was not stored"), DbError::Kind::Io);
     } else {
         QStringList sets;
         QVariantList params;

@@ -407,6 +407,48 @@ QString displayText(const QVariant& v, FieldType type)
     }
 }
 
+namespace {
+
+// The ISO texts a date, a time and a time stamp are stored as ("yyyy-MM-dd", "HH:mm:ss" with
+// ".zzz" when it has milliseconds), written digit by digit: the locale's formatter costs more than
+// the rest of a bind. Years outside 1 to 9999 are written as Qt writes them.
+void appendDigits(QByteArray& out, int value, int width)
+{
+    char digits[4];
+    for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = char('0' + value % 10);
+    out.append(digits, width);
+}
+
+QByteArray isoDateBytes(QDate d)
+{
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);  // one calendar conversion for the three
+    if (!d.isValid() || year < 1 || year > 9999) return d.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    QByteArray out;
+    out.reserve(23);
+    appendDigits(out, year, 4);
+    out.append('-');
+    appendDigits(out, month, 2);
+    out.append('-');
+    appendDigits(out, day, 2);
+    return out;
+}
+
+void appendIsoTime(QByteArray& out, QTime t)
+{
+    appendDigits(out, t.hour(), 2);
+    out.append(':');
+    appendDigits(out, t.minute(), 2);
+    out.append(':');
+    appendDigits(out, t.second(), 2);
+    if (t.msec()) {
+        out.append('.');
+        appendDigits(out, t.msec(), 3);
+    }
+}
+
+}  // namespace
+
 BoundValue boundValue(const QVariant& value)
 {
     BoundValue b;
@@ -439,18 +481,29 @@ BoundValue boundValue(const QVariant& value)
     b.kind = BoundValue::Kind::Text;
     switch (value.typeId()) {
         case QMetaType::QDate:
-            b.bytes = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            b.bytes = isoDateBytes(value.toDate());
             break;
         case QMetaType::QTime: {
             const QTime t = value.toTime();
-            b.bytes = t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")).toUtf8();
+            if (t.isValid())
+                appendIsoTime(b.bytes, t);
+            else
+                b.bytes = t.toString(QStringLiteral("HH:mm:ss")).toUtf8();
             break;
         }
         case QMetaType::QDateTime: {
             const QDateTime d = value.toDateTime();
-            b.bytes = d.toString(d.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                          .toUtf8();
+            const QDate date = d.date();
+            const int year = date.year();
+            if (d.isValid() && year >= 1 && year <= 9999) {
+                b.bytes = isoDateBytes(date);
+                b.bytes.append(' ');
+                appendIsoTime(b.bytes, d.time());
+            } else {
+                b.bytes = d.toString(d.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                     : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                              .toUtf8();
+            }
             break;
         }
         default:

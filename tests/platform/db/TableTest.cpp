@@ -103,6 +103,52 @@ TEST_F(TableTest, RowWithEveryFieldTypeReadsBack)
     EXPECT_FALSE(r.fieldByName("Ativo").asBoolean());
 }
 
+TEST_F(TableTest, DatesAndTimesAreFoundByTheirValueAndSortInTimeOrder)
+{
+    struct Case {
+        int codigo;
+        QDate dia;
+        QTime hora;
+        QDateTime momento;
+    };
+    const Case casos[] = {
+        {1, QDate(2026, 12, 14), QTime(8, 30, 15), QDateTime(QDate(2026, 12, 14), QTime(23, 59, 58))},
+        {2, QDate(99, 3, 4), QTime(0, 0, 0, 5), QDateTime(QDate(99, 3, 4), QTime(7, 5, 9, 120))},
+        {3, QDate(1, 1, 1), QTime(23, 59, 59, 999), QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {4, QDate(987, 10, 31), QTime(12, 0), QDateTime(QDate(9999, 12, 31), QTime(12, 0, 0, 1))},
+    };
+    Table t(dir.path(), "Cliente");
+    t.open();
+    for (const Case& c : casos) {
+        t.insert();
+        t.setValue("Filial", 1);
+        t.setValue("Codigo", c.codigo);
+        t.setValue("Cadastro", c.dia);
+        t.setValue("Hora", c.hora);
+        t.setValue("Alterado", c.momento);
+        t.post();
+    }
+    for (const Case& c : casos) {
+        Query q(dir.path(), "SELECT Codigo FROM Cliente WHERE Cadastro = ? AND Hora = ? AND Alterado = ?");
+        q.addBindValue(c.dia);
+        q.addBindValue(c.hora);
+        q.addBindValue(c.momento);
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1) << c.dia.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(q.fieldByName("Codigo").asInteger(), c.codigo);
+    }
+    const auto ordem = [&](const char* campo) {
+        Query q(dir.path(), QString("SELECT Codigo FROM Cliente ORDER BY %1").arg(campo));
+        q.open();
+        QList<int> codigos;
+        for (q.first(); !q.eof(); q.next()) codigos << q.fieldByName("Codigo").asInteger();
+        return codigos;
+    };
+    EXPECT_EQ(ordem("Cadastro"), QList<int>({3, 2, 4, 1}));
+    EXPECT_EQ(ordem("Hora"), QList<int>({2, 1, 4, 3}));
+    EXPECT_EQ(ordem("Alterado"), QList<int>({3, 2, 1, 4}));
+}
+
 TEST_F(TableTest, DuplicateKeyIsKeyViolationAndRecordStaysInInsert)
 {
     Table t(dir.path(), "Cliente");
