@@ -149,6 +149,14 @@ Currency Currency::fromDouble(double value)
 {
     if (std::isnan(value)) throw std::invalid_argument("Valor inválido: NaN");
     if (std::isinf(value)) throwValorForaDoLimite();
+    // Most values lie clear of a half ten-thousandth: there the product's nearest integer is the
+    // rounding of the shortest decimal below, since below 2^50 the product and that decimal each
+    // stray from the value times 10^4 by at most 1/8.
+    const double scaled = value * Scale;
+    if (std::fabs(scaled) < 0x1p50) {
+        const double nearest = std::nearbyint(scaled);
+        if (std::fabs(scaled - nearest) < 0.25) return fromRaw(static_cast<std::int64_t>(nearest));
+    }
     char buf[64];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);  // shortest round trip
     if (ec != std::errc()) throwValorForaDoLimite();

@@ -170,16 +170,20 @@ void FichaEstoque::leLinhas(const QString& banco, int filial, int codReduz, cons
 
 QString numeroFicha(double valor, int largura, int casas)
 {
-    // std::to_chars writes what printf writes, without its format parsing: a page of the card
-    // writes a hundred numbers.
+    // std::to_chars writes what printf writes, without its format parsing, and the text is made
+    // in one piece: a page of the card writes a hundred numbers.
     char digitos[400];
     const auto [fim, erro] = std::to_chars(digitos, digitos + sizeof digitos, valor, std::chars_format::fixed, casas);
-    if (erro != std::errc{})
-        return QString::asprintf("%*.*f", largura, casas, valor).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    const QString ponto = QLocale().decimalPoint();
+    if (erro != std::errc{}) return QString::asprintf("%*.*f", largura, casas, valor).replace(QLatin1Char('.'), ponto);
     const qsizetype tamanho = fim - digitos;
-    QString texto(std::max<qsizetype>(largura - tamanho, 0), QLatin1Char(' '));
-    texto += QLatin1String(digitos, tamanho);
-    return texto.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    const qsizetype brancos = std::max<qsizetype>(largura - tamanho, 0);
+    if (ponto.size() != 1)
+        return QString(brancos, QLatin1Char(' ')) + QString::fromLatin1(digitos, tamanho).replace(QLatin1Char('.'), ponto);
+    QString texto(brancos + tamanho, Qt::Uninitialized);
+    QChar* letra = std::fill_n(texto.data(), brancos, QLatin1Char(' '));
+    for (const char* c = digitos; c != fim; ++c) *letra++ = *c == '.' ? ponto.front() : QChar(QLatin1Char(*c));
+    return texto;
 }
 
 std::array<QString, 5> blocoPrecos(int instalacao, const std::array<double, 5>& listas, double ultimoCusto)

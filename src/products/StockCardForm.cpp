@@ -369,7 +369,9 @@ namespace colunaficha {
 
 QString dia(const LinhaFicha& linha, int)
 {
-    return QString::asprintf("%2.2d", linha.data.day());
+    const int d = linha.data.day();  // 0 for no date
+    const QChar digitos[] = {QChar(u'0' + d / 10), QChar(u'0' + d % 10)};
+    return QString(digitos, 2);
 }
 
 QString nota(const LinhaFicha& linha, int)

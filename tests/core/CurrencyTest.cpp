@@ -1,8 +1,11 @@
 #include "core/Currency.h"
 
 #include <gtest/gtest.h>
-
+#include <QLocale>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <type_traits>
 
@@ -161,6 +164,25 @@ TEST(Currency, DoubleRoundTrip)
         EXPECT_EQ(Currency::fromDouble(r(raw).toDouble()).raw(), raw);
     EXPECT_EQ(r(23450).toDouble(), 2.345);
     EXPECT_EQ(r(-1).toDouble(), -0.0001);
+}
+
+// Whatever the path a double takes, it becomes its shortest decimal rounded halves to even: the
+// same as that decimal typed. Values of every size, with two to seven decimals, halves among them.
+TEST(Currency, DoubleIsItsShortestDecimal)
+{
+    std::mt19937_64 sorteio(7);
+    const double escalas[] = {1e-6, 1e-4, 1e-2, 1, 1e2, 1e5, 1e7, 1e8, 1e9};
+    for (int i = 0; i < 200000; ++i) {
+        const int casas = 2 + int(sorteio() % 6);
+        const double inteiro = double(std::int64_t(sorteio() % 2'000'000'000) - 1'000'000'000);
+        double valor = inteiro / std::pow(10.0, casas) * escalas[sorteio() % std::size(escalas)] / 1e3;
+        if (i % 3 == 0) valor = (std::trunc(valor * 1e4) + 0.5) / 1e4;  // a half ten-thousandth
+        char texto[64];
+        const auto fim = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed).ptr;
+        const auto digitado = Currency::tryParse(QString::fromLatin1(texto, fim - texto), QLocale::c());
+        ASSERT_TRUE(digitado) << texto;
+        ASSERT_EQ(Currency::fromDouble(valor).raw(), digitado->raw()) << texto;
+    }
 }
 
 TEST(Currency, ParsesTypedText)
