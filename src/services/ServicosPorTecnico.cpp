@@ -99,15 +99,15 @@ public:
     explicit Campos(db::Query& q) : q_(q) {}
     db::Field& operator[](const char* nome)
     {
-        db::Field*& f = campos_[nome];
-        if (!f) f = &q_.fieldByName(QLatin1String(nome));
-        return *f;
+        for (const auto& [literal, campo] : campos_)
+            if (literal == nome) return *campo;
+        return *campos_.emplace_back(nome, &q_.fieldByName(QLatin1String(nome))).second;
     }
     Currency valor(const char* nome) { return Currency::fromDouble((*this)[nome].asFloat()); }
 
 private:
     db::Query& q_;
-    std::map<const char*, db::Field*> campos_;  // by the literal's address
+    std::vector<std::pair<const char*, db::Field*>> campos_;  // by the literal's address; a dozen
 };
 
 void documentoDaLinha(Campos& c, LinhaServico& l)
@@ -201,7 +201,7 @@ public:
     }
 
     std::vector<LinhaServico> linhas;
-    std::map<std::pair<QString, int>, DocumentoPecas> documentos;  // (type, number)
+    std::map<int, DocumentoPecas> documentos;  // by number; every document is a service order
 
 private:
     QString origem() const { return s_.origem.isEmpty() ? QString() : QStringLiteral("AND O.ORIGEM = :Origem\n"); }
@@ -218,7 +218,7 @@ private:
         l.cliente = l.cliente.left(35);
         l.equipamento = l.equipamento.left(35);
         linhas.push_back(std::move(l));
-        DocumentoPecas& d = documentos[{QStringLiteral("Osv"), linhas.back().numOrca}];
+        DocumentoPecas& d = documentos[linhas.back().numOrca];
         d.valorPecas = c.valor("DOC_PECAS");
         if (std::find(d.tecnicos.begin(), d.tecnicos.end(), codigo) == d.tecnicos.end()) d.tecnicos.push_back(codigo);
     }
@@ -232,20 +232,19 @@ private:
 // document number and sequence, or date, document number and sequence.
 void ordena(std::vector<LinhaServico>& linhas, OrdemServicosTecnico ordem)
 {
-    // The technicians ranked once; the lines then sort by numbers.
-    std::map<std::pair<QString, int>, int> posicoes;
-    for (const LinhaServico& l : linhas) posicoes.emplace(std::pair{l.tecnico, l.codTecnico}, 0);
+    // The technicians ranked once (a code has one name); the lines then sort by numbers.
+    std::map<int, int> posicoes;  // by code
     std::vector<std::pair<QByteArray, int>> tecnicos;
-    for (const auto& [chave, posicao] : posicoes) tecnicos.emplace_back(chave.first.toUtf8(), chave.second);
+    for (const LinhaServico& l : linhas)
+        if (posicoes.emplace(l.codTecnico, 0).second) tecnicos.emplace_back(l.tecnico.toUtf8(), l.codTecnico);
     std::sort(tecnicos.begin(), tecnicos.end(), [](const auto& a, const auto& b) {
         const int c = db::compareFolded(a.first.constData(), int(a.first.size()), b.first.constData(), int(b.first.size()));
         return c != 0 ? c < 0 : a.second < b.second;
     });
-    for (size_t i = 0; i < tecnicos.size(); ++i)
-        posicoes[{QString::fromUtf8(tecnicos[i].first), tecnicos[i].second}] = int(i);
+    for (size_t i = 0; i < tecnicos.size(); ++i) posicoes[tecnicos[i].second] = int(i);
     std::vector<std::pair<int, size_t>> chaves;  // (technician's rank, line)
-    for (size_t i = 0; i < linhas.size(); ++i)
-        chaves.emplace_back(posicoes[{linhas[i].tecnico, linhas[i].codTecnico}], i);
+    chaves.reserve(linhas.size());
+    for (size_t i = 0; i < linhas.size(); ++i) chaves.emplace_back(posicoes[linhas[i].codTecnico], i);
     const bool porData = ordem == OrdemServicosTecnico::DataServico;
     std::sort(chaves.begin(), chaves.end(), [&linhas, porData](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;

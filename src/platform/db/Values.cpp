@@ -2,6 +2,7 @@
 
 #include "platform/db/Collation.h"
 #include "platform/db/Errors.h"
+#include "platform/os/Clock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +12,12 @@
 #include <charconv>
 
 namespace plexon::db {
+
+namespace {
+// Stored dates and times become local QDateTimes by the thousand: see keepLocalTimeRulesLoaded.
+// Done as the program loads, before it has a second thread.
+const bool regrasDeHoraCarregadas = (os::keepLocalTimeRulesLoaded(), true);
+}  // namespace
 
 bool isTextType(FieldType type)
 {

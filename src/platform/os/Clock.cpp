@@ -36,6 +36,11 @@ QTime Clock::time()
     return now().time();
 }
 
+void keepLocalTimeRulesLoaded()
+{
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+}
+
 void Clock::setFixed(const QDateTime& at)
 {
     QMutexLocker lock(&mutex());

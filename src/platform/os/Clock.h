@@ -22,6 +22,13 @@ public:
     static bool isFixed();
 };
 
+// Keeps the C library's rules of the local time zone loaded for the process. With TZ unset,
+// glibc looks up the status of /etc/localtime at every conversion of a wall-clock date and time
+// to an instant (each QDateTime made in local time: two system calls); TZ naming that same file
+// reads the same rules once. A TZ already set is left as it is. Call it while the process has
+// one thread (the engine does, as the program loads).
+void keepLocalTimeRulesLoaded();
+
 // Fixes the clock for the lifetime of the object, then returns to the system clock.
 class ScopedFixedClock {
 public:
