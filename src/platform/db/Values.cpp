@@ -16,7 +16,7 @@ namespace plexon::db {
 namespace {
 // Stored dates and times become local QDateTimes by the thousand: see keepLocalTimeRulesLoaded.
 // Done as the program loads, before it has a second thread.
-const bool regrasDeHoraCarregadas = (os::keepLocalTimeRulesLoaded(), true);
+const bool localTimeRulesLoaded = (os::keepLocalTimeRulesLoaded(), true);
 }  // namespace
 
 bool isTextType(FieldType type)
