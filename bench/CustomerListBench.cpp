@@ -163,7 +163,7 @@ struct Digitacao {
     // leaves it unbound).
     std::vector<std::string> buscas;
     std::function<void(sqlite3_stmt*, const QString&)> liga;
-    std::vector<int> linhas;  // the grid's row each keystroke reaches in the register
+    std::vector<int> linhas{};  // the grid's row each keystroke reaches in the register
 };
 
 void ligaTexto(sqlite3_stmt* st, int n, const QString& t)

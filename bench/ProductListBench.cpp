@@ -174,7 +174,7 @@ struct Tecla {
     int ordem;
     QString texto;
     std::string busca;        // after the SELECT's WHERE: the seek and the order's ORDER BY
-    std::vector<int> linhas;  // the grid's row each letter reaches in the register
+    std::vector<int> linhas{}; // the grid's row each letter reaches in the register
 };
 
 QList<Tecla> teclas()

@@ -25,7 +25,7 @@ struct ClienteTalao {
     int filial = 0;
     int codigo = 0;
     QString nome;
-    std::optional<FolhaEmEdicao> emEdicao;
+    std::optional<FolhaEmEdicao> emEdicao{};
 };
 
 // Pictures of the tickets in the install folder, shown when the file is there.

@@ -50,7 +50,7 @@ private:
         QString field;
         // A combo box's item index and text as load() left them (index -2: never loaded).
         int loadedIndex = -2;
-        QString loadedText;
+        QString loadedText{};
     };
     QList<Binding> bindings_;
 };

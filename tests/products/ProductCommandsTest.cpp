@@ -103,11 +103,12 @@ TEST_F(ProductCommandsTest, IncluirPostsTheTypedCodeWithItsDefaultsOrRefusesIt)
         EXPECT_EQ(mensagens, c.mensagens);
         EXPECT_EQ(f.ModoDocumento, c.modo);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 101").toInt(), c.produtos101);
-        if (c.modo == "I")
+        if (c.modo == "I") {
             EXPECT_EQ(readRows("Brixel", "SELECT GRADE, CONVERSAO, SITUACAO, SIT_TRIBUT, Nivel5, TRANSF_ICM, "
                                          "ProdutoControlado, TipoComplementoNfe, DataCadastro FROM Estproma WHERE "
                                          "Cod_Reduz = 120"),
                       QStringList{"0|1|1|0|000001|100|False|0|15/06/2026"});
+        }
         f.close();
         liberaExclusoes();
     }

@@ -434,7 +434,9 @@ TEST(BandFitTest, ATextWiderThanItsBoxIsSetSmallerThenCutWithAMark)
         EXPECT_EQ(placed.points < 10, c.smaller);
         EXPECT_GE(placed.points, 10 * kMinFitScale);
         EXPECT_EQ(placed.text.endsWith(QStringLiteral("…")), c.cut);
-        if (!c.cut) EXPECT_EQ(placed.text, QString::fromUtf8(c.text));
+        if (!c.cut) {
+            EXPECT_EQ(placed.text, QString::fromUtf8(c.text));
+        }
         const QRectF ink = inkBox(placed);
         EXPECT_LE(ink.right(), 10 + c.width + 0.1);
         EXPECT_LE(ink.width(), c.width + 0.1);
