@@ -150,6 +150,11 @@ TEST(Currency, FromStoredDoubles)
         {5e-324, 0},
         {0.0, 0},
         {123456789.1234, 1234567891234},
+        // Between 2^50 and 2^53 ten-thousandths the product of the double and 10^4 strays from
+        // its decimal by up to half a unit: only the decimal gives the last digit.
+        {848513924392.404, 8485139243924040LL},
+        {696257417088.013, 6962574170880130LL},
+        {-571385960242.633, -5713859602426330LL},
         {1e14, 1'000'000'000'000'000'000LL},
         {922337203685477.5, 9223372036854775000LL},
     };
