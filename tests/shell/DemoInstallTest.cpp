@@ -190,8 +190,9 @@ TEST_P(DemoInstallationTest, RunsAsTheInstallationWithWhatItsEditorsPickFrom)
     for (clientes.first(); !clientes.eof(); clientes.next()) {
         const QString nome = clientes.fieldByName("NOME").asString(), cgc = clientes.fieldByName("CGC").asString();
         EXPECT_TRUE(cgc.size() == 14 ? core::ValidaCnpj(cgc, false) : core::ValidaCpf(cgc, false)) << nome.toStdString();
-        if (clientes.fieldByName("Tipo").asInteger() == data::Clientes)
+        if (clientes.fieldByName("Tipo").asInteger() == data::Clientes) {
             EXPECT_FALSE(clientes.fieldByName("UltiPedido").isNull()) << nome.toStdString();
+        }
     }
     for (const char* sql : {"SELECT COUNT(*) FROM Resptec", "SELECT COUNT(*) FROM Compress WHERE Filial = 1",
                             "SELECT COUNT(*) FROM Marcas", "SELECT COUNT(*) FROM Vencto WHERE Filial = 1",
