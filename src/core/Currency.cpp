@@ -231,6 +231,13 @@ Currency Currency::rounded(int decimals) const
     return fromWideRaw(divRound(raw_, unit, Rounding::HalfEven) * unit);
 }
 
+int Currency::decimalsUsed() const
+{
+    int decimals = Decimals;
+    for (std::int64_t r = raw_; decimals > 0 && r % 10 == 0; r /= 10) --decimals;
+    return decimals;
+}
+
 Currency Currency::abs() const
 {
     return raw_ < 0 ? -*this : *this;

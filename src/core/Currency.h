@@ -59,6 +59,8 @@ public:
 
     // Rounded to `decimals` (0..4), halves to even.
     Currency rounded(int decimals) const;
+    // The fewest decimals (0..4) that show the value exactly: 2.375 has 3, 2.5 has 1.
+    int decimalsUsed() const;
 
     Currency abs() const;
     Currency operator-() const;

@@ -1,5 +1,6 @@
 #include "printouts/ZenobarReports.h"
 
+#include "core/PrintedTotals.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
@@ -433,9 +434,7 @@ std::unique_ptr<BandedReport> repairSheetWithItems(const Sources& s)
 
 // ---- 6, 7 and 8. quote, service order and requisition --------------------------------------
 
-struct ItemTotals {
-    Currency groupGross, groupNet, gross, net;
-};
+using ItemTotals = core::PrintedTotals;
 
 // Title of the quote, the service order and the requisition: name and number, date line,
 // customer. Returns the band.
@@ -457,28 +456,33 @@ void pricedGroups(BandedReport& r, const Sources& s, const std::shared_ptr<ItemT
     r.onStart = [t] { *t = {}; };
     ReportBand& line = itemTypeGroups(r, q, columns, kWidth);
     line.beforePrint = [t, &q](ReportBand&) {
-        const Currency gross = money(q, "Quantidade") * money(q, "PrecoUniBru");
-        const Currency net = money(q, "Quantidade") * money(q, "PrecoUniLiq");
-        t->groupGross += gross;
-        t->groupNet += net;
-        t->gross += gross;
-        t->net += net;
+        t->add(money(q, "Quantidade"), money(q, "PrecoUniBru"), money(q, "PrecoUniLiq"));
     };
-    r.findBand(BandKind::GroupHeader)->beforePrint = [t](ReportBand&) { t->groupGross = t->groupNet = {}; };
+    r.findBand(BandKind::GroupHeader)->beforePrint = [t](ReportBand&) { t->startGroup(); };
 }
 
+// The line's quantity and gross price with every decimal they have, and its value as printed.
+QString quantityText(db::Query& q)
+{
+    return core::textWithItsDecimals(money(q, "Quantidade"), 2);
+}
+QString grossPriceText(db::Query& q)
+{
+    return core::textWithItsDecimals(money(q, "PrecoUniBru"), 2);
+}
 QString grossLineTotal(db::Query& q)
 {
-    return formatNumber((money(q, "Quantidade") * money(q, "PrecoUniBru")).toDouble(), kMaskMoney);
+    return sumText(core::printedLineValue(money(q, "Quantidade"), money(q, "PrecoUniBru")), 0);
 }
 
-// "Desconto " with gross less net, only when some net price differs from its gross price.
+// "Desconto " with the printed sum less the total, only when some net price differs from its
+// gross price.
 void discountLine(BandedReport& r, const Sources& s, const std::shared_ptr<ItemTotals>& t)
 {
     ReportBand& b = r.band(BandKind::Summary, 6);
     b.rule(120, 0.5, 75);
     b.label(QStringLiteral("Desconto "), 120, 1.5, 40, 9).align = Qt::AlignRight;
-    b.field([t] { return sumText(t->gross - t->net); }, 160, 1.5, 35, 9, Qt::AlignRight);
+    b.field([t] { return sumText(t->document().discount()); }, 160, 1.5, 35, 9, Qt::AlignRight);
     b.beforePrint = [s](ReportBand& band) { band.enabled = anyDiscount(s->qrImpr); };
 }
 
@@ -504,15 +508,15 @@ std::unique_ptr<BandedReport> quote(const Sources& s)
     pricedGroups(*r, s, t,
                  {{QStringLiteral("Código"), 0, 18, fieldOf(q, QStringLiteral("Cod_Reduz")), Qt::AlignRight},
                   {QStringLiteral("Descrição"), 21, 90, fieldOf(q, QStringLiteral("Descr_Prod"))},
-                  {QStringLiteral("Quantidade"), 113, 25, fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), Qt::AlignRight},
-                  {QStringLiteral("Vlr.Unitário"), 140, 27, fieldOf(q, QStringLiteral("PrecoUniBru"), kMaskMoney), Qt::AlignRight},
+                  {QStringLiteral("Quantidade"), 113, 25, [&q] { return quantityText(q); }, Qt::AlignRight},
+                  {QStringLiteral("Vlr.Unitário"), 140, 27, [&q] { return grossPriceText(q); }, Qt::AlignRight},
                   {QStringLiteral("Vlr.Total"), 169, 26, [&q] { return grossLineTotal(q); }, Qt::AlignRight}});
     ReportBand& groupFooter = r->band(BandKind::GroupFooter, 16);
     groupFooter.rule(120, 0.5, 75);
     const std::pair<QString, std::function<Currency()>> sums[] = {
-        {QStringLiteral("SubTotal"), [t] { return t->groupGross; }},
-        {QStringLiteral("Desconto"), [t] { return t->groupGross - t->groupNet; }},
-        {QStringLiteral("Total "), [t] { return t->groupNet; }},
+        {QStringLiteral("SubTotal"), [t] { return t->group().gross; }},
+        {QStringLiteral("Desconto"), [t] { return t->group().discount(); }},
+        {QStringLiteral("Total "), [t] { return t->group().total(); }},
     };
     for (int i = 0; i < 3; ++i) {
         groupFooter.label(sums[i].first, 120, 1.5 + 4.5 * i, 40, 9).align = Qt::AlignRight;
@@ -580,21 +584,20 @@ std::unique_ptr<BandedReport> serviceOrder(const Sources& s)
                  {{QStringLiteral("Código"), 0, 18, fieldOf(q, QStringLiteral("Cod_Reduz")), Qt::AlignRight},
                   {QStringLiteral("Descrição"), 21, 75, fieldOf(q, QStringLiteral("Descr_Prod"))},
                   {QStringLiteral("Referência"), 98, 25, fieldOf(q, QStringLiteral("Referencia"))},
-                  {QStringLiteral("Quant"), 123, 18, fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), Qt::AlignRight},
-                  {QStringLiteral("Vlr.Unitário"), 143, 25, fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), Qt::AlignRight},
-                  {QStringLiteral("Vlr.Total"), 170, 25,
-                   [&q] { return formatNumber((money(q, "Quantidade") * money(q, "PrecoUniLiq")).toDouble(), kMaskMoney); },
-                   Qt::AlignRight}});
+                  {QStringLiteral("Quant"), 123, 18, [&q] { return quantityText(q); }, Qt::AlignRight},
+                  {QStringLiteral("Vlr.Unitário"), 143, 25, [&q] { return grossPriceText(q); }, Qt::AlignRight},
+                  {QStringLiteral("Vlr.Total"), 170, 25, [&q] { return grossLineTotal(q); }, Qt::AlignRight}});
+    // The lines and the group totals at gross prices; the discount between them and the total.
     ReportBand& groupFooter = r->band(BandKind::GroupFooter, 7);
     groupFooter.rule(120, 0.5, 75);
     groupFooter.label(QStringLiteral("Total "), 120, 1.5, 40, 9).align = Qt::AlignRight;
-    groupFooter.field([t] { return formatNumber(t->groupGross.toDouble(), kMaskMoney); }, 160, 1.5, 35, 9, Qt::AlignRight);
+    groupFooter.field([t] { return sumText(t->group().gross, 0); }, 160, 1.5, 35, 9, Qt::AlignRight);
     discountLine(*r, s, t);
 
     ReportBand& totals = r->band(BandKind::Summary, 24);
     totals.rule(120, 0.5, 75);
     caption(totals, QStringLiteral("Total Geral "), 120, 1.5, 40).align = Qt::AlignRight;
-    totals.field([t] { return formatNumber(t->net.toDouble(), kMaskMoney); }, 160, 1.5, 35, 9, Qt::AlignRight).bold = true;
+    totals.field([t] { return sumText(t->document().total(), 0); }, 160, 1.5, 35, 9, Qt::AlignRight).bold = true;
     captioned(totals, QStringLiteral("Previsão de Entrega: "), fieldOf(s->tbOrca, QStringLiteral("DataPrevSai"), kMaskDate),
               0, 9, kWidth, 38);
     captioned(totals, QStringLiteral("Cond. Pagto: "), fieldOf(s->tbOrca, QStringLiteral("CondPgto")), 0, 14, kWidth, 24);
@@ -625,7 +628,7 @@ std::unique_ptr<BandedReport> requisition(const Sources& s)
         {QStringLiteral("Código"), 0, 18, fieldOf(q, QStringLiteral("Cod_Reduz")), Qt::AlignRight},
         {QStringLiteral("Descrição"), 21, 100, fieldOf(q, QStringLiteral("Descr_Prod"))},
         {QStringLiteral("Referência"), 124, 40, fieldOf(q, QStringLiteral("Referencia"))},
-        {QStringLiteral("Quant"), 167, 28, fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), Qt::AlignRight},
+        {QStringLiteral("Quant"), 167, 28, [&q] { return quantityText(q); }, Qt::AlignRight},
     };
     r->cursor = datasetCursor(q);
     ReportBand& line = r->band(BandKind::Detail, 5);

@@ -94,7 +94,7 @@ CalculoMargem CalculaMargem(const DadosMargem& d)
             c.custo += custo;
             if (d.porNiveis && i.servico) maoDeObra += custo;
         }
-        if (i.naVenda && (!d.porNiveis || i.precoUniLiq > 0)) c.venda += i.precoUniLiq * i.quantidade;
+        if (!d.porNiveis || i.precoUniLiq > 0) c.venda += i.precoUniLiq * i.quantidade;
     }
 
     const Currency venda = c.venda;
@@ -136,7 +136,7 @@ DadosMargem LeDadosMargem(const DocumentKey& documento, int codClifor, bool porN
     d.codigo = documento.codigo;
 
     db::Query itens(db::aliases::kBrixel,
-                    QStringLiteral("SELECT I.Descr_Prod, I.Quantidade, I.PrecoUniLiq, I.Nivel3,"
+                    QStringLiteral("SELECT I.Descr_Prod, I.Quantidade, I.PrecoUniLiq,"
                                    "       P.COD_REDUZ, P.NOME1, P.UNID_PAD, P.ULTIMOCUST, P.Nivel1, P.Margem"
                                    "  FROM OrcaOfii I"
                                    "  LEFT OUTER JOIN Estproma P ON (P.Filial = I.Filial AND P.COD_REDUZ = I.Cod_Reduz)"
@@ -159,7 +159,6 @@ DadosMargem LeDadosMargem(const DocumentKey& documento, int codClifor, bool porN
         i.precoUniLiq = moedaMargem(itens.value(QStringLiteral("PrecoUniLiq")));
         i.servico = itens.value(QStringLiteral("Nivel1")).toString() == kGrupoServicos;
         i.margemProduto = moedaMargem(itens.value(QStringLiteral("Margem")));
-        i.naVenda = !porNiveis || itens.value(QStringLiteral("Nivel3")).toInt() < 1;
         d.itens.append(i);
     }
     if (!porNiveis && !d.itens.isEmpty()) d.lucro = d.itens.last().margemProduto;

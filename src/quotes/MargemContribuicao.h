@@ -22,9 +22,6 @@ struct ItemMargem {
     core::Currency precoUniLiq;
     bool servico = false;  // product group `Nivel1` "90"
     core::Currency margemProduto;
-    // Whether its price is part of the document's: an item row of the level editor's tree only
-    // details its subgroup, so its price counts neither in the document total nor in the sale.
-    bool naVenda = true;
 };
 
 struct Parcela {

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Currency.h"
+#include "core/PrintedTotals.h"
 #include "foundation/ImpressaoTexto.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -11,6 +12,7 @@
 #include "quotes/PrintData.h"
 
 #include <QDialog>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -53,6 +55,14 @@ QString numeroTexto(Currency v, int largura, int decimais)
     return v.toString(decimais, true).rightJustified(largura);
 }
 
+// A quantity or price with every decimal it has (at least `casas`), ending where the layout's
+// column of `largura` characters from `coluna` ends, however long it is.
+void escreveComSuasCasas(int linha, int coluna, int largura, Currency v, int casas)
+{
+    const QString t = core::textWithItsDecimals(v, casas);
+    ImprimeTexto(linha, std::max(1, coluna + largura - int(t.size())), t);
+}
+
 // A memo's lines: broken at its line breaks, long lines wrapped at word boundaries.
 QStringList linhasMemo(const QString& memo, int largura)
 {
@@ -76,6 +86,11 @@ QStringList linhasMemo(const QString& memo, int largura)
     }
     return linhas;
 }
+
+// An item row as printed: at its gross price, the value to the cent.
+struct Linha {
+    Currency quantidade, preco, valor;
+};
 
 // One text printout: the engine's job, the running totals and the steps the layouts share.
 class Impressao {
@@ -174,21 +189,11 @@ public:
         return codigos.join(QLatin1Char('/'));
     }
 
-    // Running totals of the current row.
-    void soma()
-    {
-        const Currency qtd = valorTexto(itens, QStringLiteral("Quantidade"));
-        const Currency bruto = qtd * valorTexto(itens, QStringLiteral("PrecoUniBru"));
-        const Currency liquido = qtd * valorTexto(itens, QStringLiteral("PrecoUniLiq"));
-        grupoLiquido += liquido;
-        docBruto += bruto;
-        docLiquido += liquido;
-    }
     // Walks the item query in its order: `grupo` at each change of item type (`primeiro` for
-    // the first group), `linha` for each row, whose values then go into the running totals.
-    // False when there were no rows.
+    // the first group), `linha` for each row with its printed value, which the running totals
+    // have taken. False when there were no rows.
     bool percorreItens(const std::function<void(const QString& tipo, bool primeiro)>& grupo,
-                       const std::function<void()>& linha)
+                       const std::function<void(const Linha&)>& linha)
     {
         QString anterior;
         bool primeiro = true;
@@ -197,23 +202,33 @@ public:
             if (primeiro || tipo != anterior) grupo(tipo, primeiro);
             primeiro = false;
             anterior = tipo;
-            linha();
-            soma();
+            Linha l;
+            l.quantidade = valorTexto(itens, QStringLiteral("Quantidade"));
+            l.preco = valorTexto(itens, QStringLiteral("PrecoUniBru"));
+            l.valor = totais.add(l.quantidade, l.preco, valorTexto(itens, QStringLiteral("PrecoUniLiq")));
+            linha(l);
         }
         return !primeiro;
     }
+    // The group's total is printed when it has something to show.
+    bool temTotalGrupo() const { return totais.group().gross > 0 || totais.group().net > 0; }
     void reiniciaGrupo()
     {
-        ultimoGrupoLiquido = grupoLiquido;
-        grupoLiquido = 0;
+        if (temTotalGrupo()) ultimoGrupo = totais.group().gross;
+        totais.startGroup();
     }
-    // The printed totals are net, as the printed lines and the document's total are; what the
-    // discounts took off the gross prices is printed on a line of its own before the grand total.
-    bool temDesconto() const { return docBruto != docLiquido; }
+    // The lines and the group totals are at gross prices; what the discounts take off is printed
+    // on a line of its own, and the grand total is the printed sum less it.
+    bool temDesconto() const { return totais.document().discounted; }
+    Currency desconto() const { return totais.document().discount(); }
+    Currency totalGeral() const { return totais.document().total(); }
     // "Total Geral" only when the document's net total is above zero and differs from the last
     // group's total (a single group without discount needs no grand total), or to follow the
     // discount line.
-    bool temTotalGeral() const { return docLiquido > 0 && (docLiquido != ultimoGrupoLiquido || temDesconto()); }
+    bool temTotalGeral() const
+    {
+        return totais.document().net > 0 && (totalGeral() != ultimoGrupo || temDesconto());
+    }
 
     QString weekdayData(bool comHora)
     {
@@ -231,7 +246,8 @@ public:
     db::Query& itens;
     std::function<void()> cabecalho;
     int margem = 5;
-    Currency grupoLiquido, docBruto, docLiquido, ultimoGrupoLiquido;
+    core::PrintedTotals totais;
+    Currency ultimoGrupo;  // the last group total printed
 };
 
 // Runs a printout: output errors are shown and end the job.
@@ -333,12 +349,12 @@ void cabecalhoOrcamento(Impressao& p)
 
 void totalDoGrupo(Impressao& p)
 {
-    if (p.grupoLiquido > 0) {
+    if (p.temTotalGrupo()) {
         Impressao::linha() += 1;
         Impressao::escreve(Impressao::linha(), 1, QString(kLarguraTexto, QLatin1Char('-')));
         Impressao::linha() += 1;
         Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Total --------------------->"));
-        Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.grupoLiquido, 10, 2));
+        Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.totais.group().gross, 10, 2));
     }
     p.reiniciaGrupo();
 }
@@ -386,7 +402,7 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
             l += 1;
             Impressao::escreve(l, 1, QString(kLarguraTexto, QLatin1Char('-')));
         };
-        auto linha = [&] {
+        auto linha = [&](const Linha& item) {
             p.desce();
             const int l = Impressao::linha();
             if (os) {
@@ -397,12 +413,10 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
             } else {
                 Impressao::escreve(l, 1, textoImpressao(q, QStringLiteral("Descr_Prod")));
             }
-            const Currency qtd = valorTexto(q, QStringLiteral("Quantidade"));
-            Impressao::escreve(l, 55, numeroTexto(qtd, 6, 2));
+            escreveComSuasCasas(l, 55, 6, item.quantidade, 2);
             if (modo.precos) {
-                const Currency preco = valorTexto(q, QStringLiteral("PrecoUniLiq"));
-                Impressao::escreve(l, 62, numeroTexto(preco, 8, 3));
-                Impressao::escreve(l, 71, numeroTexto(qtd * preco, 10, 2));
+                escreveComSuasCasas(l, 62, 8, item.preco, 3);
+                Impressao::escreve(l, 71, numeroTexto(item.valor, 10, 2));
             }
         };
         if (p.percorreItens(grupo, linha)) fimDoGrupo();
@@ -410,11 +424,11 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
             Impressao::linha() += 2;
             if (p.temDesconto()) {
                 Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Desconto ------------------>"));
-                Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.docBruto - p.docLiquido, 10, 2));
+                Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.desconto(), 10, 2));
                 Impressao::linha() += 1;
             }
             Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Total Geral --------------->"));
-            Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.docLiquido, 10, 2));
+            Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.totalGeral(), 10, 2));
             Impressao::linha() += 1;
         }
         p.memo(QStringLiteral("Observacoes: "), QStringLiteral("Observacoes"), 2);
@@ -502,10 +516,10 @@ void cabecalhoOrcamentoOS(Impressao& p)
 
 void subTotal(Impressao& p)
 {
-    if (p.grupoLiquido > 0) {
+    if (p.temTotalGrupo()) {
         p.desce();
         Impressao::escreve(Impressao::linha(), 59, QStringLiteral("SUB-TOTAL"));
-        Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.grupoLiquido, 10, 2));
+        Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.totais.group().gross, 10, 2));
     }
     p.reiniciaGrupo();
 }
@@ -548,29 +562,27 @@ void ImprimeOrcamentoOSTexto(DocumentPrintData& dados)
                 (tipo == QLatin1String("Peca") ? QStringLiteral("MATERIAL") : QStringLiteral("SERVICOS")) +
                     QString(72, QLatin1Char('-')));
         };
-        auto linha = [&] {
+        auto linha = [&](const Linha& item) {
             p.desce();
             const int l = Impressao::linha();
-            const Currency qtd = valorTexto(q, QStringLiteral("Quantidade"));
-            const Currency preco = valorTexto(q, QStringLiteral("PrecoUniLiq"));
             Impressao::escreve(l, 4, textoImpressao(q, QStringLiteral("Item")));
             Impressao::escreve(l, 7, zeros(q, QStringLiteral("Cod_Reduz")));
             Impressao::escreve(l, 14, textoImpressao(q, QStringLiteral("Descr_Prod")).left(35));
-            Impressao::escreve(l, 50, numeroTexto(qtd, 8, 3));
+            escreveComSuasCasas(l, 50, 8, item.quantidade, 3);
             Impressao::escreve(l, 59, textoImpressao(q, QStringLiteral("Unid_Pad")).left(2));
-            Impressao::escreve(l, 62, numeroTexto(preco, 8, 2));
-            Impressao::escreve(l, 71, numeroTexto(qtd * preco, 10, 2));
+            escreveComSuasCasas(l, 62, 8, item.preco, 2);
+            Impressao::escreve(l, 71, numeroTexto(item.valor, 10, 2));
         };
         if (p.percorreItens(grupo, linha)) subTotal(p);
         if (p.temTotalGeral()) {
             if (p.temDesconto()) {
                 p.desce();
                 Impressao::escreve(Impressao::linha(), 59, QStringLiteral("DESCONTO"));
-                Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.docBruto - p.docLiquido, 10, 2));
+                Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.desconto(), 10, 2));
             }
             p.desce();
             Impressao::escreve(Impressao::linha(), 59, QStringLiteral("TOTAL GERAL"));
-            Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.docLiquido, 10, 2));
+            Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.totalGeral(), 10, 2));
         }
         memos(p, true);
         Impressao::termina();

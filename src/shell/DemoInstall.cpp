@@ -454,7 +454,7 @@ bool CriaInstalacaoDemo(int instalacao)
            {orcamento1,
             ordem1,
             documento(QStringLiteral("Osv"), 2, 3, 4, {}, QStringLiteral("A")),
-            documento(QStringLiteral("Osv"), 3, 1, 10, -3, QString()),
+            documento(QStringLiteral("Osv"), 3, 1, 10, -3, QStringLiteral("A")),
             documento(QStringLiteral("Orc"), 2, 3, 40, -30, QStringLiteral("E")),
             ordem4});
     // Quote 1 as the installation's editor keeps it. In the level editor: a group heading, its
@@ -475,6 +475,7 @@ bool CriaInstalacaoDemo(int instalacao)
         totalizaOrcamentoNiveis(pasta, {1, quotes::kTipoOrcamento, 1});
     else
         totalizaItensDemo(pasta, quotes::kTipoOrcamento, 1);
+    totalizaItensDemo(pasta, quotes::kTipoOrcamento, 2);
     completaOrdensServicoDemo(pasta);
     insereHistoricoEstoqueDemo(pasta, instalacao);
     foundation::registerParametrosEmpresaTable();

@@ -4,6 +4,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "quotes/ItemPricing.h"
+#include "quotes/StockReservation.h"
 #include "quotes/TripCalculations.h"
 #include "shell/DemoRows.h"
 
@@ -167,7 +168,14 @@ void completaOrdensServicoDemo(const QString& pasta)
            {{"Filial", 1}, {"NumOS", 4}, {"TipoItem", QStringLiteral("Serv")}, {"Item", 3}, {"Seq", 1},
             {"CodMecanico", 1}, {"Inicio", QDateTime(ontem, QTime(14, 10))}, {"Fim", QDateTime(ontem, QTime(15, 35))},
             {"ValorServico", 120.0}, {"ServExec", QStringLiteral("Limpeza do cabeçote na oficina.")}});
-    for (int ordem : {1, 4}) totalizaItensDemo(pasta, quotes::kTipoOrdemServico, ordem);
+    // Every order's totals are its items', none for an order without items; the parts of every
+    // order, closed ones too, stay reserved on their products.
+    for (int ordem : {1, 2, 3, 4}) totalizaItensDemo(pasta, quotes::kTipoOrdemServico, ordem);
+    db::Database& banco = db::Database::at(pasta);
+    for (const QVariantMap& i : itensOrdensServicoDemo())
+        if (i.value(QStringLiteral("TipoItem")) == QLatin1String("Peca"))
+            quotes::reservaEstoque(banco, 1, i.value(QStringLiteral("Cod_Reduz")).toInt(),
+                                   Currency::fromDouble(i.value(QStringLiteral("Quantidade")).toDouble()));
 }
 
 }  // namespace plexon::shell

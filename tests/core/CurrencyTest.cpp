@@ -1,4 +1,5 @@
 #include "core/Currency.h"
+#include "core/PrintedTotals.h"
 
 #include <gtest/gtest.h>
 #include <QLocale>
@@ -150,6 +151,11 @@ TEST(Currency, FromStoredDoubles)
         {5e-324, 0},
         {0.0, 0},
         {123456789.1234, 1234567891234},
+        // Between 2^50 and 2^53 ten-thousandths the product of the double and 10^4 strays from
+        // its decimal by up to half a unit: only the decimal gives the last digit.
+        {848513924392.404, 8485139243924040LL},
+        {696257417088.013, 6962574170880130LL},
+        {-571385960242.633, -5713859602426330LL},
         {1e14, 1'000'000'000'000'000'000LL},
         {922337203685477.5, 9223372036854775000LL},
     };
@@ -183,6 +189,42 @@ TEST(Currency, DoubleIsItsShortestDecimal)
         ASSERT_TRUE(digitado) << texto;
         ASSERT_EQ(Currency::fromDouble(valor).raw(), digitado->raw()) << texto;
     }
+}
+
+// A quantity prints with every decimal it has, never fewer than the layout's.
+TEST(Currency, QuantitiesPrintWithEveryDecimalTheyHave)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    struct Caso {
+        double valor;
+        int minimo;
+        const char* texto;
+    };
+    const Caso casos[] = {{2.375, 2, "2,375"}, {2, 2, "2,00"},         {2.5, 3, "2,500"},
+                          {0, 2, "0,00"},      {-0.0001, 2, "-0,0001"}, {1234.5678, 0, "1.234,5678"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(textWithItsDecimals(Currency::fromDouble(c.valor), c.minimo, brasil), QString::fromLatin1(c.texto))
+            << c.valor;
+}
+
+// The printed sums: lines to the cent at the gross price; with a discount the total is the net
+// value to the cent and the discount what lies between; without one, the printed sum itself.
+TEST(Currency, PrintedTotalsAddThePrintedLines)
+{
+    const auto d = [](double v) { return Currency::fromDouble(v); };
+    PrintedTotals t;
+    EXPECT_EQ(t.add(d(2.375), d(125.5), d(125.5)), d(298.06));  // 298,0625
+    EXPECT_EQ(t.add(d(1.5), d(10.333), d(10.333)), d(15.50));   // 15,4995
+    EXPECT_FALSE(t.document().discounted);
+    EXPECT_EQ(t.document().total(), d(313.56));
+    EXPECT_EQ(t.document().discount(), Currency());
+    t.startGroup();
+    EXPECT_EQ(t.add(d(3), d(33.9), d(31.527)), d(101.7));
+    EXPECT_EQ(t.group().gross, d(101.7));
+    EXPECT_EQ(t.group().total(), d(94.58));  // 94,581
+    EXPECT_EQ(t.document().gross, d(415.26));
+    EXPECT_EQ(t.document().total(), d(408.14));  // 298,0625 + 15,4995 + 94,581 = 408,143
+    EXPECT_EQ(t.document().discount(), d(7.12));
 }
 
 TEST(Currency, ParsesTypedText)

@@ -81,12 +81,12 @@ protected:
         test::insertRow(pasta, "UF", {{"SgUf", sigla}, {"CoUf", codigo}, {"NoUf", sigla}});
     }
     void cliente(int filial, int codigo, const QString& estado, const QString& cidade, const QString& estEnt = {},
-                 const QString& cidEnt = {}, const QString& codMunic = {})
+                 const QString& cidEnt = {}, const QString& codMunic = {}, const QString& codMuniEnt = {})
     {
         test::insertRow(pasta, "Clifor",
                         {{"Filial", filial}, {"Cod_Clifor", codigo}, {"Nome", QStringLiteral("CLIENTE %1").arg(codigo)},
                          {"Estado", estado}, {"Cidade", cidade}, {"EST_ENT", estEnt}, {"CID_ENT", cidEnt},
-                         {"CodMunicipio", codMunic}});
+                         {"CodMunicipio", codMunic}, {"CodMuniEnt", codMuniEnt}});
     }
     QStringList codigos()
     {
@@ -152,11 +152,12 @@ TEST_F(MunicipalityCodeTest, CitiesAndStatesMatchAsTheRulesSay)
     cliente(1, 2, "rs", "Porto Alegre", {}, {}, "9999999");      // lower-case state: unchanged
     cliente(1, 3, "SC", "Sao jose");                             // case and accents do not count
     cliente(1, 4, "SC", "SÃO JOSÉ", "GO", "Bom Jesus");          // one name in two states
-    cliente(2, 1, "SC", "bom jesus", "XX", "Canoas", "1111111"); // another branch; unknown state kept
+    // Another branch; the delivery address, in an unknown state, matches nothing and keeps its code.
+    cliente(2, 1, "SC", "bom jesus", "XX", "Canoas", "1111111", "4399999");
     cliente(3, 9, "RS", "Caxias do Sul", {}, {}, "4300000");     // a code already there is overwritten
     const ResultadoCorrecao r = CorrigeCodMunicipios();
     EXPECT_EQ(codigos(), QStringList({"1|1|4314902|4304606", "1|2|9999999|", "1|3|4216602|", "1|4|4216602|5203203",
-                                      "2|1|4217204|", "3|9|4305108|"}));
+                                      "2|1|4217204|4399999", "3|9|4305108|"}));
     EXPECT_EQ(r.corrigidos, 5);
     EXPECT_TRUE(r.bloqueados.isEmpty());
 }

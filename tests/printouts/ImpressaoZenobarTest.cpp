@@ -3,6 +3,8 @@
 // the filled-in sheet's parts and totals, the repair sheets' status, the dialog.
 #include "WorkshopFixture.h"
 
+#include "core/Arredonda.h"
+
 #include "printouts/ImpressaoZenobar.h"
 #include "printouts/WorkshopBlocks.h"
 #include "printouts/ZenobarReports.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 
 namespace plexon::test {
 namespace {
@@ -71,6 +74,55 @@ TEST_F(ImpressaoZenobarTest, TheDiscountLinePrintsOnlyWhenSomeNetPriceDiffersFro
         EXPECT_EQ(texto.count("Desconto"), c.descontos) << qPrintable(texto);
     }
     EXPECT_TRUE(linhaCom(zenobar("Osv", 18, 5), "Desconto").contains("0,00"));
+}
+
+// The service order read back from its PDF: every line at its quantity (all its decimals) times
+// its gross price to the cent, each group's "Total" the sum of its lines, and "Total Geral" the
+// groups less the discount printed between them, which is the document's own total.
+TEST_F(ImpressaoZenobarTest, TheServiceOrdersLinesGroupTotalsDiscountAndTotalAddUp)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 44}, {"Cod_Clifor", 5}, {"Orcamentista", 2},
+                        {"DataEntrada", QDate(2024, 3, 5)}});
+    struct Item {
+        const char* tipo;
+        const char* descricao;
+        double quantidade, bruto, liquido;
+    };
+    const Item itens[] = {
+        {"Peca", "OLEO 15W40", 2.375, 125.5, 112.95},
+        {"Peca", "FILTRO DE AR", 3, 33.9, 31.527},
+        {"Serv", "MAO DE OBRA MECANICA", 2.5, 120, 111.6},
+    };
+    core::Currency liquido;
+    int n = 0;
+    for (const Item& i : itens) {
+        PrintoutFixture::item("Osv", 44, i.tipo, ++n, 101, i.descricao, i.quantidade, i.bruto, i.liquido);
+        liquido += core::Currency::fromDouble(i.quantidade) * core::Currency::fromDouble(i.liquido);
+    }
+    const QString texto = zenobar("Osv", 44, 6);
+    const auto numero = [&brasil](const QString& t) { return core::Currency::parse(t.trimmed(), brasil); };
+    core::Currency grupo, grupos;
+    QStringList quantidades;
+    for (const QString& l : texto.split(QLatin1Char('\n'))) {
+        const QStringList partes = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (std::any_of(std::begin(itens), std::end(itens), [&l](const Item& i) { return l.contains(i.descricao); })) {
+            const core::Currency valor = numero(partes.last());
+            quantidades << partes[partes.size() - 3];
+            EXPECT_EQ(valor, core::Arredonda(numero(partes[partes.size() - 3]) * numero(partes[partes.size() - 2]), 2))
+                << l.toStdString();
+            grupo += valor;
+        } else if (partes.size() == 2 && partes[0] == QLatin1String("Total")) {
+            EXPECT_EQ(numero(partes[1]), grupo) << l.toStdString();
+            grupos += grupo;
+            grupo = 0;
+        }
+    }
+    EXPECT_EQ(quantidades, (QStringList{"3,00", "2,375", "2,50"})) << qPrintable(texto);
+    const core::Currency desconto = numero(linhaCom(texto, "Desconto").section("Desconto", 1));
+    EXPECT_GT(desconto, 0);
+    EXPECT_EQ(numero(linhaCom(texto, "Total Geral").section("Total Geral", 1)), grupos - desconto);
+    EXPECT_EQ(grupos - desconto, core::Arredonda(liquido, 2));
 }
 
 TEST_F(ImpressaoZenobarTest, TheQuotesGrandTotalAddsTheTripsAndAQuoteWithoutTripsPrintsNoServicesLine)

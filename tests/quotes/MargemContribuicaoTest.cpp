@@ -238,7 +238,10 @@ TEST_F(MargemContribuicaoTest, AServicesCostMovesFromMaterialToLabourAndNegative
     EXPECT_EQ(rotulo(p, "Lucro desejado"), "12.50 37.50");
 }
 
-TEST_F(MargemContribuicaoTest, TheLevelEditorsSaleIsTheDocumentTotalItsOrderAndItsReceivablesTake)
+// The sheet agrees with itself: "TOTAIS" adds every row it prints under "VENDA TOT", the level
+// tree's items included, read back from the spool; the document's total, its order and its
+// receivables still count only group and subgroup rows.
+TEST_F(MargemContribuicaoTest, TheLevelEditorsTotalsAddEveryRowTheSheetPrints)
 {
     produto(101, "PAINEL SOLAR 300W", 30);
     const auto linha = [](int numero, int nivel2, int nivel3, double quantidade, double preco) {
@@ -250,14 +253,34 @@ TEST_F(MargemContribuicaoTest, TheLevelEditorsSaleIsTheDocumentTotalItsOrderAndI
     };
     linha(1, 0, 0, 2, 100);  // group
     linha(2, 1, 0, 1, 50);   // subgroup
-    linha(3, 1, 1, 4, 25);   // an item detailing the subgroup, priced
+    linha(3, 1, 1, 4, 32.375);  // an item detailing the subgroup, priced
     const quotes::DocumentKey doc{1, "Orc", 123};
 
-    const quotes::CalculoMargem c = quotes::CalculaMargem(quotes::LeDadosMargem(doc, 20, true, 5));
+    porNiveis({"5", "10", "3"});
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const auto numero = [&brasil](const QString& l, int de, int ate) {
+        return Currency::parse(l.mid(de - 1, ate - de + 1).trimmed(), brasil);
+    };
+    Currency custo, venda;
+    int linhas = 0;
+    QString totais;
+    for (const QString& l : QString::fromLatin1(le(spool())).split(QStringLiteral("\r\n"))) {
+        if (l.startsWith(QLatin1String("000101"))) {
+            ++linhas;
+            custo += numero(l, 77, 85);
+            venda += numero(l, 98, 106);
+        } else if (l.contains(QLatin1String("TOTAIS:"))) {
+            totais = l;
+        }
+    }
+    EXPECT_EQ(linhas, 3);
+    EXPECT_EQ(venda, Currency::fromDouble(379.5));  // 200 + 50 + 129,50
+    EXPECT_EQ(numero(totais, 97, 106), venda) << totais.toStdString();
+    EXPECT_EQ(numero(totais, 76, 85), custo) << totais.toStdString();
+    EXPECT_EQ(quotes::CalculaMargem(quotes::LeDadosMargem(doc, 20, true, 5)).venda, venda);
+
     const Currency total = quotes::TotalizaNiveis(db::Database::at("Brixel"), doc).total();
     EXPECT_EQ(total, Currency(250));
-    EXPECT_EQ(c.venda, total);
-    EXPECT_EQ(c.custo, Currency(210));  // the cost of every row printed
     double pedido = 0;
     for (const quotes::ItemPedido& i : quotes::itensPedidoNiveis(doc)) pedido += i.quantidade * i.preco;
     EXPECT_DOUBLE_EQ(pedido, total.toDouble());

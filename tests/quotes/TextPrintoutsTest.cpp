@@ -3,12 +3,16 @@
 // labour layout without prices, the sub-total layout and the short two-copy work order.
 #include "PrintoutFixture.h"
 
+#include "core/Arredonda.h"
 #include "quotes/TextPrintouts.h"
+
+#include <algorithm>
 
 namespace plexon::test {
 namespace {
 
 using namespace quotes;
+using core::Currency;
 
 class TextPrintoutsTest : public PrintoutFixture {
 protected:
@@ -108,8 +112,8 @@ TEST_F(TextPrintoutsTest, TotalsAreThoseOfThePrintedLinesAndADiscountHasItsOwnLi
     insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 41}, {"Cod_Clifor", 5}});
     item("Osv", 41, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 30);
     ImprimeOSTexto(dados("Osv", 41));
-    EXPECT_EQ(linhaCom("FILTRO DE OLEO").mid(70), "     60,00");
-    EXPECT_EQ(linhaCom("Total ------").mid(70), "     60,00");
+    EXPECT_EQ(linhaCom("FILTRO DE OLEO").mid(54), "  2,00   35,500      71,00");
+    EXPECT_EQ(linhaCom("Total ------").mid(70), "     71,00");
     EXPECT_EQ(linhaCom("Desconto ---").mid(70), "     11,00");
     EXPECT_EQ(linhaCom("Total Geral").mid(70), "     60,00");
     // The sub-total layout alike.
@@ -117,9 +121,79 @@ TEST_F(TextPrintoutsTest, TotalsAreThoseOfThePrintedLinesAndADiscountHasItsOwnLi
     insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 42}, {"Cod_Clifor", 5}});
     item("Orc", 42, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 30);
     ImprimeOrcamentoOSTexto(dados("Orc", 42));
-    EXPECT_EQ(linhaCom("SUB-TOTAL").mid(70), "     60,00");
+    EXPECT_EQ(linhaCom("FILTRO DE OLEO").mid(49), "   2,000 UN    35,50      71,00");
+    EXPECT_EQ(linhaCom("SUB-TOTAL").mid(70), "     71,00");
     EXPECT_EQ(linhaCom("DESCONTO").mid(70), "     11,00");
     EXPECT_EQ(linhaCom("TOTAL GERAL").mid(70), "     60,00");
+}
+
+// A service order as a workshop fills it: oil sold in fractions, percentage discounts that leave
+// net prices of four decimals, parts and labour. Read back from the spool, every figure comes
+// from the ones printed above it: the line from its quantity and price (the quantity with all its
+// decimals), each group total from its lines, the grand total from the groups less the discount,
+// and that total is the document's own.
+TEST_F(TextPrintoutsTest, ThePrintedFiguresAddUpToTheDocumentsTotal)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 43}, {"Cod_Clifor", 5}});
+    struct Item {
+        const char* tipo;
+        const char* descricao;
+        double quantidade, bruto, liquido;
+    };
+    const Item itens[] = {
+        {"Peca", "OLEO 15W40", 2.375, 125.5, 112.95},     // 10 % off
+        {"Peca", "FILTRO DE AR", 3, 33.9, 31.527},        // 7 % off
+        {"Peca", "ARRUELA", 7, 0.4167, 0.4167},           // a price of four decimals
+        {"Serv", "MAO DE OBRA MECANICA", 2.5, 120, 111.6},
+        {"Serv", "LIMPEZA", 1, 98.333, 98.333},
+    };
+    Currency liquido;
+    int n = 0;
+    for (const Item& i : itens) {
+        item("Osv", 43, i.tipo, ++n, 101, i.descricao, i.quantidade, i.bruto, i.liquido);
+        liquido += Currency::fromDouble(i.quantidade) * Currency::fromDouble(i.liquido);
+    }
+    const Currency totalDoDocumento = core::Arredonda(liquido, 2);
+    const auto numero = [&brasil](const QString& t) { return Currency::parse(t.trimmed(), brasil); };
+    struct Layout {
+        int instalacao;
+        std::function<void()> imprime;
+        const char *total, *desconto, *totalGeral;
+        QStringList quantidades;  // the decimals they have, at least the layout's
+    };
+    const Layout layouts[] = {
+        {0, [this] { ImprimeOSTexto(dados("Osv", 43)); }, "Total ------", "Desconto ---", "Total Geral",
+         {"2,375", "3,00", "7,00", "2,50", "1,00"}},
+        {163, [this] { ImprimeOrcamentoOSTexto(dados("Osv", 43)); }, "SUB-TOTAL", "DESCONTO", "TOTAL GERAL",
+         {"2,375", "3,000", "7,000", "2,500", "1,000"}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.instalacao);
+        core::contexto().NumeroClienteInstalacao = layout.instalacao;
+        layout.imprime();
+        Currency grupo, grupos;
+        QStringList quantidades;
+        for (const QString& l : texto().split(QStringLiteral("\r\n"))) {
+            const QStringList partes = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (std::any_of(std::begin(itens), std::end(itens), [&l](const Item& i) { return l.contains(i.descricao); })) {
+                const Currency valor = numero(partes.last()), preco = numero(partes[partes.size() - 2]);
+                const QString quantidade = partes[partes.size() - (layout.instalacao == 163 ? 4 : 3)];
+                quantidades << quantidade;
+                EXPECT_EQ(valor, core::Arredonda(numero(quantidade) * preco, 2)) << l.toStdString();
+                grupo += valor;
+            } else if (l.contains(layout.total)) {
+                EXPECT_EQ(numero(partes.last()), grupo) << l.toStdString();
+                grupos += grupo;
+                grupo = 0;
+            }
+        }
+        EXPECT_EQ(quantidades, layout.quantidades);
+        const Currency desconto = numero(linhaCom(layout.desconto).mid(70));
+        EXPECT_GT(desconto, 0);
+        EXPECT_EQ(numero(linhaCom(layout.totalGeral).mid(70)), grupos - desconto);
+        EXPECT_EQ(grupos - desconto, totalDoDocumento);
+    }
 }
 
 }  // namespace

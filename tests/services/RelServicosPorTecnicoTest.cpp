@@ -354,6 +354,8 @@ TEST_F(RelServicosPorTecnicoTest, TheOrderAndTheChosenTechnicianDecideTheLinesAn
 TEST_F(RelServicosPorTecnicoTest, EveryonesPartsAreSharedAmongTheTechniciansOfEachDocument)
 {
     servicos();
+    // João on a third line of 401 and Carlos on two: one share each all the same.
+    operacao(401, 1, 2, 2, em(8, 9, 0), em(8, 10, 0), 30);
     ASSERT_TRUE(imprime());
     // 401 (300,00): Carlos and João; 402 (negative): nothing; 403 (90,00): André.
     EXPECT_EQ(trecho(QStringLiteral("VALOR DAS PECAS")),

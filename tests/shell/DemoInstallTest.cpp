@@ -15,7 +15,9 @@
 #include "quotes/TripCalculations.h"
 #include "platform/db/Query.h"
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
+#include "quotes/ItemPricing.h"
 #include "shell/DemoInstall.h"
+#include "shell/FormulariosMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <array>
+#include <map>
+#include <set>
 
 namespace plexon::test {
 namespace {
@@ -100,6 +105,74 @@ protected:
         db::Query q(db::aliases::kBrixel, sql);
         q.open();
         return q.field(0).asInteger();
+    }
+
+    // The demo agrees with its documents: each product's reservation is what the parts of the
+    // service orders hold (closed ones too), every service order has a situation, and every
+    // document's stored totals are its items': as the main editor totals them, or the level
+    // quote's the rows it is made of (those without rows under them).
+    void confereDocumentos(int instalacao)
+    {
+        db::Query reservas(db::aliases::kBrixel,
+                           "SELECT P.Cod_Reduz, P.QTD_EMP1, (SELECT SUM(I.Quantidade) FROM OrcaOfii I WHERE I.Filial ="
+                           " P.Filial AND I.Cod_Reduz = P.Cod_Reduz AND I.Tipo = 'Osv' AND I.TipoItem = 'Peca')"
+                           " FROM Estproma P WHERE P.Filial = 1");
+        reservas.open();
+        int reservados = 0;
+        for (reservas.first(); !reservas.eof(); reservas.next()) {
+            SCOPED_TRACE(reservas.field(0).asInteger());
+            EXPECT_FALSE(reservas.field(1).isNull());
+            EXPECT_DOUBLE_EQ(reservas.field(1).asFloat(), reservas.field(2).asFloat());
+            reservados += reservas.field(1).asFloat() > 0;
+        }
+        EXPECT_GT(reservados, 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Tipo = 'Osv' AND (Situacao IS NULL OR Situacao = '')"), 0);
+
+        const bool porNiveis = shell::ClasseEditorOrcamento(instalacao, {}) == shell::kCadOrcamentosPorNiveis;
+        db::Query documentos(db::aliases::kBrixel, "SELECT Tipo, Codigo, ValorPecas, ValorMO, ValorTotal, ValorFranquia"
+                                                   " FROM OrcaOfic WHERE Filial = 1 ORDER BY Tipo, Codigo");
+        documentos.open();
+        int vistos = 0;
+        for (documentos.first(); !documentos.eof(); documentos.next(), ++vistos) {
+            const quotes::DocumentKey chave{1, documentos.field(0).asString(), documentos.field(1).asInteger()};
+            SCOPED_TRACE((chave.tipo + QString::number(chave.codigo)).toStdString());
+            const auto valor = [&](int campo) { return core::Currency::fromDouble(documentos.field(campo).asFloat()); };
+            EXPECT_FALSE(documentos.field(4).isNull());
+            if (porNiveis && chave.tipo == quotes::kTipoOrcamento) {
+                EXPECT_EQ(valor(4), totalDasFolhas(chave));
+                continue;
+            }
+            for (int campo : {2, 3}) EXPECT_FALSE(documentos.field(campo).isNull()) << campo;
+            const quotes::TotaisDocumento itens =
+                quotes::somaItens(db::Database::at(db::aliases::kBrixel), chave, valor(5));
+            EXPECT_EQ(valor(2), itens.pecas);
+            EXPECT_EQ(valor(3), itens.servicos);
+            EXPECT_EQ(valor(4), itens.total);
+        }
+        EXPECT_EQ(vistos, 6);
+    }
+
+    // A level tree's value: the rows without rows under them, each at its total.
+    static core::Currency totalDasFolhas(const quotes::DocumentKey& chave)
+    {
+        db::Query linhas(db::aliases::kBrixel, "SELECT Nivel1, Nivel2, Nivel3, TotalItem FROM OrcaOfii"
+                                               " WHERE Filial = ? AND Tipo = ? AND NumOrca = ?");
+        linhas.addBindValue(chave.filial);
+        linhas.addBindValue(chave.tipo);
+        linhas.addBindValue(chave.codigo);
+        linhas.open();
+        std::map<std::array<int, 3>, core::Currency> valores;
+        std::set<std::array<int, 3>> comFilhos;
+        for (linhas.first(); !linhas.eof(); linhas.next()) {
+            const std::array<int, 3> n{linhas.field(0).asInteger(), linhas.field(1).asInteger(), linhas.field(2).asInteger()};
+            valores[n] = core::Currency::fromDouble(linhas.field(3).asFloat());
+            if (n[2] > 0) comFilhos.insert({n[0], n[1], 0});
+            if (n[1] > 0) comFilhos.insert({n[0], 0, 0});
+        }
+        core::Currency total;
+        for (const auto& [n, v] : valores)
+            if (!comFilhos.count(n)) total += v;
+        return total;
     }
 };
 
@@ -181,6 +254,13 @@ TEST_P(DemoInstallationTest, EveryPartsStockAgreesWithItsBalancesAndItsInvoices)
         movimento.open();
         EXPECT_DOUBLE_EQ(movimento.field(0).asFloat(), fisico);
         EXPECT_GT(partes.field(2).asFloat(), 0) << "average cost";
+        // Each purchase costs its quantity times its price: the average lies within the prices paid.
+        db::Query compras(db::aliases::kBrixel, "SELECT MIN(PRECO_UNIT), MAX(PRECO_UNIT) FROM Notai"
+                                                " WHERE Filial = 1 AND Cod_Reduz = ? AND Parametro < 50");
+        compras.addBindValue(codigo);
+        compras.open();
+        EXPECT_GE(partes.field(2).asFloat(), compras.field(0).asFloat() - 0.0001) << "average cost";
+        EXPECT_LE(partes.field(2).asFloat(), compras.field(1).asFloat() + 0.0001) << "average cost";
         EXPECT_GT(partes.field(3).asFloat(), 0) << "last cost";
         // Every month from the first purchase on has its balance, the cost of the stock with it.
         db::Query meses(db::aliases::kBrixel, "SELECT COUNT(DISTINCT Ano_Mes), MIN(Medio) FROM SLDPR"
@@ -241,7 +321,21 @@ TEST_P(DemoInstallationTest, ServiceOrdersCarryWhatTheEditorComputes)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 C WHERE C.TotalKm <> (SELECT SUM(D.QuantKm) FROM OrcaDesloc D"
                     " WHERE D.Filial = C.Filial AND D.Tipo = C.Tipo AND D.Codigo = C.Codigo)"),
               0);
+    confereDocumentos(GetParam());
 }
+
+// The installations scripts/demo.sh offers beyond those above, each installed once: their
+// documents agree with their items and reservations.
+class DemoDocumentsTest : public DemoInstallationTest {};
+
+TEST_P(DemoDocumentsTest, TheDocumentsAgreeWithTheirItemsAndTheReservations)
+{
+    entra(GetParam());
+    confereDocumentos(GetParam());
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Installations, DemoDocumentsTest, ::testing::Values(191, 207, 302));
 
 // The level editor's quote keeps the total the editor gives it at the next row saved: only group
 // and subgroup rows count, and each subgroup is priced at what its items add up to.

@@ -220,6 +220,14 @@ TEST_F(IniFileTest, AReadSeesWhatAnotherWriterLeftInTheFile)
     };
     const Case cases[] = {
         {"rewritten in place at once, same size", false, [&](const QDateTime&) { put("[S]\r\nk=2\r\n"); }, "2"},
+        // On a file system whose times step by seconds, a second write a second after the first
+        // leaves the time as it was.
+        {"rewritten in place a second after its last write, same size and time", false,
+         [&](const QDateTime& t) {
+             put("[S]\r\nk=2\r\n");
+             setModified(t);
+         },
+         "2"},
         {"rewritten in place, same size, time changed", true,
          [&](const QDateTime& t) {
              put("[S]\r\nk=2\r\n");
@@ -247,11 +255,13 @@ TEST_F(IniFileTest, AReadSeesWhatAnotherWriterLeftInTheFile)
         SCOPED_TRACE(c.name);
         firstWritten = firstWritten.addSecs(-3600);  // each case's file differs from the one before
         replace("[S]\r\nk=1\r\n");
-        if (c.settled) setModified(firstWritten);
+        // A recent file is taken as written a second ago, within the coarsest file time step.
+        const QDateTime written = c.settled ? firstWritten : QDateTime::currentDateTime().addSecs(-1);
+        setModified(written);
         const IniFile ini(file);
         ASSERT_EQ(ini.readString("S", "k", "default"), "1");
         ASSERT_EQ(ini.readString("S", "k", "default"), "1");
-        c.change(firstWritten);
+        c.change(written);
         EXPECT_EQ(ini.readString("S", "k", "default"), c.expected);
         EXPECT_EQ(ini.valueExists("S", "k"), QString(c.expected) != "default");
     }
