@@ -141,8 +141,8 @@ std::unique_ptr<BandedReport> TfoImpressaoRarArer::RepOrdemProducao(foundation::
     h.label(QStringLiteral("Informações da Ordem de Produção"), 0, 47, kOrderWidth, 10, true);
     const std::tuple<const char*, qreal, qreal> columns[] = {
         {"Quant.", 0, 22}, {"Referência", 25, 35}, {"Descrição", 62, 75}, {"Observação", 140, 50}};
-    for (const auto& [caption, x, w] : columns) h.label(QString::fromUtf8(caption), x, 53, w, 9, true);
-    h.rule(0, 58, kOrderWidth);
+    for (const auto& [caption, x, w] : columns) h.label(QString::fromUtf8(caption), x, 53, w, 9, true).listCaption = true;
+    h.rule(0, 58, kOrderWidth).listCaption = true;
     h.height = 60;
     h.beforePrint = [&tbOrca](ReportBand& b) {
         const bool order = tbOrca.active() && !tbOrca.isEmpty() &&

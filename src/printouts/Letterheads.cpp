@@ -30,6 +30,16 @@ QString cepBefore(db::Dataset& f, const QString& prefix)
     return cep.isEmpty() ? QString() : cep + QStringLiteral(" - ");
 }
 
+// The captioned values that are filled, " - " between them: an empty value takes its caption
+// away with it.
+QString filledParts(std::initializer_list<std::pair<QString, QString>> parts)
+{
+    QStringList filled;
+    for (const auto& [caption, value] : parts)
+        if (!value.trimmed().isEmpty()) filled << caption + value;
+    return filled.join(QStringLiteral(" - "));
+}
+
 QString streetAndNumber(db::Dataset& f)
 {
     return branchField(f, "FIL_ENDERE") + QStringLiteral(", ") + branchField(f, "FIL_NUMERO");
@@ -93,8 +103,9 @@ QStringList letterheadLines(Letterhead manner, db::Dataset& f, const QString& fi
         case Letterhead::PhoneAndFax:
             return {foundation::ruaFilial(f, QStringLiteral(" - ")) + QStringLiteral(" - ") +
                         branchField(f, "FIL_CIDADE") + QStringLiteral("/") + branchField(f, "FIL_ESTADO"),
-                    QStringLiteral("Fone: ") + branchField(f, "FIL_FONE") + QStringLiteral(" - Fax: ") +
-                        branchField(f, "FIL_FAX") + QStringLiteral(" - Email: ") + firmEmail};
+                    filledParts({{QStringLiteral("Fone: "), branchField(f, "FIL_FONE")},
+                                 {QStringLiteral("Fax: "), branchField(f, "FIL_FAX")},
+                                 {QStringLiteral("Email: "), firmEmail}})};
     }
     return {};
 }

@@ -423,7 +423,8 @@ std::vector<std::unique_ptr<BandedReport>> pertisQuote(PertisSourcesPtr s, bool 
     parts.push_back(std::move(defect));
 
     auto items = newReport(QStringLiteral("Orçamento"));
-    ReportBand& t = items->band(BandKind::Title, 28);
+    // The items' pages each carry the letterhead.
+    ReportBand& t = items->band(BandKind::PageHeader, 28);
     pertisLetterhead(t, s, number);
     itemsByKind(*items, s, simple);
     parts.push_back(std::move(items));

@@ -89,60 +89,64 @@ std::unique_ptr<BandedReport> serviceOrderForm(const Sources& s)
     captionedField(b, QStringLiteral("Horímetro: "), fieldOf(s->tbOrca2, QStringLiteral("Acessorios")), 0, y + kStep, 95, 20);
     captionedField(b, QStringLiteral("Solicitante: "), fieldOf(s->tbOrca, QStringLiteral("NomeCondut")), 95, y + kStep, 95,
                    22);
-    captionedField(b, QStringLiteral("Defeito Apresentando: "),
-                   [s] { return value(s->tbOrca, "ServSolic").replace(QLatin1Char('\n'), QLatin1Char(' ')); }, 0,
-                   y + 2 * kStep, kWidth, 40);
+    // The defect takes the lines it needs; the rest of the form is a band of its own that goes
+    // on to the next page when a long defect leaves it no room.
+    captionedMemo(b, QStringLiteral("Defeito Apresentando: "), fieldOf(s->tbOrca, QStringLiteral("ServSolic")), 0,
+                  y + 2 * kStep, kWidth, 40, kStep);
     y += 17;
-    bold(b, QStringLiteral("Serviços Executados: "), 0, y, 60);
-    writeLines(b, y + 9, 5);
+    b.height = y;
+    ReportBand& f = r->band(BandKind::Title, 275 - y);
+    y = 0;
+    bold(f, QStringLiteral("Serviços Executados: "), 0, y, 60);
+    writeLines(f, y + 9, 5);
     y += 37;
     const char* ratings[] = {"Ambiente Local", "Equipamento Estava", "Equipamento Ficou"};
     for (int i = 0; i < 3; ++i) {
-        bold(b, QString::fromUtf8(ratings[i]), 0, y + 6 * i, 40);
-        tick(b, QStringLiteral("Bom"), 45, y + 6 * i);
-        tick(b, QStringLiteral("Regular"), 75, y + 6 * i);
-        tick(b, QStringLiteral("Ruim"), 105, y + 6 * i);
+        bold(f, QString::fromUtf8(ratings[i]), 0, y + 6 * i, 40);
+        tick(f, QStringLiteral("Bom"), 45, y + 6 * i);
+        tick(f, QStringLiteral("Regular"), 75, y + 6 * i);
+        tick(f, QStringLiteral("Ruim"), 105, y + 6 * i);
     }
     y += 21;
     // Trips: car, date, time and odometer at departure and arrival.
     const char* grid[] = {"Carro", "Data", "Hora", "Km"};
-    bold(b, QStringLiteral("Saída"), 40, y, 70).align = Qt::AlignHCenter;
-    bold(b, QStringLiteral("Chegada"), 115, y, 75).align = Qt::AlignHCenter;
-    bold(b, QString::fromUtf8(grid[0]), 0, y + 5, 38);
+    bold(f, QStringLiteral("Saída"), 40, y, 70).align = Qt::AlignHCenter;
+    bold(f, QStringLiteral("Chegada"), 115, y, 75).align = Qt::AlignHCenter;
+    bold(f, QString::fromUtf8(grid[0]), 0, y + 5, 38);
     for (int i = 1; i < 4; ++i) {
-        bold(b, QString::fromUtf8(grid[i]), 40 + 25 * (i - 1), y + 5, 23);
-        bold(b, QString::fromUtf8(grid[i]), 115 + 25 * (i - 1), y + 5, 23);
+        bold(f, QString::fromUtf8(grid[i]), 40 + 25 * (i - 1), y + 5, 23);
+        bold(f, QString::fromUtf8(grid[i]), 115 + 25 * (i - 1), y + 5, 23);
     }
-    writeLines(b, y + 14, 4);
+    writeLines(f, y + 14, 4);
     y += 36;
-    bold(b, QStringLiteral("MATERIAL APLICADO"), 0, y, 80, 10);
-    bold(b, QStringLiteral("Quant."), 0, y + 5, 20);
-    bold(b, QStringLiteral("Código"), 22, y + 5, 25);
-    bold(b, QStringLiteral("Descrição"), 50, y + 5, 140);
-    writeLines(b, y + 14, 6);
+    bold(f, QStringLiteral("MATERIAL APLICADO"), 0, y, 80, 10);
+    bold(f, QStringLiteral("Quant."), 0, y + 5, 20);
+    bold(f, QStringLiteral("Código"), 22, y + 5, 25);
+    bold(f, QStringLiteral("Descrição"), 50, y + 5, 140);
+    writeLines(f, y + 14, 6);
     y += 50;
-    bold(b, QStringLiteral("Observações do Cliente:"), 0, y, 80);
-    writeLines(b, y + 9, 2);
+    bold(f, QStringLiteral("Observações do Cliente:"), 0, y, 80);
+    writeLines(f, y + 9, 2);
     y += 20;
     const char* signOff[] = {"Mecânico", "Controle", "Chefia", "Arquivo"};
     for (int i = 0; i < 4; ++i) {
-        b.frame(i * 47.5, y, 46, 16);
-        b.label(QString::fromUtf8(signOff[i]), i * 47.5 + 1, y + 11.5, 44, 8).align = Qt::AlignHCenter;
+        f.frame(i * 47.5, y, 46, 16);
+        f.label(QString::fromUtf8(signOff[i]), i * 47.5 + 1, y + 11.5, 44, 8).align = Qt::AlignHCenter;
     }
     y += 19;
-    b.frame(0, y, kWidth, 22);
-    bold(b, QStringLiteral("Cliente ou Encarregado da Obra"), 2, y + 1, 100);
+    f.frame(0, y, kWidth, 22);
+    bold(f, QStringLiteral("Cliente ou Encarregado da Obra"), 2, y + 1, 100);
     const std::pair<const char*, qreal> fields[] = {{"Nome", 2}, {"Assinatura", 97}};
     for (const auto& [label, x] : fields) {
-        b.label(QString::fromUtf8(label), x, y + 7, 20, 9);
-        b.rule(x + 19, y + 10.5, 72);
+        f.label(QString::fromUtf8(label), x, y + 7, 20, 9);
+        f.rule(x + 19, y + 10.5, 72);
     }
     const std::pair<const char*, qreal> second[] = {{"Função", 2}, {"Nome", 67}, {"Visto", 132}};
     for (const auto& [label, x] : second) {
-        b.label(QString::fromUtf8(label), x, y + 14, 14, 9);
-        b.rule(x + 13, y + 17.5, 45);
+        f.label(QString::fromUtf8(label), x, y + 14, 14, 9);
+        f.rule(x + 13, y + 17.5, 45);
     }
-    b.label(QStringLiteral("Data           /         /"), 132, y + 7, 55, 9);
+    f.label(QStringLiteral("Data           /         /"), 132, y + 7, 55, 9);
     b.beforePrint = [s](ReportBand& band) { showLogo(band, s); };
     return r;
 }
@@ -166,12 +170,11 @@ std::unique_ptr<BandedReport> tripsSummary(const Sources& s)
     customerBlock(b, s->tbCli, s->tbOrca2, y + 6, kWidth, kStep);
     y += 21;
     equipment(b, s, y);
-    captionedField(b, QStringLiteral("Reclamado: "),
-                   [s] { return value(s->tbOrca, "ServSolic").replace(QLatin1Char('\n'), QLatin1Char(' ')); }, 0,
-                   y + kStep, kWidth, 21);
-    bold(b, QStringLiteral("Solução: "), 0, y + 2 * kStep, 21).name = QStringLiteral("Solucao");
-    b.field([s] { return value(s->tbOrca, "ServExec").replace(QLatin1Char('\n'), QLatin1Char(' ')); }, 21, y + 2 * kStep,
-            kWidth - 21, 9);
+    captionedMemo(b, QStringLiteral("Reclamado: "), fieldOf(s->tbOrca, QStringLiteral("ServSolic")), 0, y + kStep, kWidth,
+                  21, kStep);
+    captionedMemo(b, QStringLiteral("Solução: "), fieldOf(s->tbOrca, QStringLiteral("ServExec")), 0, y + 2 * kStep, kWidth,
+                  21, kStep)
+        .name = QStringLiteral("Solucao");
     b.beforePrint = [s](ReportBand& band) {
         showLogo(band, s);
         band.element(QStringLiteral("Solucao")).enabled = !value(s->tbOrca, "ServExec").isEmpty();

@@ -185,10 +185,12 @@ QString itemGroupCaption(db::Dataset& items)
 void itemColumns(ReportBand& captions, qreal top, ReportBand& line, const std::vector<ItemColumn>& columns, qreal width)
 {
     for (const ItemColumn& c : columns) {
-        captions.label(c.caption, c.x, top, c.width, 9, true).align = c.align;
+        ReportElement& caption = captions.label(c.caption, c.x, top, c.width, 9, true);
+        caption.align = c.align;
+        caption.listCaption = true;
         line.field(c.value, c.x, 0.5, c.width, 9, c.align);
     }
-    captions.rule(0, top + 5, width);
+    captions.rule(0, top + 5, width).listCaption = true;
 }
 
 ReportBand& itemTypeGroups(BandedReport& r, db::Dataset& items, const std::vector<ItemColumn>& columns, qreal width)

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Currency.h"
 #include "core/PrintedTotals.h"
+#include "core/Text.h"
 #include "foundation/ImpressaoTexto.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -275,7 +276,7 @@ void cabecalhoOS(Impressao& p, bool comLinha14)
     p.centra(2, textoImpressao(f, QStringLiteral("FIL_ENDERE")) + QStringLiteral(", ") + textoImpressao(f, QStringLiteral("FIL_NUMERO")) +
                     QStringLiteral(" ") + textoImpressao(f, QStringLiteral("FIL_COMPLE")) + QStringLiteral(" - ") +
                     textoImpressao(f, QStringLiteral("FIL_BAIRRO")));
-    p.centra(3, textoImpressao(f, QStringLiteral("FIL_CEP")) + QStringLiteral(" - ") + textoImpressao(f, QStringLiteral("FIL_CIDADE")) +
+    p.centra(3, core::CepFormatado(textoImpressao(f, QStringLiteral("FIL_CEP"))) + QStringLiteral(" - ") + textoImpressao(f, QStringLiteral("FIL_CIDADE")) +
                     QStringLiteral(" - ") + textoImpressao(f, QStringLiteral("FIL_ESTADO")) + QStringLiteral(" - Fone: ") +
                     textoImpressao(f, QStringLiteral("FIL_FONE")));
     const QString titulo = QStringLiteral("ORDEM DE SERVICO Nr.: ") + zeros(p.orca, QStringLiteral("Codigo"));

@@ -161,18 +161,19 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
     const QString tipoServ = cabecalho.vendedorEOrigem ? QStringLiteral("Origem") : QStringLiteral("Tipo Serv.");
     const std::vector<ColunaRelOS> colunas =
         garantia
-            ? std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},       {"ENTRADA", "Entrada", 16, 27},
-                                       {"DATAFIMOS", "Saída", 44, 17},          {"NOME", "Cliente", 62, 56},
-                                       {"NOMECONDUT", "Solicitante", 119, 35},  {"GARANTIA", "Garantia", 155, 11},
-                                       {"VALORMO", "M.O.", 166, 15, true},      {"VALORPECAS", "Peças", 181, 15, true},
-                                       {"DESCONTO", "Desconto", 196, 16, true}, {"TOTAL", "Total", 212, 16, true},
-                                       {"SITUACAO", "Situação", 230, 14},       {"DATAORCA", "Data", 245, 14.4}}
-            : std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},      {"ENTRADA", "Entrada", 16, 27},
-                                       {"DATAFIMOS", "Saída", 44, 17},         {"NOME", "Cliente", 62, 50},
-                                       {"TIPOSERV", tipoServ, 113, 20},        {"PRIORIDADE", segunda, 134, 26},
-                                       {"NOMECONDUT", "Solicitante", 161, 33}, {"VALORMO", "M.O.", 195, 16, true},
-                                       {"VALORPECAS", "Peças", 211, 16, true}, {"DESCONTO", "Desconto", 227, 16, true},
-                                       {"TOTAL", "Total", 243.4, 16, true}};
+            ? std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},         {"ENTRADA", "Entrada", 16, 27},
+                                       {"DATAFIMOS", "Saída", 44, 17},            {"NOME", "Cliente", 62, 44},
+                                       {"NOMECONDUT", "Solicitante", 107, 26},    {"GARANTIA", "Garantia", 134, 11},
+                                       {"VALORMO", "M.O.", 146, 19, true},        {"VALORPECAS", "Peças", 166.5, 19, true},
+                                       {"DESCONTO", "Desconto", 187, 19, true},   {"TOTAL", "Total", 207.5, 19, true},
+                                       {"SITUACAO", "Situação", 228, 14},         {"DATAORCA", "Data", 244, 15.4}}
+            // An amount column holds 9.999.999,99 with a gap before the next one.
+            : std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},         {"ENTRADA", "Entrada", 16, 27},
+                                       {"DATAFIMOS", "Saída", 44, 17},            {"NOME", "Cliente", 62, 42},
+                                       {"TIPOSERV", tipoServ, 105, 18},           {"PRIORIDADE", segunda, 124, 22},
+                                       {"NOMECONDUT", "Solicitante", 147, 26},    {"VALORMO", "M.O.", 174, 20.5, true},
+                                       {"VALORPECAS", "Peças", 196, 20.5, true},  {"DESCONTO", "Desconto", 218, 20.5, true},
+                                       {"TOTAL", "Total", 239, 20.4, true}};
 
     ReportBand& topo = rel->band(BandKind::PageHeader, garantia ? 22 : 26);
     cabecalhoPagina(topo, cabecalho);
@@ -214,6 +215,7 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
         print::ReportElement& e = linha.field([valorColuna, nome = c.nome] { return valorColuna(nome); }, c.x, 0, c.w,
                                               kPontosLinha, c.valor ? Qt::AlignRight : Qt::AlignLeft);
         e.name = c.nome;
+        e.fixedBox = !c.valor;  // a text column keeps its width and marks a cut; an amount prints whole
     }
     if (!garantia) {
         print::ReportElement& servicos = linha.richText([q] { return textoRelOS(*q, "SERVSOLIC"); }, 16, kAlturaLinha,

@@ -131,7 +131,9 @@ TEST_F(ImpressaoPertisTest, TheCustomerCopyPrintsTheAddressAndTheTownOnce)
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("Cidade:")).contains(QStringLiteral("Fone: 4799887766")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Deslocamentos")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Técnico(s): ANA/PEDRO ALVES")));
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Fone: 4733221100 - Fax:")).endsWith(QStringLiteral("- Email: assistencia@oficina.com.br")));
+    // The branch has no fax: its caption is left out with it.
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Fone: 4733221100")).endsWith(QStringLiteral("Fone: 4733221100 - Email: assistencia@oficina.com.br")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Fax:")));
 }
 
 TEST_F(ImpressaoPertisTest, TheOriginPrintsItsTextAndTicksItsBox)

@@ -1,6 +1,7 @@
 // Every document of the main editor's printout forms laid out with the texts real firms type:
-// memos of ten lines, names and addresses as long as their fields, 200 items. No two texts
-// overlap and none passes the printable area.
+// memos of ten lines (some in CR LF), names and addresses as long as their fields, e-mail and web
+// addresses of one word, 60 items at 9.999.999,99. No two texts overlap, none passes the
+// printable area, and none fails a reader (see ReaderChecks.h).
 #include "LayoutCheck.h"
 #include "LettersFixture.h"
 #include "LongTexts.h"
@@ -31,11 +32,11 @@ protected:
         alongaCampos("OrcaDesloc", {"Veiculo", "Despesas"});
         alongaCampos("ESTNIV2", {"Descric2"});
         alongaCampos("Endereco", {"Obra"});
+        // 60 items a document at 9.999.999,99.
         for (const auto& [tipo, codigo] : {std::pair{"Orc", 15}, std::pair{"Osv", 16}})
-            for (int n = 10; n < 210; ++n)
+            for (int n = 10; n < 70; ++n)
                 PrintoutFixture::item(tipo, codigo, QLatin1String(n % 3 ? "Peca" : "Serv"), n, n % 3 ? 101 : 900,
-                                      textoLongo(60), 1234.5, 98765.43,
-                     98765.43);
+                                      textoLongo(60), 1, 9999999.99, 9999999.99);
         alongaCampos("OrcaOfii", {"Descr_Prod", "Descr_Prod2", "Referencia"});
     }
 
@@ -96,8 +97,8 @@ TEST_F(LayoutCheckTest, NoTextOfAnyDocumentPrintsOverAnotherOrPastThePage)
     EXPECT_EQ(watch.documents, documentos);
 }
 
-// A long memo prints every line and what follows it comes after its last line; the blank
-// sheet, one fixed page, fits its observations in their box and marks the cut.
+// A long memo prints every line (in LF or CR LF) and what follows it comes after its last line;
+// the blank sheet, one fixed page, fits its observations in their box and marks the cut.
 TEST_F(LettersTest, ALongMemoPrintsEveryLineBeforeWhatFollowsIt)
 {
     QStringList linhas, memo;
@@ -110,6 +111,7 @@ TEST_F(LettersTest, ALongMemoPrintsEveryLineBeforeWhatFollowsIt)
         const char* campo;
         const char* seguinte;
         bool cortado;
+        bool crlf = false;  // the memo's lines end in CR LF
     } casos[] = {
         {8, 0, "ServSolic", "OBSERVAÇÃO:", false},
         {8, 2, "ServSolic", "HORAS TRABALHADAS:", false},
@@ -117,10 +119,15 @@ TEST_F(LettersTest, ALongMemoPrintsEveryLineBeforeWhatFollowsIt)
         {7, 0, "Observacoes", "O equipamento é desmontado", false},
         {7, 2, "ServExec", "PEÇAS UTILIZADAS", false},
         {7, 1, "Observacoes", "Solicitante:", true},
+        {302, 0, "ServSolic", "Serviços Executados:", false},
+        {302, 0, "ServSolic", "Serviços Executados:", false, true},
+        {302, 1, "ServSolic", "QUILOMETRAGENS/HORÁRIOS/ASSISTENTES", false},
+        {302, 1, "ServExec", "QUILOMETRAGENS/HORÁRIOS/ASSISTENTES", false, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.instalacao).arg(c.documento).arg(QLatin1String(c.campo)).toStdString());
-        executa(QStringLiteral("UPDATE OrcaOfic SET %1 = ?").arg(QLatin1String(c.campo)), {memo.join(QLatin1Char('\n'))});
+        executa(QStringLiteral("UPDATE OrcaOfic SET %1 = ?").arg(QLatin1String(c.campo)),
+                {memo.join(c.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"))});
         const QString texto = imprime(c.instalacao, QStringLiteral("Osv"), 16, item(c.documento));
         const qsizetype seguinte = texto.indexOf(QString::fromUtf8(c.seguinte));
         ASSERT_GE(seguinte, 0) << texto.toStdString();

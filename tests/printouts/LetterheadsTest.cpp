@@ -70,6 +70,18 @@ TEST_F(LetterheadsTest, ABranchWithoutCepPrintsNoCepCaption)
               QStringLiteral("RUA DAS FLORES, 120 - Bairro: CENTRO"));
 }
 
+// The phone-and-fax manner leaves out a caption whose value is empty.
+TEST_F(LetterheadsTest, AnEmptyFaxOrEmailTakesItsCaptionAway)
+{
+    db::Query upd(db::aliases::kBrixel, QStringLiteral("UPDATE Filial SET FIL_FAX = ''"));
+    upd.execSql();
+    db::Table filial(db::aliases::kBrixel, QStringLiteral("Filial"));
+    filial.open();
+    EXPECT_EQ(printouts::letterheadLines(Letterhead::PhoneAndFax, filial).value(1), QStringLiteral("Fone: 4733221100"));
+    EXPECT_EQ(printouts::letterheadLines(Letterhead::PhoneAndFax, filial, QStringLiteral("v@m.com")).value(1),
+              QStringLiteral("Fone: 4733221100 - Email: v@m.com"));
+}
+
 TEST_F(LetterheadsTest, TheWalkInCustomersFieldsComeFromTheDocumentsComplement)
 {
     insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 9}, {"SISTEMA", "0"}, {"NOME", "CONSUMIDOR"}, {"CIDADE", "X"}});

@@ -285,7 +285,7 @@ TEST_F(LevelPrintoutsTest, NoTextOfAnyDocumentPrintsOverAnotherOrPastThePage)
     alongaCampos("OrcaOfic", {"NomeCondut", "CondPgto", "TipoSeg", "Observacoes", "Observacao"});
     alongaCampos("Vencto", {"Descricao"});
     for (int n = 0; n < 200; ++n)
-        linha(1, {100 + n, 3 + n / 20, n % 20 ? 1 : 0, n % 20, "", 1234.5, 98765.43, "", 200 + n});
+        linha(1, {100 + n, 3 + n / 20, n % 20 ? 1 : 0, n % 20, "", 1, 9999999.99, "", 200 + n});
     alongaCampos("OrcaOfii", {"Descr_Prod", "Descr_Prod2"});
     LayoutWatch watch;
     for (const auto& [instalacao, formulario] : kMembros) {

@@ -171,12 +171,21 @@ TEST_F(RelOSTest, NoTextOfAnyLayoutPrintsOverAnotherOrPastThePage)
     alongaCampos("Clifor", {"NOME", "CIDADE", "ENDERECO"});
     alongaCampos("VENDEDOR", {"NOME_VENDE"});
     alongaCampos("OrcaOfic", {"ServSolic", "NomeCondut", "Prioridade", "TipoServ", "Descricao", "ModeloEquip"});
+    // Labour and parts as large as a firm types them, and a discount as large.
+    db::Query valores(db::aliases::kBrixel, QStringLiteral("UPDATE OrcaOfic SET ValorMO = 9999999.99, ValorPecas = 9999999.99"));
+    valores.execSql();
+    db::Query itens(db::aliases::kBrixel, QStringLiteral("UPDATE OrcaOfii SET Quantidade = 1, PrecoUniBru = 9999999.99"));
+    itens.execSql();
     LayoutWatch watch;
+    // Amounts printed whole, apart from the next one: no ",dd" runs into a digit.
+    static const QRegularExpression juntos(QStringLiteral(",\\d\\d\\d"));
     for (const int instalacao : {1, 7, 8, 253, 163}) {
         watch.context = QStringLiteral("instalação %1").arg(instalacao);
         TfoRelOS& f = abre(instalacao);
-        imprime(f);
+        const QString texto = imprime(f);
         EXPECT_EQ(previews, 1);
+        EXPECT_FALSE(texto.contains(juntos)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("9.999.999,99"))) << texto.toStdString();
         f.close();
     }
     EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();

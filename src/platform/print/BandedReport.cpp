@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
+#include <algorithm>
 #include <stdexcept>
 
 namespace plexon::print {
@@ -118,7 +119,10 @@ qreal richTextHeightMm(const QString& text, qreal points, qreal widthMm)
 QString richTextHtml(const QString& text)
 {
     if (Qt::mightBeRichText(text)) return text;
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    // A memo typed on Windows ends its lines in CR LF; only LF breaks a line here.
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return Qt::convertFromPlainText(plain, Qt::WhiteSpaceNormal);
 }
 
 QRectF inkBox(const PlacedElement& e, int pageCount)
@@ -143,12 +147,14 @@ void fitToBox(PlacedElement& e)
 {
     if (e.kind != ElementKind::Text || e.text.isEmpty() || e.box.width() <= 0 || fits(e, e.text)) return;
     const qreal designed = e.points;
-    for (qreal points = designed - kFitStep; points >= designed * kMinFitScale - 1e-9; points -= kFitStep) {
+    const qreal floor = designed * (e.fixedBox || e.wordWrap ? kMinFitScale : kMinFreeFitScale);
+    for (qreal points = designed - kFitStep; points >= floor - 1e-9; points -= kFitStep) {
         e.points = points;
         if (fits(e, e.text)) return;
     }
-    e.points = qMax(designed * kMinFitScale, e.points);
+    e.points = qMax(floor, e.points);
     e.text = cutToFit(e);
+    e.cut = true;
 }
 
 QSizeF ReportPage::printableSize() const
@@ -223,6 +229,7 @@ ReportElement& ReportBand::wrappedText(std::function<QString()> value, qreal x, 
     auto lines = [value = std::move(value)] { return value().replace(QLatin1String("\r\n"), QLatin1String("\n")); };
     ReportElement& e = field(std::move(lines), x, y, w, points);
     e.wordWrap = true;
+    e.fixedBox = true;
     e.box.setHeight(h);
     return e;
 }
@@ -294,8 +301,10 @@ std::vector<PlacedElement> BandedReport::arrange(const ReportBand& band, qreal& 
     std::vector<bool> pushes;
     for (const ReportElement& e : band.elements) {
         if (!e.enabled) continue;
-        PlacedElement p{e.name,  e.kind,     e.box,   e.value ? e.value() : e.text, e.points, e.bold, e.underline,
-                        e.align, e.wordWrap, e.frame, e.picture};
+        PlacedElement p{e.name,    e.kind,   e.box,     e.value ? e.value() : e.text,
+                        e.points,  e.bold,   e.underline, e.align,
+                        e.wordWrap, e.frame, e.picture, band.kind,
+                        e.listCaption, e.fixedBox || e.wordWrap};
         if (p.kind == ElementKind::RichText) {
             if (p.text.isEmpty()) continue;
             p.box.setHeight(richTextHeightMm(p.text, p.points, p.box.width()));
@@ -336,9 +345,47 @@ void BandedReport::place(ReportBand& band)
     qreal height = 0;
     std::vector<PlacedElement> placed = arrange(band, height);
     const bool fixed = band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter;
-    if (!fixed && (y_ + height > bodyBottom() || band.pageBreakBefore) && y_ > 0) {
-        endPage();
-        startPage();
+    const bool row = band.kind == BandKind::Detail || band.kind == BandKind::GroupHeader;
+    const bool opensList = std::any_of(placed.begin(), placed.end(), [](const PlacedElement& p) { return p.listCaption; });
+    bool captionsHere = opensList;
+    if (!fixed) {
+        // A row brings the list's captions with it; a band that opens a list wants a row
+        // under its captions on the same page.
+        const qreal before = row ? captionsDue() : 0;
+        const qreal after = opensList || band.kind == BandKind::GroupHeader ? firstRowHeight() : 0;
+        const bool started = y_ > bodyTop_ + 0.01;
+        if (started && (band.pageBreakBefore || y_ + before + height + after > bodyBottom())) {
+            if (opensList && band.kind != BandKind::GroupHeader && !band.pageBreakBefore && y_ + height <= bodyBottom()) {
+                captionsHere = false;  // the band stays; its captions go with the first row
+            } else {
+                endPage();
+                startPage();
+                // A rule that heads the band separated it from what came before on the page.
+                std::erase_if(placed, [](const PlacedElement& p) {
+                    return p.kind == ElementKind::Rule && !p.frame && p.box.top() < 1;
+                });
+            }
+        }
+        if (row) placeCaptions();
+    }
+    if (opensList) {
+        captions_.clear();
+        qreal top = 1e9, bottom = 0;
+        for (const PlacedElement& p : placed)
+            if (p.listCaption) {
+                top = qMin(top, p.box.top());
+                bottom = qMax(bottom, p.box.bottom() + (p.kind == ElementKind::Rule ? 0.5 : 0));
+            }
+        for (const PlacedElement& p : placed)
+            if (p.listCaption) {
+                captions_.push_back(p);
+                captions_.back().box.translate(0, -top);
+            }
+        captionsHeight_ = bottom - top;
+        captionsPlaced_ = captionsHere;
+        if (!captionsHere) std::erase_if(placed, [](const PlacedElement& p) { return p.listCaption; });
+    } else if (band.kind == BandKind::GroupFooter || band.kind == BandKind::Summary) {
+        captions_.clear();  // the list has ended
     }
     Page& current = pages_.back();
     for (PlacedElement& p : placed) {
@@ -346,6 +393,38 @@ void BandedReport::place(ReportBand& band)
         current.elements.push_back(std::move(p));
     }
     y_ += height;
+}
+
+qreal BandedReport::captionsDue() const
+{
+    qreal height = 0;
+    if (!columnHeaderPlaced_)
+        for (const auto& b : bands_)
+            if (b->kind == BandKind::ColumnHeader && b->enabled) height += b->height;
+    if (!captionsPlaced_ && !captions_.empty()) height += captionsHeight_;
+    return height;
+}
+
+void BandedReport::placeCaptions()
+{
+    if (!columnHeaderPlaced_) {
+        columnHeaderPlaced_ = true;
+        placeAll(BandKind::ColumnHeader);
+    }
+    if (captionsPlaced_ || captions_.empty()) return;
+    captionsPlaced_ = true;
+    for (PlacedElement p : captions_) {
+        p.box.translate(0, y_);
+        pages_.back().elements.push_back(std::move(p));
+    }
+    y_ += captionsHeight_;
+}
+
+qreal BandedReport::firstRowHeight() const
+{
+    for (const auto& b : bands_)
+        if (b->kind == BandKind::Detail && b->enabled) return b->height;
+    return 0;
 }
 
 void BandedReport::placeAll(BandKind kind)
@@ -358,11 +437,14 @@ void BandedReport::startPage()
 {
     pages_.emplace_back();
     y_ = 0;
-    // Only the page header and the column header repeat; a band too tall for a page is
+    // The page header repeats on every page and the title opens the first; the list's
+    // captions come with the first row placed on a page. A band too tall for a page is
     // placed anyway, so the walk always ends.
     placeAll(BandKind::PageHeader);
+    bodyTop_ = y_;
+    columnHeaderPlaced_ = false;
+    captionsPlaced_ = false;
     if (pages_.size() == 1) placeAll(BandKind::Title);
-    placeAll(BandKind::ColumnHeader);
 }
 
 void BandedReport::endPage()
@@ -374,11 +456,14 @@ void BandedReport::endPage()
 int BandedReport::layout()
 {
     pages_.clear();
+    captions_.clear();
     if (onStart) onStart();
     startPage();
     bool started = false;
     QVariant key;
-    for (bool row = cursor.first && cursor.first(); row; row = cursor.next()) {
+    bool row = cursor.first && cursor.first();
+    if (!row) placeCaptions();  // an empty list shows its captions still
+    for (; row; row = cursor.next()) {
         const QVariant current = groupKey ? groupKey() : QVariant();
         const bool breaks = !started || current != key;
         if (breaks && started) placeAll(BandKind::GroupFooter);

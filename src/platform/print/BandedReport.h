@@ -51,6 +51,12 @@ struct ReportElement {
     // A rich text that grows past its box moves the elements below it (and the band's end)
     // down as much.
     bool pushesBelow = false;
+    // A caption of the detail list's columns (or the rule under them): repeated at the top of
+    // every page that continues the list, and never left at a page's end without a row under it.
+    bool listCaption = false;
+    // The box is the element's fixed size: a text it cannot hold, even in smaller type, is cut
+    // with "…". Elsewhere a text set in one line shrinks further until it fits.
+    bool fixedBox = false;
 };
 
 struct ReportBand {
@@ -81,7 +87,8 @@ struct ReportBand {
 // An element as placed on a laid-out page: its box in millimetres from the printable area's
 // corner and its text at that moment (a page number's text still holds %1 and %2). A text set
 // in one line wider than its box, or wrapped and taller than it, is fitted when placed: set in
-// smaller type, down to kMinFitScale of its size, and cut with "…" when that is not enough.
+// smaller type, down to kMinFitScale of its size (kMinFreeFitScale for a one-line text whose box
+// is not fixed), and cut with "…" when that is not enough.
 struct PlacedElement {
     QString name;
     ElementKind kind;
@@ -94,6 +101,10 @@ struct PlacedElement {
     bool wordWrap;
     bool frame;
     QImage picture;
+    BandKind band = BandKind::Detail;  // the kind of band it was placed with
+    bool listCaption = false;
+    bool fixedBox = false;
+    bool cut = false;  // its text was cut to fit its box
 };
 
 // Where the detail rows come from: first() and next() move and say whether a row is there.
@@ -119,6 +130,7 @@ struct ReportPage {
 inline const QString kReportFontFamily = QStringLiteral("Liberation Sans");
 inline constexpr qreal kMmPerInch = 25.4;
 inline constexpr qreal kMinFitScale = 0.7;
+inline constexpr qreal kMinFreeFitScale = 0.4;
 
 class BandedReport {
 public:
@@ -155,6 +167,11 @@ private:
     void startPage();
     void endPage();
     qreal bodyBottom() const;
+    // The list's captions not yet on the page, placed before a row: the column header bands and
+    // the captions of the band that opened the list. Returns the height they take (0: none).
+    qreal captionsDue() const;
+    void placeCaptions();
+    qreal firstRowHeight() const;
     // The band's elements as placed at its top, and the height it takes.
     std::vector<PlacedElement> arrange(const ReportBand& band, qreal& height) const;
 
@@ -162,6 +179,11 @@ private:
     std::vector<std::unique_ptr<ReportBand>> bands_;
     std::vector<Page> pages_;
     qreal y_ = 0;
+    qreal bodyTop_ = 0;              // where the current page's body starts
+    bool columnHeaderPlaced_ = false;  // on the current page
+    std::vector<PlacedElement> captions_;  // the open list's captions, from 0 down
+    qreal captionsHeight_ = 0;
+    bool captionsPlaced_ = false;  // on the current page
 };
 
 // Where a placed text's ink lies (millimetres, as its box): a one-line text as wide as its

@@ -406,34 +406,38 @@ TEST_F(BandedReportTest, ChainedReportsAreOneDocumentEachNumberingItsPages)
 }
 
 // A text set in one line is fitted in its box when placed: in smaller type down to the least
-// size, then cut with "…"; a wrapped text the same in its height.
+// size, then cut with "…" where its box is a fixed one; a one-line text in a box that is not
+// fixed shrinks further before it is cut; a wrapped text is fitted in its height.
 TEST(BandFitTest, ATextWiderThanItsBoxIsSetSmallerThenCutWithAMark)
 {
     const struct {
         const char* text;
         qreal width, height;
-        bool wrap;
+        bool wrap, fixed;
         bool smaller, cut;
     } cases[] = {
-        {"CURTO", 40, 5, false, false, false},
-        {"UM NOME QUE PASSA UM POUCO DA CAIXA", 58, 5, false, true, false},
-        {"UM NOME MUITO MAIS LONGO DO QUE A CAIXA QUE O LAYOUT LHE DEU", 40, 5, false, true, true},
-        {"Linha que cabe.", 60, 9, true, false, false},
+        {"CURTO", 40, 5, false, false, false, false},
+        {"UM NOME QUE PASSA UM POUCO DA CAIXA", 58, 5, false, false, true, false},
+        {"UM NOME MUITO MAIS LONGO DO QUE A CAIXA QUE O LAYOUT LHE DEU", 40, 5, false, true, true, true},
+        {"UM NOME MUITO MAIS LONGO DO QUE A CAIXA QUE O LAYOUT LHE DEU", 60, 5, false, false, true, false},
+        {"Linha que cabe.", 60, 9, true, false, false, false},
         {"Um defeito descrito em muitas palavras que passa das duas linhas que a caixa tem e ainda segue "
          "com mais detalhes do que se espera numa ficha, e mais uma frase para ter certeza.",
-         60, 9, true, true, true},
+         60, 9, true, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         BandedReport report;
         ReportElement& e = report.band(BandKind::Title, 20).label(QString::fromUtf8(c.text), 10, 0, c.width, 10);
         e.wordWrap = c.wrap;
+        e.fixedBox = c.fixed;
         e.box.setHeight(c.height);
         report.layout();
         const PlacedElement& placed = report.pageElements(0).front();
         EXPECT_EQ(placed.points < 10, c.smaller);
-        EXPECT_GE(placed.points, 10 * kMinFitScale);
+        EXPECT_GE(placed.points, 10 * (c.wrap || c.fixed ? kMinFitScale : kMinFreeFitScale));
         EXPECT_EQ(placed.text.endsWith(QStringLiteral("…")), c.cut);
+        EXPECT_EQ(placed.cut, c.cut);
         if (!c.cut) {
             EXPECT_EQ(placed.text, QString::fromUtf8(c.text));
         }
@@ -480,7 +484,7 @@ TEST(LayoutCheckTest, OverlapsAndTextsPastThePageAreNamed)
     ReportBand& b = report.band(BandKind::Title, 40);
     b.label(QStringLiteral("Cliente:"), 0, 0, 20).name = QStringLiteral("Rotulo");
     b.label(QStringLiteral("ANA"), 20, 0, 30);
-    b.rule(0, 2, 190);
+    b.rule(0, 5, 190);
     b.label(QStringLiteral("Observações"), 0, 10, 40).name = QStringLiteral("Obs");
     ReportElement& over = b.label(QStringLiteral("Linha um\nLinha dois"), 0, 6, 80);
     over.name = QStringLiteral("Defeito");
@@ -488,6 +492,133 @@ TEST(LayoutCheckTest, OverlapsAndTextsPastThePageAreNamed)
     report.layout();
     EXPECT_EQ(test::layoutFaults(report, QStringLiteral("Ficha")).join(QLatin1Char('|')).remove(QRegularExpression(" \\(.*?\\)")),
               QStringLiteral("Ficha, page 1: Obs over Defeito|Ficha, page 1: Fora past the page"));
+}
+
+// What a reader rejects is named: a text crossed by a rule or over a picture, a text cut where
+// its box is not fixed, two amounts that touch. Texts beside a rule, a cut in a fixed box and
+// amounts a space apart pass.
+TEST(LayoutCheckTest, ReaderFaultsAreNamed)
+{
+    const struct {
+        const char* name;
+        std::function<void(ReportBand&)> build;
+        const char* fault;  // empty: none
+    } cases[] = {
+        {"rule under a text", [](ReportBand& b) { b.label(QStringLiteral("Cliente"), 0, 0, 40); b.rule(0, 5, 100); }, ""},
+        {"rule through a text", [](ReportBand& b) { b.label(QStringLiteral("Cliente"), 0, 0, 40); b.rule(0, 2, 100); },
+         "\"Cliente\" crossed by a rule"},
+        {"frame's edge through a text",
+         [](ReportBand& b) { b.label(QStringLiteral("Cliente"), 0, 0, 40); b.frame(10, -2, 30, 8); },
+         "\"Cliente\" crossed by a rule"},
+        {"text in a frame", [](ReportBand& b) { b.label(QStringLiteral("Cliente"), 2, 2, 40); b.frame(0, 0, 60, 8); }, ""},
+        {"text over a picture",
+         [](ReportBand& b) {
+             QImage logo(20, 10, QImage::Format_RGB32);
+             logo.fill(Qt::gray);
+             b.picture(logo, 0, 0, 40, 20);
+             b.label(QStringLiteral("Cliente"), 10, 5, 40);
+         },
+         "\"Cliente\" over a picture"},
+        {"cut in a box that is not fixed",
+         [](ReportBand& b) { b.label(QStringLiteral("NOME ").repeated(60), 0, 0, 30).name = QStringLiteral("Nome"); },
+         "Nome cut to fit a box that is not fixed"},
+        {"cut in a fixed box",
+         [](ReportBand& b) { b.label(QStringLiteral("NOME ").repeated(60), 0, 0, 30).fixedBox = true; }, ""},
+        {"amounts that touch",
+         [](ReportBand& b) {
+             b.label(QStringLiteral("149.999.999,85"), 0, 0, 30).align = Qt::AlignRight;
+             b.label(QStringLiteral("449.999.999,55"), 30, 0, 30);
+         },
+         "amounts \"149.999.999,85\" and \"449.999.999,55\" touch"},
+        {"amounts a space apart",
+         [](ReportBand& b) {
+             b.label(QStringLiteral("149.999.999,85"), 0, 0, 30).align = Qt::AlignRight;
+             b.label(QStringLiteral("449.999.999,55"), 31, 0, 30);
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandedReport report;
+        c.build(report.band(BandKind::Title, 40));
+        report.layout();
+        const QStringList faults = test::layoutFaults(report, QStringLiteral("Ficha"));
+        EXPECT_EQ(faults, QString::fromUtf8(c.fault).isEmpty() ? QStringList{} : QStringList{QStringLiteral("Ficha, page 1: ") + QString::fromUtf8(c.fault)});
+    }
+}
+
+// A list whose captions stand in the title: every page that continues it starts with them; a
+// group's heading never ends a page without a row under it.
+TEST(LayoutCheckTest, CaptionsRepeatOnEveryPageThatContinuesTheList)
+{
+    BandedReport report(QStringLiteral("Lista"));
+    int row = 0;
+    report.cursor = {[&row] { return (row = 0) < 90; }, [&row] { return ++row < 90; }};
+    report.groupKey = [&row] { return QVariant(row < 20 ? 1 : 2); };
+    ReportBand& title = report.band(BandKind::Title, 30);
+    title.label(QStringLiteral("Ficha"), 0, 0, 50, 14, true);
+    title.label(QStringLiteral("Código"), 0, 24, 20, 9, true).listCaption = true;
+    title.label(QStringLiteral("Descrição"), 25, 24, 80, 9, true).listCaption = true;
+    title.rule(0, 29, 190).listCaption = true;
+    ReportBand& group = report.band(BandKind::GroupHeader, 6);
+    group.field([&row] { return row < 20 ? QStringLiteral("Peças") : QStringLiteral("Serviços"); }, 0, 1, 50).bold = true;
+    ReportBand& detail = report.band(BandKind::Detail, 5);
+    detail.field([&row] { return QString::number(row + 1); }, 0, 0.5, 20, 9);
+    detail.field([&row] { return QStringLiteral("Item %1").arg(row + 1); }, 25, 0.5, 80, 9);
+    ReportBand& total = report.band(BandKind::Summary, 8);
+    total.rule(0, 0.5, 190);
+    total.label(QStringLiteral("Total"), 0, 2, 40, 9, true);
+    report.layout();
+    ASSERT_GE(report.pageCount(), 2);
+    const QStringList faults = test::layoutFaults(report, QStringLiteral("Lista"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    for (int page = 1; page < report.pageCount(); ++page) {
+        const QStringList texts = report.pageTexts(page);
+        ASSERT_FALSE(texts.isEmpty());
+        if (texts.first() == QStringLiteral("Total")) continue;  // the summary on a page of its own
+        EXPECT_EQ(texts.mid(0, 2), (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição")})) << page;
+    }
+}
+
+// The check names a page that goes on with rows without the captions the list has, and a page
+// that ends with a caption; a rule that would head a page is left out.
+TEST(LayoutCheckTest, APageWithoutItsCaptionsOrEndingWithThemIsNamed)
+{
+    BandedReport report(QStringLiteral("Lista"));
+    int row = 0, headers = 0;
+    report.cursor = {[&row] { return (row = 0) < 70; }, [&row] { return ++row < 70; }};
+    report.band(BandKind::Title, 20).label(QStringLiteral("Ficha"), 0, 0, 50, 14, true);
+    ReportBand& captions = report.band(BandKind::ColumnHeader, 6);
+    captions.label(QStringLiteral("Descrição"), 0, 0, 80, 9, true);
+    captions.beforePrint = [&headers](ReportBand& b) { b.enabled = headers++ == 0; };  // the first page only
+    report.band(BandKind::Detail, 5).field([&row] { return QStringLiteral("Item %1").arg(row + 1); }, 0, 0.5, 80, 9);
+    ReportBand& closing = report.band(BandKind::Summary, 200);
+    closing.rule(0, 0, 190);
+    closing.label(QStringLiteral("Observações"), 0, 2, 40, 9, true).listCaption = true;
+    report.layout();
+    ASSERT_EQ(report.pageCount(), 3);
+    EXPECT_EQ(test::layoutFaults(report, QStringLiteral("Lista")),
+              (QStringList{QStringLiteral("Lista, page 2: the list goes on without its captions (\"Item 51\" heads the page)"),
+                           QStringLiteral("Lista, page 3: ends with \"Observações\" and no row under it")}));
+    EXPECT_EQ(report.pageElements(2).front().kind, ElementKind::Text);  // the summary's rule left out
+}
+
+// A column header band prints only on the pages that hold rows of its list: a summary that
+// goes on to a page of its own comes without it.
+TEST(LayoutCheckTest, AColumnHeaderDoesNotHeadAPageWithoutRows)
+{
+    BandedReport report(QStringLiteral("Carta"));
+    int row = 0;
+    report.cursor = {[&row] { return (row = 0) < 50; }, [&row] { return ++row < 50; }};
+    report.band(BandKind::Title, 20).label(QStringLiteral("Carta"), 0, 0, 50, 14, true);
+    report.band(BandKind::ColumnHeader, 6).label(QStringLiteral("QUANTIDADE"), 0, 0, 40, 9, true);
+    report.band(BandKind::Detail, 5).field([&row] { return QStringLiteral("Item %1").arg(row + 1); }, 0, 0.5, 80, 9);
+    report.band(BandKind::Summary, 120).label(QStringLiteral("Atenciosamente,"), 0, 100, 80, 9);
+    report.layout();
+    ASSERT_EQ(report.pageCount(), 2);
+    EXPECT_TRUE(report.pageTexts(0).contains(QStringLiteral("QUANTIDADE")));
+    EXPECT_FALSE(report.pageTexts(1).contains(QStringLiteral("QUANTIDADE")));
+    EXPECT_TRUE(test::layoutFaults(report, QStringLiteral("Carta")).isEmpty());
 }
 
 }  // namespace

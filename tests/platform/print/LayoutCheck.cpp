@@ -1,5 +1,7 @@
 #include "LayoutCheck.h"
 
+#include "ReaderChecks.h"
+
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportDocument.h"
 
@@ -47,6 +49,7 @@ QStringList layoutFaults(const print::BandedReport& report, const QString& docum
             }
         }
     }
+    faults << readerFaults(report, document);
     return faults;
 }
 
