@@ -57,6 +57,16 @@ bool RepeteEnquantoBloqueado(const std::function<void()>& acao)
     }
 }
 
+void ExcluiLinhaPorChave(db::Table& tabela, const QStringList& campos, const QVariantList& valores)
+{
+    QStringList condicoes;
+    for (const QString& campo : campos) condicoes << campo + QStringLiteral(" = ?");
+    tabela.database().exec(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela.tableName(), condicoes.join(QStringLiteral(" AND "))),
+        valores);
+    if (tabela.active()) tabela.invalidate();
+}
+
 bool GravaRegistroChave(db::Dataset& tabela)
 {
     try {

@@ -3,6 +3,8 @@
 // workstation may hold the record, posting with the "already exists" report, switching the
 // active index, and creating a work table.
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 namespace plexon::db {
@@ -29,6 +31,11 @@ bool RepeteEnquantoBloqueado(const std::function<void()>& acao);
 // key is reported as "Registro ja existe - Key violation." with the table's name; any other
 // error with its text. On failure the record stays in insert or edit mode and false returns.
 bool GravaRegistroChave(db::Dataset& tabela);
+
+// Deletes the table's row whose fields `campos` hold `valores`, wherever the table stands (the
+// master it follows may have moved since the row was posted), and has the table read its rows
+// again: the row an editor's "Incluir" posted, going with its "Cancelar".
+void ExcluiLinhaPorChave(db::Table& tabela, const QStringList& campos, const QVariantList& valores);
 
 // Makes `nomeIndice` (empty: the primary key) the table's active index, closing and
 // reopening it; asks whether to try again after every third failure.

@@ -146,6 +146,8 @@ void TFoCadastroCliFor::BotaoCancelarClick()
 {
     data::TDMClifor& dm = *data::DMClifor;
     db::Table& cli = *dm.TClifor;
+    // The contact, child or group being typed goes with the customer's edit.
+    cancelDetailEdits();
     const int codigo = clienteNaLista(cli) ? cli.value(QStringLiteral("Cod_Clifor")).toInt() : 0;
     VerificaNumeroEndereco(EdEndereco->text(), MeNumero->text());
     VerificaNumeroEndereco(EdEndCob->text(), MeNumeroCob->text());
@@ -153,8 +155,7 @@ void TFoCadastroCliFor::BotaoCancelarClick()
     // The reservation goes while still held, so that no other workstation takes it for abandoned.
     if (ModoDocumento == foundation::kIncludeMode && codigo) devolveCodigo(codigo);
     if (editandoDataset(*dm.TCliFor2)) dm.TCliFor2->cancel();
-    // A child being typed (page "Civil") goes with the customer's edit.
-    for (db::Dataset* d : std::initializer_list<db::Dataset*>{dm.TFilhos, dm.TClifor, dm.TCadCon})
+    for (db::Dataset* d : std::initializer_list<db::Dataset*>{dm.TClifor, dm.TCadCon})
         if (editandoDataset(*d)) d->cancel();
     dm.RegistraAlteracaoClifor = false;
     AplicaEstado(QString());

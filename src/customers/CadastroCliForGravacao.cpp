@@ -96,6 +96,7 @@ void TFoCadastroCliFor::BotaoGravarClick()
 {
     const QString modo = ModoDocumento;
     if (modo != foundation::kIncludeMode && modo != foundation::kAlterMode) return;
+    if (!detailEditsClosed()) return;
     data::TDMClifor& dm = *data::DMClifor;
     db::Table& cli = *dm.TClifor;
     const int codigo = cli.value(QStringLiteral("Cod_Clifor")).toInt();

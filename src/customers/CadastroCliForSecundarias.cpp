@@ -92,6 +92,16 @@ PaginasSecundarias::PaginasSecundarias(TFoCadastroCliFor& cadastro) : QObject(&c
     criaFilhos();
     criaGrupos();
     criaPessoas();
+    // The editors of the pages follow the customer on screen.
+    data::TDMClifor& dm = *data::DMClifor;
+    f_.addDetailEdit({QStringLiteral("Filhos"), TabCadastroFilho->findChild<QWidget*>(QStringLiteral("DbeNomeFilho")),
+                      [this, &dm] { return !ModoFilho.isNull() || datasetEditando(*dm.TFilhos); },
+                      [this] { btnCancelarClick(); }});
+    f_.addDetailEdit({QStringLiteral("Grupo produto"), DBLookupNivel2, [&dm] { return datasetEditando(*dm.Tclprvend); },
+                      [this] { btnCancelarGrupoClick(); }});
+    f_.addDetailEdit({QStringLiteral("Pessoas"), DbeNomePessoa, [this] { return datasetEditando(*f_.tbPess); },
+                      [this] { Button8Click(); }});
+    f_.detailsFollow(dm.TClifor, {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")});
     f_.DbeValorCredito->installEventFilter(this);
     f_.EdClifor->installEventFilter(this);
     f_.DBLookupCPag->installEventFilter(this);
@@ -270,6 +280,7 @@ void PaginasSecundarias::btnIncFilhoClick()
         ModoFilho = QChar();
         throw;
     }
+    filhoIncluido_ = {filial, cliente, numero};
     // Another workstation may have added a child meanwhile: the list goes to this one, which
     // the child table follows, so the edit opens the row just numbered.
     db::Query& lista = *dm.QFilhos;
@@ -277,6 +288,7 @@ void PaginasSecundarias::btnIncFilhoClick()
     const auto nesteFilho = [&] { return lista.value(QStringLiteral("Numero")).toInt() == numero; };
     for (lista.last(); !lista.bof() && !nesteFilho(); lista.prior()) {}
     if (!nesteFilho()) {  // deleted meanwhile by another workstation
+        filhoIncluido_.clear();
         ModoFilho = QChar();
         return;
     }
@@ -301,6 +313,7 @@ void PaginasSecundarias::btnGravarClick()
     if (!datasetEditando(t)) return;
     filho_.store();
     t.post();
+    filhoIncluido_.clear();
     ModoFilho = QChar();
     mostraAbasFilho(false);
 }
@@ -309,8 +322,11 @@ void PaginasSecundarias::btnCancelarClick()
 {
     db::Table& t = *data::DMClifor->TFilhos;
     if (datasetEditando(t)) t.cancel();
-    // The row "Incluir" posted goes again.
-    if (ModoFilho == u'I' && !t.isEmpty()) t.deleteRecord();
+    // The row "Incluir" posted goes again, by its key: the list may stand on another customer by now.
+    if (ModoFilho == u'I' && !filhoIncluido_.isEmpty())
+        core::ExcluiLinhaPorChave(t, {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor"), QStringLiteral("Numero")},
+                                  filhoIncluido_);
+    filhoIncluido_.clear();
     ModoFilho = QChar();
     mostraAbasFilho(false);
 }

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 class QComboBox;
 class QLabel;
@@ -116,6 +117,7 @@ private:
 
     TFoCadastroCliFor& f_;
     foundation::FieldBindings filho_, grupo_, pessoa_;
+    QVariantList filhoIncluido_;  // the key of the child "Incluir" posted, until its save or cancel
     core::Currency limiteConcedido_;
     bool guardaLimite_ = false;  // the limit at entry is kept (an alteration)
 };

@@ -1,6 +1,7 @@
 #include "foundation/RegisterForm.h"
 
 #include "foundation/Logging.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Notices.h"
 #include "platform/ui/Dialogs.h"
@@ -9,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -92,6 +94,60 @@ QPushButton* guardedButton(QWidget* parent, const QString& name, const QString& 
     return b;
 }
 
+void RegisterForm::addDetailEdit(DetailEdit detail)
+{
+    detailEdits_.append(std::move(detail));
+}
+
+namespace {
+
+// Makes the pages that hold the widget current, from the innermost out.
+void bringForward(QWidget* widget)
+{
+    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr) tabs->setCurrentWidget(w);
+    }
+}
+
+}  // namespace
+
+bool RegisterForm::detailEditsClosed()
+{
+    for (const DetailEdit& d : std::as_const(detailEdits_)) {
+        if (!d.open()) continue;
+        ui::warning(QStringLiteral("Grave ou cancele antes a edição aberta em \"%1\".").arg(d.caption));
+        if (d.box) {
+            bringForward(d.box);
+            if (d.box->isEnabled()) d.box->setFocus();
+        }
+        return false;
+    }
+    return true;
+}
+
+void RegisterForm::cancelDetailEdits()
+{
+    for (const DetailEdit& d : std::as_const(detailEdits_))
+        if (d.open()) d.cancel();
+}
+
+void RegisterForm::detailsFollow(db::Dataset* master, const QStringList& keyFields)
+{
+    const auto key = [master, keyFields] {
+        QVariantList k;
+        if (!master->active() || master->isEmpty()) return k;
+        for (const QString& f : keyFields) k << master->value(f);
+        return k;
+    };
+    connect(master, &db::Dataset::scrolled, this, [this, key] {
+        QVariantList now = key();
+        if (now == detailsMasterKey_) return;
+        detailsMasterKey_ = std::move(now);
+        runGuarded([this] { cancelDetailEdits(); });
+    });
+}
+
 void RegisterForm::runGuarded(const std::function<void()>& handler)
 {
     try {
@@ -115,6 +171,7 @@ void RegisterForm::showEvent(QShowEvent* event)
 
 void RegisterForm::closeEvent(QCloseEvent* event)
 {
+    runGuarded([this] { cancelDetailEdits(); });
     runGuarded([this] { FormClose(); });
     event->accept();  // hidden; deleted later as well when it is freed on close
     // Cleared now rather than on deletion, so that an opening before then makes a new form.

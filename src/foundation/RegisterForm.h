@@ -5,7 +5,8 @@
 // Enter moving to the next control (not inside memos and grids); and closing, which hides the
 // form so that the next call reuses it, or frees it and clears its form variable. Button
 // handlers run behind a boundary that shows an engine error in an error box instead of letting
-// it end the program.
+// it end the program. The detail tables edited inside the register follow its record: see
+// DetailEdit.
 #include "foundation/FieldBindings.h"
 
 #include <QList>
@@ -16,11 +17,26 @@
 class QPushButton;
 class QTabWidget;
 
+namespace plexon::db {
+class Dataset;
+}
+
 namespace plexon::foundation {
 
 inline const QString kIncludeMode = QStringLiteral("I");
 inline const QString kAlterMode = QStringLiteral("A");
 inline const QString kConsultMode = QStringLiteral("C");
+
+// A detail table edited inside a register with its own buttons (a contact, a fiscal region, a
+// size): its rows belong to the register's record on screen, so its edit lasts no longer than
+// that record does. The register's "Gravar" is refused while one is open, naming it; its
+// "Cancelar", closing the window and another record cancel it through its own "Cancelar".
+struct DetailEdit {
+    QString caption;               // what the user knows it by: its page or group
+    QWidget* box = nullptr;        // the box the user is sent back to when the save is refused
+    std::function<bool()> open;    // whether an insert or edit of it lasts
+    std::function<void()> cancel;  // its own "Cancelar", which leaves it closed
+};
 
 class RegisterForm : public QWidget {
     Q_OBJECT
@@ -52,6 +68,18 @@ public:
 
     FieldBindings& fields() { return fields_; }
 
+    // The detail tables edited inside the register (see DetailEdit).
+    void addDetailEdit(DetailEdit detail);
+    // For the register's "Gravar": true when no detail edit is open; otherwise says which is,
+    // brings its page forward with the focus in it, and returns false.
+    bool detailEditsClosed();
+    // For the register's "Cancelar" (closing runs it by itself): every open detail edit is
+    // cancelled through its own path.
+    void cancelDetailEdits();
+    // The detail edits belong to this dataset's current record, known by these fields: a move
+    // to another record cancels them.
+    void detailsFollow(db::Dataset* master, const QStringList& keyFields);
+
     // Called from the form's constructor: a close frees the form and clears the form variable
     // (when it still holds this form) at once, so that the next opening builds a fresh form
     // from its design values. Without it a close only hides the form, kept for the next opening.
@@ -78,6 +106,8 @@ private:
     QList<QPointer<QWidget>> editavelControls_;
     bool editavel_ = true;
     FieldBindings fields_;
+    QList<DetailEdit> detailEdits_;
+    QVariantList detailsMasterKey_;  // the record the detail edits belong to
     std::function<void()> clearFormVariable_;
 };
 

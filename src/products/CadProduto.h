@@ -254,7 +254,7 @@ private:
     void carregaNiveis3();
     void fechaTabelas();
     void criaPaginasDetalhe();
-    // The detail pages' buttons follow the state; an edit left open on them ends.
+    // The detail pages' buttons follow the state.
     void aplicaEstadoDetalhes(const QString& modo);
     // The list on a product that a search chose, in the order "Codigo".
     void posicionaPesquisado(int codigo);

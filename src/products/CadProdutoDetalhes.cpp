@@ -1,6 +1,6 @@
 // The product register's detail pages (fiscal regions, sizes, observations), whose rows are
 // saved by their own commands: their buttons follow the register's state and right to write,
-// and an edit left open on them ends when the product leaves its mode.
+// and their edits follow the product on screen (see foundation::DetailEdit).
 #include "products/CadProduto.h"
 #include "products/FiscalRegionPage.h"
 #include "products/ObservationsPage.h"
@@ -13,14 +13,12 @@ void TFoCadProduto::criaPaginasDetalhe()
     PaginaRegiao = new FiscalRegionPage(*this);
     PaginaTamanho = new SizesPage(*this);
     PaginaObservacoes = new ObservationsPage(*this);
+    detailsFollow(TEstProma, {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz")});
 }
 
 void TFoCadProduto::aplicaEstadoDetalhes(const QString& modo)
 {
     if (!PaginaRegiao) return;
-    PaginaRegiao->encerraEdicao();
-    PaginaTamanho->encerraEdicao();
-    PaginaObservacoes->encerraEdicao();
     // A read-only register, and a product consulted, change none of its detail rows.
     const bool habilitados = PermiteGravar && modo != foundation::kConsultMode;
     PaginaRegiao->habilitaBotoes(habilitados);

@@ -35,6 +35,8 @@ bool editandoProduto(db::Dataset& ds)
 
 void TFoCadProduto::BotaoCancelarClick()
 {
+    // A region, size or observation being typed goes with the product's edit, by its own path.
+    cancelDetailEdits();
     const int codigo = codigoAtual();
     const bool inclusao = ModoDocumento == foundation::kIncludeMode;
     for (db::Dataset* d : findChildren<db::Dataset*>())

@@ -61,6 +61,7 @@ void TFoCadProduto::BotaoGravarClick()
     const QString modo = ModoDocumento;
     if (modo != foundation::kIncludeMode && modo != foundation::kAlterMode) return;
     if (TEstProma->state() != db::DatasetState::Edit) return;
+    if (!detailEditsClosed()) return;
     const int codigo = codigoAtual();
     if (!validaGravacao(modo, codigo)) return;
     if (!gravaProduto(modo)) return;

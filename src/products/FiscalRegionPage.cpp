@@ -1,6 +1,7 @@
 #include "products/FiscalRegionPage.h"
 
 #include "core/Contexto.h"
+#include "core/DatasetHelpers.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/FieldGrid.h"
 #include "foundation/LogSistema.h"
@@ -71,6 +72,8 @@ FiscalRegionPage::FiscalRegionPage(TFoCadProduto& form) : QObject(&form), form_(
 {
     criaPagina();
     mostraEdicao(false);
+    form_.addDetailEdit({QStringLiteral("Região Fiscal"), DbeAliquota, [this] { return !ModoRegiao.isEmpty(); },
+                         [this] { RegiaoBotaoCancelarClick(); }});
     connect(form_.TAliqBase, &db::Dataset::scrolled, this, [this] { carimboMudou(); });
     connect(form_.TAliqBase, &db::Dataset::dataChanged, this, [this] { carimboMudou(); });
     form_.TsRegiaoFiscal->installEventFilter(this);
@@ -289,7 +292,7 @@ void FiscalRegionPage::RegiaoBotaoIncluirClick()
     t.edit();
     campos_.load();
     ModoRegiao = foundation::kIncludeMode;
-    incluida_ = regiao;
+    incluida_ = {t.value(QStringLiteral("Filial")), t.value(QStringLiteral("Cod_Reduz")), regiao};
     mostraEdicao(true);
     DbeAliquota->setFocus();
 }
@@ -343,15 +346,11 @@ void FiscalRegionPage::RegiaoBotaoCancelarClick()
     if (t.active() && (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert)) t.cancel();
     // A region that "Incluir" posted goes again: without its rates it would reach the invoices
     // as a rate of zero.
-    if (!incluida_.isEmpty() && t.active() && t.locate(kCampoRegiao, incluida_)) t.deleteRecord();
+    if (!incluida_.isEmpty())
+        core::ExcluiLinhaPorChave(t, {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz"), kCampoRegiao}, incluida_);
     incluida_.clear();
     ModoRegiao.clear();
     mostraEdicao(false);
-}
-
-void FiscalRegionPage::encerraEdicao()
-{
-    if (!ModoRegiao.isEmpty()) RegiaoBotaoCancelarClick();
 }
 
 void FiscalRegionPage::RegiaoBotaoExcluirClick()

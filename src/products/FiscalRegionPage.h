@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 class QComboBox;
 class QLineEdit;
@@ -36,8 +37,6 @@ public:
     void BtnLimpaCstClick();      // " X " beside the CST
 
     void habilitaBotoes(bool habilitados);
-    // The product leaves its mode: a region still in edit is cancelled as "Cancelar" does.
-    void encerraEdicao();
 
     QString ModoRegiao;  // "I" or "A" while a region is edited
     QTableView* DBGridRegiao;
@@ -60,7 +59,7 @@ private:
 
     TFoCadProduto& form_;
     foundation::FieldBindings campos_;
-    QString incluida_;  // the region "Incluir" posted, until OK or Cancelar
+    QVariantList incluida_;  // the key of the region "Incluir" posted, until OK or Cancelar
     bool habilitados_ = true;
     bool carimboPendente_ = false;
 };

@@ -38,6 +38,9 @@ ObservationsPage::ObservationsPage(TFoCadProduto& form) : QObject(&form), form_(
 {
     criaPagina();
     mostraEdicao(false);
+    // A line or a text being written.
+    form_.addDetailEdit({QStringLiteral("Observações"), DbeObservacao,
+                         [this] { return editando_ || !PnlTexto->isHidden(); }, [this] { BtnVoltarClick(); }});
     connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (form_.PageControl1->widget(i) == form_.TsObservacoes && form_.isVisible())
             form_.runGuarded([this] { TsObservacoesShow(); });
@@ -235,9 +238,5 @@ void ObservationsPage::BtnVoltarClick()
     MemoTexto->clear();
 }
 
-void ObservationsPage::encerraEdicao()
-{
-    if (editando_ || !PnlTexto->isHidden()) BtnVoltarClick();
-}
 
 }  // namespace plexon::products

@@ -40,8 +40,6 @@ public:
     void BtnVoltarClick();
 
     void habilitaBotoes(bool habilitados);
-    // The product leaves its mode: a line or a text being written is dropped.
-    void encerraEdicao();
 
     QTableView* DBGridObs;
     QWidget* PnlBotoesObs;

@@ -55,6 +55,8 @@ SizesPage::SizesPage(TFoCadProduto& form) : QObject(&form), form_(form)
 {
     criaPagina();
     mostraEdicao(false);
+    form_.addDetailEdit({QStringLiteral("Tamanho"), PnlEdicaoTamanho->findChild<QWidget*>(QStringLiteral("DbeTamanhoLista1")),
+                         [this] { return editando_; }, [this] { TamanhoBotaoCancelarClick(); }});
 }
 
 void SizesPage::criaPagina()
@@ -156,7 +158,7 @@ void SizesPage::TamanhoBotaoIncluirClick()
             ui::error(e.message());
         return;
     }
-    incluido_ = tamanho;
+    incluido_ = {t.value(QStringLiteral("Filial")), t.value(QStringLiteral("Cod_Reduz")), tamanho};
     t.edit();
     campos_.load();
     mostraEdicao(true);
@@ -216,15 +218,11 @@ void SizesPage::TamanhoBotaoCancelarClick()
     db::Table& t = *form_.TTamanho;
     if (t.active() && (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert)) t.cancel();
     // A size that "Incluir" posted goes again: it was never confirmed.
-    if (!incluido_.isEmpty() && t.active() && t.locate(kCampoTamanho, incluido_)) t.deleteRecord();
+    if (!incluido_.isEmpty())
+        core::ExcluiLinhaPorChave(t, {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz"), kCampoTamanho}, incluido_);
     incluido_.clear();
     mostraEdicao(false);
     DBGridTamanho->setFocus();
-}
-
-void SizesPage::encerraEdicao()
-{
-    if (editando_) TamanhoBotaoCancelarClick();
 }
 
 void SizesPage::BtnIncluirVariosClick()

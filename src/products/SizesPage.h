@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 class QGroupBox;
 class QLineEdit;
@@ -38,8 +39,6 @@ public:
 
     // The page's buttons follow the register's right to write.
     void habilitaBotoes(bool habilitados);
-    // The product leaves its mode: a size still in edit is cancelled as "Cancelar" does.
-    void encerraEdicao();
 
     QTableView* DBGridTamanho;
     QPushButton *TamanhoBotaoIncluir, *TamanhoBotaoAlterar, *TamanhoBotaoExcluir, *TamanhoBotaoOK,
@@ -57,7 +56,7 @@ private:
     TFoCadProduto& form_;
     ui::DatasetModel* modelo_;
     foundation::FieldBindings campos_;
-    QString incluido_;  // the size "Incluir" posted, until OK or Cancelar
+    QVariantList incluido_;  // the key of the size "Incluir" posted, until OK or Cancelar
     bool editando_ = false;
     bool habilitados_ = true;
 };

@@ -58,6 +58,9 @@ TFoCadEquipamentos::TFoCadEquipamentos(QWidget* parent) : RegisterForm(parent)
     criaCadastro();
     criaComponentesProduto();
     criaComponentesLivres();
+    addDetailEdit({QStringLiteral("Componentes"), nullptr, [this] { return componenteEmEdicao(); },
+                   [this] { cancelaComponente(); }});
+    detailsFollow(tbCompr, {QStringLiteral("Filial"), QStringLiteral("Codigo")});
     connect(tbCompr, &db::Dataset::scrolled, this, [this] {
         if (ModoDocumento.isEmpty()) fields().load();
     });
@@ -198,7 +201,6 @@ void TFoCadEquipamentos::carregaGrupos()
 
 void TFoCadEquipamentos::FormClose()
 {
-    if (componenteEmEdicao()) cancelaComponente();
     if (!ModoDocumento.isEmpty()) BotaoCancelarClick();
     for (db::Dataset* d : {static_cast<db::Dataset*>(tbCompr), static_cast<db::Dataset*>(qrCompr),
                            static_cast<db::Dataset*>(tbCompon), static_cast<db::Dataset*>(tbProd),
@@ -285,6 +287,7 @@ void TFoCadEquipamentos::DBCheckBoxGrupoClick()
 
 void TFoCadEquipamentos::BotaoGravarClick()
 {
+    if (!detailEditsClosed()) return;
     fields().store(tbCompr);
     if (DBCheckBoxGrupo->isChecked() || tbCompr->value(QStringLiteral("CodGrupo")).isNull())
         tbCompr->setValue(QStringLiteral("CodGrupo"), 0);
@@ -303,6 +306,7 @@ void TFoCadEquipamentos::BotaoGravarClick()
 
 void TFoCadEquipamentos::BotaoCancelarClick()
 {
+    cancelDetailEdits();
     if (ModoDocumento == foundation::kIncludeMode && CodigoComponentes != 0)
         removeComponents(kBrixel, contexto().FilialAtual, CodigoComponentes);
     if (tbCompr->state() == db::DatasetState::Insert || tbCompr->state() == db::DatasetState::Edit) tbCompr->cancel();

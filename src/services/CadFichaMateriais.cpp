@@ -80,6 +80,9 @@ TFoCadFichaMateriais::TFoCadFichaMateriais(QWidget* parent) : RegisterForm(paren
     criaLista();
     criaCadastro();
     criaMateriais();
+    addDetailEdit({QStringLiteral("Materiais"), nullptr, [this] { return itemEmEdicao(); },
+                   [this] { BtCancelarItemClick(); }});
+    detailsFollow(tbFicha, {QStringLiteral("Filial"), QStringLiteral("Codigo")});
     roda_ = new ui::WheelAsArrowKeys(this);
     resize(1000, 640);
 }
@@ -315,6 +318,7 @@ void TFoCadFichaMateriais::BtPesqClienteClick()
 
 void TFoCadFichaMateriais::BotaoGravarClick()
 {
+    if (!detailEditsClosed()) return;
     // The sheet is listed only with a customer of its branch, so no other code is kept.
     bool numero = false;
     const int cliente = EdCliente->text().trimmed().toInt(&numero);
@@ -333,7 +337,7 @@ void TFoCadFichaMateriais::BotaoGravarClick()
 
 void TFoCadFichaMateriais::BotaoCancelarClick()
 {
-    if (itemEmEdicao()) tbItens->cancel();
+    cancelDetailEdits();
     const int filial = tbFicha->value(QStringLiteral("Filial")).toInt();
     const int codigo = codigoFicha();
     if (fichaEmEdicao()) tbFicha->cancel();

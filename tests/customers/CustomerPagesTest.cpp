@@ -1,6 +1,7 @@
 // The register's secondary pages: children, product groups, contact persons and the credit
 // limit guard.
 #include "RegisterFixture.h"
+#include "support/PageTabs.h"
 
 #include "core/Currency.h"
 #include "customers/CadastroCliForSecundarias.h"
@@ -10,7 +11,9 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <utility>
@@ -381,6 +384,142 @@ TEST_F(TermAndSearchTest, SearchingByCityGoesThroughTheQuickSearchAndBackToTheCo
     f.Secundarias->EdCliforEnter();
     EXPECT_EQ(f.EdClifor->text(), "") << "entering the box empties it";
     EXPECT_EQ(f.ComboBox1->currentIndex(), kOrdemNome);
+}
+
+}  // namespace
+
+namespace {
+
+// The editors of the pages belong to the customer on screen: the customer's "Gravar" is refused
+// while one is open, and its "Cancelar" and closing the window cancel it.
+class CustomerDetailEditTest : public CustomerPagesTest {
+protected:
+    void SetUp() override
+    {
+        CustomerPagesTest::SetUp();
+        limites();
+    }
+    void clica(QPushButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+    void clica(const char* botao) { clica(filho<QPushButton>(botao)); }
+    // "Alterar" on the customer chosen in the list.
+    TFoCadastroCliFor& alteraPeloBotao(int codigo)
+    {
+        TFoCadastroCliFor& f = abre();
+        posiciona(codigo);
+        clica("BotaoAlterar");
+        EXPECT_EQ(f.ModoCadastroClifor(), "A");
+        return f;
+    }
+    // Clicks the page's tab.
+    void abreAba(QWidget* pagina)
+    {
+        ASSERT_TRUE(test::clickTab(FoCadastroCliFor->PageControl1, pagina)) << pagina->objectName().toStdString();
+    }
+    // "Incluir" on the page "Pessoas" and a name typed.
+    void novaPessoa(const QString& nome)
+    {
+        TFoCadastroCliFor& f = *FoCadastroCliFor;
+        abreAba(f.TabSheet16);
+        clica(f.Secundarias->Button3);
+        QTest::keyClicks(f.Secundarias->DbeNomePessoa, nome);
+    }
+    QStringList pessoasDe(int cliente)
+    {
+        return test::readRows("Brixel", "SELECT Sequencia, Nome FROM CttCliFo WHERE Cod_CliFor = ? ORDER BY Sequencia",
+                              {cliente});
+    }
+    static inline const QString kPessoasAberta = QStringLiteral("Grave ou cancele antes a edição aberta em \"Pessoas\".");
+};
+
+TEST_F(CustomerDetailEditTest, AContactTypedUnderACancelledCustomerIsNotWrittenUnderTheNextOne)
+{
+    TFoCadastroCliFor& f = alteraPeloBotao(1);
+    novaPessoa("JOANA");
+    clica("BotaoCancelar");
+    EXPECT_EQ(f.ModoCadastroClifor(), "");
+
+    alteraPeloBotao(5);
+    abreAba(f.TabSheet16);
+    PaginasSecundarias& p = *f.Secundarias;
+    EXPECT_TRUE(p.Button3->isEnabled()) << "no contact is being typed any more";
+    EXPECT_FALSE(p.Button7->isEnabled());
+    EXPECT_TRUE(p.DbeNomePessoa->text().isEmpty());
+    clica(p.Button3);
+    QTest::keyClicks(p.DbeNomePessoa, "CAIO");
+    clica(p.Button7);
+    EXPECT_TRUE(pessoasDe(1).isEmpty());
+    EXPECT_EQ(pessoasDe(5), QStringList{"1|CAIO"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+TEST_F(CustomerDetailEditTest, TheCustomersSaveIsRefusedWhileAContactIsTypedAndGoesThroughOnceItIsSaved)
+{
+    TFoCadastroCliFor& f = alteraPeloBotao(5);
+    filho<QLineEdit>("edCodPais")->setText("1058");
+    novaPessoa("JOANA");
+    abreAba(f.TabSheet2);
+    clica("BotaoGravar");
+    EXPECT_EQ(mensagens, QStringList{kPessoasAberta});
+    EXPECT_EQ(f.ModoCadastroClifor(), "A") << "the customer stays in its edit";
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Edit);
+    PaginasSecundarias& p = *f.Secundarias;
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet16) << "the contact's page is brought forward";
+    EXPECT_EQ(p.DbeNomePessoa->text(), "JOANA") << "the contact keeps what was typed";
+    EXPECT_TRUE(p.Button7->isEnabled());
+    EXPECT_TRUE(pessoasDe(5).isEmpty());
+
+    mensagens.clear();
+    clica(p.Button7);
+    clica("BotaoGravar");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(f.ModoCadastroClifor(), "");
+    EXPECT_EQ(pessoasDe(5), QStringList{"1|JOANA"});
+}
+
+TEST_F(CustomerDetailEditTest, ClosingTheWindowCancelsTheContactAndTheChildBeingTyped)
+{
+    core::contexto().NumeroClienteInstalacao = 39;  // the installation that keeps children
+    TFoCadastroCliFor& f = alteraPeloBotao(5);
+    novaPessoa("JOANA");
+    f.close();
+    liberaExclusoes();
+    EXPECT_TRUE(pessoasDe(5).isEmpty());
+
+    TFoCadastroCliFor& g = alteraPeloBotao(5);
+    abreAba(g.TabSheet16);
+    EXPECT_TRUE(g.Secundarias->Button3->isEnabled());
+    EXPECT_FALSE(g.Secundarias->Button7->isEnabled());
+    // A child "Incluir" posted at once goes with the window too.
+    abreAba(g.TabSheet8);
+    clica(g.Secundarias->btnIncFilho);
+    EXPECT_EQ(filhos(), QStringList{"1||| "});
+    g.close();
+    liberaExclusoes();
+    EXPECT_TRUE(filhos().isEmpty());
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// The customer's "Cancelar" takes a child posted by "Incluir" away, and the group and the
+// contact being typed are dropped: none is left for the next customer.
+TEST_F(CustomerDetailEditTest, TheCustomersCancelarCancelsEveryEditorOfItsPages)
+{
+    core::contexto().NumeroClienteInstalacao = 39;  // the installation that keeps children
+    TFoCadastroCliFor& f = alteraPeloBotao(5);
+    PaginasSecundarias& p = *f.Secundarias;
+    abreAba(f.TabSheet8);
+    clica(p.btnIncFilho);
+    QTest::keyClicks(f.findChild<QLineEdit*>("DbeNomeFilho"), "PEDRO");
+    novaPessoa("JOANA");
+    clica("BotaoCancelar");
+    EXPECT_TRUE(filhos().isEmpty());
+    EXPECT_TRUE(pessoasDe(5).isEmpty());
+
+    alteraPeloBotao(12);
+    abreAba(f.TabSheet8);
+    EXPECT_EQ(p.PageControlFilhos->currentWidget(), p.TabFilhos);
+    EXPECT_TRUE(p.btnIncFilho->isEnabled());
+    EXPECT_TRUE(filhos(12).isEmpty());
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 }  // namespace

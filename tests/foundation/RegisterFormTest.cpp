@@ -3,7 +3,9 @@
 // frees it and clears its form variable; and the controls bound to the fields of a record.
 #include "foundation/RegisterForm.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TempDir.h"
 
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -309,6 +312,113 @@ TEST_F(RegisterFormTest, BoundDateAndNumberBoxesAreCheckedOnLeaving)
     QTest::keyClick(data, Qt::Key_Tab);
     EXPECT_TRUE(mensagens.isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), frete);
+}
+
+}  // namespace
+}  // namespace plexon::test
+
+namespace plexon::test {
+namespace {
+
+// A register of masters whose page edits the master's people, a detail table with its own
+// "Incluir", "Gravar" and "Cancelar"; the register's "Gravar" refuses while a person is typed.
+class PeopleRegister : public RegisterForm {
+public:
+    explicit PeopleRegister(const QString& folder) : mestre(folder, "Mestre"), pessoa(folder, "Pessoa")
+    {
+        pessoa.setMasterSource(&mestre, "Codigo", "Mestre");
+        lista = new QTableView(listPage());
+        lista->setObjectName("lista");
+        ui::bindTableView(lista, new ui::DatasetModel(&mestre, {{"Codigo", 60}}, this));
+        (new QVBoxLayout(listPage()))->addWidget(lista);
+        pagina = addPage("TabPessoas", "Pessoas");
+        nome = new QLineEdit(pagina);
+        nome->setObjectName("nome");
+        fields().bind(nome, &pessoa, "Nome");
+        incluir = makeButton(pagina, "incluir", "Incluir", [this] {
+            pessoa.insert();
+            pessoa.setValue("Mestre", mestre.value("Codigo"));
+            fields().load();
+        });
+        gravarPessoa = makeButton(pagina, "gravarPessoa", "Gravar", [this] {
+            if (pessoa.state() != db::DatasetState::Insert) return;
+            fields().store(&pessoa);
+            pessoa.post();
+        });
+        gravar = makeButton(pagina, "gravar", "Gravar", [this] {
+            if (detailEditsClosed()) ++gravacoes;
+        });
+        auto* layout = new QVBoxLayout(pagina);
+        for (QWidget* w : QList<QWidget*>{nome, incluir, gravarPessoa, gravar}) layout->addWidget(w);
+        addDetailEdit({"Pessoas", nome, [this] { return pessoa.state() == db::DatasetState::Insert; }, [this] {
+                           pessoa.cancel();
+                           ++cancelamentos;
+                       }});
+        detailsFollow(&mestre, {"Codigo"});
+        mestre.open();
+        pessoa.open();
+    }
+    db::Table mestre, pessoa;
+    QTableView* lista;
+    QWidget* pagina;
+    QLineEdit* nome;
+    QPushButton *incluir, *gravarPessoa, *gravar;
+    int gravacoes = 0, cancelamentos = 0;
+};
+
+TEST_F(RegisterFormTest, ADetailEditBelongsToTheMasterOnScreen)
+{
+    TempDir dir;
+    db::Database& banco = db::Database::at(dir.path());
+    banco.ensureTable(db::TableDef("Mestre").longInt("Codigo").key({"Codigo"}));
+    banco.ensureTable(db::TableDef("Pessoa").longInt("Mestre").text("Nome", 20).key({"Mestre", "Nome"}));
+    for (int codigo : {1, 2}) banco.exec("INSERT INTO Mestre (Codigo) VALUES (?)", {codigo});
+    const auto pessoas = [&banco] {
+        QStringList linhas;
+        db::Query q(banco.folder(), "SELECT Mestre, Nome FROM Pessoa ORDER BY Mestre, Nome");
+        q.open();
+        for (q.first(); !q.eof(); q.next()) linhas << q.field(0).asString() + "|" + q.field(1).asString();
+        return linhas;
+    };
+    PeopleRegister form(dir.path());
+    form.show();
+    form.showPages({form.pagina}, form.pagina);
+
+    // "Gravar" of the register is refused while a person is typed, and the person is kept.
+    QTest::mouseClick(form.incluir, Qt::LeftButton);
+    QTest::keyClicks(form.nome, "ANA");
+    QTest::mouseClick(form.gravar, Qt::LeftButton);
+    EXPECT_EQ(mensagens, QStringList{"Grave ou cancele antes a edição aberta em \"Pessoas\"."});
+    EXPECT_EQ(form.gravacoes, 0);
+    EXPECT_EQ(form.nome->text(), "ANA");
+    EXPECT_EQ(form.pessoa.state(), db::DatasetState::Insert);
+    QTest::mouseClick(form.gravarPessoa, Qt::LeftButton);
+    QTest::mouseClick(form.gravar, Qt::LeftButton);
+    EXPECT_EQ(form.gravacoes, 1);
+    EXPECT_EQ(pessoas(), QStringList{"1|ANA"});
+
+    // Another master chosen in the list cancels the person typed under the first.
+    QTest::mouseClick(form.incluir, Qt::LeftButton);
+    QTest::keyClicks(form.nome, "BIA");
+    form.showList();
+    QTest::mouseClick(form.lista->viewport(), Qt::LeftButton, {}, form.lista->visualRect(form.lista->model()->index(1, 0)).center());
+    EXPECT_EQ(form.mestre.value("Codigo").toInt(), 2);
+    EXPECT_EQ(form.cancelamentos, 1);
+    EXPECT_EQ(form.pessoa.state(), db::DatasetState::Browse);
+    form.showPages({form.pagina}, form.pagina);
+    QTest::mouseClick(form.gravarPessoa, Qt::LeftButton);
+    EXPECT_EQ(pessoas(), QStringList{"1|ANA"}) << "nothing written under master 2 nor 1";
+
+    // Coming back to the same master keeps the edit; closing cancels it.
+    QTest::mouseClick(form.incluir, Qt::LeftButton);
+    QTest::keyClicks(form.nome, "CAIO");
+    ASSERT_TRUE(form.mestre.locate("Codigo", 2));
+    EXPECT_EQ(form.cancelamentos, 1);
+    form.close();
+    EXPECT_EQ(form.cancelamentos, 2);
+    EXPECT_EQ(pessoas(), QStringList{"1|ANA"});
+    mensagens.removeFirst();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 }  // namespace

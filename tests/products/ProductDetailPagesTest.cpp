@@ -1,6 +1,8 @@
 // The product register's fiscal-region, size and observation pages, the import rates by
 // country and the two product searches of the list.
 #include "ProductFixture.h"
+#include "support/GridInput.h"
+#include "support/PageTabs.h"
 #include "foundation/FormSenha.h"
 #include "platform/db/WriteTransaction.h"
 #include "products/CadImpostoImportacaoPorOrigem.h"
@@ -12,8 +14,13 @@
 #include "products/SizesPage.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 namespace plexon::test {
 namespace {
@@ -381,6 +388,153 @@ TEST_F(ProductDetailPagesTest, ATypedTextBecomesOneLineForEachOfItsLines)
     EXPECT_TRUE(p.PnlTexto->isHidden());
     EXPECT_TRUE(p.MemoTexto->toPlainText().isEmpty());
     EXPECT_TRUE(p.ObsBotaoIncluir->isEnabled());
+}
+
+// ---- The detail edits follow the product on screen ----
+
+class ProductDetailEditTest : public ProductDetailPagesTest {
+protected:
+    // Prices typed as the program's users type them.
+    void SetUp() override
+    {
+        ProductDetailPagesTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void TearDown() override
+    {
+        ProductDetailPagesTest::TearDown();
+        QLocale::setDefault(localeAnterior_);
+    }
+    void clica(QPushButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+    void clica(const char* botao) { clica(filho<QPushButton>(botao)); }
+    // "Alterar" on the product chosen in the list, with what the save asks for filled in.
+    TFoCadProduto& alteraPeloBotao(int codigo)
+    {
+        TFoCadProduto& f = abre();
+        EXPECT_TRUE(f.TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, codigo}));
+        clica("BotaoAlterar");
+        EXPECT_EQ(f.ModoDocumento, "A");
+        preencheObrigatorios(f.DbeNome1->text());
+        return f;
+    }
+    void abreAba(QWidget* pagina)
+    {
+        ASSERT_TRUE(test::clickTab(FoCadProduto->PageControl1, pagina)) << pagina->objectName().toStdString();
+    }
+    // Replaces the box's text by typing.
+    void digitaEm(QLineEdit* caixa, const QString& texto)
+    {
+        caixa->setFocus();
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(caixa, texto);
+    }
+    // "Incluir" on the page "Região Fiscal", region 1 chosen and its rate typed.
+    void novaRegiao(TFoCadProduto& f, const QString& aliquota)
+    {
+        abreAba(f.TsRegiaoFiscal);
+        escolheRegiao("Região - 1");
+        clica(f.PaginaRegiao->RegiaoBotaoIncluir);
+        digitaEm(f.PaginaRegiao->DbeAliquota, aliquota);
+    }
+    // "Alterar" on the size of the grid's row and list 3 typed.
+    void alteraTamanho(TFoCadProduto& f, int linha, const QString& lista3)
+    {
+        abreAba(f.TsTamanho);
+        QTableView* grade = f.PaginaTamanho->DBGridTamanho;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, cellCentre(grade, linha, 0));
+        clica(f.PaginaTamanho->TamanhoBotaoAlterar);
+        digitaEm(f.TsTamanho->findChild<QLineEdit*>("DbeTamanhoLista3"), lista3);
+    }
+    QStringList listas3(int codigo)
+    {
+        return readRows("Brixel", "SELECT TAMANHO, LISTA3 FROM Tamanho WHERE Filial = 1 AND Cod_Reduz = ? ORDER BY TAMANHO",
+                        {codigo});
+    }
+    static QString aberta(const char* pagina)
+    {
+        return QStringLiteral("Grave ou cancele antes a edição aberta em \"%1\".").arg(QString::fromUtf8(pagina));
+    }
+
+private:
+    QLocale localeAnterior_;
+};
+
+TEST_F(ProductDetailEditTest, TheProductsSaveIsRefusedWhileARegionIsTypedAndTheRegionIsKept)
+{
+    estados();
+    TFoCadProduto& f = alteraPeloBotao(101);
+    novaRegiao(f, "12");
+    clica("BotaoGravar");
+    EXPECT_EQ(mensagens, QStringList{aberta("Região Fiscal")});
+    EXPECT_EQ(f.ModoDocumento, "A") << "the product stays in its edit";
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TsRegiaoFiscal);
+    EXPECT_EQ(f.PaginaRegiao->ModoRegiao, "I");
+    EXPECT_EQ(f.PaginaRegiao->DbeAliquota->text(), "12");
+    EXPECT_EQ(regioes(101), QStringList{"1||O"}) << "the region Incluir posted is still there";
+
+    mensagens.clear();
+    clica(f.PaginaRegiao->RegiaoBotaoOK);
+    clica("BotaoGravar");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(f.ModoDocumento, "");
+    EXPECT_EQ(regioes(101), QStringList{"1|12|O"});
+}
+
+TEST_F(ProductDetailEditTest, TheProductsSaveIsRefusedWhileASizeIsAlteredAndItsPriceIsSavedByOk)
+{
+    for (const char* t : {"M", "P"}) insertRow("Brixel", "Tamanho", {{"Filial", 1}, {"Cod_Reduz", 101}, {"TAMANHO", t}});
+    TFoCadProduto& f = alteraPeloBotao(101);
+    alteraTamanho(f, 0, "22,50");
+    clica("BotaoGravar");
+    EXPECT_EQ(mensagens, QStringList{aberta("Tamanho")});
+    EXPECT_EQ(f.ModoDocumento, "A");
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TsTamanho);
+    EXPECT_FALSE(f.PaginaTamanho->PnlEdicaoTamanho->isHidden()) << "the size stays in its edit";
+    EXPECT_EQ(f.TsTamanho->findChild<QLineEdit*>("DbeTamanhoLista3")->text(), "22,50");
+
+    mensagens.clear();
+    clica(f.PaginaTamanho->TamanhoBotaoOK);
+    clica("BotaoGravar");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(f.ModoDocumento, "");
+    EXPECT_EQ(listas3(101), QStringList({"M|22,5", "P|"}));
+}
+
+TEST_F(ProductDetailEditTest, TheProductsCancelarCancelsTheRegionAndTheSizeBeingTyped)
+{
+    estados();
+    insertRow("Brixel", "Tamanho", {{"Filial", 1}, {"Cod_Reduz", 101}, {"TAMANHO", "M"}, {"LISTA3", 10.0}});
+    TFoCadProduto& f = alteraPeloBotao(101);
+    novaRegiao(f, "12");
+    alteraTamanho(f, 0, "22,50");
+    clica("BotaoCancelar");
+    EXPECT_EQ(f.ModoDocumento, "");
+    EXPECT_TRUE(regioes(101).isEmpty()) << "the region Incluir posted goes with the product's edit";
+    EXPECT_EQ(listas3(101), QStringList{"M|10"});
+
+    // The next product opens with no edit left over on its pages.
+    alteraPeloBotao(102);
+    abreAba(f.TsRegiaoFiscal);
+    EXPECT_TRUE(f.PaginaRegiao->PnlEdicaoRegiao->isHidden());
+    EXPECT_TRUE(f.PaginaRegiao->RegiaoBotaoIncluir->isEnabled());
+    abreAba(f.TsTamanho);
+    EXPECT_TRUE(f.PaginaTamanho->PnlEdicaoTamanho->isHidden());
+    clica("BotaoGravar");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_TRUE(regioes(102).isEmpty());
+}
+
+TEST_F(ProductDetailEditTest, ClosingTheWindowCancelsTheRegionBeingTyped)
+{
+    estados();
+    TFoCadProduto& f = alteraPeloBotao(101);
+    novaRegiao(f, "12");
+    f.close();
+    liberaExclusoes();
+    EXPECT_TRUE(regioes(101).isEmpty());
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME1 FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 101"),
+              QStringList{"FILTRO DE OLEO"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 class ProductSearchTest : public ProductDetailPagesTest {

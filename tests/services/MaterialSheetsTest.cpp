@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWheelEvent>
 
@@ -184,6 +185,31 @@ TEST_F(MaterialSheetsTest, ItemCancelarPutsBackTheChangedItemsSkipsTheDeletedAnd
     f.BtCancelarItensClick();
     EXPECT_EQ(itens(1, 1), QStringList({"1|101|10|0|0|10|3,5", "2|102|5|1|0|6|12,34", "3|104|7|0|0|7|0,35"}));
     EXPECT_EQ(mensagens.filter("Confirma o cancelamento").size(), 1);
+}
+
+// An item being typed belongs to the sheet on screen: closing the window cancels it, and the
+// sheet is free for the next "Alterar".
+TEST_F(MaterialSheetsTest, ClosingTheFormCancelsTheItemBeingTyped)
+{
+    ficha(1, 1, 10, "OBRA");
+    item(1, 1, {.item = 1, .produto = 101, .inicial = 10, .unitario = 3.5});
+    TFoCadFichaMateriais& f = abre();
+    escolheFicha(f, 1);
+    QTest::mouseClick(f.findChild<QPushButton*>("BotaoAlterar"), Qt::LeftButton);
+    QTest::mouseClick(f.findChild<QPushButton*>("BotaoMateriais"), Qt::LeftButton);
+    QTest::mouseClick(f.findChild<QPushButton*>("BtAlterarItem"), Qt::LeftButton);
+    f.DBEditQtdInicial->selectAll();
+    QTest::keyClicks(f.DBEditQtdInicial, "99");
+    ASSERT_EQ(f.tbItens->state(), db::DatasetState::Edit);
+    f.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(itens(1, 1), QStringList{"1|101|10|0|0|10|3,5"});
+
+    TFoCadFichaMateriais& g = abre();
+    escolheFicha(g, 1);
+    QTest::mouseClick(g.findChild<QPushButton*>("BotaoAlterar"), Qt::LeftButton);
+    EXPECT_EQ(g.ModoDocumento, "A");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 TEST_F(MaterialSheetsTest, ItemCancelarPutsBackEveryItemOfALargeSheet)
