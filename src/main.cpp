@@ -14,6 +14,7 @@
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Errors.h"
 #include "platform/db/ServerCopy.h"
+#include "platform/os/Processes.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -35,7 +36,9 @@ using namespace plexon;
 int main(int argc, char* argv[])
 {
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    ui::useLocaleForSystemDates(brasil);  // before the application reads the system's locale
+    // Qt reads the system's time locale as its libraries load, before main: the program starts
+    // again once with its own.
+    if (ui::useLocaleForSystemDates(brasil)) os::restartProgram(argv);
     ui::Application app(argc, argv);      // errors of handlers are shown, never fatal
     app.setApplicationName(QStringLiteral("Plexon32"));
     app.setApplicationDisplayName(QStringLiteral("Plexon32"));

@@ -28,7 +28,7 @@ QLineEdit* edicao(QWidget* parent, const char* nome, int tamanho, bool senha)
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(nome));
     if (tamanho > 0) e->setMaxLength(tamanho);
-    if (senha) e->setEchoMode(QLineEdit::NoEcho);
+    if (senha) e->setEchoMode(QLineEdit::Password);
     return e;
 }
 
@@ -128,7 +128,7 @@ bool TFormSenha::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == edUsuario) {
         edSenhaUsu->setFocus();
     } else if (watched == edSenhaUsu) {
-        btnOK->setFocus();
+        btnOK->click();
     } else {
         return QDialog::eventFilter(watched, event);
     }

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 using namespace plexon;
@@ -28,7 +29,7 @@ struct Digitacao {
 struct Visto {
     QString titulo;
     bool painel = false;
-    bool senhasSemEco = false;
+    bool senhasMascaradas = false;
 };
 
 class AutorizaSenhaTest : public test::AccessFixture {
@@ -73,7 +74,7 @@ protected:
             auto* senha = dialogo.findChild<QLineEdit*>("EdSenha");
             auto* senhaUsu = dialogo.findChild<QLineEdit*>("edSenhaUsu");
             visto = {dialogo.windowTitle(), dialogo.findChild<QFrame*>("Panel1")->isVisibleTo(&dialogo),
-                     senha->echoMode() == QLineEdit::NoEcho && senhaUsu->echoMode() == QLineEdit::NoEcho};
+                     senha->echoMode() == QLineEdit::Password && senhaUsu->echoMode() == QLineEdit::Password};
             senha->setText(d.senha);
             dialogo.findChild<QLineEdit*>("edUsuario")->setText(d.usuario);
             senhaUsu->setText(d.senhaUsuario);
@@ -119,7 +120,7 @@ TEST_F(AutorizaSenhaTest, PasswordIsComparedUpperCasedAndTrimmed)
     EXPECT_EQ(mostrado, 1);
     EXPECT_EQ(visto.titulo, "Entre com a senha 14");
     EXPECT_FALSE(visto.painel);
-    EXPECT_TRUE(visto.senhasSemEco);
+    EXPECT_TRUE(visto.senhasMascaradas);
     EXPECT_TRUE(mensagens.isEmpty());
     esperaValoresLogVazios();
     EXPECT_EQ(contexto().CodUsuario, "ANA");  // no user asked, none changed
@@ -289,11 +290,11 @@ TEST_F(AutorizaSenhaTest, EnterWalksThroughTheDialog)
         EXPECT_TRUE(senhaUsu->hasFocus());
         EXPECT_TRUE(dialogo.isVisible());
         QTest::keyClicks(senhaUsu, "abc12");
+        EXPECT_EQ(senhaUsu->displayText(), QString(5, QChar(senhaUsu->style()->styleHint(
+                                                         QStyle::SH_LineEdit_PasswordCharacter, nullptr, senhaUsu))));
+        // Enter in the last box confirms.
         QTest::keyClick(senhaUsu, Qt::Key_Return);
-        auto* ok = dialogo.findChild<QPushButton*>("btnOK");
-        EXPECT_TRUE(ok->hasFocus());
-        EXPECT_TRUE(dialogo.isVisible());
-        QTest::keyClick(ok, Qt::Key_Return);
+        EXPECT_FALSE(dialogo.isVisible());
         return dialogo.result();
     });
     EXPECT_TRUE(AutorizaSenha(154));

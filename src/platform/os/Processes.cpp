@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 namespace plexon::os {
 
 bool startProgram(const QString& program, const QStringList& arguments, const QString& workingDir)
@@ -33,6 +35,11 @@ QUrl shellUrl(const QString& fileOrUrl)
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     if (scheme.match(fileOrUrl).hasMatch()) return QUrl(fileOrUrl);
     return QUrl::fromLocalFile(Paths::localPath(fileOrUrl));
+}
+
+void restartProgram(char* argv[])
+{
+    execv("/proc/self/exe", argv);
 }
 
 }  // namespace plexon::os

@@ -19,4 +19,9 @@ int runProgram(const QString& program, const QStringList& arguments = {}, const 
 // ("C:\x\a.pdf"). What may be opened is decided by ui::openOutside.
 QUrl shellUrl(const QString& fileOrUrl);
 
+// Replaces the running program with a fresh start of itself, with the same arguments and the
+// current environment (for settings the libraries read as they load, before main). Returns only
+// when the start failed.
+void restartProgram(char* argv[]);
+
 }  // namespace plexon::os

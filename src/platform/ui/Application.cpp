@@ -3,6 +3,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Logging.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <exception>
 
 namespace plexon::ui {
@@ -15,6 +18,27 @@ void reportHandlerError(const QString& text)
     qCCritical(lcUi).noquote() << "error in an event handler:" << text;
     error(text);
 }
+
+// A box that takes no typing shows the window's colour behind its text, as a disabled one does,
+// instead of the white of a box to type in.
+void showReadOnly(QObject* receiver)
+{
+    auto* box = qobject_cast<QWidget*>(receiver);
+    if (!box) return;
+    bool readOnly = false;
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        readOnly = e->isReadOnly();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
+        readOnly = p->isReadOnly();
+    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        readOnly = t->isReadOnly();
+    else
+        return;
+    QPalette palette = box->palette();
+    const QPalette standard = QApplication::palette(box);
+    palette.setBrush(QPalette::Base, standard.brush(readOnly ? QPalette::Window : QPalette::Base));
+    box->setPalette(palette);
+}
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -22,7 +46,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        const bool done = QApplication::notify(receiver, event);
+        if (event->type() == QEvent::ReadOnlyChange) showReadOnly(receiver);
+        return done;
     } catch (const std::exception& e) {
         reportHandlerError(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -20,13 +20,20 @@ QTranslator* installQtTranslations(const QLocale& locale)
     return translator;
 }
 
-void useLocaleForSystemDates(const QLocale& locale)
+bool useLocaleForSystemDates(const QLocale& locale)
 {
+    bool mudou = false;
     if (const QByteArray todas = qgetenv("LC_ALL"); !todas.isEmpty()) {
         qputenv("LANG", todas);
         qunsetenv("LC_ALL");
+        mudou = true;
     }
-    qputenv("LC_TIME", locale.name().toLatin1() + ".UTF-8");
+    const QByteArray tempo = locale.name().toLatin1() + ".UTF-8";
+    if (qgetenv("LC_TIME") != tempo) {
+        qputenv("LC_TIME", tempo);
+        mudou = true;
+    }
+    return mudou;
 }
 
 }  // namespace plexon::ui

@@ -16,7 +16,8 @@ QTranslator* installQtTranslations(const QLocale& locale);
 // (the file dialog's "Date Modified") format them by `locale` too: the process's time locale
 // (`LC_TIME`, and an `LC_ALL` that would override it, moved to `LANG`) becomes `locale`'s.
 // Numbers keep the system's, so that the C library goes on reading "1.5" as it does. Qt reads
-// these once: call it before the application object is made.
-void useLocaleForSystemDates(const QLocale& locale);
+// these once, as its libraries load: true when they changed, and the program must start again to
+// have them read (os::restartProgram).
+bool useLocaleForSystemDates(const QLocale& locale);
 
 }  // namespace plexon::ui

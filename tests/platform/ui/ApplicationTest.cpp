@@ -4,6 +4,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +84,25 @@ TEST_F(ApplicationTest, ErrorFromAQueuedCallAndAShowHandlerIsShown)
     EXPECT_EQ(shown_[0].text, QStringLiteral("Key violation."));
     EXPECT_EQ(shown_[1].text, QStringLiteral("database is locked"));
     EXPECT_TRUE(w.isVisible());
+}
+
+// A box that takes no typing looks it: the window's colour behind its text, and white again when
+// it takes typing.
+TEST_F(ApplicationTest, ReadOnlyBoxesShowTheWindowsColour)
+{
+    QLineEdit linha;
+    QPlainTextEdit memo;
+    const QColor branco = QApplication::palette(&linha).color(QPalette::Base);
+    const QColor janela = QApplication::palette(&linha).color(QPalette::Window);
+    ASSERT_NE(branco, janela);
+    linha.setReadOnly(true);
+    memo.setReadOnly(true);
+    EXPECT_EQ(linha.palette().color(QPalette::Base), janela);
+    EXPECT_EQ(memo.palette().color(QPalette::Base), janela);
+    linha.setReadOnly(false);
+    memo.setReadOnly(false);
+    EXPECT_EQ(linha.palette().color(QPalette::Base), branco);
+    EXPECT_EQ(memo.palette().color(QPalette::Base), branco);
 }
 
 }  // namespace

@@ -44,8 +44,10 @@ TEST(QtTranslations, SystemDatesFollowTheProgramsLocale)
         c.lcAll.isEmpty() ? qunsetenv("LC_ALL") : qputenv("LC_ALL", c.lcAll);
         qputenv("LANG", c.lang);
         qputenv("LC_TIME", "en_US.UTF-8");
-        ui::useLocaleForSystemDates(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        EXPECT_TRUE(ui::useLocaleForSystemDates(QLocale(QLocale::Portuguese, QLocale::Brazil)));
         EXPECT_EQ(qgetenv("LC_TIME"), "pt_BR.UTF-8");
+        // Once set, the restarted program finds nothing to change.
+        EXPECT_FALSE(ui::useLocaleForSystemDates(QLocale(QLocale::Portuguese, QLocale::Brazil)));
         EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
         EXPECT_EQ(qgetenv("LANG"), c.langDepois);
     }
