@@ -194,7 +194,6 @@ int gravaPedido(db::Database& destino, NumeracaoPedido& numeracao, const Cabecal
             {QStringLiteral("QUANTIDADE"), item.quantidade},
             {QStringLiteral("Saldo"), item.quantidade},
             {QStringLiteral("DESCR_PROD"), item.descricao},
-            {QStringLiteral("DESCR_PRO2"), item.descricao2},
             {QStringLiteral("Unid_Pad"), item.unidade},
             {QStringLiteral("PRECO_UNIT"), item.preco},
             {QStringLiteral("DT_ENTITEM"), hoje},
@@ -205,6 +204,8 @@ int gravaPedido(db::Database& destino, NumeracaoPedido& numeracao, const Cabecal
             {QStringLiteral("Ficha"), item.ficha},
         };
         for (const auto& [campo, valor] : valores) itensPedido.setValue(campo, valor);
+        // The item's second description holds more than the order's: what fits is copied.
+        itensPedido.setValueCut(QStringLiteral("DESCR_PRO2"), item.descricao2);
         if (natOperNosItens) itensPedido.setValue(QStringLiteral("Nat_Oper"), cab.natOper);
         itensPedido.post();
     }

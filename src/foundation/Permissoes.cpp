@@ -36,13 +36,30 @@ struct CacheCatalogo {
 std::optional<CacheUsuario> CachePermissoesUsuario;
 std::optional<CacheCatalogo> CacheCatalogoPermissoes;
 
+// A login base that is not there: it does not come by itself, so it is said once (until the
+// copies are dropped) and every check meanwhile answers "not allowed" without a box.
+class BaseLoginAusente : public db::DbError {
+public:
+    using DbError::DbError;
+};
+std::optional<QString> BaseAusenteAvisada;
+
 // The login base's folder, which must hold a database already: the base belongs to the
 // parent program, so reading it never creates one.
 QString pastaBaseLogin(const QString& base)
 {
-    const QString pasta = base.trimmed().isEmpty() ? QString() : db::aliases::resolve(base);
+    const bool indicada = !base.trimmed().isEmpty() && base.trimmed() != QLatin1String("\\");
+    const QString pasta = indicada ? db::aliases::resolve(base) : QString();
     if (pasta.isEmpty() || !db::Database::hasDatabase(pasta))
-        throw db::DbError(QStringLiteral("Login base not found: %1").arg(base));
+        throw BaseLoginAusente(
+            (indicada ? QStringLiteral("a base de login %1 não foi encontrada. Confira a pasta na linha Base= da "
+                                       "seção [BaseLogin] do arquivo newlogin.ini, na pasta do programa,")
+                            .arg(base)
+                      : QStringLiteral("a base de login não está indicada. Escreva a pasta dela na linha Base= da "
+                                       "seção [BaseLogin] do arquivo newlogin.ini, na pasta do programa,")) +
+                QStringLiteral(" e abra o programa de novo. Até lá, as funções que dependem de permissão ficam "
+                               "bloqueadas."),
+            db::DbError::Kind::NotFound);
     return pasta;
 }
 
@@ -50,7 +67,10 @@ int numeroFilial(const QString& filial)
 {
     bool ok = false;
     const int n = filial.trimmed().toInt(&ok);
-    if (!ok) throw db::DbError(QStringLiteral("'%1' is not a valid branch number").arg(filial));
+    if (!ok)
+        throw db::DbError(
+            QStringLiteral("a filial \"%1\" não é um número. Escolha a empresa e a filial de novo.").arg(filial),
+            db::DbError::Kind::InvalidValue);
     return n;
 }
 
@@ -137,6 +157,7 @@ bool VerificaPermissao(const QString& Base, const QString& Filial, const QString
                        const QString& NivelUsuario, bool MostraMensagem)
 {
     const bool bloqueio = EhChaveBloqueio(NomePermissao);
+    if (BaseAusenteAvisada == Base) return bloqueio;
     try {
         preencheCaches(Base, numeroFilial(Filial), Usuario);
         const bool possui = CachePermissoesUsuario->chaves.contains(NomePermissao);
@@ -148,6 +169,7 @@ bool VerificaPermissao(const QString& Base, const QString& Filial, const QString
         }
         return resultado;
     } catch (const db::DbError& e) {
+        if (dynamic_cast<const BaseLoginAusente*>(&e)) BaseAusenteAvisada = Base;
         ui::message(QStringLiteral("Erro na leitura de permissão : ") + NomePermissao + QStringLiteral(" ERRO : ") +
                     e.message());
         return bloqueio;
@@ -158,6 +180,7 @@ void FechaCachePermissoes()
 {
     CachePermissoesUsuario.reset();
     CacheCatalogoPermissoes.reset();
+    BaseAusenteAvisada.reset();
 }
 
 bool PermissoesControladas()

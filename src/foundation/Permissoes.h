@@ -25,7 +25,9 @@ bool EhChaveBloqueio(const QString& NomePermissao);
 // With `MostraMensagem`, a refused ordinary key or a held block key is explained in a warning
 // box. A read error is always shown as "Erro na leitura de permissão : <key> ERRO : <text>";
 // it keeps no copy (the next check reads again) and answers "not allowed": false for an
-// ordinary key, true (blocked) for a block key.
+// ordinary key, true (blocked) for a block key. A login base that is not there is said once,
+// with what to do; the checks that follow answer "not allowed" without a box until
+// FechaCachePermissoes.
 bool VerificaPermissao(const QString& Base, const QString& Filial, const QString& Usuario, const QString& NomePermissao,
                        const QString& NivelUsuario, bool MostraMensagem);
 

@@ -18,7 +18,9 @@ constexpr qint64 kMinutosPorDia = 24 * 60;
 
 QDateTime aoMinuto(const QDateTime& t)
 {
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+    QDateTime minute = t;  // in its own zone: a stored one has none
+    minute.setTime(QTime(t.time().hour(), t.time().minute()));
+    return minute;
 }
 
 const QString kFiltroItem = QStringLiteral("FILIAL = ? AND NUMOS = ? AND TIPOITEM = ? AND ITEM = ?");

@@ -6,6 +6,7 @@
 #include "foundation/FormControls.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Values.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
@@ -42,7 +43,12 @@ const QString kServicos = QStringLiteral(
 
 QDateTime momento(const QLineEdit* e)
 {
-    return QDateTime::fromString(e->text().trimmed(), kFormatoMomento);
+    // As stored, of no zone: a moment in a daylight-saving gap of the computer's zone is typed too.
+    const QString texto = e->text().trimmed();
+    const qsizetype espaco = texto.indexOf(QLatin1Char(' '));
+    const QDate data = QDate::fromString(texto.left(espaco), kFormatoMomento.section(QLatin1Char(' '), 0, 0));
+    const QTime hora = QTime::fromString(texto.mid(espaco + 1), kFormatoMomento.section(QLatin1Char(' '), 1));
+    return espaco > 0 && data.isValid() && hora.isValid() ? db::storedDateTime(data, hora) : QDateTime();
 }
 
 }  // namespace

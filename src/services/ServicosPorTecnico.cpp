@@ -4,6 +4,7 @@
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 #include "services/ReportWindow.h"
 
 #include <QHash>
@@ -181,8 +182,8 @@ public:
                 QStringLiteral("ORDER BY M.FILIAL, M.NUMOS, M.TIPOITEM, M.ITEM, M.SEQ"));
         vincula(q);
         // From the first minute of the initial day to the first minute of the day after the final.
-        q.bindValue(QStringLiteral("Inicio"), QDateTime(s_.inicial, QTime(0, 0)));
-        q.bindValue(QStringLiteral("Fim"), QDateTime(s_.final.addDays(1), QTime(0, 0)));
+        q.bindValue(QStringLiteral("Inicio"), db::storedDateTime(s_.inicial, QTime(0, 0)));
+        q.bindValue(QStringLiteral("Fim"), db::storedDateTime(s_.final.addDays(1), QTime(0, 0)));
         if (s_.tecnico > 0) q.bindValue(QStringLiteral("Tecnico"), s_.tecnico);
         q.open();
         Campos c(q);

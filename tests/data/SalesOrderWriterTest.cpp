@@ -1,6 +1,7 @@
 // Writing a sales order for any document: the number from the branch's counter, passing over
 // a number the customer's orders have; the header with its terms and the caller's fields; the
-// items; what the caller writes with it, all or nothing. And the operation code: the branch's
+// items (a second description cut to the order's field); what the caller writes with it, all or
+// nothing. And the operation code: the branch's
 // state, labour and the customers that take the tax-substitution code.
 #include "CompanyFolderTest.h"
 #include "data/SalesOrderWriter.h"
@@ -76,8 +77,10 @@ protected:
     QStringList rows(const QString& sql) { return readRows(pasta, sql); }
 
     data::CabecalhoPedido cabecalho;
-    const QList<data::ItemPedido> itens{{1, 100, 2, 10, "PECA A", "", "UN", {}},
-                                        {2, 101, 1, 10, "PECA B", "LINHA 2", "PC", {}}};
+    const QList<data::ItemPedido> itens{
+        {1, 100, 2, 10, "PECA A", "", "UN", {}},
+        // A second description as the item box takes it (up to 60).
+        {2, 101, 1, 10, "PECA B", "SEGUNDA LINHA DA PEÇA B EM AÇO INOXIDÁVEL, CORTE E DOBRA", "PC", {}}};
 };
 
 TEST_F(SalesOrderWriterTest, TheBranchCounterNumbersTheOrderWrittenWithItsItemsAndWhatGoesWithIt)
@@ -91,7 +94,7 @@ TEST_F(SalesOrderWriterTest, TheBranchCounterNumbersTheOrderWrittenWithItsItemsA
               QStringList{"7|5403|30|30|60|5.5|0"});
     EXPECT_EQ(rows("SELECT Num_Item, Sequencia, Cod_Deposi, Cod_Reduz, QUANTIDADE, Saldo, PRECO_UNIT, DESCR_PRO2,"
                    " Nat_Oper FROM Pdcpi WHERE Num_Pdcp = 43 ORDER BY Num_Item"),
-              (QStringList{"1|1|3|100|2|2|10||5403", "2|2|3|101|1|1|10|LINHA 2|5403"}));
+              (QStringList{"1|1|3|100|2|2|10||5403", "2|2|3|101|1|1|10|SEGUNDA LINHA DA PEÇA B EM AÇO INOX|5403"}));
 }
 
 TEST_F(SalesOrderWriterTest, AFailureOfWhatGoesWithTheOrderLeavesNeitherTheOrderNorItsNumber)

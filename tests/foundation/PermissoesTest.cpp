@@ -185,20 +185,36 @@ TEST_F(PermissoesTest, MissingBaseIsReportedAndNeverCreated)
     QDir().mkpath(pasta);
 
     EXPECT_FALSE(VerificaPermissao(outra, "1", "ANA", "IncPlexon", "SUP", false));
-    // A block key under a read error answers "blocked": a broken base never lifts a block.
+    // A block key under a read error answers "blocked": a broken base never lifts a block. The
+    // missing base was said once, with what to do.
     EXPECT_TRUE(VerificaPermissao(outra, "1", "ANA", kBloqueioVendedor, "USU", false));
-    ASSERT_EQ(mensagens.size(), 2);
-    EXPECT_TRUE(mensagens[0].startsWith("Erro na leitura de permissão : IncPlexon ERRO : "))
-        << mensagens[0].toStdString();
-    EXPECT_TRUE(mensagens[0].contains(outra));
-    EXPECT_TRUE(mensagens[1].startsWith("Erro na leitura de permissão : " + kBloqueioVendedor + " ERRO : "));
+    EXPECT_FALSE(VerificaPermissao(outra, "1", "ANA", "ExcluirPlexon", "SUP", false));
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens[0], "Erro na leitura de permissão : IncPlexon ERRO : a base de login " + outra +
+                                " não foi encontrada. Confira a pasta na linha Base= da seção [BaseLogin] do arquivo "
+                                "newlogin.ini, na pasta do programa, e abra o programa de novo. Até lá, as funções "
+                                "que dependem de permissão ficam bloqueadas.");
     EXPECT_EQ(tipos[0], ui::MsgKind::Plain);
     EXPECT_FALSE(QFileInfo::exists(QDir(pasta).filePath(db::Database::kFileName)));
 
+    // No newlogin.ini: no base at all.
+    mensagens.clear();
+    EXPECT_FALSE(VerificaPermissao(QStringLiteral("\\"), "1", "ANA", "IncPlexon", "USU", false));
+    EXPECT_FALSE(VerificaPermissao(QStringLiteral("\\"), "1", "ANA", "ExcluirPlexon", "USU", false));
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(
+        mensagens[0].startsWith("Erro na leitura de permissão : IncPlexon ERRO : a base de login não está "
+                                "indicada. Escreva a pasta dela na linha Base= da seção [BaseLogin] do arquivo "
+                                "newlogin.ini"))
+        << mensagens[0].toStdString();
+
+    // Once the copies are dropped (the user set anew), it is said again.
+    foundation::FechaCachePermissoes();
     mensagens.clear();
     EXPECT_FALSE(VerificaPermissao(QString(), "1", "ANA", "IncPlexon", "USU", false));
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].startsWith("Erro na leitura de permissão : IncPlexon ERRO : "));
+    foundation::FechaCachePermissoes();
 }
 
 TEST_F(PermissoesTest, FailedReadKeepsNothingAndIsTriedAgain)

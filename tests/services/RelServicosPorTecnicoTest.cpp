@@ -4,6 +4,7 @@
 #include "TextReportFixture.h"
 
 #include "services/RelServicosPorTecnico.h"
+#include "support/LocalZone.h"
 #include "support/Workers.h"
 
 #include <QComboBox>
@@ -245,6 +246,26 @@ TEST_F(RelServicosPorTecnicoTest, EachLineShowsItsHoursValuesAndKilometres)
         EXPECT_EQ(coluna(l, 122, 125), c.km);
         EXPECT_EQ(coluna(l, 127, 136), c.valorKm);
     }
+}
+
+// In the office's zone, a period that begins on a day daylight saving began at midnight: an
+// operation stored at 00:30 that day shows its date and its four hours, and one of a month
+// before is not listed.
+TEST_F(RelServicosPorTecnicoTest, AnOperationInADaylightSavingGapIsReportedAsStored)
+{
+    const LocalZone zone(kOfficeZone);
+    operacao(403, 1, 1, 3, QDateTime(QDate(2018, 11, 4), QTime(0, 30)), QDateTime(QDate(2018, 11, 4), QTime(4, 30)),
+             60);
+    operacao(403, 1, 2, 3, QDateTime(QDate(2018, 10, 1), QTime(10, 0)), QDateTime(QDate(2018, 10, 1), QTime(11, 0)),
+             40);
+    ASSERT_TRUE(imprime(3, 0, QStringLiteral("04/11/2018"), QStringLiteral("28/02/2019")));
+    const QStringList grupo = trecho(QStringLiteral("TECNICO: ANDRE LIMA"), QStringLiteral("TOTAL TECNICO"));
+    ASSERT_EQ(grupo.size(), 2) << grupo.join('\n').toStdString();
+    const QString l = grupo[1].leftJustified(136);
+    EXPECT_EQ(coluna(l, 1, 6), "000403");
+    EXPECT_EQ(coluna(l, 9, 16), "04/11/18");
+    EXPECT_EQ(coluna(l, 95, 99), "04:00");
+    EXPECT_EQ(conta(QStringLiteral("01/10/18")), 0);
 }
 
 TEST_F(RelServicosPorTecnicoTest, TechniciansAreGroupedByCodeAndTheirSubtotalsCarryTheMinutes)

@@ -151,11 +151,22 @@ void Database::release()
     locks_.reset();
 }
 
+namespace {
+
+// A sentence ended by one full stop, whether or not it had one.
+QString withFullStop(const QString& sentence)
+{
+    return sentence.endsWith(QLatin1Char('.')) ? sentence : sentence + QLatin1Char('.');
+}
+
+}  // namespace
+
 // Says which folder and why, keeping the engine's kind.
 void Database::raiseOpenFailure(const DbError& error) const
 {
-    throw DbError(QStringLiteral("Não foi possível abrir os dados da pasta %1: %2.").arg(folder_, error.message()),
-                  error.kind());
+    throw DbError(
+        QStringLiteral("Não foi possível abrir os dados da pasta %1: %2").arg(folder_, withFullStop(error.message())),
+        error.kind());
 }
 
 Database::~Database()

@@ -34,7 +34,8 @@ void Dataset::setState(DatasetState s)
 void Dataset::requireBrowse(const char* operation)
 {
     if (state_ == DatasetState::Inactive)
-        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset (%2)")
+        throw DbError(QStringLiteral("A tabela %1 não está aberta, e a operação (%2) não foi feita. Feche a janela, "
+                                     "abra-a de novo e repita a operação.")
                           .arg(name(), QLatin1String(operation)),
                       DbError::Kind::State);
     settle();
@@ -464,7 +465,9 @@ Field* Dataset::findField(const QString& fieldName)
 Field& Dataset::fieldByName(const QString& fieldName)
 {
     if (Field* f = findField(fieldName)) return *f;
-    throw DbError(QStringLiteral("%1: Field '%2' not found").arg(name(), fieldName), DbError::Kind::NotFound);
+    throw DbError(QStringLiteral("A tabela %1 não tem o campo %2, e a operação não foi feita. %3")
+                      .arg(name(), fieldName, kReportFault),
+                  DbError::Kind::NotFound);
 }
 
 QVariant Dataset::fieldValue(int index) const
@@ -488,7 +491,10 @@ void Dataset::writeField(int index, const QVariant& v, bool cut)
         return;
     }
     if (state_ != DatasetState::Insert && state_ != DatasetState::Edit)
-        throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name()), DbError::Kind::State);
+        throw DbError(QStringLiteral("O registro de %1 não está em inclusão ou alteração, e nada foi escrito nele. "
+                                     "Clique em Incluir ou Alterar e repita.")
+                          .arg(name()),
+                      DbError::Kind::State);
     current_.values[index] = cut ? toFieldValue(v, f.def()) : toWrittenValue(v, f.def());
     changed_[index] = true;
     modified_ = true;

@@ -146,8 +146,9 @@ public:
     Field& fieldByName(const QString& name);  // throws "Field 'X' not found"
     QVariant value(const QString& name) { return fieldByName(name).value(); }
     void setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
-    // The same, a text longer than the field cut to its size: for logs, which keep what fits of a
-    // description rather than refuse the record (setValue refuses an overlong text).
+    // The same, a text longer than the field cut to its size: for logs, and copies into a shorter
+    // field, which keep what fits of a description rather than refuse the record (setValue
+    // refuses an overlong text).
     void setValueCut(const QString& name, const QVariant& v) { fieldByName(name).setValueCut(v); }
 
     // A field computed by onCalcFields for every record shown; define before open.

@@ -16,6 +16,8 @@ inline const QString kRecordChanged =
     QStringLiteral("Outro usuário alterou este registro enquanto você o editava, e nada foi gravado. Cancele, "
                    "confira o registro como ficou e altere de novo.");
 
+// Said of a fault of the program itself (a field or table it names that is not there): what to do.
+inline const QString kReportFault = QStringLiteral("Anote esta mensagem e avise o suporte do programa.");
 // A unit of work that was not committed because a part of it failed (%1: the folder or database).
 inline const QString kRolledBack = QStringLiteral(
     "Nada foi gravado em %1: uma parte da operação falhou, e o que ela já tinha feito foi desfeito. Repita a "
@@ -60,6 +62,21 @@ public:
     DbError withCaption(const QString& caption) const
     {
         return field_.isEmpty() ? *this : fieldValue(table_, field_, detail_, caption);
+    }
+
+    // A connection to the database server lost: what happened (`cause`, a sentence), then what it
+    // means for the work under way (`consequence`).
+    static DbError connectionLost(const QString& cause, const QString& consequence)
+    {
+        DbError e(cause + QLatin1Char(' ') + consequence, Kind::ConnectionLost);
+        e.detail_ = cause;
+        return e;
+    }
+    // The same loss told with another consequence: the engine knows whether a unit of work was
+    // under way, the connection does not.
+    DbError withConsequence(const QString& consequence) const
+    {
+        return kind_ == Kind::ConnectionLost && !detail_.isEmpty() ? connectionLost(detail_, consequence) : *this;
     }
 
     const QString& message() const { return message_; }

@@ -81,7 +81,7 @@ QDateTime Field::asDateTime() const
 {
     const QVariant v = value();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDate) return storedDateTime(v.toDate(), QTime(0, 0));
     if (v.typeId() == QMetaType::QString) return fromStored(v, FieldType::DateTime).toDateTime();
     return {};
 }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <vector>
 
 namespace plexon::db {
@@ -32,11 +33,10 @@ QString firstLine(const char* text)
 
 DbError connectionLost(pg_conn* conn, const QString& why)
 {
-    return DbError(QStringLiteral("A conexão com o servidor de dados %1 foi perdida (%2). A operação em andamento não "
-                                  "foi concluída e nada dela ficou gravado pela metade: confira os dados e repita a "
-                                  "operação; o programa se conecta de novo ao servidor.")
-                       .arg(serverName(conn), why),
-                   DbError::Kind::ConnectionLost);
+    return DbError::connectionLost(
+        QStringLiteral("A conexão com o servidor de dados %1 foi perdida (%2).").arg(serverName(conn), why),
+        QStringLiteral("A operação em andamento não foi concluída e nada dela ficou gravado pela metade: confira os "
+                       "dados e repita a operação; o programa se conecta de novo ao servidor."));
 }
 
 DbError::Kind errorKind(const QByteArray& state)
@@ -56,11 +56,6 @@ DbError cannotConnect(const ServerSettings& s, const QString& why)
                                   "o indicam, e tente de novo.")
                        .arg(s.host, why, s.file),
                    DbError::Kind::Io);
-}
-
-DbError notAnswering(const ServerSettings& s)
-{
-    return cannotConnect(s, QStringLiteral("o servidor não respondeu em %1 segundos").arg(pg::connectLimitMs(s) / 1000));
 }
 
 // Why the server or the client library refused a connection, as a sentence that names the line
@@ -105,12 +100,34 @@ void discardResults(pg_conn* conn)
 
 namespace pg {
 
+const QString kLostWhileReading = QStringLiteral(
+    "Nenhuma gravação estava em andamento: o que já foi gravado continua gravado. Verifique se o servidor está "
+    "funcionando e repita a última ação; o programa se conecta de novo ao servidor.");
+const QString kLostWhileWriting = QStringLiteral(
+    "Não foi possível saber se a alteração em andamento chegou a ser gravada: confira os dados antes de repeti-la; "
+    "o programa se conecta de novo ao servidor.");
+
+DbError notAnswering(const ServerSettings& s)
+{
+    return cannotConnect(s, QStringLiteral("o servidor não respondeu em %1 segundos").arg(connectLimitMs(s) / 1000));
+}
+
+int remainingMs(const QDeadlineTimer& deadline)
+{
+    return deadline.isForever() ? std::numeric_limits<int>::max()
+                                : int(std::clamp<qint64>(deadline.remainingTime(), 1, std::numeric_limits<int>::max()));
+}
+
 pg_conn* connect(const ServerSettings& s)
 {
+    return connect(s, QDeadlineTimer(connectLimitMs(s)));
+}
+
+pg_conn* connect(const ServerSettings& s, const QDeadlineTimer& deadline)
+{
     // The whole opening (reaching the server, logging in, the session's settings) ends within the
-    // limit, whatever stage a server or a network stops answering in. On the open connection,
+    // deadline, whatever stage a server or a network stops answering in. On the open connection,
     // keepalives find a dead server or network, and a limit on unacknowledged data a stalled one.
-    const QDeadlineTimer deadline(connectLimitMs(s));
     const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), database = s.database.toUtf8(),
                      user = s.user.toUtf8(), password = s.password.toUtf8(),
                      userTimeout = QByteArray::number(answerLimitMs(s)),
@@ -140,7 +157,7 @@ pg_conn* connect(const ServerSettings& s)
             throw refused;
         }
         pollfd p{PQsocket(conn), short(stage == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        const int ready = ::poll(&p, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+        const int ready = ::poll(&p, 1, remainingMs(deadline));
         if (ready < 0 && errno == EINTR) continue;
         if (ready == 0) {
             PQfinish(conn);
@@ -158,7 +175,7 @@ pg_conn* connect(const ServerSettings& s)
                                "; SET tcp_keepalives_idle = 60; SET tcp_keepalives_interval = 10; "
                                "SET tcp_keepalives_count = 4";
     try {
-        PgResult(conn, exec(conn, session, int(std::max<qint64>(1, deadline.remainingTime()))));
+        PgResult(conn, exec(conn, session, remainingMs(deadline)));
     } catch (const DbError& e) {
         PQfinish(conn);
         if (e.kind() == DbError::Kind::ConnectionLost) throw notAnswering(s);
@@ -210,13 +227,13 @@ pg_result* awaitResult(pg_conn* conn, int sent, int limitMs)
                 PQconsumeInput(conn);
                 discardResults(conn);
                 PQclear(kept);
-                throw DbError(QStringLiteral("O servidor de dados %1 não respondeu em %2 segundos. A operação em "
-                                             "andamento foi interrompida e nada dela ficou gravado pela metade: "
-                                             "verifique se o servidor está funcionando e repita a operação; o "
-                                             "programa se conecta de novo ao servidor.")
-                                  .arg(serverName(conn))
-                                  .arg(limitMs / 1000),
-                              DbError::Kind::ConnectionLost);
+                throw DbError::connectionLost(
+                    QStringLiteral("O servidor de dados %1 não respondeu em %2 segundos.")
+                        .arg(serverName(conn))
+                        .arg(limitMs / 1000),
+                    QStringLiteral("A operação em andamento foi interrompida e nada dela ficou gravado pela metade: "
+                                   "verifique se o servidor está funcionando e repita a operação; o programa se "
+                                   "conecta de novo ao servidor."));
             }
             if (!PQconsumeInput(conn)) break;  // the connection failed: PQgetResult says how
         }
@@ -282,6 +299,14 @@ void raisePgError(PGconn* conn, const PGresult* result)
                                      "verificar o servidor.")
                           .arg(serverName(conn), text),
                       DbError::Kind::Busy);
+    if (state == "42501")
+        throw DbError(
+            QStringLiteral("O servidor de dados %1 não dá ao usuário desta estação acesso a estes dados (%2), "
+                           "e nada foi gravado. Peça ao responsável pelo servidor que dê acesso ao usuário "
+                           "da linha User= do arquivo de configuração do servidor, ou use o mesmo usuário "
+                           "das outras estações.")
+                .arg(serverName(conn), text),
+            DbError::Kind::ReadOnly);
     if (state == "55P03")
         throw DbError(QStringLiteral("Outra estação está gravando nestes dados e não terminou a tempo (%1). Nada foi "
                                      "gravado: repita a operação em instantes.")

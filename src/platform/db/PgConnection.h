@@ -7,6 +7,7 @@
 #include "platform/db/ServerSettings.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 
@@ -15,12 +16,20 @@ struct pg_result;
 
 namespace plexon::db {
 
+class DbError;
+
 namespace pg {
 
-// Opens a connection and sets its session's limits, all within connectLimitMs; the password goes
-// to the client library only. Throws DbError (kind Io) when the server cannot be reached, does
-// not answer in time or refuses the login, naming the line of the settings file to look at.
+// Opens a connection and sets its session's limits, all within connectLimitMs (or by the
+// deadline of a larger opening it is part of); the password goes to the client library only.
+// Throws DbError (kind Io) when the server cannot be reached, does not answer in time or refuses
+// the login, naming the line of the settings file to look at.
 pg_conn* connect(const ServerSettings& settings);
+pg_conn* connect(const ServerSettings& settings, const QDeadlineTimer& deadline);
+// The refusal of an opening that the server did not answer within connectLimitMs.
+DbError notAnswering(const ServerSettings& settings);
+// What is left of a deadline, in milliseconds: at least 1, the largest int for none.
+int remainingMs(const QDeadlineTimer& deadline);
 void disconnect(pg_conn* conn);
 // How long the opening of a connection may take.
 int connectLimitMs(const ServerSettings& settings);
@@ -42,6 +51,11 @@ pg_result* awaitResult(pg_conn* conn, int sent, int limitMs);
 // A command without parameters, or with parameters as text, awaited within `limitMs`.
 pg_result* exec(pg_conn* conn, const QByteArray& sql, int limitMs);
 pg_result* execParams(pg_conn* conn, const char* sql, const QList<QByteArray>& params, int limitMs);
+
+// What a lost connection means for a statement run outside a unit of work (DbError::withConsequence):
+// one that read, and one that wrote on its own.
+extern const QString kLostWhileReading;
+extern const QString kLostWhileWriting;
 
 // Whether a connection is gone: lost or never made.
 bool isLost(pg_conn* conn);

@@ -32,6 +32,10 @@ constexpr int kSharedObjects = 0;
 constexpr int kNewDatabases = 1;
 constexpr int kSettingsRecord = 2;
 
+const QString kConnectionClosed = QStringLiteral(
+    "A conexão com o banco de dados desta empresa foi fechada, e a operação não foi feita. Feche a janela, abra-a "
+    "de novo e repita a operação.");
+
 // The field types that plain server types do not tell apart, as domains in the public schema.
 struct Domain {
     const char* name;
@@ -66,6 +70,17 @@ constexpr const char* kOrderFunctionsSql[] = {
     "'SELECT $1'",
 };
 
+// The marks of units of work: each writes one with its rows, under a token of its own, so that
+// whether a unit whose COMMIT's answer was lost is stored can be asked of its rows themselves
+// (a transaction id can be handed out again after the server restarts).
+constexpr const char* kUnitMarksSql =
+    "CREATE TABLE IF NOT EXISTS public.plx_unit_marks (token uuid PRIMARY KEY, written timestamptz NOT NULL "
+    "DEFAULT now())";
+// Marks older than this are of units settled long ago (the last of a program that ended).
+constexpr const char* kStaleMarksSql =
+    "DELETE FROM public.plx_unit_marks WHERE token IN (SELECT token FROM public.plx_unit_marks WHERE written < "
+    "now() - interval '30 days' LIMIT 100 FOR UPDATE SKIP LOCKED)";
+
 // The null sentinel of the index expressions, under the embedded engine's name.
 constexpr const char* kIfNullSql =
     "CREATE OR REPLACE FUNCTION public.ifnull(anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql "
@@ -88,25 +103,30 @@ qint32 hash32(const QString& text)
                   quint32(quint8(d[3])));
 }
 
-// A short connection of its own, for questions asked before or besides a folder's connection.
+// A short connection of its own, for questions asked before or besides a folder's connection:
+// made within `opening`, and its exchanges awaited until `answers` at the latest (the questions
+// of an opening share its deadline; set-up work waits as any statement does).
 class Probe {
 public:
-    explicit Probe(const ServerSettings& settings)
-        : limitMs_(pg::answerLimitMs(settings)), conn_(pg::connect(settings))
+    Probe(const ServerSettings& settings, const QDeadlineTimer& opening) : Probe(settings, opening, opening) {}
+    Probe(const ServerSettings& settings, const QDeadlineTimer& opening, const QDeadlineTimer& answers)
+        : limitMs_(pg::answerLimitMs(settings)), answers_(answers), conn_(pg::connect(settings, opening))
     {
     }
     ~Probe() { pg::disconnect(conn_); }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
     PGconn* conn() const { return conn_; }
-    PGresult* run(const QByteArray& sql) const { return pg::exec(conn_, sql, limitMs_); }
+    PGresult* run(const QByteArray& sql) const { return pg::exec(conn_, sql, waitMs()); }
     PGresult* run(const char* sql, const QList<QByteArray>& params) const
     {
-        return pg::execParams(conn_, sql, params, limitMs_);
+        return pg::execParams(conn_, sql, params, waitMs());
     }
 
 private:
+    int waitMs() const { return std::min(limitMs_, pg::remainingMs(answers_)); }
     int limitMs_;
+    QDeadlineTimer answers_;
     PGconn* conn_ = nullptr;
 };
 
@@ -122,7 +142,7 @@ bool databaseExists(const Probe& probe, const QString& name)
 // it gives up with a message instead of hanging.
 void ensureDatabase(const ServerSettings& settings, const QString& name)
 {
-    Probe probe(settings);
+    Probe probe(settings, QDeadlineTimer(pg::connectLimitMs(settings)), QDeadlineTimer(QDeadlineTimer::Forever));
     PGconn* conn = probe.conn();
     constexpr int kWaitMs = 60000, kStepMs = 50;
     int waited = 0;
@@ -137,7 +157,9 @@ void ensureDatabase(const ServerSettings& settings, const QString& name)
     // The turn is a lock of the probe's session: it goes with the probe's connection.
     while (PgResult(conn, probe.run(turn)).text(0, 0) != QLatin1String("t"))
         if (!waitMore())
-            throw DbError(QStringLiteral("The database %1 is being made by another program for too long").arg(name),
+            throw DbError(QStringLiteral("Outra estação está criando o banco de dados %1 há mais de um minuto, e a "
+                                         "empresa não foi aberta. Espere que ela termine e abra a empresa de novo.")
+                              .arg(name),
                           DbError::Kind::Busy);
     if (databaseExists(probe, name)) return;
     const QByteArray create = "CREATE DATABASE " + quoted(name);
@@ -162,7 +184,7 @@ void ensureDatabase(const ServerSettings& settings, const QString& name)
 // program that has made a folder's schema there (`record`: this program just did; a workstation
 // refused before that records nothing), and compared once per process and database with the
 // workstation's own.
-void checkRecordedSettings(const ServerSettings& settings, bool record)
+void checkRecordedSettings(const ServerSettings& settings, bool record, const QDeadlineTimer& opening)
 {
     static std::mutex mutex;
     static QSet<QString> checked;
@@ -174,7 +196,7 @@ void checkRecordedSettings(const ServerSettings& settings, bool record)
     if (checked.contains(server)) return;
     const QList<QPair<QString, QString>> own = {{QStringLiteral("Layout"), settings.layoutName()},
                                                 {QStringLiteral("Prefix"), settings.prefix}};
-    Probe probe(settings);
+    Probe probe(settings, opening);
     if (record) {
         QByteArray sql = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
                          QByteArray::number(kSettingsRecord) +
@@ -230,7 +252,7 @@ public:
 protected:
     std::shared_ptr<RecordLocks> take(quint64 record) override
     {
-        if (!engine_) throw DbError(QStringLiteral("The database connection is closed"), DbError::Kind::State);
+        if (!engine_) throw DbError(kConnectionClosed, DbError::Kind::State);
         // A program that has just died holds its locks until its server process sees the
         // connection gone, a moment later: asked a few times before the lock counts as held.
         constexpr int kAttempts = 5;
@@ -255,7 +277,7 @@ protected:
     QSet<quint64> heldByOthers(const QSet<quint64>& records) override
     {
         if (records.isEmpty()) return {};
-        if (!engine_) throw DbError(QStringLiteral("The database connection is closed"), DbError::Kind::State);
+        if (!engine_) throw DbError(kConnectionClosed, DbError::Kind::State);
         // The single 64-bit form of an advisory lock shows its high half as classid, its low
         // half as objid.
         PgResult r = engine_->query(
@@ -294,15 +316,36 @@ PgEngine::PgEngine(const ServerSettings& settings, const QString& folder, bool p
 {
     // A process's own tables are temporary tables, on a connection to the settings' database.
     if (!private_) settings_.database = settings.databaseOf(folder);
+    // The whole opening, questions included, within the limit of a connection.
+    const Opening opening(*this);
     try {
-        checkRecordedSettings(settings, false);
+        checkRecordedSettings(settings, false, opening_);
         conn_ = connectToFolder(settings);
         configure();
-        if (!private_) checkRecordedSettings(settings, true);  // the folder's schema is there
-    } catch (...) {
+        if (!private_) checkRecordedSettings(settings, true, opening_);  // the folder's schema is there
+    } catch (const DbError& e) {
         release();  // a failed open leaves no connection behind
+        if (e.kind() == DbError::Kind::ConnectionLost && opening_.hasExpired()) throw pg::notAnswering(settings_);
+        throw;
+    } catch (...) {
+        release();
         throw;
     }
+}
+
+PgEngine::Opening::Opening(PgEngine& engine) : engine_(engine)
+{
+    engine_.restartOpening();
+}
+
+PgEngine::Opening::~Opening()
+{
+    engine_.opening_ = QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+int PgEngine::waitMs() const
+{
+    return std::min(limitMs_, pg::remainingMs(opening_));
 }
 
 PgEngine::~PgEngine()
@@ -312,23 +355,33 @@ PgEngine::~PgEngine()
 
 PGconn* PgEngine::connectToFolder(const ServerSettings& settings)
 {
-    if (settings_.database == settings.database) return pg::connect(settings_);
+    if (settings_.database == settings.database) return pg::connect(settings_, opening_);
     try {
-        return pg::connect(settings_);
+        return pg::connect(settings_, opening_);
     } catch (const DbError&) {
         // A company's first use makes its database (or finds it just made by another program);
-        // any other failure comes again below.
+        // any other failure comes again below. A server that let the time run out is no missing
+        // database.
+        if (opening_.hasExpired()) throw;
     }
     ensureDatabase(settings, settings_.database);
-    return pg::connect(settings_);
+    restartOpening();  // making the database was work of its own
+    return pg::connect(settings_, opening_);
+}
+
+void PgEngine::restartOpening()
+{
+    opening_ = QDeadlineTimer(pg::connectLimitMs(settings_));
 }
 
 bool PgEngine::hasSchema(const ServerSettings& settings, const QString& folder)
 {
     ServerSettings own = settings;
     own.database = settings.databaseOf(folder);
-    if (own.database != settings.database && !databaseExists(Probe(settings), own.database)) return false;
-    Probe probe(own);
+    if (own.database != settings.database &&
+        !databaseExists(Probe(settings, QDeadlineTimer(pg::connectLimitMs(settings))), own.database))
+        return false;
+    Probe probe(own, QDeadlineTimer(pg::connectLimitMs(own)));
     return PgResult(probe.conn(),
                     probe.run("SELECT 1 FROM pg_namespace WHERE nspname = $1", {settings.schemaOf(folder).toUtf8()}))
                .rows() > 0;
@@ -359,8 +412,10 @@ void PgEngine::reconnect()
     temporarySchema_.clear();
     declared_.clear();
     ++session_;
+    sweptMarks_ = false;
+    const Opening opening(*this);
     try {
-        conn_ = pg::connect(settings_);
+        conn_ = pg::connect(settings_, opening_);
         configure();
     } catch (...) {
         pg::disconnect(conn_);  // tried again at the next action
@@ -376,19 +431,35 @@ bool PgEngine::isOpen() const
 
 PGresult* PgEngine::run(const QByteArray& sql)
 {
-    return pg::exec(conn_, sql, limitMs_);
+    return pg::exec(conn_, sql, waitMs());
 }
 
 PgResult PgEngine::query(const char* sql, const QList<QByteArray>& params)
 {
     PGconn* conn = live();
-    return PgResult(conn, pg::execParams(conn, sql, params, limitMs_));
+    try {
+        return PgResult(conn, pg::execParams(conn, sql, params, waitMs()));
+    } catch (const DbError& e) {
+        throw toldOutsideUnit(e, true);
+    }
+}
+
+DbError PgEngine::toldOutsideUnit(const DbError& e, bool reading) const
+{
+    if (transaction_) return e;
+    return e.withConsequence(reading ? pg::kLostWhileReading : pg::kLostWhileWriting);
 }
 
 void PgEngine::configure()
 {
     ensureSharedObjects();
-    PgResult(conn_, run("SET search_path TO " + quoted(schema_) + ", public"));
+    // With the search path, when this session started: with its process number, it tells this
+    // session from a later one that got the same number.
+    sessionStart_ = PgResult(conn_, run("SET search_path TO " + quoted(schema_) +
+                                        ", public; SELECT backend_start FROM pg_stat_activity WHERE pid = "
+                                        "pg_backend_pid()"))
+                        .text(0, 0)
+                        .toUtf8();
 }
 
 // The collation, the fold and cut functions, the domains and the folder's schema, made by the first
@@ -402,14 +473,16 @@ void PgEngine::ensureSharedObjects()
         ")) = " + QByteArray::number(std::size(kDomains)) +
         " AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ptbr_ci' AND collnamespace = "
         "'public'::regnamespace) AND (SELECT count(*) FROM pg_proc WHERE proname IN ('plx_fold', 'plx_ci', 'ifnull', "
-        "'plx_cut') AND pronamespace = 'public'::regnamespace) = 7 AND ($1 = '' OR EXISTS (SELECT 1 FROM pg_namespace WHERE "
+        "'plx_cut') AND pronamespace = 'public'::regnamespace) = 7 AND ($1 = '' OR EXISTS (SELECT 1 FROM pg_namespace "
+        "WHERE "
         "nspname = $1)) AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'plx_cut' AND pronamespace = "
-        "'public'::regnamespace AND prosrc = $2)";
+        "'public'::regnamespace AND prosrc = $2) AND to_regclass('public.plx_unit_marks') IS NOT NULL";
     const QByteArray ownSchema = private_ ? QByteArray() : schema_.toUtf8();  // temporary tables have theirs
-    if (PgResult(conn_, pg::execParams(conn_, check.constData(), {ownSchema, kCutFunctionServerBody}, limitMs_)).text(0, 0) ==
-        QLatin1String("t"))
+    if (PgResult(conn_, pg::execParams(conn_, check.constData(), {ownSchema, kCutFunctionServerBody}, waitMs()))
+            .text(0, 0) == QLatin1String("t"))
         return;
-    auto exec = [this](const QByteArray& sql) { PgResult(conn_, run(sql)); };
+    // Set-up work: each statement waits as any statement does.
+    auto exec = [this](const QByteArray& sql) { PgResult(conn_, pg::exec(conn_, sql, limitMs_)); };
     exec("BEGIN");
     try {
         exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
@@ -428,8 +501,10 @@ void PgEngine::ensureSharedObjects()
         exec(QByteArray("CREATE OR REPLACE FUNCTION public.plx_cut(double precision, integer) RETURNS double "
                         "precision LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS '") +
              kCutFunctionServerBody + "'");
+        exec(kUnitMarksSql);
         if (!private_) exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
         exec("COMMIT");
+        restartOpening();  // the rest of the opening has its own time
     } catch (...) {
         if (!pg::isLost(conn_)) PQclear(run("ROLLBACK"));
         throw;
@@ -452,13 +527,23 @@ void PgEngine::beginWrite()
     live();
     transaction_ = true;
     try {
-        if (private_)  // no other program writes these tables
+        if (private_) {  // no other program writes these tables
             PgResult(conn_, run("BEGIN"));
-        else  // the transaction, its lock and its id (asked for when its commit's answer is lost) in one round trip
-            xact_ = PgResult(conn_, run("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kFolderWriteLock) +
-                                        ", " + QByteArray::number(hash32(schema_)) + "), pg_current_xact_id()"))
-                        .text(0, 1)
-                        .toUtf8();
+        } else {
+            // The transaction, its lock and its mark in one round trip; the mark of this
+            // program's previous unit, settled, goes with it.
+            const QByteArray mark = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+            QByteArray sql = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kFolderWriteLock) + ", " +
+                             QByteArray::number(hash32(schema_)) +
+                             "); INSERT INTO public.plx_unit_marks (token) VALUES ('" + mark + "')";
+            if (!settledMark_.isEmpty())
+                sql += "; DELETE FROM public.plx_unit_marks WHERE token = '" + settledMark_ + "'";
+            if (!sweptMarks_) sql += QByteArray("; ") + kStaleMarksSql;
+            PgResult(conn_, run(sql));
+            mark_ = mark;
+            settledMark_.clear();
+            sweptMarks_ = true;
+        }
     } catch (...) {
         rollbackQuietly();
         throw;
@@ -467,10 +552,11 @@ void PgEngine::beginWrite()
 
 void PgEngine::commit()
 {
-    const QByteArray xact = std::exchange(xact_, {});
+    const QByteArray mark = std::exchange(mark_, {});
     const int backend = PQbackendPID(conn_);
+    const QByteArray started = sessionStart_;
     try {
-        if (commitCut_ && !xact.isEmpty() &&
+        if (commitCut_ && !mark.isEmpty() &&
             query("SELECT 1 FROM pg_locks WHERE pid = pg_backend_pid() AND locktype = 'relation' AND mode = "
                   "'RowExclusiveLock' AND relation = to_regclass($1)",
                   {quoted(storedTableName(commitCut_->first))})
@@ -483,34 +569,42 @@ void PgEngine::commit()
         // A transaction that an error ended answers COMMIT with a rollback: not a success.
         if (qstrcmp(PQcmdStatus(r.r), "COMMIT") != 0)
             throw DbError(kRolledBack.arg(location()), DbError::Kind::RolledBack);
+        settledMark_ = mark;
     } catch (const DbError& e) {
-        if (e.kind() != DbError::Kind::ConnectionLost || xact.isEmpty()) throw;
+        if (e.kind() != DbError::Kind::ConnectionLost || mark.isEmpty()) throw;
         transaction_ = false;
-        settleLostCommit(xact, backend, e);
+        settleLostCommit(mark, backend, started, e);
+        settledMark_ = mark;
     }
 }
 
-// The connection went while a COMMIT was on its way: the server may have committed before. Asked
-// on a new connection what became of the transaction (by its id), a commit is done and the user
-// told so; a rollback, or an answer not to be had, is raised as a message that says which.
-void PgEngine::settleLostCommit(const QByteArray& xact, int backend, const DbError& lost)
+// The connection went while a COMMIT was on its way: the server may have committed before. On a
+// new connection, the unit's session is ended if the server still runs it (it has not seen the
+// connection go); then the unit's mark is stored exactly when the unit is. A commit is done and
+// the user told so; a rollback, or an answer not to be had, is raised as a message that says
+// which.
+void PgEngine::settleLostCommit(const QByteArray& mark, int backend, const QByteArray& started, const DbError& lost)
 {
     qCWarning(lcDb) << "the answer to a commit in" << location() << "was lost:" << lost.message();
     const QString server = settings_.host.isEmpty() ? QStringLiteral("localhost") : settings_.host;
-    auto status = [&] { return query("SELECT pg_xact_status($1::xid8)", {xact}).text(0, 0); };
+    enum class Outcome { Unknown, Committed, Aborted } outcome = Outcome::Unknown;
     // The server may be starting again: asked for as long as a connection may take to open.
     const QDeadlineTimer deadline(pg::connectLimitMs(settings_));
-    QString outcome;
     for (;;) {
         try {
             reconnect();
-            outcome = status();
-            if (outcome == QLatin1String("in progress")) {
-                // Its server process has not seen the connection end yet: ended now, it settles.
-                query("SELECT pg_terminate_backend(pid, $2::bigint) FROM pg_stat_activity WHERE pid = $1::int",
-                      {QByteArray::number(backend), QByteArray::number(limitMs_)});
-                outcome = status();
+            const PgResult ended = query(
+                "SELECT pg_terminate_backend(pid, $3::bigint) FROM pg_stat_activity WHERE pid = $1::int AND "
+                "backend_start = $2::timestamptz",
+                {QByteArray::number(backend), started, QByteArray::number(pg::lockWaitMs(settings_))});
+            if (ended.rows() > 0 && ended.text(0, 0) != QLatin1String("t")) {
+                qCWarning(lcDb) << "the session of the commit did not end in time";
+                break;
             }
+            outcome = query("SELECT EXISTS (SELECT 1 FROM public.plx_unit_marks WHERE token = $1::uuid)", {mark})
+                                  .text(0, 0) == QLatin1String("t")
+                          ? Outcome::Committed
+                          : Outcome::Aborted;
             break;
         } catch (const DbError& e) {
             if (deadline.hasExpired()) {
@@ -520,7 +614,7 @@ void PgEngine::settleLostCommit(const QByteArray& xact, int backend, const DbErr
             QThread::msleep(200);
         }
     }
-    if (outcome == QLatin1String("committed")) {
+    if (outcome == Outcome::Committed) {
         qCWarning(lcDb) << "the server had committed it";
         addNotice(QStringLiteral("A conexão com o servidor de dados %1 caiu no fim da gravação. O programa se "
                                  "conectou de novo e o servidor confirmou: a operação foi gravada por inteiro. Não "
@@ -528,7 +622,7 @@ void PgEngine::settleLostCommit(const QByteArray& xact, int backend, const DbErr
                       .arg(server));
         return;
     }
-    if (outcome == QLatin1String("aborted"))
+    if (outcome == Outcome::Aborted)
         throw DbError(QStringLiteral("A conexão com o servidor de dados %1 caiu no fim da gravação. O programa se "
                                      "conectou de novo e o servidor confirmou: a operação não foi gravada, nada dela "
                                      "ficou no servidor. Repita a operação (num cadastro, clique em Gravar de novo).")
@@ -545,7 +639,7 @@ void PgEngine::rollbackQuietly() noexcept
 {
     const bool open = transaction_;
     transaction_ = false;
-    xact_.clear();
+    mark_.clear();
     // None open (its commit ended it), or the server ended it with the connection.
     if (!open || pg::isLost(conn_)) return;
     try {

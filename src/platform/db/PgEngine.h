@@ -17,6 +17,7 @@
 #include "platform/db/PgConnection.h"
 #include "platform/db/ServerSettings.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <optional>
 #include <utility>
@@ -81,6 +82,11 @@ public:
     pg_result* run(const QByteArray& sql);
     // A query with parameters as text on the live connection; raises its failure.
     PgResult query(const char* sql, const QList<QByteArray>& params);
+    // Whether a unit of work is open on the connection.
+    bool inUnit() const { return transaction_; }
+    // A lost connection outside a unit of work is told as such: nothing under way was undone (a
+    // statement that read), or whether it was stored is not known (one that wrote on its own).
+    DbError toldOutsideUnit(const DbError& error, bool reading) const;
 
 private:
     // Connects to the folder's database, making it first when the layout gives each folder
@@ -88,8 +94,20 @@ private:
     pg_conn* connectToFolder(const ServerSettings& settings);
     void configure();
     void reconnect();
-    // After the answer to a COMMIT was lost with the connection: what became of the transaction.
-    void settleLostCommit(const QByteArray& xact, int backend, const DbError& lost);
+    // After the answer to a COMMIT was lost with the connection: what became of the unit
+    // (its mark, and its session by process number and start).
+    void settleLostCommit(const QByteArray& mark, int backend, const QByteArray& started, const DbError& lost);
+    // While a connection is opened (by the constructor or again), its exchanges end by the
+    // opening's deadline, not each by the answer limit.
+    struct Opening {
+        explicit Opening(PgEngine& engine);
+        ~Opening();
+        PgEngine& engine_;
+    };
+    int waitMs() const;
+    // Set-up work done during an opening (a database, the shared objects) gives what follows it
+    // the whole limit again.
+    void restartOpening();
     void ensureSharedObjects();
     void release();
     // Columns of a relation (SQL giving its oid from the parameters), with their numbers.
@@ -104,7 +122,11 @@ private:
     int limitMs_;
     bool transaction_ = false;
     static inline std::optional<std::pair<QString, CommitCut>> commitCut_;  // see cutCommitForTests
-    QByteArray xact_;  // the id of the open unit of work's transaction, on the server
+    QByteArray mark_;                                                       // the token of the open unit of work's mark
+    QByteArray settledMark_;   // that of the last unit settled, removed with the next unit
+    bool sweptMarks_ = false;  // the marks of long ago removed on this connection
+    QByteArray sessionStart_;  // when the server started this connection's session
+    QDeadlineTimer opening_{QDeadlineTimer::Forever};
     quint64 session_ = 1;
     QByteArray temporarySchema_;
     pg_conn* conn_ = nullptr;

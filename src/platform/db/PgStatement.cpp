@@ -229,6 +229,7 @@ QString PgStatement::nullsFirst(const QString& sql)
 PgStatement::PgStatement(PgEngine& engine, const QString& sql) : engine_(engine)
 {
     sql_ = serverSql(sql, names_);
+    reads_ = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     values_.resize(names_.size());
     nulls_.assign(names_.size(), true);
     formats_.assign(names_.size(), 0);
@@ -269,6 +270,15 @@ void PgStatement::bind(int position, const QVariant& value)
 }
 
 void PgStatement::execute() const
+{
+    try {
+        run();
+    } catch (const DbError& e) {
+        throw engine_.toldOutsideUnit(e, reads_);
+    }
+}
+
+void PgStatement::run() const
 {
     auto& self = const_cast<PgStatement&>(*this);
     std::vector<const char*> values(values_.size());

@@ -42,10 +42,12 @@ public:
 
 private:
     void execute() const;
+    void run() const;
     bool onRow() const;
 
     PgEngine& engine_;
     QByteArray sql_;
+    bool reads_ = false;  // a SELECT: a connection lost under it undid no write
     QStringList names_;
     std::vector<QByteArray> values_;
     std::vector<bool> nulls_;

@@ -296,7 +296,9 @@ void Query::doPositionOn(const Row& row)
 
 void Query::requireCached() const
 {
-    if (!cachedUpdates_) throw DbError(QStringLiteral("Cannot modify a read-only dataset."), DbError::Kind::State);
+    if (!cachedUpdates_)
+        throw DbError(QStringLiteral("Esta consulta é só para leitura, e nada foi alterado. %1").arg(kReportFault),
+                      DbError::Kind::State);
 }
 
 void Query::doEdit(Row&)

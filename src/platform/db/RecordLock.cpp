@@ -178,7 +178,9 @@ std::shared_ptr<RecordLocks> LockFile::take(quint64 record, int attempt)
     if (!setLock(fd_, F_WRLCK, offset)) {
         const int err = errno;
         if (err == EAGAIN || err == EACCES) throw DbError::recordLocked();
-        throw DbError(QStringLiteral("Cannot lock record: %1").arg(systemError(err)),
+        throw DbError(QStringLiteral("Não foi possível reservar o registro para a alteração (%1), e nada foi alterado. "
+                                     "Verifique se a pasta dos dados está acessível e tente de novo.")
+                          .arg(systemError(err)),
                       err == EBADF ? DbError::Kind::ReadOnly : DbError::Kind::Io);
     }
     // The lock holds only on the file that is at the path now: one put there meanwhile is

@@ -117,17 +117,20 @@ private:
             case FieldType::DateTime: {
                 if (text && raw.toString().isEmpty()) return typed;
                 // Only the stored form copies as it is: anything else would be lost or rewritten.
-                const QVariant back = typed.isNull() ? QVariant() : QVariant(QString::fromUtf8(boundValue(typed).bytes));
+                const QVariant back =
+                    typed.isNull() ? QVariant() : QVariant(QString::fromUtf8(boundValue(typed).bytes));
                 if (!text || back != raw) refuse(f, raw, QStringLiteral("não é uma data ou hora no formato guardado"));
                 return typed;
             }
             case FieldType::Text:
             case FieldType::Memo: {
                 const QString s = raw.toString();
-                if (s.contains(QChar(0))) refuse(f, raw, QStringLiteral("contém um caractere nulo, que o servidor não guarda"));
-                const QString stored = s.normalized(QString::NormalizationForm_C);
-                if (f.type == FieldType::Text && f.size > 0 && stored.toUcs4().size() > f.size)
-                    refuse(f, raw, QStringLiteral("tem %1 caracteres, mais que os %2 do campo").arg(stored.toUcs4().size()).arg(f.size));
+                if (s.contains(QChar(0)))
+                    refuse(f, raw, QStringLiteral("contém um caractere nulo, que o servidor não guarda"));
+                if (f.type == FieldType::Text && f.size > 0 && storedLength(s) > f.size)
+                    refuse(
+                        f, raw,
+                        QStringLiteral("tem %1 caracteres, mais que os %2 do campo").arg(storedLength(s)).arg(f.size));
                 return typed;
             }
             case FieldType::Short:

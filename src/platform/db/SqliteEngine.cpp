@@ -50,6 +50,47 @@ DbError::Kind errorKind(int code)
     }
 }
 
+// What the user is told of a failure of the engine, its own text in parentheses: what happened
+// and what to do. A fault of a statement itself is said as the engine says it.
+QString sentenceFor(int code, DbError::Kind kind, const QString& text)
+{
+    switch (kind) {
+        case DbError::Kind::Busy:
+            return QStringLiteral(
+                       "Outra estação está gravando nestes dados e não terminou a tempo (%1). Nada foi "
+                       "gravado: repita a operação em instantes.")
+                .arg(text);
+        case DbError::Kind::ReadOnly:
+            return QStringLiteral(
+                       "O arquivo de dados não pode ser gravado por este usuário (%1), e nada foi gravado. "
+                       "Verifique as permissões da pasta dos dados e repita a operação.")
+                .arg(text);
+        case DbError::Kind::Damaged:
+            return QStringLiteral(
+                       "O arquivo de dados está danificado (%1), e nada foi gravado. Restaure a cópia de "
+                       "segurança mais recente ou peça ajuda ao suporte.")
+                .arg(text);
+        case DbError::Kind::Io:
+            if ((code & 0xFF) == SQLITE_FULL)
+                return QStringLiteral(
+                           "O disco da pasta dos dados está cheio (%1), e nada foi gravado. Libere espaço "
+                           "no disco e repita a operação.")
+                    .arg(text);
+            if ((code & 0xFF) == SQLITE_NOMEM)
+                return QStringLiteral(
+                           "Falta memória no computador (%1), e nada foi gravado. Feche outros programas e "
+                           "repita a operação.")
+                    .arg(text);
+            return QStringLiteral(
+                       "Não foi possível ler ou gravar o arquivo de dados (%1), e nada foi gravado. "
+                       "Verifique se a pasta dos dados está acessível e o disco funciona, e repita a "
+                       "operação.")
+                .arg(text);
+        default:
+            return text;
+    }
+}
+
 }  // namespace
 
 void raiseLastError(sqlite3* db, int code)
@@ -71,7 +112,8 @@ void raiseLastError(sqlite3* db, int code)
         const QString target = QString::fromUtf8(sqlite3_errmsg(db)).section(QLatin1Char(':'), 1).trimmed();
         throw DbError::emptyField(target.section(QLatin1Char('.'), 0, -2), target.section(QLatin1Char('.'), -1));
     }
-    throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)), kind);
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    throw DbError(sentenceFor(extended, kind, text), kind);
 }
 
 QString SqliteEngine::fileOf(const QString& folder)

@@ -128,7 +128,9 @@ Table::~Table()
 void Table::requireOpen()
 {
     if (!active())
-        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(tableName_),
+        throw DbError(QStringLiteral("A tabela %1 não está aberta, e a operação não foi feita. Feche a janela, abra-a "
+                                     "de novo e repita a operação.")
+                          .arg(tableName_),
                       DbError::Kind::State);
     settle();
 }
@@ -223,7 +225,9 @@ void Table::resolveOrder()
         for (; i < definition_.fields.size(); ++i)
             if (definition_.fields[i].name.compare(field, Qt::CaseInsensitive) == 0) break;
         if (i == definition_.fields.size())
-            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, field), DbError::Kind::NotFound);
+            throw DbError(QStringLiteral("A tabela %1 não tem o campo %2, e a operação não foi feita. %3")
+                              .arg(tableName_, field, kReportFault),
+                          DbError::Kind::NotFound);
         orderFields_ << i;
         orderExprs_ << orderExpression(definition_.fields[i], ci, inKey);
     };
@@ -415,7 +419,8 @@ Table::Where Table::baseWhere(int keyPart, bool ascending, bool texts) const
         for (int i = 0; i < detailFields_.size(); ++i) {
             const FieldDef* df = definition_.findField(detailFields_[i]);
             if (!df)
-                throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, detailFields_[i]),
+                throw DbError(QStringLiteral("A tabela %1 não tem o campo %2, e a operação não foi feita. %3")
+                                  .arg(tableName_, detailFields_[i], kReportFault),
                               DbError::Kind::NotFound);
             condition([&] { return quoteName(df->name) + QLatin1String(" = ?"); });
             QVariant mv;
@@ -809,7 +814,11 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
             st.reset();
             found = fetchById(db_->engine().insertedRow(), stored);
         }
-        if (!found) throw DbError(QStringLiteral("The new record was not stored"), DbError::Kind::Io);
+        if (!found)
+            throw DbError(QStringLiteral("O registro incluído em %1 não foi encontrado depois de gravado, e nada foi "
+                                         "gravado. Confira os dados e inclua-o de novo.")
+                              .arg(tableName_),
+                          DbError::Kind::Io);
     } else {
         QStringList sets;
         QVariantList params;
@@ -995,7 +1004,8 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef* f = definition_.findField(fields[i]);
         if (!f)
-            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(tableName_, fields[i]),
+            throw DbError(QStringLiteral("A tabela %1 não tem o campo %2, e a operação não foi feita. %3")
+                              .arg(tableName_, fields[i], kReportFault),
                           DbError::Kind::NotFound);
         const QString col = quoteName(f->name);
         const QVariant typed = toFieldValue(values.value(i), *f);

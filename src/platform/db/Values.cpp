@@ -14,10 +14,15 @@
 namespace plexon::db {
 
 namespace {
-// Stored dates and times become local QDateTimes by the thousand: see keepLocalTimeRulesLoaded.
+// The clock's local date-times are written here by the thousand: see keepLocalTimeRulesLoaded.
 // Done as the program loads, before it has a second thread.
 const bool localTimeRulesLoaded = (os::keepLocalTimeRulesLoaded(), true);
 }  // namespace
+
+QDateTime storedDateTime(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
 
 bool isTextType(FieldType type)
 {
@@ -133,7 +138,7 @@ QDateTime isoDateTime(View s)
     if (s.size() <= 10 || (s.at(10).unicode() != u' ' && s.at(10).unicode() != u'T')) return {};
     const QDate d = isoDate(s.first(10));
     const QTime t = isoTime(s.sliced(11));
-    return d.isValid() && t.isValid() ? QDateTime(d, t) : QDateTime();
+    return d.isValid() && t.isValid() ? storedDateTime(d, t) : QDateTime();
 }
 
 QDate parseDateText(const QString& s)
@@ -171,11 +176,11 @@ QDateTime parseDateTimeText(const QString& s)
     if (sp < 0) sp = t.indexOf(QLatin1Char('T'));
     if (sp < 0) {
         QDate d = parseDateText(t);
-        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+        return d.isValid() ? storedDateTime(d, QTime(0, 0)) : QDateTime();
     }
     QDate d = parseDateText(t.left(sp));
     QTime tm = parseTimeText(t.mid(sp + 1));
-    return d.isValid() && tm.isValid() ? QDateTime(d, tm) : QDateTime();
+    return d.isValid() && tm.isValid() ? storedDateTime(d, tm) : QDateTime();
 }
 
 bool parseNumberText(const QString& s, double& out)
@@ -225,11 +230,38 @@ QString invalidValueDetail(const QString& text, FieldType type)
     return QStringLiteral("%1 %2.").arg(text.trimmed(), what);
 }
 
+qsizetype storedLength(const QString& text)
+{
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    qsizetype length = composed.size();
+    for (QChar c : composed)
+        if (c.isLowSurrogate()) --length;
+    return length;
+}
+
+namespace {
+
+// A text as stored, cut to `size` characters (a letter and its accent count as one, and a
+// character outside the basic plane is never split).
+QString cutToField(const QString& text, int size)
+{
+    if (text.size() <= size) return text;  // no more characters than code units
+    QString composed = text.normalized(QString::NormalizationForm_C);
+    qsizetype units = 0;
+    for (int characters = 0; units < composed.size() && characters < size; ++characters)
+        units += composed.at(units).isHighSurrogate() && units + 1 < composed.size() ? 2 : 1;
+    composed.truncate(units);
+    return composed;
+}
+
+}  // namespace
+
 QVariant toWrittenValue(const QVariant& v, const FieldDef& f)
 {
     if (f.type == FieldType::Text && f.size > 0 && v.isValid() && !v.isNull()) {
-        const qsizetype length =
-            v.typeId() == QMetaType::QDate ? v.toDate().toString("dd/MM/yyyy").size() : v.toString().size();
+        const QString text = v.typeId() == QMetaType::QDate ? v.toDate().toString("dd/MM/yyyy") : v.toString();
+        // Code units first: a text of no more units than the field holds fits whatever it holds.
+        const qsizetype length = text.size() > f.size ? storedLength(text) : text.size();
         if (length > f.size)
             throw DbError::fieldValue({}, f.name,
                                       QStringLiteral("o texto tem %1 caracteres e cabem %2. Encurte-o e grave de novo.")
@@ -246,8 +278,7 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
     switch (f.type) {
         case FieldType::Text: {
             QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString("dd/MM/yyyy") : v.toString();
-            if (f.size > 0 && s.size() > f.size) s.truncate(f.size);
-            return s;
+            return f.size > 0 ? cutToField(s, f.size) : s;
         }
         case FieldType::Memo:
             return v.toString();
@@ -302,9 +333,15 @@ QVariant toFieldValue(const QVariant& v, const FieldDef& f)
             return t;
         }
         case FieldType::DateTime: {
-            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().isValid() ? v : QVariant();
+            if (v.typeId() == QMetaType::QDateTime) {
+                // The date and time as the clock or the caller says them, whatever its zone (a
+                // local time in a daylight-saving gap included).
+                const QDateTime d = v.toDateTime();
+                return d.date().isValid() && d.time().isValid() ? QVariant(storedDateTime(d.date(), d.time()))
+                                                                : QVariant();
+            }
             if (v.typeId() == QMetaType::QDate)
-                return v.toDate().isValid() ? QDateTime(v.toDate(), QTime(0, 0)) : QVariant();
+                return v.toDate().isValid() ? storedDateTime(v.toDate(), QTime(0, 0)) : QVariant();
             if (isText && v.toString().trimmed().isEmpty()) return QVariant();
             QDateTime d = parseDateTimeText(v.toString());
             if (!d.isValid()) badValue(v, f);
@@ -502,7 +539,9 @@ BoundValue boundValue(const QVariant& value)
             const QDateTime d = value.toDateTime();
             const QDate date = d.date();
             const int year = date.year();
-            if (d.isValid() && year >= 1 && year <= 9999) {
+            // Its date and time as given: a local time in a daylight-saving gap is no valid
+            // instant, yet a valid reading of the clock.
+            if (date.isValid() && d.time().isValid() && year >= 1 && year <= 9999) {
                 b.bytes = isoDateBytes(date);
                 b.bytes.append(' ');
                 appendIsoTime(b.bytes, d.time());

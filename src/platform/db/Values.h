@@ -2,6 +2,7 @@
 // How field values are typed in memory and stored in the database.
 #include "platform/db/TableDef.h"
 
+#include <QDateTime>
 #include <QVariant>
 
 namespace plexon::db {
@@ -20,11 +21,21 @@ QVariant toFieldValue(const QVariant& value, const FieldDef& field);
 // database server refuses it too), so that nothing is cut silently.
 QVariant toWrittenValue(const QVariant& value, const FieldDef& field);
 
+// The length of a text as a field of a given size counts it: characters of the text as stored,
+// accents composed with their letters (what the database server counts too).
+qsizetype storedLength(const QString& text);
+
 // What is said of a value that does not convert to a field of this type, naming the field
 // as the user knows it: "Data Nota: 31/02/2026 não é uma data válida.".
 QString invalidValueMessage(const QString& caption, const QString& text, FieldType type);
 // What follows the caption in that message ("31/02/2026 não é uma data válida.").
 QString invalidValueDetail(const QString& text, FieldType type);
+
+// A date and time as stored: a wall-clock reading of no zone (held as UTC, which has no
+// daylight-saving gap), so that it reads, shows, compares and is written back as stored whatever
+// the computer's zone. Every date-time read from a field is one of these; one built by a program
+// to compare with them is made here too.
+QDateTime storedDateTime(const QDate& date, const QTime& time);
 
 // Converts a raw stored value (null, integer, double, text, bytes) to the field's type.
 QVariant fromStored(const QVariant& raw, FieldType type);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <sys/stat.h>
 #include <functional>
 #include <memory>
@@ -54,6 +55,16 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A file's text: UTF-8 when its bytes are valid UTF-8 (what an editor of today writes, with or
+// without its mark), Windows-1252 otherwise (what the program and older editors write). A
+// Windows-1252 text with accents is no valid UTF-8 in practice.
+QString decodeIni(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromWindows1252(bytes) : text;
+}
+
 // The file's lines with their kinds, and its line ending (CRLF unless the file uses LF).
 struct Document {
     std::vector<Line> lines;
@@ -66,7 +77,7 @@ struct Document {
         if (!file.open(QIODevice::ReadOnly)) return doc;
         const QByteArray bytes = file.readAll();
         if (bytes.contains('\n') && !bytes.contains("\r\n")) doc.eol = "\n";
-        QStringList texts = fromWindows1252(bytes).split(QLatin1Char('\n'));
+        QStringList texts = decodeIni(bytes).split(QLatin1Char('\n'));
         if (!texts.isEmpty() && texts.last().isEmpty()) texts.removeLast();
         for (QString& t : texts) {
             if (t.endsWith(QLatin1Char('\r'))) t.chop(1);

@@ -3,8 +3,10 @@
 // checked again on its post, and a frozen server ends an action with a message in bounded time.
 // Each test runs a server of its own, which it restarts or freezes.
 #include "StallingProxy.h"
+#include "WorkerTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Notices.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/db/Table.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -173,6 +176,85 @@ TEST_F(ServerOutageTest, AUnitOfWorkCutOffByARestartFailsWholeWithAMessageAndIsN
     EXPECT_EQ(names(), QStringList({"antes"}));
 }
 
+// A unit cut off by an immediate restart, while another workstation saves as soon as the server
+// is back (its units may get the lost unit's transaction ids again): the first workstation's
+// message says what its rows say. Here the restart comes before the COMMIT, so nothing of the unit
+// is stored and the message says so; never "gravada por inteiro".
+TEST_F(ServerOutageTest, AUnitCutOffByAnImmediateRestartIsToldAsStoredOnlyWhenItsRowsAre)
+{
+    registerWorkerTables();
+    insert(1, "antes");
+    int rounds = 0;
+    for (int numero : {2, 3, 4}) {
+        SCOPED_TRACE(numero);
+        QString message;
+        {
+            WriteTransaction unit(folder);
+            unit.database().exec("INSERT INTO Conta (Numero, Nome) VALUES (?, 'perdida')", {numero});
+            server->restart("immediate");
+            QProcess other;  // another workstation saves meanwhile
+            other.start(QStringLiteral(DB_WORKER_PATH), {"number", folder, "3"});
+            ASSERT_TRUE(other.waitForFinished(60000));
+            ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+            try {
+                unit.commit();
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost);
+                message = e.message();
+            }
+        }
+        const QStringList notices = takeNotices();
+        const bool stored = names().contains("perdida");
+        EXPECT_FALSE(stored);
+        EXPECT_TRUE(notices.isEmpty()) << notices.join('\n').toStdString();
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_FALSE(message.contains("gravada por inteiro")) << message.toStdString();
+        EXPECT_TRUE(message.contains("nada dela") || message.contains("não foi possível saber"))
+            << message.toStdString();
+        ++rounds;
+    }
+    Query numbered(folder, "SELECT COUNT(*) AS N FROM Numerado");
+    numbered.open();
+    EXPECT_EQ(numbered.fieldByName("N").asInteger(), 3 * rounds) << "the other workstation's rows are all stored";
+    insert(5, "depois");
+    EXPECT_EQ(names(), QStringList({"antes", "depois"}));
+}
+
+// A unit committed, and the server stops answering at a statement after it: the unit stays
+// saved, and the message of what failed does not say it was not; a write of its own whose answer
+// is lost is told as not known.
+TEST_F(ServerOutageTest, AServerLostAfterACommitNeverTellsTheUnitNotSaved)
+{
+    insert(1, "antes");
+    struct Case {
+        const char* what;
+        std::function<void()> afterCommit;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a read", [this] { names(); }, "Nenhuma gravação estava em andamento: o que já foi gravado continua gravado."},
+        {"a write of its own",
+         [this] { Database::at(folder).exec("UPDATE Conta SET Nome = 'mudada' WHERE Numero = 1"); },
+         "Não foi possível saber se a alteração em andamento chegou a ser gravada"},
+    };
+    int numero = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            WriteTransaction unit(folder);
+            unit.database().exec("INSERT INTO Conta (Numero, Nome) VALUES (?, 'gravada')", {++numero});
+            unit.commit();
+        }
+        server->freeze();
+        const DbError cut = failureOf(c.afterCommit);
+        server->thaw();
+        EXPECT_EQ(cut.kind(), DbError::Kind::ConnectionLost);
+        EXPECT_TRUE(cut.message().contains(c.told)) << cut.message().toStdString();
+        EXPECT_FALSE(cut.message().contains("nada dela ficou gravado")) << cut.message().toStdString();
+    }
+    EXPECT_EQ(names().count("gravada"), 2) << "both units stay saved";
+}
+
 // The record lock of an edit goes with the session that took it: on the post it is taken again,
 // and the row must be as it was read.
 TEST_F(ServerOutageTest, AnEditAcrossARestartIsPostedOnlyWhenNobodyChangedOrHoldsTheRow)
@@ -246,7 +328,8 @@ TEST_F(ServerOutageTest, AFrozenServerEndsTheActionWithAMessageAndTheNextActionC
     const DbError frozen = failureOf([&] { names(); });
     EXPECT_EQ(frozen.kind(), DbError::Kind::ConnectionLost);
     EXPECT_TRUE(frozen.message().contains("não respondeu em 4 segundos")) << frozen.message().toStdString();
-    EXPECT_TRUE(frozen.message().contains("verifique se o servidor está funcionando")) << frozen.message().toStdString();
+    EXPECT_TRUE(frozen.message().contains("Verifique se o servidor está funcionando"))
+        << frozen.message().toStdString();
     // A program that starts meanwhile gives up on connecting too.
     const DbError refused = failureOf([&] { Database::at(dir.mkdir("Emp2")); });
     EXPECT_TRUE(refused.message().contains("Não foi possível conectar ao servidor de dados"))
@@ -256,33 +339,51 @@ TEST_F(ServerOutageTest, AFrozenServerEndsTheActionWithAMessageAndTheNextActionC
     EXPECT_EQ(names(), QStringList({"antes"}));
 }
 
-// A server (or a network) that lets a connection in and then stops answering: the opening of a
-// folder gives up within the connection limit, with a message, and does not hang.
-TEST_F(ServerOutageTest, OpeningAFolderOnAServerThatStallsAfterTheStartUpEndsWithinTheLimit)
+// A server (or a network) that lets a connection in and then stops answering, at any exchange of
+// the opening of a folder: right after the start-up, one exchange after the session's settings,
+// at the folder's own connection. The opening gives up within the connection limit as a whole
+// (2 s here; each exchange waiting its own answer limit would take 4), with a message, and does
+// not hang.
+TEST_F(ServerOutageTest, OpeningAFolderOnAServerThatStallsAtAnyExchangeEndsWithinTheLimit)
 {
     insert(1, "antes");
     Database::closeAll();
     const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
-    ServerSettings stalling = ServerSettings::read(QString::fromLocal8Bit(own));
-    const QString proxyFolder = dir.mkdir("proxy");
-    plexon::test::StallingProxy proxy(proxyFolder, stalling.host, stalling.port);
-    stalling.host = proxyFolder;
-    const QString path = dir.file("stalling.ini");
-    ASSERT_TRUE(stalling.write(path));
-    qputenv("PLEXON_SERVER_SETTINGS", path.toLocal8Bit());
-    QElapsedTimer clock;
-    clock.start();
-    DbError stalled{QString()};
-    {
-        Deadline bound(60, "opening a folder on a stalling server");
-        stalled = failureOf([&] { Database::at(folder); });
+    const ServerSettings direct = ServerSettings::read(QString::fromLocal8Bit(own));
+    struct Stage {
+        const char* what;
+        int readyAnswers;  // passed on before the stall
+    };
+    const Stage stages[] = {
+        {"right after the start-up", 1},
+        {"one exchange after the session settings", 2},
+        {"at the folder's connection", 5},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.what);
+        const QString proxyFolder = dir.mkdir(QStringLiteral("proxy%1").arg(stage.readyAnswers));
+        plexon::test::StallingProxy proxy(proxyFolder, direct.host, direct.port, stage.readyAnswers);
+        ServerSettings stalling = direct;
+        stalling.host = proxyFolder;
+        const QString path = dir.file("stalling.ini");
+        ASSERT_TRUE(stalling.write(path));
+        qputenv("PLEXON_SERVER_SETTINGS", path.toLocal8Bit());
+        QElapsedTimer clock;
+        clock.start();
+        DbError stalled{QString()};
+        {
+            Deadline bound(60, "opening a folder on a stalling server");
+            stalled = failureOf([&] { Database::at(folder); });
+        }
+        const qint64 elapsed = clock.elapsed();
+        qputenv("PLEXON_SERVER_SETTINGS", own);
+        Database::closeAll();
+        EXPECT_TRUE(stalled.message().contains("Não foi possível conectar ao servidor de dados " + proxyFolder +
+                                               " (o servidor não respondeu em 2 segundos)"))
+            << stalled.message().toStdString();
+        EXPECT_LT(elapsed, 3500);
+        EXPECT_FALSE(stalled.message().endsWith("..")) << stalled.message().toStdString();
     }
-    const qint64 elapsed = clock.elapsed();
-    qputenv("PLEXON_SERVER_SETTINGS", own);
-    EXPECT_TRUE(stalled.message().contains("Não foi possível conectar ao servidor de dados " + proxyFolder +
-                                           " (o servidor não respondeu em 2 segundos)"))
-        << stalled.message().toStdString();
-    EXPECT_LT(elapsed, 10000);
     EXPECT_EQ(names(), QStringList({"antes"})) << "the server itself still answers";
 }
 

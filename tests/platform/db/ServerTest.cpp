@@ -198,6 +198,22 @@ TEST(ServerSettingsTest, WhatDoesNotParseIsRefusedNamingTheKey)
     }
 }
 
+// The file as an editor of today writes it (UTF-8, with or without its mark) or as the program
+// and older editors write it (Windows-1252): the same settings.
+TEST(ServerSettingsTest, AFileInUtf8OrInWindows1252ReadsTheSame)
+{
+    plexon::test::TempDir dir;
+    const QString path = dir.file("plexon-server.ini");
+    const QString lines = QStringLiteral("[Server]\nHost=db\nDatabase=plexon\nPassword=Senha-ção\nPrefix=Ação\n");
+    const QList<QByteArray> files = {lines.toUtf8(), "\xEF\xBB\xBF" + lines.toUtf8(), lines.toLatin1()};
+    for (const QByteArray& bytes : files) {
+        writeSettings(path, bytes);
+        const ServerSettings s = ServerSettings::read(path);
+        EXPECT_EQ(s.password, "Senha-ção") << bytes.toStdString();
+        EXPECT_EQ(s.prefixAsWritten, "Ação") << bytes.toStdString();
+    }
+}
+
 // A database is named, and a prefix must make schema names the server takes; the refusal names the
 // line as the file writes it.
 TEST(ServerSettingsTest, AMissingDatabaseOrAPrefixTheServerCannotTakeIsRefusedNamingTheLine)
@@ -392,7 +408,8 @@ TEST_F(ServerCopyTest, AValueTheServerWouldStoreOtherwiseStopsItsTableAndARerunF
     struct Case {
         QString nome;  // as SQL of the file's engine: some texts cannot be bound
         QString data;
-        QString refusal;  // empty: copied
+        QString refusal;      // empty: copied
+        QString stored = {};  // when copied
     };
     const Case cases[] = {
         {"'Bom'", "2024-02-30", "na linha 2 (Codigo=7), o campo Data traz \"2024-02-30\", que não é uma data"},
@@ -400,7 +417,9 @@ TEST_F(ServerCopyTest, AValueTheServerWouldStoreOtherwiseStopsItsTableAndARerunF
         {"'Bom'", "31/12/2024", "o campo Data traz \"31/12/2024\", que não é uma data ou hora no formato guardado"},
         {"'Longo demais'", "2024-12-31", "o campo Nome traz \"Longo demais\", que tem 12 caracteres, mais que os 5"},
         {"CAST(X'610062' AS TEXT)", "2024-12-31", "o campo Nome traz \"a\uFFFDb\", que contém um caractere nulo"},
-        {"'Jose' || char(769)", "2024-12-31", {}},  // an accent as letter + mark: stored composed
+        // Accents as letter + mark: stored composed, and measured so (six code points, four characters).
+        {"'Jose' || char(769)", "2024-12-31", {}, "José"},
+        {"'Ac' || char(807) || 'a' || char(771) || 'o'", "2024-12-31", {}, "Ação"},
     };
     for (const Case& c : cases) {
         plexon::test::TempDir dir;
@@ -441,7 +460,7 @@ TEST_F(ServerCopyTest, AValueTheServerWouldStoreOtherwiseStopsItsTableAndARerunF
         Table bbb(dir.path(), "Bbb");
         bbb.open();
         ASSERT_TRUE(bbb.findKey({7}));
-        EXPECT_EQ(bbb.fieldByName("Nome").asString(), c.refusal.isEmpty() ? QString::fromUtf8("José") : "Bom");
+        EXPECT_EQ(bbb.fieldByName("Nome").asString(), c.refusal.isEmpty() ? c.stored : "Bom");
         EXPECT_EQ(bbb.fieldByName("Data").asDate(), QDate(2024, 12, 31));
         bbb.close();
         Database::closeAll();

@@ -36,8 +36,8 @@ bool sendAll(int fd, const char* data, qsizetype size)
 
 }  // namespace
 
-StallingProxy::StallingProxy(const QString& folder, const QString& serverFolder, int port)
-    : target_(QStringLiteral("%1/.s.PGSQL.%2").arg(serverFolder).arg(port))
+StallingProxy::StallingProxy(const QString& folder, const QString& serverFolder, int port, int readyAnswers)
+    : target_(QStringLiteral("%1/.s.PGSQL.%2").arg(serverFolder).arg(port)), readyLeft_(readyAnswers)
 {
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_un a = addressOf(QStringLiteral("%1/.s.PGSQL.%2").arg(folder).arg(port));
@@ -73,29 +73,30 @@ void StallingProxy::serve(int client)
         ::close(client);
         return;
     }
-    QByteArray fromServer;  // the server's messages not yet read whole
-    bool ready = false;     // the server said "ready for a query" (message 'Z'): from now on, a stall
+    QByteArray fromServer;  // the server's messages not yet passed on whole
     char buffer[8192];
+    // Once the last "ready for a query" (message 'Z') is passed on, a stall.
+    auto stalled = [this] { return readyLeft_.load() <= 0; };
     while (!stop_) {
         pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
         if (::poll(p, 2, kCheckStopMs) <= 0) continue;
         if (p[0].revents) {
             const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
             if (n <= 0) break;
-            if (!ready && !sendAll(server, buffer, n)) break;
+            if (!stalled() && !sendAll(server, buffer, n)) break;
         }
         if (p[1].revents) {
             const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
             if (n <= 0) break;
-            if (ready) continue;
-            if (!sendAll(client, buffer, n)) break;
-            // Messages: a type byte, then their length (itself included) in four bytes.
             fromServer.append(buffer, n);
-            while (fromServer.size() >= 5) {
+            // Messages: a type byte, then their length (itself included) in four bytes; passed on
+            // whole, up to the last 'Z' allowed.
+            while (!stalled() && fromServer.size() >= 5) {
                 const quint32 length = quint32(quint8(fromServer[1])) << 24 | quint32(quint8(fromServer[2])) << 16 |
                                        quint32(quint8(fromServer[3])) << 8 | quint32(quint8(fromServer[4]));
                 if (fromServer.size() < qsizetype(length) + 1) break;
-                if (fromServer[0] == 'Z') ready = true;
+                if (fromServer[0] == 'Z') --readyLeft_;
+                if (!sendAll(client, fromServer.constData(), qsizetype(length) + 1)) break;
                 fromServer.remove(0, qsizetype(length) + 1);
             }
         }

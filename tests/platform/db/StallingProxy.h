@@ -1,8 +1,8 @@
 #pragma once
-// A go-between for a database server's local socket that passes the start-up of every connection
-// (up to the server's first "ready for a query") and then stops answering: what the client sends
-// afterwards is taken and never passed on. It stands for a server or network that hangs right
-// after accepting a connection.
+// A go-between for a database server's local socket that passes the exchanges of its connections
+// up to the server's n-th "ready for a query" (counted over all of them: the first is the end of
+// the first connection's start-up) and then stops answering: what the clients send afterwards is
+// taken and never passed on. It stands for a server or network that hangs at that moment.
 #include <QString>
 #include <atomic>
 #include <thread>
@@ -14,7 +14,7 @@ class StallingProxy {
 public:
     // Listens in `folder` under the socket name of `port`, passing on to the server's socket
     // folder `serverFolder`.
-    StallingProxy(const QString& folder, const QString& serverFolder, int port);
+    StallingProxy(const QString& folder, const QString& serverFolder, int port, int readyAnswers = 1);
     ~StallingProxy();
     StallingProxy(const StallingProxy&) = delete;
     StallingProxy& operator=(const StallingProxy&) = delete;
@@ -26,6 +26,7 @@ private:
     QString target_;
     int listener_ = -1;
     std::atomic<bool> stop_{false};
+    std::atomic<int> readyLeft_;  // "ready for a query" answers still passed on
     std::thread listening_;
     std::vector<std::thread> connections_;
 };

@@ -9,10 +9,12 @@
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
+#include "support/LocalZone.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <algorithm>
 #include <functional>
 #include <numeric>
@@ -384,6 +386,48 @@ TEST_F(TableTest, CaseInsensitiveIndexFoldsAccentsAndSortsAsBrazilianUsersExpect
     EXPECT_EQ(t.fieldByName("Nome").asString().toLower(), "álvaro");
 }
 
+// A date and time stored in a daylight-saving gap of the computer's zone reads, shows, compares
+// and counts as stored.
+TEST_F(TableTest, ADateTimeInADaylightSavingGapOfTheComputersZoneReadsAsStored)
+{
+    const plexon::test::LocalZone zone(plexon::test::kOfficeZone);
+    ASSERT_FALSE(QDateTime(QDate(2018, 11, 4), QTime(0, 30)).isValid()) << "the zone has its gap";
+    Table t(dir.path(), "Cliente");
+    t.open();
+    const QList<std::pair<int, QDateTime>> written = {
+        {1, QDateTime(QDate(2018, 11, 4), QTime(0, 30))},  // typed: a local time in the gap
+        {2, QDateTime(QDate(2018, 10, 1), QTime(10, 0))},
+        {3, QDateTime(QDate(2018, 11, 4), QTime(4, 30))},
+    };
+    for (const auto& [codigo, alterado] : written) {
+        add(t, 1, codigo, "Cia");
+        ASSERT_TRUE(t.findKey({1, codigo}));
+        t.edit();
+        t.setValue("Alterado", alterado);
+        t.post();
+    }
+    // Written by another program as stored text.
+    Database::at(dir.path())
+        .exec(
+            "INSERT INTO Cliente (Filial, Codigo, Nome, Alterado) VALUES (1, 4, 'Cia', "
+            "'2018-11-04 00:00:00')");
+    QStringList shown;
+    for (t.first(); !t.eof(); t.next()) shown << displayText(t.fieldByName("Alterado").value(), FieldType::DateTime);
+    EXPECT_EQ(shown, QStringList(
+                         {"04/11/2018 00:30:00", "01/10/2018 10:00:00", "04/11/2018 04:30:00", "04/11/2018 00:00:00"}));
+    ASSERT_TRUE(t.findKey({1, 1}));
+    const QDateTime start = t.fieldByName("Alterado").asDateTime();
+    ASSERT_TRUE(t.findKey({1, 3}));
+    EXPECT_EQ(start.secsTo(t.fieldByName("Alterado").asDateTime()), 4 * 3600) << "counted as stored";
+    // A period that begins in the gap.
+    Query q(dir.path(), "SELECT Codigo FROM Cliente WHERE Alterado >= :Inicio ORDER BY Alterado");
+    q.bindValue("Inicio", storedDateTime(QDate(2018, 11, 4), QTime(0, 0)));
+    q.open();
+    QStringList inPeriod;
+    for (; !q.eof(); q.next()) inPeriod << q.fieldByName("Codigo").asString();
+    EXPECT_EQ(inPeriod, QStringList({"4", "1", "3"}));
+}
+
 TEST_F(TableTest, AccentsWrittenAsLetterAndMarkAreStoredComposedAndSortAndMatchAsOne)
 {
     Table t(dir.path(), "Cliente");
@@ -396,10 +440,14 @@ TEST_F(TableTest, AccentsWrittenAsLetterAndMarkAreStoredComposedAndSortAndMatchA
         .exec("INSERT INTO Cliente (Filial, Codigo, Nome) VALUES (1, 2, 'A' || " + character + "(769) || 'lvaro')");
     add(t, 1, 3, "Beto");
     add(t, 1, 4, "Zé");
-    Query q(dir.path(), "SELECT Nome FROM Cliente WHERE Codigo = 1");
+    // Eleven code points typed, nine characters stored: it fits its field of ten.
+    add(t, 1, 5, QString("Concei") + "c" + QChar(0x327) + "a" + QChar(0x303) + "o");
+    Query q(dir.path(), "SELECT Nome FROM Cliente WHERE Codigo IN (1, 5) ORDER BY Codigo");
     q.open();
     EXPECT_EQ(q.fieldByName("Nome").asString(), "José");
-    EXPECT_EQ(names(t), (QStringList{QString("A") + QChar(0x301) + "lvaro", "Beto", "José", "Zé"}));
+    q.next();
+    EXPECT_EQ(q.fieldByName("Nome").asString(), "Conceição");
+    EXPECT_EQ(names(t), (QStringList{QString("A") + QChar(0x301) + "lvaro", "Beto", "Conceição", "José", "Zé"}));
     EXPECT_TRUE(t.locate("Nome", "alvaro", {true, false}));
     EXPECT_EQ(t.fieldByName("Codigo").asInteger(), 2);
     EXPECT_EQ(compareFolded("A\xcc\x81lvaro", 8, "ALVARO", 6), 0);
