@@ -32,6 +32,7 @@ QString textoNumero(const QVariant& valor, int decimais)
     const QChar ponto = QLocale().decimalPoint().at(0);
     const int fim = texto.indexOf(ponto) + 1 + decimais;
     while (texto.size() > fim && texto.endsWith(QLatin1Char('0'))) texto.chop(1);
+    if (texto.endsWith(ponto)) texto.chop(1);  // a whole number asked without decimals
     return texto;
 }
 

@@ -14,7 +14,7 @@ QLineEdit* edit(const QString& nome, int maximo = 0);
 QPlainTextEdit* memo(const QString& nome);
 
 // A stored number as an edit box shows it: up to four decimals, at least `decimais`, in the
-// user's locale; empty for NULL.
+// user's locale (a whole number without its decimal point when `decimais` is 0); empty for NULL.
 QString textoNumero(const QVariant& valor, int decimais);
 
 }  // namespace plexon::foundation

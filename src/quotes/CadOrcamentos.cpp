@@ -1049,9 +1049,16 @@ void TfoCadOrcamentos::voltaParaLista(int codigo)
 
 void TfoCadOrcamentos::btCancelarClick()
 {
+    const bool alterando = ModoDocumento == foundation::kAlterMode;
     itens->cancelaItemAberto();
     cancelaCabecalho(*this, *tbOrca, *tbOrca2, [this] { MontaListaOrcamentos(); });
     showList();
+    if (alterando && qrOrc->active()) {
+        // The items saved meanwhile stored their totals: the list shows them, on the same row.
+        const qint64 marca = qrOrc->bookmark();
+        MontaListaOrcamentos();
+        qrOrc->gotoBookmark(marca);
+    }
 }
 
 void TfoCadOrcamentos::btnQuantidadesClick()

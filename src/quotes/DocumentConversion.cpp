@@ -19,6 +19,7 @@ using ResultadoConversao = Conversao::Resultado;
 const QString kCabecalho = QStringLiteral("OrcaOfic");
 const QString kComplemento = QStringLiteral("OrcaOfic_2");
 const QString kItensConversao = QStringLiteral("OrcaOfii");
+const QString kGrade = QStringLiteral("GradeOS");
 const QString kSituacaoAberta = QStringLiteral("A");
 
 // Header fields "Gerar OS" copies from the quote.
@@ -142,6 +143,14 @@ Trocas entrada()
             {QStringLiteral("DataPrevSai"), QVariant()}};
 }
 
+// The size grids of the source's items under the same item numbers of the new document.
+void copiaGrades(db::Database& banco, const DocumentKey& origem, const DocumentKey& novo)
+{
+    copiaLinhas(banco, kGrade, colunas(banco, kGrade),
+                {{QStringLiteral("Tipo"), novo.tipo}, {QStringLiteral("NumOrca"), novo.codigo}}, kOndeItens,
+                valoresChave(origem));
+}
+
 // Reserves the parts of the new service order.
 void reservaPecas(db::Database& banco, const DocumentKey& ordem)
 {
@@ -192,6 +201,7 @@ Conversao geraOrdemServico(db::Database& banco, const DocumentKey& orcamento, in
     copiaLinhas(banco, kItensConversao, QStringList{QStringLiteral("Filial")} + camposItemGerarOS(),
                 {{QStringLiteral("Tipo"), kTipoOrdemServico}, {QStringLiteral("NumOrca"), numero}}, kOndeItens,
                 valoresChave(orcamento));
+    copiaGrades(banco, orcamento, ordem);
     reservaPecas(banco, ordem);
     banco.exec(QStringLiteral("UPDATE OrcaOfic SET GerouOS = ?, NumOS = ? WHERE ") + kOndeCabecalho,
                QVariantList{true, numero} + valoresChave(orcamento));
@@ -224,6 +234,7 @@ Conversao copiaDocumento(db::Database& banco, const DocumentKey& origem)
     copiaLinhas(banco, kItensConversao, itens, {{QStringLiteral("Tipo"), destino}, {QStringLiteral("NumOrca"), numero}},
                 kOndeItens, valoresChave(origem));
     const DocumentKey novo{origem.filial, destino, numero};
+    copiaGrades(banco, origem, novo);
     if (destino == kTipoOrdemServico) reservaPecas(banco, novo);
     banco.exec(
         QStringLiteral("UPDATE OrcaOfic SET %1 = ? WHERE ").arg(destino == kTipoOrdemServico ? "NumOS" : "NumOrc") +

@@ -1,7 +1,8 @@
 #pragma once
 // A document copied into a new document of the other type, each conversion one write
-// transaction: the new header with its number, its items, its companion row (whole copy only),
-// the reservation of its parts when it is a service order, and the link written on the source.
+// transaction: the new header with its number, its items with their size grids, its companion
+// row (whole copy only), the reservation of its parts when it is a service order, and the link
+// written on the source.
 // The source is read again inside the transaction, so two workstations converting the same
 // document at once make one new document and the second is told that the first did.
 //

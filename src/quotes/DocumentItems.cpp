@@ -7,8 +7,6 @@
 #include "quotes/ItemPricing.h"
 #include "quotes/StockReservation.h"
 
-#include <cmath>
-
 namespace plexon::quotes {
 
 using core::Currency;
@@ -69,7 +67,7 @@ GradeItem DocumentItems::grade(const QString& tipoItem, int item) const
 bool DocumentItems::gradeFecha(const GradeItem& grade, Currency quantidade)
 {
     Currency soma;
-    for (const LinhaGrade& l : grade) soma += Currency(static_cast<qint64>(std::trunc(l.quantidade.toDouble())));
+    for (const LinhaGrade& l : grade) soma += l.quantidade;
     return soma == quantidade;
 }
 
@@ -147,6 +145,17 @@ ResultadoGravacao DocumentItems::grava(db::Table& itens, const std::optional<Ite
     return r;
 }
 
+ResultadoGravacao DocumentItems::gravaETotaliza(db::Table& itens, const std::optional<ItemGuardado>& anterior,
+                                                VerificacaoSaldo verificacao, const std::optional<GradeItem>& grade)
+{
+    db::WriteTransaction transacao(banco_);
+    ResultadoGravacao r = grava(itens, anterior, verificacao, grade);
+    if (!r.gravado) return r;
+    gravaTotais();
+    transacao.commit();
+    return r;
+}
+
 ResultadoGravacao DocumentItems::incluiItens(const QList<NovoItem>& novos, VerificacaoSaldo verificacao,
                                              int* produtoCurto)
 {
@@ -167,6 +176,7 @@ ResultadoGravacao DocumentItems::incluiItens(const QList<NovoItem>& novos, Verif
                  n.quantidade.toDouble(), n.preco.toDouble(), n.preco.toDouble(), (n.quantidade * n.preco).toDouble(),
                  n.unidPad, n.descrProd, QStringLiteral("COBRADO")});
     }
+    gravaTotais();
     transacao.commit();
     ResultadoGravacao r;
     r.gravado = true;
@@ -182,6 +192,14 @@ void DocumentItems::exclui(db::Table& itens)
         liberaPeca(itens.value(QStringLiteral("Cod_Reduz")).toInt(), moeda(itens.value(QStringLiteral("Quantidade"))));
     removeDependentes(tipoItem, item);
     itens.deleteRecord();
+    transacao.commit();
+}
+
+void DocumentItems::excluiETotaliza(db::Table& itens)
+{
+    db::WriteTransaction transacao(banco_);
+    exclui(itens);
+    gravaTotais();
     transacao.commit();
 }
 
@@ -255,6 +273,11 @@ void DocumentItems::gravaTotais()
             QStringLiteral("UPDATE OrcaOfic SET ValorPecas = ?, ValorMO = ?, ValorTotal = ?"
                            " WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
             QVariantList{t.pecas.toDouble(), t.servicos.toDouble(), t.total.toDouble()} + chave);
+}
+
+void assumeTotaisGravados(db::Dataset& cabecalho)
+{
+    cabecalho.takeStoredValues({QStringLiteral("ValorPecas"), QStringLiteral("ValorMO"), QStringLiteral("ValorTotal")});
 }
 
 VerificacaoSaldo verificacaoSaldo(db::Database& banco, const DocumentKey& documento, VerificacaoSaldo daInstalacao)

@@ -13,6 +13,7 @@
 
 namespace plexon::db {
 class Database;
+class Dataset;
 class Table;
 }  // namespace plexon::db
 
@@ -71,7 +72,7 @@ public:
 
     // The stored size grid of an item, by size.
     GradeItem grade(const QString& tipoItem, int item) const;
-    // The grid adds up when the whole parts of its quantities sum to the item's quantity.
+    // The grid adds up when its quantities, fractions included, sum to the item's quantity.
     static bool gradeFecha(const GradeItem& grade, core::Currency quantidade);
 
     // Saves the item record of `itens` (in insert or edit state, its key set) in one write
@@ -82,15 +83,23 @@ public:
     ResultadoGravacao grava(db::Table& itens, const std::optional<ItemGuardado>& anterior, VerificacaoSaldo verificacao,
                             const std::optional<GradeItem>& grade = {});
 
+    // `grava`, with the document totals written into the stored header in the same unit: for an
+    // editor whose header stays in edit across its items, so that the stored totals follow the
+    // stored items whether the header is saved or cancelled later.
+    ResultadoGravacao gravaETotaliza(db::Table& itens, const std::optional<ItemGuardado>& anterior,
+                                     VerificacaoSaldo verificacao, const std::optional<GradeItem>& grade = {});
+
     // Adds the items, each with the next number and its total (quantity x price), reserving as
-    // a save does, in one write transaction: all of them or, when the check refuses one, none
-    // (`produtoCurto` names it).
+    // a save does, with the document totals stored, in one write transaction: all of them or,
+    // when the check refuses one, none (`produtoCurto` names it).
     ResultadoGravacao incluiItens(const QList<NovoItem>& novos, VerificacaoSaldo verificacao,
                                   int* produtoCurto = nullptr);
 
     // Deletes the current item of `itens` with its reservation, size grid and, for a service
     // of a service order, its labour entries, in one write transaction.
     void exclui(db::Table& itens);
+    // `exclui`, with the document totals stored in the same unit.
+    void excluiETotaliza(db::Table& itens);
 
     // Sets the quantity of a stored item and its total (quantity x net price), moving its
     // reservation by the difference; `verificacao` applies to a raise. Nothing is written
@@ -115,6 +124,10 @@ private:
     db::Database& banco_;
     DocumentKey documento_;
 };
+
+// The header `cabecalho` (in edit) takes the totals just stored for its document by the
+// item operations above, as stored: a cancel of the header keeps them.
+void assumeTotaisGravados(db::Dataset& cabecalho);
 
 // The check a save makes at this branch and installation: none unless the document is a
 // service order whose branch blocks negative stock (`BloqSldNeg` = "S").

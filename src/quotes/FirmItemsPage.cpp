@@ -123,11 +123,10 @@ void FirmItemsPage::criaCadastro()
     EdTotalItem = foundation::edit(QStringLiteral("EdTotalItem"));
     EdTotalItem->setReadOnly(true);
     EdTotalItem->setFocusPolicy(Qt::NoFocus);
-    numeros_ = {{EdQuantidade, QStringLiteral("Quantidade")},
-                {EdPrecoUniBru, QStringLiteral("PrecoUniBru")},
-                {EdValDesc, QStringLiteral("ValDesc")},
-                {EdPerDesc, QStringLiteral("PerDesc")},
-                {EdTotalItem, QStringLiteral("TotalItem")}};
+    for (auto [e, campo] : {std::pair{EdQuantidade, "Quantidade"}, std::pair{EdPrecoUniBru, "PrecoUniBru"},
+                            std::pair{EdValDesc, "ValDesc"}, std::pair{EdPerDesc, "PerDesc"},
+                            std::pair{EdTotalItem, "TotalItem"}})
+        numeros_.liga(e, QLatin1String(campo), 2);
     for (QLineEdit* e : {EdQuantidade, EdPrecoUniBru, EdValDesc, EdPerDesc})
         ui::checkOnLeave(e, [this] {
             foundation::RegisterForm::runGuarded([this] { CalculaPrecoLiq(); });
@@ -192,31 +191,14 @@ void FirmItemsPage::abreCadastro(QWidget* foco)
 
 void FirmItemsPage::carrega()
 {
-    carregados_.clear();
     EdDescrProd->setText(itens_.value(QStringLiteral("Descr_Prod")).toString());
     EdDescrProd2->setText(itens_.value(QStringLiteral("Descr_Prod2")).toString());
-    for (auto it = numeros_.begin(); it != numeros_.end(); ++it) {
-        it.key()->setText(foundation::textoNumero(itens_.value(it.value()), 2));
-        carregados_.insert(it.key(), it.key()->text());
-    }
+    numeros_.carrega(itens_);
 }
 
 bool FirmItemsPage::grava()
 {
-    if (!emEdicao(itens_)) return false;
-    for (auto it = numeros_.begin(); it != numeros_.end(); ++it) {
-        QLineEdit* e = it.key();
-        if (e->isReadOnly() || e->text() == carregados_.value(e)) continue;
-        const QString texto = e->text().trimmed();
-        const std::optional<Currency> v = texto.isEmpty() ? Currency() : Currency::tryParse(texto);
-        if (!v) {
-            ui::error(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
-            e->setFocus();
-            return false;
-        }
-        itens_.setValue(it.value(), v->toDouble());
-        carregados_.insert(e, e->text());
-    }
+    if (!emEdicao(itens_) || !numeros_.grava(itens_)) return false;
     itens_.setValue(QStringLiteral("Descr_Prod"), EdDescrProd->text());
     itens_.setValue(QStringLiteral("Descr_Prod2"), EdDescrProd2->text());
     return true;
@@ -256,15 +238,9 @@ void FirmItemsPage::ExcluirClick()
 {
     if (!editavel_ || itemAberto() || !itens_.active() || itens_.isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Confirma exclusão do registro ?"))) return;
-    {
-        // The item, its reservation, its labour entries and the stored totals go together.
-        DocumentItems documento = itens();
-        db::WriteTransaction transacao(itens_.database());
-        documento.exclui(itens_);
-        documento.gravaTotais();
-        transacao.commit();
-    }
-    CalculaTotais();
+    // The item, its reservation, its labour entries and the stored totals go together.
+    itens().excluiETotaliza(itens_);
+    if (emEdicao(cabecalho_)) assumeTotaisGravados(cabecalho_);
     DBGridItens->setFocus();
 }
 
@@ -277,6 +253,8 @@ void FirmItemsPage::GravarClick()
         return;
     }
     quotes::CalculaPrecoLiq(itens_);
+    numeros_.mostra(itens_, {QStringLiteral("TotalItem")});
+    if (!confereItemNaTela(itens_, [this](const QString& campo) { return numeros_.caixa(campo); })) return;
     const QVariantMap item = valores(itens_);
     const QVariantMap cabecalho = valores(cabecalho_);
     try {
@@ -339,8 +317,7 @@ void FirmItemsPage::CalculaPrecoLiq()
 {
     if (!itemAberto() || !grava()) return;
     quotes::CalculaPrecoLiq(itens_);
-    EdTotalItem->setText(foundation::textoNumero(itens_.value(QStringLiteral("TotalItem")), 2));
-    carregados_.insert(EdTotalItem, EdTotalItem->text());
+    numeros_.mostra(itens_, {QStringLiteral("TotalItem")});
 }
 
 void FirmItemsPage::CalculaTotais()

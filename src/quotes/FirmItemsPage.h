@@ -7,9 +7,9 @@
 // types ("Con", "Ins") reserve nothing.
 #include "foundation/FieldBindings.h"
 #include "quotes/DocumentItems.h"
+#include "quotes/ItemNumberFields.h"
 #include "quotes/ProductSources.h"
 
-#include <QHash>
 #include <QObject>
 #include <optional>
 
@@ -78,8 +78,7 @@ private:
 
     db::Table& cabecalho_;
     db::Table& itens_;
-    QHash<QLineEdit*, QString> numeros_;     // box -> field
-    QHash<QLineEdit*, QString> carregados_;  // text as loaded, to write only what the user changed
+    ItemNumberFields numeros_;               // written only where the user changed them
     std::optional<ItemGuardado> guardado_;   // the stored item being altered
     ProductSources fontes_{};                // the picker's parts and services, made at first use
     bool editavel_ = true;

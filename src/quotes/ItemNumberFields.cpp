@@ -4,6 +4,7 @@
 #include "foundation/FormControls.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ItemPricing.h"
 
 #include <QLineEdit>
 
@@ -57,8 +58,33 @@ bool ItemNumberFields::grava(db::Dataset& item)
             c.edit->setFocus();
             return false;
         }
-        item.setValue(c.campo, v->toDouble());
+        // An emptied box leaves its field empty, as the box shows it.
+        item.setValue(c.campo, texto.isEmpty() ? QVariant() : QVariant(v->toDouble()));
         carregados_.insert(c.edit, c.edit->text());
+    }
+    return true;
+}
+
+QLineEdit* ItemNumberFields::caixa(const QString& campo) const
+{
+    for (const Campo& c : campos_)
+        if (c.campo == campo) return c.edit;
+    return nullptr;
+}
+
+bool confereItemNaTela(db::Dataset& item, const std::function<QWidget*(const QString&)>& caixa)
+{
+    const auto foca = [&caixa](const QString& campo) {
+        if (QWidget* w = caixa(campo)) w->setFocus();
+    };
+    if (const std::optional<RecusaItem> r = RecusaDoItem(item)) {
+        ui::warning(r->mensagem);
+        foca(r->campo);
+        return false;
+    }
+    if (PrecoZerado(item) && !ui::confirm(kConfirmaPrecoZero)) {
+        foca(QStringLiteral("PrecoUniBru"));
+        return false;
     }
     return true;
 }

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLineEdit;
+class QWidget;
 
 namespace plexon::db {
 class Dataset;
@@ -29,6 +31,9 @@ public:
     // is refused with an error box and the focus on its edit: false then.
     bool grava(db::Dataset& item);
 
+    // The edit of a field; null when none shows it.
+    QLineEdit* caixa(const QString& campo) const;
+
 private:
     struct Campo {
         QLineEdit* edit;
@@ -38,5 +43,10 @@ private:
     QList<Campo> campos_;
     QHash<QLineEdit*, QString> carregados_;  // text as shown
 };
+
+// The checks of an item's save (RecusaDoItem, PrecoZerado) on screen: a refusal is shown and
+// its box, given by `caixa` for a field name, takes the focus; a part or service without a price
+// is asked about, the gross price focused when the user says no. True when the save may go on.
+bool confereItemNaTela(db::Dataset& item, const std::function<QWidget*(const QString&)>& caixa);
 
 }  // namespace plexon::quotes

@@ -34,6 +34,33 @@ void CalculaPrecoLiq(db::Dataset& item)
     item.setValue(QStringLiteral("TotalItem"), p.totalItem.toDouble());
 }
 
+std::optional<RecusaItem> RecusaDoItem(db::Dataset& item)
+{
+    const auto recusa = [](const char* campo, const char* mensagem) {
+        return RecusaItem{QLatin1String(campo), QString::fromUtf8(mensagem)};
+    };
+    if (item.fieldByName(QStringLiteral("Quantidade")).isNull())
+        return recusa("Quantidade", "Informe a Quantidade do item.");
+    if (valor(item, QStringLiteral("Quantidade")) < Currency())
+        return recusa("Quantidade", "A Quantidade do item não pode ser negativa.");
+    const Currency bruto = valor(item, QStringLiteral("PrecoUniBru"));
+    if (bruto < Currency()) return recusa("PrecoUniBru", "O Preço Un.Bruto não pode ser negativo.");
+    const Currency perDesc = valor(item, QStringLiteral("PerDesc"));
+    const PrecoItem p = CalculaPrecoLiq(bruto, valor(item, QStringLiteral("ValDesc")), perDesc, Currency());
+    if (p.precoUniLiq >= Currency()) return std::nullopt;
+    // The discount that counts: the percentage whenever it is above zero.
+    if (perDesc > Currency()) return recusa("PerDesc", "O Desconto % não pode passar de 100.");
+    return recusa("ValDesc", "O Desconto R$ não pode passar do Preço Un.Bruto.");
+}
+
+bool PrecoZerado(db::Dataset& item)
+{
+    const QString tipo = item.fieldByName(QStringLiteral("TipoItem")).asString();
+    return (tipo == kTipoItemPeca || tipo == kTipoItemServico) &&
+           item.fieldByName(QStringLiteral("Cod_Reduz")).asInteger() > 0 &&
+           valor(item, QStringLiteral("PrecoUniBru")) == Currency();
+}
+
 TotaisDocumento somaItens(db::Database& banco, const DocumentKey& documento, Currency franquia)
 {
     db::Query q(banco.folder(), QStringLiteral("SELECT TIPOITEM, QUANTIDADE, PRECOUNILIQ FROM ORCAOFII"

@@ -6,6 +6,9 @@
 #include "core/Currency.h"
 #include "quotes/DocumentKey.h"
 
+#include <QString>
+#include <optional>
+
 namespace plexon::db {
 class Database;
 class Dataset;
@@ -27,6 +30,23 @@ PrecoItem CalculaPrecoLiq(core::Currency precoUniBru, core::Currency valDesc, co
 // The same on an item record in insert or edit state (`PrecoUniBru`, `ValDesc`, `PerDesc`,
 // `Quantidade` read; `PrecoUniLiq`, `TotalItem` written).
 void CalculaPrecoLiq(db::Dataset& item);
+
+// A value of an item that its save refuses, and the message, which names the box it is typed in.
+struct RecusaItem {
+    QString campo;  // "Quantidade", "PrecoUniBru", "ValDesc" or "PerDesc"
+    QString mensagem;
+};
+
+// What the editors refuse before an item (`Quantidade`, `PrecoUniBru`, `ValDesc`, `PerDesc` of an
+// item record in insert or edit state) is written: an empty or negative quantity, a negative
+// gross price, a discount that takes the net price below zero.
+std::optional<RecusaItem> RecusaDoItem(db::Dataset& item);
+
+// A part or service taken from the register (`Cod_Reduz` set) whose gross price is zero: the
+// editors ask before saving it.
+bool PrecoZerado(db::Dataset& item);
+inline const QString kConfirmaPrecoZero =
+    QStringLiteral("O Preço Un.Bruto do item está zerado. Confirma a gravação do item sem preço?");
 
 struct TotaisDocumento {
     core::Currency pecas;     // ValorPecas

@@ -14,6 +14,7 @@
 #include "quotes/CadOrcamentos.h"
 #include "quotes/EscolheProdServ.h"
 #include "quotes/ItemPricing.h"
+#include "quotes/LabourPage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -315,7 +316,7 @@ void ItemsPage::carregaGrade(bool editavel)
         const int r = DBGridGrade->rowCount();
         DBGridGrade->insertRow(r);
         DBGridGrade->setItem(r, 0, new QTableWidgetItem(l.tamanho));
-        DBGridGrade->setItem(r, 1, new QTableWidgetItem(QString::number(qint64(l.quantidade.toDouble()))));
+        DBGridGrade->setItem(r, 1, new QTableWidgetItem(foundation::textoNumero(l.quantidade.toDouble(), 0)));
     }
     if (editavel) DBGridGrade->insertRow(DBGridGrade->rowCount());
 }
@@ -346,6 +347,18 @@ std::optional<GradeItem> ItemsPage::leGrade()
         grade.append({tamanho.isEmpty() ? QStringLiteral("") : tamanho, *q});
     }
     return grade;
+}
+
+void ItemsPage::focaLinhaAPreencher()
+{
+    int linha = 0;
+    const auto vazia = [this](int r) {
+        const QTableWidgetItem* q = DBGridGrade->item(r, 1);
+        return !q || q->text().trimmed().isEmpty();
+    };
+    while (linha < DBGridGrade->rowCount() - 1 && !vazia(linha)) ++linha;
+    DBGridGrade->setFocus();
+    DBGridGrade->setCurrentCell(linha, 1);
 }
 
 void ItemsPage::mostraTotais()
@@ -428,8 +441,8 @@ void ItemsPage::ExcluirClick()
 {
     if (!tbOrcai_->active() || tbOrcai_->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Confirma exclusão do registro ?"))) return;
-    itens().exclui(*tbOrcai_);
-    CalculaTotais();
+    itens().excluiETotaliza(*tbOrcai_);
+    assumeTotais();
     DBGrid2->setFocus();
 }
 
@@ -452,6 +465,7 @@ void ItemsPage::GravarClick()
     if (!gravaPainel()) return;
     quotes::CalculaPrecoLiq(*tbOrcai_);
     mostraValores({QStringLiteral("PrecoUniLiq"), QStringLiteral("TotalItem")});
+    if (!confereItemNaTela(*tbOrcai_, [this](const QString& campo) { return numeros_.caixa(campo); })) return;
     const bool peca = tbOrcai_->value(QStringLiteral("TipoItem")).toString() == kTipoItemPeca;
     std::optional<GradeItem> grade;
     if (editor_.perfil().mostraGrade) {
@@ -460,11 +474,13 @@ void ItemsPage::GravarClick()
         if (peca && !DocumentItems::gradeFecha(
                         *grade, Currency::fromDouble(tbOrcai_->value(QStringLiteral("Quantidade")).toDouble()))) {
             ui::message(kGradeNaoFecha);
+            focaLinhaAPreencher();
             return;
         }
     }
     if (peca) avisaSaldoDoMes();
-    const ResultadoGravacao r = itens().grava(*tbOrcai_, guardado_, verificacao(), grade);
+    // The header's stored totals follow the item in its unit, whatever becomes of the header.
+    const ResultadoGravacao r = itens().gravaETotaliza(*tbOrcai_, guardado_, verificacao(), grade);
     if (!r.gravado) {
         ui::warning(mensagemSaldoInsuficiente(r.saldoCurto.value_or(Currency())));
         DBEditQuantidade->setFocus();
@@ -473,7 +489,7 @@ void ItemsPage::GravarClick()
     ModoItem.clear();
     guardado_.reset();
     if (r.saldoCurto) ui::warning(mensagemSaldoInsuficiente(*r.saldoCurto));
-    CalculaTotais();
+    assumeTotais();
     QCoreApplication::processEvents();
     abrePainel(false);
     carregaGrade(false);
@@ -506,9 +522,8 @@ void ItemsPage::EncerrarClick()
 
 void ItemsPage::TecnicoClick()
 {
-    QTabWidget* paginas = editor_.PageControl1;
-    paginas->setTabVisible(paginas->indexOf(editor_.TabServicosTecnico), true);
-    paginas->setCurrentWidget(editor_.TabServicosTecnico);
+    // The labour page alone until its "Voltar".
+    editor_.servicosTecnico->mostra();
 }
 
 void ItemsPage::PecasServicosClick()
@@ -529,7 +544,7 @@ void ItemsPage::ItensEquipamentoClick()
                            cab.value(QStringLiteral("Origem")).toString(), editor_.perfil(), verificacao());
     tbOrcai_->refresh();
     NumeroItem = itens().proximoNumero();
-    CalculaTotais();
+    assumeTotais();  // stored with the components
     abrePainel(false);
     DBGrid2->setFocus();
 }
@@ -551,6 +566,13 @@ void ItemsPage::adicionaServicoDeslocamento()
     if (incluiServicoDeslocamento(tbOrcai_->database(), documento(),
                                   Currency::fromDouble(cab.value(QStringLiteral("ValorMO")).toDouble()), deslocamentos))
         CalculaTotais();
+}
+
+void ItemsPage::assumeTotais()
+{
+    db::Table& cab = *editor_.tbOrca;
+    if (cab.state() == db::DatasetState::Edit) assumeTotaisGravados(cab);
+    mostraTotais();
 }
 
 void ItemsPage::CalculaTotais()

@@ -108,6 +108,11 @@ private:
     void carregaGrade(bool editavel);
     std::optional<GradeItem> leGrade();
     void mostraTotais();
+    // The header being edited takes the totals stored with the items; shown.
+    void assumeTotais();
+    // The size grid's first row whose quantity is still to be typed (the new row at its end
+    // when every other has one), focused on its quantity.
+    void focaLinhaAPreencher();
     bool avisaSaldoDoMes();
 
     TfoCadOrcamentos& editor_;

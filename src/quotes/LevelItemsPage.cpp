@@ -396,6 +396,7 @@ void LevelItemsPage::btGrvItClick()
     }
     quotes::CalculaPrecoLiq(*tbOrcai_);
     numeros_.mostra(*tbOrcai_, {QStringLiteral("PrecoUniLiq"), QStringLiteral("TotalItem")});
+    if (!confereItemNaTela(*tbOrcai_, [this](const QString& campo) { return numeros_.caixa(campo); })) return;
     // On a failure the engine's message shows and the row stays open in the panel.
     const GravacaoLinha r =
         gravaLinhaNivel(*tbOrcai_, *editor_.tbOrca, guardado_, ModoItem, core::contexto().NumeroClienteInstalacao);

@@ -199,6 +199,45 @@ TEST_F(DocumentConversionTest, CopyOfAQuoteIntoAnOrderReservesItsPartsAndWaitsFo
     EXPECT_DOUBLE_EQ(reservado(), 3);
 }
 
+TEST_F(DocumentConversionTest, EveryConversionCarriesTheItemsSizeGrids)
+{
+    const struct {
+        const char* origem;
+        bool gerarOS;  // "Gerar OS", else the pop-up copy
+        const char* destino;
+    } casos[] = {{"Orc", true, "Osv"}, {"Orc", false, "Osv"}, {"Osv", false, "Orc"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.origem) + (c.gerarOS ? " Gerar OS" : " copy"));
+        for (const char* tabela : {"OrcaOfic", "OrcaOfii", "GradeOS"}) {
+            const QString apaga = QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela));
+            banco().ensureTablesOf(apaga);
+            banco().exec(apaga);
+        }
+        orcamento(7, {}, c.origem);
+        item(7, 2, "Peca", 100, 2.375, c.origem);
+        for (const auto& [tamanho, quantidade] : {std::pair{"", 2.0}, std::pair{"G", 0.375}})
+            insere("GradeOS", {{"Filial", 1},
+                               {"Tipo", c.origem},
+                               {"NumOrca", 7},
+                               {"TipoItem", "Peca"},
+                               {"Item", 2},
+                               {"Tamanho", tamanho},
+                               {"Quantidade", quantidade}});
+        const DocumentKey origem{1, c.origem, 7};
+        const Conversao feita = c.gerarOS ? geraOrdemServico(banco(), origem) : copiaDocumento(banco(), origem);
+        ASSERT_EQ(feita.resultado, Resultado::Gerado);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM GradeOS WHERE Tipo = ? AND NumOrca = ? AND TipoItem = 'Peca'"
+                        " AND Item = 2",
+                        {c.destino, feita.numero}),
+                  2);
+        EXPECT_DOUBLE_EQ(valor("SELECT SUM(Quantidade) FROM GradeOS WHERE Tipo = ? AND NumOrca = ?",
+                               {c.destino, feita.numero})
+                             .toDouble(),
+                         2.375);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM GradeOS WHERE Tipo = ?", {c.origem}), 2);  // the source keeps its own
+    }
+}
+
 TEST_F(DocumentConversionTest, TwoProgramsConvertingOneQuoteMakeOneServiceOrder)
 {
     orcamento(7);

@@ -95,7 +95,7 @@ TEST_F(DocumentItemsTest, ItemNumbersRunAcrossPartsAndServicesAndTheHighestIsGiv
     EXPECT_EQ(DocumentItems(banco(), {1, "Orc", 2}).proximoNumero(), 1);
 }
 
-TEST(SizeGridTest, TheWholePartsOfTheSizesMustAddUpToTheItemsQuantity)
+TEST(SizeGridTest, TheSizesFractionsIncludedMustAddUpToTheItemsQuantity)
 {
     struct Caso {
         GradeItem grade;
@@ -105,7 +105,9 @@ TEST(SizeGridTest, TheWholePartsOfTheSizesMustAddUpToTheItemsQuantity)
     const QList<Caso> casos{
         {{{"P", Currency(2)}, {"M", Currency(3)}}, "5", true},
         {{{"P", dec("2.9")}, {"M", dec("2.9")}}, "5", false},
-        {{{"P", dec("2.9")}, {"M", dec("2.9")}}, "4", true},
+        {{{"P", dec("2.9")}, {"M", dec("2.9")}}, "4", false},
+        {{{"P", dec("2.9")}, {"M", dec("2.9")}}, "5.8", true},
+        {{{"", dec("2.375")}}, "2.375", true},
         {{}, "5", false},
         {{}, "0", true},
         {{{"G", Currency(5)}}, "5.5", false},

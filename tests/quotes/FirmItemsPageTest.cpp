@@ -3,6 +3,7 @@
 // deleted service and the editor's own types that touch no stock.
 #include "FirmFixture.h"
 #include "platform/db/Errors.h"
+#include "quotes/ItemPricing.h"
 
 #include <QTest>
 
@@ -239,6 +240,58 @@ TEST_F(FirmItemsPageTest, AHeaderSaveRefusedKeepsTheItemBeingEntered)
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(itens().ModoItem, "I");
     EXPECT_EQ(form->tbOrcai->state(), db::DatasetState::Insert);
+}
+
+TEST_F(FirmItemsPageTest, BadNumbersAreRefusedNamingTheirBoxAndAPartWithoutPriceIsAsked)
+{
+    const struct {
+        QLineEdit* quotes::FirmItemsPage::*caixa;
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {&quotes::FirmItemsPage::EdPerDesc, "150", "O Desconto % não pode passar de 100."},
+        {&quotes::FirmItemsPage::EdValDesc, "12,51", "O Desconto R$ não pode passar do Preço Un.Bruto."},
+        {&quotes::FirmItemsPage::EdQuantidade, "-2", "A Quantidade do item não pode ser negativa."},
+        {&quotes::FirmItemsPage::EdQuantidade, "", "Informe a Quantidade do item."},
+        {&quotes::FirmItemsPage::EdPrecoUniBru, "-1", "O Preço Un.Bruto não pode ser negativo."},
+    };
+    const LocaleBrasileiro brasil;
+    produto(20, 0);  // no list price: the picker brings 0
+    documento("Osv", 1);
+    altera("Osv", 1);
+    QApplication::setActiveWindow(form);
+    quotes::FirmItemsPage& p = itens();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        mensagens.clear();
+        clica(p.BtnIncItem);
+        escolheNoSeletor(p.BtnPecasServicos, 20);
+        digita(p.EdQuantidade, "2");
+        digita(p.EdPrecoUniBru, "12,50");
+        digita(p.*c.caixa, QString::fromUtf8(c.texto));
+        clica(p.BtnGravarItem);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(form->focusWidget(), p.*c.caixa);
+        EXPECT_TRUE(p.itemAberto());
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+        EXPECT_DOUBLE_EQ(reservado(20), 0);
+        clica(p.BtnCancelarItem);
+    }
+
+    // The part as picked, without a price: asked, and saved only on Yes.
+    mensagens.clear();
+    clica(p.BtnIncItem);
+    escolheNoSeletor(p.BtnPecasServicos, 20);
+    digita(p.EdQuantidade, "2");
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
+    clica(p.BtnGravarItem);
+    EXPECT_EQ(mensagens, QStringList{quotes::kConfirmaPrecoZero});
+    EXPECT_EQ(form->focusWidget(), p.EdPrecoUniBru);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    resposta = {};
+    clica(p.BtnGravarItem);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+    EXPECT_DOUBLE_EQ(reservado(20), 2);
 }
 
 }  // namespace

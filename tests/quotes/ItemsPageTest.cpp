@@ -3,10 +3,12 @@
 // the installations' stock warnings, the trip service item of the header's save, the equipment
 // components and the bulk quantities of the list.
 #include "QuoteFixture.h"
+#include "support/GridInput.h"
 #include "platform/os/Clock.h"
 #include "quotes/AlteraQuantidades.h"
 #include "quotes/BuscaComponEquip.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/ItemPricing.h"
 #include "quotes/ItemsPage.h"
 
 #include <QComboBox>
@@ -521,6 +523,237 @@ TEST_F(ItemsPageTest, BulkQuantitiesWaitWhileAnotherEditorHoldsTheDocument)
     abre("Osv", 8);  // this editor holds the document
     EXPECT_FALSE(quotes::mostraAlteraQuantidades(banco(), {1, "Osv", 1}, quotes::VerificacaoSaldo::Recusa));
     EXPECT_EQ(mensagens, QStringList{"Existe outro usuário alterando este registro"});
+}
+
+// The editor driven as a user drives it: the list's buttons, the pages' tabs, the panel's
+// buttons clicked, quantities and prices typed into the boxes and the size grid.
+class ItemsByHandTest : public ItemsPageTest {
+protected:
+    void SetUp() override
+    {
+        ItemsPageTest::SetUp();
+        insere("Filial", {{"Filial", 1}, {"BLOQSLDNEG", "N"}});
+    }
+    void cabecalho(const QString& tipo, int codigo, const QVariantMap& extra = {})
+    {
+        QVariantMap v{{"Filial", 1}, {"Tipo", tipo}, {"Codigo", codigo}, {"Cod_Clifor", 5}, {"Situacao", "A"}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) v.insert(it.key(), it.value());
+        insere("OrcaOfic", v);
+    }
+    void abreEditor()
+    {
+        if (!form) form = std::make_unique<TfoCadOrcamentos>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+    void clicaPagina(QWidget* pagina) { clicaAba(form->PageControl1, pagina); }
+    // The list's row of the document (typed into the search box), "Alterar", the page "Itens".
+    ItemsPage& altera(int codigo)
+    {
+        form->Edit1->setFocus();
+        QTest::keyClicks(form->Edit1, QString::number(codigo));
+        EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), codigo);
+        clica(form->btnAltOrca);
+        clicaPagina(form->TabItens);
+        return *form->itens;
+    }
+    // "Incluir", the part picked by its code in "Peças / Serviços", the quantity typed.
+    void incluiPeca(int codigo, const QString& quantidade)
+    {
+        ItemsPage& p = *form->itens;
+        clica(p.btnIncItem);
+        escolheNoSeletor(p.btnPecasServicos, codigo);
+        digita(p.DBEditQuantidade, quantidade);
+    }
+    // The grid's row typed: the size (when given) and the quantity.
+    void grade(int linha, const QString& tamanho, const QString& quantidade)
+    {
+        QTableWidget* g = form->itens->DBGridGrade;
+        if (!tamanho.isEmpty()) {
+            ASSERT_TRUE(typeIntoCell(g, linha, 0, tamanho));
+        }
+        ASSERT_TRUE(typeIntoCell(g, linha, 1, quantidade));
+    }
+    QList<double> totaisGuardados(const QString& tipo, int codigo)
+    {
+        QList<double> t;
+        for (const char* campo : {"ValorPecas", "ValorMO", "ValorTotal"})
+            t << valor(QStringLiteral("SELECT %1 FROM OrcaOfic WHERE Tipo = ? AND Codigo = ?").arg(campo),
+                       {tipo, codigo})
+                     .toDouble();
+        return t;
+    }
+    double somaDosItens(const QString& tipo, int codigo)
+    {
+        return valor("SELECT SUM(Quantidade * PrecoUniLiq) FROM OrcaOfii WHERE Tipo = ? AND NumOrca = ?",
+                     {tipo, codigo})
+            .toDouble();
+    }
+    const QString naoFecha = QStringLiteral("As quantidades da grade não fecham com a quantidade do item");
+};
+
+TEST_F(ItemsByHandTest, TheStoredTotalsFollowTheItemsWhateverBecomesOfTheHeader)
+{
+    // A quote whose one service adds up to its stored totals.
+    cabecalho("Orc", 1, {{"ValorMO", 120}, {"ValorTotal", 120}});
+    insere("OrcaOfii", {{"Filial", 1},
+                        {"Tipo", "Orc"},
+                        {"NumOrca", 1},
+                        {"TipoItem", "Serv"},
+                        {"Item", 1},
+                        {"Cod_Reduz", 900},
+                        {"Quantidade", 1},
+                        {"PrecoUniBru", 120},
+                        {"PrecoUniLiq", 120},
+                        {"TotalItem", 120}});
+    abreEditor();
+    ItemsPage& p = altera(1);
+    incluiPeca(100, "2");
+    grade(0, "", "2");
+    clica(p.btnGravarItem);
+    ASSERT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    // Stored with the item, before anything becomes of the header.
+    EXPECT_EQ(totaisGuardados("Orc", 1), (QList<double>{25, 120, 145}));
+    EXPECT_EQ(p.DBEditValorTotal->text(), "145,00");
+
+    clicaPagina(form->TabSheet2);
+    clica(form->btCancelar);
+    EXPECT_EQ(totaisGuardados("Orc", 1), (QList<double>{25, 120, 145}));
+    EXPECT_DOUBLE_EQ(form->qrOrc->fieldByName("ValorTotal").asFloat(), 145);  // the list shows it
+
+    // Closing the window cancels too.
+    altera(1);
+    incluiPeca(100, "1");
+    grade(0, "", "1");
+    clica(p.btnGravarItem);
+    form->close();
+    ASSERT_EQ(mensagens, QStringList{"Cancelar a alteração em andamento e fechar a janela?"});
+    EXPECT_EQ(totaisGuardados("Orc", 1), (QList<double>{37.5, 120, 157.5}));
+    EXPECT_DOUBLE_EQ(somaDosItens("Orc", 1), 157.5);
+
+    // "Gerar OS" copies totals that agree with the items they head.
+    mensagens.clear();
+    abreEditor();
+    form->Edit1->setFocus();
+    QTest::keyClicks(form->Edit1, "1");
+    clica(form->BtnGerarOS);
+    ASSERT_EQ(mensagens, QStringList{"Confirma Geração da Ordem de Serviço  ?"});
+    clica(form->btCancelarEnc);
+    EXPECT_EQ(totaisGuardados("Osv", 1), (QList<double>{37.5, 120, 157.5}));
+    EXPECT_DOUBLE_EQ(somaDosItens("Osv", 1), 157.5);
+}
+
+TEST_F(ItemsByHandTest, TheGridRefusalPointsAtTheRowToFillAndFractionsClose)
+{
+    cabecalho("Orc", 1);
+    abreEditor();
+    ItemsPage& p = altera(1);
+    // FILTRO has no sizes: its quantity goes into the grid's row without one.
+    incluiPeca(100, "2");
+    clica(p.btnGravarItem);
+    EXPECT_EQ(mensagens, QStringList{naoFecha});
+    QWidget* foco = form->focusWidget();
+    ASSERT_TRUE(foco == p.DBGridGrade || p.DBGridGrade->isAncestorOf(foco));
+    EXPECT_EQ(p.DBGridGrade->currentRow(), 0);
+    EXPECT_EQ(p.DBGridGrade->currentColumn(), 1);
+    // Typed where the focus is, the quantity closes the grid.
+    QTest::keyClicks(foco, "2");
+    QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    clica(p.btnGravarItem);
+    EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(itensGuardados(), 1);
+
+    // Oil sold by the litre: the fraction counts.
+    incluiPeca(100, "2,375");
+    grade(0, "", "2,375");
+    clica(p.btnGravarItem);
+    EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(valor("SELECT Quantidade FROM GradeOS WHERE Item = 2").toDouble(), 2.375);
+
+    // Altered, the grid shows it as stored; short of the item by a fraction, it is refused and the
+    // focus goes to the row still to fill.
+    QTest::mouseClick(p.DBGrid2->viewport(), Qt::LeftButton, {}, cellCentre(p.DBGrid2, 1, 2));
+    clica(p.btnAltItem);
+    EXPECT_EQ(p.DBGridGrade->item(0, 1)->text(), "2,375");
+    digita(p.DBEditQuantidade, "2,5");
+    clica(p.btnGravarItem);
+    EXPECT_EQ(mensagens.mid(1), QStringList{naoFecha});
+    EXPECT_EQ(p.DBGridGrade->currentRow(), 1);
+    EXPECT_DOUBLE_EQ(valor("SELECT Quantidade FROM OrcaOfii WHERE Item = 2").toDouble(), 2.375);
+    clica(p.btnCancelarItem);
+    clicaPagina(form->TabSheet2);
+    clica(form->btGravar);
+
+    // "Gerar OS" carries the grids with the items: the order's items save again as they are.
+    mensagens.clear();
+    form->Edit1->setFocus();
+    QTest::keyClicks(form->Edit1, "1");
+    clica(form->BtnGerarOS);
+    clica(form->btCancelarEnc);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM GradeOS WHERE Tipo = 'Osv' AND NumOrca = 1"), 2);
+    QTest::keyClick(form->ComboBox2, Qt::Key_Up);  // from "Todos" to the service orders
+    ASSERT_EQ(form->ComboBox2->currentText(), QStringLiteral("O. Serviço"));
+    ItemsPage& ordem = altera(1);
+    ASSERT_EQ(form->tbOrca->value("Tipo").toString(), "Osv");
+    for (int linha : {0, 1}) {
+        QTest::mouseClick(ordem.DBGrid2->viewport(), Qt::LeftButton, {}, cellCentre(ordem.DBGrid2, linha, 2));
+        clica(ordem.btnAltItem);
+        clica(ordem.btnGravarItem);
+        EXPECT_FALSE(ordem.painelAberto()) << linha;
+    }
+    EXPECT_EQ(mensagens, QStringList{"Confirma Geração da Ordem de Serviço  ?"});
+}
+
+TEST_F(ItemsByHandTest, BadNumbersAreRefusedNamingTheirBox)
+{
+    const struct {
+        QLineEdit* ItemsPage::*caixa;
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {&ItemsPage::DBEditPerDesc, "150", "O Desconto % não pode passar de 100."},
+        {&ItemsPage::DBEditValDesc, "12,51", "O Desconto R$ não pode passar do Preço Un.Bruto."},
+        {&ItemsPage::DBEditQuantidade, "-2", "A Quantidade do item não pode ser negativa."},
+        {&ItemsPage::DBEditQuantidade, "", "Informe a Quantidade do item."},
+        {&ItemsPage::DBEditPrecoUniBru, "-1", "O Preço Un.Bruto não pode ser negativo."},
+    };
+    cabecalho("Osv", 1);
+    abreEditor();
+    ItemsPage& p = altera(1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        mensagens.clear();
+        incluiPeca(100, "2");
+        grade(0, "", "2");
+        digita(p.*c.caixa, QString::fromUtf8(c.texto));
+        clica(p.btnGravarItem);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(form->focusWidget(), p.*c.caixa);
+        EXPECT_TRUE(p.painelAberto());
+        EXPECT_EQ(itensGuardados(), 0);
+        EXPECT_EQ(reservado(), 7);
+        clica(p.btnCancelarItem);
+    }
+}
+
+TEST_F(ItemsByHandTest, APickedPartWhosePriceWasClearedIsSavedOnlyWhenConfirmed)
+{
+    cabecalho("Orc", 1);
+    abreEditor();
+    ItemsPage& p = altera(1);
+    incluiPeca(100, "2");
+    grade(0, "", "2");
+    digita(p.DBEditPrecoUniBru, "");
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
+    clica(p.btnGravarItem);
+    EXPECT_EQ(mensagens, QStringList{quotes::kConfirmaPrecoZero});
+    EXPECT_EQ(form->focusWidget(), p.DBEditPrecoUniBru);
+    EXPECT_EQ(itensGuardados(), 0);
+    resposta = {};
+    clica(p.btnGravarItem);
+    EXPECT_EQ(mensagens.size(), 2);
+    EXPECT_EQ(itensGuardados(), 1);
+    EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii").toDouble(), 0);
 }
 
 }  // namespace

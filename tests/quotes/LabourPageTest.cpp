@@ -2,11 +2,13 @@
 // panel, the refusals of Gravar, Cancelar after Incluir, deletion, and the item's hours.
 #include "EditorFixture.h"
 #include "platform/os/Clock.h"
+#include "quotes/ItemsPage.h"
 #include "quotes/LabourPage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 namespace plexon::test {
 namespace {
@@ -214,6 +216,33 @@ TEST_F(LabourPageTest, ClosingTheEditorWithAnEntryOpenRemovesTheNewEntry)
     form->close();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca"), 0);
     EXPECT_FALSE(p.tbOper->active());
+}
+
+TEST_F(LabourPageTest, TecnicoLeavesOnlyTheLabourPageUntilVoltar)
+{
+    abre();
+    QApplication::setActiveWindow(form.get());
+    posicionaNaLista(9);
+    clica(form->btnAltOrca);
+    const QList<QWidget*> documento{form->TabSheet2, form->TabComplemento, form->TabItens, form->TabSheet8};
+    clicaAba(form->PageControl1, form->TabItens);
+    QTableView* itens = form->itens->DBGrid2;
+    QTest::mouseClick(itens->viewport(), Qt::LeftButton, {}, itens->visualRect(itens->model()->index(1, 3)).center());
+    ASSERT_EQ(form->tbOrcai->value("TipoItem").toString(), "Serv");
+    clica(form->itens->btnTecnico);
+
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabServicosTecnico);
+    for (QWidget* p : documento) EXPECT_FALSE(form->isPageVisible(p)) << p->objectName().toStdString();
+    // While an entry is open not even "Voltar" leads away from it.
+    LabourPage& p = *form->servicosTecnico;
+    clica(p.btIncluir);
+    EXPECT_FALSE(p.btVoltar->isEnabled());
+    clica(p.btCancelar);
+
+    clica(p.btVoltar);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
+    for (QWidget* w : {form->TabSheet2, form->TabItens, form->TabSheet8}) EXPECT_TRUE(form->isPageVisible(w));
+    EXPECT_FALSE(form->isPageVisible(form->TabServicosTecnico));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // header's, and the labour page reached from "Técnicos" with decimal hours.
 #include "LevelEditorFixture.h"
 #include "quotes/EscolheProdServ.h"
+#include "quotes/ItemPricing.h"
 #include "quotes/LabourPage.h"
 #include "quotes/LevelItemsPage.h"
 
@@ -285,6 +286,63 @@ TEST_F(LevelItemsPageTest, AQuoteHasNoLabourAndAPartRowHidesTecnicos)
     LevelItemsPage& p = itens("Osv", 2);
     linhaNova(p, p.btIncGrupo, 20, 1);
     EXPECT_TRUE(p.btTecnicos->isHidden());
+}
+
+TEST_F(LevelItemsPageTest, BadNumbersAreRefusedNamingTheirBoxAndAClearedPriceIsAsked)
+{
+    const struct {
+        QLineEdit* LevelItemsPage::*caixa;
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {&LevelItemsPage::DBEditPerDesc, "150", "O Desconto % não pode passar de 100."},
+        {&LevelItemsPage::DBEditValDesc, "100,01", "O Desconto R$ não pode passar do Preço Un.Bruto."},
+        {&LevelItemsPage::DBEditQuantidade, "-2", "A Quantidade do item não pode ser negativa."},
+        {&LevelItemsPage::DBEditQuantidade, "", "Informe a Quantidade do item."},
+        {&LevelItemsPage::DBEditPrecoUniBru, "-1", "O Preço Un.Bruto não pode ser negativo."},
+    };
+    const LocaleBrasileiro brasil;
+    LevelItemsPage& p = itens("Osv");
+    QApplication::setActiveWindow(form);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        mensagens.clear();
+        clica(p.btIncGrupo);
+        escolheNoSeletor(p.btPecasServicos, 20);
+        digita(p.DBEditQuantidade, "2");
+        digita(p.*c.caixa, QString::fromUtf8(c.texto));
+        clica(p.btGrvIt);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(form->focusWidget(), p.*c.caixa);
+        EXPECT_TRUE(p.painelAberto());
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+        EXPECT_DOUBLE_EQ(reservado(20), 0);
+        clica(p.btCanIt);
+    }
+
+    // A group heading typed without a product is asked nothing at no price.
+    mensagens.clear();
+    clica(p.btIncGrupo);
+    digita(p.DBEditDescrProd, "REFORMA DO COMPRESSOR");
+    digita(p.DBEditQuantidade, "1");
+    clica(p.btGrvIt);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+
+    // A picked part whose price was cleared is saved only when confirmed.
+    clica(p.btIncGrupo);
+    escolheNoSeletor(p.btPecasServicos, 20);
+    digita(p.DBEditQuantidade, "1");
+    digita(p.DBEditPrecoUniBru, "");
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
+    clica(p.btGrvIt);
+    EXPECT_EQ(mensagens, QStringList{quotes::kConfirmaPrecoZero});
+    EXPECT_EQ(form->focusWidget(), p.DBEditPrecoUniBru);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+    resposta = {};
+    clica(p.btGrvIt);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 2);
+    EXPECT_DOUBLE_EQ(reservado(20), 1);
 }
 
 }  // namespace

@@ -16,10 +16,14 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -45,6 +49,18 @@ inline QList<QByteArray> rodaWorkers(int programas, const QStringList& argumento
     return runWorkers(QStringLiteral(QUOTE_WORKER_PATH), programas, argumentos);
 }
 #endif
+
+// The Brazilian locale for the numbers a test types, as long as it lives.
+class LocaleBrasileiro {
+public:
+    LocaleBrasileiro() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    ~LocaleBrasileiro() { QLocale::setDefault(anterior_); }
+    LocaleBrasileiro(const LocaleBrasileiro&) = delete;
+    LocaleBrasileiro& operator=(const LocaleBrasileiro&) = delete;
+
+private:
+    QLocale anterior_;
+};
 
 class QuoteFixture : public ::testing::Test {
 protected:
@@ -105,6 +121,35 @@ protected:
     void TearDown() override { ui::setDialogHandler({}); }
 
     db::Database& banco() { return db::Database::at(QStringLiteral("Brixel")); }
+
+    // A user's hands: a click, a tab of a page control, a box's text typed over.
+    static void clica(QWidget* alvo) { QTest::mouseClick(alvo, Qt::LeftButton); }
+    static void clicaAba(QTabWidget* paginas, QWidget* pagina)
+    {
+        QTabBar* abas = paginas->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(paginas->indexOf(pagina)).center());
+        ASSERT_EQ(paginas->currentWidget(), pagina);
+    }
+    static void digita(QLineEdit* caixa, const QString& texto)
+    {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClicks(caixa, texto);
+    }
+    // The part or service `codigo` picked in the item picker opened by `botao`.
+    void escolheNoSeletor(QWidget* botao, int codigo, bool servico = false)
+    {
+        const auto anterior = modal;
+        modal = [codigo, servico](QDialog& d) {
+            QTest::keyClicks(d.findChild<QLineEdit*>(servico ? "EdCodServ" : "EdCodPec"), QString::number(codigo));
+            QTest::mouseClick(d.findChild<QPushButton*>(servico ? "BtOkServ" : "BtOkPec"), Qt::LeftButton);
+        };
+        clica(botao);
+        modal = anterior;
+        QApplication::processEvents();
+        QApplication::setActiveWindow(botao->window());  // back from the picker's window
+    }
 
     // Appends a row to a table of the company folder.
     void insere(const QString& tabela, const QVariantMap& valores)

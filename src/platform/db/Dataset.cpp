@@ -426,6 +426,20 @@ void Dataset::cancel()
     if (std::exchange(invalidateAfterEdit_, false)) invalidate();
 }
 
+void Dataset::takeStoredValues(const QStringList& names)
+{
+    if (state_ != DatasetState::Edit) return;
+    Row stored;
+    if (!fetchById(current_.id, stored)) throw DbError::recordDeleted();
+    for (const QString& name : names) {
+        const int i = fieldByName(name).index();
+        if (i >= storedCount_) continue;
+        saved_.values[i] = current_.values[i] = stored.value(i);
+        changed_[i] = false;
+    }
+    calculate();
+}
+
 void Dataset::deleteRecord()
 {
     requireBrowse("delete");

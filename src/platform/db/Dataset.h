@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QVector>
 #include <deque>
 #include <functional>
@@ -123,6 +124,11 @@ public:
     void cancel();
     void deleteRecord();
     bool modified() const { return modified_; }
+    // Fields of the record in edit that the caller's own statement has just written to its
+    // stored row (a total kept with the rows it sums): read again from the stored row and taken
+    // as stored, so that a cancel keeps them and a post neither writes them again nor takes
+    // them for another user's change.
+    void takeStoredValues(const QStringList& names);
 
     // An opaque mark of the current record; gotoBookmark returns to it (false when gone).
     qint64 bookmark() const

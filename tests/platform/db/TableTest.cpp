@@ -1252,6 +1252,36 @@ TEST_F(TableTest, EditOfARecordDeletedMeanwhileFailsClearly)
     }
 }
 
+TEST_F(TableTest, FieldsTheProgramStoredDuringAnEditAreTakenAsStored)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 1, "ANA");
+    Database& db = Database::at(dir.path());
+    t.edit();
+    t.setValue("Nome", "BIA");
+    db.exec("UPDATE Cliente SET Limite = ? WHERE Codigo = 1", {25.5});
+    t.takeStoredValues({"Limite"});
+    EXPECT_DOUBLE_EQ(t.fieldByName("Limite").asFloat(), 25.5);
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "BIA");
+    // A cancel drops what was typed and keeps what was stored.
+    t.cancel();
+    EXPECT_DOUBLE_EQ(t.fieldByName("Limite").asFloat(), 25.5);
+    EXPECT_EQ(t.fieldByName("Nome").asString(), "ANA");
+
+    // A post writes what was typed and leaves the stored field as the statement left it.
+    t.edit();
+    t.setValue("Limite", 1.0);
+    t.setValue("Nome", "CAIO");
+    db.exec("UPDATE Cliente SET Limite = ? WHERE Codigo = 1", {30.0});
+    t.takeStoredValues({"Limite"});
+    t.post();
+    Query q(dir.path(), "SELECT Nome, Limite FROM Cliente");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "CAIO");
+    EXPECT_DOUBLE_EQ(q.field(1).asFloat(), 30.0);
+}
+
 TEST_F(TableTest, MissingColumnsAreAddedAndUnknownColumnsKept)
 {
     Database& db = Database::at(dir.path());
