@@ -148,6 +148,7 @@ void fitToBox(PlacedElement& e)
         if (fits(e, e.text)) return;
     }
     e.points = qMax(designed * kMinFitScale, e.points);
+    e.wholeText = e.text;
     e.text = cutToFit(e);
 }
 

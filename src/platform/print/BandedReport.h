@@ -94,6 +94,7 @@ struct PlacedElement {
     bool wordWrap;
     bool frame;
     QImage picture;
+    QString wholeText{};  // the text as given, when it was cut to fit its box
 };
 
 // Where the detail rows come from: first() and next() move and say whether a row is there.
