@@ -499,10 +499,13 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
         };
         const int colunaDescricao = os ? 11 : 1;
         auto linha = [&] {
-            p.desce();
-            const int l = Impressao::linha();
             const QStringList descricao =
                 linhasMemo(textoImpressao(q, QStringLiteral("Descr_Prod")), os ? 30 : c.quantidade - 2);
+            // A row and the rest of its description stay on one page.
+            if (descricao.size() > 1 && Impressao::linha() + descricao.size() > impressao().LinhasPorPagina - p.margem)
+                p.cabecalho();
+            p.desce();
+            const int l = Impressao::linha();
             if (os) {
                 Impressao::escreve(l, 1, textoImpressao(q, QStringLiteral("Item")));
                 Impressao::escreve(l, 4, zeros(q, QStringLiteral("Cod_Reduz")));
