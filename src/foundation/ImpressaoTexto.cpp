@@ -54,6 +54,10 @@ void PaginaTexto::grava(int linha, int coluna, const QString& texto)
 {
     if (!dentro(linha, coluna) || texto.isEmpty()) return;
     const std::size_t i = indice(linha, coluna);
+    if (texto != QLatin1String(" ")) {
+        ultimaLinha_ = std::max(ultimaLinha_, linha);
+        ultimaColuna_ = std::max(ultimaColuna_, coluna);
+    }
     celulas_[i] = texto.at(0).unicode();
     if (texto.size() > 1)
         sequencias_[i] = texto;
@@ -65,6 +69,8 @@ void PaginaTexto::limpa()
 {
     std::fill(celulas_.begin(), celulas_.end(), u' ');
     sequencias_.clear();
+    ultimaLinha_ = 0;
+    ultimaColuna_ = 0;
 }
 
 EstadoImpressao& impressao()
@@ -199,11 +205,30 @@ QString pastaDoSpool(Trabalho& t)
     return pasta;
 }
 
+// True when the line holds something past the report's width.
+bool passaDaLargura(const PaginaTexto& pagina, int linha, int largura)
+{
+    if (pagina.ultimaColuna() <= largura) return false;
+    for (int coluna = largura + 1; coluna <= pagina.ultimaColuna(); ++coluna)
+        if (pagina.celula(linha, coluna) != QLatin1String(" ")) return true;
+    return false;
+}
+
+// The line's cells from column 1 to the width, its last one the cut mark when the line goes
+// on past the width.
+QStringList celulasDaLinha(const PaginaTexto& pagina, int linha, int largura)
+{
+    QStringList celulas;
+    celulas.reserve(largura);
+    for (int coluna = 1; coluna <= largura; ++coluna) celulas.append(pagina.celula(linha, coluna));
+    if (largura > 0 && passaDaLargura(pagina, linha, largura)) celulas.last() = kMarcaCorte;
+    return celulas;
+}
+
 QString linhaDaPagina(const PaginaTexto& pagina, int linha, int largura)
 {
     QString texto;
-    for (int coluna = 1; coluna <= largura; ++coluna) {
-        const QString celula = pagina.celula(linha, coluna);
+    for (const QString& celula : celulasDaLinha(pagina, linha, largura)) {
         if (celula.contains(QChar(26))) break;
         texto += celula;
     }
@@ -239,13 +264,9 @@ void descarregaGrafico(const EstadoImpressao& e, Trabalho& t, int linhas, int la
             impressora, print::GraphicPageFormat{paisagem, pontos, contexto().CodSistema});
     }
     QList<QStringList> pagina;
-    pagina.reserve(linhas);
-    for (int linha = 1; linha <= linhas; ++linha) {
-        QStringList celulas;
-        celulas.reserve(largura);
-        for (int coluna = 1; coluna <= largura; ++coluna) celulas.append(e.BufferPagina.celula(linha, coluna));
-        pagina.append(celulas);
-    }
+    const int todas = std::max(linhas, e.BufferPagina.ultimaLinha());  // no line written is lost
+    pagina.reserve(todas);
+    for (int linha = 1; linha <= todas; ++linha) pagina.append(celulasDaLinha(e.BufferPagina, linha, largura));
     t.grafico->printPage(pagina);
 }
 

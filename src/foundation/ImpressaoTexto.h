@@ -43,13 +43,21 @@ public:
     QString celula(int linha, int coluna) const;  // a blank outside the page
     void grava(int linha, int coluna, const QString& texto);
     void limpa();
+    // The last line and the last column holding something other than a blank (0 when none).
+    int ultimaLinha() const { return ultimaLinha_; }
+    int ultimaColuna() const { return ultimaColuna_; }
 
 private:
     static bool dentro(int linha, int coluna);
     static std::size_t indice(int linha, int coluna);
     std::vector<char16_t> celulas_;
     std::unordered_map<std::size_t, QString> sequencias_;  // cells of more than one character
+    int ultimaLinha_ = 0;
+    int ultimaColuna_ = 0;
 };
+
+// Marks where a line goes on past the report's width: its last column.
+inline const QString kMarcaCorte = QStringLiteral("\u2026");
 
 struct EstadoImpressao {
     PaginaTexto BufferPagina;
@@ -85,6 +93,9 @@ void IniciaImpressao();
 void LimpaPagina();
 void ImprimeTexto(int Linha, int Coluna, const QString& Texto);
 void ImprimeCabecalho(const QString& Titulo, const QString& Subtitulo);
+// Outputs the page composed: TamanhoPagina lines of LarguraRelatorio columns, a line that goes
+// on past the width with kMarcaCorte in its last column. A drawn page also takes the lines
+// written below TamanhoPagina (its font is fitted to them), so that no line is lost.
 void DescarregaPagina();
 void FinalizaImpressao();
 

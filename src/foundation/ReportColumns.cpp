@@ -77,12 +77,12 @@ void imprimeLinhas(const QString& titulo, const QAbstractItemModel& dados, const
             ImprimeCabecalho(titulo, QString());
             ++e.LinhaAtual;
             for (const ColunaImpressa& c : colunas)
-                ImprimeTexto(e.LinhaAtual, c.Posicao, c.Titulo.toUpper().left(c.Largura));
+                ImprimeTexto(e.LinhaAtual, c.Posicao, textoNaColuna(c.Titulo.toUpper(), c.Largura));
             e.LinhaAtual += 2;
         }
         for (const ColunaImpressa& c : colunas)
             ImprimeTexto(e.LinhaAtual, c.Posicao,
-                         dados.index(linha, c.indice).data(Qt::DisplayRole).toString().left(c.Largura));
+                         textoNaColuna(dados.index(linha, c.indice).data(Qt::DisplayRole).toString().trimmed(), c.Largura));
     }
     DescarregaPagina();
     FinalizaImpressao();
@@ -95,56 +95,118 @@ int standardReportWidth(QChar modo, QChar orientacao)
     return modo == u'G' && orientacao == u'P' ? 160 : 100;
 }
 
-ColunasDaPagina ColunasImpressas(const QTableView* grid, int largura)
+QList<OpcaoPagina> standardReportPages(QChar modo, QChar orientacao, QChar destino)
+{
+    if (destino == kDestinoExcel || destino == kDestinoBrowser) return {{kColunasBuffer, false}};
+    if (modo != u'G') return {{100, false}, {132, false}};
+    auto estreita = [](int largura) { return largura * 13 / 10; };
+    const int retrato = standardReportWidth(modo, u'R');
+    const int paisagem = standardReportWidth(modo, u'P');
+    if (orientacao == u'P') return {{paisagem, true}, {estreita(paisagem), true}};
+    return {{retrato, false}, {estreita(retrato), false}, {paisagem, true}, {estreita(paisagem), true}};
+}
+
+QString textoNaColuna(const QString& texto, int largura)
+{
+    if (texto.size() <= largura) return texto;
+    QString inicio = texto.left(qMax(0, largura - 1));
+    while (inicio.endsWith(QLatin1Char(' '))) inicio.chop(1);
+    return inicio + QStringLiteral("\u2026");
+}
+
+namespace {
+
+int ocupa(const QList<ColunaImpressa>& colunas)
+{
+    int total = colunas.isEmpty() ? 0 : int(colunas.size()) - 1;  // the blanks between columns
+    for (const ColunaImpressa& c : colunas) total += c.Largura;
+    return total;
+}
+
+// Narrows the widest columns to one common width so that all fit in `largura`, none below
+// its least width, what the common width leaves over going to the narrowed ones from the
+// first; gives the titles of those narrowed.
+QStringList estreita(QList<ColunaImpressa>& colunas, const QList<int>& minimas, int largura)
+{
+    const int espaco = largura - (int(colunas.size()) - 1);
+    auto estreitada = [&](int i, int teto) { return qMax(minimas[i], qMin(colunas[i].Largura, teto)); };
+    auto soma = [&](int teto) {
+        int total = 0;
+        for (int i = 0; i < colunas.size(); ++i) total += estreitada(i, teto);
+        return total;
+    };
+    int teto = 0;
+    for (const ColunaImpressa& c : colunas) teto = qMax(teto, c.Largura);
+    while (teto > 1 && soma(teto) > espaco) --teto;
+    int sobra = espaco - soma(teto);
+    QStringList estreitadas;
+    for (int i = 0; i < colunas.size(); ++i) {
+        int nova = estreitada(i, teto);
+        if (nova < colunas[i].Largura && sobra > 0) {
+            ++nova;
+            --sobra;
+        }
+        if (nova < colunas[i].Largura) estreitadas << colunas[i].Titulo;
+        colunas[i].Largura = nova;
+    }
+    return estreitadas;
+}
+
+}  // namespace
+
+ColunasDaPagina ColunasImpressas(const QTableView* grid, const QList<OpcaoPagina>& opcoes)
 {
     ColunasDaPagina pagina;
-    QList<ColunaImpressa>& colunas = pagina.colunas;
+    pagina.pagina = opcoes.value(0);
+    QList<ColunaImpressa> colunas;  // as wide as the grid shows them
+    QList<ColunaImpressa> justas;   // as wide as their titles and values need
+    QList<bool> vazias;
     const QHeaderView* h = grid->horizontalHeader();
     const QAbstractItemModel* model = grid->model();
     for (int v = 0; v < h->count(); ++v) {
         const int c = h->logicalIndex(v);
         if (h->isSectionHidden(c)) continue;
-        colunas.append({c, model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), 1,
-                        qMax(1, h->sectionSize(c) / kPixelsPorCaractere)});
+        const QString titulo = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int valores = 0;
+        for (int linha = 0; linha < model->rowCount(); ++linha)
+            valores = qMax(valores, int(model->index(linha, c).data(Qt::DisplayRole).toString().trimmed().size()));
+        const int precisa = qMax(1, qMax(valores, int(titulo.size())));
+        justas.append({c, titulo, 1, precisa});
+        colunas.append({c, titulo, 1, qMax(precisa, h->sectionSize(c) / kPixelsPorCaractere)});
+        vazias.append(valores == 0);
     }
-    auto ocupa = [&colunas] {
-        int total = colunas.isEmpty() ? 0 : int(colunas.size()) - 1;  // the blanks between columns
-        for (const ColunaImpressa& c : colunas) total += c.Largura;
-        return total;
+    auto posiciona = [&pagina](QList<ColunaImpressa> escolhidas) {
+        int posicao = 1;
+        for (ColunaImpressa& c : escolhidas) {
+            c.Posicao = posicao;
+            posicao += c.Largura + 1;
+        }
+        pagina.colunas = escolhidas;
+        return pagina;
     };
-    // The columns that fit at their least width stay, from the first; the room left over is
-    // shared in proportion to what each column gives up.
+    if (ocupa(colunas) <= pagina.pagina.largura) return posiciona(colunas);
+    // Columns without a value on any row are the first to go.
+    for (qsizetype i = justas.size() - 1; i >= 0 && justas.size() > 1; --i)
+        if (vazias[i] && ocupa(justas) > pagina.pagina.largura) {
+            pagina.foraDaPagina.prepend(justas.takeAt(i).Titulo);
+            vazias.removeAt(i);
+        }
+    for (const OpcaoPagina& opcao : opcoes) {
+        pagina.pagina = opcao;
+        if (ocupa(justas) <= opcao.largura) return posiciona(justas);
+    }
+    // On the last page the widest are narrowed; those that do not fit even so are left out.
     QList<int> minimas;
-    for (const ColunaImpressa& c : colunas) minimas << qMin(c.Largura, kLarguraMinimaColuna);
+    for (const ColunaImpressa& c : justas) minimas << qMin(c.Largura, kLarguraMinimaColuna);
+    const int largura = pagina.pagina.largura;
     auto somaMinimas = [&minimas] { return std::accumulate(minimas.begin(), minimas.end(), 0); };
-    while (colunas.size() > 1 && somaMinimas() + int(colunas.size()) - 1 > largura) {
-        pagina.foraDaPagina.prepend(colunas.takeLast().Titulo);
+    while (justas.size() > 1 && somaMinimas() + int(justas.size()) - 1 > largura) {
+        pagina.foraDaPagina.append(justas.takeLast().Titulo);
         minimas.removeLast();
     }
-    if (ocupa() > largura) {
-        const int sobra = qMax(0, largura - (int(colunas.size()) - 1) - somaMinimas());
-        int cedido = 0;
-        for (int i = 0; i < colunas.size(); ++i) cedido += colunas[i].Largura - minimas[i];
-        int restante = sobra;
-        for (int i = 0; i < colunas.size(); ++i) {
-            const int parte = cedido > 0 ? int(qint64(colunas[i].Largura - minimas[i]) * sobra / cedido) : 0;
-            restante -= parte;
-            colunas[i].Largura = qMax(1, minimas[i] + parte);
-        }
-        while (restante > 0 && ocupa() < largura) {  // what the rounding left, to the widest
-            auto larga = std::max_element(colunas.begin(), colunas.end(),
-                                          [](const auto& l, const auto& r) { return l.Largura < r.Largura; });
-            ++larga->Largura;
-            --restante;
-        }
-        if (colunas.size() == 1) colunas[0].Largura = qMin(colunas[0].Largura, qMax(1, largura));
-    }
-    int posicao = 1;
-    for (ColunaImpressa& c : colunas) {
-        c.Posicao = posicao;
-        posicao += c.Largura + 1;
-    }
-    return pagina;
+    if (justas.size() == 1) minimas[0] = qMin(minimas[0], qMax(1, largura));
+    pagina.estreitadas = estreita(justas, minimas, largura);
+    return posiciona(justas);
 }
 
 TFoColunasRelatorio::TFoColunasRelatorio(QAbstractItemModel* dados, QWidget* parent)
@@ -261,12 +323,22 @@ void ConfiguraColunasRelatorio(const QString& Titulo, QTableView* Grid, const QS
     e.ComandoCompressao = kComandoCompactado;
     e.ModoImpressao = u'T';
     if (EscolheTipoImpressao() != QDialog::Accepted) return;
-    e.LarguraRelatorio = standardReportWidth(e.ModoImpressao, e.OrientacaoImpressao);
-    const ColunasDaPagina pagina = ColunasImpressas(escolha.grade(), e.LarguraRelatorio);
+    const ColunasDaPagina pagina = ColunasImpressas(
+        escolha.grade(), standardReportPages(e.ModoImpressao, e.OrientacaoImpressao, e.DestinoImpressao));
+    e.LarguraRelatorio = pagina.pagina.largura;
+    if (pagina.pagina.paisagem) e.OrientacaoImpressao = u'P';
+    if (pagina.pagina.largura > 100 && e.ModoImpressao == u'T') e.ComandoCompressao = kComandoCompactado;
+    QStringList avisos;
     if (!pagina.foraDaPagina.isEmpty())
-        ui::warning(QStringLiteral("Não cabem na página de %1 caracteres e não serão impressas as colunas: %2.")
-                        .arg(e.LarguraRelatorio)
-                        .arg(pagina.foraDaPagina.join(QStringLiteral(", "))));
+        avisos << QStringLiteral("Não cabem na página de %1 caracteres e não serão impressas as colunas: %2.")
+                      .arg(e.LarguraRelatorio)
+                      .arg(pagina.foraDaPagina.join(QStringLiteral(", ")));
+    if (!pagina.estreitadas.isEmpty())
+        avisos << QStringLiteral("Para caber na página de %1 caracteres foram estreitadas as colunas: %2; os "
+                                 "valores cortados terminam em \"\u2026\".")
+                      .arg(e.LarguraRelatorio)
+                      .arg(pagina.estreitadas.join(QStringLiteral(", ")));
+    if (!avisos.isEmpty()) ui::warning(avisos.join(QLatin1Char('\n')));
     if (!ui::confirm(QStringLiteral("Confirma Emissao"))) return;
     const QList<ColunaImpressa>& colunas = pagina.colunas;
 

@@ -15,7 +15,7 @@ class QToolButton;
 namespace plexon::foundation {
 
 // A printed column: the model column, its title, the character column it starts at and the
-// characters it holds (its title and values are cut to them).
+// characters it holds. A value or title longer than the column is cut and ends in "…".
 struct ColunaImpressa {
     int indice = 0;
     QString Titulo;
@@ -23,20 +23,42 @@ struct ColunaImpressa {
     int Largura = 1;
 };
 
-// The grid's visible columns in display order laid out on a page `largura` characters wide:
-// each as wide as its width in pixels divided by 6, one blank between columns. Columns that
-// together pass the page are narrowed in proportion to their widths, none below
-// kLarguraMinimaColuna (or its own width when less); those that do not fit even so are left
-// out, from the last, and named in `foraDaPagina`.
+// A page the report may take, in the order it is tried: its columns and whether it is drawn
+// in landscape.
+struct OpcaoPagina {
+    int largura = 100;
+    bool paisagem = false;
+};
+
+// The grid's visible columns in display order laid out on the first page of `opcoes` that
+// holds them, one blank between columns. Each column is as wide as its width in pixels divided
+// by 6 where all fit so; else as wide as its title and its longest value need. Where they do
+// not fit, columns empty on every row go first (named in `foraDaPagina`), then the next page
+// of `opcoes` (narrower type, landscape) is tried; on the last, the widest columns are narrowed
+// to a common width, none below kLarguraMinimaColuna (or what it needs when less), and named
+// in `estreitadas`; those that do not fit even so are left out, from the last, and named in
+// `foraDaPagina`.
 struct ColunasDaPagina {
     QList<ColunaImpressa> colunas;
     QStringList foraDaPagina;
+    QStringList estreitadas;
+    OpcaoPagina pagina;
 };
 inline constexpr int kLarguraMinimaColuna = 8;
-ColunasDaPagina ColunasImpressas(const QTableView* grid, int largura);
+ColunasDaPagina ColunasImpressas(const QTableView* grid, const QList<OpcaoPagina>& opcoes);
+
+// The pages a report may take for the print set-up chosen, in the order they are tried: 100
+// columns, 160 for a job drawn in landscape; then narrower type (132 raw-text columns in
+// condensed pitch, or a drawn page with 30% more columns in a font fitted to them); then, for
+// a job drawn in portrait, landscape. A spreadsheet or web page is one page as wide as the
+// text buffer, so that every value goes out whole.
+QList<OpcaoPagina> standardReportPages(QChar modo, QChar orientacao, QChar destino);
 
 // Width of the report in characters: 160 for a job drawn in landscape, 100 for every other.
 int standardReportWidth(QChar modo, QChar orientacao);
+
+// A value in `largura` characters: whole, or cut with "…" at the end.
+QString textoNaColuna(const QString& texto, int largura);
 
 // Result of "Restaurar" in the choice window (Confirmar accepts, Cancelar rejects).
 inline constexpr int kResultadoRestaurar = 5;

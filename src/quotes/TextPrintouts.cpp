@@ -26,8 +26,9 @@ using foundation::impressao;
 using foundation::ImprimeTexto;
 
 constexpr int kLarguraTexto = 80;
+// The widest a page gets for lines and amounts longer than its 80 columns: a condensed line.
+constexpr int kLarguraMaxima = 132;
 constexpr int kColunaMemo = 14;
-constexpr int kLarguraMemo = kLarguraTexto - kColunaMemo + 1;
 const QString kTipoOsv = QStringLiteral("Osv");
 const QString kEsc = QString(QChar(27));
 
@@ -117,7 +118,10 @@ public:
     {
         foundation::EstadoImpressao& e = impressao();
         e.TamanhoPagina = e.LinhasPorPagina;
-        e.LarguraRelatorio = kLarguraTexto;
+        e.LarguraRelatorio = largura;
+        // A raw-text page wider than a line at normal pitch goes out condensed.
+        if (largura > kLarguraTexto && e.ModoImpressao == QLatin1Char('T'))
+            e.ComandoCompressao = foundation::kComandoCompactado;
         e.LinhaAtual = 0;
         e.PaginaAtual = pagina;
         foundation::IniciaImpressao();
@@ -142,10 +146,18 @@ public:
 
     static int& linha() { return impressao().LinhaAtual; }
     static void escreve(int l, int coluna, const QString& t) { ImprimeTexto(l, coluna, t); }
-    static void centra(int l, const QString& t)
+    // Centred on the page; a text longer than the page starts at its first column.
+    void centra(int l, const QString& t) const
     {
         // Half to even, as the rounding mode of the platform's rint.
-        escreve(l, int(std::lrint((kLarguraTexto - t.size()) / 2.0)), t);
+        escreve(l, qMax(1, int(std::lrint((largura - t.size()) / 2.0))), t);
+    }
+    // A row of `c` as wide as the page.
+    QString fio(QChar c = QLatin1Char('-')) const { return QString(largura, c); }
+    // The page takes `n` more lines below the current one, or the next page starts.
+    void reserva(int n)
+    {
+        if (cabecalho && linha() + n > impressao().TamanhoPagina) cabecalho();
     }
     // Moves `n` lines down; past the page's last usable line the page header is printed (a
     // layout without a page header runs on).
@@ -163,7 +175,7 @@ public:
         if (t.trimmed().isEmpty()) return;
         linha() += antes;
         escreve(linha(), 1, legenda);
-        for (const QString& l : linhasMemo(t, kLarguraMemo)) {
+        for (const QString& l : linhasMemo(t, largura - kColunaMemo + 1)) {
             escreve(linha(), kColunaMemo, l);
             desce();
         }
@@ -248,7 +260,8 @@ public:
     std::function<void()> cabecalho;
     int margem = 5;
     core::PrintedTotals totais;
-    Currency ultimoGrupo;  // the last group total printed
+    Currency ultimoGrupo;         // the last group total printed
+    int largura = kLarguraTexto;  // the page's columns
 };
 
 // Runs a printout: output errors are shown and end the job.
@@ -268,17 +281,55 @@ struct Padrao {
     bool precos = true;
 };
 
+// The lines of the service-order header that hold data of any length.
+QString enderecoFilial(db::Dataset& f)
+{
+    return textoImpressao(f, QStringLiteral("FIL_ENDERE")) + QStringLiteral(", ") + textoImpressao(f, QStringLiteral("FIL_NUMERO")) +
+           QStringLiteral(" ") + textoImpressao(f, QStringLiteral("FIL_COMPLE")) + QStringLiteral(" - ") +
+           textoImpressao(f, QStringLiteral("FIL_BAIRRO"));
+}
+QString cepFilial(db::Dataset& f)
+{
+    return core::CepFormatado(textoImpressao(f, QStringLiteral("FIL_CEP"))) + QStringLiteral(" - ") +
+           textoImpressao(f, QStringLiteral("FIL_CIDADE")) +
+           QStringLiteral(" - ") + textoImpressao(f, QStringLiteral("FIL_ESTADO")) + QStringLiteral(" - Fone: ") +
+           textoImpressao(f, QStringLiteral("FIL_FONE"));
+}
+QString enderecoCliente(db::Dataset& c)
+{
+    return QStringLiteral("Endereco: ") + textoImpressao(c, QStringLiteral("ENDERECO")) + QStringLiteral(", ") +
+           textoImpressao(c, QStringLiteral("NUMERO")) + QStringLiteral(" ") + textoImpressao(c, QStringLiteral("COMPLEMENTO"));
+}
+QString cidadeCliente(db::Dataset& c)
+{
+    return QStringLiteral("Cidade..: ") + textoImpressao(c, QStringLiteral("CIDADE")) + QStringLiteral("/") +
+           textoImpressao(c, QStringLiteral("ESTADO")) + QStringLiteral("  Fone: ") + textoImpressao(c, QStringLiteral("TELEFONE1")) +
+           QStringLiteral("  Fantasia: ") + textoImpressao(c, QStringLiteral("FANTASIA"));
+}
+QString pagamentoOS(Impressao& p)
+{
+    const QString pgto = QStringLiteral("Cond.Pgto: ") + textoImpressao(p.orca, QStringLiteral("CondPgto"));
+    if (core::contexto().NumeroClienteInstalacao != 123) return pgto;
+    return QStringLiteral("Nr.Radio: ") + textoImpressao(p.cli, QStringLiteral("NumRadio")) + QStringLiteral("   Nr.On Line: ") +
+           textoImpressao(p.cli, QStringLiteral("NumOnLine")) + QStringLiteral("   ") + pgto;
+}
+// The columns the service-order header needs: its longest line.
+int larguraCabecalhoOS(Impressao& p, bool comLinha14)
+{
+    int maior = 0;
+    for (const QString& t : {enderecoFilial(p.fil), cepFilial(p.fil), enderecoCliente(p.cli), cidadeCliente(p.cli),
+                             comLinha14 ? pagamentoOS(p) : QString()})
+        maior = qMax(maior, int(t.size()));
+    return maior;
+}
+
 void cabecalhoOS(Impressao& p, bool comLinha14)
 {
     const bool primeira = Impressao::novaPagina();
     db::Dataset& f = p.fil;
     p.centra(1, textoImpressao(f, QStringLiteral("NOME")));
-    p.centra(2, textoImpressao(f, QStringLiteral("FIL_ENDERE")) + QStringLiteral(", ") + textoImpressao(f, QStringLiteral("FIL_NUMERO")) +
-                    QStringLiteral(" ") + textoImpressao(f, QStringLiteral("FIL_COMPLE")) + QStringLiteral(" - ") +
-                    textoImpressao(f, QStringLiteral("FIL_BAIRRO")));
-    p.centra(3, core::CepFormatado(textoImpressao(f, QStringLiteral("FIL_CEP"))) + QStringLiteral(" - ") + textoImpressao(f, QStringLiteral("FIL_CIDADE")) +
-                    QStringLiteral(" - ") + textoImpressao(f, QStringLiteral("FIL_ESTADO")) + QStringLiteral(" - Fone: ") +
-                    textoImpressao(f, QStringLiteral("FIL_FONE")));
+    p.centra(2, enderecoFilial(f));
+    p.centra(3, cepFilial(f));
     const QString titulo = QStringLiteral("ORDEM DE SERVICO Nr.: ") + zeros(p.orca, QStringLiteral("Codigo"));
     p.centra(5, titulo);
     p.centra(6, QString(titulo.size(), QLatin1Char('=')));
@@ -288,29 +339,12 @@ void cabecalhoOS(Impressao& p, bool comLinha14)
         Impressao::escreve(9, 1,
                            QStringLiteral("Cliente.: ") + zeros(p.orca, QStringLiteral("Cod_Clifor")) +
                                QStringLiteral(" - ") + textoImpressao(c, QStringLiteral("NOME")));
-        Impressao::escreve(10, 1,
-                           QStringLiteral("Endereco: ") + textoImpressao(c, QStringLiteral("ENDERECO")) + QStringLiteral(", ") +
-                               textoImpressao(c, QStringLiteral("NUMERO")) + QStringLiteral(" ") +
-                               textoImpressao(c, QStringLiteral("COMPLEMENTO")));
-        Impressao::escreve(
-            11, 1,
-            (QStringLiteral("Cidade..: ") + textoImpressao(c, QStringLiteral("CIDADE")) + QStringLiteral("/") +
-             textoImpressao(c, QStringLiteral("ESTADO")) + QStringLiteral("  Fone: ") + textoImpressao(c, QStringLiteral("TELEFONE1")) +
-             QStringLiteral("  Fantasia: ") + textoImpressao(c, QStringLiteral("FANTASIA")))
-                .left(kLarguraTexto));
+        Impressao::escreve(10, 1, enderecoCliente(c));
+        Impressao::escreve(11, 1, cidadeCliente(c));
         Impressao::escreve(12, 1, QStringLiteral("Solicit.: ") + textoImpressao(p.orca, QStringLiteral("NomeCondut")));
         Impressao::escreve(12, 57, QStringLiteral("Prioridade: ") + textoImpressao(p.orca, QStringLiteral("Prioridade")));
         Impressao::escreve(13, 1, QStringLiteral("Recepcao: ") + textoImpressao(*p.d.tbEquipe, QStringLiteral("Nome")));
-        if (comLinha14) {
-            const QString pgto = QStringLiteral("Cond.Pgto: ") + textoImpressao(p.orca, QStringLiteral("CondPgto"));
-            Impressao::escreve(14, 1,
-                               (core::contexto().NumeroClienteInstalacao == 123
-                                    ? QStringLiteral("Nr.Radio: ") + textoImpressao(c, QStringLiteral("NumRadio")) +
-                                          QStringLiteral("   Nr.On Line: ") + textoImpressao(c, QStringLiteral("NumOnLine")) +
-                                          QStringLiteral("   ") + pgto
-                                    : pgto)
-                                   .left(kLarguraTexto));
-        }
+        if (comLinha14) Impressao::escreve(14, 1, pagamentoOS(p));
         Impressao::linha() = comLinha14 ? 14 : 13;
     } else {
         p.centra(9, QStringLiteral("CONTINUACAO"));
@@ -348,16 +382,91 @@ void cabecalhoOrcamento(Impressao& p)
     impressao().PaginaAtual += 1;
 }
 
-void totalDoGrupo(Impressao& p)
+// The amounts of the standard layout: quantity, unit price and value, each right-aligned in
+// a column as wide as its longest figure (at least the layout's 6, 8 and 10 characters), the
+// value's column ending at the page's last column.
+QString textoQuantidade(Currency qtd)
+{
+    return core::textWithItsDecimals(qtd, 2);
+}
+QString textoPreco(Currency preco)
+{
+    return core::textWithItsDecimals(preco, 3);
+}
+QString textoValor(Currency valor)
+{
+    return numeroTexto(valor, 10, 2);
+}
+
+struct ColunasValores {
+    int quantidade = 55, preco = 62, valor = 71;  // first columns
+    int larguraQuantidade = 6, larguraPreco = 8, larguraValor = 10;
+    int fimQuantidade() const { return quantidade + larguraQuantidade - 1; }
+    int fimPreco() const { return preco + larguraPreco - 1; }
+    int fim() const { return valor + larguraValor - 1; }
+    // Moves the columns so that the value's ends at `ultima`.
+    void terminaEm(int ultima)
+    {
+        const int desvio = ultima - fim();
+        quantidade += desvio;
+        preco += desvio;
+        valor += desvio;
+    }
+};
+
+// Walks the items once before printing to size the amount columns for every figure the
+// printout will show: the lines, the groups' totals, the discount and the grand total.
+ColunasValores medeValores(Impressao& p, bool precos)
+{
+    ColunasValores c;
+    auto valor = [&c](Currency v) { c.larguraValor = qMax(c.larguraValor, int(textoValor(v).size())); };
+    p.percorreItens(
+        [&](const QString&, bool primeiro) {
+            if (!primeiro) valor(p.totais.group().gross);
+            p.reiniciaGrupo();
+        },
+        [&](const Linha& item) {
+            c.larguraQuantidade = qMax(c.larguraQuantidade, int(textoQuantidade(item.quantidade).size()));
+            if (!precos) return;
+            c.larguraPreco = qMax(c.larguraPreco, int(textoPreco(item.preco).size()));
+            valor(item.valor);
+        });
+    valor(p.totais.group().gross);
+    valor(p.totalGeral());
+    valor(p.desconto());
+    p.totais = core::PrintedTotals();
+    p.ultimoGrupo = Currency();
+    c.preco = c.quantidade + c.larguraQuantidade + 1;
+    c.valor = c.preco + c.larguraPreco + 1;
+    return c;
+}
+
+// A caption that ends where the unit prices end, and an amount in the value column.
+void linhaDeTotal(const ColunasValores& c, const QString& legenda, Currency valor)
+{
+    const int l = Impressao::linha();
+    Impressao::escreve(l, c.fimPreco() - int(legenda.size()) + 1, legenda);
+    Impressao::escreve(l, c.valor, textoValor(valor).rightJustified(c.larguraValor));
+}
+
+void totalDoGrupo(Impressao& p, const ColunasValores& c)
 {
     if (p.temTotalGrupo()) {
+        p.reserva(2);
         Impressao::linha() += 1;
-        Impressao::escreve(Impressao::linha(), 1, QString(kLarguraTexto, QLatin1Char('-')));
+        Impressao::escreve(Impressao::linha(), 1, p.fio());
         Impressao::linha() += 1;
-        Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Total --------------------->"));
-        Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.totais.group().gross, 10, 2));
+        linhaDeTotal(c, QStringLiteral("Total --------------------->"), p.totais.group().gross);
     }
     p.reiniciaGrupo();
+}
+
+// "----- MATERIAL -----" as wide as the page.
+QString tituloDoGrupo(const Impressao& p, const QString& nome)
+{
+    const QString meio = QLatin1Char(' ') + nome + QLatin1Char(' ');
+    const int esquerda = (p.largura - int(meio.size())) / 2;
+    return QString(esquerda, QLatin1Char('-')) + meio + QString(p.largura - esquerda - int(meio.size()), QLatin1Char('-'));
 }
 
 void imprimePadrao(DocumentPrintData& dados, Padrao modo)
@@ -375,70 +484,84 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
             cabecalhoOrcamento(p);
     };
     executaImpressao([&] {
+        // The page is as wide as its amounts and the header's lines need, up to a condensed line.
+        ColunasValores c = medeValores(p, modo.precos);
+        p.largura = std::clamp(qMax(c.fim(), os ? larguraCabecalhoOS(p, !modo.maoDeObra) : 0), kLarguraTexto, kLarguraMaxima);
+        c.terminaEm(p.largura);
         p.inicia();
         p.cabecalho();
         db::Query& q = p.itens;
-        auto fimDoGrupo = [&p, modo] {
+        auto fimDoGrupo = [&p, &c, modo] {
             if (modo.precos)
-                totalDoGrupo(p);
+                totalDoGrupo(p, c);
             else
                 p.reiniciaGrupo();
         };
+        auto direita = [](const QString& t, int fim) { return std::pair{fim - int(t.size()) + 1, t}; };
         auto grupo = [&](const QString& tipo, bool primeiro) {
             if (!primeiro) fimDoGrupo();
+            p.reserva(5);  // the captions with a row under them
             int& l = Impressao::linha();
             l += 2;
-            Impressao::escreve(
-                l, 1,
-                tipo == QLatin1String("Peca")
-                    ? QStringLiteral("----------------------------------- MATERIAL -----------------------------------")
-                    : QStringLiteral(
-                          "----------------------------------- MAO-OBRA -----------------------------------"));
+            Impressao::escreve(l, 1, tituloDoGrupo(p, tipo == QLatin1String("Peca") ? QStringLiteral("MATERIAL")
+                                                                                     : QStringLiteral("MAO-OBRA")));
             l += 1;
             Impressao::escreve(l, 1, os ? QStringLiteral("SQ CODIGO DESCRICAO") : QStringLiteral("DESCRICAO"));
-            Impressao::escreve(l, 42,
-                               os && tipo == QLatin1String("Serv")
-                                   ? QStringLiteral("TECNICOS     QUANT. UNITARIO      TOTAL")
-                                   : QStringLiteral("             QUANT. UNITARIO      TOTAL"));
+            if (os && tipo == QLatin1String("Serv")) Impressao::escreve(l, 42, QStringLiteral("TECNICOS"));
+            for (const auto& [coluna, texto] : {direita(QStringLiteral("QUANT."), c.fimQuantidade()),
+                                                direita(QStringLiteral("UNITARIO"), c.fimPreco()),
+                                                direita(QStringLiteral("TOTAL"), c.fim())})
+                Impressao::escreve(l, coluna, texto);
             l += 1;
-            Impressao::escreve(l, 1, QString(kLarguraTexto, QLatin1Char('-')));
+            Impressao::escreve(l, 1, p.fio());
         };
+        const int colunaDescricao = os ? 11 : 1;
         auto linha = [&](const Linha& item) {
+            const QStringList descricao =
+                linhasMemo(textoImpressao(q, QStringLiteral("Descr_Prod")), os ? 30 : c.quantidade - 2);
+            // A row and the rest of its description stay on one page.
+            if (descricao.size() > 1 && Impressao::linha() + descricao.size() > impressao().LinhasPorPagina - p.margem)
+                p.cabecalho();
             p.desce();
             const int l = Impressao::linha();
             if (os) {
                 Impressao::escreve(l, 1, textoImpressao(q, QStringLiteral("Item")));
                 Impressao::escreve(l, 4, zeros(q, QStringLiteral("Cod_Reduz")));
-                Impressao::escreve(l, 11, textoImpressao(q, QStringLiteral("Descr_Prod")).left(30));
                 Impressao::escreve(l, 42, p.tecnicos());
-            } else {
-                Impressao::escreve(l, 1, textoImpressao(q, QStringLiteral("Descr_Prod")));
             }
-            escreveComSuasCasas(l, 55, 6, item.quantidade, 2);
+            Impressao::escreve(l, colunaDescricao, descricao.value(0));
+            Impressao::escreve(l, c.quantidade, textoQuantidade(item.quantidade).rightJustified(c.larguraQuantidade));
             if (modo.precos) {
-                escreveComSuasCasas(l, 62, 8, item.preco, 3);
-                Impressao::escreve(l, 71, numeroTexto(item.valor, 10, 2));
+                Impressao::escreve(l, c.preco, textoPreco(item.preco).rightJustified(c.larguraPreco));
+                Impressao::escreve(l, c.valor, textoValor(item.valor).rightJustified(c.larguraValor));
+            }
+            // The rest of a description longer than its column, on the lines below.
+            for (const QString& resto : descricao.mid(1)) {
+                p.desce();
+                Impressao::escreve(Impressao::linha(), colunaDescricao, resto);
             }
         };
         if (p.percorreItens(grupo, linha)) fimDoGrupo();
         if (modo.precos && p.temTotalGeral()) {
+            p.reserva(p.temDesconto() ? 4 : 3);
             Impressao::linha() += 2;
             if (p.temDesconto()) {
-                Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Desconto ------------------>"));
-                Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.desconto(), 10, 2));
+                linhaDeTotal(c, QStringLiteral("Desconto ------------------>"), p.desconto());
                 Impressao::linha() += 1;
             }
-            Impressao::escreve(Impressao::linha(), 42, QStringLiteral("Total Geral --------------->"));
-            Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.totalGeral(), 10, 2));
+            linhaDeTotal(c, QStringLiteral("Total Geral --------------->"), p.totalGeral());
             Impressao::linha() += 1;
         }
         p.memo(QStringLiteral("Observacoes: "), QStringLiteral("Observacoes"), 2);
         p.memo(QStringLiteral("Solicitacao: "), QStringLiteral("ServSolic"), 1);
         p.memo(QStringLiteral("Serv.Exec..: "), QStringLiteral("ServExec"), 1);
+        // The closing lines stay together on one page.
+        const bool garantia = !os && !modo.maoDeObra && core::contexto().NumeroClienteInstalacao == 123;
+        p.reserva(1 + (garantia ? 5 : 0) + 2 + (os ? 2 : 0) + 4);
         int& l = Impressao::linha();
         l += 1;
         Impressao::escreve(l, 1, QStringLiteral("Cond.Pagto: ") + textoImpressao(p.orca, QStringLiteral("CondPgto")));
-        if (!os && !modo.maoDeObra && core::contexto().NumeroClienteInstalacao == 123) {
+        if (garantia) {
             l += 2;
             Impressao::escreve(
                 l, 1, QStringLiteral("Valor Mensal: ") + numeroTexto(valorTexto(p.cli, QStringLiteral("VlrMinPed")), 10, 2));

@@ -1,6 +1,12 @@
 // The customer register: its life cycle, the list with its search orders, situation filter and
 // advanced search, the record pages of each state and the small page handlers.
 #include "RegisterFixture.h"
+#include "LongTexts.h"
+#include "PdfText.h"
+#include "TextPageCheck.h"
+#include "foundation/ImpressaoTexto.h"
+#include "foundation/ReportColumns.h"
+#include "support/TempDir.h"
 #include "customers/SearchOrders.h"
 #include "foundation/PesqAvancadaClifor.h"
 #include "platform/os/Clock.h"
@@ -442,6 +448,54 @@ TEST_F(CadastroCliForTest, ModalRegisterReturnsWhenClosed)
     customers::AbreCadastroCliForModal();
     EXPECT_TRUE(modalAberto);
     EXPECT_EQ(FoCadastroCliFor, nullptr);
+}
+
+// The register's list with its default columns and every text as long as its field, drawn on
+// a portrait page: columns empty on every row go first, the page goes landscape, the widest
+// columns are narrowed and named before "Confirma Emissao"; nothing passes the page and a value
+// is cut ("…") only in a column the user was told about.
+TEST_F(CadastroCliForTest, ThePrintedListFitsItsPageAndCutsOnlyTheColumnsItNamed)
+{
+    alongaCampos("Clifor", {"NOME", "FANTASIA", "CIDADE", "CID_COB", "CID_ENT", "ENDERECO", "END_COB", "END_ENT",
+                            "COMPLEMENTO", "COMPLCOB", "BAIRRO", "BAICOB", "BAIENT", "NOM_CONTAT", "E_Mail"});
+    const foundation::EstadoImpressao estadoAnterior = foundation::impressao();
+    TempDir pasta;
+    const QString pdf = pasta.file("clientes.pdf");
+    modal = [&pdf](QDialog& d) {
+        if (d.objectName() != QLatin1String("foTipoImpr")) return;  // the column choice: as designed
+        foundation::EstadoImpressao& e = foundation::impressao();
+        e.ModoImpressao = u'G';
+        e.DestinoImpressao = foundation::kDestinoImpressora;
+        e.OrientacaoImpressao = u'R';
+        e.LinhasPorPagina = 99;
+        e.ImpressoraGrafica = {QString(), pdf};
+        d.accept();
+    };
+    dialogos.answer = [](const ui::MessageRequest& r) {
+        return r.kind == ui::MsgKind::Confirmation ? ui::Yes : ui::Ok;
+    };
+    TFoCadastroCliFor& f = abre();
+    const foundation::ColunasDaPagina esperado =
+        foundation::ColunasImpressas(f.DbGrid_FoCadastroCliFor, foundation::standardReportPages(u'G', u'R', u'I'));
+    DrawnPageWatch watch;
+    watch.context = QStringLiteral("lista de clientes");
+    for (const foundation::ColunaImpressa& c : esperado.colunas)
+        if (esperado.estreitadas.contains(c.Titulo)) watch.fixed << qMakePair(c.Posicao, c.Posicao + c.Largura - 1);
+    filho<QPushButton>("BotaoImprimir")->click();
+    foundation::impressao() = estadoAnterior;
+
+    EXPECT_TRUE(esperado.pagina.paisagem);
+    EXPECT_FALSE(esperado.estreitadas.isEmpty());
+    QStringList textos;
+    for (const auto& m : dialogos.messages) textos << m.text;
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_EQ(textos.last(), "Confirma Emissao");
+    EXPECT_TRUE(textos.join('\n').contains(QStringLiteral("foram estreitadas as colunas: ") +
+                                            esperado.estreitadas.join(QStringLiteral(", "))))
+        << qPrintable(textos.join('\n'));
+    EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
+    ASSERT_FALSE(watch.pages.isEmpty());
+    EXPECT_TRUE(pdfText(pdf).contains("RS"));
 }
 
 }  // namespace

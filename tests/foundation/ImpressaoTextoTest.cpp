@@ -4,6 +4,7 @@
 #include "CupsServer.h"
 #include "PdfText.h"
 #include "PrintFixture.h"
+#include "TextPageCheck.h"
 
 #include "foundation/ConfigFiles.h"
 #include "foundation/TipoImpr.h"
@@ -444,6 +445,42 @@ TEST_F(ImpressaoTextoTest, GraphicJobFontSizeFollowsPitchAndOrientation)
         const double largura = m.captured(2).toDouble() - m.captured(1).toDouble();
         EXPECT_NEAR(largura / 16 / 0.6, c.pontos, 0.25);
     }
+}
+
+// A drawn page keeps the lines a report writes below its length (no line is lost: the font is
+// fitted to them) and marks with "…" in its last column a line that goes on past the width;
+// a text page marks the cut alike and keeps its length.
+TEST_F(ImpressaoTextoTest, NoLineWrittenIsLostAndALineCutAtTheWidthIsMarked)
+{
+    auto relatorio = [] {
+        comecaRelatorio(20, 40);
+        ImprimeCabecalho(QStringLiteral("FECHAMENTO"), QString());
+        ImprimeTexto(10, 1, QStringLiteral("LINHA QUE PASSA DA LARGURA DA PAGINA DO RELATORIO"));
+        ImprimeTexto(20, 1, QStringLiteral("ULTIMA LINHA DA PAGINA"));
+        ImprimeTexto(23, 1, QStringLiteral("Usuario"));
+        terminaRelatorio();
+    };
+    test::TempDir pasta;
+    const QString pdf = pasta.file("relatorio.pdf");
+    configura(kDestinoImpressora, kComandoNormal);
+    impressao().ModoImpressao = QLatin1Char('G');
+    impressao().ImpressoraGrafica = {QString(), pdf};
+    test::DrawnPageWatch watch;
+    relatorio();
+    ASSERT_EQ(watch.pages.size(), 1);
+    EXPECT_EQ(watch.pages[0].lines.size(), 23);
+    EXPECT_EQ(watch.pages[0].lines[9].last(), kMarcaCorte);
+    EXPECT_EQ(watch.faults, QStringList{", page 1, line 10: cut at column 40: "
+                                        "\"LINHA QUE PASSA DA LARGURA DA PAGINA DO\u2026\""});
+    const QString lido = test::pdfText(pdf);
+    EXPECT_TRUE(lido.contains("Usuario")) << qPrintable(lido);
+    EXPECT_TRUE(lido.contains(QStringLiteral("DA PAGINA DO\u2026"))) << qPrintable(lido);
+
+    configura(kDestinoVisualizar);
+    relatorio();
+    const QStringList linhas = os::fromWindows1252(le(spool())).split("\r\n");
+    EXPECT_EQ(linhas.size(), 21) << "20 lines and the end of the last";
+    EXPECT_EQ(linhas[9], QStringLiteral("LINHA QUE PASSA DA LARGURA DA PAGINA DO\u2026"));
 }
 
 class NoPrinterTest : public test::PrintFixture {

@@ -14,6 +14,9 @@
 #include "platform/ui/Dialogs.h"
 #include "support/RecordedDialogs.h"
 #include "support/TestInstall.h"
+#include "support/TempDir.h"
+#include "PdfText.h"
+#include "TextPageCheck.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -41,14 +44,14 @@ class ReportColumnsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::registerTable(db::TableDef("Itens").longInt("Cod").text("Nome", 40).text("Cidade", 30).key({"Cod"}));
+        db::registerTable(db::TableDef("Itens").longInt("Cod").text("Nome", 40).text("Cidade", 30).text("Obs", 60).key({"Cod"}));
         db::Database& banco = db::Database::at(install.companyFolder("Plexon\\Teste"));
         banco.table("Itens");
         for (int i = 1; i <= 7; ++i)
             banco.exec("INSERT INTO Itens (Cod, Nome, Cidade) VALUES (?, ?, ?)",
                        {i, QStringLiteral("Cliente número %1").arg(i), i % 2 ? "CAMPINAS" : "SÃO PAULO"});
         query = std::make_unique<db::Query>(install.companyFolder("Plexon\\Teste"),
-                                            "SELECT Cod, Nome, Cidade FROM Itens ORDER BY Cod");
+                                            "SELECT Cod, Nome, Cidade, Obs FROM Itens ORDER BY Cod");
         query->open();
         grade = std::make_unique<QTableView>();
         grade->setObjectName("DBGridItens");
@@ -69,8 +72,9 @@ protected:
                 compressaoPedida = impressao().ComandoCompressao;
                 modoPedido = impressao().ModoImpressao;
                 auto& e = impressao();
-                e.ModoImpressao = u'T';
-                e.DestinoImpressao = foundation::kDestinoImpressora;
+                e.ModoImpressao = modo;
+                e.DestinoImpressao = destino;
+                e.ImpressoraGrafica = {QString(), pdf};
                 e.OrientacaoImpressao = orientacao;
                 e.LinhasPorPagina = linhasPorPagina;
                 e.PortaImpressora = porta;
@@ -141,6 +145,9 @@ protected:
     std::function<void(TFoColunasRelatorio&)> escolha;
     bool confirma = true;
     QChar orientacao = u'R';
+    QChar modo = u'T';
+    QChar destino = foundation::kDestinoImpressora;
+    QString pdf;  // where a drawn job goes
     int linhasPorPagina = 66;
     QString porta = "relatorio.txt";
     int escolhas = 0;
@@ -300,39 +307,54 @@ TEST_F(ReportColumnsTest, ReportNameThatLeavesTheFolderIsRefused)
     EXPECT_FALSE(QFile::exists(install.programFile("RelItens.cfg")));
 }
 
-// Columns wider together than the page are narrowed in proportion, so that every column chosen
-// prints with a blank before the next; those that cannot fit even narrowed are named before
-// "Confirma Emissao".
-TEST_F(ReportColumnsTest, ColumnsWiderThanThePageAreNarrowedAndThoseThatCannotFitAreNamed)
+// Columns get the widths their values need when the grid's widths do not fit the page; where
+// even those do not fit, columns empty on every row go first, then the page goes condensed
+// (132 columns), then the widest columns are narrowed to a common width and their cut values
+// end in "…"; the columns left out and those narrowed are named before "Confirma Emissao".
+TEST_F(ReportColumnsTest, ColumnsGetTheWidthsTheirValuesNeedAndTheNarrowedAreNamed)
 {
+    const ui::GridColumn campos[] = {
+        {"Cod", 60, "Código"}, {"Nome", 120, "Nome"}, {"Cidade", 90, "Cidade"}, {"Obs", 300, "Observações"}};
     const struct {
-        QList<int> larguras;  // pixels, of Código, Nome and Cidade repeated in that order
+        QList<QPair<int, int>> colunas;  // field of `campos`, pixels
         QString titulos;
         QString linha;
         QStringList mensagens;
     } casos[] = {
-        {{60, 600, 90},
-         "CÓDIGO    NOME                                                                         CIDADE",
-         "1         Cliente número 1                                                             CAMPINAS",
+        {{{0, 60}, {1, 600}, {2, 90}},
+         "CÓDIGO NOME             CIDADE",
+         "1      Cliente número 1 CAMPINAS",
          {"Confirma Emissao"}},
-        {{60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60},
-         "CÓDIGO     NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME",
-         "1          Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente",
-         {"Não cabem na página de 100 caracteres e não serão impressas as colunas: Cidade, Código, Nome, Cidade.",
+        {{{0, 60}, {1, 120}, {3, 300}, {2, 90}, {3, 300}, {0, 60}, {3, 300}, {1, 120}, {3, 300}, {2, 90}},
+         "CÓDIGO NOME             OBSERVAÇÕES CIDADE    OBSERVAÇÕES CÓDIGO NOME             CIDADE",
+         "1      Cliente número 1             CAMPINAS              1      Cliente número 1 CAMPINAS",
+         {"Não cabem na página de 100 caracteres e não serão impressas as colunas: Observações, Observações.",
           "Confirma Emissao"}},
-        {{60, 300, 300, 60, 300, 300, 60, 300, 300, 60, 300, 300},
-         "CÓDIGO     NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME     CIDADE   CÓDIGO   NOME",
-         "1          Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente  CAMPINAS 1        Cliente",
-         {"Não cabem na página de 100 caracteres e não serão impressas as colunas: Cidade.", "Confirma Emissao"}},
+        {{{0, 60}, {1, 60}, {2, 60}, {0, 60}, {1, 60}, {2, 60}, {0, 60}, {1, 60}, {2, 60}, {0, 60}, {1, 60}, {2, 60}},
+         "CÓDIGO NOME             CIDADE    CÓDIGO NOME            CIDADE    CÓDIGO NOME            CIDADE    "
+         "CÓDIGO NOME            CIDADE",
+         "1      Cliente número 1 CAMPINAS  1      Cliente número… CAMPINAS  1      Cliente número… CAMPINAS  "
+         "1      Cliente número… CAMPINAS",
+         {"Para caber na página de 132 caracteres foram estreitadas as colunas: Nome, Nome, Nome; os valores "
+          "cortados terminam em \"…\".",
+          "Confirma Emissao"}},
+        {{{0, 60}, {1, 60}, {2, 60}, {0, 60}, {1, 60}, {2, 60}, {0, 60}, {1, 60}, {2, 60}, {0, 60}, {1, 60}, {2, 60},
+          {0, 60}, {1, 60}, {2, 60}},
+         "CÓDIGO NOME      CIDADE    CÓDIGO NOME      CIDADE    CÓDIGO NOME      CIDADE    CÓDIGO NOME      CIDADE    "
+         "CÓDIGO NOME     CIDADE",
+         "1      Cliente…  CAMPINAS  1      Cliente…  CAMPINAS  1      Cliente…  CAMPINAS  1      Cliente…  CAMPINAS  "
+         "1      Cliente… CAMPINAS",
+         {"Para caber na página de 132 caracteres foram estreitadas as colunas: Nome, Nome, Nome, Nome, Nome, Cidade; "
+          "os valores cortados terminam em \"…\".",
+          "Confirma Emissao"}},
     };
-    const ui::GridColumn campos[] = {{"Cod", 60, "Código"}, {"Nome", 120, "Nome"}, {"Cidade", 90, "Cidade"}};
     int n = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.titulos.toStdString());
         QList<ui::GridColumn> colunas;
-        for (int i = 0; i < c.larguras.size(); ++i) {
-            ui::GridColumn coluna = campos[i % 3];
-            coluna.width = c.larguras[i];
+        for (const auto& [campo, pixels] : c.colunas) {
+            ui::GridColumn coluna = campos[campo];
+            coluna.width = pixels;
             colunas << coluna;
         }
         grade = std::make_unique<QTableView>();
@@ -346,6 +368,58 @@ TEST_F(ReportColumnsTest, ColumnsWiderThanThePageAreNarrowedAndThoseThatCannotFi
         ASSERT_GE(l.size(), 7);
         EXPECT_EQ(l[4].trimmed(), c.titulos);
         EXPECT_EQ(l[6].trimmed(), c.linha);
+    }
+}
+
+// A drawn list whose columns need more than a portrait page holds, even in narrower type, goes
+// landscape: every value whole, nothing past the page, no cut.
+TEST_F(ReportColumnsTest, ADrawnListThatNeedsTheRoomGoesLandscapeWithEveryValueWhole)
+{
+    query->close();
+    db::Database::at(install.companyFolder("Plexon\\Teste"))
+        .exec("UPDATE Itens SET Nome = ?, Obs = ? WHERE Cod = 7",
+              {QStringLiteral("INDÚSTRIA E COMÉRCIO DE MÁQUINAS PESADAS"),
+               QStringLiteral("contato.comercial@industriademaquinasagricolas-parana.com.br")});
+    query->open();
+    QList<ui::GridColumn> colunas;
+    colunas << ui::GridColumn{"Nome", 120, "Nome"} << ui::GridColumn{"Obs", 120, "Observações"}
+            << ui::GridColumn{"Nome", 120, "Nome"};
+    grade = std::make_unique<QTableView>();
+    grade->setObjectName("DBGridPaisagem");
+    ui::bindTableView(grade.get(), new ui::DatasetModel(query.get(), colunas, grade.get()));
+    TempDir pasta;
+    pdf = pasta.file("lista.pdf");
+    modo = u'G';
+    DrawnPageWatch watch;
+    watch.context = "lista";
+    escolha = [](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); };
+    foundation::ConfiguraColunasRelatorio("Relação de Itens", grade.get(), "RelPaisagem");
+    EXPECT_EQ(textos(), QStringList{"Confirma Emissao"});
+    EXPECT_EQ(impressao().OrientacaoImpressao, u'P');
+    EXPECT_EQ(impressao().LarguraRelatorio, 160);
+    EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
+    ASSERT_EQ(watch.pages.size(), 1);
+    const QString lido = pdfText(pdf);
+    EXPECT_EQ(lido.count(QStringLiteral("contato.comercial@industriademaquinasagricolas-parana.com.br")), 1)
+        << qPrintable(lido);
+    EXPECT_EQ(lido.count(QStringLiteral("INDÚSTRIA E COMÉRCIO DE MÁQUINAS PESADAS")), 2);
+}
+
+// A list sent to a spreadsheet or a web page has no page to fit: its columns take their whole
+// values, whatever their number.
+TEST_F(ReportColumnsTest, AListForASpreadsheetKeepsEveryValueWhole)
+{
+    QList<ui::GridColumn> colunas;
+    for (int i = 0; i < 12; ++i) colunas << ui::GridColumn{"Nome", 60, "Nome"};
+    grade = std::make_unique<QTableView>();
+    ui::bindTableView(grade.get(), new ui::DatasetModel(query.get(), colunas, grade.get()));
+    for (QChar destino : {foundation::kDestinoExcel, foundation::kDestinoBrowser}) {
+        const foundation::ColunasDaPagina pagina =
+            foundation::ColunasImpressas(grade.get(), foundation::standardReportPages(u'T', u'R', destino));
+        EXPECT_TRUE(pagina.estreitadas.isEmpty());
+        EXPECT_TRUE(pagina.foraDaPagina.isEmpty());
+        ASSERT_EQ(pagina.colunas.size(), 12);
+        for (const auto& c : pagina.colunas) EXPECT_EQ(c.Largura, 16) << "\"Cliente número 1\"";
     }
 }
 

@@ -4,7 +4,13 @@
 #include "PrintoutFixture.h"
 
 #include "core/Arredonda.h"
+#include "LongTexts.h"
+#include "PdfText.h"
+#include "TextPageCheck.h"
 #include "quotes/TextPrintouts.h"
+#include "support/TempDir.h"
+
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -47,7 +53,9 @@ TEST_F(TextPrintoutsTest, LongListContinuesOnAPageWithoutTheCustomerBlock)
     linhasNoDialogo(24);
     ImprimeOSTexto(dados("Osv", 16));
     comparaComGolden(le(spool()), "os_continuacao.IMP");
-    EXPECT_EQ(texto().count("CONTINUACAO"), 3);
+    // The grand total and the closing lines, with no room left on their pages, start pages of
+    // their own.
+    EXPECT_EQ(texto().count("CONTINUACAO"), 4);
     EXPECT_EQ(texto().count("Cliente.: "), 1);
 }
 
@@ -194,6 +202,84 @@ TEST_F(TextPrintoutsTest, ThePrintedFiguresAddUpToTheDocumentsTotal)
         EXPECT_EQ(numero(linhaCom(layout.totalGeral).mid(70)), grupos - desconto);
         EXPECT_EQ(grupos - desconto, totalDoDocumento);
     }
+}
+
+// Installation 0's service order with the worst data a firm types (every text as long as its
+// field, with accents; memos of ten lines, one with CR LF and an address of one unbroken word;
+// 60 items at 9.999.999,99), drawn in every choice the print set-up offers with the lines it
+// proposes: every line on a page, every amount whole in its column, nothing cut.
+TEST_F(TextPrintoutsTest, ADrawnServiceOrderPutsEveryLineOnItsPageAndEveryAmountInItsColumn)
+{
+    alongaCampos("Filial", {"NOME", "FIL_ENDERE", "FIL_COMPLE", "FIL_BAIRRO", "FIL_CIDADE"});
+    alongaCampos("Clifor", {"NOME", "FANTASIA", "ENDERECO", "COMPLEMENTO", "CIDADE"});
+    alongaCampos("OrcaOfic", {"NomeCondut", "CondPgto", "Prioridade", "Observacoes", "ServSolic", "ServExec"});
+    const QString endereco = QStringLiteral("manutencao.preventiva.industrial@oficinamodelodeblumenau-santacatarina.com.br");
+    executa("UPDATE OrcaOfic SET Observacoes = ?",
+            {QStringLiteral("Cliente pede retorno.\r\nEnviar o laudo para ") + endereco + QStringLiteral("\r\n") + memoLongo()});
+    executa("DELETE FROM OrcaOfii WHERE NumOrca = 16");
+    for (int n = 1; n <= 60; ++n)
+        item("Osv", 16, n % 3 ? "Peca" : "Serv", n, 101,
+             QStringLiteral("ITEM %1 ").arg(n, 2, 10, QLatin1Char('0')) + textoLongo(52), 1, 9999999.99, 9999999.99);
+
+    const struct {
+        const char* passo;
+        const char* orientacao;
+        int linhas;  // what the set-up proposes
+    } escolhas[] = {{"rbNormal", "rbRetrato", 70}, {"rbNormal", "rbPaisagem", 50},
+                    {"rbCompacta", "rbRetrato", 99}, {"rbCompacta", "rbPaisagem", 73}};
+    for (const auto& escolha : escolhas) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(escolha.passo, escolha.orientacao).toStdString());
+        TempDir pasta;
+        const QString pdf = pasta.file("os.pdf");
+        int linhasPropostas = 0;
+        modal = [&](QDialog& d) {
+            if (d.objectName() != QLatin1String("foTipoImpr")) return;  // the system print dialog
+            d.findChild<QRadioButton*>("rbGrafico")->click();
+            d.findChild<QRadioButton*>(escolha.passo)->click();
+            d.findChild<QRadioButton*>(escolha.orientacao)->click();
+            linhasPropostas = d.findChild<QLineEdit*>("MaskEdit1")->text().toInt();
+            d.findChild<QPushButton*>("Button1")->click();
+            // The printer the system print dialog chose: a PDF file.
+            foundation::impressao().DestinoImpressao = foundation::kDestinoImpressora;
+            foundation::impressao().ImpressoraGrafica = {QString(), pdf};
+        };
+        DrawnPageWatch watch;
+        watch.context = QStringLiteral("OS 16");
+        ImprimeOSTexto(dados("Osv", 16));
+        EXPECT_EQ(linhasPropostas, escolha.linhas);
+        EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
+        ASSERT_GE(watch.pages.size(), 2);
+
+        const QString lido = pdfText(pdf);
+        for (int n = 1; n <= 60; ++n)
+            EXPECT_TRUE(lido.contains(QStringLiteral("ITEM %1 ").arg(n, 2, 10, QLatin1Char('0')))) << n;
+        EXPECT_EQ(lido.count(QStringLiteral("9.999.999,990")), 60) << "every unit price whole";
+        EXPECT_TRUE(lido.contains(QRegularExpression("Total -+> +399\\.999\\.999,60"))) << qPrintable(lido);
+        EXPECT_TRUE(lido.contains(QRegularExpression("Total -+> +199\\.999\\.999,80")));
+        EXPECT_TRUE(lido.contains(QRegularExpression("Total Geral -+> +599\\.999\\.999,40")));
+        EXPECT_TRUE(lido.contains(endereco.left(40))) << "the unbroken address is wrapped, not lost";
+        EXPECT_TRUE(lido.contains(QStringLiteral("10. MANUTENÇÃO")));
+        EXPECT_TRUE(lido.contains("Usuario"));
+    }
+}
+
+// The raw-text printout of the same worst data loses no line at a page's end either: the
+// closing lines start a page of their own when the page has no room for them, and a page wider
+// than 80 columns goes out condensed.
+TEST_F(TextPrintoutsTest, TheClosingLinesNeverRunPastThePage)
+{
+    alongaCampos("OrcaOfic", {"Observacoes"});
+    executa("DELETE FROM OrcaOfii WHERE NumOrca = 16");
+    for (int n = 1; n <= 60; ++n) item("Osv", 16, "Peca", n, 101, QStringLiteral("PECA %1").arg(n), 1, 9999999.99, 9999999.99);
+    linhasNoDialogo(66);
+    ImprimeOSTexto(dados("Osv", 16));
+    const QByteArray bytes = le(spool());
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\x0f\x1b" "2"))) << bytes.left(3).toHex().toStdString();
+    const QStringList linhas = texto().split(QStringLiteral("\r\n"));
+    for (const QString& fim : {QStringLiteral("Cond.Pagto: "), QStringLiteral("Executante:"), QStringLiteral("Usuario")})
+        EXPECT_EQ(texto().count(fim), 1) << fim.toStdString();
+    EXPECT_TRUE(texto().contains(QRegularExpression("Total -+> +599\\.999\\.999,40")));
+    EXPECT_EQ((linhas.size() - 1) % 66, 0) << "whole pages";
 }
 
 }  // namespace

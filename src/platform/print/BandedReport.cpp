@@ -153,6 +153,7 @@ void fitToBox(PlacedElement& e)
         if (fits(e, e.text)) return;
     }
     e.points = qMax(floor, e.points);
+    e.wholeText = e.text;
     e.text = cutToFit(e);
     e.cut = true;
 }

@@ -105,6 +105,7 @@ struct PlacedElement {
     bool listCaption = false;
     bool fixedBox = false;
     bool cut = false;  // its text was cut to fit its box
+    QString wholeText{};  // the text as given, when it was cut to fit its box
 };
 
 // Where the detail rows come from: first() and next() move and say whether a row is there.

@@ -30,10 +30,51 @@ QFont pageFont(qreal points)
     return font;
 }
 
-void drawLines(QPainter& painter, const QList<QStringList>& lines)
+DrawnPageObserver& drawnPageObserver()
 {
-    const QFontMetricsF metrics = painter.fontMetrics();
+    static DrawnPageObserver observer;
+    return observer;
+}
+
+int widestLine(const QList<QStringList>& lines)
+{
+    qsizetype widest = 0;
+    for (const QStringList& cells : lines) {
+        qsizetype width = 0;
+        for (const QString& cell : cells) width += qMax<qsizetype>(1, cell.size());
+        widest = qMax(widest, width);
+    }
+    return int(widest);
+}
+
+// The page's font: `points`, or as much smaller as makes its lines and columns fit the
+// device's printable area.
+QFont fittedFont(const QPaintDevice& device, qreal points, int lines, int columns)
+{
+    QFont font = pageFont(points);
+    const qreal width = device.width();
+    const qreal height = device.height();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QFontMetricsF m(font, &device);
+        const qreal needWidth = m.horizontalAdvance(QLatin1Char('M')) * columns;
+        const qreal needHeight = m.height() * lines;
+        const qreal scale = qMin(needWidth > 0 ? width / needWidth : 1.0, needHeight > 0 ? height / needHeight : 1.0);
+        if (scale >= 1) break;
+        font.setPointSizeF(font.pointSizeF() * scale * 0.995);
+    }
+    return font;
+}
+
+void drawLines(QPainter& painter, const QList<QStringList>& lines, qreal points)
+{
+    painter.setFont(fittedFont(*painter.device(), points, int(lines.size()), widestLine(lines)));
+    const QFontMetricsF metrics(painter.font(), painter.device());
     const qreal column = metrics.horizontalAdvance(QLatin1Char('M'));
+    if (const DrawnPageObserver& observe = drawnPageObserver()) {
+        const qreal toPoints = 72.0 / painter.device()->logicalDpiY();
+        observe({lines, QSizeF(painter.device()->width(), painter.device()->height()) * toPoints,
+                 painter.font().pointSizeF(), column * toPoints, metrics.height() * toPoints});
+    }
     qreal y = 0;
     for (const QStringList& cells : lines) {
         // Runs of plain cells are drawn as one text; with a fixed pitch every character
@@ -70,6 +111,11 @@ void setUpPage(QPrinter& printer, const GraphicPageFormat& format)
 
 }  // namespace
 
+DrawnPageObserver setDrawnPageObserver(DrawnPageObserver observer)
+{
+    return std::exchange(drawnPageObserver(), std::move(observer));
+}
+
 GraphicJob::GraphicJob(GraphicPrinter printer, GraphicPageFormat format)
     : printer_(std::move(printer)), format_(std::move(format))
 {
@@ -102,7 +148,6 @@ void GraphicJob::begin()
         painter_.reset();
         throw PrintError(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(name));
     }
-    painter_->setFont(pageFont(format_.pointSize));
 }
 
 void GraphicJob::end()
@@ -124,7 +169,7 @@ void GraphicJob::printPage(const QList<QStringList>& lines)
         begin();
     else if (toFile)
         qprinter_->newPage();
-    drawLines(*painter_, lines);
+    drawLines(*painter_, lines, format_.pointSize);
     if (!toFile) end();
 }
 
@@ -141,10 +186,9 @@ void GraphicJob::finish()
     document.pageLayout = pdf.pageLayout();
     document.draw = [pages = std::exchange(previewPages_, {}), points = format_.pointSize](
                         QPainter& painter, QPagedPaintDevice& device) {
-        painter.setFont(pageFont(points));
         for (qsizetype i = 0; i < pages.size(); ++i) {
             if (i > 0) device.newPage();
-            drawLines(painter, pages[i]);
+            drawLines(painter, pages[i], points);
         }
     };
     showPreview(document);

@@ -4,8 +4,10 @@
 // file") puts the pages of one job into one document, finished by finish(); a preview keeps
 // the pages and shows them all at finish(), where the user may print them or save a PDF.
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -29,6 +31,20 @@ struct GraphicPageFormat {
 
 inline const QString kGraphicFontFamily = QStringLiteral("Courier New");
 
+// A page as it was drawn: its cells, the printable area and the character cell the font was
+// fitted to, all in points.
+struct DrawnPage {
+    QList<QStringList> lines;
+    QSizeF area;
+    qreal pointSize = 0;
+    qreal columnWidth = 0;
+    qreal lineHeight = 0;
+};
+// Called with every page a job draws (checks of the drawn pages). Returns the one set before;
+// none by default.
+using DrawnPageObserver = std::function<void(const DrawnPage&)>;
+DrawnPageObserver setDrawnPageObserver(DrawnPageObserver observer);
+
 class GraphicJob {
 public:
     GraphicJob(GraphicPrinter printer, GraphicPageFormat format);
@@ -38,7 +54,9 @@ public:
 
     // One page: line by line from the top left corner, each cell's text at its column, the
     // columns as wide as an "M". Cells holding printer control characters take their width
-    // but draw nothing. Throws PrintError when the printer cannot be started.
+    // but draw nothing. The font is the format's size, or smaller where the page's lines or
+    // columns would pass the printable area at that size: every line and column is on the
+    // page. Throws PrintError when the printer cannot be started.
     void printPage(const QList<QStringList>& lines);
     // Ends the document of a PDF file, shows the preview (through the modal seam); nothing
     // for a queue.

@@ -47,7 +47,7 @@ std::vector<ExportPage> exportPages(const ReportDocument& document)
             ExportPage page;
             page.size = area;
             for (const PlacedElement& e : report->pageElements(index)) {
-                ExportText t{e.box, e.text, e.points, e.bold, e.align};
+                ExportText t{e.box, e.text, e.points, e.bold, e.align, e.wholeText};
                 switch (e.kind) {
                     case ElementKind::Rule:
                         page.rules.push_back({e.box, e.frame});

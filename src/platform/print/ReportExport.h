@@ -30,6 +30,7 @@ struct ExportText {
     qreal points = 10;
     bool bold = false;
     Qt::Alignment align = Qt::AlignLeft;
+    QString wholeText{};  // the text before it was cut to fit the page; empty when not cut
 };
 struct ExportLine {
     qreal top = 0;

@@ -86,7 +86,9 @@ void exportReportXlsx(ReportDocument& document, const QString& localPath)
             for (const ExportText& t : l.texts) {
                 const int column = columns[anchor(t)];
                 QString& cell = cells[column];
-                cell = cell.isEmpty() ? t.text : cell + QLatin1Char(' ') + t.text;
+                // A cell holds the whole value, not the text the page had room for.
+                const QString& text = t.wholeText.isEmpty() ? t.text : t.wholeText;
+                cell = cell.isEmpty() ? text : cell + QLatin1Char(' ') + text;
                 bolds[column] = bolds[column] || t.bold;
             }
             for (const auto& [column, text] : cells) {

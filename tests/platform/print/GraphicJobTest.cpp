@@ -1,6 +1,7 @@
 // Pages drawn in a fixed-pitch font, printed to a PDF file through the printer path and
 // read back with pdftotext.
 #include "PdfText.h"
+#include "TextPageCheck.h"
 
 #include "platform/print/GraphicJob.h"
 #include "platform/print/PrintError.h"
@@ -63,6 +64,69 @@ TEST(GraphicJobTest, FixedPitchKeepsColumnsAligned)
     ASSERT_GE(lines.size(), 2);
     // With a proportional font the narrow i's would pull XYZ to the left of DEF.
     EXPECT_EQ(lines[0].indexOf("DEF"), lines[1].indexOf("XYZ")) << qPrintable(lines.join('\n'));
+}
+
+// A page of more lines and columns than the format's font holds is drawn in a smaller font:
+// the first and the last line, and the last column, are on the page.
+TEST(GraphicJobTest, TheFontShrinksSoThatEveryLineAndColumnIsOnThePage)
+{
+    const struct {
+        bool landscape;
+        qreal points;
+        int lines, columns;
+        bool shrinks;
+    } cases[] = {{false, 12, 70, 80, true},
+                 {true, 12, 50, 80, true},
+                 {false, 7, 99, 132, false},
+                 {true, 8, 73, 208, true},
+                 {false, 12, 20, 40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 lines, %2 columns").arg(c.lines).arg(c.columns).toStdString());
+        test::TempDir dir;
+        const QString pdf = dir.file("pagina.pdf");
+        test::DrawnPageWatch watch;
+        print::GraphicJob job({{}, pdf}, {c.landscape, c.points, "OS"});
+        QList<QStringList> page;
+        for (int l = 1; l <= c.lines; ++l)
+            page << cells(QStringLiteral("LINHA %1").arg(l, 3, 10, QLatin1Char('0')).leftJustified(c.columns - 4, '.') +
+                              QStringLiteral("FIM%1").arg(l % 10),
+                          c.columns);
+        job.printPage(page);
+        job.finish();
+        EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
+        ASSERT_EQ(watch.pages.size(), 1);
+        if (c.shrinks)
+            EXPECT_LT(watch.pages[0].pointSize, c.points);
+        else
+            EXPECT_DOUBLE_EQ(watch.pages[0].pointSize, c.points);
+        const QString text = test::pdfText(pdf);
+        EXPECT_TRUE(text.contains("LINHA 001")) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("LINHA %1").arg(c.lines, 3, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(text.contains(QStringLiteral("FIM%1").arg(c.lines % 10)));
+    }
+}
+
+// What the layout check of drawn text pages takes for an amount and what for a broken one.
+TEST(TextPageCheckTest, FiguresReadAsOneWholeAmountOrAreBroken)
+{
+    for (const char* whole : {"9.999.999,99", "599.999.999,40", "1,00", "-3,50", "12,5", "1.234,560", "Total:",
+                              "10.", "05/03/2024", "13:30:15", "12.345.678/0001-90", "89010-000", "PAG..:0000000001",
+                              "Nr.:", "............", "R$", "2024"})
+        EXPECT_FALSE(test::isBrokenAmount(QString::fromUtf8(whole))) << whole;
+    for (const char* broken : {"9.999.9999.999.999,", "599.999.99", "149.999.999,85449.999.999,55", "1.234,5612,00",
+                               "12,0012,00", "1.2345,00"})
+        EXPECT_TRUE(test::isBrokenAmount(QString::fromUtf8(broken))) << broken;
+
+    print::DrawnPage page{{cells("ITEM 1   9.999.999,99", 30), cells("CLIENTE MUITO LONGO \u2026", 30)},
+                          QSizeF(100, 30), 7, 4.2, 8};
+    EXPECT_EQ(test::textPageFaults(page, "OS", 1),
+              QStringList{"OS, page 1, line 2: cut at column 21: \"CLIENTE MUITO LONGO \u2026\""});
+    EXPECT_TRUE(test::textPageFaults(page, "OS", 1, {{15, 25}}).isEmpty()) << "a declared fixed box";
+    page.area = QSizeF(80, 12);
+    EXPECT_EQ(test::textPageFaults(page, "OS", 1, {{1, 30}}),
+              (QStringList{"OS, page 1, line 1: past the page's right edge (88.2 of 80.0 pt)",
+                           "OS, page 1, line 2: below the page (16.0 of 12.0 pt)",
+                           "OS, page 1, line 2: past the page's right edge (88.2 of 80.0 pt)"}));
 }
 
 TEST(GraphicJobTest, AnUnknownPrinterIsAnError)

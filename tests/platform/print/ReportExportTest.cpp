@@ -97,6 +97,23 @@ TEST(ReportExportTest, TheSpreadsheetPutsValuesInOneColumnAsNumbers)
                              "Ação,\n").toStdString());
 }
 
+// A text cut to fit its box on the page ("…") goes into its cell whole.
+TEST(ReportExportTest, ASpreadsheetCellHoldsTheWholeValueThePageCut)
+{
+    const QString longo = QStringLiteral("K45 MÁQUINA WAGNER ASSUNÇÃO COM MOTOR TRIFÁSICO E PAINEL DE COMANDO DIGITAL");
+    BandedReport report{QStringLiteral("Lista")};
+    report.band(BandKind::Title, 10).label(longo, 0, 0, 30);
+    ReportDocument document{QStringLiteral("Lista")};
+    document.append(report);
+    test::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("r.pdf"));
+    exportReportPdf(document, pdf);
+    ASSERT_TRUE(test::pdfText(pdf).contains(QStringLiteral("…"))) << "the page cuts it";
+    const QString path = dir.file(QStringLiteral("r.xlsx"));
+    exportReportXlsx(document, path);
+    EXPECT_EQ(run(QStringLiteral("xlsx2csv"), {path}).trimmed(), longo);
+}
+
 TEST(ReportExportTest, TheWebPageShowsTheTextsAsWritten)
 {
     ExportedReports r;
