@@ -474,7 +474,7 @@ TEST_F(ProductCommandsTest, ExcluirWhoseLogLineIsRefusedDeletesNothing)
     insertRow("Brixel", "ALIQBASE", {{"Filial", 1}, {"Cod_Reduz", 104}, {"REGIAOFISC", "A"}});
     const db::TableDef log = foundation::tabelaLogSistema(os::Clock::today());
     db::Database::at("Brixel").ensureTable(log);
-    refuseWrites(db::Database::at("Brixel"), {"recusa", log.name, "INSERT", "disco cheio"});
+    refuseWrites(db::Database::at("Brixel"), {"recusa", log.name, "INSERT", "disco cheio", "NEW.Acao = 'X'"});
     dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
     abre();
     clica("BtnSemFiltro");

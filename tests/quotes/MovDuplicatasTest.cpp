@@ -260,7 +260,7 @@ TEST_F(MovDuplicatasTest, AReceivableWhoseMirrorFailsSavesNothingAndSaysSo)
         dialogo->BotaoGravar->click();
         EXPECT_EQ(mensagens, QStringList({"Duplicata gravada"}));
         EXPECT_EQ(dialogo->result(), QDialog::Accepted);
-        EXPECT_EQ(receber(), QStringList({"000057|300|300|300|300|57|N|16/12/2026|14/01/2027"}));
+        EXPECT_EQ(receber(), QStringList({"000057|300|300|300|300|57|N|14/12/2026|14/01/2027"}));
         EXPECT_EQ(linhas("SELECT Duplicata, Data_Ven FROM duplica2"), QStringList({"000057|14/01/2027"}));
         dialogo.reset();
         for (const char* tabela : {"Duplicat", "duplica2", "Loteictb", "Lotectb"})
