@@ -35,10 +35,12 @@ bool EditaRegistro(db::Dataset& dataSet)
         } catch (const db::DbError& e) {
             if (!e.isRecordLocked()) {
                 ui::message(e.message(), MsgKind::Error, ui::Ok);
-                return false;
+            } else if (ui::message(kRegistroBloqueado, MsgKind::Plain, ui::Ok | ui::Cancel, kTituloBloqueado) ==
+                       ui::Ok) {
+                continue;
             }
-            if (ui::message(kRegistroBloqueado, MsgKind::Plain, ui::Ok | ui::Cancel, kTituloBloqueado) != ui::Ok)
-                return false;
+            dataSet.failEnclosingUnit();  // a unit around it is not to be committed without the edit
+            return false;
         }
     }
 }

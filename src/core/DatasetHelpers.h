@@ -20,7 +20,8 @@ inline const QString kRegistroBloqueado = QStringLiteral("Existe outro usuário 
 // Puts the dataset in edit mode. While another user holds the record, asks
 // "Existe outro usuário alterando este registro" (OK retries, Cancel gives up). Any other
 // failure (the record was deleted, the table is broken) is shown with its text and gives
-// up at once. True when the dataset is in edit (or insert) mode on return.
+// up at once. True when the dataset is in edit (or insert) mode on return. Given up inside a
+// unit of work, the unit rolls back whole.
 bool EditaRegistro(db::Dataset& dataSet);
 
 // Runs `acao`; while it fails because another user holds a record, asks as EditaRegistro does
@@ -29,7 +30,8 @@ bool RepeteEnquantoBloqueado(const std::function<void()>& acao);
 
 // Posts the record (on disk and visible to every workstation when it returns). A duplicate
 // key is reported as "Registro ja existe - Key violation." with the table's name; any other
-// error with its text. On failure the record stays in insert or edit mode and false returns.
+// error with its text. On failure the record stays in insert or edit mode and false returns; a
+// unit of work around the post rolls back whole (its commit throws), as after any failed post.
 bool GravaRegistroChave(db::Dataset& tabela);
 
 // Deletes the table's row whose fields `campos` hold `valores`, wherever the table stands (the

@@ -68,9 +68,37 @@ QString sistemaOfCode(const QList<data::CodeRange>& ranges, qint64 codigo, bool 
     return QStringLiteral("1");
 }
 
+namespace {
+
+// The lowest code from `de` to `ate` whose reservation (a personal-data row of no customer) no
+// workstation holds: its holder died, or its session ended with a restart of the server.
+std::optional<qint64> lowestAbandonedReservation(db::Database& database, int filial, qint64 de, qint64 ate)
+{
+    if (de > ate) return std::nullopt;
+    db::Statement& st = database.prepare(QStringLiteral(
+        "SELECT Cod_Clifor FROM Clifor2 WHERE Filial = ? AND Cod_Clifor BETWEEN ? AND ? AND NOT EXISTS "
+        "(SELECT 1 FROM Clifor WHERE Clifor.Filial = Clifor2.Filial AND Clifor.Cod_Clifor = Clifor2.Cod_Clifor) "
+        "ORDER BY 1"));
+    st.bind(1, filial);
+    st.bind(2, de);
+    st.bind(3, ate);
+    QList<QVariantList> reservas;
+    while (st.step()) reservas << QVariantList{filial, st.value(0).toLongLong()};
+    st.reset();
+    const int livre = database.firstNotHeldElsewhere(QStringLiteral("Clifor2"), reservas);
+    if (livre < 0) return std::nullopt;
+    return reservas[livre][1].toLongLong();
+}
+
+}  // namespace
+
 std::optional<qint64> nextFreeCode(db::Database& database, int filial, const data::CodeRange& faixa)
 {
     qint64 candidato = qMax(faixa.lastUsed + 1, faixa.first);
+    // A code left reserved by a workstation that is gone comes first, so no code is lost.
+    if (const std::optional<qint64> abandonado =
+            lowestAbandonedReservation(database, filial, faixa.first, qMin(candidato, faixa.last + 1) - 1))
+        return abandonado;
     if (candidato > faixa.last) return std::nullopt;
     // The taken codes from the candidate on, in order: the first gap is the free code.
     db::Statement& st = database.prepare(QStringLiteral(

@@ -38,9 +38,10 @@ void lowerLastUsedCodes(db::Database& database, int filial, qint64 codigo);
 // (its workstation killed, crashed or cut from the server) is removed here: the code is free.
 bool codeInUse(db::Database& database, int filial, qint64 codigo);
 
-// The code a new customer of the range is offered: the first after the range's last used code
-// (from the range's first code when none is used yet) that `codeInUse` finds free; none when
-// the range holds no free code after it.
+// The code a new customer of the range is offered: the lowest code of the range below the next
+// one whose reservation was abandoned (`codeInUse` removes it when the code is taken), else the
+// first after the range's last used code (from the range's first code when none is used yet)
+// that `codeInUse` finds free; none when the range holds no free code after it.
 std::optional<qint64> nextFreeCode(db::Database& database, int filial, const data::CodeRange& faixa);
 
 // `Sistema` of a customer or supplier by its code: "0" (customer) when the customer range

@@ -51,8 +51,10 @@ void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, con
     const QString descricao = DescricaoAcaoLog(Acao);
     const QString usuario = Usuario.trimmed().isEmpty() ? QStringLiteral("Nenhum") : Usuario;
     const QDateTime agora = os::Clock::now();
+    db::Database* pasta = nullptr;
     try {
         db::Database& banco = db::Database::at(db::aliases::kBrixel);
+        pasta = &banco;
         const db::TableDef catalogo = tabelaLogSysTipos();
         const db::TableDef mes = tabelaLogSistema(agora.date());
         banco.ensureTable(catalogo);
@@ -85,6 +87,8 @@ void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, con
         transacao.commit();
     } catch (const db::DbError& e) {
         ui::message(QStringLiteral("Erro ao gravar log de sistema : \n") + e.message() + QLatin1Char('\n'));
+        // What the line records goes without it nowhere: a unit of work around it rolls back.
+        if (pasta) pasta->failUnit();
     }
 }
 

@@ -14,7 +14,8 @@ QString DescricaoAcaoLog(const QString& Acao);
 // catalogue on first use, and adds the entry's window, action description and table to the
 // catalogue when it lacks them (empty names are not catalogued). An empty `Usuario` is stored
 // as "Nenhum"; texts are cut to their field sizes. A failure is shown as
-// "Erro ao gravar log de sistema : " with the error's text, and the caller's work goes on.
+// "Erro ao gravar log de sistema : " with the error's text, and the caller's work goes on; inside
+// a unit of work, that unit then rolls back whole (its commit throws), the entry being part of it.
 void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, const QString& Usuario,
                      const QString& Tabela, const QString& Log);
 

@@ -45,9 +45,9 @@ void TFoCadProduto::BotaoIncluirClick()
         return;
     }
     db::Table& p = *TEstProma;
-    // A new product left at the top by a workstation that died offers its code again.
-    int sugerido = *proposto;
-    if (sugerido > 1 && ReservaAbandonada(p.database(), c.FilialAtual, sugerido - 1)) --sugerido;
+    // A new product left by a workstation that died offers its code again, the lowest first: no
+    // code is lost.
+    const int sugerido = MenorReservaAbandonada(p.database(), c.FilialAtual, *proposto).value_or(*proposto);
     const ui::InputAnswer resposta =
         ui::inputBox(QStringLiteral("Incluir Novo"), QStringLiteral("Codigo"), QString::number(sugerido));
     if (!resposta.accepted) return;

@@ -43,13 +43,18 @@ void ExcluiDetalhesProduto(db::Database& banco, int filial, int codigo)
                        {filial, codigo});
 }
 
-bool ReservaAbandonada(db::Database& banco, int filial, int codigo)
+std::optional<int> MenorReservaAbandonada(db::Database& banco, int filial, int abaixoDe)
 {
-    if (!semNome(banco, filial, codigo)) return false;
-    db::RecordLock bloqueio = bloqueioLivre(banco, filial, codigo);
-    const bool livre = bloqueio.held();
-    banco.releaseRecord(bloqueio);
-    return livre;
+    db::Query q(banco.folder(), QStringLiteral("SELECT Cod_Reduz FROM Estproma WHERE Filial = ? AND Cod_Reduz < ? "
+                                               "AND (NOME1 IS NULL OR TRIM(NOME1) = '') ORDER BY Cod_Reduz"));
+    q.addBindValue(filial);
+    q.addBindValue(abaixoDe);
+    q.open();
+    QList<QVariantList> semNome;
+    for (q.first(); !q.eof(); q.next()) semNome << QVariantList{filial, q.field(0).value().toInt()};
+    const int livre = banco.firstNotHeldElsewhere(QStringLiteral("Estproma"), semNome);
+    if (livre < 0) return std::nullopt;
+    return semNome[livre][1].toInt();
 }
 
 bool RetomaReservaAbandonada(db::Database& banco, int filial, int codigo)

@@ -208,11 +208,12 @@ void TFoCadFichaMateriais::AbreListaFichas()
 {
     qrFichas->close();
     qrFichas->clearSql();
+    // A sheet whose customer is gone (deleted, or never of the branch) stays listed with its
+    // customer's code and no name: nothing else reaches it.
     qrFichas->addSql(QStringLiteral("SELECT A.*, B.NOME"));
-    qrFichas->addSql(QStringLiteral("  FROM FICHAMATERIAIS A, CLIFOR B"));
+    qrFichas->addSql(QStringLiteral("  FROM FICHAMATERIAIS A LEFT JOIN CLIFOR B"));
+    qrFichas->addSql(QStringLiteral("    ON B.FILIAL = A.FILIAL AND B.COD_CLIFOR = A.COD_CLIFOR"));
     qrFichas->addSql(QStringLiteral(" WHERE A.FILIAL = :PFIL"));
-    qrFichas->addSql(QStringLiteral("   AND B.FILIAL = A.FILIAL"));
-    qrFichas->addSql(QStringLiteral("   AND B.COD_CLIFOR = A.COD_CLIFOR"));
     qrFichas->addSql(QLatin1String(kOrdensFicha[OrdemLista].ordem));
     qrFichas->bindValue(QStringLiteral("PFIL"), contexto().FilialAtual);
     qrFichas->open();

@@ -2,9 +2,12 @@
 #include "core/DatasetHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "support/RecordedDialogs.h"
+#include "support/RefusedWrites.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +137,75 @@ TEST_F(DatasetHelpersTest, GravaRegistroChaveShowsOtherErrorsAlone)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, ui::MsgKind::Error);
     EXPECT_EQ(shown[0].text, "Nome: deve ser preenchido. Preencha-o e grave de novo.");
+}
+
+// Inside a unit of work, a helper that reports a failure and returns false leaves the unit to
+// commit nothing, whatever its caller does next: a post refused by its checks or by the engine,
+// an edit given up while another user holds the record.
+TEST_F(DatasetHelpersTest, AHelperThatFailsInsideAUnitLeavesItToCommitNothing)
+{
+    test::refuseWrites(table.database(), {"recusa", "Cadastro", "INSERT", "disco cheio", "NEW.Codigo = 9"});
+    Table obrigatorio(dir.path(), "Obrigatorio");
+    obrigatorio.open();
+    Table other(dir.path(), "Cadastro");
+    other.open();
+    struct Caso {
+        const char* nome;
+        std::function<bool()> falha;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"a required field left empty",
+         [&] {
+             obrigatorio.insert();
+             obrigatorio.setValue("Codigo", 1);
+             const bool ok = GravaRegistroChave(obrigatorio);
+             obrigatorio.cancel();
+             return ok;
+         },
+         "Nome: deve ser preenchido. Preencha-o e grave de novo."},
+        {"a row the engine refuses",
+         [&] {
+             table.insert();
+             table.setValue("Filial", 1);
+             table.setValue("Codigo", 9);
+             const bool ok = GravaRegistroChave(table);
+             table.cancel();
+             return ok;
+         },
+         "disco cheio"},
+        {"an edit given up",
+         [&] {
+             other.first();
+             other.edit();
+             table.first();
+             answers << [](const ui::MessageRequest&) { return ui::Cancel; };
+             const bool ok = EditaRegistro(table);
+             other.cancel();
+             return ok;
+         },
+         "Existe outro usuário alterando este registro"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        shown.clear();
+        {
+            WriteTransaction unit(table.database());
+            table.database().exec("UPDATE Cadastro SET Nome = 'Na unidade' WHERE Codigo = 2");
+            EXPECT_FALSE(caso.falha());
+            try {
+                unit.commit();
+                ADD_FAILURE() << "the unit committed";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::RolledBack);
+            }
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, caso.mensagem);
+        EXPECT_EQ(test::readRows(dir.path(), "SELECT Codigo, Nome FROM Cadastro ORDER BY Codigo"),
+                  QStringList({"1|Nome 1", "2|Nome 2"}));
+        EXPECT_EQ(test::readRows(dir.path(), "SELECT Codigo FROM Obrigatorio"), QStringList());
+    }
 }
 
 TEST_F(DatasetHelpersTest, TrocaIndiceKeepsAnActiveIndexAndSwitchesOtherwise)

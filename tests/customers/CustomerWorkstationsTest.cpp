@@ -53,6 +53,46 @@ protected:
             EXPECT_EQ(outra.exitCode(), 0) << outra.readAllStandardError().toStdString();
         }
     }
+    // Another workstation takes the next customer code (451) with "Incluir" and stays in the
+    // insert; a third saves the next one (452) meanwhile; `termina` ends the first one's hold.
+    // Then the code ranges dialog offers 451, the lowest abandoned code, before 453: no code is
+    // burned, and the dead workstation leaves nothing behind.
+    void ofereceCodigoAbandonado(const std::function<void(QProcess&)>& termina)
+    {
+        limites();
+        const QString pasta = install.companyFolder("Plexon\\Emp1");
+        QProcess outra;
+        outra.start(QStringLiteral(CUSTOMER_WORKER_PATH), {"abandona", pasta, install.programDir()});
+        ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+        ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "451");
+        const auto gravaOutro = [&] {
+            const QList<QByteArray> saida =
+                runWorkers(QStringLiteral(CUSTOMER_WORKER_PATH), 1, {"grava", pasta, install.programDir(), "1"});
+            return saida.value(0).trimmed();
+        };
+        EXPECT_EQ(gravaOutro(), "452");  // the held reservation is not offered
+
+        termina(outra);
+        abre();
+        respondeDialogos(std::nullopt, 0);
+        inclui(QString());
+        ASSERT_EQ(estadoClifor(), db::DatasetState::Insert) << mensagens.join('|').toStdString();
+        EXPECT_EQ(data::DMClifor->TClifor->value("Cod_Clifor").toInt(), 451);
+        preencheObrigatorios("CLIENTE RETOMADO");
+        grava();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(gravaOutro(), "453");
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, NOME FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000 "
+                                     "ORDER BY Cod_Clifor"),
+                  QStringList({"451|CLIENTE RETOMADO", "452|CLIENTE 452", "453|CLIENTE 453"}));
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2 ORDER BY Cod_Clifor"),
+                  QStringList({"451", "452", "453"}));
+        EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 453);
+        if (outra.state() != QProcess::NotRunning) {
+            outra.closeWriteChannel();
+            ASSERT_TRUE(outra.waitForFinished(30000));
+        }
+    }
 };
 // On a server of the test's own, which it restarts.
 class CustomerServerRestartTest : public OwnServerFirst, public CustomerWorkstationsTest {};
@@ -137,6 +177,20 @@ TEST_F(CustomerServerRestartTest, AReservationWhoseSessionEndedWithARestartIsTak
 {
     if (!server) GTEST_SKIP() << "needs a database server";
     retomaAbandonada([this](QProcess&) { server->restart("fast"); });
+}
+
+// No code is burned by a workstation killed after "Incluir": the next "Incluir" offers it.
+TEST_F(CustomerWorkstationsTest, TheCodeOfAWorkstationKilledAfterIncluirIsOfferedAgain)
+{
+    ofereceCodigoAbandonado([](QProcess& outra) { ASSERT_TRUE(killHolder(outra, "Brixel", "Clifor2", {1, 451})); });
+}
+
+// Nor by an immediate restart of the server, which ends every session with its record locks,
+// though the workstation that held the code still runs.
+TEST_F(CustomerServerRestartTest, TheCodeHeldWhenTheServerRestartedImmediatelyIsOfferedAgain)
+{
+    if (!server) GTEST_SKIP() << "needs a database server";
+    ofereceCodigoAbandonado([this](QProcess&) { server->restart("immediate"); });
 }
 
 TEST_F(CustomerWorkstationsTest, ACustomerHeldByAnotherWorkstationIsNeitherAlteredNorDeleted)

@@ -467,6 +467,29 @@ TEST_F(ProductCommandsTest, ExcluirDeletesOnlyAnInactiveProductWithoutMovementAn
     EXPECT_FALSE(listados().contains(104));
 }
 
+// The delete's log line refused: the log's failure is told, and the product and its details stay
+// as they were, with the user told that nothing was done.
+TEST_F(ProductCommandsTest, ExcluirWhoseLogLineIsRefusedDeletesNothing)
+{
+    readRows("Brixel", "UPDATE Estproma SET SITUACAO = '0' WHERE Cod_Reduz = 104");
+    insertRow("Brixel", "ALIQBASE", {{"Filial", 1}, {"Cod_Reduz", 104}, {"REGIAOFISC", "A"}});
+    const db::TableDef log = foundation::tabelaLogSistema(os::Clock::today());
+    db::Database::at("Brixel").ensureTable(log);
+    refuseWrites(db::Database::at("Brixel"), {"recusa", log.name, "INSERT", "disco cheio", "NEW.Acao = 'X'"});
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    abre();
+    clica("BtnSemFiltro");
+    posiciona(104);
+    dialogos.inputs = {"PRODUTO DUPLICADO"};
+    clica("BotaoExcluir");
+    ASSERT_EQ(mensagens.size(), 3) << mensagens.join('|').toStdString();
+    EXPECT_EQ(mensagens[1], "Erro ao gravar log de sistema : \ndisco cheio\n");
+    EXPECT_TRUE(mensagens[2].startsWith("Nada foi gravado")) << mensagens[2].toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 104").toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ALIQBASE WHERE Cod_Reduz = 104").toInt(), 1);
+    EXPECT_TRUE(logAcoes("X").isEmpty());
+}
+
 TEST_F(ProductCommandsTest, ACancelledNewProductLeavesNoRowUnderItsCode)
 {
     TFoCadProduto& f = abre();

@@ -63,6 +63,44 @@ protected:
         EXPECT_EQ(valor("SELECT COUNT(*) FROM ComissaoProduto WHERE Cod_Reduz = 300").toInt(), 1);
         if (outra.state() != QProcess::NotRunning) solta(outra);
     }
+    // Another workstation includes product 300 and stays in the insert; a third saves product
+    // 301 meanwhile; `termina` ends the first one's hold. Then "Incluir" offers 300, the lowest
+    // abandoned code, before 302: no code is burned.
+    void ofereceCodigoAbandonado(const std::function<void(QProcess&)>& termina)
+    {
+        QProcess outra;
+        outra.start(QStringLiteral(PRODUCT_WORKER_PATH), {"abandona", pasta(), install.programDir(), "300"});
+        ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+        ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "pronto");
+        const QList<QByteArray> saida =
+            runWorkers(QStringLiteral(PRODUCT_WORKER_PATH), 1, {"inclui", pasta(), install.programDir(), "301"});
+        ASSERT_EQ(saida.value(0).trimmed(), "gravado");
+
+        TFoCadProduto& f = abre();
+        EXPECT_EQ(ofertado(), "302") << "a held new product is not offered";
+
+        termina(outra);
+        dialogos.defaults.clear();
+        inclui("300");
+        EXPECT_EQ(dialogos.defaults, QStringList{"300"});
+        ASSERT_EQ(f.ModoDocumento, "I") << mensagens.join('|').toStdString();
+        preencheObrigatorios("PRODUTO RETOMADO");
+        clica("BotaoGravar");
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Reduz FROM Estproma WHERE Cod_Reduz >= 300 ORDER BY Cod_Reduz"),
+                  QStringList({"300", "301"}));
+        EXPECT_EQ(valor("SELECT NOME1 FROM Estproma WHERE Cod_Reduz = 300").toString(), "PRODUTO RETOMADO");
+        EXPECT_EQ(ofertado(), "302");
+        if (outra.state() != QProcess::NotRunning) solta(outra);
+    }
+    // The code "Incluir" offers, its question then cancelled.
+    QString ofertado()
+    {
+        dialogos.inputs.clear();
+        dialogos.defaults.clear();
+        clica("BotaoIncluir");
+        return dialogos.defaults.value(0);
+    }
 };
 
 TEST_F(ProductWorkstationsTest, TwoWorkstationsIncludingOneCodeSaveOneWholeProduct)
@@ -97,6 +135,19 @@ TEST_F(ProductServerRestartTest, ANewProductWhoseSessionEndedWithARestartIsTaken
 {
     if (!server) GTEST_SKIP() << "needs a database server";
     retomaAbandonado([this](QProcess&) { server->restart("fast"); });
+}
+
+// No code is burned by a workstation killed after "Incluir", while another saves the next one.
+TEST_F(ProductWorkstationsTest, TheCodeOfAWorkstationKilledAfterIncluirIsOfferedAgain)
+{
+    ofereceCodigoAbandonado([](QProcess& outra) { ASSERT_TRUE(killHolder(outra, "Brixel", "Estproma", {1, 300})); });
+}
+
+// Nor by an immediate restart of the server, though the workstation that held the code still runs.
+TEST_F(ProductServerRestartTest, TheCodeHeldWhenTheServerRestartedImmediatelyIsOfferedAgain)
+{
+    if (!server) GTEST_SKIP() << "needs a database server";
+    ofereceCodigoAbandonado([this](QProcess&) { server->restart("immediate"); });
 }
 
 TEST_F(ProductWorkstationsTest, WorkstationsOpeningTheWorksheetAtOnceGiveTheMarginFactorsOneRow)

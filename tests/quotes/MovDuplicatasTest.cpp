@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <optional>
 
 namespace plexon::test {
 namespace {
@@ -213,6 +214,58 @@ TEST_F(MovDuplicatasTest, AFailingPostingKeepsTheLastReceivableOnScreen)
     EXPECT_EQ(dialogo->result(), QDialog::Accepted);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 1);
     EXPECT_EQ(lancamentos(), QStringList({"12|150|0", "0|150|1"}));
+}
+
+// A receivable whose key mirror cannot be written (its due date left empty, or the write refused)
+// saves nothing: not the receivable, not its mirror, and the balance stays; the user is told
+// that nothing was saved, never "Duplicata gravada", and saves it once it is put right.
+TEST_F(MovDuplicatasTest, AReceivableWhoseMirrorFailsSavesNothingAndSaysSo)
+{
+    struct Caso {
+        const char* nome;
+        QString vencimento;
+        std::optional<RefusedWrites> recusa;
+        QString primeira;  // the first message shown
+    };
+    const Caso casos[] = {
+        {"due date empty", "", std::nullopt, "Vencimento: deve ser preenchido. Preencha-o e grave de novo."},
+        {"mirror refused", "14/01/2027", RefusedWrites{"falha", "duplica2", "INSERT", "falha injetada"},
+         "falha injetada"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        mensagens.clear();
+        if (caso.recusa) {
+            banco().table("duplica2");
+            refuseWrites(banco(), *caso.recusa);
+        }
+        abre(300);
+        preenche("000057", "300", caso.vencimento);
+        dialogo->BotaoGravar->click();
+
+        ASSERT_EQ(mensagens.size(), 2) << mensagens.join('|').toStdString();
+        EXPECT_EQ(mensagens[0], caso.primeira);
+        EXPECT_TRUE(mensagens[1].startsWith("Nada foi gravado")) << mensagens[1].toStdString();
+        EXPECT_FALSE(mensagens.join('|').contains("gravada"));
+        EXPECT_TRUE(dialogo->isVisible());
+        EXPECT_EQ(dialogo->Edit1->text().trimmed(), core::Currency(300).toString(2));
+        EXPECT_EQ(duplicatas->state(), db::DatasetState::Insert);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM duplica2"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Loteictb"), 0);
+
+        if (caso.recusa) allowWrites(banco(), *caso.recusa);
+        mensagens.clear();
+        dialogo->DBEdit42->setText("14/01/2027");
+        dialogo->BotaoGravar->click();
+        EXPECT_EQ(mensagens, QStringList({"Duplicata gravada"}));
+        EXPECT_EQ(dialogo->result(), QDialog::Accepted);
+        EXPECT_EQ(receber(), QStringList({"000057|300|300|300|300|57|N|14/12/2026|14/01/2027"}));
+        EXPECT_EQ(linhas("SELECT Duplicata, Data_Ven FROM duplica2"), QStringList({"000057|14/01/2027"}));
+        dialogo.reset();
+        for (const char* tabela : {"Duplicat", "duplica2", "Loteictb", "Lotectb"})
+            banco().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -69,7 +70,7 @@ TEST_F(MaterialSheetsTest, TheFormOpensFromTheMenuOnItsListAndIsReleasedOnClose)
     EXPECT_EQ(f.windowTitle(), "Cadastro de Ficha de Materiais");
     EXPECT_TRUE(f.isPageVisible(f.listPage()));
     EXPECT_FALSE(f.isPageVisible(f.TabCadastro));
-    EXPECT_EQ(f.qrFichas->recordCount(), 1);
+    EXPECT_EQ(f.qrFichas->recordCount(), 2);  // the branch's sheets, also the one of no customer
     EXPECT_EQ(f.qrFichas->value("NOME").toString(), "OFICINA DO ZÉ");
     const QStringList menu{"Clonar Ficha", "Imprimir Ficha - Completa", "Imprimir Ficha - Só itens com quantidade",
                            "Gerar Pedido"};
@@ -352,6 +353,39 @@ TEST_F(MaterialSheetsTest, TheListSearchFollowsTheOrderOfTheClickedTitle)
     EXPECT_EQ(busca(3, "11"), 1);
     EXPECT_EQ(busca(4, "oficina"), 2);
     EXPECT_EQ(f.DBGrid1->model()->headerData(4, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+}
+
+// The customer's delete checks no sheets: a sheet left without its customer stays in the list,
+// with the customer's code and no name, in every order of the list, and opens.
+TEST_F(MaterialSheetsTest, ASheetWhoseCustomerWasDeletedStaysListedWithItsCustomerCode)
+{
+    ficha(1, 1, 10, "PAINEL SOLAR");
+    ficha(1, 2, 11, "QUADRO GERAL");
+    db::Database::at("Brixel").exec("DELETE FROM Clifor WHERE Filial = 1 AND Cod_Clifor = 11");
+    TFoCadFichaMateriais& f = abre();
+    QAbstractItemModel& lista = *f.DBGrid1->model();
+    const auto linhasDaLista = [&lista] {
+        QStringList r;
+        for (int l = 0; l < lista.rowCount(); ++l) {
+            QStringList celulas;
+            for (int c : {0, 2, 3, 4}) celulas << lista.index(l, c).data().toString();
+            r << celulas.join('|');
+        }
+        return r;
+    };
+    EXPECT_EQ(linhasDaLista(), QStringList({"1|PAINEL SOLAR|10|OFICINA DO ZÉ", "2|QUADRO GERAL|11|"}));
+    QHeaderView& titulos = *f.DBGrid1->horizontalHeader();
+    QTest::mouseClick(titulos.viewport(), Qt::LeftButton, {},
+                      QPoint(titulos.sectionViewportPosition(4) + 5, titulos.height() / 2));
+    // By the customer's name: the sheet without one first.
+    EXPECT_EQ(linhasDaLista(), QStringList({"2|QUADRO GERAL|11|", "1|PAINEL SOLAR|10|OFICINA DO ZÉ"}));
+
+    escolheFicha(f, 2);
+    f.BotaoAlterar->click();
+    EXPECT_TRUE(f.isPageVisible(f.TabCadastro));
+    EXPECT_EQ(f.DBEditDescricao->text(), "QUADRO GERAL");
+    EXPECT_EQ(f.EdCliente->text(), "11");
+    EXPECT_TRUE(f.LbNomeCliente->text().isEmpty());
 }
 
 TEST_F(MaterialSheetsTest, TheProductListFiltersByATextContainedInTheName)

@@ -179,8 +179,17 @@ Database::~Database()
     release();
 }
 
+void Database::requireLiveUnit() const
+{
+    // A unit of work that is to roll back runs nothing more: what would follow cannot be kept
+    // (a server refuses it too), and the user reads that nothing was saved.
+    if (rollbackOnly_ || (depth_ > 0 && engine_->writeFailed()))
+        throw DbError(kRolledBack.arg(folder_), DbError::Kind::RolledBack);
+}
+
 Statement& Database::prepare(const QString& sql)
 {
+    requireLiveUnit();
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         if (statements_.size() > 200) statements_.clear();
@@ -196,6 +205,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
     // A statement that makes, changes or drops a table takes it as it stands.
     static const QRegularExpression schema(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
+    requireLiveUnit();
     if (!schema.match(sql).hasMatch()) ensureTablesOf(sql);
     std::unique_ptr<Statement> st = engine_->prepare(sql);
     st->bindAll(params);
@@ -215,9 +225,7 @@ void Database::beginWrite()
 void Database::commitWrite()
 {
     if (depth_ == 0) throw DbError(QStringLiteral("No write transaction to commit"), DbError::Kind::State);
-    if (rollbackOnly_)
-        throw DbError(kRolledBack.arg(folder_),
-                      DbError::Kind::RolledBack);
+    requireLiveUnit();
     if (depth_ == 1) engine_->commit();  // a failure leaves the rollback to the caller
     if (--depth_ == 0) {
         keptLocks_.clear();
@@ -268,6 +276,16 @@ QSet<quint64> Database::recordsHeldElsewhere(const QSet<quint64>& records)
     QSet<quint64> held = locks_->heldElsewhere(records);
     for (const auto& [record, lock] : keptLocks_) held.remove(record);
     return held;
+}
+
+int Database::firstNotHeldElsewhere(const QString& table, const QList<QVariantList>& keys)
+{
+    QList<quint64> records;
+    for (const QVariantList& key : keys) records << RecordLock::recordOf(table, key);
+    const QSet<quint64> held = recordsHeldElsewhere(QSet<quint64>(records.cbegin(), records.cend()));
+    for (int i = 0; i < records.size(); ++i)
+        if (!held.contains(records[i])) return i;
+    return -1;
 }
 
 namespace {

@@ -51,6 +51,13 @@ public:
     int exec(const QString& sql, const QVariantList& params = {});
 
     bool inTransaction() const { return depth_ > 0; }
+    // Makes the open unit of work roll back whole, whatever runs in it afterwards: its commit()
+    // throws DbError (kind RolledBack). For a part of the unit that failed and whose error was
+    // caught and reported inside it. Nothing happens outside a unit.
+    void failUnit()
+    {
+        if (depth_ > 0) rollbackOnly_ = true;
+    }
     // Runs `undo` when the open unit of work rolls back (forgotten when it commits): what a
     // dataset began inside it ends with it.
     void onRollback(std::function<void()> undo) { rollbackUndos_.push_back(std::move(undo)); }
@@ -66,6 +73,9 @@ public:
     // Of `records` (RecordLock::recordOf), those that lockRecord would find held by another
     // holder now, found in one look: a long run skips them without taking each lock in turn.
     QSet<quint64> recordsHeldElsewhere(const QSet<quint64>& records);
+    // Of the keys of rows of `table`, in their order, the index of the first whose record lock
+    // no other holder has now (found in one look); -1 when another holder has every one.
+    int firstNotHeldElsewhere(const QString& table, const QList<QVariantList>& keys);
 
     // The table's definition after making sure it is stored: the registered definition plus
     // stored columns it does not know, or the stored columns of an unregistered table.
@@ -92,6 +102,8 @@ private:
     void commitWrite();
     void rollbackWrite();
     void forgetTablesOfEndedSession();
+    // Throws DbError (kind RolledBack) while the open unit of work is to roll back.
+    void requireLiveUnit() const;
 
     QString folder_;
     QString connectionName_;

@@ -369,13 +369,26 @@ void Dataset::edit()
     run(afterEdit);
 }
 
+void Dataset::failEnclosingUnit()
+{
+    if (Database* unit = enclosingUnit()) unit->failUnit();
+}
+
 void Dataset::post()
 {
     requireBrowse("post");
     if (state_ != DatasetState::Insert && state_ != DatasetState::Edit) return;
-    run(beforePost);
     const bool inserting = state_ == DatasetState::Insert;
-    Row stored = doPost(inserting, saved_, current_, changed_);
+    // A post that fails inside a unit of work fails the unit, wherever it stopped (a check of its
+    // values, a handler, the engine): whoever catches the error, the unit commits nothing.
+    Row stored;
+    try {
+        run(beforePost);
+        stored = doPost(inserting, saved_, current_, changed_);
+    } catch (...) {
+        failEnclosingUnit();
+        throw;
+    }
     if (Database* unit = unitResumingEdit())
         unit->onRollback([self = QPointer<Dataset>(this), inserting, before = saved_, hadRow = savedHadRow_,
                           typed = current_, changed = changed_] {
@@ -451,13 +464,19 @@ void Dataset::deleteRecord()
     if (!hasRow_)
         throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()),
                       DbError::Kind::State);
-    run(beforeDelete);
-    completeCurrent();
-    current_.decode();
     Row next;
-    // Deleting the last row leaves the one before it current, at the end, so that a walk which
-    // deletes as it goes stops there.
-    const AfterDelete after = doDelete(current_, next);
+    AfterDelete after = AfterDelete::Empty;
+    try {  // as a post: a delete that fails inside a unit of work fails the unit
+        run(beforeDelete);
+        completeCurrent();
+        current_.decode();
+        // Deleting the last row leaves the one before it current, at the end, so that a walk
+        // which deletes as it goes stops there.
+        after = doDelete(current_, next);
+    } catch (...) {
+        failEnclosingUnit();
+        throw;
+    }
     if (after == AfterDelete::Empty) {
         setEmpty();
     } else {

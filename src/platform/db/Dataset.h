@@ -129,6 +129,10 @@ public:
     // as stored, so that a cancel keeps them and a post neither writes them again nor takes
     // them for another user's change.
     void takeStoredValues(const QStringList& names);
+    // Inside a unit of work on the dataset's database, makes that unit roll back whole: for a
+    // part of it that failed and was reported, so that the rest is not committed without it.
+    // A post or delete that fails does this itself.
+    void failEnclosingUnit();
 
     // An opaque mark of the current record; gotoBookmark returns to it (false when gone).
     qint64 bookmark() const
@@ -196,6 +200,8 @@ protected:
     // before that unit (a form's save): if the unit rolls back, the record is put back as typed,
     // to be saved again. Null otherwise.
     virtual Database* unitResumingEdit() { return nullptr; }
+    // The database whose unit of work is open around a write of this dataset; null when none.
+    virtual Database* enclosingUnit() { return nullptr; }
     // Takes again, for an edit put back so, what doEdit took; false when it cannot be had.
     virtual bool doResumeEdit(const Row&) { return true; }
     virtual Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) = 0;

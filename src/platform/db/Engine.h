@@ -72,6 +72,8 @@ public:
     // Whether each statement is a round trip to a server, so that reads joined into fewer
     // statements pay.
     virtual bool roundTripPerStatement() const { return false; }
+    // Whether a statement of the open write transaction failed, which then can only roll back.
+    virtual bool writeFailed() const { return false; }
     // Changes when the engine had to connect again: what the old connection held (a process's
     // own tables on a server) is gone.
     virtual quint64 session() const { return 0; }

@@ -282,6 +282,8 @@ void raisePgError(PGconn* conn, const PGresult* result)
 {
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     if (state == "23505") throw DbError::keyViolation();
+    if (state == "25P02")  // a statement after an error in the transaction, which the error ended
+        throw DbError(kRolledBack.arg(serverName(conn)), DbError::Kind::RolledBack);
     if (state == "23502" && result)
         throw DbError::emptyField(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_TABLE_NAME)),
                                   QString::fromUtf8(PQresultErrorField(result, PG_DIAG_COLUMN_NAME)));

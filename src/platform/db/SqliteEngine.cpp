@@ -235,13 +235,14 @@ qint64 SqliteEngine::insertedRow() const
 
 std::unique_ptr<Statement> SqliteEngine::prepare(const QString& sql)
 {
-    return std::make_unique<SqliteStatement>(db_, sql);
+    return std::make_unique<SqliteStatement>(db_, sql, &writeFailed_);
 }
 
 void SqliteEngine::beginWrite()
 {
     // A deferred BEGIN would take the write lock only at the first write, after a numbering read.
     runKept(begin_, "BEGIN IMMEDIATE");
+    writeFailed_ = false;
 }
 
 void SqliteEngine::commit()

@@ -36,6 +36,7 @@ public:
     QString rowIdentity() const override { return QStringLiteral("rowid"); }
     QString columnType(const FieldDef& field) const override;
     QString filterOnly(const QString& expression) const override;
+    bool writeFailed() const override { return writeFailed_; }
     QString storedTableName(const QString& table) override;
     QList<StoredColumn> storedColumns(const QString& table) override;
     QSet<QString> storedIndexNames(const QString& table) override;
@@ -53,6 +54,9 @@ private:
     sqlite3* db_ = nullptr;
     std::shared_ptr<LockFile> locks_;
     std::unique_ptr<SqliteStatement> begin_, commit_;
+    // A statement of the open write transaction failed: it commits nothing, as on a server, where
+    // an error ends the transaction, whoever caught the error.
+    bool writeFailed_ = false;
 };
 
 // Raises the DbError that matches the connection's last error (a duplicate key: "Key violation.").

@@ -15,14 +15,15 @@
 
 namespace plexon::db {
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : db_(db)
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, bool* failedInTransaction)
+    : db_(db), failedInTransaction_(failedInTransaction)
 {
     QByteArray text = sql.toUtf8();
     int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        raiseLastError(db_, rc);
+        raise(rc);
     }
     bound_.resize(size_t(sqlite3_bind_parameter_count(stmt_)));
 }
@@ -85,6 +86,12 @@ bool SqliteStatement::step()
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(stmt_);
+    raise(rc);
+}
+
+void SqliteStatement::raise(int rc) const
+{
+    if (failedInTransaction_ && !sqlite3_get_autocommit(db_)) *failedInTransaction_ = true;
     raiseLastError(db_, rc);
 }
 

@@ -12,7 +12,9 @@ namespace plexon::db {
 
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, const QString& sql);
+    // A statement that fails while the connection is inside a transaction sets `failedInTransaction`
+    // (when given).
+    SqliteStatement(sqlite3* db, const QString& sql, bool* failedInTransaction = nullptr);
     ~SqliteStatement() override;
 
     void bind(int position, const QVariant& value) override;
@@ -30,7 +32,10 @@ public:
     void readRows(const QList<FieldDef>& fields, std::vector<Row>& rows) override;
 
 private:
+    [[noreturn]] void raise(int rc) const;
+
     sqlite3* db_;
+    bool* failedInTransaction_;
     sqlite3_stmt* stmt_ = nullptr;
     std::vector<QByteArray> bound_;  // the texts and blobs bound, by position less one
 };

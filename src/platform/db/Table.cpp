@@ -744,6 +744,11 @@ void Table::doEdit(Row& current)
     begunInUnit_ = db_->inTransaction();
 }
 
+Database* Table::enclosingUnit()
+{
+    return db_->inTransaction() ? db_ : nullptr;
+}
+
 Database* Table::unitResumingEdit()
 {
     return db_->inTransaction() && !begunInUnit_ ? db_ : nullptr;

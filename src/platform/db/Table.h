@@ -107,6 +107,7 @@ protected:
     void doEdit(Row& current) override;
     void doCancelEdit() override;
     Database* unitResumingEdit() override;
+    Database* enclosingUnit() override;
     bool doResumeEdit(const Row& before) override;
     Row doPost(bool inserting, const Row& before, const Row& after, const QVector<bool>& changed) override;
     AfterDelete doDelete(const Row& row, Row& next) override;

@@ -2,7 +2,8 @@
 // A unit of work: one write transaction on a data folder, committed by `commit()` and rolled
 // back when the scope ends without it (an error thrown, an early return). Transactions opened
 // inside it, including every post of a table on the same folder, join it; when one of them
-// ends without committing, the whole unit is rolled back and the outer `commit()` throws
+// ends without committing, or a post, delete or statement inside it fails (whoever catches the
+// error), the whole unit is rolled back: what it would run next, and the outer `commit()`, throw
 // DbError (kind RolledBack) instead of reporting success.
 #include "platform/db/Database.h"
 

@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace plexon::db;
@@ -259,6 +260,63 @@ TEST_F(WriteTransactionTest, AFailedWriteReportsTheEnginesSentenceOnly)
         EXPECT_EQ(e.message(), "disco cheio");
     }
     EXPECT_EQ(storedRows(), 0);
+}
+
+// A part of a unit that fails, its error caught inside the unit, leaves the unit to run and commit
+// nothing, wherever the part stopped: a post's own check of its values, the engine refusing the
+// post or a statement (on every engine, as a server does, whose transaction an error ends), a
+// delete refused by its handler.
+TEST_F(WriteTransactionTest, APartThatFailedAndWasCaughtLeavesTheUnitToCommitNothing)
+{
+    add(10);
+    plexon::test::refuseWrites(Database::at(dir.path()),
+                               {"recusa", "Documento", "INSERT", "disco cheio", "NEW.Numero = 3"});
+    struct Caso {
+        const char* nome;
+        std::function<void()> falha;
+    };
+    const Caso casos[] = {
+        {"a post without its key",
+         [this] {
+             table.insert();
+             table.post();
+         }},
+        {"a post the engine refuses", [this] { add(3); }},
+        {"a statement the engine refuses",
+         [this] { Database::at(dir.path()).exec("INSERT INTO Documento (Numero) VALUES (3)"); }},
+        {"a delete its handler refuses",
+         [this] {
+             table.beforeDelete = [](Dataset&) { throw DbError("recusado"); };
+             const std::shared_ptr<void> semRecusa(nullptr, [this](void*) { table.beforeDelete = nullptr; });
+             ASSERT_TRUE(table.findKey({10}));
+             table.deleteRecord();
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        {
+            WriteTransaction unit(dir.path());
+            add(1);
+            EXPECT_THROW(caso.falha(), DbError);
+            if (table.state() != DatasetState::Browse) table.cancel();
+            // What the unit would do next, and its commit, are refused as rolled back.
+            for (const std::function<void()>& resto : {std::function<void()>([this] { add(2); }),
+                                                         std::function<void()>([&unit] { unit.commit(); })}) {
+                try {
+                    resto();
+                    ADD_FAILURE() << "the unit went on";
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.kind(), DbError::Kind::RolledBack) << e.message().toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Numero FROM Documento"), QStringList{"10"});
+    }
+    // The next unit commits as usual.
+    WriteTransaction unit(dir.path());
+    add(4);
+    unit.commit();
+    EXPECT_EQ(storedRows(), 2);
 }
 
 // The connection to the server cut while a unit's COMMIT is on its way: asked again on a new
