@@ -217,7 +217,7 @@ void insereEstadosDemo(const QString& pasta)
 void insereFilialIrma(const QList<QVariantMap>& clientes)
 {
     const QString pasta = os::Paths::localPath(os::Paths::aliasDrive() + kDiretorioFilialIrma);
-    if (!os::Paths::ensureDir(pasta)) throw db::DbError(QStringLiteral("Cannot create folder %1").arg(pasta));
+    if (!os::Paths::ensureDir(pasta)) throw db::DbError(QStringLiteral("Não foi possível criar a pasta %1: verifique o acesso a ela e tente de novo.").arg(pasta));
     insere(pasta, QStringLiteral("Filial"),
            {{"Filial", 1},
             {"FATMODNF", kInstalacaoComFilial},

@@ -224,7 +224,7 @@ void Database::beginWrite()
 
 void Database::commitWrite()
 {
-    if (depth_ == 0) throw DbError(QStringLiteral("No write transaction to commit"), DbError::Kind::State);
+    if (depth_ == 0) throw DbError(QStringLiteral("Erro interno do programa: não há gravação em andamento para concluir. Informe o suporte."), DbError::Kind::State);
     requireLiveUnit();
     if (depth_ == 1) engine_->commit();  // a failure leaves the rollback to the caller
     if (--depth_ == 0) {

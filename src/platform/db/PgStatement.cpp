@@ -248,7 +248,7 @@ PgStatement::~PgStatement()
 void PgStatement::bind(int position, const QVariant& value)
 {
     if (position < 1 || position > int(values_.size()))
-        throw DbError(QStringLiteral("Parameter %1 not found").arg(position), DbError::Kind::NotFound);
+        throw DbError(QStringLiteral("Erro interno do programa: a consulta não tem o parâmetro %1. Informe o suporte.").arg(position), DbError::Kind::NotFound);
     const size_t i = size_t(position - 1);
     const BoundValue v = boundValue(value);
     nulls_[i] = v.kind == BoundValue::Kind::Null;

@@ -120,7 +120,7 @@ void Query::bindInto(Statement& st) const
         const QString name = st.parameterName(i);
         if (name.isEmpty() || name.at(0).isDigit()) {
             if (next >= positional_.size())
-                throw DbError(QStringLiteral("Parameter %1 has no value").arg(i), DbError::Kind::NotFound);
+                throw DbError(QStringLiteral("Erro interno do programa: o parâmetro %1 da consulta ficou sem valor. Informe o suporte.").arg(i), DbError::Kind::NotFound);
             st.bind(i, positional_[next++]);
             continue;
         }
@@ -131,7 +131,7 @@ void Query::bindInto(Statement& st) const
                 found = true;
                 break;
             }
-        if (!found) throw DbError(QStringLiteral("Parameter '%1' has no value").arg(name), DbError::Kind::NotFound);
+        if (!found) throw DbError(QStringLiteral("Erro interno do programa: o parâmetro '%1' da consulta ficou sem valor. Informe o suporte.").arg(name), DbError::Kind::NotFound);
     }
 }
 

@@ -117,7 +117,7 @@ void lockedRanges(int fd, qint64 from, qint64 to, std::vector<std::pair<qint64, 
     fl.l_start = from;
     fl.l_len = to - from;
     if (fcntl(fd, F_OFD_GETLK, &fl) != 0)
-        throw DbError(QStringLiteral("Cannot read record locks: %1").arg(systemError(errno)), DbError::Kind::Io);
+        throw DbError(QStringLiteral("Não foi possível ler quem está alterando os registros (%1). Verifique o acesso à pasta de dados e tente de novo.").arg(systemError(errno)), DbError::Kind::Io);
     if (fl.l_type == F_UNLCK) return;
     const qint64 start = std::max<qint64>(fl.l_start, from);
     const qint64 end = fl.l_len == 0 ? to : std::min<qint64>(fl.l_start + fl.l_len, to);
@@ -148,7 +148,7 @@ std::shared_ptr<LockFile> LockFile::open(const QString& path)
     int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw DbError(QStringLiteral("Cannot open %1 for record locks: %2").arg(path, systemError(errno)),
+        throw DbError(QStringLiteral("Não foi possível abrir %1 para marcar os registros em alteração (%2). Verifique o acesso à pasta de dados e tente de novo.").arg(path, systemError(errno)),
                       DbError::Kind::Io);
     std::shared_ptr<LockFile> file(new LockFile(path, fd));
     openFiles().insert(path, file);

@@ -14,7 +14,7 @@ void Statement::bind(const QString& name, const QVariant& value)
             bind(i, value);
             found = true;
         }
-    if (!found) throw DbError(QStringLiteral("Parameter '%1' not found").arg(name), DbError::Kind::NotFound);
+    if (!found) throw DbError(QStringLiteral("Erro interno do programa: a consulta não tem o parâmetro '%1'. Informe o suporte.").arg(name), DbError::Kind::NotFound);
 }
 
 void Statement::bindAll(const QVariantList& values)
