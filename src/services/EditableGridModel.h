@@ -35,10 +35,12 @@ private:
 
     db::Dataset* dataset_;
     QList<int> readOnly_;
-    // A refused text the cell's editor opens with once (row -1: none).
-    mutable int keptRow_ = -1;
-    mutable int keptColumn_ = -1;
-    mutable QString kept_;
+    // A refused text the cell shows while its editor is open again (row -1: none), and the
+    // refusal it belongs to.
+    int keptRow_ = -1;
+    int keptColumn_ = -1;
+    QString kept_;
+    int keptTurn_ = 0;
 };
 
 }  // namespace plexon::services

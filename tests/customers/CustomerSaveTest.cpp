@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 
@@ -49,6 +50,7 @@ protected:
         return valor("SELECT COUNT(*) FROM Clifor WHERE Filial = 1 AND Cod_Clifor = ?", {codigo}).toInt();
     }
     void caixa(const char* nome, const QString& texto) { filho<QLineEdit>(nome)->setText(texto); }
+    static db::DatasetState tbObsCliState(TFoCadastroCliFor& f) { return f.tbObsCli->state(); }
 };
 
 TEST_F(CustomerSaveTest, ANewCustomerIsSavedWithItsBoxesAndTheListStandsOnIt)
@@ -526,6 +528,36 @@ TEST_F(CustomerSaveTest, LeavingAWrongRegistrationDateSendsTheFocusBack)
     EXPECT_FALSE(f.MeDataCadExit());
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].startsWith("Data Invalida:"));
+}
+
+// The observation memo typed for a new customer is saved with it; one left empty writes no row,
+// and a cancelled alteration leaves the memo as it was.
+TEST_F(CustomerSaveTest, TheObservationMemoIsSavedWithANewCustomerAndCancelledWithIt)
+{
+    TFoCadastroCliFor& f = novo();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* memo = filho<QPlainTextEdit>("DBMemoObsCli");
+    ui::focusBox(memo);
+    QTest::keyClicks(memo, "Prefere entregas pela manha");
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Observacoes FROM ObserCli"),
+              QStringList{"123|Prefere entregas pela manha"});
+
+    inclui("124");
+    preencheObrigatorios();
+    grava();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ObserCli WHERE Cod_Clifor = 124").toInt(), 0);
+
+    posiciona(123);
+    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+    ui::focusBox(memo);
+    QTest::keyClicks(memo, " e a tarde");
+    QTest::mouseClick(filho<QPushButton>("BotaoCancelar"), Qt::LeftButton);
+    EXPECT_EQ(tbObsCliState(f), db::DatasetState::Browse);
+    EXPECT_EQ(readRows("Brixel", "SELECT Observacoes FROM ObserCli WHERE Cod_Clifor = 123"),
+              QStringList{"Prefere entregas pela manha"});
 }
 
 // Every box bound to a field, typed on "Alterar" and saved by "Gravar", is in the stored row: the
