@@ -236,6 +236,13 @@ private:
     // Delete: the customer, its personal data and detail rows, and the log line, as one unit.
     void excluiCliente(int codigo, const QString& motivo);
     void novoClifor2();
+    // The customer's observation memo (`ObserCli`) goes with the customer: its row is put in edit,
+    // or a new one in insert, when the customer's insert or alteration begins (false when the
+    // user gave up on a row held elsewhere); it is posted in the customer's unit of work (a new
+    // one left empty is not written) and cancelled with the customer.
+    bool abreObservacoes(int codigo);
+    bool gravaObservacoes();
+    void cancelaObservacoes();
     // Save: the checks that stop it (false after their message), the boxes written into the
     // record, the posts as one unit, and the kind repair of the rows without one.
     bool validaGravacao(const QString& modo, int codigo);

@@ -74,7 +74,8 @@ void TFoCadastroCliFor::BotaoAlterarClick()
         comDadosPessoais = core::GravaRegistroChave(c2);
         if (!comDadosPessoais) c2.cancel();
     }
-    if (!comDadosPessoais || !core::EditaRegistro(c2)) {
+    if (!comDadosPessoais || !core::EditaRegistro(c2) || !abreObservacoes(codigo)) {
+        if (c2.state() == db::DatasetState::Edit) c2.cancel();
         cli.cancel();
         dm.RegistraAlteracaoClifor = false;
         return;
@@ -155,6 +156,7 @@ void TFoCadastroCliFor::BotaoCancelarClick()
     // The reservation goes while still held, so that no other workstation takes it for abandoned.
     if (ModoDocumento == foundation::kIncludeMode && codigo) devolveCodigo(codigo);
     if (editandoDataset(*dm.TCliFor2)) dm.TCliFor2->cancel();
+    cancelaObservacoes();
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{dm.TClifor, dm.TCadCon})
         if (editandoDataset(*d)) d->cancel();
     dm.RegistraAlteracaoClifor = false;

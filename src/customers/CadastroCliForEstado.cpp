@@ -126,7 +126,7 @@ QList<TFoCadastroCliFor::CaixaCampo> TFoCadastroCliFor::caixasDoRegistro() const
             {EdCepCob, "Cod_CepCob"}, {EdCepEnt, "Cod_CepEnt"},   {EdBairro, "Bairro"},       {EdBaiCob, "BaiCob"},
             {EdBaiEnt, "BaiEnt"},     {EdObserv, "Observacao"},   {edObserv2, "Observa2"},    {EdDDDFax, "DDDFax"},
             {EdFax, "Fax"},           {EdDDDFone1, "DDDFone1"},   {EdFone1, "Telefone1"},     {EdDDDFone2, "DDDFone2"},
-            {EdFone2, "Telefone2"},   {edFone3, "Telex"},         {EdInscEst, "Insc_Est"},    {MeCgc, "Cgc"},
+            {EdFone2, "Telefone2"},   {edFone3, "Telex"},         {MeCgc, "Cgc"},
             {EdContato, "Nom_Contat"}, {EdCifFob, "CifFob"},      {edCodPais, "Cod_Pais"}};
 }
 

@@ -107,6 +107,7 @@ void TFoCadastroCliFor::BotaoGravarClick()
     if (!validaGravacao(modo, codigo)) return;
     escreveCaixas(modo, codigo);
     if (!gravaRegistro(modo, codigo)) return;
+    cancelaObservacoes();
     CodCliforGravado = codigo;
 
     AplicaEstado(QString());
@@ -273,6 +274,7 @@ bool TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
             if (!core::GravaRegistroChave(c2)) return false;
             clifor2Gravado = true;
         }
+        if (!gravaObservacoes()) return false;
         dm.RegistraAlteracaoClifor = true;
         if (core::GravaRegistroChave(cli)) {
             unidade.commit();

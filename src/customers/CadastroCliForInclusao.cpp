@@ -93,6 +93,7 @@ void TFoCadastroCliFor::BotaoIncluirClick()
     }
     novoClifor2();
     if (dm.TClifor->state() != db::DatasetState::Insert) return;
+    abreObservacoes(codigo);
     AplicaEstado(foundation::kIncludeMode);
     carregaRegistro();
     edCodPais->setText(parametroTexto("CodPaisPadraoCadClifor"));

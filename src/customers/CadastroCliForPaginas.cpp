@@ -270,7 +270,8 @@ void TFoCadastroCliFor::criaComplementares()
     g.field(QStringLiteral("Cód. Contábil"), QStringLiteral("DbeCodContabil2"), cli, QStringLiteral("CODCONTABI"), 15);
     g.field(QStringLiteral("Abertura Empresa"), QStringLiteral("DbeDataAbertura"), cli, QStringLiteral("DataAberturaEmp"));
     MeCgc = g.text(QStringLiteral("CPF/CNPJ"), QStringLiteral("MeCgc"), 14);
-    EdInscEst = g.text(QStringLiteral("Insc. Estadual"), QStringLiteral("EdInscEst"), 16);
+    // Bound as the "Endereço" page's box is: both show one registration as it is typed or filled.
+    EdInscEst = g.field(QStringLiteral("Insc. Estadual"), QStringLiteral("EdInscEst"), cli, QStringLiteral("INSC_EST"), 16);
     // The two CPF/CNPJ boxes show one number: what is typed in one shows in the other, and
     // leaving either checks it.
     for (auto [caixa, outra] : {std::pair{MeCgc, MeCGC_Frente}, std::pair{MeCGC_Frente, MeCgc}}) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBoxes.h"
 #include "platform/ui/FormBlocks.h"
+#include "platform/ui/LeaveCheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace plexon::customers {
@@ -102,7 +102,14 @@ PaginasSecundarias::PaginasSecundarias(TFoCadastroCliFor& cadastro) : QObject(&c
     f_.addDetailEdit({QStringLiteral("Pessoas"), DbeNomePessoa, [this] { return datasetEditando(*f_.tbPess); },
                       [this] { Button8Click(); }});
     f_.detailsFollow(dm.TClifor, {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")});
-    f_.DbeValorCredito->installEventFilter(this);
+    ui::onEnter(f_.DbeValorCredito, [this] { foundation::RegisterForm::runGuarded([this] { DbeValorCreditoEnter(); }); });
+    ui::checkOnLeave(f_.DbeValorCredito, [this] {
+        if (!f_.DbeValorCredito->isVisible()) return true;
+        const bool paraCancelar = QApplication::focusWidget() == f_.BotaoCancelar;
+        bool aceito = true;
+        foundation::RegisterForm::runGuarded([&] { aceito = DbeValorCreditoExit(paraCancelar); });
+        return aceito;
+    });
     f_.EdClifor->installEventFilter(this);
     f_.DBLookupCPag->installEventFilter(this);
     STPrazo = f_.TabSheet3->findChild<QLabel*>(QStringLiteral("STPrazo"));
@@ -646,9 +653,11 @@ void PaginasSecundarias::EdCliforEnter()
 
 // ---- Credit limit ----
 
-Currency PaginasSecundarias::limiteDaCaixa() const
+std::optional<Currency> PaginasSecundarias::limiteDaCaixa() const
 {
-    return Currency::parse(f_.DbeValorCredito->text());
+    const QString texto = f_.DbeValorCredito->text().trimmed();
+    if (texto.isEmpty()) return Currency(0);
+    return Currency::tryParse(texto);
 }
 
 void PaginasSecundarias::escreveLimite(const Currency& limite)
@@ -682,20 +691,25 @@ void PaginasSecundarias::DbeValorCreditoEnter()
             return;
         }
     }
-    if (modo == foundation::kAlterMode) LimiteEntrada = limiteDaCaixa();
+    if (modo != foundation::kAlterMode) return;
+    if (const std::optional<Currency> limite = limiteDaCaixa()) LimiteEntrada = *limite;
 }
 
-void PaginasSecundarias::DbeValorCreditoExit(bool paraCancelar)
+bool PaginasSecundarias::DbeValorCreditoExit(bool paraCancelar)
 {
-    Currency limite = limiteDaCaixa();
+    // A text that is no value is reported by the box's own check, once, and kept for the user
+    // to correct; an empty box is no limit.
+    std::optional<Currency> lido = limiteDaCaixa();
+    if (!lido) return true;
+    Currency limite = *lido;
     if (limite > kLimiteCreditoMaximo) {
         limite = kLimiteCreditoMaximo;
         escreveLimite(limite);
     }
-    if (f_.ModoDocumento != foundation::kAlterMode || paraCancelar || limite == LimiteEntrada) return;
-    if (autorizaLimite(limite)) return;
+    if (f_.ModoDocumento != foundation::kAlterMode || paraCancelar || limite == LimiteEntrada) return true;
+    if (autorizaLimite(limite)) return true;
     escreveLimite(LimiteEntrada);
-    QTimer::singleShot(0, f_.DbeValorCredito, [caixa = f_.DbeValorCredito] { caixa->setFocus(); });
+    return false;
 }
 
 void PaginasSecundarias::LimiteCreditoNaGravacao(const QString& modo)
@@ -726,12 +740,7 @@ void PaginasSecundarias::AplicaEstado(const QString& modo)
 bool PaginasSecundarias::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type tipo = event->type();
-    if (watched == f_.DbeValorCredito && tipo == QEvent::FocusIn) {
-        foundation::RegisterForm::runGuarded([this] { DbeValorCreditoEnter(); });
-    } else if (watched == f_.DbeValorCredito && tipo == QEvent::FocusOut && f_.DbeValorCredito->isVisible()) {
-        const bool paraCancelar = QApplication::focusWidget() == f_.BotaoCancelar;
-        foundation::RegisterForm::runGuarded([this, paraCancelar] { DbeValorCreditoExit(paraCancelar); });
-    } else if (watched == f_.EdClifor && tipo == QEvent::FocusIn) {
+    if (watched == f_.EdClifor && tipo == QEvent::FocusIn) {
         // Coming back from another window (the quick search itself) is no entry.
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)

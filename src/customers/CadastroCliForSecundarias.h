@@ -8,6 +8,7 @@
 #include "foundation/FieldBindings.h"
 
 #include <QObject>
+#include <optional>
 #include <QString>
 #include <QVariantList>
 
@@ -59,9 +60,10 @@ public:
     void Button5Click();
     void Button7Click();
     void Button8Click();
-    // Credit limit box.
+    // Credit limit box. Leaving it false: a changed limit not granted, the limit at entry back
+    // in the box.
     void DbeValorCreditoEnter();
-    void DbeValorCreditoExit(bool paraCancelar);
+    bool DbeValorCreditoExit(bool paraCancelar);
     // Payment term of the complementary page.
     void DBLookupCPagClick();
     void DBLookupCPagDropDown();
@@ -111,7 +113,8 @@ private:
     // Finds the grid's group row in the editor's table.
     bool localizaGrupo();
     bool autorizaLimite(const core::Currency& limite);
-    core::Currency limiteDaCaixa() const;
+    // The box's limit: an empty box is 0, a text that is no value none.
+    std::optional<core::Currency> limiteDaCaixa() const;
     void escreveLimite(const core::Currency& limite);
     QPushButton* botao(QWidget* pai, const char* nome, const char* texto, void (PaginasSecundarias::*h)());
 

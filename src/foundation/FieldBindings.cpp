@@ -119,7 +119,7 @@ void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& 
                 QObject::connect(e, &QLineEdit::textChanged, outra, &QLineEdit::setText);
                 QObject::connect(outra, &QLineEdit::textChanged, e, &QLineEdit::setText);
             }
-    bindings_.append({control, dataset, field});
+    bindings_.append({control, dataset, field, -2, {}});
     ui::showsField(control, dataset, field);
     // A date, time or number is checked as the user leaves its box, not only at the save.
     if (auto* e = qobject_cast<QLineEdit*>(control))
@@ -231,6 +231,14 @@ QWidget* FieldBindings::control(db::Dataset* dataset, const QString& field) cons
     for (const Binding& v : bindings_)
         if (v.dataset == dataset && v.field.compare(field, Qt::CaseInsensitive) == 0) return v.control;
     return nullptr;
+}
+
+QList<FieldBindings::Bound> FieldBindings::bound() const
+{
+    QList<Bound> todos;
+    for (const Binding& v : bindings_)
+        if (v.control) todos.append({v.control, v.dataset, v.field});
+    return todos;
 }
 
 }  // namespace plexon::foundation

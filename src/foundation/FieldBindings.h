@@ -43,6 +43,14 @@ public:
     // The control bound to the field, or null.
     QWidget* control(db::Dataset* dataset, const QString& field) const;
 
+    // Every binding, in the order made.
+    struct Bound {
+        QWidget* control;
+        db::Dataset* dataset;
+        QString field;
+    };
+    QList<Bound> bound() const;
+
 private:
     struct Binding {
         QPointer<QWidget> control;

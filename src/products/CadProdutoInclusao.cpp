@@ -12,6 +12,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 #include "products/CadProduto.h"
 #include "products/ProductRegisterContext.h"
 #include "products/ProductReservation.h"
@@ -141,6 +142,7 @@ void TFoCadProduto::BotaoAlterarClick()
     carregaRegistro();
     mostraFisico(!parametroProduto("NaoAtualizaSaldoProdAltProd"), c.NumeroClienteInstalacao == 176);
     if (instalacaoProduto({8, 150})) TsEstatisticosEnter();
+    ui::focusFirstBox(PageControl1->currentWidget());
 }
 
 void TFoCadProduto::BotaoConsultarClick()

@@ -17,6 +17,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/FormBlocks.h"
 #include "platform/ui/LeaveCheck.h"
 #include "platform/ui/DropDownComboBox.h"
@@ -924,6 +925,7 @@ void TfoCadOrcamentos::btnIncOrcaClick()
     if (!perfil_->origemInicial.isEmpty()) tbOrca->setValue(QStringLiteral("Origem"), perfil_->origemInicial);
     abreComplemento(true);
     mostraDocumento();
+    ui::focusFirstBox(PageControl1->currentWidget());
 }
 
 void TfoCadOrcamentos::btnAltOrcaClick()
@@ -953,6 +955,7 @@ void TfoCadOrcamentos::btnAltOrcaClick()
         setEditavel(false);
     abreComplemento(true);
     mostraDocumento();
+    ui::focusFirstBox(PageControl1->currentWidget());
 }
 
 void TfoCadOrcamentos::Button28Click()

@@ -15,6 +15,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/FormBlocks.h"
 #include "platform/ui/LeaveCheck.h"
 #include "quotes/DocumentCodes.h"
@@ -436,6 +437,7 @@ void TfoCadOrcamentosPorNiveis::btnAltOrcaClick()
     setEditavel(editavel);
     abreComplemento();
     mostraGeral();
+    ui::focusFirstBox(PageControl1->currentWidget());
 }
 
 void TfoCadOrcamentosPorNiveis::btnExcOrcaClick()

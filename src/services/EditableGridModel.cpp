@@ -5,7 +5,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QLocale>
+#include <QTimer>
 
 namespace plexon::services {
 
@@ -46,6 +49,8 @@ Qt::ItemFlags EditableGridModel::flags(const QModelIndex& index) const
 
 QVariant EditableGridModel::data(const QModelIndex& index, int role) const
 {
+    if (role == Qt::EditRole && index.isValid() && index.row() == keptRow_ && index.column() == keptColumn_)
+        return kept_;
     if (role == Qt::EditRole && index.isValid() && !isLogicalColumn(index.column()))
         return ui::DatasetModel::data(index, Qt::DisplayRole);
     return ui::DatasetModel::data(index, role);
@@ -67,10 +72,39 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
             dataset_->cancel();
             throw;
         }
-        gravou = core::GravaRegistroChave(*dataset_);
+        gravou = (!checks || checks(*dataset_)) && core::GravaRegistroChave(*dataset_);
         if (!gravou) dataset_->cancel();
     });
+    if (!gravou && !marca) reopenWith(index, value.toString());
     return gravou;
+}
+
+void EditableGridModel::reopenWith(const QModelIndex& index, const QString& text)
+{
+    const int vez = ++keptTurn_;
+    keptRow_ = index.row();
+    keptColumn_ = index.column();
+    kept_ = text;
+    // After the view has closed the editor that committed the text. The cell holds the text
+    // while its editor is open (the record's rows told again meanwhile leave it); the editor
+    // closed, by a save or by Esc, the cell shows the record again.
+    QTimer::singleShot(0, this, [this, vez, row = index.row(), column = index.column()] {
+        if (vez != keptTurn_) return;
+        for (const QPointer<QWidget>& w : views())
+            if (auto* view = qobject_cast<QAbstractItemView*>(w.data()); view && view->isVisible()) {
+                const QModelIndex cell = this->index(row, column);
+                view->setCurrentIndex(cell);
+                view->edit(cell);
+                connect(
+                    view->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+                    [this, vez] {
+                        if (vez == keptTurn_) keptRow_ = -1;
+                    },
+                    Qt::SingleShotConnection);
+                return;
+            }
+        keptRow_ = -1;
+    });
 }
 
 }  // namespace plexon::services

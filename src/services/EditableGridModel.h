@@ -1,8 +1,10 @@
 #pragma once
 // A list grid that edits its table in place: a cell typed over (or a logical's box ticked) puts
 // the record in edit (asking to retry while another user holds it), writes the value, runs the
-// grid's own rule for what follows from it, and posts it; a failed post is shown and the
-// record's edit cancelled. Columns may be kept read-only.
+// grid's own rule for what follows from it and the form's checks of the record, and posts it; a
+// refused value (a check, a text longer than its field, a failed post) is shown and the record's
+// edit cancelled, and the cell opens again with what was typed, to be corrected. Columns may be
+// kept read-only.
 #include "platform/ui/DatasetModel.h"
 
 #include <functional>
@@ -22,12 +24,23 @@ public:
     void setReadOnlyColumns(QList<int> columns) { readOnly_ = std::move(columns); }
     // Runs after a typed value is written, before the post (the field's name is given).
     std::function<void(db::Dataset&, const QString& field)> afterTyped;
+    // The form's checks of the record as typed, before the post: false refuses it (the check
+    // has said why).
+    std::function<bool(db::Dataset&)> checks;
 
 private:
     bool isLogicalColumn(int column) const;
+    // Opens the cell's editor again in the views, holding the refused text.
+    void reopenWith(const QModelIndex& index, const QString& text);
 
     db::Dataset* dataset_;
     QList<int> readOnly_;
+    // A refused text the cell shows while its editor is open again (row -1: none), and the
+    // refusal it belongs to.
+    int keptRow_ = -1;
+    int keptColumn_ = -1;
+    QString kept_;
+    int keptTurn_ = 0;
 };
 
 }  // namespace plexon::services

@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
+#include "platform/ui/LeaveCheck.h"
 #include "services/AgendaRecords.h"
 
 #include <QApplication>
@@ -142,7 +143,12 @@ void TfoMovAgendaServicos::criaAgendamento()
         return e;
     };
     DBEditData = campo("DBEditData", "Data", "Data:");
-    DBEditData->installEventFilter(this);
+    // Leaving the date (not for "Cancelar") places the entry in its day; a message box or
+    // another window taking the focus is no leaving.
+    ui::checkOnLeave(DBEditData, [this] {
+        if (QApplication::focusWidget() != BotaoCancelar && isVisible()) runGuarded([this] { DBEditDataExit(); });
+        return true;
+    });
     DBEditSequencia = campo("DBEditSequencia", "Sequencia", "Sequência:");
     DBEditSequencia->setEnabled(false);
     DBEditCliente = codigo("DBEditCliente", "Cod_Clifor", "Cliente:", "BtPesqCliente", "EdNomeCliente", BtPesqCliente,
@@ -391,9 +397,6 @@ void TfoMovAgendaServicos::BtPesqServicoClick()
 bool TfoMovAgendaServicos::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == EdPesquisaData && event->type() == QEvent::FocusIn) runGuarded([this] { EdPesquisaDataEnter(); });
-    if (watched == DBEditData && event->type() == QEvent::FocusOut && QApplication::focusWidget() != BotaoCancelar &&
-        isVisible())
-        runGuarded([this] { DBEditDataExit(); });
     return RegisterForm::eventFilter(watched, event);
 }
 

@@ -30,6 +30,12 @@ namespace {
 const QString kCodigo = QStringLiteral("Codigo");
 const QString kDescricao = QStringLiteral("Descricao");
 
+// The message of a box the record needs left empty, from its caption ("Descrição:").
+QString campoVazio(const QString& rotulo)
+{
+    return QStringLiteral("O campo %1 deve ser preenchido!").arg(rotulo.chopped(1).toUpper());
+}
+
 }  // namespace
 
 SimpleRegisterForm::SimpleRegisterForm(SimpleRegisterShape shape, QWidget* parent)
@@ -71,8 +77,14 @@ void SimpleRegisterForm::buildList()
     }
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    modelo_ = shape_.editableGrid ? new EditableGridModel(tabela, shape_.columns, this)
-                                  : new ui::DatasetModel(tabela, shape_.columns, this);
+    if (shape_.editableGrid) {
+        auto* grade = new EditableGridModel(tabela, shape_.columns, this);
+        // A record typed in the list passes the checks of the form's own save.
+        grade->checks = [this](db::Dataset& registro) { return registroPreenchido(registro); };
+        modelo_ = grade;
+    } else {
+        modelo_ = new ui::DatasetModel(tabela, shape_.columns, this);
+    }
     ui::bindTableView(DBGrid1, modelo_);
     layout->addWidget(DBGrid1, 1);
 
@@ -244,10 +256,20 @@ bool SimpleRegisterForm::camposPreenchidos()
     for (const auto& [caixa, rotulo] : exigidos) {
         auto* e = qobject_cast<QLineEdit*>(caixa);
         if (!e || !e->text().trimmed().isEmpty()) continue;
-        ui::message(QStringLiteral("O campo %1 deve ser preenchido!").arg(rotulo.chopped(1).toUpper()));
+        ui::message(campoVazio(rotulo));
         ui::focusBox(e);
         return false;
     }
+    return true;
+}
+
+bool SimpleRegisterForm::registroPreenchido(db::Dataset& registro) const
+{
+    for (const RegisterField& f : shape_.fields)
+        if (f.required && registro.value(f.field).toString().trimmed().isEmpty()) {
+            ui::message(campoVazio(f.caption));
+            return false;
+        }
     return true;
 }
 

@@ -14,6 +14,7 @@ class QPushButton;
 class QTableView;
 
 namespace plexon::db {
+class Dataset;
 class Table;
 }
 
@@ -95,6 +96,8 @@ private:
     void fillQualifications();
     int nextCodePreview() const;
     bool camposPreenchidos();
+    // The same for a record typed in the list grid, read from the record.
+    bool registroPreenchido(db::Dataset& registro) const;
 
     SimpleRegisterShape shape_;
     ui::DatasetModel* modelo_;

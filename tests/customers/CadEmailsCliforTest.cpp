@@ -6,6 +6,8 @@
 #include "customers/CadastroCliForSatelites.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -143,6 +145,42 @@ TEST_F(CadEmailsCliforTest, WhileTheRegisterTypesTheRecordItsEmailBoxTakesTheAdd
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     EXPECT_EQ(emailPrincipal(5), "novo@bc.com.br") << "the register's save keeps it";
     EXPECT_EQ(emails(), QStringList{"1|0|novo@bc.com.br"});
+}
+
+// The address of kind "0" fills the register's empty e-mail box when the box holds it, up to the
+// last character the box takes; a longer one is left out, said so.
+TEST_F(CadEmailsCliforTest, TheRegistersEmailBoxTakesAnAddressAsLongAsItHoldsAndNoLonger)
+{
+    const QString dominio = QStringLiteral("@bc.com.br");
+    for (const int tamanho : {14, 60, 61}) {
+        SCOPED_TRACE(tamanho);
+        const QString endereco = QString(tamanho - dominio.size(), u'a') + dominio;
+        TFoCadastroCliFor& f = abre();
+        posiciona(5);
+        QTest::mouseClick(f.findChild<QPushButton*>("BotaoAlterar"), Qt::LeftButton);
+        ASSERT_EQ(f.ModoCadastroClifor(), "A");
+        ASSERT_TRUE(f.EdEmail->text().isEmpty());
+        modal = [&](QDialog& d) {
+            QTest::mouseClick(d.findChild<QPushButton*>("BtnIncluir"), Qt::LeftButton);
+            auto* tipo = d.findChild<QComboBox*>("DbcTipo");
+            tipo->setFocus();
+            QTest::keyClick(tipo, Qt::Key_Home);
+            QTest::keyClicks(d.findChild<QLineEdit*>("DbeEmail"), endereco);
+            QTest::mouseClick(d.findChild<QPushButton*>("BtnGravar"), Qt::LeftButton);
+        };
+        mensagens.clear();
+        f.PopupLista->findChild<QAction*>("MnCadastroEmails")->trigger();
+        if (tamanho <= 60) {
+            EXPECT_EQ(f.EdEmail->text(), endereco);
+            EXPECT_EQ(mensagens, QStringList{kEmailAdicionado});
+        } else {
+            EXPECT_TRUE(f.EdEmail->text().isEmpty());
+            ASSERT_EQ(mensagens.size(), 1);
+            EXPECT_TRUE(mensagens[0].startsWith("O e-mail incluído tem 61 caracteres")) << mensagens[0].toStdString();
+        }
+        QTest::mouseClick(f.findChild<QPushButton*>("BotaoCancelar"), Qt::LeftButton);
+        db::Database::at(QStringLiteral("Brixel")).exec(QStringLiteral("DELETE FROM Nfe_email_clientes"));
+    }
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ protected:
     }
 };
 
-// After "Alterar" the first box of the page shown has the focus: what the user types goes there.
+// After "Alterar" the first box of the page shown has the focus: what the user types goes there,
+// after what the box holds (nothing selected for the first key to replace).
 TEST_F(CustomerAlterTest, AfterAlterTheFirstBoxOfThePageTakesWhatIsTyped)
 {
     TFoCadastroCliFor& f = abre();
@@ -67,7 +68,6 @@ TEST_F(CustomerAlterTest, AfterAlterTheFirstBoxOfThePageTakesWhatIsTyped)
     auto* foco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(foco, nullptr);
     EXPECT_EQ(foco->objectName(), "EdNome");
-    QTest::keyClick(foco, Qt::Key_End);
     QTest::keyClicks(foco, " ME");
     EXPECT_EQ(filho<QLineEdit>("EdNome")->text(), "BRUNO COSTA ME");
 }

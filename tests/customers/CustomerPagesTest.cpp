@@ -302,6 +302,46 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLimite{"LeftForCancelarAsksNothing", "A", 0, 700.0, true, 0, 700.0}),
     [](const ::testing::TestParamInfo<CasoLimite>& i) { return std::string(i.param.nome); });
 
+// A customer without a credit limit: entering and leaving its empty box says nothing; a text
+// that is no value is said once, naming the box, which keeps it and the focus; emptied, the box
+// is no limit and the customer saves.
+TEST_F(CustomerPagesTest, AnEmptyCreditLimitBoxIsNoErrorAndAWrongOneIsSaidOnceAndKept)
+{
+    senha(136, "LIMITE");
+    test::insertRow("Brixel", "Clifor", {{"Filial", 1}, {"Cod_Clifor", 600}, {"NOME", "SEM LIMITE"}, {"Tipo", 1},
+                                         {"ESTADO", "RS"}, {"Cod_Pais", "1058"}});
+    TFoCadastroCliFor& f = abre();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    posiciona(600);
+    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+    ASSERT_EQ(f.ModoCadastroClifor(), "A");
+    f.PageControl1->setCurrentWidget(f.findChild<QWidget*>("TabSheet4"));
+    QLineEdit* limite = f.DbeValorCredito;
+    ASSERT_TRUE(limite->isVisible());
+    QTest::mouseClick(limite, Qt::LeftButton);
+    ASSERT_TRUE(limite->hasFocus());
+    QTest::keyClick(limite, Qt::Key_Tab);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_FALSE(limite->hasFocus());
+
+    QTest::mouseClick(limite, Qt::LeftButton);
+    QTest::keyClicks(limite, "mil");
+    QTest::keyClick(limite, Qt::Key_Tab);
+    EXPECT_EQ(mensagens, QStringList{"Limite de Crédito: mil não é um número válido."});
+    EXPECT_EQ(limite->text(), "mil");
+    EXPECT_TRUE(limite->hasFocus());
+
+    mensagens.clear();
+    QTest::keyClick(limite, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(limite, Qt::Key_Delete);
+    QTest::keyClick(limite, Qt::Key_Tab);
+    QTest::mouseClick(filho<QPushButton>("BotaoGravar"), Qt::LeftButton);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(f.ModoCadastroClifor(), "");
+    EXPECT_EQ(valor("SELECT COALESCE(LIMITCRED, 0) FROM Clifor WHERE Cod_Clifor = 600").toDouble(), 0.0);
+}
+
 TEST_F(CustomerPagesTest, ALimitSavedByShortcutIsAskedForAtTheSave)
 {
     senha(136, "LIMITE");

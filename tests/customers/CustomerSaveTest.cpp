@@ -8,11 +8,13 @@
 #include "foundation/TabelasAcesso.h"
 #include "platform/os/Clock.h"
 #include "support/DatabaseServer.h"
+#include "support/BoundBoxes.h"
 #include "support/RefusedWrites.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 
@@ -48,6 +50,7 @@ protected:
         return valor("SELECT COUNT(*) FROM Clifor WHERE Filial = 1 AND Cod_Clifor = ?", {codigo}).toInt();
     }
     void caixa(const char* nome, const QString& texto) { filho<QLineEdit>(nome)->setText(texto); }
+    static db::DatasetState tbObsCliState(TFoCadastroCliFor& f) { return f.tbObsCli->state(); }
 };
 
 TEST_F(CustomerSaveTest, ANewCustomerIsSavedWithItsBoxesAndTheListStandsOnIt)
@@ -169,29 +172,35 @@ TEST_F(CustomerSaveTest, ARefusalNamesItsBoxAndPutsTheFocusInIt)
 }
 
 // The CPF/CNPJ and CEP boxes keep the digits of what is typed or pasted, so that the number is
-// whole for the checks and the save (a formatted CNPJ is longer than the field).
+// whole for the checks and the save (a formatted CNPJ is longer than the field). More digits
+// than the field holds are refused, never cut: a paste whole, typing at the first digit too many.
 TEST_F(CustomerSaveTest, TheCnpjAndCepBoxesKeepTheDigitsOfWhatIsTypedOrPasted)
 {
     struct Caso {
         const char* caixa;
         QString digitado;
         QString guardado;
+        std::optional<QString> colado{};  // what a paste leaves, where it differs
     };
     const QList<Caso> casos{
         {"MeCgc", "11.444.777/0001-61", "11444777000161"},
         {"MeCGC_Frente", "123.456.789-09", "12345678909"},
         {"EdCepEnd", "90.010-150", "90010150"},
+        {"EdCepCob", "13.010-000", "13010000"},
+        {"EdCepEnt", "13010-000", "13010000"},
+        {"MeCgc", "11.444.777/0001-619", "11444777000161", ""},
+        {"EdCepEnt", "13010-0001", "13010000", ""},
     };
     TFoCadastroCliFor& f = novo();
     QApplication::setActiveWindow(&f);
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.caixa);
+        SCOPED_TRACE(std::string(c.caixa) + " " + c.digitado.toStdString());
         auto* e = filho<QLineEdit>(c.caixa);
         e->clear();
         QApplication::clipboard()->setText(c.digitado);
         e->setFocus();
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(e->text(), c.guardado);
+        EXPECT_EQ(e->text(), c.colado.value_or(c.guardado));
         e->clear();
         QTest::keyClicks(e, c.digitado);
         EXPECT_EQ(e->text(), c.guardado);
@@ -519,6 +528,66 @@ TEST_F(CustomerSaveTest, LeavingAWrongRegistrationDateSendsTheFocusBack)
     EXPECT_FALSE(f.MeDataCadExit());
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].startsWith("Data Invalida:"));
+}
+
+// The observation memo typed for a new customer is saved with it; one left empty writes no row,
+// and a cancelled alteration leaves the memo as it was.
+TEST_F(CustomerSaveTest, TheObservationMemoIsSavedWithANewCustomerAndCancelledWithIt)
+{
+    TFoCadastroCliFor& f = novo();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* memo = filho<QPlainTextEdit>("DBMemoObsCli");
+    ui::focusBox(memo);
+    QTest::keyClicks(memo, "Prefere entregas pela manha");
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Observacoes FROM ObserCli"),
+              QStringList{"123|Prefere entregas pela manha"});
+
+    inclui("124");
+    preencheObrigatorios();
+    grava();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ObserCli WHERE Cod_Clifor = 124").toInt(), 0);
+
+    posiciona(123);
+    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+    ui::focusBox(memo);
+    QTest::keyClicks(memo, " e a tarde");
+    QTest::mouseClick(filho<QPushButton>("BotaoCancelar"), Qt::LeftButton);
+    EXPECT_EQ(tbObsCliState(f), db::DatasetState::Browse);
+    EXPECT_EQ(readRows("Brixel", "SELECT Observacoes FROM ObserCli WHERE Cod_Clifor = 123"),
+              QStringList{"Prefere entregas pela manha"});
+}
+
+// Every box bound to a field, typed on "Alterar" and saved by "Gravar", is in the stored row: the
+// two state-registration boxes each, the observation memo of its own table, the combos and the
+// check boxes.
+TEST_F(CustomerSaveTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    insertRow("Brixel", "Clifor", {{"Filial", 1}, {"Cod_Clifor", 600}, {"NOME", "TODAS AS CAIXAS"}, {"Tipo", 1},
+                                   {"ESTADO", "RS"}, {"Cod_Pais", "1058"}, {"Ativo", true}});
+    TFoCadastroCliFor& f = abre();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    BoundBoxesForm form;
+    form.form = &f;
+    form.fields = &f.fields();
+    form.edit = [&] {
+        posiciona(600);
+        QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+        ASSERT_EQ(f.ModoCadastroClifor(), "A");
+    };
+    form.save = [&] {
+        QTest::mouseClick(filho<QPushButton>("BotaoGravar"), Qt::LeftButton);
+        EXPECT_EQ(f.ModoCadastroClifor(), "") << mensagens.join('|').toStdString();
+        if (f.ModoCadastroClifor() == "A") QTest::mouseClick(filho<QPushButton>("BotaoCancelar"), Qt::LeftButton);
+    };
+    form.typed = {{"MeCGC_Frente", "11444777000161"}};
+    const QStringList conferidas = checkBoundBoxesRoundTrip(form);
+    for (const char* caixa : {"DBEdit82", "EdInscEst", "DBMemoObsCli", "DbeValorCredito", "DbcAtivo"})
+        EXPECT_TRUE(conferidas.contains(caixa)) << caixa;
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // writes, the inactivation guard, the alteration's stock, the description log, the delete and
 // the cancel of a new product.
 #include "ProductFixture.h"
+#include "support/BoundBoxes.h"
 #include "products/ProductStock.h"
 #include "support/RefusedWrites.h"
 
@@ -370,6 +371,43 @@ TEST_F(ProductCommandsTest, ARefusedPassword142StopsTheAlterAndAGrantedOneIsNotA
     EXPECT_EQ(f.ModoDocumento, "");
     EXPECT_EQ(f.TEstProma->state(), db::DatasetState::Browse);
     EXPECT_TRUE(f.SenhaAlterarPendente);
+}
+
+TEST_F(ProductCommandsTest, AfterAlterarTheFirstBoxTakesWhatIsTyped)
+{
+    TFoCadProduto& f = abre();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    posiciona(102);
+    QTest::mouseClick(f.findChild<QPushButton*>("BotaoAlterar"), Qt::LeftButton);
+    ASSERT_EQ(f.ModoDocumento, "A");
+    expectFocusTakesTyping(&f);
+}
+
+// Every box bound to a field of the product, typed on "Alterar" and saved by "Gravar", is in the
+// stored row.
+TEST_F(ProductCommandsTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    TFoCadProduto& f = abre();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    BoundBoxesForm form;
+    form.form = &f;
+    form.fields = &f.fields();
+    form.edit = [&] {
+        posiciona(102);
+        QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+        ASSERT_EQ(f.ModoDocumento, "A");
+        preencheObrigatorios("CORREIA DENTADA");
+    };
+    form.save = [&] {
+        QTest::mouseClick(filho<QPushButton>("BotaoGravar"), Qt::LeftButton);
+        EXPECT_EQ(f.ModoDocumento, "") << mensagens.join('|').toStdString();
+        if (f.ModoDocumento == "A") clica("BotaoCancelar");
+    };
+    const QStringList conferidas = checkBoundBoxesRoundTrip(form);
+    EXPECT_TRUE(conferidas.contains("DbeNome1"));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_F(ProductCommandsTest, TheDescriptionLogKeepsOneRowADayWithTheNameTheLastChangeReplaced)

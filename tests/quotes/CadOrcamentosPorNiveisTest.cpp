@@ -2,10 +2,13 @@
 // cancel, alter with the closed-order password, delete with its password and refusal, the
 // header discounts, and its release on close.
 #include "LevelEditorFixture.h"
+#include "support/BoundBoxes.h"
 #include "platform/os/Clock.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -114,6 +117,18 @@ TEST_F(CadOrcamentosPorNiveisTest, SavingWithAHeaderDiscountSpreadsItOverTheTree
     EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE Item = 1").toDouble(), 180);
     EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE Item = 2").toDouble(), 50);
     EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic WHERE Codigo = 3").toDouble(), 180);
+}
+
+TEST_F(CadOrcamentosPorNiveisTest, AfterAlterarTheFirstBoxTakesWhatIsTyped)
+{
+    documento("Orc", 3);
+    abre();
+    QApplication::setActiveWindow(form.data());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.data()));
+    posicionaNaLista(3);
+    QTest::mouseClick(form->btnAltOrca, Qt::LeftButton);
+    ASSERT_EQ(form->ModoDocumento, "A");
+    test::expectFocusTakesTyping(form.data());
 }
 
 TEST_F(CadOrcamentosPorNiveisTest, BothHeaderDiscountsAreRefusedAndTheOneLeftGoesBackToZero)

@@ -1,6 +1,7 @@
 // The main quote editor through its controls: the list and its search box, include, save,
 // cancel, alter and consult, delete, and what another workstation can do meanwhile.
 #include "EditorFixture.h"
+#include "support/BoundBoxes.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "foundation/PesquisaCliFor.h"
 #include "platform/os/Clock.h"
@@ -8,6 +9,7 @@
 #include "quotes/EscolheDocumento.h"
 #include "quotes/ItemsPage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -172,6 +174,18 @@ TEST_F(CadOrcamentosTest, F5ReadsTheListAgain)
     documento("Orc", 1, 5, QDate(2026, 3, 5));
     QTest::keyClick(form->DBG_CONSULTA, Qt::Key_F5);
     EXPECT_EQ(form->qrOrc->recordCount(), 1);
+}
+
+TEST_F(CadOrcamentosTest, AfterAlterarTheFirstBoxTakesWhatIsTyped)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    abre();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    posicionaNaLista(1);
+    QTest::mouseClick(form->btnAltOrca, Qt::LeftButton);
+    ASSERT_EQ(form->ModoDocumento, "A");
+    test::expectFocusTakesTyping(form.get());
 }
 
 TEST_F(CadOrcamentosTest, ClosedServiceOrderOpensReadOnlyWithoutPassword154)

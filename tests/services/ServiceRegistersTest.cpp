@@ -6,6 +6,7 @@
 #include "services/ServiceRegisters.h"
 #include "shell/FormulariosMenu.h"
 #include "support/Workers.h"
+#include "support/BoundBoxes.h"
 #include "support/GridInput.h"
 
 #include <QApplication>
@@ -361,6 +362,85 @@ TEST_F(ServiceRegistersTest, AQualificationIsTypedOverOnItsList)
     auto* grade = filho<QTableView>(abre(Registro::Qualificacao), "DBGrid1");
     EXPECT_TRUE(typeIntoCell(grade, 0, 1, QStringLiteral("ELETRICISTA PREDIAL"), OpenCell::TypeOver));
     EXPECT_EQ(linhas("SELECT Codigo, Descricao FROM Qualific"), QStringList{"1|ELETRICISTA PREDIAL"});
+}
+
+// A description typed in the list goes through the form's own checks; a cell refused (empty, or
+// longer than the field) keeps what was typed, open to be corrected.
+TEST_F(ServiceRegistersTest, AQualificationTypedOnItsListIsCheckedAndARefusedCellKeepsItsText)
+{
+    struct Caso {
+        QString digitado;
+        QString mensagem;
+        QString corrigido;  // what the user leaves in the cell after the message
+    };
+    const QString longa = QStringLiteral("ELETRICISTA DE ALTA TENSÃO E SUBESTAÇÕES ").repeated(3).left(120);
+    const QList<Caso> casos{
+        {QString(), "O campo DESCRIÇÃO deve ser preenchido!", "ELETRICISTA"},
+        {longa, "Descrição: o texto tem 120 caracteres e cabem 30. Encurte-o e grave de novo.", longa.left(30)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado.size());
+        qualificacao(1, "ELETRICISTA");
+        SimpleRegisterForm* f = abre(Registro::Qualificacao);
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        auto* grade = filho<QTableView>(f, "DBGrid1");
+        mensagens.clear();
+        ASSERT_TRUE(typeIntoCell(grade, 0, 1, c.digitado, OpenCell::F2));
+        EXPECT_EQ(mensagens, QStringList{c.mensagem});
+        EXPECT_EQ(linhas("SELECT Codigo, Descricao FROM Qualific"), QStringList{"1|ELETRICISTA"});
+        QApplication::processEvents();  // the cell opens again once its editor has closed
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grade->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr) << "the refused cell is open again";
+        EXPECT_EQ(editor->text(), c.digitado);
+        // Shortened (or filled) in place, the text is stored.
+        QTest::keyClick(editor, Qt::Key_End);
+        for (int i = c.digitado.size(); i > c.corrigido.size(); --i) QTest::keyClick(editor, Qt::Key_Backspace);
+        if (c.digitado.isEmpty()) QTest::keyClicks(editor, c.corrigido + " PREDIAL");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        const QString guardado = c.digitado.isEmpty() ? c.corrigido + " PREDIAL" : c.corrigido;
+        EXPECT_EQ(linhas("SELECT Codigo, Descricao FROM Qualific"), QStringList{"1|" + guardado});
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db::Database::at(QStringLiteral("Brixel")).exec(QStringLiteral("DELETE FROM Qualific"), {});
+    }
+}
+
+// Every box bound to a field of each register, typed on "Alterar" and saved by "Gravar", is in
+// the stored row.
+TEST_F(ServiceRegistersTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    qualificacao(1, "ELETRICISTA");
+    qualificacao(2, "PINTOR");
+    insertRow("Brixel", "Resptec", {{"Codigo", 1}, {"Nome", "MARIA"}, {"Qualificacao", "ELETRICISTA"}});
+    insertRow("Brixel", "Marcas", {{"Codigo", 1}, {"Descricao", "ACME"}});
+    insertRow("Brixel", "TipoServ", {{"Codigo", 1}, {"Descricao", "REVISÃO"}, {"Periodo", false}});
+    for (Registro r : {Registro::Tecnico, Registro::Qualificacao, Registro::Marca, Registro::TipoServico}) {
+        SimpleRegisterForm* f = abre(r);
+        SCOPED_TRACE(f->windowTitle().toStdString());
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        BoundBoxesForm form;
+        form.form = f;
+        form.fields = &f->fields();
+        form.edit = [&] {
+            f->tabela->first();
+            QTest::mouseClick(f->BotaoAlterar, Qt::LeftButton);
+            ASSERT_EQ(f->ModoDocumento, "A");
+        };
+        form.save = [&] {
+            QTest::mouseClick(f->BotaoGravar, Qt::LeftButton);
+            EXPECT_TRUE(f->ModoDocumento.isEmpty()) << mensagens.join('|').toStdString();
+            if (f->editing()) QTest::mouseClick(f->BotaoCancelar, Qt::LeftButton);
+        };
+        EXPECT_FALSE(checkBoundBoxesRoundTrip(form).isEmpty());
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ServiceRegistersTest, TheBrandAndTechnicianListsAreReadOnly)

@@ -43,7 +43,10 @@ inline bool typeIntoCell(QAbstractItemView* view, int row, int column, const QSt
     for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
         if (e->isVisible()) editor = e;
     if (!editor) return false;
-    if (how != OpenCell::TypeOver) editor->selectAll();  // typed over what the cell showed
+    if (how != OpenCell::TypeOver) {
+        editor->selectAll();  // typed over what the cell showed; nothing typed deletes it
+        if (rest.isEmpty()) QTest::keyClick(editor, Qt::Key_Delete);
+    }
     QTest::keyClicks(editor, rest);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();

@@ -68,6 +68,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    const QList<QPointer<QWidget>>& views() const { return views_; }
 
 signals:
     // The dataset's current record is now shown at this row (-1: none).

@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,7 +129,17 @@ void focusFirstBox(QWidget* page)
         const bool takesTyping = (e && !e->isReadOnly()) || (p && !p->isReadOnly()) || (t && !t->isReadOnly()) ||
                                  qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
         if (!takesTyping) continue;
-        w->setFocus(Qt::TabFocusReason);
+        // Not as a Tab would (which selects the whole text, so the first key replaces it): the
+        // cursor waits at the end of what the box holds.
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* linha = qobject_cast<QLineEdit*>(w)) {
+            linha->deselect();
+            linha->end(false);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            memo->moveCursor(QTextCursor::End);
+        } else if (auto* texto = qobject_cast<QTextEdit*>(w)) {
+            texto->moveCursor(QTextCursor::End);
+        }
         return;
     }
 }

@@ -42,6 +42,8 @@ void focusBox(QWidget* box);
 
 // Puts the focus in the first box of the page, in Tab order, that takes typing (enabled, shown,
 // not read-only: an edit, a combo or a spin box); for a record that has just become editable.
+// The cursor goes to the end of the box's text, nothing selected: the first key typed adds to
+// what the box holds.
 void focusFirstBox(QWidget* page);
 
 }  // namespace plexon::ui
