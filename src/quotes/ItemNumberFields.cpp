@@ -58,6 +58,7 @@ bool ItemNumberFields::grava(db::Dataset& item)
             return false;
         }
         item.setValue(c.campo, v->toDouble());
+        c.edit->setText(foundation::textoNumero(item.value(c.campo), c.decimais));  // "20" shown as "20,00"
         carregados_.insert(c.edit, c.edit->text());
     }
     return true;
