@@ -85,6 +85,8 @@ void IniciaImpressao();
 void LimpaPagina();
 void ImprimeTexto(int Linha, int Coluna, const QString& Texto);
 void ImprimeCabecalho(const QString& Titulo, const QString& Subtitulo);
+// Names the running job for its preview window, where its pages have no report header.
+void TituloImpressao(const QString& titulo);
 void DescarregaPagina();
 void FinalizaImpressao();
 
