@@ -383,6 +383,11 @@ void ImprimeTexto(int Linha, int Coluna, const QString& Texto)
     }
 }
 
+void TituloImpressao(const QString& titulo)
+{
+    trabalho().titulo = titulo;
+}
+
 void ImprimeCabecalho(const QString& Titulo, const QString& Subtitulo)
 {
     if (trabalho().titulo.isEmpty()) trabalho().titulo = Titulo;

@@ -93,6 +93,8 @@ void IniciaImpressao();
 void LimpaPagina();
 void ImprimeTexto(int Linha, int Coluna, const QString& Texto);
 void ImprimeCabecalho(const QString& Titulo, const QString& Subtitulo);
+// Names the running job for its preview window, where its pages have no report header.
+void TituloImpressao(const QString& titulo);
 // Outputs the page composed: TamanhoPagina lines of LarguraRelatorio columns, a line that goes
 // on past the width with kMarcaCorte in its last column. A drawn page also takes the lines
 // written below TamanhoPagina (its font is fitted to them), so that no line is lost.

@@ -15,6 +15,7 @@
 #include "platform/ui/FormBlocks.h"
 #include "products/ProductRegisterTables.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -193,11 +194,14 @@ void TfoConsSaldosPorProduto::montaGrade(bool nomeLoja)
 {
     QList<ui::GridColumn> colunas{{QStringLiteral("Cor"), 140, QStringLiteral("Cor")},
                                   {QStringLiteral("Loja"), 30, QStringLiteral("Lj.")}};
+    // Before the first consultation no size is titled, nor are their "Con" columns.
+    const bool consultado = std::any_of(titulos_.cbegin(), titulos_.cend(), [](const QString& t) { return !t.isEmpty(); });
     for (int n = 1; n <= kColunasTamanho; ++n) {
         // An emptied title stays empty (the model shows the field's name for no title at all).
         const QString titulo = titulos_[n - 1].isEmpty() ? QStringLiteral(" ") : titulos_[n - 1];
         colunas << ui::GridColumn{QStringLiteral("Tamanho%1").arg(n), 52, titulo, 2};
-        colunas << ui::GridColumn{QStringLiteral("T%1Condic").arg(n), 42, QStringLiteral("Con"), 2};
+        const QString condicional = consultado ? QStringLiteral("Con") : QStringLiteral(" ");
+        colunas << ui::GridColumn{QStringLiteral("T%1Condic").arg(n), 42, condicional, 2};
     }
     if (nomeLoja) colunas << ui::GridColumn{kCalcNomeLoja, 180, QStringLiteral("Nome Loja")};
     // The same columns as the last run's: the grid read the rows again as the query reopened.

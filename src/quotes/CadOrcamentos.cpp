@@ -16,6 +16,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBoxes.h"
 #include "platform/ui/FormBlocks.h"
@@ -124,7 +125,7 @@ const QString kEletronica = QStringLiteral("Eletrônica");
 QLineEdit* editData(const QString& nome)
 {
     QLineEdit* e = edit(nome, kTamanhoData);
-    e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    ui::makeDateBox(e);
     return e;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
 #include "platform/ui/LeaveCheck.h"
@@ -259,7 +260,7 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
     CbxRecepcao = consulta(QStringLiteral("CbxRecepcao"), kSqlEquipeFervolinhos);
     liga(campo(QStringLiteral("Recepção"), CbxRecepcao), "Orcamentista");
     EdDataEntrada = edit(QStringLiteral("EdDataEntrada"), 10);
-    EdDataEntrada->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    ui::makeDateBox(EdDataEntrada);
     liga(campo(QStringLiteral("Data Entrada "), EdDataEntrada, 1), "DataEntrada");
     EdSolicitante = edit(QStringLiteral("EdSolicitante"), 40);
     liga(campo(QStringLiteral("Solicitante"), EdSolicitante, 2), "NomeCondut");
@@ -270,7 +271,7 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
     liga(campo(QStringLiteral("Cond.Pagto."), EdCondPgto, 1, 2), "CondPgto");
     ++linha;
     EdDataServico = edit(QStringLiteral("EdDataServico"), 10);
-    EdDataServico->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    ui::makeDateBox(EdDataServico);
     EdDataServico->installEventFilter(this);
     liga(campo(QStringLiteral("Previsão Serviço: Data"), EdDataServico), "DataPrevSai");
     EdHoraServico = edit(QStringLiteral("EdHoraServico"), 5);

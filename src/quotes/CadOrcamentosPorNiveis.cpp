@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBoxes.h"
 #include "platform/ui/FormBlocks.h"
@@ -246,7 +247,7 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
     });
     ++linha;
     auto* data = edit(QStringLiteral("DBEdit3"), 10);
-    data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    ui::makeDateBox(data);
     liga(campo(QStringLiteral("Data Entrada "), data), tbOrca, "DataEntrada");
     liga(campo(QStringLiteral("Prazo Entrega"), edit(QStringLiteral("DBEdit4"), 30), 1), tbOrca, "TipoSeg");
     liga(campo(QStringLiteral("Cond.Pgto."), comboDeConsulta(QStringLiteral("DBLookupComboBox5"), kSqlVencimentos), 2),

@@ -58,8 +58,10 @@ bool ItemNumberFields::grava(db::Dataset& item)
             c.edit->setFocus();
             return false;
         }
-        // An emptied box leaves its field empty, as the box shows it.
+        // An emptied box leaves its field empty, as the box shows it; a value is shown in its own
+        // format ("20" as "20,00").
         item.setValue(c.campo, texto.isEmpty() ? QVariant() : QVariant(v->toDouble()));
+        if (!texto.isEmpty()) c.edit->setText(foundation::textoNumero(item.value(c.campo), c.decimais));
         carregados_.insert(c.edit, c.edit->text());
     }
     return true;

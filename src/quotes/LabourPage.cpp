@@ -12,6 +12,7 @@
 #include "platform/ui/FormBlocks.h"
 #include "quotes/CadOrcamentos.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -125,6 +126,9 @@ void LabourPage::criaPagina()
     DBGridOperacoes->setObjectName(QStringLiteral("DBGridOperacoes"));
     modeloOperacoes_ = new ui::DatasetModel(tbOper, operacoes, this);
     ui::bindTableView(DBGridOperacoes, modeloOperacoes_);
+    // "Início" and "Fim" fit a whole date and time.
+    const int dataHora = DBGridOperacoes->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16;
+    for (int coluna : {1, 2}) DBGridOperacoes->setColumnWidth(coluna, std::max(dataHora, 130));
 
     btIncluir =
         form_.makeButton(pagina, QStringLiteral("btIncluirOper"), QStringLiteral("Incluir"), [this] { btIncluirClick(); });

@@ -6,6 +6,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/LeaveCheck.h"
@@ -75,7 +76,7 @@ TFoMovDuplicatas::TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas
     DBEdit40 = caixa(QStringLiteral("DBEdit40"));
     DBEdit41 = caixa(QStringLiteral("DBEdit41"));
     DBEdit42 = caixa(QStringLiteral("DBEdit42"));
-    DBEdit42->setInputMask(QStringLiteral("99/99/9999;_"));
+    ui::makeDateBox(DBEdit42);
     DBEdit43 = caixa(QStringLiteral("DBEdit43"));
     DBEdit44 = caixa(QStringLiteral("DBEdit44"));
     DBLookupComboBox1 = lookup(QStringLiteral("DBLookupComboBox1"));

@@ -125,6 +125,10 @@ public:
         e.LinhaAtual = 0;
         e.PaginaAtual = pagina;
         foundation::IniciaImpressao();
+        foundation::TituloImpressao((textoImpressao(orca, QStringLiteral("Tipo")) == kTipoOsv
+                                         ? QStringLiteral("Ordem de Serviço Nº ")
+                                         : QStringLiteral("Orçamento Nº ")) +
+                                    zeros(orca, QStringLiteral("Codigo")));
         foundation::LimpaPagina();
     }
 

@@ -112,9 +112,9 @@ void TripsPage::criaPagina()
     QList<ui::GridColumn> colunas{{QStringLiteral("Seq"), 40},
                                   {QStringLiteral("Data"), 80},
                                   {QStringLiteral("Veiculo"), 120, QStringLiteral("Veículo")}};
-    for (const char* c : {"KmSaiEmp", "KmCheCli", "KmSaiCli", "KmCheEmp", "HrSaiEmp", "HrCheCli", "HrSaiCli",
-                          "HrCheEmp", "HrIniAlmoco", "HrFimAlmoco"})
-        colunas.append({QLatin1String(c), 70});
+    // The readings, titled as their boxes are.
+    for (const CampoViagem& c : camposViagem().mid(2, 10))
+        colunas.append({QLatin1String(c.campo), 110, QString::fromUtf8(c.rotulo)});
     modelo_ = new ui::DatasetModel(tbDesloc, colunas, this);
     ui::bindTableView(DBGridDesloc, modelo_);
     btIncluir =

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
@@ -34,7 +35,6 @@ using core::contexto;
 namespace {
 
 const QString kAgendaBanco = QStringLiteral("Brixel");
-const QString kMascaraData = QStringLiteral("99/99/9999;_");
 const QString kMascaraHora = QStringLiteral("99:99;_");
 
 bool agendaEmEdicao(const db::Table& t)
@@ -73,7 +73,7 @@ void TfoMovAgendaServicos::criaLista()
 {
     QWidget* pagina = listPage();
     EdPesquisaData = foundation::edit(QStringLiteral("EdPesquisaData"));
-    EdPesquisaData->setInputMask(kMascaraData);
+    ui::makeDateBox(EdPesquisaData);
     EdPesquisaData->installEventFilter(this);
     connect(EdPesquisaData, &QLineEdit::textEdited, this, [this] { runGuarded([this] { EdPesquisaDataChange(); }); });
     DBGrid1 = new QTableView;
@@ -165,7 +165,7 @@ void TfoMovAgendaServicos::criaAgendamento()
     QLineEdit* horaSaida = campo("DBEditHoraSaida", "HoraSaida", "Hora Saída:");
     QLineEdit* dataRetorno = campo("DBEditDataRetorno", "DataRetorno", "Data Retorno:");
     QLineEdit* horaRetorno = campo("DBEditHoraRetorno", "HoraRetorno", "Hora Retorno:");
-    for (QLineEdit* data : {DBEditData, dataSaida, dataRetorno}) data->setInputMask(kMascaraData);
+    for (QLineEdit* data : {DBEditData, dataSaida, dataRetorno}) ui::makeDateBox(data);
     for (QLineEdit* hora : {tempo, horaSaida, horaRetorno}) hora->setInputMask(kMascaraHora);
     campo("DBEditObservacoes", "Observacoes", "Observações:", true);
     grade->setColumnStretch(3, 1);

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/os/Clock.h"
 #include "platform/print/ReportFormat.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
@@ -115,11 +116,7 @@ QGroupBox* rangeGroup(QWidget* parent, const QString& name, const QString& capti
 
 QLineEdit* dateBox(const QString& name, QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(100);
-    return e;
+    return ui::dateBox(name, parent);
 }
 
 QString firstDayOfMonthText()

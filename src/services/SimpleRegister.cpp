@@ -291,7 +291,10 @@ void SimpleRegisterForm::BotaoCancelarClick()
     const bool postedAtInclude = ModoDocumento == foundation::kIncludeMode && shape_.newCode == NewCode::PostedAtInclude;
     if (tabela->state() == db::DatasetState::Insert || tabela->state() == db::DatasetState::Edit) tabela->cancel();
     setEditing(QString());
-    if (postedAtInclude && !tabela->isEmpty()) tabela->deleteRecord();
+    if (postedAtInclude && !tabela->isEmpty()) {
+        tabela->deleteRecord();
+        fields().load();  // the boxes show the row the list is on now
+    }
 }
 
 void SimpleRegisterForm::BotaoExcluirClick()

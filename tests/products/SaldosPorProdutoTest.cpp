@@ -279,6 +279,18 @@ TEST_F(SaldosPorProdutoTest, Installation51ReadsTheOtherNumberedStoresOwnRowsCar
     EXPECT_TRUE(grade(g).isEmpty());
 }
 
+TEST_F(SaldosPorProdutoTest, BeforeOKTheSizeColumnsHaveNoTitles)
+{
+    tamanhos(101, {"P", "M"});
+    products::AbreConsSaldosPorProduto(101);
+    ASSERT_NE(foConsSaldosPorProduto, nullptr);
+    TfoConsSaldosPorProduto& f = *foConsSaldosPorProduto;
+    EXPECT_EQ(primeirosTitulos(f, 6), (QStringList{"Cor", "Lj.", "", "", "", ""}));
+    f.meMesAno->setText("03/2026");
+    f.BtnOK->click();
+    EXPECT_EQ(primeirosTitulos(f, 6), (QStringList{"Cor", "Lj.", "P", "Con", "M", "Con"}));
+}
+
 TEST_F(SaldosPorProdutoTest, CompanyListSkipsTheCurrentStoreAndNamesTheStores)
 {
     listaDeEmpresas();

@@ -6,6 +6,8 @@
 #include "data/DMClifor.h"
 #include "platform/print/ReportOutput.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -126,6 +128,39 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, APastServiceDateFailsOnlyWhenRetyped)
     posiciona(1);
     form->BtnAlterar->click();
     EXPECT_FALSE(form->DataServicoAlterada);
+}
+
+TEST_F(CadOrcamentosFervolinhoseCiaTest, TheServiceDateTakesBareDigitsAndRefusesAWrongDateOnce)
+{
+    documento("Con", 1);
+    abre();
+    posiciona(1);
+    form->BtnAlterar->click();
+    QApplication::setActiveWindow(form);
+    QLineEdit* data = form->EdDataServico;
+    const auto digita = [data](const char* digitos) {
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClick(data, Qt::Key_Delete);
+        QTest::keyClick(data, Qt::Key_Home);
+        QTest::keyClicks(data, QString::fromLatin1(digitos));
+    };
+    digita("20122026");
+    EXPECT_EQ(data->text(), "20/12/2026");
+    QTest::keyClick(data, Qt::Key_Tab);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+
+    // Keys typed while the message is open do not land in the box.
+    digita("32132026");
+    resposta = [data](const ui::MessageRequest&) {
+        QTest::keyClick(data, Qt::Key_Home);
+        QTest::keyClicks(data, QStringLiteral("10"));
+        return ui::Ok;
+    };
+    QTest::keyClick(data, Qt::Key_Tab);
+    EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(data->text(), "32/13/2026");
+    EXPECT_EQ(QApplication::focusWidget(), data);
 }
 
 TEST_F(CadOrcamentosFervolinhoseCiaTest, TheBareMaskOfTheServiceDateAndTimeCountsAsEmpty)

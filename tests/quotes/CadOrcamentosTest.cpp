@@ -208,6 +208,26 @@ TEST_F(CadOrcamentosTest, ClosedServiceOrderOpensReadOnlyWithoutPassword154)
     EXPECT_TRUE(form->btGravar->isEnabled());
 }
 
+TEST_F(CadOrcamentosTest, ADateTypedAsBareDigitsIsStored)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    abre();
+    posicionaNaLista(1);
+    form->btnAltOrca->click();
+    QApplication::setActiveWindow(form.get());
+    auto* data = form->findChild<QLineEdit*>("DBEdit3");
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClick(data, Qt::Key_Delete);
+    QTest::keyClick(data, Qt::Key_Home);
+    QTest::keyClicks(data, "20122026");
+    EXPECT_EQ(data->text(), "20/12/2026");
+    QTest::keyClick(data, Qt::Key_Tab);
+    form->btGravar->click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(valor("SELECT DataEntrada FROM OrcaOfic WHERE Codigo = 1").toDate(), QDate(2026, 12, 20));
+}
+
 TEST_F(CadOrcamentosTest, AlteringARowAnotherProgramDeletedSaysSoAndReadsTheListAgain)
 {
     documento("Orc", 1, 5, QDate(2026, 3, 5));

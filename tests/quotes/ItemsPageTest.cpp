@@ -162,6 +162,20 @@ TEST_F(ItemsPageTest, ATextThatIsNoNumberGivesOneMessageWhenTheUserTabsOut)
     EXPECT_EQ(QApplication::focusWidget(), p.DBEditQuantidade);
 }
 
+TEST_F(ItemsPageTest, ATypedDiscountIsShownWithItsCentsWhenTheUserTabsOut)
+{
+    ItemsPage& p = abre("Orc");
+    novoItem("Peca", 100, "3", "100");
+    QApplication::setActiveWindow(form.get());
+    p.DBEditValDesc->setFocus();
+    p.DBEditValDesc->selectAll();
+    QTest::keyClicks(p.DBEditValDesc, "20");
+    QTest::keyClick(p.DBEditValDesc, Qt::Key_Tab);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(p.DBEditValDesc->text(), "20,00");
+    EXPECT_EQ(p.DBEditPrecoUniLiq->text(), "80,00");
+}
+
 TEST_F(ItemsPageTest, ThePickerFillsTheNewItemAndKeepsWhatWasTyped)
 {
     ItemsPage& p = abre("Osv", 8);

@@ -7,9 +7,11 @@
 #include "LongTexts.h"
 #include "PdfText.h"
 #include "TextPageCheck.h"
+#include "platform/print/SpoolPreview.h"
 #include "quotes/TextPrintouts.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -45,6 +47,23 @@ TEST_F(TextPrintoutsTest, QuoteMatchesItsGoldenSpoolFile)
 {
     ImprimeOSTexto(dados("Orc", 15));
     comparaComGolden(le(spool()), "orcamento_padrao.IMP");
+}
+
+TEST_F(TextPrintoutsTest, ThePreviewIsTitledWithTheDocument)
+{
+    const auto titulos = [] {
+        QStringList t;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<print::SpoolPreview*>(w) && w->isVisible()) t << w->windowTitle();
+        return t;
+    };
+    const QStringList antes = titulos();
+    ImprimeOSTexto(dados("Orc", 15));
+    ImprimeOSTexto(dados("Osv", 16));
+    QStringList novos = titulos();
+    for (const QString& t : antes) novos.removeOne(t);
+    novos.sort();
+    EXPECT_EQ(novos, (QStringList{"Ordem de Serviço Nº 000016", "Orçamento Nº 000015"}));
 }
 
 TEST_F(TextPrintoutsTest, LongListContinuesOnAPageWithoutTheCustomerBlock)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTabWidget>
 #include <QTableView>
@@ -138,6 +139,27 @@ TEST_F(ServiceRegistersTest, IncluirThenCancelarLeavesNoRecord)
         EXPECT_TRUE(codigos(c.tabela).isEmpty());
         EXPECT_TRUE(filho<QPushButton>(f, "BotaoIncluir")->isEnabled());
     }
+}
+
+TEST_F(ServiceRegistersTest, AfterCancelarOfAnIncluirTheBoxesShowTheSelectedRow)
+{
+    insertRow("Brixel", "Resptec", {{"Codigo", 1}, {"Nome", "ANA"}});
+    insertRow("Brixel", "Resptec", {{"Codigo", 2}, {"Nome", "BETO"}});
+    SimpleRegisterForm* f = abre(Registro::Tecnico);
+    auto* grade = filho<QTableView>(f, "DBGrid1");
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Home);
+    QTest::keyClick(grade, Qt::Key_Down);
+    ASSERT_EQ(filho<QLineEdit>(f, "EdNome")->text(), "BETO");
+    clica(f, "BotaoIncluir");
+    EXPECT_EQ(filho<QLineEdit>(f, "EdCodigo")->text(), "3");
+    clica(f, "BotaoCancelar");
+    EXPECT_EQ(codigos("Resptec"), (QStringList{"1", "2"}));
+    const int linha = grade->currentIndex().row();
+    ASSERT_GE(linha, 0);
+    const QString nome = linha == 0 ? "ANA" : "BETO";
+    EXPECT_EQ(filho<QLineEdit>(f, "EdNome")->text(), nome);
+    EXPECT_EQ(filho<QLineEdit>(f, "EdCodigo")->text(), QString::number(linha + 1));
 }
 
 TEST_F(ServiceRegistersTest, TheTechnicianIsPostedAtIncluirAndTheListWaitsUntilGravar)
