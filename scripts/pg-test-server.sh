@@ -10,6 +10,8 @@
 #   pg-test-server.sh restart <state-folder> fast|immediate   restarts it in that shutdown mode
 #   pg-test-server.sh freeze|thaw <state-folder>              stops (SIGSTOP) or resumes (SIGCONT)
 #                                                             the server and all its processes
+# With PLEXON_PG_TEMPLATE naming <state-folder>/template, start also keeps a copy of the fresh
+# cluster there; any other start with that variable set copies it instead of making a cluster.
 # The server refuses to run as root, so under root it runs as the user "nobody".
 set -euo pipefail
 action=$1
@@ -26,13 +28,27 @@ start)
   folder=$(mktemp -d /tmp/plexon-pg-XXXXXX)
   [ "$(id -u)" -eq 0 ] && chown nobody "$folder"
   echo "$folder" >"$state/folder"
-  "${as_server[@]}" "$bin/initdb" -D "$folder/data" -A trust -U plexon --locale=C -E UTF8 >"$folder/initdb.log"
+  # A cluster is made once a run: the suite's server keeps a copy of its fresh cluster, which the
+  # tests' own servers start from (PLEXON_PG_TEMPLATE) instead of making one each.
+  template=${PLEXON_PG_TEMPLATE:-}
+  if [ -n "$template" ] && [ -f "$template/PG_VERSION" ]; then
+    cp -a "$template" "$folder/data"
+  else
+    "${as_server[@]}" "$bin/initdb" --no-sync -D "$folder/data" -A trust -U plexon --locale=C -E UTF8 \
+      >"$folder/initdb.log"
+    if [ -n "$template" ] && [ "$template" = "$state/template" ]; then
+      rm -rf "$template.new" && cp -a "$folder/data" "$template.new" && mv "$template.new" "$template"
+    fi
+  fi
   # A throwaway cluster: no flushes to disk, room for the parallel tests' connections.
   "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
     -o "-k $folder -p $port -c listen_addresses='' -c max_connections=400 -c fsync=off -c full_page_writes=off" \
     start >/dev/null
-  "${as_server[@]}" "$bin/createdb" -h "$folder" -p "$port" -U plexon plexon
-  "${as_server[@]}" "$bin/createdb" -h "$folder" -p "$port" -U plexon plexon_databases
+  # Copying the template's files is the quicker way on a fresh cluster (version 15 on).
+  strategy=()
+  "$bin/createdb" --help | grep -q -- --strategy && strategy=(--strategy=file_copy)
+  "${as_server[@]}" "$bin/createdb" "${strategy[@]}" -h "$folder" -p "$port" -U plexon plexon
+  "${as_server[@]}" "$bin/createdb" "${strategy[@]}" -h "$folder" -p "$port" -U plexon plexon_databases
   umask 077
   cat >"$state/settings.ini" <<INI
 [Server]
@@ -65,7 +81,7 @@ stop)
   folder=$(cat "$state/folder")
   "$0" thaw "$state" 2>/dev/null || true
   "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
-  rm -rf "$folder" "$state/folder" "$state/settings.ini" "$state/settings-databases.ini"
+  rm -rf "$folder" "$state/folder" "$state/settings.ini" "$state/settings-databases.ini" "$state/template"
   ;;
 *)
   echo "usage: $0 start|stop|restart|freeze|thaw <state-folder> [fast|immediate]" >&2

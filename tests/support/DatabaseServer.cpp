@@ -49,11 +49,19 @@ db::ServerSettings withOwnDatabase(const db::ServerSettings& base, const QString
     own.database = base.database + QLatin1Char('_') + suffix;  // letters, digits and '_' only
     own.prefix = base.prefix + QLatin1Char('_') + suffix;
     onServer(base, [&own](QSqlDatabase& server) {
+        // The template's files are copied (a fifth of the time of writing them to the log, the
+        // default since version 15, on the suite's throwaway server); older servers know one way.
+        QString statement = QStringLiteral("CREATE DATABASE \"%1\" STRATEGY = FILE_COPY").arg(own.database);
         // Another process making its database copies the template at the same moment: again.
         for (int attempt = 0; attempt < 100; ++attempt) {
             QSqlQuery create(server);
-            if (create.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(own.database))) return;
-            if (!create.lastError().nativeErrorCode().startsWith(QLatin1String("55006"))) {
+            if (create.exec(statement)) return;
+            const QString code = create.lastError().nativeErrorCode();
+            if (code == QLatin1String("42601") && statement.contains(QLatin1String(" STRATEGY"))) {
+                statement = statement.left(statement.indexOf(QLatin1String(" STRATEGY")));
+                continue;
+            }
+            if (!code.startsWith(QLatin1String("55006"))) {
                 ADD_FAILURE() << create.lastError().text().toStdString();
                 return;
             }

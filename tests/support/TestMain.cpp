@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -19,6 +20,10 @@ std::optional<plexon::db::ServerSettings> useOwnDatabase(const QTemporaryDir& di
 {
     const QString shared = qEnvironmentVariable("PLEXON_SERVER_SETTINGS");
     if (shared.isEmpty() || !dir.isValid()) return std::nullopt;
+    // The servers of the tests' own start from the cluster the suite's server keeps beside its
+    // settings (scripts/pg-test-server.sh).
+    if (!qEnvironmentVariableIsSet("PLEXON_PG_TEMPLATE"))
+        qputenv("PLEXON_PG_TEMPLATE", QFile::encodeName(QFileInfo(shared).dir().filePath(QStringLiteral("template"))));
     const plexon::db::ServerSettings settings = plexon::test::withOwnDatabase(
         plexon::db::ServerSettings::read(shared), QUuid::createUuid().toString(QUuid::Id128).left(8));
     const QString own = dir.filePath(QLatin1String(plexon::db::ServerSettings::kFileName));
