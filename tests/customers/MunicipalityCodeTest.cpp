@@ -196,13 +196,10 @@ TEST_F(MunicipalityCodeTest, FiftyThousandCustomersAreCorrectedInOneUnit)
     {
         db::Database::at(pasta).table("Clifor");
         db::WriteTransaction transacao(pasta);
-        db::Statement& insere = transacao.database().prepare(
-            "INSERT INTO Clifor (Filial, Cod_Clifor, Nome, Estado, Cidade) VALUES (?, ?, 'X', 'RS', 'Porto Alegre')");
-        for (int c = 1; c <= kClientes; ++c) {
-            insere.bindAll({1 + c % 2, c});
-            insere.step();
-            insere.reset();
-        }
+        // One statement: row by row, a server would spend the test's time on round trips.
+        transacao.database().exec(QStringLiteral(
+            "INSERT INTO Clifor (Filial, Cod_Clifor, Nome, Estado, Cidade) WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL "
+            "SELECT c + 1 FROM n WHERE c < %1) SELECT 1 + c % 2, c, 'X', 'RS', 'Porto Alegre' FROM n").arg(kClientes));
         transacao.commit();
     }
     EXPECT_EQ(CorrigeCodMunicipios().corrigidos, kClientes);
