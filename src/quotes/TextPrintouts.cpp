@@ -865,10 +865,11 @@ void ImprimeOSCurtaTexto(DocumentPrintData& dados)
         l += 2;
         Impressao::escreve(l, 1, QStringLiteral("IT CODIGO DESCRICAO"));
         Impressao::escreve(l, p.largura - int(kColunasItens.size()) + 1, kColunasItens);
-        while (l < 82) {
+        // Rows to fill in by hand down to line 82, at least one under the captions.
+        do {
             l += 2;
             Impressao::escreve(l, 1, p.fio(QLatin1Char('.')));
-        }
+        } while (l < 82);
         l += 1;
         Impressao::escreve(l, 1, kEsc + QStringLiteral("2"));
         foundation::EstadoImpressao& e = impressao();

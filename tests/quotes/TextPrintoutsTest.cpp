@@ -87,6 +87,12 @@ protected:
         EXPECT_EQ(linhasPropostas, escolha.linhas);
         EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
         paginas = watch.pages.size();
+        // Kept where PLEXON_REPORT_PDF_DIR asks, to look at the pages.
+        const QString guarda = qEnvironmentVariable("PLEXON_REPORT_PDF_DIR");
+        if (!guarda.isEmpty())
+            QFile::copy(pdf, QStringLiteral("%1/%2-%3-%4.pdf")
+                                 .arg(guarda, QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name()),
+                                      escolha.passo, escolha.orientacao));
         return pdfText(pdf);
     }
 
@@ -436,6 +442,7 @@ TEST_F(WorstSubTotalTest, TheShortWorkOrderKeepsBothCopiesWholeOnItsPage)
         EXPECT_EQ(enderecoImpresso(lido), enderecoCompleto());
         EXPECT_EQ(lido.count(QStringLiteral("Executante:")), 1);
         EXPECT_EQ(lido.count(QStringLiteral("VLR.TOTAL")), 1);
+        EXPECT_TRUE(lido.contains(QRegularExpression("VLR\\.TOTAL\\s+\\.{80}"))) << "a row to fill in under the captions";
     };
     for (const EscolhaGrafica& escolha : kEscolhasGraficas) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(escolha.passo, escolha.orientacao).toStdString());
