@@ -154,7 +154,7 @@ TEST_F(LettersTest, ALongMemoPrintsEveryLineBeforeWhatFollowsIt)
 // The material requisition around its page breaks: the count of parts that fills a page, one
 // less and one more, at full-size descriptions and references, with services (skipped) after the
 // parts. Every page that continues the list has its captions, none ends with them alone, and the
-// row that goes over takes them to its page.
+// last row never goes alone to a page of its own (the layout check).
 TEST_F(LayoutCheckTest, TheRequisitionAroundItsPageBreaksKeepsItsCaptionsWithItsRows)
 {
     int paginas = 0;
