@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace plexon::quotes {
 
@@ -55,14 +57,6 @@ QString zeros(db::Dataset& d, const QString& campo)
 QString numeroTexto(Currency v, int largura, int decimais)
 {
     return v.toString(decimais, true).rightJustified(largura);
-}
-
-// A quantity or price with every decimal it has (at least `casas`), ending where the layout's
-// column of `largura` characters from `coluna` ends, however long it is.
-void escreveComSuasCasas(int linha, int coluna, int largura, Currency v, int casas)
-{
-    const QString t = core::textWithItsDecimals(v, casas);
-    ImprimeTexto(linha, std::max(1, coluna + largura - int(t.size())), t);
 }
 
 // A memo's lines: broken at its line breaks, long lines wrapped at word boundaries.
@@ -132,9 +126,10 @@ public:
         foundation::LimpaPagina();
     }
 
-    static void termina()
+    // Flushes the last page, unless a move down started it and nothing followed its header.
+    void termina() const
     {
-        foundation::DescarregaPagina();
+        if (linha() != fimDoCabecalho) foundation::DescarregaPagina();
         foundation::FinalizaImpressao();
     }
 
@@ -158,17 +153,28 @@ public:
     }
     // A row of `c` as wide as the page.
     QString fio(QChar c = QLatin1Char('-')) const { return QString(largura, c); }
+    // The page header of the next page, where the body goes on.
+    void continua()
+    {
+        cabecalho();
+        fimDoCabecalho = linha();
+    }
     // The page takes `n` more lines below the current one, or the next page starts.
     void reserva(int n)
     {
-        if (cabecalho && linha() + n > impressao().TamanhoPagina) cabecalho();
+        if (cabecalho && linha() + n > impressao().TamanhoPagina) continua();
+    }
+    // The next `n` lines go on this page, or the page header starts the next.
+    void mantemJuntas(int n)
+    {
+        if (cabecalho && linha() + n > impressao().LinhasPorPagina - margem) continua();
     }
     // Moves `n` lines down; past the page's last usable line the page header is printed (a
     // layout without a page header runs on).
     void desce(int n = 1)
     {
         linha() += n;
-        if (cabecalho && linha() > impressao().LinhasPorPagina - margem) cabecalho();
+        if (cabecalho && linha() > impressao().LinhasPorPagina - margem) continua();
     }
 
     // The header memo blocks, each only when the field is not empty: the caption `antes`
@@ -263,6 +269,7 @@ public:
     db::Query& itens;
     std::function<void()> cabecalho;
     int margem = 5;
+    int fimDoCabecalho = -1;  // the current line when a move down last started a page
     core::PrintedTotals totais;
     Currency ultimoGrupo;         // the last group total printed
     int largura = kLarguraTexto;  // the page's columns
@@ -276,6 +283,74 @@ void executaImpressao(const std::function<void()>& corpo)
     } catch (const print::PrintError& e) {
         ui::error(e.message());
     }
+}
+
+// The amount columns of a layout, left to right: each as wide as its longest figure (at least
+// as the layout draws it at 80 columns), the layout's gaps kept between them, and moved
+// together so that the last one ends at the page's last column.
+class ColunasValores {
+public:
+    struct Coluna {
+        int inicio, largura;  // as the layout places it on an 80-column page
+    };
+    explicit ColunasValores(std::initializer_list<Coluna> layout)
+    {
+        for (const Coluna& c : layout) {
+            intervalos_.push_back(colunas_.empty() ? 0 : c.inicio - fim(int(colunas_.size()) - 1) - 1);
+            colunas_.push_back(c);
+        }
+    }
+    // Column `i` takes `texto` whole.
+    void cabe(int i, const QString& texto)
+    {
+        Coluna& c = colunas_[std::size_t(i)];
+        if (texto.size() <= c.largura) return;
+        c.largura = int(texto.size());
+        for (std::size_t j = std::size_t(i) + 1; j < colunas_.size(); ++j)
+            colunas_[j].inicio = fim(int(j) - 1) + 1 + intervalos_[j];
+    }
+    int inicio(int i) const { return colunas_[std::size_t(i)].inicio; }
+    int fim(int i) const { return inicio(i) + colunas_[std::size_t(i)].largura - 1; }
+    int fim() const { return fim(int(colunas_.size()) - 1); }
+    void terminaEm(int ultima)
+    {
+        const int desvio = ultima - fim();
+        for (Coluna& c : colunas_) c.inicio += desvio;
+    }
+    // `texto` right-aligned in column `i` of line `l`.
+    void escreve(int l, int i, const QString& texto) const
+    {
+        ImprimeTexto(l, fim(i) - int(texto.size()) + 1, texto);
+    }
+
+private:
+    std::vector<Coluna> colunas_;
+    std::vector<int> intervalos_;  // blank columns before each
+};
+
+// Walks the items once before printing, giving `linha` every row and `total` every total the
+// printout will show: the groups', the discount and the grand total.
+void percorreValores(Impressao& p, const std::function<void(const Linha&)>& linha, const std::function<void(Currency)>& total)
+{
+    p.percorreItens(
+        [&](const QString&, bool primeiro) {
+            if (!primeiro) total(p.totais.group().gross);
+            p.reiniciaGrupo();
+        },
+        linha);
+    total(p.totais.group().gross);
+    total(p.totalGeral());
+    total(p.desconto());
+    p.totais = core::PrintedTotals();
+    p.ultimoGrupo = Currency();
+}
+
+// The page as wide as its amount columns and its other lines need (`linhas`), up to a condensed
+// line; the columns end at its last column.
+void ajustaLargura(Impressao& p, ColunasValores& c, int linhas)
+{
+    p.largura = std::clamp(qMax(c.fim(), linhas), kLarguraTexto, kLarguraMaxima);
+    c.terminaEm(p.largura);
 }
 
 // ---- the standard layout and the layout of materials and labour ----------------------------
@@ -386,9 +461,8 @@ void cabecalhoOrcamento(Impressao& p)
     impressao().PaginaAtual += 1;
 }
 
-// The amounts of the standard layout: quantity, unit price and value, each right-aligned in
-// a column as wide as its longest figure (at least the layout's 6, 8 and 10 characters), the
-// value's column ending at the page's last column.
+// The amounts of the standard layout: quantity, unit price and value, each with every decimal it
+// has (at least 2, 3 and 2) in columns of at least 6, 8 and 10 characters.
 QString textoQuantidade(Currency qtd)
 {
     return core::textWithItsDecimals(qtd, 2);
@@ -402,46 +476,21 @@ QString textoValor(Currency valor)
     return numeroTexto(valor, 10, 2);
 }
 
-struct ColunasValores {
-    int quantidade = 55, preco = 62, valor = 71;  // first columns
-    int larguraQuantidade = 6, larguraPreco = 8, larguraValor = 10;
-    int fimQuantidade() const { return quantidade + larguraQuantidade - 1; }
-    int fimPreco() const { return preco + larguraPreco - 1; }
-    int fim() const { return valor + larguraValor - 1; }
-    // Moves the columns so that the value's ends at `ultima`.
-    void terminaEm(int ultima)
-    {
-        const int desvio = ultima - fim();
-        quantidade += desvio;
-        preco += desvio;
-        valor += desvio;
-    }
-};
+enum ColunaPadrao { kQuantidade, kPreco, kValor };
 
-// Walks the items once before printing to size the amount columns for every figure the
-// printout will show: the lines, the groups' totals, the discount and the grand total.
 ColunasValores medeValores(Impressao& p, bool precos)
 {
-    ColunasValores c;
-    auto valor = [&c](Currency v) { c.larguraValor = qMax(c.larguraValor, int(textoValor(v).size())); };
-    p.percorreItens(
-        [&](const QString&, bool primeiro) {
-            if (!primeiro) valor(p.totais.group().gross);
-            p.reiniciaGrupo();
-        },
+    ColunasValores c({{55, 6}, {62, 8}, {71, 10}});
+    auto valor = [&c](Currency v) { c.cabe(kValor, textoValor(v)); };
+    percorreValores(
+        p,
         [&](const Linha& item) {
-            c.larguraQuantidade = qMax(c.larguraQuantidade, int(textoQuantidade(item.quantidade).size()));
+            c.cabe(kQuantidade, textoQuantidade(item.quantidade));
             if (!precos) return;
-            c.larguraPreco = qMax(c.larguraPreco, int(textoPreco(item.preco).size()));
+            c.cabe(kPreco, textoPreco(item.preco));
             valor(item.valor);
-        });
-    valor(p.totais.group().gross);
-    valor(p.totalGeral());
-    valor(p.desconto());
-    p.totais = core::PrintedTotals();
-    p.ultimoGrupo = Currency();
-    c.preco = c.quantidade + c.larguraQuantidade + 1;
-    c.valor = c.preco + c.larguraPreco + 1;
+        },
+        valor);
     return c;
 }
 
@@ -449,8 +498,8 @@ ColunasValores medeValores(Impressao& p, bool precos)
 void linhaDeTotal(const ColunasValores& c, const QString& legenda, Currency valor)
 {
     const int l = Impressao::linha();
-    Impressao::escreve(l, c.fimPreco() - int(legenda.size()) + 1, legenda);
-    Impressao::escreve(l, c.valor, textoValor(valor).rightJustified(c.larguraValor));
+    Impressao::escreve(l, c.fim(kPreco) - int(legenda.size()) + 1, legenda);
+    c.escreve(l, kValor, textoValor(valor));
 }
 
 void totalDoGrupo(Impressao& p, const ColunasValores& c)
@@ -490,8 +539,7 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
     executaImpressao([&] {
         // The page is as wide as its amounts and the header's lines need, up to a condensed line.
         ColunasValores c = medeValores(p, modo.precos);
-        p.largura = std::clamp(qMax(c.fim(), os ? larguraCabecalhoOS(p, !modo.maoDeObra) : 0), kLarguraTexto, kLarguraMaxima);
-        c.terminaEm(p.largura);
+        ajustaLargura(p, c, os ? larguraCabecalhoOS(p, !modo.maoDeObra) : 0);
         p.inicia();
         p.cabecalho();
         db::Query& q = p.itens;
@@ -501,7 +549,6 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
             else
                 p.reiniciaGrupo();
         };
-        auto direita = [](const QString& t, int fim) { return std::pair{fim - int(t.size()) + 1, t}; };
         auto grupo = [&](const QString& tipo, bool primeiro) {
             if (!primeiro) fimDoGrupo();
             p.reserva(5);  // the captions with a row under them
@@ -512,17 +559,16 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
             l += 1;
             Impressao::escreve(l, 1, os ? QStringLiteral("SQ CODIGO DESCRICAO") : QStringLiteral("DESCRICAO"));
             if (os && tipo == QLatin1String("Serv")) Impressao::escreve(l, 42, QStringLiteral("TECNICOS"));
-            for (const auto& [coluna, texto] : {direita(QStringLiteral("QUANT."), c.fimQuantidade()),
-                                                direita(QStringLiteral("UNITARIO"), c.fimPreco()),
-                                                direita(QStringLiteral("TOTAL"), c.fim())})
-                Impressao::escreve(l, coluna, texto);
+            c.escreve(l, kQuantidade, QStringLiteral("QUANT."));
+            c.escreve(l, kPreco, QStringLiteral("UNITARIO"));
+            c.escreve(l, kValor, QStringLiteral("TOTAL"));
             l += 1;
             Impressao::escreve(l, 1, p.fio());
         };
         const int colunaDescricao = os ? 11 : 1;
         auto linha = [&](const Linha& item) {
             const QStringList descricao =
-                linhasMemo(textoImpressao(q, QStringLiteral("Descr_Prod")), os ? 30 : c.quantidade - 2);
+                linhasMemo(textoImpressao(q, QStringLiteral("Descr_Prod")), os ? 30 : c.inicio(kQuantidade) - 2);
             // A row and the rest of its description stay on one page.
             if (descricao.size() > 1 && Impressao::linha() + descricao.size() > impressao().LinhasPorPagina - p.margem)
                 p.cabecalho();
@@ -534,10 +580,10 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
                 Impressao::escreve(l, 42, p.tecnicos());
             }
             Impressao::escreve(l, colunaDescricao, descricao.value(0));
-            Impressao::escreve(l, c.quantidade, textoQuantidade(item.quantidade).rightJustified(c.larguraQuantidade));
+            c.escreve(l, kQuantidade, textoQuantidade(item.quantidade));
             if (modo.precos) {
-                Impressao::escreve(l, c.preco, textoPreco(item.preco).rightJustified(c.larguraPreco));
-                Impressao::escreve(l, c.valor, textoValor(item.valor).rightJustified(c.larguraValor));
+                c.escreve(l, kPreco, textoPreco(item.preco));
+                c.escreve(l, kValor, textoValor(item.valor));
             }
             // The rest of a description longer than its column, on the lines below.
             for (const QString& resto : descricao.mid(1)) {
@@ -586,19 +632,45 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
         Impressao::escreve(l, 47, QStringLiteral("............................"));
         l += 1;
         Impressao::escreve(l, 57, QStringLiteral("Usuario"));
-        Impressao::termina();
+        p.termina();
     });
 }
 
 // ---- the sub-total layout and the short work order ------------------------------------------
 
-// Customer, address and phone lines from `l` on.
-void blocoCliente(Impressao& p, int l)
+// The phone and requester line: the phones whole, the requester at column 40 or past them.
+QString telefones(db::Dataset& c)
+{
+    QString fone = QStringLiteral("Fone....: ") + textoImpressao(c, QStringLiteral("TELEFONE1"));
+    const QString fone2 = textoImpressao(c, QStringLiteral("TELEFONE2"));
+    if (!fone2.isEmpty()) fone += QStringLiteral(" / ") + fone2;
+    return fone;
+}
+int colunaSolicitante(const QString& fone)
+{
+    return qMax(40, int(fone.size()) + 2);
+}
+QString solicitante(Impressao& p)
+{
+    return QStringLiteral("Solicitante: ") + textoImpressao(p.orca, QStringLiteral("NomeCondut"));
+}
+QString linhaCliente(Impressao& p)
+{
+    return QStringLiteral("Cliente.: ") + textoImpressao(p.cli, QStringLiteral("NOME")) + QStringLiteral(" - ") +
+           zeros(p.orca, QStringLiteral("Cod_Clifor"));
+}
+// The columns the customer block needs besides its address, which wraps at the page's width.
+int larguraBlocoCliente(Impressao& p)
+{
+    const QString fone = telefones(p.cli);
+    return qMax(int(linhaCliente(p).size()), colunaSolicitante(fone) + int(solicitante(p).size()) - 1);
+}
+
+// Customer, address and phone lines from `l` on; returns the lines they take.
+int blocoCliente(Impressao& p, int l)
 {
     db::Dataset& c = p.cli;
-    Impressao::escreve(l, 1,
-                       QStringLiteral("Cliente.: ") + textoImpressao(c, QStringLiteral("NOME")) + QStringLiteral(" - ") +
-                           zeros(p.orca, QStringLiteral("Cod_Clifor")));
+    Impressao::escreve(l, 1, linhaCliente(p));
     QString endereco = QStringLiteral("Endereco: ") + textoImpressao(c, QStringLiteral("ENDERECO")) + QStringLiteral(", ") +
                        textoImpressao(c, QStringLiteral("NUMERO")) + QStringLiteral(" ") +
                        textoImpressao(c, QStringLiteral("COMPLEMENTO"));
@@ -606,17 +678,50 @@ void blocoCliente(Impressao& p, int l)
     if (!bairro.isEmpty()) endereco += QStringLiteral(" - ") + bairro;
     endereco += QStringLiteral(" - ") + textoImpressao(c, QStringLiteral("CIDADE")) + QStringLiteral("/") +
                 textoImpressao(c, QStringLiteral("ESTADO"));
-    Impressao::escreve(l + 1, 1, endereco.left(kLarguraTexto));
-    QString fone = QStringLiteral("Fone....: ") + textoImpressao(c, QStringLiteral("TELEFONE1"));
-    const QString fone2 = textoImpressao(c, QStringLiteral("TELEFONE2"));
-    if (!fone2.isEmpty()) fone += QStringLiteral(" / ") + fone2;
-    Impressao::escreve(l + 2, 1, fone.left(36));
-    Impressao::escreve(l + 2, 40, QStringLiteral("Solicitante: ") + textoImpressao(p.orca, QStringLiteral("NomeCondut")));
+    int n = 1;
+    for (const QString& parte : linhasMemo(endereco, p.largura)) Impressao::escreve(l + n++, 1, parte);
+    const QString fone = telefones(c);
+    Impressao::escreve(l + n, 1, fone);
+    Impressao::escreve(l + n, colunaSolicitante(fone), solicitante(p));
+    return n + 1;
 }
 
+// "IT CODIGO DESCRICAO" from `coluna` and the amounts' captions ending where their figures end.
 const QString kColunasItens = QStringLiteral("QUANT UN   VLR.UN  VLR.TOTAL");
 
-void cabecalhoOrcamentoOS(Impressao& p)
+// The amounts of the sub-total layout: quantity with every decimal it has (at least 3), the
+// unit, the unit price (at least 2 decimals) and the value.
+enum ColunaSubTotal { kQuantidadeSub, kUnidadeSub, kPrecoSub, kValorSub };
+
+ColunasValores colunasSubTotal()
+{
+    return ColunasValores({{50, 8}, {59, 2}, {62, 8}, {71, 10}});
+}
+
+ColunasValores medeValoresSubTotal(Impressao& p)
+{
+    ColunasValores c = colunasSubTotal();
+    auto valor = [&c](Currency v) { c.cabe(kValorSub, numeroTexto(v, 10, 2)); };
+    percorreValores(
+        p,
+        [&](const Linha& item) {
+            c.cabe(kQuantidadeSub, core::textWithItsDecimals(item.quantidade, 3));
+            c.cabe(kPrecoSub, core::textWithItsDecimals(item.preco, 2));
+            valor(item.valor);
+        },
+        valor);
+    return c;
+}
+
+void captionsSubTotal(const ColunasValores& c, int l)
+{
+    c.escreve(l, kQuantidadeSub, QStringLiteral("QUANT"));
+    Impressao::escreve(l, c.inicio(kUnidadeSub), QStringLiteral("UN"));
+    c.escreve(l, kPrecoSub, QStringLiteral("VLR.UN"));
+    c.escreve(l, kValorSub, QStringLiteral("VLR.TOTAL"));
+}
+
+void cabecalhoOrcamentoOS(Impressao& p, const ColunasValores& c)
 {
     const bool primeira = Impressao::novaPagina();
     p.centra(1, textoImpressao(p.fil, QStringLiteral("NOME")));
@@ -626,8 +731,7 @@ void cabecalhoOrcamentoOS(Impressao& p)
     p.centra(5, p.weekdayData(true));
     int& l = Impressao::linha();
     if (primeira) {
-        blocoCliente(p, 7);
-        l = 9;
+        l = 6 + blocoCliente(p, 7);
     } else {
         p.centra(7, QStringLiteral("CONTINUACAO"));
         l = 7;
@@ -635,20 +739,27 @@ void cabecalhoOrcamentoOS(Impressao& p)
     if (!p.itens.isEmpty()) {
         l += 2;
         Impressao::escreve(l, 4, QStringLiteral("IT CODIGO DESCRICAO"));
-        Impressao::escreve(l, 53, kColunasItens);
+        captionsSubTotal(c, l);
         l += 1;
-        Impressao::escreve(l, 4, QString(77, QLatin1Char('-')));
+        Impressao::escreve(l, 4, QString(p.largura - 3, QLatin1Char('-')));
     }
+    // A page that continues the body was asked for by a move down: the body resumes on the
+    // line below the header.
+    if (!primeira) l += 1;
     impressao().PaginaAtual += 1;
 }
 
-void subTotal(Impressao& p)
+// A total's caption where the units are, its amount in the value column.
+void linhaDeTotalSubTotal(Impressao& p, const ColunasValores& c, const QString& legenda, Currency valor)
 {
-    if (p.temTotalGrupo()) {
-        p.desce();
-        Impressao::escreve(Impressao::linha(), 59, QStringLiteral("SUB-TOTAL"));
-        Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.totais.group().gross, 10, 2));
-    }
+    p.desce();
+    Impressao::escreve(Impressao::linha(), c.inicio(kUnidadeSub), legenda);
+    c.escreve(Impressao::linha(), kValorSub, numeroTexto(valor, 10, 2));
+}
+
+void subTotal(Impressao& p, const ColunasValores& c)
+{
+    if (p.temTotalGrupo()) linhaDeTotalSubTotal(p, c, QStringLiteral("SUB-TOTAL"), p.totais.group().gross);
     p.reiniciaGrupo();
 }
 
@@ -677,18 +788,19 @@ void ImprimeOrcamentoOSTexto(DocumentPrintData& dados)
     Impressao p(dados);
     if (!p.confirma(88)) return;
     p.margem = 2;
-    p.cabecalho = [&p] { cabecalhoOrcamentoOS(p); };
     executaImpressao([&] {
+        ColunasValores c = medeValoresSubTotal(p);
+        ajustaLargura(p, c, larguraBlocoCliente(p));
+        p.cabecalho = [&p, &c] { cabecalhoOrcamentoOS(p, c); };
         p.inicia();
         p.cabecalho();
         db::Query& q = p.itens;
-        auto grupo = [&p](const QString& tipo, bool primeiro) {
-            if (!primeiro) subTotal(p);
+        auto grupo = [&](const QString& tipo, bool primeiro) {
+            if (!primeiro) subTotal(p, c);
+            p.mantemJuntas(2);  // the group's title with its first row
             p.desce();
-            Impressao::escreve(
-                Impressao::linha(), 1,
-                (tipo == QLatin1String("Peca") ? QStringLiteral("MATERIAL") : QStringLiteral("SERVICOS")) +
-                    QString(72, QLatin1Char('-')));
+            const QString nome = tipo == QLatin1String("Peca") ? QStringLiteral("MATERIAL") : QStringLiteral("SERVICOS");
+            Impressao::escreve(Impressao::linha(), 1, nome + QString(p.largura - nome.size(), QLatin1Char('-')));
         };
         auto linha = [&](const Linha& item) {
             p.desce();
@@ -696,24 +808,18 @@ void ImprimeOrcamentoOSTexto(DocumentPrintData& dados)
             Impressao::escreve(l, 4, textoImpressao(q, QStringLiteral("Item")));
             Impressao::escreve(l, 7, zeros(q, QStringLiteral("Cod_Reduz")));
             Impressao::escreve(l, 14, textoImpressao(q, QStringLiteral("Descr_Prod")).left(35));
-            escreveComSuasCasas(l, 50, 8, item.quantidade, 3);
-            Impressao::escreve(l, 59, textoImpressao(q, QStringLiteral("Unid_Pad")).left(2));
-            escreveComSuasCasas(l, 62, 8, item.preco, 2);
-            Impressao::escreve(l, 71, numeroTexto(item.valor, 10, 2));
+            c.escreve(l, kQuantidadeSub, core::textWithItsDecimals(item.quantidade, 3));
+            Impressao::escreve(l, c.inicio(kUnidadeSub), textoImpressao(q, QStringLiteral("Unid_Pad")).left(2));
+            c.escreve(l, kPrecoSub, core::textWithItsDecimals(item.preco, 2));
+            c.escreve(l, kValorSub, numeroTexto(item.valor, 10, 2));
         };
-        if (p.percorreItens(grupo, linha)) subTotal(p);
+        if (p.percorreItens(grupo, linha)) subTotal(p, c);
         if (p.temTotalGeral()) {
-            if (p.temDesconto()) {
-                p.desce();
-                Impressao::escreve(Impressao::linha(), 59, QStringLiteral("DESCONTO"));
-                Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.desconto(), 10, 2));
-            }
-            p.desce();
-            Impressao::escreve(Impressao::linha(), 59, QStringLiteral("TOTAL GERAL"));
-            Impressao::escreve(Impressao::linha(), 71, numeroTexto(p.totalGeral(), 10, 2));
+            if (p.temDesconto()) linhaDeTotalSubTotal(p, c, QStringLiteral("DESCONTO"), p.desconto());
+            linhaDeTotalSubTotal(p, c, QStringLiteral("TOTAL GERAL"), p.totalGeral());
         }
         memos(p, true);
-        Impressao::termina();
+        p.termina();
     });
 }
 
@@ -721,8 +827,10 @@ void ImprimeOSCurtaTexto(DocumentPrintData& dados)
 {
     Impressao p(dados);
     if (!p.confirma(88)) return;
-    // No page header: both copies go on one page, as long as they need.
+    // No page header: both copies go on one page, as long as they need, as wide as the
+    // customer's lines need.
     executaImpressao([&] {
+        p.largura = std::clamp(larguraBlocoCliente(p), kLarguraTexto, kLarguraMaxima);
         p.inicia(1);
         int& l = Impressao::linha();
         Impressao::escreve(1, 1, kEsc + QStringLiteral("0"));
@@ -730,7 +838,7 @@ void ImprimeOSCurtaTexto(DocumentPrintData& dados)
         for (int copia = 1; copia <= 2; ++copia) {
             if (copia == 2) {
                 l += 3;
-                Impressao::escreve(l, 1, QString(kLarguraTexto, QLatin1Char('-')));
+                Impressao::escreve(l, 1, p.fio());
                 l += 3;
             }
             p.centra(l, textoImpressao(p.fil, QStringLiteral("NOME")));
@@ -741,31 +849,32 @@ void ImprimeOSCurtaTexto(DocumentPrintData& dados)
             l += 1;
             p.centra(l, QString(titulo.size(), QLatin1Char('-')));
             l += 2;
-            blocoCliente(p, l);
-            l += 2;
+            l += blocoCliente(p, l) - 1;
             memos(p, false);
         }
+        const QString pontos(p.largura - kColunaMemo + 1, QLatin1Char('.'));
         l += 2;
-        Impressao::escreve(l, 1, QStringLiteral("Serv.Exec..: ") + QString(67, QLatin1Char('.')));
+        Impressao::escreve(l, 1, QStringLiteral("Serv.Exec..: ") + pontos);
         for (int i = 0; i < 3; ++i) {
             l += 2;
-            Impressao::escreve(l, kColunaMemo, QString(67, QLatin1Char('.')));
+            Impressao::escreve(l, kColunaMemo, pontos);
         }
         l += 2;
         Impressao::escreve(
             l, 1, QStringLiteral("Executante:_______________   Data: ___/___/___   Hr.Ini/Fim: ________ / ________"));
         l += 2;
         Impressao::escreve(l, 1, QStringLiteral("IT CODIGO DESCRICAO"));
-        Impressao::escreve(l, 53, kColunasItens);
-        while (l < 82) {
+        Impressao::escreve(l, p.largura - int(kColunasItens.size()) + 1, kColunasItens);
+        // Rows to fill in by hand down to line 82, at least one under the captions.
+        do {
             l += 2;
-            Impressao::escreve(l, 1, QString(kLarguraTexto, QLatin1Char('.')));
-        }
+            Impressao::escreve(l, 1, p.fio(QLatin1Char('.')));
+        } while (l < 82);
         l += 1;
         Impressao::escreve(l, 1, kEsc + QStringLiteral("2"));
         foundation::EstadoImpressao& e = impressao();
         e.TamanhoPagina = qMax(e.TamanhoPagina, l);
-        Impressao::termina();
+        p.termina();
     });
 }
 

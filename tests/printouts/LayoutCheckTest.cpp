@@ -5,9 +5,13 @@
 #include "LayoutCheck.h"
 #include "LettersFixture.h"
 #include "LongTexts.h"
+#include "platform/print/BandedReport.h"
+#include "platform/print/ReportDocument.h"
+#include "platform/print/ReportOutput.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <map>
 
 namespace plexon::test {
 namespace {
@@ -145,6 +149,35 @@ TEST_F(LettersTest, ALongMemoPrintsEveryLineBeforeWhatFollowsIt)
         }
         EXPECT_GT(seguinte, antes) << texto.toStdString();
     }
+}
+
+// The material requisition around its page breaks: the count of parts that fills a page, one
+// less and one more, at full-size descriptions and references, with services (skipped) after the
+// parts. Every page that continues the list has its captions, none ends with them alone, and the
+// last row never goes alone to a page of its own (the layout check).
+TEST_F(LayoutCheckTest, TheRequisitionAroundItsPageBreaksKeepsItsCaptionsWithItsRows)
+{
+    int paginas = 0;
+    const print::LayoutObserver verifica = print::setLayoutObserver({});
+    print::setLayoutObserver([&paginas, &verifica](const print::ReportDocument& d) {
+        verifica(d);
+        paginas = d.reports().front()->pageCount();
+    });
+    // The first page takes 44 rows under the title, the next ones 54 under their captions.
+    std::map<int, int> paginasPorPartes;
+    for (int partes : {43, 44, 45, 97, 98, 99}) {
+        SCOPED_TRACE(partes);
+        executa("DELETE FROM OrcaOfii WHERE Tipo = 'Osv' AND NumOrca = 16");
+        for (int n = 1; n <= partes + 2; ++n)
+            PrintoutFixture::item("Osv", 16, n <= partes ? "Peca" : "Serv", n, n <= partes ? 101 : 900, textoLongo(60), 1,
+                                  9999999.99, 9999999.99);
+        alongaCampos("OrcaOfii", {"Descr_Prod", "Referencia"});
+        confereDocumento(7, "Osv", 16, 7);
+        paginasPorPartes[partes] = paginas;
+    }
+    print::setLayoutObserver(verifica);
+    EXPECT_EQ(paginasPorPartes, (std::map<int, int>{{43, 1}, {44, 1}, {45, 2}, {97, 2}, {98, 2}, {99, 3}}));
+    EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -22,6 +22,19 @@ namespace {
 using namespace quotes;
 using core::Currency;
 
+// The graphic choices the print set-up offers, with the lines per page it proposes for each.
+struct EscolhaGrafica {
+    const char* passo;
+    const char* orientacao;
+    int linhas;
+};
+const EscolhaGrafica kEscolhasGraficas[] = {{"rbNormal", "rbRetrato", 70},
+                                            {"rbNormal", "rbPaisagem", 50},
+                                            {"rbCompacta", "rbRetrato", 99},
+                                            {"rbCompacta", "rbPaisagem", 73}};
+
+const QString kEnderecoEmail = QStringLiteral("manutencao.preventiva.industrial@oficinamodelodeblumenau-santacatarina.com.br");
+
 class TextPrintoutsTest : public PrintoutFixture {
 protected:
     QString texto() { return QString::fromLatin1(le(spool())); }
@@ -31,6 +44,63 @@ protected:
         for (const QString& l : texto().split(QStringLiteral("\r\n")))
             if (l.contains(trecho)) return l;
         return {};
+    }
+
+    // The worst data a firm types on the document: every text as long as its field, with
+    // accents; memos of ten lines, one with CR LF and an e-mail address of one unbroken word;
+    // 60 items at 9.999.999,99, two parts to a service.
+    void piorDocumento(const QString& tipo, int codigo)
+    {
+        alongaCampos("Filial", {"NOME", "FIL_ENDERE", "FIL_COMPLE", "FIL_BAIRRO", "FIL_CIDADE"});
+        alongaCampos("Clifor", {"NOME", "FANTASIA", "ENDERECO", "COMPLEMENTO", "BAIRRO", "CIDADE", "TELEFONE1", "TELEFONE2"});
+        alongaCampos("OrcaOfic", {"NomeCondut", "CondPgto", "Prioridade", "Observacoes", "ServSolic", "ServExec"});
+        executa("UPDATE OrcaOfic SET Observacoes = ?", {QStringLiteral("Cliente pede retorno.\r\nEnviar o laudo para ") +
+                                                            kEnderecoEmail + QStringLiteral("\r\n") + memoLongo()});
+        executa("DELETE FROM OrcaOfii WHERE Tipo = ? AND NumOrca = ?", {tipo, codigo});
+        for (int n = 1; n <= 60; ++n)
+            item(tipo, codigo, n % 3 ? "Peca" : "Serv", n, 101,
+                 QStringLiteral("ITEM %1 ").arg(n, 2, 10, QLatin1Char('0')) + textoLongo(52), 1, 9999999.99, 9999999.99);
+    }
+
+    // Prints with `imprime`, the print set-up answered with graphic mode in `escolha` and the
+    // system print dialog with a PDF file: the set-up proposed its lines for the choice, no drawn
+    // page fails the layout check; returns the PDF's text, `paginas` the pages drawn.
+    QString desenha(const EscolhaGrafica& escolha, const std::function<void()>& imprime, qsizetype& paginas)
+    {
+        TempDir pasta;
+        const QString pdf = pasta.file("impressao.pdf");
+        int linhasPropostas = 0;
+        modal = [&escolha, pdf, &linhasPropostas](QDialog& d) {
+            if (d.objectName() != QLatin1String("foTipoImpr")) return;  // the system print dialog
+            d.findChild<QRadioButton*>("rbGrafico")->click();
+            d.findChild<QRadioButton*>(escolha.passo)->click();
+            d.findChild<QRadioButton*>(escolha.orientacao)->click();
+            linhasPropostas = d.findChild<QLineEdit*>("MaskEdit1")->text().toInt();
+            d.findChild<QPushButton*>("Button1")->click();
+            // The printer the system print dialog chose: a PDF file.
+            foundation::impressao().DestinoImpressao = foundation::kDestinoImpressora;
+            foundation::impressao().ImpressoraGrafica = {QString(), pdf};
+        };
+        DrawnPageWatch watch;
+        watch.context = QStringLiteral("%1 %2").arg(escolha.passo, escolha.orientacao);
+        imprime();
+        EXPECT_EQ(linhasPropostas, escolha.linhas);
+        EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
+        paginas = watch.pages.size();
+        // Kept where PLEXON_REPORT_PDF_DIR asks, to look at the pages.
+        const QString guarda = qEnvironmentVariable("PLEXON_REPORT_PDF_DIR");
+        if (!guarda.isEmpty())
+            QFile::copy(pdf, QStringLiteral("%1/%2-%3-%4.pdf")
+                                 .arg(guarda, QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name()),
+                                      escolha.passo, escolha.orientacao));
+        return pdfText(pdf);
+    }
+
+    // Every one of the 60 items of piorDocumento is in `lido`.
+    static void temTodosOsItens(const QString& lido)
+    {
+        for (int n = 1; n <= 60; ++n)
+            EXPECT_TRUE(lido.contains(QStringLiteral("ITEM %1 ").arg(n, 2, 10, QLatin1Char('0')))) << n;
     }
 };
 
@@ -229,54 +299,18 @@ TEST_F(TextPrintoutsTest, ThePrintedFiguresAddUpToTheDocumentsTotal)
 // proposes: every line on a page, every amount whole in its column, nothing cut.
 TEST_F(TextPrintoutsTest, ADrawnServiceOrderPutsEveryLineOnItsPageAndEveryAmountInItsColumn)
 {
-    alongaCampos("Filial", {"NOME", "FIL_ENDERE", "FIL_COMPLE", "FIL_BAIRRO", "FIL_CIDADE"});
-    alongaCampos("Clifor", {"NOME", "FANTASIA", "ENDERECO", "COMPLEMENTO", "CIDADE"});
-    alongaCampos("OrcaOfic", {"NomeCondut", "CondPgto", "Prioridade", "Observacoes", "ServSolic", "ServExec"});
-    const QString endereco = QStringLiteral("manutencao.preventiva.industrial@oficinamodelodeblumenau-santacatarina.com.br");
-    executa("UPDATE OrcaOfic SET Observacoes = ?",
-            {QStringLiteral("Cliente pede retorno.\r\nEnviar o laudo para ") + endereco + QStringLiteral("\r\n") + memoLongo()});
-    executa("DELETE FROM OrcaOfii WHERE NumOrca = 16");
-    for (int n = 1; n <= 60; ++n)
-        item("Osv", 16, n % 3 ? "Peca" : "Serv", n, 101,
-             QStringLiteral("ITEM %1 ").arg(n, 2, 10, QLatin1Char('0')) + textoLongo(52), 1, 9999999.99, 9999999.99);
-
-    const struct {
-        const char* passo;
-        const char* orientacao;
-        int linhas;  // what the set-up proposes
-    } escolhas[] = {{"rbNormal", "rbRetrato", 70}, {"rbNormal", "rbPaisagem", 50},
-                    {"rbCompacta", "rbRetrato", 99}, {"rbCompacta", "rbPaisagem", 73}};
-    for (const auto& escolha : escolhas) {
+    piorDocumento("Osv", 16);
+    for (const EscolhaGrafica& escolha : kEscolhasGraficas) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(escolha.passo, escolha.orientacao).toStdString());
-        TempDir pasta;
-        const QString pdf = pasta.file("os.pdf");
-        int linhasPropostas = 0;
-        modal = [&](QDialog& d) {
-            if (d.objectName() != QLatin1String("foTipoImpr")) return;  // the system print dialog
-            d.findChild<QRadioButton*>("rbGrafico")->click();
-            d.findChild<QRadioButton*>(escolha.passo)->click();
-            d.findChild<QRadioButton*>(escolha.orientacao)->click();
-            linhasPropostas = d.findChild<QLineEdit*>("MaskEdit1")->text().toInt();
-            d.findChild<QPushButton*>("Button1")->click();
-            // The printer the system print dialog chose: a PDF file.
-            foundation::impressao().DestinoImpressao = foundation::kDestinoImpressora;
-            foundation::impressao().ImpressoraGrafica = {QString(), pdf};
-        };
-        DrawnPageWatch watch;
-        watch.context = QStringLiteral("OS 16");
-        ImprimeOSTexto(dados("Osv", 16));
-        EXPECT_EQ(linhasPropostas, escolha.linhas);
-        EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
-        ASSERT_GE(watch.pages.size(), 2);
-
-        const QString lido = pdfText(pdf);
-        for (int n = 1; n <= 60; ++n)
-            EXPECT_TRUE(lido.contains(QStringLiteral("ITEM %1 ").arg(n, 2, 10, QLatin1Char('0')))) << n;
+        qsizetype paginas = 0;
+        const QString lido = desenha(escolha, [this] { ImprimeOSTexto(dados("Osv", 16)); }, paginas);
+        ASSERT_GE(paginas, 2);
+        temTodosOsItens(lido);
         EXPECT_EQ(lido.count(QStringLiteral("9.999.999,990")), 60) << "every unit price whole";
         EXPECT_TRUE(lido.contains(QRegularExpression("Total -+> +399\\.999\\.999,60"))) << qPrintable(lido);
         EXPECT_TRUE(lido.contains(QRegularExpression("Total -+> +199\\.999\\.999,80")));
         EXPECT_TRUE(lido.contains(QRegularExpression("Total Geral -+> +599\\.999\\.999,40")));
-        EXPECT_TRUE(lido.contains(endereco.left(40))) << "the unbroken address is wrapped, not lost";
+        EXPECT_TRUE(lido.contains(kEnderecoEmail.left(40))) << "the unbroken address is wrapped, not lost";
         EXPECT_TRUE(lido.contains(QStringLiteral("10. MANUTENÇÃO")));
         EXPECT_TRUE(lido.contains("Usuario"));
     }
@@ -299,6 +333,129 @@ TEST_F(TextPrintoutsTest, TheClosingLinesNeverRunPastThePage)
         EXPECT_EQ(texto().count(fim), 1) << fim.toStdString();
     EXPECT_TRUE(texto().contains(QRegularExpression("Total -+> +599\\.999\\.999,40")));
     EXPECT_EQ((linhas.size() - 1) % 66, 0) << "whole pages";
+}
+
+// Installation 163's layouts with the same worst data: the customer's city, second phone and
+// requester at their fields' full size, told apart from the other texts.
+class WorstSubTotalTest : public TextPrintoutsTest {
+protected:
+    void SetUp() override
+    {
+        TextPrintoutsTest::SetUp();
+        core::contexto().NumeroClienteInstalacao = 163;
+        piorDocumento("Orc", 15);
+        executa("UPDATE Clifor SET CIDADE = ?, ESTADO = 'SC', TELEFONE2 = ?", {kCidade, kFone2});
+    }
+
+    // The address as the layout composes it, and the lines that hold it on the page (the spool's
+    // text or the PDF's), joined.
+    QString enderecoCompleto()
+    {
+        db::Query c(db::aliases::kBrixel, QStringLiteral("SELECT ENDERECO, NUMERO, COMPLEMENTO, BAIRRO FROM Clifor"
+                                                         " WHERE Cod_Clifor = 5"));
+        c.open();
+        return QStringLiteral("Endereco: %1, %2 %3 - %4 - %5/SC")
+            .arg(c.field(0).asString(), c.field(1).asString(), c.field(2).asString(), c.field(3).asString(), kCidade);
+    }
+    static QString enderecoImpresso(const QString& pagina)
+    {
+        const QStringList linhas = pagina.split(QRegularExpression(QStringLiteral("\r?\n")));
+        for (qsizetype i = 0; i < linhas.size(); ++i)
+            if (linhas[i].trimmed().startsWith(QStringLiteral("Endereco: "))) {
+                QStringList partes;
+                for (qsizetype j = i; j < linhas.size() && !linhas[j].trimmed().startsWith(QStringLiteral("Fone")); ++j)
+                    partes << linhas[j].trimmed();
+                return partes.join(QLatin1Char(' '));
+            }
+        return {};
+    }
+
+    const QString kCidade = QStringLiteral("SÃO JOÃO BATISTA DA SERRA GAÚCHA NORTE");
+    const QString kFone2 = QStringLiteral("(047)99999-8888");
+};
+
+// The sub-total layout drawn in every choice of the print set-up: every line on its page, every
+// amount whole in its column with a gap, the totals whole, the customer's lines whole.
+TEST_F(WorstSubTotalTest, DrawnEveryAmountPrintsWholeInItsColumn)
+{
+    for (const EscolhaGrafica& escolha : kEscolhasGraficas) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(escolha.passo, escolha.orientacao).toStdString());
+        qsizetype paginas = 0;
+        const QString lido = desenha(escolha, [this] { ImprimeOrcamentoOSTexto(dados("Orc", 15)); }, paginas);
+        ASSERT_GE(paginas, 2);
+        temTodosOsItens(lido);
+        EXPECT_EQ(lido.count(QRegularExpression("1,000 UN +9\\.999\\.999,99 +9\\.999\\.999,99")), 60) << qPrintable(lido);
+        EXPECT_TRUE(lido.contains(QRegularExpression("SUB-TOTAL +399\\.999\\.999,60")));
+        EXPECT_TRUE(lido.contains(QRegularExpression("SUB-TOTAL +199\\.999\\.999,80")));
+        EXPECT_TRUE(lido.contains(QRegularExpression("TOTAL GERAL +599\\.999\\.999,40")));
+        EXPECT_EQ(enderecoImpresso(lido), enderecoCompleto());
+        EXPECT_TRUE(lido.contains(QStringLiteral(" / ") + kFone2));
+        EXPECT_TRUE(lido.contains(QStringLiteral("Solicitante: ") + textoLongo(40)));
+        EXPECT_EQ(lido.count(QStringLiteral("10. MANUTENÇÃO")), 3) << "the last line of every memo";
+        EXPECT_TRUE(lido.contains(kEnderecoEmail.left(40)));
+    }
+}
+
+// In raw text, whatever the page length: every page whole, none ending with a group's title
+// or the column captions, every item, total and memo line printed once, condensed past 80
+// columns, nothing cut.
+TEST_F(WorstSubTotalTest, RawTextLosesNothingAtAPagesEnd)
+{
+    for (int linhas = 40; linhas <= 66; ++linhas) {
+        SCOPED_TRACE(linhas);
+        linhasNoDialogo(linhas);
+        ImprimeOrcamentoOSTexto(dados("Orc", 15));
+        const QByteArray bytes = le(spool());
+        ASSERT_TRUE(bytes.startsWith(QByteArray("\x0f\x1b" "2"))) << bytes.left(3).toHex().toStdString();
+        const QString t = texto();
+        EXPECT_FALSE(t.contains(QChar(0x85))) << "nothing cut at the page's width";
+        QStringList todas = t.split(QStringLiteral("\r\n"));
+        ASSERT_EQ((todas.size() - 1) % linhas, 0) << "whole pages";
+        for (qsizetype inicio = 0; inicio + linhas < todas.size(); inicio += linhas) {
+            QString ultima;
+            for (qsizetype i = inicio; i < inicio + linhas; ++i)
+                if (!todas[i].trimmed().isEmpty()) ultima = todas[i].trimmed();
+            for (const char* sozinha : {"MATERIAL--", "SERVICOS--", "IT CODIGO DESCRICAO", "-----"})
+                EXPECT_FALSE(ultima.startsWith(QLatin1String(sozinha))) << "page " << inicio / linhas + 1 << ": " << ultima.toStdString();
+        }
+        for (int n = 1; n <= 60; ++n) EXPECT_EQ(t.count(QStringLiteral("ITEM %1 ").arg(n, 2, 10, QLatin1Char('0'))), 1) << n;
+        // The values end at the page's last column.
+        EXPECT_EQ(t.count(QRegularExpression("1,000 UN +9\\.999\\.999,99 +9\\.999\\.999,99\r")), 60);
+        EXPECT_EQ(t.count(QRegularExpression("SUB-TOTAL +(399\\.999\\.999,60|199\\.999\\.999,80)\r")), 2);
+        EXPECT_EQ(t.count(QRegularExpression("TOTAL GERAL +599\\.999\\.999,40\r")), 1);
+        EXPECT_EQ(enderecoImpresso(t), enderecoCompleto());
+        EXPECT_EQ(t.count(QStringLiteral("10. MANUTENÇÃO")), 3);
+    }
+}
+
+// The short work order with the worst data, drawn in every choice and in raw text: both copies
+// on the one page with every line of their memos and the customer's lines whole.
+TEST_F(WorstSubTotalTest, TheShortWorkOrderKeepsBothCopiesWholeOnItsPage)
+{
+    executa("DELETE FROM OrcaOfii");
+    const auto confere = [this](const QString& lido) {
+        EXPECT_EQ(lido.count(QStringLiteral("ORDEM DE SERVICO Nr.: 000016")), 2);
+        EXPECT_EQ(lido.count(QStringLiteral("10. MANUTENÇÃO")), 4) << "the last lines of both memos, twice";
+        EXPECT_EQ(lido.count(kEnderecoEmail.left(40)), 2);
+        EXPECT_EQ(lido.count(QStringLiteral(" / ") + kFone2), 2);
+        EXPECT_EQ(lido.count(QStringLiteral("Solicitante: ") + textoLongo(40)), 2);
+        EXPECT_EQ(enderecoImpresso(lido), enderecoCompleto());
+        EXPECT_EQ(lido.count(QStringLiteral("Executante:")), 1);
+        EXPECT_EQ(lido.count(QStringLiteral("VLR.TOTAL")), 1);
+        EXPECT_TRUE(lido.contains(QRegularExpression("VLR\\.TOTAL\\s+\\.{80}"))) << "a row to fill in under the captions";
+    };
+    for (const EscolhaGrafica& escolha : kEscolhasGraficas) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(escolha.passo, escolha.orientacao).toStdString());
+        qsizetype paginas = 0;
+        confere(desenha(escolha, [this] { ImprimeOSCurtaTexto(dados("Osv", 16)); }, paginas));
+        EXPECT_EQ(paginas, 1);
+    }
+    linhasNoDialogo(88);
+    ImprimeOSCurtaTexto(dados("Osv", 16));
+    const QString t = texto();
+    EXPECT_FALSE(t.contains(QChar(0x85))) << "nothing cut at the page's width";
+    EXPECT_TRUE(le(spool()).startsWith(QByteArray("\x0f\x1b" "2")));
+    confere(t);
 }
 
 }  // namespace

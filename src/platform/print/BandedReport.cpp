@@ -349,14 +349,16 @@ void BandedReport::place(ReportBand& band)
     const bool row = band.kind == BandKind::Detail || band.kind == BandKind::GroupHeader;
     const bool opensList = std::any_of(placed.begin(), placed.end(), [](const PlacedElement& p) { return p.listCaption; });
     bool captionsHere = opensList;
+    const bool firstOfRow = band.kind == BandKind::Detail && (placedRows_.empty() || placedRows_.back().row != row_);
     if (!fixed) {
         // A row brings the list's captions with it; a band that opens a list wants a row
         // under its captions on the same page.
         const qreal before = row ? captionsDue() : 0;
         const qreal after = opensList || band.kind == BandKind::GroupHeader ? firstRowHeight() : 0;
         const bool started = y_ > bodyTop_ + 0.01;
-        if (started && (band.pageBreakBefore || y_ + before + height + after > bodyBottom())) {
-            if (opensList && band.kind != BandKind::GroupHeader && !band.pageBreakBefore && y_ + height <= bodyBottom()) {
+        const bool breaksHere = band.pageBreakBefore || (firstOfRow && row_ == breakBeforeRow_);
+        if (started && (breaksHere || y_ + before + height + after > bodyBottom())) {
+            if (opensList && band.kind != BandKind::GroupHeader && !breaksHere && y_ + height <= bodyBottom()) {
                 captionsHere = false;  // the band stays; its captions go with the first row
             } else {
                 endPage();
@@ -388,6 +390,7 @@ void BandedReport::place(ReportBand& band)
     } else if (band.kind == BandKind::GroupFooter || band.kind == BandKind::Summary) {
         captions_.clear();  // the list has ended
     }
+    if (firstOfRow) placedRows_.push_back({row_, int(pages_.size()) - 1});
     Page& current = pages_.back();
     for (PlacedElement& p : placed) {
         p.box.translate(0, y_);
@@ -456,8 +459,22 @@ void BandedReport::endPage()
 
 int BandedReport::layout()
 {
+    breakBeforeRow_ = -1;
+    layoutOnce();
+    if (const int row = rowToKeepLastCompany(); row >= 0) {
+        breakBeforeRow_ = row;
+        layoutOnce();
+        breakBeforeRow_ = -1;
+    }
+    return pageCount();
+}
+
+void BandedReport::layoutOnce()
+{
     pages_.clear();
     captions_.clear();
+    placedRows_.clear();
+    row_ = -1;
     if (onStart) onStart();
     startPage();
     bool started = false;
@@ -465,6 +482,7 @@ int BandedReport::layout()
     bool row = cursor.first && cursor.first();
     if (!row) placeCaptions();  // an empty list shows its captions still
     for (; row; row = cursor.next()) {
+        ++row_;
         const QVariant current = groupKey ? groupKey() : QVariant();
         const bool breaks = !started || current != key;
         if (breaks && started) placeAll(BandKind::GroupFooter);
@@ -473,10 +491,27 @@ int BandedReport::layout()
         key = current;
         started = true;
     }
+    row_ = -1;
     if (started) placeAll(BandKind::GroupFooter);
     placeAll(BandKind::Summary);
     endPage();
-    return pageCount();
+}
+
+int BandedReport::rowToKeepLastCompany() const
+{
+    // The last row alone on the last page, the page before keeping two rows or more.
+    const std::size_t n = placedRows_.size();
+    if (n < 3) return -1;
+    const PlacedRow& last = placedRows_[n - 1];
+    const PlacedRow& before = placedRows_[n - 2];
+    if (last.page != pageCount() - 1 || before.page != last.page - 1 || placedRows_[n - 3].page != before.page) return -1;
+    // Nothing but the row and the list's captions in the page's body.
+    for (const PlacedElement& e : pages_.back().elements) {
+        const bool frame = e.band == BandKind::PageHeader || e.band == BandKind::PageFooter ||
+                           e.band == BandKind::ColumnHeader || e.listCaption;
+        if (!frame && e.band != BandKind::Detail) return -1;
+    }
+    return before.row;
 }
 
 // Painting ----------------------------------------------------------------------------------

@@ -150,7 +150,8 @@ public:
     ReportBand& band(BandKind kind, qreal height);
     ReportBand* findBand(BandKind kind);  // the first of that kind
 
-    // Runs the handlers and fixes the pages; returns the page count.
+    // Runs the handlers and fixes the pages; returns the page count. A list whose last row would
+    // go alone to a page of its own, with nothing after it, takes the row before it along.
     int layout();
     int pageCount() const;
     // Draws one laid-out page (0-based) with a painter active on a device laid out as the
@@ -163,6 +164,14 @@ public:
 
 private:
     struct Page;
+    struct PlacedRow {
+        int row;   // the cursor's row, from 0
+        int page;  // where its first detail band went
+    };
+    void layoutOnce();
+    // The row to start a page with so that the list's last row does not stand alone on the
+    // last page; -1 when it needs none.
+    int rowToKeepLastCompany() const;
     void place(ReportBand& band);
     void placeAll(BandKind kind);
     void startPage();
@@ -185,6 +194,9 @@ private:
     std::vector<PlacedElement> captions_;  // the open list's captions, from 0 down
     qreal captionsHeight_ = 0;
     bool captionsPlaced_ = false;  // on the current page
+    int row_ = -1;                 // the cursor's row being placed
+    int breakBeforeRow_ = -1;      // a row that starts a page of its own
+    std::vector<PlacedRow> placedRows_;
 };
 
 // Where a placed text's ink lies (millimetres, as its box): a one-line text as wide as its

@@ -580,6 +580,44 @@ TEST(LayoutCheckTest, CaptionsRepeatOnEveryPageThatContinuesTheList)
     }
 }
 
+// A list whose last row would go alone to a page of its own takes the row before it along; a row
+// with the summary under it, or the only row of a page after a page of one row, stays where it is.
+TEST(LayoutCheckTest, TheLastRowOfAListDoesNotGoAloneToAPageOfItsOwn)
+{
+    const struct {
+        const char* name;
+        int rows;
+        qreal rowHeight, summary;
+        int pages;
+        const char* firstOfLastPage;
+        qsizetype rowsOnLastPage;
+    } cases[] = {
+        {"alone", 50, 5, 0, 2, "Item 49", 2},
+        {"one page", 49, 5, 0, 1, "Item 1", 49},
+        {"with the summary", 50, 5, 8, 2, "Item 50", 1},
+        {"after a page of one row", 2, 150, 0, 2, "Item 2", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandedReport report(QStringLiteral("Requisição"));
+        int row = 0;
+        const int rows = c.rows;
+        report.cursor = {[&row, rows] { return (row = 0) < rows; }, [&row, rows] { return ++row < rows; }};
+        ReportBand& title = report.band(BandKind::Title, 30);
+        title.label(QStringLiteral("Requisição"), 0, 0, 50, 14, true);
+        title.label(QStringLiteral("Descrição"), 0, 24, 80, 9, true).listCaption = true;
+        title.rule(0, 29, 190).listCaption = true;
+        report.band(BandKind::Detail, c.rowHeight).field([&row] { return QStringLiteral("Item %1").arg(row + 1); }, 0, 0.5, 80, 9);
+        if (c.summary > 0) report.band(BandKind::Summary, c.summary).label(QStringLiteral("Total"), 0, 2, 40, 9, true);
+        report.layout();
+        ASSERT_EQ(report.pageCount(), c.pages);
+        const QStringList lastRows = report.pageTexts(report.pageCount() - 1).filter(QStringLiteral("Item "));
+        EXPECT_EQ(lastRows.value(0), QLatin1String(c.firstOfLastPage));
+        EXPECT_EQ(lastRows.size(), c.rowsOnLastPage);
+        EXPECT_TRUE(test::layoutFaults(report, QStringLiteral("Requisição")).isEmpty());
+    }
+}
+
 // The check names a page that goes on with rows without the captions the list has, and a page
 // that ends with a caption; a rule that would head a page is left out.
 TEST(LayoutCheckTest, APageWithoutItsCaptionsOrEndingWithThemIsNamed)

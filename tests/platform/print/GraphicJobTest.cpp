@@ -127,6 +127,14 @@ TEST(TextPageCheckTest, FiguresReadAsOneWholeAmountOrAreBroken)
               (QStringList{"OS, page 1, line 1: past the page's right edge (88.2 of 80.0 pt)",
                            "OS, page 1, line 2: below the page (16.0 of 12.0 pt)",
                            "OS, page 1, line 2: past the page's right edge (88.2 of 80.0 pt)"}));
+
+    // A row of dashes that a text was written over; captions that run into dashes of their own
+    // or stand apart from them are no fault.
+    print::DrawnPage regua{{cells("---39-000101-ITEM 39--------1,000", 40), cells("MATERIAL--------------", 40),
+                            cells("------- MAO-OBRA -------", 40), cells("Total ------------->   71,00", 40)},
+                           QSizeF(200, 60), 7, 4.2, 8};
+    EXPECT_EQ(test::textPageFaults(regua, "Orc", 2),
+              QStringList{"Orc, page 2, line 1: text over a rule: \"---39-000101-ITEM 39--------1,000\""});
 }
 
 TEST(GraphicJobTest, AnUnknownPrinterIsAnError)

@@ -2,6 +2,7 @@
 
 #include "platform/print/BandedReport.h"
 
+#include <QList>
 #include <QRegularExpression>
 
 namespace plexon::test {
@@ -49,6 +50,25 @@ std::vector<QRectF> drawnLines(const PlacedElement& e)
     if (!e.frame) return {QRectF(b.left(), b.top() - pen / 2, b.width(), pen)};
     return {QRectF(b.left(), b.top() - pen / 2, b.width(), pen), QRectF(b.left(), b.bottom() - pen / 2, b.width(), pen),
             QRectF(b.left() - pen / 2, b.top(), pen, b.height()), QRectF(b.right() - pen / 2, b.top(), pen, b.height())};
+}
+
+// A page whose body holds nothing but the list's captions and one line of a row that the page
+// before continues with rows of its own.
+bool loneLastRow(const std::vector<PlacedElement>& page, const std::vector<PlacedElement>& before)
+{
+    qreal top = 1e9, lowest = -1e9;
+    for (const PlacedElement& e : page) {
+        if (!isBody(e) || isCaption(e)) continue;
+        if (e.band != BandKind::Detail) return false;
+        if (e.kind != ElementKind::Text || e.text.trimmed().isEmpty()) continue;
+        top = qMin(top, e.box.top());
+        lowest = qMax(lowest, e.box.top());
+    }
+    // Rows of the page before, told by their tops.
+    QList<qreal> tops;
+    for (const PlacedElement& e : before)
+        if (e.band == BandKind::Detail && !tops.contains(qRound(e.box.top() * 10) / 10.0)) tops << qRound(e.box.top() * 10) / 10.0;
+    return lowest >= top && lowest - top < 1 && tops.size() >= 2;
 }
 
 }  // namespace
@@ -105,6 +125,8 @@ QStringList readerFaults(const print::BandedReport& report, const QString& docum
         if (last && (isCaption(*last) || last->band == BandKind::GroupHeader))
             faults << where + QStringLiteral("ends with %1 and no row under it").arg(named(*last));
     }
+    if (const int page = report.pageCount() - 1; page > 0 && loneLastRow(report.pageElements(page), report.pageElements(page - 1)))
+        faults << QStringLiteral("%1, page %2: the list's last row alone on a page of its own").arg(document).arg(page + 1);
     return faults;
 }
 

@@ -64,6 +64,8 @@ QStringList textPageFaults(const print::DrawnPage& page, const QString& where, i
         for (int c = text.indexOf(kCutMark); c >= 0; c = text.indexOf(kCutMark, c + 1))
             if (!inFixedBox(c + 1, fixed))
                 faults << line + QStringLiteral("cut at column %1: \"%2\"").arg(c + 1).arg(text.trimmed());
+        static const QRegularExpression overRule(QStringLiteral("--[\\p{L}\\p{N}]"));
+        if (text.contains(overRule)) faults << line + QStringLiteral("text over a rule: \"%1\"").arg(text.trimmed());
         for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             if (isBrokenAmount(token)) faults << line + QStringLiteral("amounts run together or cut: \"%1\"").arg(token);
     }

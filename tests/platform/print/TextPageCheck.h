@@ -4,6 +4,7 @@
 //  - a line below the printable area, or a character past its right edge;
 //  - a text cut with "…", unless its column lies in a box declared fixed (a column of a list
 //    whose narrowing the user was told about);
+//  - a row of "-" that a text was written over (dashes running straight into a letter or digit);
 //  - a figure that does not read as one whole amount: two amounts run together ("1.234,5612,00"),
 //    an amount cut short ("599.999.99") or overwritten ("9.999.9999.999.999,").
 #include "platform/print/GraphicJob.h"
