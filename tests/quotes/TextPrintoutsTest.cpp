@@ -282,6 +282,35 @@ TEST_F(TextPrintoutsTest, ADrawnServiceOrderPutsEveryLineOnItsPageAndEveryAmount
     }
 }
 
+// A memo line too long for the page's width prints on two lines, and those two never part at a
+// page's end, wherever the memo meets it; the caption keeps its first line beside it.
+TEST_F(TextPrintoutsTest, AWrappedMemoLineStaysWholeOnItsPage)
+{
+    alongaCampos("OrcaOfic", {"Observacoes"});
+    QStringList memo;
+    for (int n = 1; n <= 10; ++n)
+        memo << QStringLiteral("Observacao linha %1: equipamento entregue com acessorios, cabo de forca, manual e "
+                               "nota fiscal de compra FIM%1")
+                    .arg(n);
+    executa("UPDATE OrcaOfic SET Observacoes = ?", {memo.join(QStringLiteral("\r\n"))});
+    for (int paginaDe = 24; paginaDe <= 40; ++paginaDe) {
+        SCOPED_TRACE(paginaDe);
+        linhasNoDialogo(paginaDe);
+        ImprimeOSTexto(dados("Osv", 16));
+        const QStringList linhas = texto().split(QStringLiteral("\r\n"));
+        for (int n = 1; n <= 10; ++n) {
+            const auto fim = std::find_if(linhas.begin(), linhas.end(), [n](const QString& l) {
+                return l.contains(QStringLiteral("FIM%1").arg(n));
+            });
+            ASSERT_NE(fim, linhas.end()) << n;
+            ASSERT_NE(fim, linhas.begin());
+            EXPECT_TRUE(std::prev(fim)->contains(QStringLiteral("Observacao linha %1:").arg(n)))
+                << n << ": " << qPrintable(*std::prev(fim)) << " / " << qPrintable(*fim);
+        }
+        EXPECT_EQ(linhaCom(QStringLiteral("Observacao linha 1:")).left(13), QStringLiteral("Observacoes: "));
+    }
+}
+
 // The raw-text printout of the same worst data loses no line at a page's end either: the
 // closing lines start a page of their own when the page has no room for them, and a page wider
 // than 80 columns goes out condensed.
