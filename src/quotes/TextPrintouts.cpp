@@ -195,8 +195,10 @@ public:
             // A line of the memo and the rest of it wrapped below stay on one page, the
             // caption with the first.
             if (cabecalho && pedacos.size() > 1 &&
-                linha() + pedacos.size() - 1 > impressao().LinhasPorPagina - margem)
+                linha() + pedacos.size() - 1 > impressao().LinhasPorPagina - margem) {
                 cabecalho();
+                linha() += 1;  // a blank line under the page header, as above item rows
+            }
             if (std::exchange(primeira, false)) escreve(linha(), 1, legenda);
             for (const QString& l : pedacos) {
                 escreve(linha(), kColunaMemo, l);
