@@ -12,6 +12,8 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -252,15 +254,16 @@ TEST_F(TextPrintoutsTest, ADrawnServiceOrderPutsEveryLineOnItsPageAndEveryAmount
         const QString pdf = pasta.file("os.pdf");
         int linhasPropostas = 0;
         modal = [&](QDialog& d) {
-            if (d.objectName() != QLatin1String("foTipoImpr")) return;  // the system print dialog
+            if (auto* sistema = qobject_cast<QPrintDialog*>(&d)) {  // "Grafico" opens it: a PDF file
+                sistema->printer()->setOutputFileName(pdf);
+                d.setResult(QDialog::Accepted);
+                return;
+            }
             d.findChild<QRadioButton*>("rbGrafico")->click();
             d.findChild<QRadioButton*>(escolha.passo)->click();
             d.findChild<QRadioButton*>(escolha.orientacao)->click();
             linhasPropostas = d.findChild<QLineEdit*>("MaskEdit1")->text().toInt();
             d.findChild<QPushButton*>("Button1")->click();
-            // The printer the system print dialog chose: a PDF file.
-            foundation::impressao().DestinoImpressao = foundation::kDestinoImpressora;
-            foundation::impressao().ImpressoraGrafica = {QString(), pdf};
         };
         DrawnPageWatch watch;
         watch.context = QStringLiteral("OS 16");
