@@ -227,6 +227,7 @@ void TfoTipoImpr::FormShow()
     if (QFileInfo::exists(os::Paths::programFile(QStringLiteral("SERVIDOR.TXT"))))
         pinta(LblMostraTs, QStringLiteral("*** Impressão via TS Desabilitada"), Qt::red);
 
+    impressoraDoDialogo_ = false;
     const int lembrada = ComboBox1->currentIndex();
     ComboBox1->clear();
     ComboBox2->clear();
@@ -299,6 +300,7 @@ void TfoTipoImpr::abreDialogoImpressora()
         escolhida = {QString(), impressora.outputFileName()};
     else
         escolhida = {impressora.printerName(), QString()};
+    impressoraDoDialogo_ = true;
 }
 
 void TfoTipoImpr::rbGraficoClick()
@@ -381,7 +383,9 @@ void TfoTipoImpr::Button1Click()
     e.PortaImpressora = ComboBox2->currentText();
 
     QChar destino = kDestinoImpressora;
-    if (entrada == kEntradaVisualizar)
+    if (e.ModoImpressao == QLatin1Char('G') && impressoraDoDialogo_)
+        destino = kDestinoImpressora;
+    else if (entrada == kEntradaVisualizar)
         destino = kDestinoVisualizar;
     else if (entrada == kEntradaBrowser)
         destino = kDestinoBrowser;

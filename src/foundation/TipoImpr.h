@@ -69,6 +69,9 @@ private:
     QPushButton* BtnCancelar;
     QLabel* LblMostraTs;
     QLabel* lDirImpress;
+    // The system print dialog was answered with a printer or a PDF file in this showing: a
+    // drawn job goes there, whatever entry the (then disabled) list shows.
+    bool impressoraDoDialogo_ = false;
 };
 
 // The dialog of the process, created at the first call; deleted with the application.

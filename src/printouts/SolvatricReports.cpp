@@ -56,6 +56,38 @@ void showLogo(ReportBand& b, const Sources& s)
     logo.enabled = !logo.picture.isNull();
 }
 
+// The title block again at the top of every page after the first, so that a form a long memo
+// runs on to a second sheet names its document there too.
+void continuationHeader(BandedReport& r, const Sources& s, const QStringList& name)
+{
+    ReportBand& h = r.band(BandKind::PageHeader, 0);
+    h.height = titleBlock(h, s, name);
+    auto pages = std::make_shared<int>(0);
+    r.onStart = [pages] { *pages = 0; };
+    h.beforePrint = [s, pages](ReportBand& band) {
+        band.enabled = ++*pages > 1;
+        if (band.enabled) showLogo(band, s);
+    };
+}
+
+// A memo under its caption, one band for each of its lines: a memo longer than what is left of
+// the page runs on to the next one line by line, none lost past the page's end. The memo is
+// read as the report is made, on the document being printed.
+void memoBands(BandedReport& r, const QString& caption, const QString& memo, qreal labelWidth)
+{
+    QString text = memo;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        ReportBand& band = r.band(BandKind::Title, kStep);
+        if (i == 0) bold(band, caption, 0, 0, labelWidth);
+        ReportElement& line = band.richText([t = lines[i]] { return t; }, labelWidth, 0, kWidth - labelWidth, 9);
+        line.box.setHeight(kStep);
+        line.pushesBelow = true;
+    }
+}
+
 void equipment(ReportBand& b, const Sources& s, qreal y)
 {
     captionedField(b, QStringLiteral("Equipamento: "), fieldOf(s->tbEquipa, QStringLiteral("Descricao")), 0, y, 95, 24);
@@ -80,8 +112,10 @@ void tick(ReportBand& b, const QString& caption, qreal x, qreal y)
 std::unique_ptr<BandedReport> serviceOrderForm(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Ordem de Serviço"));
+    const QStringList name{QStringLiteral("ORDEM"), QStringLiteral("DE SERVIÇO")};
+    continuationHeader(*r, s, name);
     ReportBand& b = r->band(BandKind::Title, 275);
-    qreal y = titleBlock(b, s, {QStringLiteral("ORDEM"), QStringLiteral("DE SERVIÇO")});
+    qreal y = titleBlock(b, s, name);
     captionedField(b, QStringLiteral("Data: "), fieldOf(s->tbOrca, QStringLiteral("DataEntrada"), kMaskDate), 0, y, 60, 11);
     customerBlock(b, s->tbCli, s->tbOrca2, y + 6, kWidth, kStep);
     y += 21;
@@ -91,10 +125,10 @@ std::unique_ptr<BandedReport> serviceOrderForm(const Sources& s)
                    22);
     // The defect takes the lines it needs; the rest of the form is a band of its own that goes
     // on to the next page when a long defect leaves it no room.
-    captionedMemo(b, QStringLiteral("Defeito Apresentando: "), fieldOf(s->tbOrca, QStringLiteral("ServSolic")), 0,
-                  y + 2 * kStep, kWidth, 40, kStep);
+    b.height = y + 2 * kStep;
+    memoBands(*r, QStringLiteral("Defeito Apresentando: "), value(s->tbOrca, "ServSolic"), 40);
     y += 17;
-    b.height = y;
+    r->band(BandKind::Title, y - (b.height + kStep));
     ReportBand& f = r->band(BandKind::Title, 275 - y);
     y = 0;
     bold(f, QStringLiteral("Serviços Executados: "), 0, y, 60);
@@ -156,8 +190,10 @@ std::unique_ptr<BandedReport> serviceOrderForm(const Sources& s)
 std::unique_ptr<BandedReport> tripsSummary(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Resumo Serviços/Deslocamentos"));
+    const QStringList name{QStringLiteral("RESUMO"), QStringLiteral("DE SERVIÇOS E"), QStringLiteral("DESLOCAMENTOS")};
+    continuationHeader(*r, s, name);
     ReportBand& b = r->band(BandKind::Title, 66);
-    qreal y = titleBlock(b, s, {QStringLiteral("RESUMO"), QStringLiteral("DE SERVIÇOS E"), QStringLiteral("DESLOCAMENTOS")});
+    qreal y = titleBlock(b, s, name);
     b.field(
          [s] {
              return (value(s->tbOrca, "Tipo") == QLatin1String("Osv") ? QStringLiteral("Ref. O.S. Nº ")
@@ -170,15 +206,16 @@ std::unique_ptr<BandedReport> tripsSummary(const Sources& s)
     customerBlock(b, s->tbCli, s->tbOrca2, y + 6, kWidth, kStep);
     y += 21;
     equipment(b, s, y);
-    captionedMemo(b, QStringLiteral("Reclamado: "), fieldOf(s->tbOrca, QStringLiteral("ServSolic")), 0, y + kStep, kWidth,
-                  21, kStep);
-    captionedMemo(b, QStringLiteral("Solução: "), fieldOf(s->tbOrca, QStringLiteral("ServExec")), 0, y + 2 * kStep, kWidth,
-                  21, kStep)
-        .name = QStringLiteral("Solucao");
-    b.beforePrint = [s](ReportBand& band) {
-        showLogo(band, s);
-        band.element(QStringLiteral("Solucao")).enabled = !value(s->tbOrca, "ServExec").isEmpty();
-    };
+    b.height = y + kStep;
+    b.beforePrint = [s](ReportBand& band) { showLogo(band, s); };
+    memoBands(*r, QStringLiteral("Reclamado: "), value(s->tbOrca, "ServSolic"), 21);
+    // The solution's caption only with a solution; its line's room stays either way.
+    const QString solucao = value(s->tbOrca, "ServExec");
+    if (solucao.isEmpty())
+        r->band(BandKind::Title, kStep);
+    else
+        memoBands(*r, QStringLiteral("Solução: "), solucao, 21);
+    r->band(BandKind::Title, 66 - (y + 3 * kStep));
     tripBlocks(*r, s->tbDesloc, s->tbTecn, kWidth);
     return r;
 }

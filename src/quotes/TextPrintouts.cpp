@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace plexon::quotes {
@@ -59,27 +60,38 @@ QString numeroTexto(Currency v, int largura, int decimais)
     return v.toString(decimais, true).rightJustified(largura);
 }
 
-// A memo's lines: broken at its line breaks, long lines wrapped at word boundaries.
-QStringList linhasMemo(const QString& memo, int largura)
+// A memo's lines, one list per line of its own: broken at its line breaks, each long line
+// wrapped at word boundaries into the pieces of its list.
+QList<QStringList> paragrafosMemo(const QString& memo, int largura)
 {
-    QStringList linhas;
+    QList<QStringList> paragrafos;
     QString t = memo;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     while (t.endsWith(QLatin1Char('\n'))) t.chop(1);
     for (const QString& linha : t.split(QLatin1Char('\n'))) {
+        QStringList pedacos;
         QString resto = linha.trimmed();
-        if (resto.isEmpty()) linhas << QString();
+        if (resto.isEmpty()) pedacos << QString();
         while (!resto.isEmpty()) {
             if (resto.size() <= largura) {
-                linhas << resto;
+                pedacos << resto;
                 break;
             }
             qsizetype corte = resto.lastIndexOf(QLatin1Char(' '), largura);
             if (corte <= 0) corte = largura;
-            linhas << resto.left(corte).trimmed();
+            pedacos << resto.left(corte).trimmed();
             resto = resto.mid(corte).trimmed();
         }
+        paragrafos << pedacos;
     }
+    return paragrafos;
+}
+
+// The same lines one after another.
+QStringList linhasMemo(const QString& memo, int largura)
+{
+    QStringList linhas;
+    for (const QStringList& pedacos : paragrafosMemo(memo, largura)) linhas << pedacos;
     return linhas;
 }
 
@@ -184,10 +196,20 @@ public:
         const QString t = textoImpressao(orca, campo);
         if (t.trimmed().isEmpty()) return;
         linha() += antes;
-        escreve(linha(), 1, legenda);
-        for (const QString& l : linhasMemo(t, largura - kColunaMemo + 1)) {
-            escreve(linha(), kColunaMemo, l);
-            desce();
+        bool primeira = true;
+        for (const QStringList& pedacos : paragrafosMemo(t, largura - kColunaMemo + 1)) {
+            // A line of the memo and the rest of it wrapped below stay on one page, the
+            // caption with the first.
+            if (cabecalho && pedacos.size() > 1 &&
+                linha() + pedacos.size() - 1 > impressao().LinhasPorPagina - margem) {
+                cabecalho();
+                linha() += 1;  // a blank line under the page header, as above item rows
+            }
+            if (std::exchange(primeira, false)) escreve(linha(), 1, legenda);
+            for (const QString& l : pedacos) {
+                escreve(linha(), kColunaMemo, l);
+                desce();
+            }
         }
     }
 

@@ -254,12 +254,27 @@ TEST_F(TipoImprTest, ThePrinterChosenInThePrintDialogIsWhereDrawnPagesGo)
     test::TempDir pasta;
     arquivoPdf = pasta.file("saida.pdf");
     form.FormShow();
+    ASSERT_EQ(lista()->currentText(), "VISUALIZAR") << "the first showing's entry";
     clica("rbGrafico");
     EXPECT_EQ(impressao().ImpressoraGrafica.outputFile, arquivoPdf);
 
     // Entering the list while drawing opens the print dialog again.
     form.ComboBox1Enter();
     EXPECT_EQ(modais, QStringList({"PrintDialog1", "PrintDialog1"}));
+
+    // The file chosen there is where the job goes, not the preview the disabled list shows.
+    ok();
+    EXPECT_EQ(impressao().ModoImpressao, QLatin1Char('G'));
+    EXPECT_EQ(impressao().DestinoImpressao, kDestinoImpressora);
+    EXPECT_EQ(impressao().ImpressoraGrafica.outputFile, arquivoPdf);
+
+    // A later showing whose print dialog is not answered keeps the preview.
+    impressao().ModoImpressao = QLatin1Char('T');
+    form.FormShow();
+    dialogs.modal = [](QDialog&) { return int(QDialog::Rejected); };
+    clica("rbGrafico");
+    ok();
+    EXPECT_EQ(impressao().DestinoImpressao, kDestinoVisualizar);
 }
 
 TEST_F(TipoImprTest, LabelsTellWhereTextJobsAreSpooled)

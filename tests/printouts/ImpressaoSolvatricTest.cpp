@@ -5,6 +5,8 @@
 
 #include "printouts/ImpressaoSolvatric.h"
 
+#include <algorithm>
+
 namespace plexon::test {
 namespace {
 
@@ -88,6 +90,43 @@ TEST_F(ImpressaoSolvatricTest, TheSummaryListsTheTripsAndWithoutTripsPrintsTheHe
     EXPECT_TRUE(semViagens.contains("QUILOMETRAGENS/HORÁRIOS/ASSISTENTES"));
     EXPECT_FALSE(semViagens.contains("Técnico(s)"));
     EXPECT_FALSE(semViagens.contains("Solução:"));
+}
+
+// A defect long enough to run the form on to a second sheet prints every line of it, and that
+// sheet opens with the document's title block as the first does.
+TEST_F(ImpressaoSolvatricTest, ALongDefectRunsOnToASecondSheetThatOpensWithTheDocumentsTitle)
+{
+    const struct {
+        int documento, linhas;
+        const char* titulo;
+        const char* naSegunda;
+    } casos[] = {{0, 10, "DE SERVIÇO", "Serviços Executados:"},
+                 {0, 60, "DE SERVIÇO", "Serviços Executados:"},
+                 {1, 60, "DESLOCAMENTOS", "QUILOMETRAGENS/HORÁRIOS/ASSISTENTES"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.documento).arg(c.linhas).toStdString());
+        QStringList memo;
+        for (int i = 1; i <= c.linhas; ++i)
+            memo << QStringLiteral("Linha %1 do defeito: compressor desarma apos dez minutos de uso continuo com ruido "
+                                   "no cabecote e vazamento de oleo")
+                        .arg(i);
+        executa("UPDATE OrcaOfic SET ServSolic = ? WHERE Codigo = 16", {memo.join(QStringLiteral("\r\n"))});
+        const QString texto = solvatric("Osv", 16, c.documento);
+        for (int i = 1; i <= c.linhas; ++i)
+            EXPECT_EQ(texto.count(QStringLiteral("Linha %1 do defeito:").arg(i)), 1) << i;
+        QStringList paginas = texto.split(QLatin1Char('\f'));
+        paginas.removeIf([](const QString& p) { return p.trimmed().isEmpty(); });
+        ASSERT_GE(paginas.size(), 2);
+        EXPECT_FALSE(paginas.first().contains(QString::fromUtf8(c.naSegunda)));
+        EXPECT_TRUE(paginas.mid(1).join(QLatin1Char('\f')).contains(QString::fromUtf8(c.naSegunda)));
+        for (const QString& pagina : paginas) {
+            EXPECT_EQ(pagina.count(QString::fromUtf8(c.titulo)), 1) << pagina.toStdString();
+            EXPECT_TRUE(pagina.contains(QStringLiteral("OFICINA MODELO LTDA"))) << "the branch's name";
+            const QStringList topo = pagina.split(QLatin1Char('\n')).mid(0, 8);
+            const auto numero = [](const QString& l) { return l.trimmed() == "16" || l.trimmed().endsWith(" 16"); };
+            EXPECT_TRUE(std::any_of(topo.begin(), topo.end(), numero)) << "the document's number at the right";
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -71,15 +73,16 @@ protected:
         const QString pdf = pasta.file("impressao.pdf");
         int linhasPropostas = 0;
         modal = [&escolha, pdf, &linhasPropostas](QDialog& d) {
-            if (d.objectName() != QLatin1String("foTipoImpr")) return;  // the system print dialog
+            if (auto* sistema = qobject_cast<QPrintDialog*>(&d)) {  // "Grafico" opens it: a PDF file
+                sistema->printer()->setOutputFileName(pdf);
+                d.setResult(QDialog::Accepted);
+                return;
+            }
             d.findChild<QRadioButton*>("rbGrafico")->click();
             d.findChild<QRadioButton*>(escolha.passo)->click();
             d.findChild<QRadioButton*>(escolha.orientacao)->click();
             linhasPropostas = d.findChild<QLineEdit*>("MaskEdit1")->text().toInt();
             d.findChild<QPushButton*>("Button1")->click();
-            // The printer the system print dialog chose: a PDF file.
-            foundation::impressao().DestinoImpressao = foundation::kDestinoImpressora;
-            foundation::impressao().ImpressoraGrafica = {QString(), pdf};
         };
         DrawnPageWatch watch;
         watch.context = QStringLiteral("%1 %2").arg(escolha.passo, escolha.orientacao);
@@ -313,6 +316,35 @@ TEST_F(TextPrintoutsTest, ADrawnServiceOrderPutsEveryLineOnItsPageAndEveryAmount
         EXPECT_TRUE(lido.contains(kEnderecoEmail.left(40))) << "the unbroken address is wrapped, not lost";
         EXPECT_TRUE(lido.contains(QStringLiteral("10. MANUTENÇÃO")));
         EXPECT_TRUE(lido.contains("Usuario"));
+    }
+}
+
+// A memo line too long for the page's width prints on two lines, and those two never part at a
+// page's end, wherever the memo meets it; the caption keeps its first line beside it.
+TEST_F(TextPrintoutsTest, AWrappedMemoLineStaysWholeOnItsPage)
+{
+    alongaCampos("OrcaOfic", {"Observacoes"});
+    QStringList memo;
+    for (int n = 1; n <= 10; ++n)
+        memo << QStringLiteral("Observacao linha %1: equipamento entregue com acessorios, cabo de forca, manual e "
+                               "nota fiscal de compra FIM%1")
+                    .arg(n);
+    executa("UPDATE OrcaOfic SET Observacoes = ?", {memo.join(QStringLiteral("\r\n"))});
+    for (int paginaDe = 24; paginaDe <= 40; ++paginaDe) {
+        SCOPED_TRACE(paginaDe);
+        linhasNoDialogo(paginaDe);
+        ImprimeOSTexto(dados("Osv", 16));
+        const QStringList linhas = texto().split(QStringLiteral("\r\n"));
+        for (int n = 1; n <= 10; ++n) {
+            const auto fim = std::find_if(linhas.begin(), linhas.end(), [n](const QString& l) {
+                return l.contains(QStringLiteral("FIM%1").arg(n));
+            });
+            ASSERT_NE(fim, linhas.end()) << n;
+            ASSERT_NE(fim, linhas.begin());
+            EXPECT_TRUE(std::prev(fim)->contains(QStringLiteral("Observacao linha %1:").arg(n)))
+                << n << ": " << qPrintable(*std::prev(fim)) << " / " << qPrintable(*fim);
+        }
+        EXPECT_EQ(linhaCom(QStringLiteral("Observacao linha 1:")).left(13), QStringLiteral("Observacoes: "));
     }
 }
 
