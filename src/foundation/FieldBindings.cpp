@@ -5,7 +5,6 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Values.h"
-#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DigitsBox.h"
 #include "platform/ui/FieldBoxes.h"
@@ -146,14 +145,10 @@ void FieldBindings::load()
         if (!v.control) continue;
         db::Field* f = v.dataset->active() && !v.dataset->isEmpty() ? v.dataset->findField(v.field) : nullptr;
         if (auto* e = qobject_cast<QLineEdit*>(v.control)) {
-            if (db::Field* def = v.dataset->active() ? v.dataset->findField(v.field) : nullptr) {
-                // The box takes no more than its field holds; a date's box is the date box of
-                // every form.
-                if (def->type() == db::FieldType::Text && def->size() > 0 && !ui::keepsDigits(e))
-                    e->setMaxLength(def->size());
-                else if (def->type() == db::FieldType::Date && e->inputMask().isEmpty())
-                    ui::makeDateBox(e);
-            }
+            // The box takes no more than its field holds.
+            if (db::Field* def = v.dataset->active() ? v.dataset->findField(v.field) : nullptr;
+                def && def->type() == db::FieldType::Text && def->size() > 0 && !ui::keepsDigits(e))
+                e->setMaxLength(def->size());
             e->setText(f ? textOfField(*f) : QString());
             e->setCursorPosition(0);
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control)) {

@@ -150,23 +150,6 @@ TEST_F(PriceListsTest, AListChangeSavesWhereNoCustomerPriceWasEverStored)
     EXPECT_TRUE(precoCli().isEmpty());
 }
 
-TEST_F(PriceListsTest, AListDateIsTypedAsDigitsInTheDateBox)
-{
-    altera(101);
-    FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsListaPreco);
-    QApplication::setActiveWindow(FoCadProduto);
-    auto* data = filho<QLineEdit>("DbeDATA_L1");
-    EXPECT_EQ(data->displayText(), "__/__/____");
-    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 6, data->height() / 2));
-    QTest::keyClicks(data, "20122026");
-    EXPECT_EQ(data->displayText(), "20/12/2026");
-    preencheObrigatorios("FILTRO DE OLEO");
-    clica("BotaoGravar");
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
-    EXPECT_EQ(readRows("Brixel", "SELECT DATA_L1 FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 101"),
-              QStringList{"20/12/2026"});
-}
-
 TEST_F(PriceListsTest, ListMarginsShowForTheSupervisorAt86)
 {
     instalacao(86);
