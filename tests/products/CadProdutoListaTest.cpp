@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTest>
 #include <functional>
 
 namespace plexon::test {
@@ -216,6 +217,33 @@ TEST_F(CadProdutoListaTest, PanelsToggleAndTheInformationHeightIsKept)
     EXPECT_EQ(g.PInfoAddItem->maximumHeight(), kInfoAberto);
     EXPECT_EQ(g.PInfoAddItem->minimumHeight(), kInfoAberto);
     EXPECT_TRUE(g.DbGridInfoAddItem->isVisible());
+}
+
+TEST_F(CadProdutoListaTest, TheInformationPanelShowsEveryTitleWhole)
+{
+    TFoCadProduto& f = abre();
+    auto* titulo = filho<QPushButton>("LblInfoAddItem");
+    QTest::mouseClick(titulo, Qt::LeftButton);
+    ASSERT_TRUE(f.DbGridInfoAddItem->isVisible());
+    const QFontMetrics medida(titulo->font());
+    EXPECT_GE(titulo->width(), medida.horizontalAdvance(titulo->text()));
+    EXPECT_GE(titulo->height(), medida.height());
+
+    // The column titles, on the empty panel and once a product's figures fill it.
+    QHeaderView* cabecalho = f.DbGridInfoAddItem->horizontalHeader();
+    const auto titulosInteiros = [&](const char* quando) {
+        for (int c = 0; c < cabecalho->count(); ++c) {
+            const QString texto = f.DbGridInfoAddItem->horizontalHeaderItem(c)->text();
+            EXPECT_GE(cabecalho->sectionSize(c), cabecalho->sectionSizeHint(c)) << quando << ": " << texto.toStdString();
+            EXPECT_LE(cabecalho->sectionViewportPosition(c) + cabecalho->sectionSize(c), cabecalho->viewport()->width())
+                << quando << ": " << texto.toStdString();
+        }
+    };
+    titulosInteiros("empty");
+    QTableView* lista = filho<QTableView>("DbGrid_FoCadProduto");
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(1, 3)).center());
+    ASSERT_EQ(f.DbGridInfoAddItem->rowCount(), 1);
+    titulosInteiros("filled");
 }
 
 TEST_F(CadProdutoListaTest, PopUpMenuListsItsItemsAndRestoringColumnsClosesTheForm)

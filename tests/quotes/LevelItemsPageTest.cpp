@@ -135,6 +135,28 @@ TEST_F(LevelItemsPageTest, TheTreeIsBuiltLevelByLevelAndOnlyGroupsAndSubgroupsMa
     EXPECT_EQ(mensagens.size(), 1);
 }
 
+TEST_F(LevelItemsPageTest, TheDocumentTotalShowsCentsInPortugueseFromTheFirstShow)
+{
+    const LocaleBrasileiro brasil;
+    // A new document, before its first row; then a stored one after a row of 12,345 x 100.
+    abre();
+    clica(form->btnIncOrca);
+    clica(form->btItens);
+    ASSERT_EQ(pagina(), form->TabItens);
+    EXPECT_EQ(form->paginaItens->DBEditValorTotal->text(), "0,00");
+    clica(form->paginaItens->btVoltar);
+    clica(form->btCancelar);
+
+    LevelItemsPage& p = itens("Orc", 2);
+    EXPECT_EQ(p.DBEditValorTotal->text(), "0,00");
+    clica(p.btIncGrupo);
+    escolheNoSeletor(p.btPecasServicos, 20);
+    digita(p.DBEditQuantidade, "12,345");
+    clica(p.btGrvIt);
+    EXPECT_EQ(p.DBEditValorTotal->text(), "1.234,50");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
 TEST_F(LevelItemsPageTest, TheSheetListFollowsTheProductAndTheChosenVariantIsExpanded)
 {
     ficha(20, "A");

@@ -39,6 +39,24 @@ void showReadOnly(QObject* receiver)
     palette.setBrush(QPalette::Base, standard.brush(readOnly ? QPalette::Window : QPalette::Base));
     box->setPalette(palette);
 }
+
+// A click in a masked box past what was typed (an empty date box clicked in its middle) puts the
+// cursor right after the typed part, where the next keys go, instead of on blanks past it where
+// every key would be dropped. A click inside the typed part stays where it landed.
+void keepTypingInMask(QObject* receiver)
+{
+    auto* box = qobject_cast<QLineEdit*>(receiver);
+    if (!box || box->inputMask().isEmpty() || box->isReadOnly() || box->hasSelectedText()) return;
+    const QString shown = box->displayText();
+    const QString mask = box->inputMask();  // "mask;blank", or the mask alone for blank spaces
+    const qsizetype semicolon = mask.lastIndexOf(u';');
+    const QChar blank = semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1) : QChar(u' ');
+    qsizetype next = shown.size();
+    while (next > 0 && !shown.at(next - 1).isLetterOrNumber()) --next;
+    // On the next place to type, past the separators that follow the typed part.
+    while (next < shown.size() && shown.at(next) != blank && !shown.at(next).isLetterOrNumber()) ++next;
+    if (box->cursorPosition() > next) box->setCursorPosition(int(next));
+}
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -48,6 +66,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         const bool done = QApplication::notify(receiver, event);
         if (event->type() == QEvent::ReadOnlyChange) showReadOnly(receiver);
+        if (event->type() == QEvent::MouseButtonPress) keepTypingInMask(receiver);
         return done;
     } catch (const std::exception& e) {
         reportHandlerError(QString::fromUtf8(e.what()));

@@ -48,7 +48,11 @@ QTableWidget* editGrid(QWidget* parent, const QString& objectName, const QString
     auto* grid = new QTableWidget(0, int(titles.size()), parent);
     grid->setObjectName(objectName);
     grid->setHorizontalHeaderLabels(titles);
-    grid->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
+    // Before any row sizes them, the columns are wide enough for their whole titles.
+    QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        header->resizeSection(c, qMax(header->defaultSectionSize(), header->sectionSizeHint(c)));
+    if (stretchColumn >= 0) header->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
     grid->verticalHeader()->hide();
     return grid;
 }

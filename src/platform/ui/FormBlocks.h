@@ -37,8 +37,8 @@ void showsDigitsOnly(QWidget* box);
 // A row of buttons kept to the right, as the OK/Cancel line of a form.
 QHBoxLayout* buttonRow(std::initializer_list<QAbstractButton*> buttons);
 
-// A grid edited in memory, with its component name and column titles; `stretchColumn` takes
-// the width left.
+// A grid edited in memory, with its component name and column titles, each column at least as
+// wide as its title; `stretchColumn` (none when negative) takes the width left.
 QTableWidget* editGrid(QWidget* parent, const QString& objectName, const QStringList& titles, int stretchColumn);
 
 // A label with its component name (empty: none) that hands the focus to `field`.

@@ -2,6 +2,7 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "support/QStringPrint.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
@@ -103,6 +104,45 @@ TEST_F(ApplicationTest, ReadOnlyBoxesShowTheWindowsColour)
     memo.setReadOnly(false);
     EXPECT_EQ(linha.palette().color(QPalette::Base), branco);
     EXPECT_EQ(memo.palette().color(QPalette::Base), branco);
+}
+
+// A click anywhere in a masked box past what was typed lets the next keys go on from there; a
+// click inside the typed part keeps its place, to mend one figure.
+TEST_F(ApplicationTest, AClickPastTheTypedPartOfAMaskedBoxKeepsTheKeys)
+{
+    const struct {
+        const char* mask;
+        const char* before;  // typed before the click
+        const char* after;   // typed after it
+        const char* shown;
+    } cases[] = {
+        {"99/99/9999;_", "", "20122026", "20/12/2026"},
+        {"99/99/9999;_", "20", "122026", "20/12/2026"},
+        {"99:99;_", "", "0130", "01:30"},
+        {"90/90/0000", "2012", "2026", "20/12/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        QLineEdit box;
+        box.setInputMask(QString::fromLatin1(c.mask));
+        box.resize(200, box.sizeHint().height());
+        box.show();
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(4, box.height() / 2));
+        QTest::keyClicks(&box, QString::fromLatin1(c.before));
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 6, box.height() / 2));
+        QTest::keyClicks(&box, QString::fromLatin1(c.after));
+        EXPECT_EQ(box.displayText().trimmed(), QString::fromLatin1(c.shown));
+    }
+
+    // Mending the first figure of a whole date.
+    QLineEdit box;
+    box.setInputMask(QStringLiteral("99/99/9999;_"));
+    box.setText(QStringLiteral("20/12/2026"));
+    box.resize(200, box.sizeHint().height());
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(4, box.height() / 2));
+    QTest::keyClicks(&box, QStringLiteral("1"));
+    EXPECT_EQ(box.displayText(), QStringLiteral("10/12/2026"));
 }
 
 }  // namespace
