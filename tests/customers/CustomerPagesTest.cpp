@@ -549,8 +549,7 @@ TEST_F(CustomerDetailEditTest, EveryBoundBoxOfTheChildAndTheContactTypedReachesT
     test::insertRow("Brixel", "FILHOS", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Numero", 1}, {"NOME", "PEDRO"}});
     test::insertRow("Brixel", "CttCliFo", {{"Filial", 1}, {"Cod_CliFor", 5}, {"Sequencia", 1}, {"Nome", "JOANA"}});
     TFoCadastroCliFor& f = abre();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    test::showActive(&f);
     PaginasSecundarias& p = *f.Secundarias;
     struct Editor {
         foundation::FieldBindings& campos;

@@ -1,6 +1,7 @@
 // The product register's fiscal-region, size and observation pages, the import rates by
 // country and the two product searches of the list.
 #include "ProductFixture.h"
+#include "support/BoundBoxes.h"
 #include "support/GridInput.h"
 #include "support/PageTabs.h"
 #include "foundation/FormSenha.h"
@@ -94,6 +95,55 @@ protected:
                         {codigo});
     }
 };
+
+// Every box of a fiscal region's, a size's and an observation's editors, typed on the row's
+// "Alterar" and saved by its own button and the product's "Gravar", is in the stored row.
+TEST_F(ProductDetailPagesTest, EveryBoundBoxOfTheDetailRowsTypedReachesTheStoredRow)
+{
+    insertRow("Brixel", "Carimbo", {{"Car_Codigo", 3}, {"CAR_DESC1", "ISENTO"}});
+    insertRow("Brixel", "Carimbo", {{"Car_Codigo", 4}, {"CAR_DESC1", "DIFERIDO"}});
+    insertRow("Brixel", "ALIQBASE", {{"Filial", 1}, {"Cod_Reduz", 101}, {"REGIAOFISC", "1"}, {"ALIQUOTA", 7}});
+    insertRow("Brixel", "Tamanho", {{"Filial", 1}, {"Cod_Reduz", 101}, {"TAMANHO", "M"}});
+    insertRow("Brixel", "ObseProd", {{"Filial", 1}, {"Cod_Reduz", 101}, {"Sequencia", 1}, {"Observacao", "FRAGIL"}});
+    TFoCadProduto& f = abre();
+    showActive(&f);
+    struct Detalhe {
+        foundation::FieldBindings& campos;
+        QWidget* pagina;
+        QTableView* grade;
+        QPushButton *alterar, *gravar;
+        QStringList caixas;
+    };
+    const Detalhe detalhes[] = {
+        {f.PaginaRegiao->campos(), f.TsRegiaoFiscal, f.PaginaRegiao->DBGridRegiao, f.PaginaRegiao->RegiaoBotaoAlterar,
+         f.PaginaRegiao->RegiaoBotaoOK, {"DbeAliquota", "DbcCarimbo", "DbcCstICMS"}},
+        {f.PaginaTamanho->campos(), f.TsTamanho, f.PaginaTamanho->DBGridTamanho, f.PaginaTamanho->TamanhoBotaoAlterar,
+         f.PaginaTamanho->TamanhoBotaoOK, {"DbeTamanhoLista1", "DbeTamanhoLista3"}},
+        {f.PaginaObservacoes->campos(), f.TsObservacoes, f.PaginaObservacoes->DBGridObs,
+         f.PaginaObservacoes->ObsBotaoAlterar, f.PaginaObservacoes->ObsBotaoGravar, {"DbeObservacao"}},
+    };
+    for (const Detalhe& d : detalhes) {
+        SCOPED_TRACE(d.pagina->objectName().toStdString());
+        const auto edita = [&] {
+            ASSERT_TRUE(f.TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 101}));
+            QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+            ASSERT_EQ(f.ModoDocumento, "A");
+            preencheObrigatorios("FILTRO DE OLEO");
+            ASSERT_TRUE(clickTab(f.PageControl1, d.pagina));
+            QTest::mouseClick(d.grade->viewport(), Qt::LeftButton, {}, cellCentre(d.grade, 0, 1));
+            QTest::mouseClick(d.alterar, Qt::LeftButton);
+        };
+        const auto grava = [&] {
+            QTest::mouseClick(d.gravar, Qt::LeftButton);
+            QTest::mouseClick(filho<QPushButton>("BotaoGravar"), Qt::LeftButton);
+            EXPECT_EQ(f.ModoDocumento, "") << mensagens.join('|').toStdString();
+            if (f.ModoDocumento == "A") clica("BotaoCancelar");
+        };
+        expectBoxesChecked(checkBoundBoxesRoundTrip({.form = &f, .fields = &d.campos, .edit = edita, .save = grava}),
+                           d.caixas);
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
 
 // ---- Fiscal regions ----
 

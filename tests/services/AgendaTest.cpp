@@ -250,7 +250,7 @@ TEST_F(AgendaTest, EveryBoundBoxTypedReachesTheStoredRow)
 {
     entrada(1, dia, 1);
     TfoMovAgendaServicos& f = abre();
-    ativa(&f);
+    showActive(&f);
     const QStringList conferidas = checkBoundBoxesRoundTrip(
         {.form = &f,
          .fields = &f.fields(),

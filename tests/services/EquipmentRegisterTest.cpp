@@ -264,7 +264,7 @@ TEST_F(EquipmentRegisterTest, EveryBoundBoxOfTheEquipmentTypedReachesTheStoredRo
     equipamento(2, 4, "GRUPO B", true);
     equipamento(1, 3, "TORNO", true);
     TFoCadEquipamentos& f = abre();
-    ativa(&f);
+    showActive(&f);
     const QStringList conferidas = checkBoundBoxesRoundTrip({.form = &f,
                                                              .fields = &f.fields(),
                                                              .edit = [&] { altera(f, 3); },
@@ -289,7 +289,7 @@ TEST_F(EquipmentRegisterTest, EveryBoundBoxOfAComponentTypedReachesTheStoredRow)
         equipamento(1, 1, "COMPRESSOR");
         componente(1, 1, 1, 0);
         TFoCadEquipamentos& f = abre();
-        ativa(&f);
+        showActive(&f);
         BoundBoxesForm form;
         form.form = &f;
         form.fields = &f.camposComponente();

@@ -343,7 +343,7 @@ TEST_F(MaterialSheetsTest, EveryBoundBoxOfTheSheetTypedReachesTheStoredRow)
 {
     ficha(1, 1, 10, "REFORMA DO QUADRO");
     TFoCadFichaMateriais& f = abre();
-    ativa(&f);
+    showActive(&f);
     const auto edita = [&] {
         altera(f, 1);
         ui::focusBox(f.EdCliente);
@@ -367,7 +367,7 @@ TEST_F(MaterialSheetsTest, EveryBoundBoxOfAnItemTypedReachesTheStoredRow)
     ficha(1, 1, 10, "REFORMA DO QUADRO");
     item(1, 1, {.item = 1, .produto = 101, .inicial = 10, .unitario = 3.5});
     TFoCadFichaMateriais& f = abre();
-    ativa(&f);
+    showActive(&f);
     BoundBoxesForm form;
     form.form = &f;
     form.fields = &f.camposItem();

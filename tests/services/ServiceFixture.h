@@ -16,7 +16,6 @@
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -84,12 +83,6 @@ protected:
         for (lista.first(); !lista.eof(); lista.next())
             if (lista.value(campo) == valor) return true;
         return false;
-    }
-    // The form active, so that the keys typed reach its boxes.
-    static void ativa(QWidget* form)
-    {
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
     // The list's row whose field holds the value, taken for altering by a click on "Alterar".
     static void altera(foundation::RegisterForm& form, db::Dataset& lista, const QString& campo, const QVariant& valor,

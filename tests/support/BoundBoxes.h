@@ -233,6 +233,14 @@ inline QStringList checkBoundBoxesRoundTrip(const BoundBoxesForm& f)
     return conferidas;
 }
 
+// The window shown and active, so that the keys typed reach its boxes.
+inline void showActive(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
 // Each of the boxes named was among those checked.
 inline void expectBoxesChecked(const QStringList& checked, const QStringList& boxes)
 {
