@@ -302,6 +302,29 @@ TEST_F(ProductDetailPagesTest, ImportTaxErrorsComeInTheOrderCodeNameRate)
     EXPECT_EQ(logAcoes("I"), QStringList{"I|Inclusão de Aliquota de Imp de Importação  |Pais 1058"});
 }
 
+// Every box of an import rate, typed on "Alterar" and saved by "Gravar", is in the stored row.
+TEST_F(ProductDetailPagesTest, EveryBoundBoxOfAnImportRateTypedReachesTheStoredRow)
+{
+    insertRow("Brixel", "PAISES", {{"CODIGO", "1058"}, {"NOME", "BRASIL"}});
+    insertRow("Brixel", "ALIQBASE_Importacao",
+              {{"Filial", 1}, {"Cod_Reduz", 101}, {"CodPais", "1058"}, {"Operacao", "I"}, {"PercImpImportacao", 14}});
+    products::TFoCadImpostoImportacaoPorOrigem d(1, 101, "FILTRO DE OLEO", "FO-2210");
+    showActive(&d);
+    const auto edita = [&] {
+        QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, cellCentre(d.DBGrid1, 0, 1));
+        QTest::mouseClick(d.BtnAlterar, Qt::LeftButton);
+        ASSERT_EQ(d.ModoImportacao, "A");
+    };
+    const auto grava = [&] {
+        QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(d.ModoImportacao, "") << mensagens.join('|').toStdString();
+        if (!d.ModoImportacao.isEmpty()) QTest::mouseClick(d.BtnCancelar, Qt::LeftButton);
+    };
+    expectBoxesChecked(checkBoundBoxesRoundTrip({.form = &d, .fields = &d.campos(), .edit = edita, .save = grava}),
+                       {"DbePercImpImportacao"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
 // ---- Sizes ----
 
 TEST_F(ProductDetailPagesTest, ABulkTextAddsItsPiecesWithTheirGrades)

@@ -93,10 +93,11 @@ inline QString textFor(QLineEdit* e, const db::Field& f, int round, int n)
 inline QVariant storedValue(const Typed& t)
 {
     const db::TableDef& def = t.table->definition();
+    // A table without a key holds one row.
     QStringList where;
     for (const QString& k : def.primaryKey) where << k + QStringLiteral(" = ?");
-    db::Query q(t.table->databaseName(),
-                QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.field, def.name, where.join(QStringLiteral(" AND "))));
+    const QString filtro = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    db::Query q(t.table->databaseName(), QStringLiteral("SELECT %1 FROM %2%3").arg(t.field, def.name, filtro));
     for (const QVariant& v : t.key) q.addBindValue(v);
     q.open();
     return q.isEmpty() ? QVariant() : q.field(0).value();
