@@ -56,6 +56,8 @@ public:
     void BtnCancelarClick();
 
     EmailEmEdicao emailEmEdicao;
+    // The boxes of the row being edited.
+    foundation::FieldBindings& campos() { return campos_; }
 
     db::Table* TEmailClifor;
     QTabWidget* PageControl1;

@@ -62,6 +62,8 @@ public:
     void ClonarRegistroClick();
 
     QString Modo;  // "I" or "A" while editing
+    // The boxes of the row being edited.
+    foundation::FieldBindings& campos() { return campos_; }
 
     db::Query* qrCli;
     db::Table* tbEnd;

@@ -78,6 +78,10 @@ public:
     // The register's state changed (browse, "I", "A", "C", "E").
     void AplicaEstado(const QString& modo);
 
+    // The boxes of the child's and of the contact's editors.
+    foundation::FieldBindings& camposFilho() { return filho_; }
+    foundation::FieldBindings& camposPessoa() { return pessoa_; }
+
     QChar ModoFilho;  // 'I' new child, 'A' altering one
     core::Currency LimiteEntrada;
 

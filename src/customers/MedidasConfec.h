@@ -45,6 +45,9 @@ public:
     void BtnImprimeCalcaClick();
     void BtnImprimeSkateClick();
 
+    // The boxes of the sheet.
+    foundation::FieldBindings& campos() { return campos_; }
+
     db::Table *TMedidas, *TVendedor, *TCores;
     QTableView* DBGrid1;
     QLineEdit *EdCodigoCliente, *EdNomeCliente, *DbeNumero, *DbeData, *DbeVendedor, *DbeOrdem, *DbeFeira;

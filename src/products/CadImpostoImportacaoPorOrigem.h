@@ -36,6 +36,8 @@ public:
     void done(int resultado) override;
 
     QString ModoImportacao;  // "I" or "A" while a row is edited
+    // The boxes of the row being edited.
+    foundation::FieldBindings& campos() { return campos_; }
     db::Table* TbImpostoImp;
     QTableView* DBGrid1;
     QGroupBox* GbDadosImposto;

@@ -44,6 +44,8 @@ public:
     QLineEdit *DbeCodigo_Markup, *DbeDescricao, *DbePer_Desconto1, *DbePer_Desconto5, *DbeIpi, *DbeMargemLucro;
     QRadioButton* RbModeloCalculo;
     QString Modo;  // "I" inserting, "A" editing
+    // The boxes of the model being edited.
+    foundation::FieldBindings& campos() { return campos_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -37,6 +37,8 @@ public:
     void BtnLimpaCstClick();      // " X " beside the CST
 
     void habilitaBotoes(bool habilitados);
+    // The boxes of the row being edited.
+    foundation::FieldBindings& campos() { return campos_; }
 
     QString ModoRegiao;  // "I" or "A" while a region is edited
     QTableView* DBGridRegiao;

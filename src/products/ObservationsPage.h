@@ -40,6 +40,8 @@ public:
     void BtnVoltarClick();
 
     void habilitaBotoes(bool habilitados);
+    // The boxes of the row being edited.
+    foundation::FieldBindings& campos() { return campos_; }
 
     QTableView* DBGridObs;
     QWidget* PnlBotoesObs;

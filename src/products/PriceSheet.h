@@ -66,6 +66,8 @@ public:
     db::Table *tbPrecos, *tbPrec, *tbMargem, *tbInd, *tbProd;  // tbProd also gives the row's "Ref.Fornec."
     QGroupBox* GbMargens;
     QList<QLineEdit*> EdMargens;
+    // The boxes of the margin factors.
+    foundation::FieldBindings& margens() { return margens_; }
     QTableView* DbgAlteraListaPrecos;
     QWidget* PnlInferior;
     QLineEdit *EdPesquisaCodigo, *EdPesquisaDescricao, *EdPesquisaMarca, *EdDescricao, *EdMarca, *EdRefFornec;

@@ -27,6 +27,8 @@ public:
     void done(int resultado) override;  // a row still in edit is cancelled
 
     QList<QLineEdit*> DbeObsForn;  // "Fornecedor 1" ... "Fornecedor 6"
+    // The boxes of the row.
+    foundation::FieldBindings& campos() { return campos_; }
     QPushButton *BtnGravar, *BtnCancelar;
 
 private:

@@ -39,6 +39,8 @@ public:
 
     // The page's buttons follow the register's right to write.
     void habilitaBotoes(bool habilitados);
+    // The boxes of the row being edited.
+    foundation::FieldBindings& campos() { return campos_; }
 
     QTableView* DBGridTamanho;
     QPushButton *TamanhoBotaoIncluir, *TamanhoBotaoAlterar, *TamanhoBotaoExcluir, *TamanhoBotaoOK,

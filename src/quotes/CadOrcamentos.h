@@ -46,6 +46,9 @@ public:
     explicit TfoCadOrcamentos(QWidget* parent = nullptr);
     ~TfoCadOrcamentos() override;
 
+    // The header boxes of the installation's variant (generic or electronics workshop).
+    foundation::FieldBindings& variante();
+
     // Handlers, callable directly.
     void MontaListaOrcamentos();
     void ComboBox1Change();  // order
@@ -163,7 +166,6 @@ private:
     void carregaCampos();
     void preencheObras(const QVariant& cliente);
     void gravaCampos();
-    foundation::FieldBindings& variante();
     void voltaParaLista(int codigo);
     void habilitaCliente(bool habilita);
     // Adds the fields to the grid, bound to the header or the complement; the label and control

@@ -69,6 +69,9 @@ public:
     // Rebuilds the list in the current order (AbreListaEquipamentos).
     void AbreListaEquipamentos();
 
+    // The edit boxes of the component being edited, on the page of the installation in use.
+    foundation::FieldBindings& camposComponente();
+
     int OrdemLista = 0;    // 0 code, 1 description, 2 model
     int OrdemProduto = 0;  // 0 code, 1 reference, 2 name
     // Code under which the components of the record being edited are kept (provisional below
@@ -122,9 +125,6 @@ private:
     void cancelaComponente();
     void excluiComponente();
     void incluiComponente();
-
-    // The edit boxes of the component being edited, on the page of the installation in use.
-    foundation::FieldBindings& camposComponente();
 
     foundation::FieldBindings camposComp_;
     foundation::FieldBindings camposLivre_;

@@ -79,6 +79,9 @@ public:
     void AbreListaFichas();
     void AbreListaMateriais();
 
+    // The boxes of the item being edited in the choice panel.
+    foundation::FieldBindings& camposItem() { return camposItem_; }
+
     int OrdemLista = 0;    // 0 code, 1 date, 2 description, 3 customer code, 4 customer name
     int OrdemProduto = 3;  // 0 code, 1 reference, 2 brand, 3 name
     QList<ItemSnapshot> Desfazer;  // the items as they were when the sheet was taken for altering

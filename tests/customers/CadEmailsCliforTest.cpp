@@ -4,6 +4,8 @@
 
 #include "customers/CadEmailsClifor.h"
 #include "customers/CadastroCliForSatelites.h"
+#include "support/BoundBoxes.h"
+#include "support/GridInput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -129,6 +131,27 @@ TEST_F(CadEmailsCliforTest, ASaveWithoutKindIsRefusedAndAlterDatesTheRow)
     os::Clock::reset();
     EXPECT_EQ(test::readRows("Brixel", "SELECT Nome, Dt_manutencao FROM Nfe_email_clientes WHERE Cliente = 5"),
               QStringList{"VENDEDOR JOSE|15/04/2026"});
+}
+
+// Every box of an address row, typed on "Alterar" and saved by "Gravar", is in the stored row.
+TEST_F(CadEmailsCliforTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    email(1, "1", "contador@bc.com.br");
+    auto f = janela(5);
+    test::showActive(f.get());
+    const auto edita = [&] {
+        QTest::mouseClick(f->DBGrid1->viewport(), Qt::LeftButton, {}, test::cellCentre(f->DBGrid1, 0, 1));
+        QTest::mouseClick(f->BtnAlterar, Qt::LeftButton);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabCadastro);
+    };
+    const auto grava = [&] {
+        QTest::mouseClick(f->BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabConsulta) << mensagens.join('|').toStdString();
+    };
+    test::expectBoxesChecked(
+        test::checkBoundBoxesRoundTrip({.form = f.get(), .fields = &f->campos(), .edit = edita, .save = grava}),
+        {"DbcTipo", "DbeNome", "DbeEmail"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_F(CadEmailsCliforTest, WhileTheRegisterTypesTheRecordItsEmailBoxTakesTheAddress)

@@ -6,6 +6,8 @@
 #include "customers/CadEnderecos.h"
 #include "foundation/CopiaRegistrosEmpresa.h"
 #include "foundation/SelecaoMultipla.h"
+#include "support/BoundBoxes.h"
+#include "support/GridInput.h"
 #include "support/Workers.h"
 
 #include <QAction>
@@ -38,6 +40,29 @@ protected:
                                         "ORDER BY Codigo", {cliente});
     }
 };
+
+// Every box of an address, typed on "Alterar" and saved by "Gravar", is in the stored row.
+TEST_F(CadEnderecosTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    endereco(1, "RUA DAS FLORES");
+    auto f = janela();
+    test::showActive(f.get());
+    const auto edita = [&] {
+        QTest::mouseClick(f->DBGridEnderecos->viewport(), Qt::LeftButton, {}, test::cellCentre(f->DBGridEnderecos, 0, 1));
+        QTest::mouseClick(f->BtnAlterar, Qt::LeftButton);
+        ASSERT_EQ(f->Modo, "A");
+    };
+    const auto grava = [&] {
+        QTest::mouseClick(f->BtnGravar, Qt::LeftButton);
+        EXPECT_TRUE(f->Modo.isEmpty()) << mensagens.join('|').toStdString();
+        if (!f->Modo.isEmpty()) QTest::mouseClick(f->BtnCancelar, Qt::LeftButton);
+    };
+    test::expectBoxesChecked(
+        test::checkBoundBoxesRoundTrip({.form = f.get(), .fields = &f->campos(), .edit = edita, .save = grava}),
+        {"DbeEndereco", "DbeNumero", "DbeComplemento", "DbeBairro", "DbeCidade", "DbeCep", "DbeEstado", "DbeHorario",
+         "DbeObra", "DbeFone1", "DbeResponsavel", "DbeFone2", "DbeCodMunicipio"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
 
 TEST_F(CadEnderecosTest, AddressesAreNumberedAfterTheHighestAndADeletedHighestIsReused)
 {

@@ -1,6 +1,7 @@
 // The register's secondary pages: children, product groups, contact persons and the credit
 // limit guard.
 #include "RegisterFixture.h"
+#include "support/BoundBoxes.h"
 #include "support/PageTabs.h"
 
 #include "core/Currency.h"
@@ -536,6 +537,49 @@ TEST_F(CustomerDetailEditTest, ClosingTheWindowCancelsTheContactAndTheChildBeing
     g.close();
     liberaExclusoes();
     EXPECT_TRUE(filhos().isEmpty());
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// Every box of the child's and of the contact's editors, typed on the editor's "Alterar" and
+// saved by its "Gravar" and the customer's, is in the stored row.
+TEST_F(CustomerDetailEditTest, EveryBoundBoxOfTheChildAndTheContactTypedReachesTheStoredRow)
+{
+    core::contexto().NumeroClienteInstalacao = 39;  // the installation that keeps children
+    test::readRows("Brixel", "UPDATE Clifor SET Cod_Pais = '1058' WHERE Cod_Clifor = 5");
+    test::insertRow("Brixel", "FILHOS", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Numero", 1}, {"NOME", "PEDRO"}});
+    test::insertRow("Brixel", "CttCliFo", {{"Filial", 1}, {"Cod_CliFor", 5}, {"Sequencia", 1}, {"Nome", "JOANA"}});
+    TFoCadastroCliFor& f = abre();
+    test::showActive(&f);
+    PaginasSecundarias& p = *f.Secundarias;
+    struct Editor {
+        foundation::FieldBindings& campos;
+        QWidget* pagina;
+        QPushButton *alterar, *gravar;
+        QStringList caixas;
+    };
+    const Editor editores[] = {
+        {p.camposFilho(), f.TabSheet8, p.btnAltFilho, p.btnGravar,
+         {"DbeNomeFilho", "DbeDataNascFilho", "DbeLocalNascFilho", "DbrgSexoFilho", "DbeBtData", "DbeBtPadrin8", "DbePcAno",
+          "DbePcCatequi", "DbeCrData", "DbeCrPadrin1"}},
+        {p.camposPessoa(), f.TabSheet16, p.Button4, p.Button7,
+         {"DbeNomePessoa", "DbeCargo", "DbeTelefone", "DbeCelular", "DbeEmailPessoa", "DbeAniversario"}},
+    };
+    for (const Editor& e : editores) {
+        SCOPED_TRACE(e.pagina->objectName().toStdString());
+        const auto edita = [&] {
+            alteraPeloBotao(5);
+            abreAba(e.pagina);
+            clica(e.alterar);
+        };
+        const auto grava = [&] {
+            clica(e.gravar);
+            clica("BotaoGravar");
+            EXPECT_EQ(f.ModoCadastroClifor(), "") << mensagens.join('|').toStdString();
+            if (f.ModoCadastroClifor() == "A") clica("BotaoCancelar");
+        };
+        test::expectBoxesChecked(
+            test::checkBoundBoxesRoundTrip({.form = &f, .fields = &e.campos, .edit = edita, .save = grava}), e.caixas);
+    }
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/os/Paths.h"
 #include "platform/print/PagedDocument.h"
 #include "platform/print/ReportOutput.h"
+#include "support/BoundBoxes.h"
 #include "support/GridInput.h"
 #include "support/TempDir.h"
 
@@ -88,6 +89,36 @@ TEST_F(MedidasConfecTest, ACustomerWithoutSheetsStartsANewOneAndTheColoursGoInto
     EXPECT_EQ(test::readRows("Brixel", "SELECT Numero, Data, Embarque_Vendedor, Cores FROM Clifor_MedidasConfec"),
               QStringList{"77|05/03/2026|3|PRETO"});
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// Every box of a sheet bound to its field, typed in the window and saved by "Gravar", is in the
+// stored row.
+TEST_F(MedidasConfecTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    folha(1, 3, "S");
+    test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 4}, {"NOME_VENDE", "DANIEL"}});
+    abre();
+    posiciona(5);
+    TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+    // The window opens on the first sheet in edit and closes with its "Gravar": one round, the
+    // boxes each bound to a field of their own.
+    const auto edita = [&] {
+        if (f.isVisible() || f.result() == QDialog::Accepted) return;
+        test::showActive(&f);
+        ASSERT_EQ(f.TMedidas->state(), db::DatasetState::Edit);
+        ASSERT_EQ(f.TMedidas->value("Numero").toInt(), 1);
+    };
+    const auto grava = [&] {
+        if (!f.isVisible()) return;
+        QTest::mouseClick(f.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(f.result(), QDialog::Accepted) << mensagens.join('|').toStdString();
+    };
+    const QStringList conferidas =
+        test::checkBoundBoxesRoundTrip({.form = &f, .fields = &f.campos(), .edit = edita, .save = grava});
+    test::expectBoxesChecked(conferidas, {"DbeData", "DbeOrdem", "DbeFeira", "DBMemoObsCalca", "DBMemoObsJaqueta",
+                                          "DBMemoCores", "DbeAcesLuva"});
+    EXPECT_GT(conferidas.size(), 20);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 // "Gravar" of a sheet without its number: the message names the box, whose focus it is then, and

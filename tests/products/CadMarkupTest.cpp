@@ -2,6 +2,8 @@
 // confirmation, and the action log of each.
 #include "ProductFixture.h"
 #include "products/CadMarkup.h"
+#include "support/BoundBoxes.h"
+#include "support/GridInput.h"
 
 #include <QRadioButton>
 
@@ -84,6 +86,28 @@ TEST_F(CadMarkupTest, EditingChangesTheMaintenanceDateOnly)
     form->DbeMargemLucro->setText("99");
     form->BtnCancelarClick();
     EXPECT_EQ(modelos(), QStringList{"1|1|VAREJO||12.5|10/01/2026|15/06/2026|"});
+}
+
+// Every box of a model, typed on "Editar" and saved by "Gravar", is in the stored row.
+TEST_F(CadMarkupTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    modelo(1, 1, "VAREJO");
+    reabre();
+    showActive(form);
+    const auto edita = [&] {
+        QTest::mouseClick(form->DBGrid1->viewport(), Qt::LeftButton, {}, cellCentre(form->DBGrid1, 0, 1));
+        QTest::mouseClick(form->BtnEditar, Qt::LeftButton);
+        ASSERT_EQ(form->Modo, "A");
+    };
+    const auto grava = [&] {
+        QTest::mouseClick(form->BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(form->Modo, "") << mensagens.join('|').toStdString();
+        if (!form->Modo.isEmpty()) QTest::mouseClick(form->BtnCancelar, Qt::LeftButton);
+    };
+    const QStringList conferidas =
+        checkBoundBoxesRoundTrip({.form = form, .fields = &form->campos(), .edit = edita, .save = grava});
+    expectBoxesChecked(conferidas, {"DbeDescricao", "DbePer_Desconto1", "DbePer_Desconto5", "DbeIpi", "DbeMargemLucro"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_F(CadMarkupTest, ExcluirAsksFirstAndLogsBeforeDeleting)

@@ -2,6 +2,8 @@
 // prices by row and by column, the retail and wholesale prices written as lists 1 and 2 of the
 // row's product, the searches, and the rows of products other than the register's own.
 #include "ProductFixture.h"
+#include "support/BoundBoxes.h"
+#include "support/PageTabs.h"
 #include "products/PriceSheet.h"
 
 #include <QApplication>
@@ -74,6 +76,30 @@ protected:
         ADD_FAILURE() << titulo.toStdString();
     }
 };
+
+// Every margin factor typed in its box is in the stored row once the box is left and the
+// product saved.
+TEST_F(PriceSheetTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    abre();
+    showActive(FoCadProduto);
+    const auto edita = [&] {
+        ASSERT_TRUE(FoCadProduto->TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 102}));
+        QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+        ASSERT_EQ(FoCadProduto->ModoDocumento, "A");
+        preencheObrigatorios("CORREIA DENTADA");
+        ASSERT_TRUE(clickTab(FoCadProduto->PageControl1, FoCadProduto->TsPrecos));
+    };
+    const auto grava = [&] {
+        QTest::mouseClick(filho<QPushButton>("BotaoGravar"), Qt::LeftButton);
+        EXPECT_EQ(FoCadProduto->ModoDocumento, "") << mensagens.join('|').toStdString();
+        if (FoCadProduto->ModoDocumento == "A") clica("BotaoCancelar");
+    };
+    const QStringList conferidas = checkBoundBoxesRoundTrip(
+        {.form = FoCadProduto, .fields = &planilha().margens(), .edit = edita, .save = grava});
+    EXPECT_EQ(conferidas.size(), 7) << conferidas.join(',').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
 
 TEST_F(PriceSheetTest, ThePurchaseChainGivesTheNetCostMarginsAndLastCost)
 {

@@ -1,6 +1,7 @@
 // The product register's fiscal-region, size and observation pages, the import rates by
 // country and the two product searches of the list.
 #include "ProductFixture.h"
+#include "support/BoundBoxes.h"
 #include "support/GridInput.h"
 #include "support/PageTabs.h"
 #include "foundation/FormSenha.h"
@@ -94,6 +95,55 @@ protected:
                         {codigo});
     }
 };
+
+// Every box of a fiscal region's, a size's and an observation's editors, typed on the row's
+// "Alterar" and saved by its own button and the product's "Gravar", is in the stored row.
+TEST_F(ProductDetailPagesTest, EveryBoundBoxOfTheDetailRowsTypedReachesTheStoredRow)
+{
+    insertRow("Brixel", "Carimbo", {{"Car_Codigo", 3}, {"CAR_DESC1", "ISENTO"}});
+    insertRow("Brixel", "Carimbo", {{"Car_Codigo", 4}, {"CAR_DESC1", "DIFERIDO"}});
+    insertRow("Brixel", "ALIQBASE", {{"Filial", 1}, {"Cod_Reduz", 101}, {"REGIAOFISC", "1"}, {"ALIQUOTA", 7}});
+    insertRow("Brixel", "Tamanho", {{"Filial", 1}, {"Cod_Reduz", 101}, {"TAMANHO", "M"}});
+    insertRow("Brixel", "ObseProd", {{"Filial", 1}, {"Cod_Reduz", 101}, {"Sequencia", 1}, {"Observacao", "FRAGIL"}});
+    TFoCadProduto& f = abre();
+    showActive(&f);
+    struct Detalhe {
+        foundation::FieldBindings& campos;
+        QWidget* pagina;
+        QTableView* grade;
+        QPushButton *alterar, *gravar;
+        QStringList caixas;
+    };
+    const Detalhe detalhes[] = {
+        {f.PaginaRegiao->campos(), f.TsRegiaoFiscal, f.PaginaRegiao->DBGridRegiao, f.PaginaRegiao->RegiaoBotaoAlterar,
+         f.PaginaRegiao->RegiaoBotaoOK, {"DbeAliquota", "DbcCarimbo", "DbcCstICMS"}},
+        {f.PaginaTamanho->campos(), f.TsTamanho, f.PaginaTamanho->DBGridTamanho, f.PaginaTamanho->TamanhoBotaoAlterar,
+         f.PaginaTamanho->TamanhoBotaoOK, {"DbeTamanhoLista1", "DbeTamanhoLista3"}},
+        {f.PaginaObservacoes->campos(), f.TsObservacoes, f.PaginaObservacoes->DBGridObs,
+         f.PaginaObservacoes->ObsBotaoAlterar, f.PaginaObservacoes->ObsBotaoGravar, {"DbeObservacao"}},
+    };
+    for (const Detalhe& d : detalhes) {
+        SCOPED_TRACE(d.pagina->objectName().toStdString());
+        const auto edita = [&] {
+            ASSERT_TRUE(f.TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 101}));
+            QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+            ASSERT_EQ(f.ModoDocumento, "A");
+            preencheObrigatorios("FILTRO DE OLEO");
+            ASSERT_TRUE(clickTab(f.PageControl1, d.pagina));
+            QTest::mouseClick(d.grade->viewport(), Qt::LeftButton, {}, cellCentre(d.grade, 0, 1));
+            QTest::mouseClick(d.alterar, Qt::LeftButton);
+        };
+        const auto grava = [&] {
+            QTest::mouseClick(d.gravar, Qt::LeftButton);
+            QTest::mouseClick(filho<QPushButton>("BotaoGravar"), Qt::LeftButton);
+            EXPECT_EQ(f.ModoDocumento, "") << mensagens.join('|').toStdString();
+            if (f.ModoDocumento == "A") clica("BotaoCancelar");
+        };
+        expectBoxesChecked(checkBoundBoxesRoundTrip({.form = &f, .fields = &d.campos, .edit = edita, .save = grava}),
+                           d.caixas);
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
 
 // ---- Fiscal regions ----
 
@@ -250,6 +300,29 @@ TEST_F(ProductDetailPagesTest, ImportTaxErrorsComeInTheOrderCodeNameRate)
               QStringList{"1|101|1058|I|14"});
     EXPECT_EQ(d.DBGrid1->model()->index(0, 5).data().toString(), "BRASIL");
     EXPECT_EQ(logAcoes("I"), QStringList{"I|Inclusão de Aliquota de Imp de Importação  |Pais 1058"});
+}
+
+// Every box of an import rate, typed on "Alterar" and saved by "Gravar", is in the stored row.
+TEST_F(ProductDetailPagesTest, EveryBoundBoxOfAnImportRateTypedReachesTheStoredRow)
+{
+    insertRow("Brixel", "PAISES", {{"CODIGO", "1058"}, {"NOME", "BRASIL"}});
+    insertRow("Brixel", "ALIQBASE_Importacao",
+              {{"Filial", 1}, {"Cod_Reduz", 101}, {"CodPais", "1058"}, {"Operacao", "I"}, {"PercImpImportacao", 14}});
+    products::TFoCadImpostoImportacaoPorOrigem d(1, 101, "FILTRO DE OLEO", "FO-2210");
+    showActive(&d);
+    const auto edita = [&] {
+        QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, cellCentre(d.DBGrid1, 0, 1));
+        QTest::mouseClick(d.BtnAlterar, Qt::LeftButton);
+        ASSERT_EQ(d.ModoImportacao, "A");
+    };
+    const auto grava = [&] {
+        QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(d.ModoImportacao, "") << mensagens.join('|').toStdString();
+        if (!d.ModoImportacao.isEmpty()) QTest::mouseClick(d.BtnCancelar, Qt::LeftButton);
+    };
+    expectBoxesChecked(checkBoundBoxesRoundTrip({.form = &d, .fields = &d.campos(), .edit = edita, .save = grava}),
+                       {"DbePercImpImportacao"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 // ---- Sizes ----

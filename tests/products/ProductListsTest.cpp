@@ -2,6 +2,8 @@
 // the CT and tool combos, installation 90's units, installation 193's "Preços" and the
 // suppliers' observations of installation 95, also from two workstations at once.
 #include "ProductFixture.h"
+#include "products/RecebeObsFornProd.h"
+#include "support/BoundBoxes.h"
 #include "support/Workers.h"
 
 #include <QAbstractItemView>
@@ -327,6 +329,28 @@ TEST_F(ProductListsTest, ADoubleClickOnASupplierKeepsTheSuppliersObservationsAt9
         f.close();
         liberaExclusoes();
     }
+}
+
+// Every supplier's observation typed in the window is in the stored row after its "Gravar".
+TEST_F(ProductListsTest, EveryBoundBoxOfTheSuppliersObservationsTypedReachesTheStoredRow)
+{
+    insertRow("Brixel", "ObsFornProd", {{"Filial", 1}, {"Cod_Reduz", 102}, {"ObsForn1", "ENTREGA EM 5 DIAS"}});
+    db::Table obs(QStringLiteral("Brixel"), QStringLiteral("ObsFornProd"));
+    obs.open();
+    ASSERT_TRUE(obs.findKey({1, 102}));
+    obs.edit();
+    products::TfoRecebeObsFornProd d(&obs);
+    // The window edits the row its caller holds and closes with its "Gravar": one round.
+    const auto edita = [&] {
+        if (d.result() != QDialog::Accepted && !d.isVisible()) showActive(&d);
+    };
+    const auto grava = [&] {
+        if (!d.isVisible()) return;
+        QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted) << mensagens.join('|').toStdString();
+    };
+    EXPECT_EQ(checkBoundBoxesRoundTrip({.form = &d, .fields = &d.campos(), .edit = edita, .save = grava}).size(), 6);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_F(ProductListsTest, TwoWorkstationsWritingTheObservationsOfOneProductKeepOneRow)

@@ -188,6 +188,33 @@ TEST_F(CadOrcamentosTest, AfterAlterarTheFirstBoxTakesWhatIsTyped)
     test::expectFocusTakesTyping(form.get());
 }
 
+// Every box of the header, the common ones and those of the installation's variant, typed on
+// "Alterar" and saved by "Gravar", is in the stored row of the document or of its complement.
+TEST_F(CadOrcamentosTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 1}});
+    abre();
+    test::showActive(form.get());
+    const auto edita = [&] {
+        posicionaNaLista(1);
+        QTest::mouseClick(form->btnAltOrca, Qt::LeftButton);
+        ASSERT_EQ(form->ModoDocumento, "A");
+    };
+    const auto grava = [&] {
+        QTest::mouseClick(form->btGravar, Qt::LeftButton);
+        EXPECT_EQ(form->ModoDocumento, "") << mensagens.join('|').toStdString();
+        if (!form->ModoDocumento.isEmpty()) QTest::mouseClick(form->btCancelar, Qt::LeftButton);
+    };
+    test::expectBoxesChecked(
+        test::checkBoundBoxesRoundTrip({.form = form.get(), .fields = &form->fields(), .edit = edita, .save = grava}),
+        {"DBEditC1", "DBEditD3g"});
+    test::expectBoxesChecked(
+        test::checkBoundBoxesRoundTrip({.form = form.get(), .fields = &form->variante(), .edit = edita, .save = grava}),
+        {"DBLookupComboBox2", "DBEdit3", "DBEdit4", "DBEdit10", "DBEdit9", "DBEdit17", "DBEdit12", "DBMemo1"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
 TEST_F(CadOrcamentosTest, ClosedServiceOrderOpensReadOnlyWithoutPassword154)
 {
     insere("Acesso",

@@ -5,6 +5,7 @@
 #include "foundation/SelecaoMultipla.h"
 #include "services/MovAgendaServicos.h"
 #include "shell/FormulariosMenu.h"
+#include "support/BoundBoxes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -241,6 +242,25 @@ TEST_F(AgendaTest, EnterPassesTheSearchButtonsAndTheMaskedBoxesTakeDigits)
     EXPECT_EQ(linhas("SELECT Data, Sequencia, Cod_Clifor, Cod_Vende, Cod_Reduz, TempoAprox, PlacaVeiculo, DataSaida, "
                      "HoraSaida, DataRetorno FROM AgendaServicos"),
               QStringList{"15/12/2026|1|10|3|900|01:30:00|ABC1D23|16/12/2026|08:30:00|"});
+}
+
+// Every box bound to a field of an entry, typed on "Alterar" and saved by "Gravar", is in the
+// stored row: codes, masked times and dates, the plate and the observations.
+TEST_F(AgendaTest, EveryBoundBoxTypedReachesTheStoredRow)
+{
+    entrada(1, dia, 1);
+    TfoMovAgendaServicos& f = abre();
+    showActive(&f);
+    const QStringList conferidas = checkBoundBoxesRoundTrip(
+        {.form = &f,
+         .fields = &f.fields(),
+         .edit = [&] { altera(f, *f.qrAgenda, QStringLiteral("Sequencia"), 1, f.BotaoAlterar); },
+         .save = [&] { grava(f, f.BotaoGravar, f.BotaoCancelar); }});
+    expectBoxesChecked(conferidas, {"DBEditCliente", "DBEditVendedor", "DBEditServico", "DBEditTempoAprox", "DBEditPlaca",
+                                    "DBEditDataSaida", "DBEditHoraSaida", "DBEditDataRetorno", "DBEditHoraRetorno",
+                                    "DBEditObservacoes"});
+    EXPECT_EQ(linhas("SELECT Data, Sequencia FROM AgendaServicos"), QStringList{"15/12/2026|1"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_F(AgendaTest, TheDateSearchMovesToTheDayAndADayWithoutEntriesLeavesTheList)

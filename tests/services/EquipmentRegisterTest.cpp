@@ -9,6 +9,8 @@
 #include "services/CadEquipamentos.h"
 #include "services/EquipmentReport.h"
 #include "shell/FormulariosMenu.h"
+#include "support/BoundBoxes.h"
+#include "support/GridInput.h"
 #include "support/TempDir.h"
 
 #include <QCheckBox>
@@ -75,6 +77,10 @@ protected:
                       "ORDER BY Filial, CodCompressor, Item");
     }
     QStringList equipamentos() { return linhas("SELECT Filial, Codigo, Descricao FROM Compress ORDER BY Filial, Codigo"); }
+    static void altera(TFoCadEquipamentos& f, int codigo)
+    {
+        ServiceFixture::altera(f, *f.qrCompr, QStringLiteral("Codigo"), codigo, f.BotaoAlterar);
+    }
 };
 
 TEST_F(EquipmentRegisterTest, TheFirstEquipmentOfABranchGetsCodeOneWhileOtherBranchesHaveSome)
@@ -246,6 +252,79 @@ TEST_F(EquipmentRegisterTest, InstallationSeventyFiveKeepsAssetDataAndTypedCompo
         f.close();
     }
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// Every box bound to a field of the equipment (the asset panel shown), typed on "Alterar" and
+// saved by "Gravar", is in the stored row; the group box is reached once "Grupo de Equipamentos"
+// is clicked off.
+TEST_F(EquipmentRegisterTest, EveryBoundBoxOfTheEquipmentTypedReachesTheStoredRow)
+{
+    core::contexto().NumeroClienteInstalacao = services::kInstalacaoPatrimonio;
+    equipamento(1, 1, "GRUPO A", true);
+    equipamento(2, 4, "GRUPO B", true);
+    equipamento(1, 3, "TORNO", true);
+    TFoCadEquipamentos& f = abre();
+    showActive(&f);
+    const QStringList conferidas = checkBoundBoxesRoundTrip({.form = &f,
+                                                             .fields = &f.fields(),
+                                                             .edit = [&] { altera(f, 3); },
+                                                             .save = [&] { grava(f, f.BotaoGravar, f.BotaoCancelar); }});
+    expectBoxesChecked(conferidas, {"DBEditDescricao", "DBEditModelo", "DBCheckBoxGrupo", "DBLookupComboBoxGrupo",
+                                    "DBEditMarca", "DBEditNumeroBem", "DBEditDataAquisicao", "DBEditValorAquisicao",
+                                    "DBEditValorMercado", "DBMemoObservacao"});
+    EXPECT_EQ(linhas("SELECT Grupo, CodGrupo FROM Compress WHERE Filial = 1 AND Codigo = 3"), QStringList{"False|1"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+// Every box of a component: typed on its own "Alterar" (installation 75) or over the description
+// of the product picked (every other installation), saved by its own "Gravar", in the stored row.
+TEST_F(EquipmentRegisterTest, EveryBoundBoxOfAComponentTypedReachesTheStoredRow)
+{
+    for (const int instalacao : {services::kInstalacaoPatrimonio, 1}) {
+        SCOPED_TRACE(instalacao);
+        const bool livres = instalacao == services::kInstalacaoPatrimonio;
+        readRows("Brixel", "DELETE FROM CompreIt");
+        readRows("Brixel", "DELETE FROM Compress");
+        core::contexto().NumeroClienteInstalacao = instalacao;
+        equipamento(1, 1, "COMPRESSOR");
+        componente(1, 1, 1, 0);
+        TFoCadEquipamentos& f = abre();
+        showActive(&f);
+        BoundBoxesForm form;
+        form.form = &f;
+        form.fields = &f.camposComponente();
+        form.edit = [&] {
+            altera(f, 1);
+            QTest::mouseClick(f.BotaoComponentes, Qt::LeftButton);
+            if (livres) {
+                QTest::mouseClick(f.DBGridLivre->viewport(), Qt::LeftButton, {}, cellCentre(f.DBGridLivre, 0, 1));
+                QTest::mouseClick(f.BtAlterarLivre, Qt::LeftButton);
+                ASSERT_TRUE(f.PanelEdicaoLivre->isEnabled());
+            } else {
+                QTest::mouseClick(f.BtIncluirComp, Qt::LeftButton);
+                const QAbstractItemModel* produtos = f.DBGridProd->model();
+                int linha = 0;
+                while (linha < produtos->rowCount() && produtos->index(linha, 0).data().toString() != "101") ++linha;
+                ASSERT_LT(linha, produtos->rowCount());
+                // The product's row clicked, then double-clicked.
+                const QPoint produto = cellCentre(f.DBGridProd, linha, 0);
+                QTest::mouseClick(f.DBGridProd->viewport(), Qt::LeftButton, {}, produto);
+                QTest::mouseDClick(f.DBGridProd->viewport(), Qt::LeftButton, {}, produto);
+                ASSERT_EQ(f.DBEditDescrComp->text(), "CORREIA A-40");
+            }
+        };
+        form.save = [&] {
+            QTest::mouseClick(livres ? f.BtGravarLivre : f.BtGravarComp, Qt::LeftButton);
+            QTest::mouseClick(livres ? f.BtFecharLivre : f.BtFecharComp, Qt::LeftButton);
+            grava(f, f.BotaoGravar, f.BotaoCancelar);
+        };
+        expectBoxesChecked(checkBoundBoxesRoundTrip(form),
+                           livres ? QStringList{"DBEditDescrLivre", "DBEditMarcaLivre", "DBEditHP", "DBEditKWH",
+                                                "DBEditDataAqLivre", "DBEditValorAqLivre", "DBEditValorMercLivre"}
+                                  : QStringList{"DBEditDescrComp"});
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        f.close();
+    }
 }
 
 TEST_F(EquipmentRegisterTest, TheListFollowsTheClickedTitleAndItsSearch)

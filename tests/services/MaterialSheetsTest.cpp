@@ -6,6 +6,7 @@
 #include "foundation/ConfigFiles.h"
 #include "platform/os/Clock.h"
 #include "services/RepricingPassword.h"
+#include "support/BoundBoxes.h"
 #include "support/GridInput.h"
 
 #include <QApplication>
@@ -51,6 +52,10 @@ protected:
         produto(102, "DISJUNTOR 20A", 12.34, "DJ20", "WEG");
         produto(103, "FITA ISOLANTE", 4.2, "FIT", "3M");
         produto(104, "TERMINAL OLHAL", 0.35, "TER", "INT");
+    }
+    static void altera(TFoCadFichaMateriais& f, int codigo)
+    {
+        MaterialSheetFixture::altera(f, *f.qrFichas, QStringLiteral("Codigo"), codigo, f.BotaoAlterar);
     }
     QStringList fichas() { return linhas("SELECT Filial, Codigo, Descricao, Cod_Clifor FROM FichaMateriais ORDER BY Filial, Codigo"); }
     void configuraSenha(const QString& senha)
@@ -331,6 +336,59 @@ INSTANTIATE_TEST_SUITE_P(
                       PrecoCaso{"NoPasswordSet", true, "segredo", false, 12.34,
                                 "A senha para alterar preços não está configurada."}),
     [](const ::testing::TestParamInfo<PrecoCaso>& i) { return std::string(i.param.nome); });
+
+// Every box bound to a field of the sheet, typed on "Alterar" and saved by "Gravar", is in the
+// stored row, and so is the customer typed beside them.
+TEST_F(MaterialSheetsTest, EveryBoundBoxOfTheSheetTypedReachesTheStoredRow)
+{
+    ficha(1, 1, 10, "REFORMA DO QUADRO");
+    TFoCadFichaMateriais& f = abre();
+    showActive(&f);
+    const auto edita = [&] {
+        altera(f, 1);
+        ui::focusBox(f.EdCliente);
+        QTest::keyClick(f.EdCliente, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.EdCliente, "11");
+        EXPECT_EQ(f.LbNomeCliente->text(), "AUTO PEÇAS BETA");
+    };
+    expectBoxesChecked(checkBoundBoxesRoundTrip({.form = &f,
+                                                 .fields = &f.fields(),
+                                                 .edit = edita,
+                                                 .save = [&] { grava(f, f.BotaoGravar, f.BotaoCancelar); }}),
+                       {"DBEditDescricao"});
+    EXPECT_EQ(linhas("SELECT Cod_Clifor FROM FichaMateriais"), QStringList{"11"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+// Every box of the choice panel, typed on the item's "Alterar" and saved by its "Gravar", is in
+// the stored item; the balance follows the quantities typed.
+TEST_F(MaterialSheetsTest, EveryBoundBoxOfAnItemTypedReachesTheStoredRow)
+{
+    ficha(1, 1, 10, "REFORMA DO QUADRO");
+    item(1, 1, {.item = 1, .produto = 101, .inicial = 10, .unitario = 3.5});
+    TFoCadFichaMateriais& f = abre();
+    showActive(&f);
+    BoundBoxesForm form;
+    form.form = &f;
+    form.fields = &f.camposItem();
+    form.edit = [&] {
+        altera(f, 1);
+        QTest::mouseClick(f.BotaoMateriais, Qt::LeftButton);
+        QTest::mouseClick(f.DBGridItens->viewport(), Qt::LeftButton, {}, cellCentre(f.DBGridItens, 0, 2));
+        QTest::mouseClick(f.BtAlterarItem, Qt::LeftButton);
+        ASSERT_TRUE(f.PanelEscolha->isEnabled());
+    };
+    form.save = [&] {
+        QTest::mouseClick(f.BtGravarItem, Qt::LeftButton);
+        QTest::mouseClick(f.BtEncerrar, Qt::LeftButton);
+        grava(f, f.BotaoGravar, f.BotaoCancelar);
+    };
+    expectBoxesChecked(checkBoundBoxesRoundTrip(form), {"DBEditDescrItem", "DBEditUnidade", "DBEditVlrUnitario",
+                                                        "DBEditQtdInicial", "DBEditQtdCompl", "DBEditQtdRetorno"});
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM FichaMatItens WHERE Qtd_Saldo = Qtd_Inicial + Qtd_Compl - Qtd_Retorno"),
+              QStringList{"1"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
 
 TEST_F(MaterialSheetsTest, TheListSearchFollowsTheOrderOfTheClickedTitle)
 {

@@ -4,6 +4,7 @@
 // handed to the test.
 #include "core/Contexto.h"
 #include "data/DataTables.h"
+#include "foundation/RegisterForm.h"
 #include "foundation/TabelasAcesso.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 
 namespace plexon::test {
@@ -81,6 +83,21 @@ protected:
         for (lista.first(); !lista.eof(); lista.next())
             if (lista.value(campo) == valor) return true;
         return false;
+    }
+    // The list's row whose field holds the value, taken for altering by a click on "Alterar".
+    static void altera(foundation::RegisterForm& form, db::Dataset& lista, const QString& campo, const QVariant& valor,
+                       QPushButton* alterar)
+    {
+        ASSERT_TRUE(vaiPara(lista, campo, valor)) << valor.toString().toStdString();
+        QTest::mouseClick(alterar, Qt::LeftButton);
+        ASSERT_EQ(form.ModoDocumento, foundation::kAlterMode);
+    }
+    // A click on "Gravar" that ends the edit; "Cancelar" ends one it refused to save.
+    void grava(foundation::RegisterForm& form, QPushButton* gravar, QPushButton* cancelar)
+    {
+        QTest::mouseClick(gravar, Qt::LeftButton);
+        EXPECT_TRUE(form.ModoDocumento.isEmpty()) << mensagens.join('|').toStdString();
+        if (!form.ModoDocumento.isEmpty()) QTest::mouseClick(cancelar, Qt::LeftButton);
     }
     static void clica(QWidget* form, const char* botao) { filho<QPushButton>(form, botao)->click(); }
     static void digita(QWidget* form, const char* caixa, const QString& texto)

@@ -5,7 +5,8 @@
 // box the next item (an arrow key). Boxes bound to one field are typed one per round, each round
 // an edit and a save of its own, so that every box of a field reaches the row by itself.
 // Boxes the user cannot type into (disabled, read-only, on a page or panel not shown) and the
-// boxes of the record's key are left alone.
+// boxes of the record's key are left alone. A record whose key is completed by its save (a detail
+// row numbered as it is posted) is found by the key its table holds after the save.
 #include "foundation/FieldBindings.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -21,8 +22,11 @@
 #include <QLocale>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTime>
+#include <algorithm>
 #include <functional>
 
 namespace plexon::test {
@@ -30,10 +34,10 @@ namespace plexon::test {
 struct BoundBoxesForm {
     QWidget* form = nullptr;
     foundation::FieldBindings* fields = nullptr;
-    std::function<void()> edit;    // the record open for typing ("Alterar")
-    std::function<void()> save;    // "Gravar"
-    QMap<QString, QString> typed;  // what to type into a box whose field takes some texts only
-    QStringList skipped;           // boxes left alone, by object name
+    std::function<void()> edit;      // the record open for typing ("Alterar")
+    std::function<void()> save;      // "Gravar"
+    QMap<QString, QString> typed{};  // what to type into a box whose field takes some texts only
+    QStringList skipped{};           // boxes left alone, by object name
 };
 
 namespace bound_boxes_detail {
@@ -89,10 +93,11 @@ inline QString textFor(QLineEdit* e, const db::Field& f, int round, int n)
 inline QVariant storedValue(const Typed& t)
 {
     const db::TableDef& def = t.table->definition();
+    // A table without a key holds one row.
     QStringList where;
     for (const QString& k : def.primaryKey) where << k + QStringLiteral(" = ?");
-    db::Query q(t.table->databaseName(),
-                QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.field, def.name, where.join(QStringLiteral(" AND "))));
+    const QString filtro = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    db::Query q(t.table->databaseName(), QStringLiteral("SELECT %1 FROM %2%3").arg(t.field, def.name, filtro));
     for (const QVariant& v : t.key) q.addBindValue(v);
     q.open();
     return q.isEmpty() ? QVariant() : q.field(0).value();
@@ -149,7 +154,11 @@ inline QVariant type(QWidget* box, const db::Field& f, const QString& given, int
         return m->toPlainText();
     }
     if (auto* c = qobject_cast<QCheckBox*>(box)) {
-        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        // On its square: a check box stretched over its row takes no click beyond its caption.
+        QStyleOptionButton opcao;
+        opcao.initFrom(c);
+        const QRect quadrado = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, c);
+        QTest::mouseClick(c, Qt::LeftButton, {}, quadrado.center());
         return c->isChecked();
     }
     if (auto* c = qobject_cast<QComboBox*>(box)) {
@@ -199,6 +208,7 @@ inline QStringList checkBoundBoxesRoundTrip(const BoundBoxesForm& f)
                 auto* tabela = static_cast<db::Table*>(b.dataset);
                 QVariantList chave;
                 for (const QString& k : tabela->definition().primaryKey) chave << tabela->value(k);
+                if (std::any_of(chave.begin(), chave.end(), [](const QVariant& v) { return v.isNull(); })) chave.clear();
                 const db::Field& campo = tabela->fieldByName(b.field);
                 const QVariant valor = type(b.control, campo, f.typed.value(b.control->objectName()), rodada, ++n);
                 if (!valor.isNull()) digitados.append({b.control->objectName(), tabela, b.field, chave, valor});
@@ -210,7 +220,9 @@ inline QStringList checkBoundBoxesRoundTrip(const BoundBoxesForm& f)
             break;
         }
         f.save();
-        for (const Typed& t : digitados) {
+        for (Typed& t : digitados) {
+            if (t.key.isEmpty())
+                for (const QString& k : t.table->definition().primaryKey) t.key << t.table->value(k);
             const db::FieldDef* def = t.table->definition().findField(t.field);
             const QVariant guardado = storedValue(t);
             EXPECT_TRUE(def && sameValue(*def, guardado, t.value))
@@ -220,6 +232,20 @@ inline QStringList checkBoundBoxesRoundTrip(const BoundBoxesForm& f)
         }
     }
     return conferidas;
+}
+
+// The window shown and active, so that the keys typed reach its boxes.
+inline void showActive(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// Each of the boxes named was among those checked.
+inline void expectBoxesChecked(const QStringList& checked, const QStringList& boxes)
+{
+    for (const QString& box : boxes) EXPECT_TRUE(checked.contains(box)) << box.toStdString();
 }
 
 // After a record became editable ("Alterar"): the focus is in a box of the form that takes typing,
