@@ -164,6 +164,7 @@ TableDef estproma()
         // The orders of the product list, which shows the active products of a branch: each ends
         // with the situation, kept as stored, so that a typed key passes the inactive products on
         // the index alone instead of reading each of their rows.
+        .index("Codigo", {"Filial", "Cod_Reduz", "SITUACAO"})
         .index("Nome", {"Filial", "NOME1", "SITUACAO"}, true, false, {"SITUACAO"})
         .index("Classificacao", {"Filial", "Nivel1", "Nivel2", "Nivel3", "Nivel4", "Nivel5", "Nivel6", "SITUACAO"})
         .index("Classificacao fiscal", {"Filial", "CLAS_FISC", "SITUACAO"})

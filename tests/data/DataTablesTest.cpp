@@ -136,8 +136,8 @@ TEST_F(NameOrder, NamesOfABranchIgnoreCaseAndAccents)
 // list still reads the branch's products in order.
 TEST_F(NameOrder, AFolderMadeWithTheEarlierProductListIndexesGetsTheSituationInEachOrder)
 {
-    const QStringList ordens = {"Nome",          "Classificacao",    "Classificacao fiscal", "Nivel / Alfa",
-                                "referencia do produto", "Marca do produto", "Ref Fornec"};
+    const QStringList ordens = {"Codigo",           "Nome",       "Classificacao", "Classificacao fiscal",
+                                "Nivel / Alfa",     "referencia do produto", "Marca do produto", "Ref Fornec"};
     db::TableDef anterior = *db::findTableDef("Estproma");
     for (db::IndexDef& idx : anterior.indexes) {
         idx.fields.removeAll(QStringLiteral("SITUACAO"));
