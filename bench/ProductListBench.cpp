@@ -205,9 +205,10 @@ QList<Tecla> teclas()
         std::string busca;
     };
     const Ordem ordens[] = {
-        // A code is a number.
+        // A code is a number, which the index holds as the branch.
         {"Codigo", products::kOrdemCodigo, "54321", "15",
-         filial + "e.Cod_Reduz >= CAST(?2 AS INTEGER) ORDER BY e.Cod_Reduz" + situacao},
+         filial + "IFNULL(e.Cod_Reduz, -9.0e307) >= CAST(?2 AS INTEGER) ORDER BY IFNULL(e.Cod_Reduz, -9.0e307)" +
+             situacao},
         {"Classificacao", products::kOrdemClassificacao, "07", "00",
          filial + "e.Nivel1 >= ?2 ORDER BY " + niveis + ", e.Nivel6" + situacao},
         {"NCM", products::kOrdemClassificacaoFiscal, "84131", "0000",
