@@ -1,8 +1,11 @@
 // The product register's list against the same queries run through the sqlite3 C library on the
-// same file: 100,000 products in branch 1 (a fifth inactive) beside two other branches. The
-// list as it opens ("Nome", active products), a search typed letter by letter in each order,
-// "Filtrar" by reference, brand and empty NCM, and "Sem Filtro". Prints, at the end, the
-// register/plain time ratio of each pair.
+// same file: 100,000 products in branch 1 beside two other branches. The oldest fifth of the
+// codes are inactive, and their names, references, brand, NCM and classification sort together
+// in each order, as a firm's discontinued line does. The list as it opens ("Nome", active
+// products), a search typed letter by letter in each order, once among active products and once
+// where the inactive ones lie (the list passes them to reach an active one), "Filtrar" by
+// reference, brand and empty NCM, and "Sem Filtro". Prints, at the end, the register/plain time
+// ratio of each pair.
 // The plain side is what plain code would write on this file: it reads every column of each row
 // (as the register's table does) with the classification, the free stock and the level-3 name,
 // takes the same index as the register, and writes the branch as that index holds it
@@ -64,22 +67,30 @@ void preenche()
     db::WriteTransaction transacao(banco);
     db::Statement& produto = banco.prepare(
         "INSERT INTO Estproma (Filial, Cod_Reduz, NOME1, REFERENCIA, MARCA, CLAS_FISC, SITUACAO, Nivel1, Nivel2, "
-        "Nivel3, Nivel4, Nivel5, QTD_FIS, QTD_EMP1, LISTA1, UNID_PAD, Formula) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, 'UN', ?)");
-    for (int filial : {1, 2, 3})
-        for (int p = 1; p <= (filial == 1 ? kProdutos : kProdutos / 10); ++p) {
-            const QString nome = QStringLiteral("%1 %2").arg(QString::fromUtf8(kNomes[p % 8])).arg(p);
-            produto.bindAll({filial, p, nome, QStringLiteral("R%1").arg(p, 7, 10, QLatin1Char('0')),
-                             QString::fromUtf8(kMarcas[p % 6]),
-                             p % 7 ? QStringLiteral("8413%1").arg(p % 9000, 4, 10, QLatin1Char('0')) : QString(),
-                             p % 5 ? QStringLiteral("1") : QStringLiteral("0"),
-                             QStringLiteral("%1").arg(p % 20, 2, 10, QLatin1Char('0')),
-                             QStringLiteral("%1").arg(p % 50, 3, 10, QLatin1Char('0')),
-                             QStringLiteral("%1").arg(p % 100, 4, 10, QLatin1Char('0')), QStringLiteral("001"),
-                             QStringLiteral("000001"), p % 40, p % 3, p * 1.5, QStringLiteral("F%1").arg(p % 500)});
+        "Nivel3, Nivel4, Nivel5, QTD_FIS, QTD_EMP1, LISTA1, UNID_PAD, Formula, RefFornec) VALUES (?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, 'UN', ?, ?)");
+    auto digitos = [](int n, int largura) { return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0')); };
+    for (int filial : {1, 2, 3}) {
+        const int produtos = filial == 1 ? kProdutos : kProdutos / 10;
+        for (int p = 1; p <= produtos; ++p) {
+            if (p <= produtos / 5) {  // discontinued
+                produto.bindAll({filial, p, QStringLiteral("DESCONTINUADO %1").arg(p), "Q" + digitos(p, 7),
+                                 QStringLiteral("DESCONT"), QStringLiteral("00000000"), QStringLiteral("0"),
+                                 QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("0000"),
+                                 QStringLiteral("001"), QStringLiteral("000001"), 0, 0, p * 1.5,
+                                 QStringLiteral("F%1").arg(p % 500), QStringLiteral("E%1").arg(p)});
+            } else {
+                const QString nome = QStringLiteral("%1 %2").arg(QString::fromUtf8(kNomes[p % 8])).arg(p);
+                produto.bindAll({filial, p, nome, "R" + digitos(p, 7), QString::fromUtf8(kMarcas[p % 6]),
+                                 p % 7 ? "8413" + digitos(p % 9000, 4) : QString(), QStringLiteral("1"),
+                                 digitos(1 + p % 19, 2), digitos(p % 50, 3), digitos(p % 100, 4),
+                                 QStringLiteral("001"), QStringLiteral("000001"), p % 40, p % 3, p * 1.5,
+                                 QStringLiteral("F%1").arg(p % 500), QStringLiteral("F%1").arg(p)});
+            }
             produto.step();
             produto.reset();
         }
+    }
     db::Statement& nivel = banco.prepare("INSERT INTO Estniv3 (Filial, Nivel3, Descric3) VALUES (?, ?, ?)");
     for (int n = 0; n < 100; ++n) {
         nivel.bindAll(
@@ -151,9 +162,9 @@ QList<Lista> listas()
         // An active product's reference, which the list shows: its own index finds it (a unary
         // plus keeps SQLite from seeking the branch by the primary key instead).
         {"Filtrar reference",
-         filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0012346",
+         filtra(products::kSituacaoAtivos, &products::TFoCadProduto::EdFiltroReferencia, "R0054321",
                 products::kNcmTodos),
-         "e.REFERENCIA = ?2 AND +e.Filial = ?1" PLAIN_ATIVOS PLAIN_NOME, "R0012346"},
+         "e.REFERENCIA = ?2 AND +e.Filial = ?1" PLAIN_ATIVOS PLAIN_NOME, "R0054321"},
         // No index holds a brand or an empty NCM as typed (the brand's ignores case): the
         // branch is read by the primary key and the rows kept sorted, which beats walking the
         // name's index over every row of the branch.
@@ -168,39 +179,62 @@ QList<Lista> listas()
 
 // A search typed letter by letter in each order, in the list as it opens (active products in
 // "Nome", no other filter): at each letter the plain side reads the first row at or after the
-// text along the order's index, with the list's columns.
+// text along the order's index, with the list's columns. Each order's index ends with the
+// situation, which the plain side names in its order too, so that it walks that index.
 struct Tecla {
-    const char* nome;
+    std::string nome;
     int ordem;
     QString texto;
-    std::string busca;        // after the SELECT's WHERE: the seek and the order's ORDER BY
-    std::vector<int> linhas{}; // the grid's row each letter reaches in the register
+    std::string busca;         // after the SELECT's WHERE: the seek and the order's ORDER BY
+    std::vector<int> linhas{};  // the grid's row each letter reaches in the register
 };
 
 QList<Tecla> teclas()
 {
     const std::string filial = PLAIN_FILIAL PLAIN_ATIVOS " AND ";
     const std::string ci = " COLLATE PTBR_CI";
+    const std::string situacao = ", e.SITUACAO";
     const std::string niveis = "e.Nivel1, e.Nivel2, e.Nivel3, e.Nivel4, e.Nivel5";
     const std::string niveisCi =
         "e.Nivel1" + ci + ", e.Nivel2" + ci + ", e.Nivel3" + ci + ", e.Nivel4" + ci + ", e.Nivel5" + ci;
-    return {
-        // The primary key holds the branch as the column itself; a code is a number.
-        {"key Codigo", products::kOrdemCodigo, "54321",
-         "e.Filial = ?1" PLAIN_ATIVOS " AND e.Cod_Reduz >= CAST(?2 AS INTEGER) ORDER BY e.Cod_Reduz"},
-        {"key Classificacao", products::kOrdemClassificacao, "07",
-         filial + "e.Nivel1 >= ?2 ORDER BY " + niveis + ", e.Nivel6"},
-        {"key NCM", products::kOrdemClassificacaoFiscal, "84131", filial + "e.CLAS_FISC >= ?2 ORDER BY e.CLAS_FISC"},
-        {"key Marca", products::kOrdemMarca, "SK", filial + "e.MARCA >= ?2" + ci + " ORDER BY e.MARCA" + ci},
-        {"key Nivel/Alfa", products::kOrdemNivelAlfa, "07",
-         filial + "e.Nivel1 >= ?2" + ci + " ORDER BY " + niveisCi + ", e.NOME1" + ci},
-        {"key Nome", products::kOrdemNome, "VAL", filial + "e.NOME1 >= ?2" + ci + " ORDER BY e.NOME1" + ci},
-        {"key Referencia", products::kOrdemReferencia, "R005",
-         filial + "e.REFERENCIA >= ?2" + ci + " ORDER BY e.REFERENCIA" + ci},
+    struct Ordem {
+        const char* nome;
+        int ordem;
+        const char* ativos;    // typed among active products
+        const char* inativos;  // typed where the discontinued products lie; none without an index
+        std::string busca;
+    };
+    const Ordem ordens[] = {
+        // A code is a number, which the index holds as the branch.
+        {"Codigo", products::kOrdemCodigo, "54321", "15",
+         filial + "IFNULL(e.Cod_Reduz, -9.0e307) >= CAST(?2 AS INTEGER) ORDER BY IFNULL(e.Cod_Reduz, -9.0e307)" +
+             situacao},
+        {"Classificacao", products::kOrdemClassificacao, "07", "00",
+         filial + "e.Nivel1 >= ?2 ORDER BY " + niveis + ", e.Nivel6" + situacao},
+        {"NCM", products::kOrdemClassificacaoFiscal, "84131", "0000",
+         filial + "e.CLAS_FISC >= ?2 ORDER BY e.CLAS_FISC" + situacao},
+        {"Marca", products::kOrdemMarca, "SK", "DES",
+         filial + "e.MARCA >= ?2" + ci + " ORDER BY e.MARCA" + ci + situacao},
+        {"Nivel/Alfa", products::kOrdemNivelAlfa, "07", "00",
+         filial + "e.Nivel1 >= ?2" + ci + " ORDER BY " + niveisCi + ", e.NOME1" + ci + situacao},
+        {"Nome", products::kOrdemNome, "VAL", "DES",
+         filial + "e.NOME1 >= ?2" + ci + " ORDER BY e.NOME1" + ci + situacao},
+        {"Referencia", products::kOrdemReferencia, "R005", "Q0",
+         filial + "e.REFERENCIA >= ?2" + ci + " ORDER BY e.REFERENCIA" + ci + situacao},
+        {"RefFornec", products::kOrdemRefFornecedor, "F5", "E0",
+         filial + "e.RefFornec >= ?2" + ci + " ORDER BY e.RefFornec" + ci + situacao},
         // No index: the list's order (the name's, as it opens) is walked to the first match.
-        {"key Formula", products::kOrdemFormula, "f49",
+        {"Formula", products::kOrdemFormula, "f49", nullptr,
          filial + "plx_fold(e.Formula) LIKE plx_fold(?2) || '%'" PLAIN_NOME},
     };
+    QList<Tecla> ts;
+    for (const Ordem& o : ordens) {
+        ts.append({std::string("key ") + o.nome, o.ordem, QString::fromLatin1(o.ativos), o.busca});
+        if (o.inativos)
+            ts.append({std::string("key ") + o.nome + " past inactive", o.ordem, QString::fromLatin1(o.inativos),
+                       o.busca});
+    }
+    return ts;
 }
 
 // The letters of a text typed one by one: "V", "VA", "VAL".
@@ -266,7 +300,7 @@ int main(int argc, char** argv)
             });
         }
         for (const Tecla& t : ts) {
-            bench::registra(std::string(t.nome) + "/register", [&t, &ls](benchmark::State& s) {
+            bench::registra(t.nome + "/register", [&t, &ls](benchmark::State& s) {
                 abreNaOrdem(ls, t.ordem);
                 for (auto _ : s)
                     for (int vez = 0; vez < kVezes; ++vez)
@@ -279,8 +313,8 @@ int main(int argc, char** argv)
                     for (int vez = 0; vez < kVezes; ++vez)
                         for (const QString& texto : digitado(t.texto)) benchmark::DoNotOptimize(lePlano(st, texto));
             };
-            bench::registra(std::string(t.nome) + "/plain", plano);
-            const std::string widgets = std::string(t.nome) + ", widgets only";
+            bench::registra(t.nome + "/plain", plano);
+            const std::string widgets = t.nome + ", widgets only";
             bench::registra(widgets + "/register", [&t, &ls](benchmark::State& s) {
                 abreNaOrdem(ls, t.ordem);
                 bench::WidgetFloor teclado(form().EdPesquisa, form().DbGrid_FoCadProduto);

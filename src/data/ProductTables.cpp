@@ -161,13 +161,18 @@ TableDef estproma()
         .number("VlrParcelaImpFCI")
         .number("VlrMedVendaItImp")
         .key({"Filial", "Cod_Reduz"})
-        .index("Nome", {"Filial", "NOME1"}, true)
-        .index("Classificacao", {"Filial", "Nivel1", "Nivel2", "Nivel3", "Nivel4", "Nivel5", "Nivel6"})
-        .index("Classificacao fiscal", {"Filial", "CLAS_FISC"})
-        .index("Nivel / Alfa", {"Filial", "Nivel1", "Nivel2", "Nivel3", "Nivel4", "Nivel5", "NOME1"}, true)
-        .index("referencia do produto", {"Filial", "REFERENCIA"}, true)
-        .index("Marca do produto", {"Filial", "MARCA"}, true)
-        .index("Ref Fornec", {"Filial", "RefFornec"}, true)
+        // The orders of the product list, which shows the active products of a branch: each ends
+        // with the situation, kept as stored, so that a typed key passes the inactive products on
+        // the index alone instead of reading each of their rows.
+        .index("Codigo", {"Filial", "Cod_Reduz", "SITUACAO"})
+        .index("Nome", {"Filial", "NOME1", "SITUACAO"}, true, false, {"SITUACAO"})
+        .index("Classificacao", {"Filial", "Nivel1", "Nivel2", "Nivel3", "Nivel4", "Nivel5", "Nivel6", "SITUACAO"})
+        .index("Classificacao fiscal", {"Filial", "CLAS_FISC", "SITUACAO"})
+        .index("Nivel / Alfa", {"Filial", "Nivel1", "Nivel2", "Nivel3", "Nivel4", "Nivel5", "NOME1", "SITUACAO"}, true,
+               false, {"SITUACAO"})
+        .index("referencia do produto", {"Filial", "REFERENCIA", "SITUACAO"}, true, false, {"SITUACAO"})
+        .index("Marca do produto", {"Filial", "MARCA", "SITUACAO"}, true, false, {"SITUACAO"})
+        .index("Ref Fornec", {"Filial", "RefFornec", "SITUACAO"}, true, false, {"SITUACAO"})
         // The list's filter by a reference as typed ("referencia do produto" ignores case and accents).
         .index("Referencia exata", {"REFERENCIA"});
 }

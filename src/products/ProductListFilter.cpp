@@ -40,8 +40,11 @@ CondicaoLista CondicaoFiltro(int filial, const FiltroProdutos& filtro)
         c.faixa = {filial};
     }
     if (filtro.situacao == kSituacaoAtivos) {
-        partes << QStringLiteral("SITUACAO = ?");
-        c.valores << kAtivo;
+        // Each order's index ends with the situation, which a key's seek tests on the index alone.
+        // Written as a range of one value: SQLite takes an equality on it as fixing that part of
+        // the order, and then sorts each run of equal keys by row instead of reading the index.
+        partes << QStringLiteral("SITUACAO >= ? AND SITUACAO <= ?");
+        c.valores << kAtivo << kAtivo;
     } else if (filtro.situacao == kSituacaoInativos) {
         partes << QStringLiteral("(SITUACAO IS NULL OR SITUACAO <> ?)");
         c.valores << kAtivo;

@@ -26,7 +26,7 @@ QVariantList niveisDoTexto(const QString& texto, int niveis)
 const QList<OrdemPesquisaProduto>& OrdensPesquisaProduto()
 {
     static const QList<OrdemPesquisaProduto> ordens{
-        {QStringLiteral("Codigo"), QString()},
+        {QStringLiteral("Codigo"), QStringLiteral("Codigo")},
         {QStringLiteral("Classificação"), QStringLiteral("Classificacao")},
         {QStringLiteral("Classificação Fiscal"), QStringLiteral("Classificacao fiscal")},
         {QStringLiteral("Marca"), QStringLiteral("Marca do produto")},

@@ -22,7 +22,7 @@ enum OrdemProduto {
 
 struct OrdemPesquisaProduto {
     QString item;    // text of the item, and the label of the search box
-    QString indice;  // index of the list (empty: the primary key)
+    QString indice;  // index of the list
 };
 
 // The nine orders, by item.

@@ -1,10 +1,16 @@
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Table.h"
+#include "platform/db/WriteTransaction.h"
+#include "support/DatabaseServer.h"
 #include "support/TableChecks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace plexon;
 
@@ -123,6 +129,55 @@ TEST_F(NameOrder, NamesOfABranchIgnoreCaseAndAccents)
         EXPECT_EQ(names.mid(5, 2).join('|').toLower(), QStringLiteral("édson|édson"));  // same name, either case
         EXPECT_EQ(names.last(), QStringLiteral("Zé Oficina"));
     }
+}
+
+// A company folder made before the product list's orders ended with the situation: opening the
+// product table makes each of those indexes again, as the engine itself now holds it, and the
+// list still reads the branch's products in order.
+TEST_F(NameOrder, AFolderMadeWithTheEarlierProductListIndexesGetsTheSituationInEachOrder)
+{
+    const QStringList ordens = {"Codigo",           "Nome",       "Classificacao", "Classificacao fiscal",
+                                "Nivel / Alfa",     "referencia do produto", "Marca do produto", "Ref Fornec"};
+    db::TableDef anterior = *db::findTableDef("Estproma");
+    for (db::IndexDef& idx : anterior.indexes) {
+        idx.fields.removeAll(QStringLiteral("SITUACAO"));
+        idx.exactFields.clear();
+    }
+    {
+        db::Database& banco = db::Database::at(dir.path());
+        db::ensureTableSchema(banco, anterior);
+        db::WriteTransaction unidade(banco);
+        db::Statement& produto =
+            banco.prepare("INSERT INTO Estproma (Filial, Cod_Reduz, NOME1, Nivel1, SITUACAO) VALUES (1, ?, ?, ?, ?)");
+        for (const auto& [codigo, nome, situacao] : std::initializer_list<std::tuple<int, const char*, const char*>>{
+                 {1, "PORCA", "1"}, {2, "ARRUELA", "0"}, {3, "BUCHA", "1"}}) {
+            produto.bindAll({codigo, QString::fromLatin1(nome), QStringLiteral("0%1").arg(codigo),
+                             QString::fromLatin1(situacao)});
+            produto.step();
+            produto.reset();
+        }
+        unidade.commit();
+    }
+    db::Database::closeAll();
+
+    EXPECT_EQ(namesInOrder("Estproma", "Classificacao", "NOME1", {1}), (QStringList{"PORCA", "ARRUELA", "BUCHA"}));
+    // What the engine holds, not what the program noted of it.
+    db::Query feitos(dir.path(), test::onDatabaseServer()
+                                     ? "SELECT indexname AS N, indexdef AS D FROM pg_indexes "
+                                       "WHERE schemaname = current_schema() AND lower(tablename) = 'estproma'"
+                                     : "SELECT name AS N, sql AS D FROM sqlite_master "
+                                       "WHERE type = 'index' AND lower(tbl_name) = 'estproma'");
+    feitos.open();
+    QStringList comSituacao;
+    for (feitos.first(); !feitos.eof(); feitos.next())
+        if (feitos.fieldByName("D").asString().contains("SITUACAO", Qt::CaseInsensitive))
+            comSituacao << feitos.fieldByName("N").asString().section('.', 1).toLower();
+    comSituacao.sort();
+    QStringList esperados;
+    for (const QString& ordem : ordens) esperados << ordem.toLower();
+    esperados.sort();
+    EXPECT_EQ(comSituacao, esperados);
+    EXPECT_FALSE(db::ensureTableSchema(db::Database::at(dir.path()), *db::findTableDef("Estproma")));
 }
 
 TEST_F(NameOrder, CountriesByName)

@@ -299,8 +299,10 @@ bool covers(const TableDef& known, const TableDef& wanted)
         const FieldDef* k = known.findField(f.name);
         if (!k || k->type != f.type || k->size != f.size) return false;
     }
-    for (const IndexDef& i : wanted.indexes)
-        if (!known.findIndex(i.name)) return false;
+    for (const IndexDef& i : wanted.indexes) {
+        const IndexDef* k = known.findIndex(i.name);
+        if (!k || !(*k == i)) return false;
+    }
     return true;
 }
 

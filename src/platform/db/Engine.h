@@ -10,6 +10,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableDef.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -86,8 +87,13 @@ public:
     // The stored name of a table, matched without regard to case; empty when there is none.
     virtual QString storedTableName(const QString& table) = 0;
     virtual QList<StoredColumn> storedColumns(const QString& table) = 0;
-    // Upper-case names of the table's indexes.
-    virtual QSet<QString> storedIndexNames(const QString& table) = 0;
+    // The table's indexes: each upper-case name with the statement that made it, as the engine
+    // keeps it (empty when the engine knows none), so that an index made from another
+    // definition is found.
+    virtual QHash<QString, QString> storedIndexes(const QString& table) = 0;
+    // Keeps, inside the open write transaction, the statement that made an index, where the
+    // engine does not keep it itself.
+    virtual void noteIndexDefinition(const QString& /*index*/, const QString& /*statement*/) {}
 };
 
 }  // namespace plexon::db

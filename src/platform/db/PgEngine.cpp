@@ -768,16 +768,26 @@ QString PgEngine::declaredType(unsigned tableOid, int column)
     return it->value(column);
 }
 
-QSet<QString> PgEngine::storedIndexNames(const QString& table)
+// The server writes an index's definition back in a shape of its own: the statement that made it
+// is kept as the index's comment. An index made before that has none, and is made again once.
+QHash<QString, QString> PgEngine::storedIndexes(const QString& table)
 {
     live();
-    PgResult r = query("SELECT upper(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+    PgResult r = query("SELECT upper(i.relname), obj_description(i.oid, 'pg_class') FROM pg_index x "
+                     "JOIN pg_class i ON i.oid = x.indexrelid "
                      "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
                      "WHERE n.nspname = $1 AND lower(t.relname) = lower($2)",
                      {catalogSchema(), table.toUtf8()});
-    QSet<QString> names;
-    for (int i = 0; i < r.rows(); ++i) names.insert(r.text(i, 0));
-    return names;
+    QHash<QString, QString> indexes;
+    for (int i = 0; i < r.rows(); ++i) indexes.insert(r.text(i, 0), r.text(i, 1));
+    return indexes;
+}
+
+void PgEngine::noteIndexDefinition(const QString& index, const QString& statement)
+{
+    QString text = statement;
+    text.replace(QLatin1Char('\''), QLatin1String("''"));
+    prepare(QStringLiteral("COMMENT ON INDEX %1 IS '%2'").arg(quoteName(index), text))->step();
 }
 
 }  // namespace plexon::db

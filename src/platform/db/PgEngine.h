@@ -62,7 +62,8 @@ public:
     bool seeksRowValues() const override { return true; }
     QString storedTableName(const QString& table) override;
     QList<StoredColumn> storedColumns(const QString& table) override;
-    QSet<QString> storedIndexNames(const QString& table) override;
+    QHash<QString, QString> storedIndexes(const QString& table) override;
+    void noteIndexDefinition(const QString& index, const QString& statement) override;
 
     // For PgStatement: a fresh name for a prepared statement, the rows the last command changed,
     // and the declared type of a table's column (by table and column number).

@@ -67,7 +67,7 @@ QStringList indexOrderTerms(const TableDef& def, const QString& indexName, const
     if (!idx) return terms;
     for (const QString& name : idx->fields) {
         const FieldDef* f = def.findField(name);
-        QString e = orderExpression(*f, idx->caseInsensitive, false);
+        QString e = orderExpression(*f, idx->folds(name), false);
         terms << e.replace(quoteName(f->name), alias + QLatin1Char('.') + quoteName(f->name));
     }
     return terms;
@@ -116,20 +116,45 @@ QSet<QString> storedColumnNames(Engine& engine, const QString& table)
     return names;
 }
 
+// The statement that makes an index, as the engine keeps it (SQLite drops an "IF NOT EXISTS").
 QString indexSql(const Engine& engine, const TableDef& def, const IndexDef& idx)
 {
     const QString direction = idx.descending ? QStringLiteral(" DESC") : QString();
     QStringList parts;
     for (const QString& name : idx.fields)
-        parts << orderExpression(*def.findField(name), idx.caseInsensitive, false) + direction;
+        parts << orderExpression(*def.findField(name), idx.folds(name), false) + direction;
     // A table cursor orders by the index and then by the row identity. An engine that adds a row
     // identity of its own ends the indexes that are not unique with it, so that a window of rows
     // is read straight from the index; otherwise the server sorts every row of a range to give
     // the first few.
     if (!idx.unique && !engine.rowIdentityDefinition().isEmpty()) parts << engine.rowIdentity() + direction;
-    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(storedIndexName(def.name, idx.name)),
              quoteName(def.name), parts.join(QLatin1String(", ")));
+}
+
+// Whether the table's stored index is the one the definition asks for: names and expressions
+// are compared without regard to case, as both engines match them.
+bool indexIsCurrent(const Engine& engine, const QHash<QString, QString>& stored, const TableDef& def,
+                    const IndexDef& idx)
+{
+    const auto it = stored.constFind(storedIndexName(def.name, idx.name).toUpper());
+    return it != stored.constEnd() && it->compare(indexSql(engine, def, idx), Qt::CaseInsensitive) == 0;
+}
+
+// Makes every index of the definition that is missing or was made from another definition
+// (dropped and made again), inside the open write transaction.
+void makeIndexes(Engine& db, const TableDef& def)
+{
+    const QHash<QString, QString> stored = db.storedIndexes(def.name);
+    for (const IndexDef& idx : def.indexes) {
+        if (indexIsCurrent(db, stored, def, idx)) continue;
+        const QString name = storedIndexName(def.name, idx.name);
+        if (stored.contains(name.toUpper())) exec(db, QStringLiteral("DROP INDEX %1").arg(quoteName(name)));
+        const QString sql = indexSql(db, def, idx);
+        exec(db, sql);
+        db.noteIndexDefinition(name, sql);
+    }
 }
 
 }  // namespace
@@ -157,7 +182,8 @@ TableDef storedTableDef(Engine& engine, const QString& table)
 
 namespace {
 
-// Whether the stored table has every column and index of the definition; reads only.
+// Whether the stored table has every column of the definition and every index as defined;
+// reads only.
 bool schemaIsCurrent(Engine& db, const TableDef& def)
 {
     if (!storedTableExists(db, def.name)) return false;
@@ -165,9 +191,9 @@ bool schemaIsCurrent(Engine& db, const TableDef& def)
     for (const FieldDef& f : def.fields)
         if (!columns.contains(f.name.toUpper())) return false;
     if (!db.rowIdentityDefinition().isEmpty() && !columns.contains(db.rowIdentity().toUpper())) return false;
-    const QSet<QString> indexes = db.storedIndexNames(def.name);
+    const QHash<QString, QString> indexes = db.storedIndexes(def.name);
     for (const IndexDef& idx : def.indexes)
-        if (!indexes.contains(storedIndexName(def.name, idx.name).toUpper())) return false;
+        if (!indexIsCurrent(db, indexes, def, idx)) return false;
     return true;
 }
 
@@ -201,7 +227,8 @@ bool ensureTableSchema(Database& database, const TableDef& def)
             !identity.isEmpty() && !have.contains(db.rowIdentity().toUpper()))
             exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), identity));
     }
-    for (const IndexDef& idx : def.indexes) exec(db, indexSql(db, def, idx));
+    // Read again under the write lock: another program may have made them meanwhile.
+    makeIndexes(db, def);
     change.commit();
     return true;
 }

@@ -302,14 +302,14 @@ QList<StoredColumn> SqliteEngine::storedColumns(const QString& table)
     return columns;
 }
 
-QSet<QString> SqliteEngine::storedIndexNames(const QString& table)
+QHash<QString, QString> SqliteEngine::storedIndexes(const QString& table)
 {
-    QSet<QString> names;
+    QHash<QString, QString> indexes;
     SqliteStatement st(
-        db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=?1 COLLATE NOCASE"));
+        db_, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=?1 COLLATE NOCASE"));
     st.bind(1, table);
-    while (st.step()) names.insert(st.value(0).toString().toUpper());
-    return names;
+    while (st.step()) indexes.insert(st.value(0).toString().toUpper(), st.value(1).toString());
+    return indexes;
 }
 
 }  // namespace plexon::db

@@ -39,7 +39,7 @@ public:
     bool writeFailed() const override { return writeFailed_; }
     QString storedTableName(const QString& table) override;
     QList<StoredColumn> storedColumns(const QString& table) override;
-    QSet<QString> storedIndexNames(const QString& table) override;
+    QHash<QString, QString> storedIndexes(const QString& table) override;
 
 private:
     void configure(const QString& file, bool processPrivate);

@@ -233,15 +233,15 @@ void Table::resolveOrder()
     };
     if (!indexFieldNames_.isEmpty()) {
         const QStringList fields = splitFields(indexFieldNames_);
-        bool ci = false;
+        const IndexDef* folding = nullptr;
         for (const IndexDef& idx : definition_.indexes)
             if (idx.fields.size() >= fields.size() && idx.caseInsensitive) {
                 bool same = true;
                 for (int k = 0; k < fields.size(); ++k)
                     same = same && idx.fields[k].compare(fields[k], Qt::CaseInsensitive) == 0;
-                if (same) ci = true;
+                if (same) folding = &idx;
             }
-        for (const QString& f : fields) add(f, ci, false);
+        for (const QString& f : fields) add(f, folding && folding->folds(f), false);
     } else if (indexName_.isEmpty()) {
         for (const QString& f : definition_.primaryKey) add(f, false, true);
     } else {
@@ -249,7 +249,7 @@ void Table::resolveOrder()
         if (!idx)
             throw DbError(QStringLiteral("%1: Index does not exist. Index: %2").arg(tableName_, indexName_),
                           DbError::Kind::NotFound);
-        for (const QString& f : idx->fields) add(f, idx->caseInsensitive, false);
+        for (const QString& f : idx->fields) add(f, idx->folds(f), false);
     }
     resolveListed();
 }

@@ -90,7 +90,8 @@ TableDef& TableDef::key(const QStringList& keyFields)
     return *this;
 }
 
-TableDef& TableDef::index(const QString& indexName, const QStringList& indexFields, bool caseInsensitive, bool unique)
+TableDef& TableDef::index(const QString& indexName, const QStringList& indexFields, bool caseInsensitive, bool unique,
+                          const QStringList& exactFields)
 {
     for (const IndexDef& i : indexes)
         if (i.name == indexName) throw std::logic_error(("duplicate index " + indexName + " in " + name).toStdString());
@@ -101,6 +102,7 @@ TableDef& TableDef::index(const QString& indexName, const QStringList& indexFiel
     idx.fields = indexFields;
     idx.caseInsensitive = caseInsensitive;
     idx.unique = unique;
+    idx.exactFields = exactFields;
     indexes.append(idx);
     return *this;
 }

@@ -37,6 +37,14 @@ struct IndexDef {
     bool caseInsensitive = false;  // also folds accents (Á = á) and sorts as pt-BR expects
     bool unique = false;
     bool descending = false;
+    QStringList exactFields;  // fields a case-insensitive index keeps as stored (a code compared exactly)
+
+    // Whether the index orders `field` folding case and accents.
+    bool folds(const QString& field) const
+    {
+        return caseInsensitive && !exactFields.contains(field, Qt::CaseInsensitive);
+    }
+    bool operator==(const IndexDef&) const = default;
 };
 
 struct TableDef {
@@ -63,7 +71,7 @@ struct TableDef {
     TableDef& required(const QString& field);  // marks an already added field as required
     TableDef& key(const QStringList& fields);
     TableDef& index(const QString& indexName, const QStringList& fields, bool caseInsensitive = false,
-                    bool unique = false);
+                    bool unique = false, const QStringList& exactFields = {});
 
     const FieldDef* findField(const QString& field) const;      // case-insensitive
     const IndexDef* findIndex(const QString& indexName) const;  // exact name, then case-insensitive

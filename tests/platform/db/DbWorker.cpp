@@ -14,6 +14,8 @@
 //                                       its input, commits, says "committed", waits forever
 //   db_worker autoinc <folder> <count>  posts <count> rows numbered by the engine (MAX + 1 read
 //                                       inside the post's write transaction)
+//   db_worker indexed <folder> <code>   opens "Indexado" and posts <code> named "Igual" in a city
+//                                       of its own
 //   db_worker work <folder> <name>      makes the folder its own, creates the work table
 //                                       "Trabalho" there with one row <name>, says
 //                                       "rows <count> <first name>" and, on a server, "schema
@@ -151,6 +153,18 @@ int autoinc(const QString& folder, int count)
     return 0;
 }
 
+int indexed(const QString& folder, int code)
+{
+    Table t(folder, "Indexado");
+    t.open();
+    t.insert();
+    t.setValue("Codigo", code);
+    t.setValue("Nome", "Igual");
+    t.setValue("Cidade", QStringLiteral("Cidade %1").arg(code));
+    t.post();
+    return 0;
+}
+
 int work(const QString& folder, const QString& name)
 {
     Table t;
@@ -183,6 +197,7 @@ int main(int argc, char** argv)
         if (args[1] == "unit") return unit(args[2], args.value(3).toInt());
         if (args[1] == "autoinc") return autoinc(args[2], args.value(3).toInt());
         if (args[1] == "work") return work(args[2], args.value(3));
+        if (args[1] == "indexed") return indexed(args[2], args.value(3).toInt());
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

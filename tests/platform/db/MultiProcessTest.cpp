@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
@@ -113,6 +114,34 @@ TEST_F(MultiProcessTest, SeveralProgramsOpeningANewFolderAtTheSameInstantAllGetI
         Query q(folder, "SELECT COUNT(*) AS N FROM Numerado");
         q.open();
         EXPECT_EQ(q.fieldByName("N").asInteger(), 8);
+    }
+}
+
+// Programs that open at the same instant a folder whose index an earlier version made all get
+// in: one makes the index again as now defined, in one unit, and the others find it made.
+TEST_F(MultiProcessTest, SeveralProgramsOpeningAFolderWithAnEarlierIndexAtTheSameInstantAllGetIn)
+{
+    const int programs = 6;
+    for (int round = 0; round < 4; ++round) {
+        const QString folder = dir.mkdir(QStringLiteral("indexada%1").arg(round));
+        {
+            Database& db = Database::at(folder);
+            ensureTableSchema(db, indexedTable(true));
+            WriteTransaction unit(db);
+            db.prepare("INSERT INTO Indexado (Codigo, Nome, Cidade) VALUES (1, 'Igual', 'Antes')").step();
+            unit.commit();
+        }
+        Database::closeAll();
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < programs; ++i) workers.push_back(start({"indexed", folder, QString::number(i + 2)}));
+        for (auto& w : workers) {
+            ASSERT_TRUE(w->waitForFinished(120000));
+            ASSERT_EQ(w->exitCode(), 0) << "round " << round << ": " << w->readAllStandardError().toStdString();
+        }
+        Query q(folder, "SELECT COUNT(*) AS N FROM Indexado WHERE Nome = 'Igual'");
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asInteger(), programs + 1);
+        EXPECT_FALSE(ensureTableSchema(Database::at(folder), indexedTable(false))) << "round " << round;
     }
 }
 

@@ -1236,6 +1236,60 @@ TEST_F(TableTest, IndexesWhoseNamesAreLongerThanTheServerHoldsAreAllMadeAndKeepT
     }
 }
 
+// A folder made by an earlier version holds an index under the name the definition gives it but
+// made from another definition: opening the table makes it again as now defined, over the rows
+// it holds, and only once. A field that a case-insensitive index keeps as stored tells apart
+// values that differ in case alone.
+TEST_F(TableTest, AnIndexMadeFromAnEarlierDefinitionIsMadeAgainAsDefinedWhenTheTableOpens)
+{
+    auto definition = [](const QStringList& fields, const QStringList& exact) {
+        return TableDef("Indexado")
+            .longInt("Codigo")
+            .text("Nome", 10)
+            .text("Cidade", 10)
+            .key({"Codigo"})
+            .index("Nome", fields, true, true, exact);
+    };
+    // Whether a row is stored; a duplicate of the unique index is refused as such.
+    auto stored = [](Table& t, int codigo, const char* nome, const char* cidade) {
+        t.insert();
+        t.setValue("Codigo", codigo);
+        t.setValue("Nome", nome);
+        t.setValue("Cidade", cidade);
+        try {
+            t.post();
+            return true;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isKeyViolation()) << e.message().toStdString();
+            t.cancel();
+            return false;
+        }
+    };
+    registerTable(definition({"Nome"}, {}));
+    {
+        Table t(dir.path(), "Indexado");
+        t.open();
+        EXPECT_TRUE(stored(t, 1, "Ana", "Rio"));
+        EXPECT_FALSE(stored(t, 2, "ANA", "Lima")) << "the earlier index keeps one Ana";
+    }
+    Database::closeAll();
+
+    const TableDef now = definition({"Nome", "Cidade"}, {"Cidade"});
+    registerTable(now);
+    Table t(dir.path(), "Indexado");
+    t.open();
+    const struct {
+        int codigo;
+        const char* nome;
+        const char* cidade;
+        bool stored;
+    } casos[] = {{2, "ana", "Lima", true}, {3, "ANA", "rio", true}, {4, "Âna", "Rio", false}, {5, "ana", "LIMA", true}};
+    for (const auto& c : casos)
+        EXPECT_EQ(stored(t, c.codigo, c.nome, c.cidade), c.stored) << c.nome << " " << c.cidade << " beside Ana, Rio";
+    EXPECT_EQ(t.recordCount(), 4);
+    EXPECT_FALSE(ensureTableSchema(Database::at(dir.path()), now)) << "made again at every open";
+}
+
 TEST_F(TableTest, EditOfARecordDeletedMeanwhileFailsClearly)
 {
     Table a(dir.path(), "Cliente");

@@ -4,6 +4,17 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 
+// "Indexado" as now defined, one name in each city; as an earlier version made it, one of a name.
+inline plexon::db::TableDef indexedTable(bool earlier)
+{
+    return plexon::db::TableDef("Indexado")
+        .longInt("Codigo")
+        .text("Nome", 10)
+        .text("Cidade", 10)
+        .key({"Codigo"})
+        .index("Nome", earlier ? QStringList{"Nome"} : QStringList{"Nome", "Cidade"}, true, true);
+}
+
 inline void registerWorkerTables()
 {
     using plexon::db::TableDef;
@@ -12,6 +23,7 @@ inline void registerWorkerTables()
     plexon::db::registerTable(
         TableDef("Carga").longInt("Numero").longInt("Tamanho").text("Resumo", 40).memo("Conteudo").key({"Numero"}));
     plexon::db::registerTable(TableDef("Sequencia").autoInc("Numero").text("Origem", 20).key({"Numero"}));
+    plexon::db::registerTable(indexedTable(false));
 }
 
 // Makes `folder` this program's own and the work table "Trabalho" there anew, with one row
