@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTest>
 #include <QThread>
 #include <memory>
 
@@ -249,7 +250,10 @@ TEST_F(MultiProcessTest, TheRecordsHeldElsewhereAreFoundInOneLook)
 
     outro.cancel();
     kill(*holder);
-    EXPECT_EQ(banco.recordsHeldElsewhere(todos), QSet<quint64>()) << "the locks went with their holders";
+    // On a server the killed program's session ends when the server reads its closed connection,
+    // a moment after the program is gone.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return banco.recordsHeldElsewhere(todos).isEmpty(); }, 10000))
+        << "the locks went with their holders";
 }
 
 // Two records whose lock hashes share their first 40 bits (found by search) are apart: the one
