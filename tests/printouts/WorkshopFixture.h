@@ -116,6 +116,7 @@ protected:
         LayoutWatch watch;
         const QString texto = imprime(instalacao, QStringLiteral("Osv"), 16, item(documento));
         EXPECT_EQ(previews, 1);
+        guardaPdf(QStringLiteral("MemoLongo_%1_%2_%3").arg(instalacao).arg(documento).arg(QLatin1String(campo)));
         EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
         qsizetype onde = -1;
         for (int copia = 0; copia < copias; ++copia)
@@ -132,12 +133,16 @@ protected:
     }
 
     // Compares with the golden file of tests/printouts and keeps the PDF where
-    // PLEXON_REPORT_PDF_DIR asks (to look at the pages).
+    // PLEXON_REPORT_PDF_DIR asks (to look at the pages), as the long memos' printouts are kept.
     void confere(const QString& texto, const QString& nome)
+    {
+        guardaPdf(nome);
+        comparaComGolden(texto.toUtf8(), nome + QStringLiteral(".txt"));
+    }
+    void guardaPdf(const QString& nome) const
     {
         const QString guarda = qEnvironmentVariable("PLEXON_REPORT_PDF_DIR");
         if (!guarda.isEmpty()) QFile::copy(ultimoPdf, guarda + QLatin1Char('/') + nome + QStringLiteral(".pdf"));
-        comparaComGolden(texto.toUtf8(), nome + QStringLiteral(".txt"));
     }
 
     std::unique_ptr<quotes::TfoCadOrcamentos> editor;
