@@ -86,23 +86,28 @@ void captionedField(ReportBand& b, const QString& label, std::function<QString()
 }
 
 void memoBands(BandedReport& r, const QString& caption, const QString& memo, qreal width, qreal labelWidth,
-               qreal reserved, qreal below)
+               qreal reserved, qreal below, BandKind kind)
 {
     const qreal lineWidth = width - labelWidth;
+    if (memo.isEmpty()) {
+        ReportBand& band = r.band(kind, reserved + below);
+        if (!caption.isEmpty()) band.label(caption, 0, 0, labelWidth, 9, true);
+        return;
+    }
     qreal taken = 0;
     const QStringList lines = memoTextLines(memo);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // A blank line keeps its height, as it does inside one text.
         const QString text = lines[i].isEmpty() ? QStringLiteral(" ") : lines[i];
         const qreal height = richTextHeightMm(text, 9, lineWidth);
-        ReportBand& band = r.band(BandKind::Title, height);
+        ReportBand& band = r.band(kind, height);
         if (i == 0 && !caption.isEmpty()) band.label(caption, 0, 0, labelWidth, 9, true);
         ReportElement& line = band.richText([text] { return text; }, labelWidth, 0, lineWidth, 9);
         line.box.setHeight(height);
         line.pushesBelow = true;
         taken += height;
     }
-    if (const qreal rest = qMax(0.0, reserved - taken) + below; rest > 0) r.band(BandKind::Title, rest);
+    if (const qreal rest = qMax(0.0, reserved - taken) + below; rest > 0) r.band(kind, rest);
 }
 
 void customerBlock(ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width, qreal step)

@@ -13,6 +13,7 @@ class Dataset;
 class Table;
 }  // namespace plexon::db
 namespace plexon::print {
+enum class BandKind;
 class BandedReport;
 struct ReportBand;
 struct ReportElement;
@@ -34,9 +35,10 @@ void captionedField(print::ReportBand& b, const QString& label, std::function<QS
 // bold, `labelWidth` of `width`, 9 points): a memo longer than what is left of the page runs on
 // to the next one line by line, none lost past the page's end. The lines take their own height
 // (a wrapped one more); under them `reserved` millimetres are kept whole, and `below` more. An
-// empty caption prints nothing. The memo is the text given, read when the report is made.
+// empty caption prints nothing; an empty memo takes its room only. The bands are of `kind`. The
+// memo is the text given, read when the report is made.
 void memoBands(print::BandedReport& r, const QString& caption, const QString& memo, qreal width, qreal labelWidth,
-               qreal reserved, qreal below = 0);
+               qreal reserved, qreal below = 0, print::BandKind kind = print::BandKind::Title);
 // "Cliente: " over the customer, address and town lines, from `y`, lines `step` apart.
 void customerBlock(print::ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width,
                    qreal step = 4.5);

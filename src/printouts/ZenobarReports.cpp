@@ -10,7 +10,6 @@
 #include "printouts/FirmPrintoutFrame.h"
 #include "printouts/WorkshopBlocks.h"
 
-#include <QTextDocument>
 
 namespace plexon::printouts {
 
@@ -54,15 +53,6 @@ QString weekdayAndDate(db::Dataset& header)
 QString referenceLine(const ZenobarSources& s)
 {
     return isServiceOrder(s) ? QStringLiteral("Ref. O.S. Nº ") : QStringLiteral("Ref. Orçamento Nº ");
-}
-
-// The lines of a rich-text memo as plain text.
-QStringList memoLines(const QString& memo)
-{
-    if (memo.trimmed().isEmpty()) return {};
-    QTextDocument doc;
-    doc.setHtml(richTextHtml(memo));
-    return doc.toPlainText().split(QLatin1Char('\n'));
 }
 
 ReportElement& caption(ReportBand& b, const QString& label, qreal x, qreal y, qreal w, qreal points = 9)
@@ -543,35 +533,24 @@ std::unique_ptr<BandedReport> quote(const Sources& s)
     totals.label(firmLayoutText(kZenobarFormClass, QStringLiteral("FaturaMaoDeObra")), 0, 20, kWidth, 8);
     totals.label(firmLayoutText(kZenobarFormClass, QStringLiteral("FaturaPecas")), 0, 24, kWidth, 8);
 
-    // Observations: two fixed conditions and the header's lines, 17 units each; the closing
-    // block follows the last line.
-    constexpr qreal kObsTop = 50, kObsLine = 17;
-    ReportBand& closing = r->band(BandKind::Summary, 60);
-    caption(closing, QStringLiteral("Observações: "), 0, 1, 30);
-    closing.label(QStringLiteral("CASO O ORÇAMENTO NÃO SEJA APROVADO, O EQUIPAMENTO SERÁ DEVOLVIDO DESMONTADO."), 0,
-                  units(kObsTop - 30), kWidth, 8);
-    closing.label(QStringLiteral("CASO SEJA NECESSÁRIO A UTILIZAÇÃO DE OUTRAS PEÇAS, ESTAS SERÃO COBRADAS A PARTE."), 0,
-                  units(kObsTop - 15), kWidth, 8);
-    closing.label(QStringLiteral("Sendo o que tínhamos para o momento."), 0, 0, kWidth, 9).name = QStringLiteral("Fecho");
-    closing.label(QStringLiteral("Atenciosamente,"), 0, 0, kWidth, 9).name = QStringLiteral("Atenciosamente");
-    closing.rule(0, 0, 80).name = QStringLiteral("Linha");
-    closing.field(fieldOf(s->tbEquipe, QStringLiteral("Nome")), 0, 0, 80, 9).name = QStringLiteral("Tecnico");
-    ReportElement& firma = closing.label(firmName(), 0, 0, 80, 9);
-    firma.name = QStringLiteral("Firma");
-    firma.bold = true;
-    const std::size_t fixedElements = closing.elements.size();
-    closing.beforePrint = [s, fixedElements](ReportBand& b) {
-        b.elements.resize(fixedElements);
-        const QStringList lines = memoLines(text(s->tbOrca, "Observacoes"));
-        for (int i = 0; i < lines.size(); ++i)
-            b.label(lines[i], 0, units(kObsTop + kObsLine * i), kWidth, 9);
-        const qreal closingTop = (qMax(qsizetype(1), lines.size()) - 1) * kObsLine + kObsTop + 30;
-        const std::pair<const char*, qreal> steps[] = {
-            {"Fecho", closingTop}, {"Atenciosamente", closingTop + 24}, {"Linha", closingTop + 24 + 41},
-            {"Tecnico", closingTop + 24 + 41 + 3}, {"Firma", closingTop + 24 + 41 + 3 + 17}};
-        for (const auto& [name, top] : steps) b.element(QLatin1String(name)).box.moveTop(units(top));
-        b.height = units(closingTop + 24 + 41 + 3 + 17 + 25);
-    };
+    // Observations: two fixed conditions and the header's lines, a band a line so that a long
+    // memo runs on to the next page; the closing block follows the last line.
+    constexpr qreal kObsTop = 50, kObsLine = 17, kAfterLines = 13;
+    ReportBand& observations = r->band(BandKind::Summary, units(kObsTop));
+    caption(observations, QStringLiteral("Observações: "), 0, 1, 30);
+    observations.label(QStringLiteral("CASO O ORÇAMENTO NÃO SEJA APROVADO, O EQUIPAMENTO SERÁ DEVOLVIDO DESMONTADO."), 0,
+                       units(kObsTop - 30), kWidth, 8);
+    observations.label(QStringLiteral("CASO SEJA NECESSÁRIO A UTILIZAÇÃO DE OUTRAS PEÇAS, ESTAS SERÃO COBRADAS A PARTE."),
+                       0, units(kObsTop - 15), kWidth, 8);
+    const QString memo = text(s->tbOrca, "Observacoes");
+    memoBands(*r, {}, memo.trimmed().isEmpty() ? QString() : memo, kWidth, 0, units(kObsLine), units(kAfterLines),
+              BandKind::Summary);
+    ReportBand& closing = r->band(BandKind::Summary, units(24 + 41 + 3 + 17 + 25));
+    closing.label(QStringLiteral("Sendo o que tínhamos para o momento."), 0, 0, kWidth, 9);
+    closing.label(QStringLiteral("Atenciosamente,"), 0, units(24), kWidth, 9);
+    closing.rule(0, units(24 + 41), 80);
+    closing.field(fieldOf(s->tbEquipe, QStringLiteral("Nome")), 0, units(24 + 41 + 3), 80, 9);
+    closing.label(firmName(), 0, units(24 + 41 + 3 + 17), 80, 9).bold = true;
     return r;
 }
 
@@ -603,8 +582,7 @@ std::unique_ptr<BandedReport> serviceOrder(const Sources& s)
               0, 9, kWidth, 38);
     captioned(totals, QStringLiteral("Cond. Pagto: "), fieldOf(s->tbOrca, QStringLiteral("CondPgto")), 0, 14, kWidth, 24);
     caption(totals, QStringLiteral("Serviços Executados: "), 0, 20, 60);
-    ReportBand& executed = r->band(BandKind::Summary, 2);
-    executed.richText(fieldOf(s->tbOrca, QStringLiteral("ServExec")), 0, 0, kWidth, 9);
+    memoBands(*r, {}, text(s->tbOrca, "ServExec"), kWidth, 0, 2, 0, BandKind::Summary);
 
     ReportBand& signatures = r->band(BandKind::Summary, 34);
     caption(signatures, QStringLiteral("De Acordo:"), 0, 6, 40);

@@ -279,6 +279,8 @@ TEST_F(ImpressaoZenobarTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
 {
     confereMemoDeSessentaLinhas(7, 0, "Observacoes", 2);
     confereMemoDeSessentaLinhas(7, 2, "ServExec");
+    confereMemoDeSessentaLinhas(7, 5, "Observacoes");
+    confereMemoDeSessentaLinhas(7, 6, "ServExec");
     const QString texto = confereMemoDeSessentaLinhas(7, 2, "Observacoes");
     EXPECT_LT(texto.indexOf("Linha 60 do memo:"), texto.indexOf("Solicitante:"));
     EXPECT_LT(texto.indexOf("Linha 60 do memo:", texto.indexOf("Serviços realizados:")), texto.indexOf("PEÇAS UTILIZADAS"));
