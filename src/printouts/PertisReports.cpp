@@ -58,17 +58,11 @@ void pair(ReportBand& b, const QString& caption, std::function<QString()> value,
     captionedField(b, caption, std::move(value), x, y, width, captionWidth(caption, width));
 }
 
-// A caption in bold and a memo after it, on as many lines as it takes; what follows moves down.
-void memoPair(ReportBand& b, const QString& caption, db::Dataset& d, const char* field, qreal x, qreal y, qreal width)
-{
-    captionedMemo(b, caption, valueOf(d, field), x, y, width, captionWidth(caption, width), kStep - 0.5);
-}
-
-// A band of its own for a captioned memo, so that a long one goes on to the next page with
-// what follows it rather than past the page's end.
+// A captioned memo in bands of its own, one a line, so that a long one goes on to the next page
+// line by line rather than past the page's end.
 void memoBand(BandedReport& r, const QString& caption, db::Dataset& d, const char* field)
 {
-    memoPair(r.band(BandKind::Title, kStep), caption, d, field, 0, 0, kWidth);
+    memoBands(r, caption, value(d, field), kWidth, captionWidth(caption, kWidth), kStep - 0.5, 0.5);
 }
 
 // Logo, branch name and its two lines, then `title` in bold. Returns the height taken.
@@ -312,21 +306,24 @@ std::unique_ptr<BandedReport> pertisServiceSheet(PertisSourcesPtr s)
         pair(b, QStringLiteral("MODELO: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
         pair(b, QStringLiteral("SÉRIE: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
         pair(b, QStringLiteral("ACESSÓRIOS: "), valueOf(s->tbOrca2, "Acessorios"), 0, y += kStep, kWidth);
-        memoPair(b, QStringLiteral("DEFEITO RELATADO: "), s->tbOrca, "ServSolic", 0, y += kStep, kWidth);
-        b.label(QStringLiteral("HORAS TRABALHADAS: "), 0, y += kStep + 1, kWidth, kPoints, true);
+        b.height = y + kStep;
+        memoBand(*r, QStringLiteral("DEFEITO RELATADO: "), s->tbOrca, "ServSolic");
+        ReportBand& rest = r->band(BandKind::Title, 0);
+        y = 0;
+        rest.label(QStringLiteral("HORAS TRABALHADAS: "), 0, y += 1, kWidth, kPoints, true);
         const QString grid[] = {QStringLiteral("DATA"), QStringLiteral("H/INÍCIO"), QStringLiteral("H/TÉRMINO"),
                                 QStringLiteral("H/INÍCIO"), QStringLiteral("H/TÉRMINO"), QStringLiteral("H/TOTAL"),
                                 QStringLiteral("MECÂNICO")};
         y += kStep;
-        for (int i = 0; i < 7; ++i) b.label(grid[i], i * kWidth / 7, y, kWidth / 7, 8, true);
-        blankLines(b, y, 6);
-        b.label(QStringLiteral("TOTAL DE HORAS DO SERVIÇO: "), 0, y += 40, kWidth, kPoints, true);
-        b.label(QStringLiteral("SERVIÇO: "), 0, y += kStep + 1, kWidth, kPoints, true);
-        blankLines(b, y, 3);
-        b.label(QStringLiteral("OBSERVAÇÕES: "), 0, y += 20, kWidth, kPoints, true);
-        blankLines(b, y, 2);
-        b.height = y + 16;
-        if (copy == 0) b.rule(0, b.height - 2, kWidth);
+        for (int i = 0; i < 7; ++i) rest.label(grid[i], i * kWidth / 7, y, kWidth / 7, 8, true);
+        blankLines(rest, y, 6);
+        rest.label(QStringLiteral("TOTAL DE HORAS DO SERVIÇO: "), 0, y += 40, kWidth, kPoints, true);
+        rest.label(QStringLiteral("SERVIÇO: "), 0, y += kStep + 1, kWidth, kPoints, true);
+        blankLines(rest, y, 3);
+        rest.label(QStringLiteral("OBSERVAÇÕES: "), 0, y += 20, kWidth, kPoints, true);
+        blankLines(rest, y, 2);
+        rest.height = y + 16;
+        if (copy == 0) rest.rule(0, rest.height - 2, kWidth);
     }
     return r;
 }
@@ -356,11 +353,14 @@ std::unique_ptr<BandedReport> pertisIntakeLabel(PertisSourcesPtr s)
     pair(b, QStringLiteral("EQUIPAMENTO: "), valueOf(s->tbEquipa, "Descricao"), 0, y += kStep, 95);
     pair(b, QStringLiteral("MODELO: "), valueOf(s->tbEquipa, "Modelo"), 95, y, 50);
     pair(b, QStringLiteral("SÉRIE: "), valueOf(s->tbOrca, "Serie_Equipto"), 145, y, 50);
-    memoPair(b, QStringLiteral("DEFEITO RELATADO: "), s->tbOrca, "ServSolic", 0, y += kStep, kWidth);
-    pair(b, QStringLiteral("ENTREGUE POR: "), valueOf(s->tbOrca, "NomeCondut"), 0, y += kStep, 110);
-    pair(b, QStringLiteral("NOTA: "), valueOf(s->tbOrca2, "NotaEntr"), 110, y, 85);
-    pair(b, QStringLiteral("RETIRADO POR: "), valueOf(s->tbOrca2, "RetiradoPor"), 0, y += kStep, 110);
-    pair(b, QStringLiteral("DATA: "), valueOf(s->tbOrca2, "DataRetirada", kMaskDate), 110, y, 85);
+    b.height = y + kStep;
+    memoBand(*r, QStringLiteral("DEFEITO RELATADO: "), s->tbOrca, "ServSolic");
+    ReportBand& rest = r->band(BandKind::Title, 0);
+    y = 0;
+    pair(rest, QStringLiteral("ENTREGUE POR: "), valueOf(s->tbOrca, "NomeCondut"), 0, y, 110);
+    pair(rest, QStringLiteral("NOTA: "), valueOf(s->tbOrca2, "NotaEntr"), 110, y, 85);
+    pair(rest, QStringLiteral("RETIRADO POR: "), valueOf(s->tbOrca2, "RetiradoPor"), 0, y += kStep, 110);
+    pair(rest, QStringLiteral("DATA: "), valueOf(s->tbOrca2, "DataRetirada", kMaskDate), 110, y, 85);
     const QString notices[] = {
         QStringLiteral("Este comprovante é a prova de entrega do produto enviado para conserto em nossa oficina."),
         QStringLiteral("O equipamento cujo orçamento for recusado será devolvido aberto, desmontado."),
@@ -368,12 +368,12 @@ std::unique_ptr<BandedReport> pertisIntakeLabel(PertisSourcesPtr s)
     };
     y += 2;
     for (const QString& n : notices) {
-        ReportElement& e = b.label(n, 0, y += kStep + 1, kWidth, 8);
+        ReportElement& e = rest.label(n, 0, y += kStep + 1, kWidth, 8);
         e.wordWrap = true;
     }
-    b.rule(110, y += 18, 85);
-    b.label(QStringLiteral("Assinatura do Cliente"), 110, y + 1, 85, 8).align = Qt::AlignHCenter;
-    b.height = y + 8;
+    rest.rule(110, y += 18, 85);
+    rest.label(QStringLiteral("Assinatura do Cliente"), 110, y + 1, 85, 8).align = Qt::AlignHCenter;
+    rest.height = y + 8;
     return r;
 }
 
@@ -414,12 +414,12 @@ std::vector<std::unique_ptr<BandedReport>> pertisQuote(PertisSourcesPtr s, bool 
     ReportBand& d = defect->band(BandKind::Title, 100);
     y = equipmentBlock(d, s, pertisLetterhead(d, s, number));
     d.label(QStringLiteral(" Defeito Apresentado / Serviço Solicitado "), 0, y += 3, kWidth, 10, true);
-    ReportElement& reported = d.richText(valueOf(s->tbOrca, "ServSolic"), 0, y += 6, kWidth, kPoints);
-    reported.box.setHeight(18);  // the room the layout keeps; a longer text pushes the observations down
-    reported.pushesBelow = true;
-    d.label(QStringLiteral(" Observações "), 0, y += 20, kWidth, 10, true);
-    d.richText(valueOf(s->tbOrca, "Observacoes"), 0, y += 6, kWidth, kPoints);
-    d.height = y + 20;
+    d.height = y + 6;
+    // A memo a band a line: a long one runs on to the next page. The defect keeps the room of
+    // four lines.
+    memoBands(*defect, {}, value(s->tbOrca, "ServSolic"), kWidth, 0, 18, 2);
+    defect->band(BandKind::Title, 6).label(QStringLiteral(" Observações "), 0, 0, kWidth, 10, true);
+    memoBands(*defect, {}, value(s->tbOrca, "Observacoes"), kWidth, 0, 20);
     parts.push_back(std::move(defect));
 
     auto items = newReport(QStringLiteral("Orçamento"));

@@ -70,24 +70,6 @@ void continuationHeader(BandedReport& r, const Sources& s, const QStringList& na
     };
 }
 
-// A memo under its caption, one band for each of its lines: a memo longer than what is left of
-// the page runs on to the next one line by line, none lost past the page's end. The memo is
-// read as the report is made, on the document being printed.
-void memoBands(BandedReport& r, const QString& caption, const QString& memo, qreal labelWidth)
-{
-    QString text = memo;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ReportBand& band = r.band(BandKind::Title, kStep);
-        if (i == 0) bold(band, caption, 0, 0, labelWidth);
-        ReportElement& line = band.richText([t = lines[i]] { return t; }, labelWidth, 0, kWidth - labelWidth, 9);
-        line.box.setHeight(kStep);
-        line.pushesBelow = true;
-    }
-}
-
 void equipment(ReportBand& b, const Sources& s, qreal y)
 {
     captionedField(b, QStringLiteral("Equipamento: "), fieldOf(s->tbEquipa, QStringLiteral("Descricao")), 0, y, 95, 24);
@@ -126,7 +108,7 @@ std::unique_ptr<BandedReport> serviceOrderForm(const Sources& s)
     // The defect takes the lines it needs; the rest of the form is a band of its own that goes
     // on to the next page when a long defect leaves it no room.
     b.height = y + 2 * kStep;
-    memoBands(*r, QStringLiteral("Defeito Apresentando: "), value(s->tbOrca, "ServSolic"), 40);
+    memoBands(*r, QStringLiteral("Defeito Apresentando: "), value(s->tbOrca, "ServSolic"), kWidth, 40, kStep);
     y += 17;
     r->band(BandKind::Title, y - (b.height + kStep));
     ReportBand& f = r->band(BandKind::Title, 275 - y);
@@ -208,13 +190,13 @@ std::unique_ptr<BandedReport> tripsSummary(const Sources& s)
     equipment(b, s, y);
     b.height = y + kStep;
     b.beforePrint = [s](ReportBand& band) { showLogo(band, s); };
-    memoBands(*r, QStringLiteral("Reclamado: "), value(s->tbOrca, "ServSolic"), 21);
+    memoBands(*r, QStringLiteral("Reclamado: "), value(s->tbOrca, "ServSolic"), kWidth, 21, kStep);
     // The solution's caption only with a solution; its line's room stays either way.
     const QString solucao = value(s->tbOrca, "ServExec");
     if (solucao.isEmpty())
         r->band(BandKind::Title, kStep);
     else
-        memoBands(*r, QStringLiteral("Solução: "), solucao, 21);
+        memoBands(*r, QStringLiteral("Solução: "), solucao, kWidth, 21, kStep);
     r->band(BandKind::Title, 66 - (y + 3 * kStep));
     tripBlocks(*r, s->tbDesloc, s->tbTecn, kWidth);
     return r;

@@ -7,6 +7,7 @@
 #include "printouts/Letterheads.h"
 
 #include <QSet>
+#include <QTextDocument>
 #include <QTime>
 
 namespace plexon::printouts {
@@ -45,6 +46,21 @@ bool tripAt(db::Dataset& trips, int index)
     return !trips.eof();
 }
 
+// A memo's lines as printed: a rich-text memo by its paragraphs, a plain one by its line ends
+// (LF or CR LF), the line ends after its last line dropped.
+QStringList memoTextLines(const QString& memo)
+{
+    QString text = memo;
+    if (Qt::mightBeRichText(memo)) {
+        QTextDocument doc;
+        doc.setHtml(memo);
+        text = doc.toPlainText();
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 CustomerLines workshopCustomerLines(db::Dataset& tbCli, db::Dataset& tbOrca2)
@@ -69,14 +85,29 @@ void captionedField(ReportBand& b, const QString& label, std::function<QString()
     b.field(std::move(value), x + labelWidth, y, width - labelWidth, 9);
 }
 
-ReportElement& captionedMemo(ReportBand& b, const QString& label, std::function<QString()> value, qreal x, qreal y,
-                             qreal width, qreal labelWidth, qreal reserved)
+void memoBands(BandedReport& r, const QString& caption, const QString& memo, qreal width, qreal labelWidth,
+               qreal reserved, qreal below, BandKind kind)
 {
-    b.label(label, x, y, labelWidth, 9, true);
-    ReportElement& memo = b.richText(std::move(value), x + labelWidth, y, width - labelWidth, 9);
-    memo.box.setHeight(reserved);
-    memo.pushesBelow = true;
-    return b.elements[b.elements.size() - 2];
+    const qreal lineWidth = width - labelWidth;
+    if (memo.isEmpty()) {
+        ReportBand& band = r.band(kind, reserved + below);
+        if (!caption.isEmpty()) band.label(caption, 0, 0, labelWidth, 9, true);
+        return;
+    }
+    qreal taken = 0;
+    const QStringList lines = memoTextLines(memo);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // A blank line keeps its height, as it does inside one text.
+        const QString text = lines[i].isEmpty() ? QStringLiteral(" ") : lines[i];
+        const qreal height = richTextHeightMm(text, 9, lineWidth);
+        ReportBand& band = r.band(kind, height);
+        if (i == 0 && !caption.isEmpty()) band.label(caption, 0, 0, labelWidth, 9, true);
+        ReportElement& line = band.richText([text] { return text; }, labelWidth, 0, lineWidth, 9);
+        line.box.setHeight(height);
+        line.pushesBelow = true;
+        taken += height;
+    }
+    if (const qreal rest = qMax(0.0, reserved - taken) + below; rest > 0) r.band(kind, rest);
 }
 
 void customerBlock(ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width, qreal step)

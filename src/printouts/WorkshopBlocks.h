@@ -13,6 +13,7 @@ class Dataset;
 class Table;
 }  // namespace plexon::db
 namespace plexon::print {
+enum class BandKind;
 class BandedReport;
 struct ReportBand;
 struct ReportElement;
@@ -30,10 +31,14 @@ CustomerLines workshopCustomerLines(db::Dataset& tbCli, db::Dataset& tbOrca2);
 // A caption in bold and the value after it (9 points), `labelWidth` of `width` for the caption.
 void captionedField(print::ReportBand& b, const QString& label, std::function<QString()> value, qreal x, qreal y,
                     qreal width, qreal labelWidth);
-// A caption in bold and a memo after it (9 points) on the lines its text needs; what lies below
-// `reserved` millimetres under its top moves down as the memo grows past them. Returns the caption.
-print::ReportElement& captionedMemo(print::ReportBand& b, const QString& label, std::function<QString()> value, qreal x,
-                                    qreal y, qreal width, qreal labelWidth, qreal reserved);
+// A memo under its caption, one band for each of its lines (its caption beside the first, in
+// bold, `labelWidth` of `width`, 9 points): a memo longer than what is left of the page runs on
+// to the next one line by line, none lost past the page's end. The lines take their own height
+// (a wrapped one more); under them `reserved` millimetres are kept whole, and `below` more. An
+// empty caption prints nothing; an empty memo takes its room only. The bands are of `kind`. The
+// memo is the text given, read when the report is made.
+void memoBands(print::BandedReport& r, const QString& caption, const QString& memo, qreal width, qreal labelWidth,
+               qreal reserved, qreal below = 0, print::BandKind kind = print::BandKind::Title);
 // "Cliente: " over the customer, address and town lines, from `y`, lines `step` apart.
 void customerBlock(print::ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width,
                    qreal step = 4.5);

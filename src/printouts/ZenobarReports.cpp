@@ -10,7 +10,6 @@
 #include "printouts/FirmPrintoutFrame.h"
 #include "printouts/WorkshopBlocks.h"
 
-#include <QTextDocument>
 
 namespace plexon::printouts {
 
@@ -54,15 +53,6 @@ QString weekdayAndDate(db::Dataset& header)
 QString referenceLine(const ZenobarSources& s)
 {
     return isServiceOrder(s) ? QStringLiteral("Ref. O.S. Nº ") : QStringLiteral("Ref. Orçamento Nº ");
-}
-
-// The lines of a rich-text memo as plain text.
-QStringList memoLines(const QString& memo)
-{
-    if (memo.trimmed().isEmpty()) return {};
-    QTextDocument doc;
-    doc.setHtml(richTextHtml(memo));
-    return doc.toPlainText().split(QLatin1Char('\n'));
 }
 
 ReportElement& caption(ReportBand& b, const QString& label, qreal x, qreal y, qreal w, qreal points = 9)
@@ -129,9 +119,14 @@ void blankLine(ReportBand& b, const QString& label, qreal y, qreal width, qreal 
 
 // ---- 1. receipt ---------------------------------------------------------------------------
 
-void receiptCopy(ReportBand& b, const Sources& s, qreal y, bool upper)
+// One copy: its heading band, the defect a band a line (two lines' room kept) and the terms and
+// signatures under it. The lower copy opens with the rule that parts it from the upper one.
+void receiptCopy(BandedReport& r, const Sources& s, bool upper)
 {
     const qreal w = kReceiptWidth;
+    ReportBand& b = r.band(BandKind::Title, 0);
+    const qreal y = upper ? 0 : 5;
+    if (!upper) b.rule(0, 0, w);
     titleBlock(b, s, {}, y, w, false);
     b.field(
          [s, upper] {
@@ -149,44 +144,45 @@ void receiptCopy(ReportBand& b, const Sources& s, qreal y, bool upper)
     captioned(b, QStringLiteral("Entrada: "), fieldOf(s->tbOrca, QStringLiteral("DataEntrada"), kMaskDate), 130,
               y + 31 + kLine, w - 130, 17);
     customerLines(b, s, y + 42, w);
-    captionedMemo(b, QStringLiteral("Defeito Apresentado: "), fieldOf(s->tbOrca, QStringLiteral("Observacoes")), 0,
-                  y + 57, w, 40, 10);
-    ReportElement& termos = b.label(
+    b.height = y + 57;
+    memoBands(r, QStringLiteral("Defeito Apresentado: "), text(s->tbOrca, "Observacoes"), w, 40, 10);
+
+    ReportBand& terms = r.band(BandKind::Title, 73);
+    ReportElement& termos = terms.label(
         QStringLiteral("O equipamento é desmontado para a elaboração do orçamento do conserto e, se o conserto não "
                        "for aprovado, é devolvido desmontado. A montagem, quando solicitada, será cobrada, assim como "
                        "as peças danificadas na desmontagem (juntas e óleo de compressores). Não nos responsabilizamos "
                        "pelo equipamento cujo conserto o cliente recusar, nem pela sua montagem."),
-        0, y + 68, w, 8);
+        0, 1, w, 8);
     termos.wordWrap = true;
     termos.box.setHeight(13);
-    ReportElement& prazo = b.label(
+    ReportElement& prazo = terms.label(
         QStringLiteral("O EQUIPAMENTO NÃO RETIRADO EM ATÉ 30 DIAS APÓS O AVISO POR TELEFONE SERÁ CONSIDERADO "
                        "ABANDONADO PELO PROPRIETÁRIO. AS MÁQUINAS SÓ SERÃO ENTREGUES MEDIANTE ESTE COMPROVANTE."),
-        0, y + 82, w, 8);
+        0, 15, w, 8);
     prazo.bold = true;
     prazo.wordWrap = true;
     prazo.box.setHeight(9);
     if (upper) {
-        b.rule(110, y + 108, 80);
-        b.label(firmName() + QStringLiteral(" / RECEBIDO"), 110, y + 109, 80, 9).align = Qt::AlignHCenter;
+        terms.rule(110, 41, 80);
+        terms.label(firmName() + QStringLiteral(" / RECEBIDO"), 110, 42, 80, 9).align = Qt::AlignHCenter;
         return;
     }
-    b.label(QStringLiteral("AUTORIZO O CONSERTO DO EQUIPAMENTO"), 0, y + 96, 80, 9).bold = true;
-    b.rule(0, y + 108, 80);
-    b.label(QStringLiteral("CLIENTE / DE ACORDO"), 0, y + 109, 80, 9).align = Qt::AlignHCenter;
-    b.rule(110, y + 108, 80);
-    b.label(QStringLiteral("CLIENTE / RETIRADA"), 110, y + 109, 80, 9).align = Qt::AlignHCenter;
+    terms.label(QStringLiteral("AUTORIZO O CONSERTO DO EQUIPAMENTO"), 0, 29, 80, 9).bold = true;
+    terms.rule(0, 41, 80);
+    terms.label(QStringLiteral("CLIENTE / DE ACORDO"), 0, 42, 80, 9).align = Qt::AlignHCenter;
+    terms.rule(110, 41, 80);
+    terms.label(QStringLiteral("CLIENTE / RETIRADA"), 110, 42, 80, 9).align = Qt::AlignHCenter;
 }
 
 std::unique_ptr<BandedReport> receipt(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Comprovante de Entrega"));
     r->page.margins = QMarginsF(10, 5, 10, 5);
-    // One band per copy: a copy that grows with a long defect sends the other to the next page.
-    receiptCopy(r->band(BandKind::Title, 140), s, 0, true);
-    ReportBand& lower = r->band(BandKind::Title, 145);
-    lower.rule(0, 0, kReceiptWidth);
-    receiptCopy(lower, s, 5, false);
+    // The copies one after the other: a copy that grows with a long defect sends what follows to
+    // the next page.
+    receiptCopy(*r, s, true);
+    receiptCopy(*r, s, false);
     return r;
 }
 
@@ -194,27 +190,14 @@ std::unique_ptr<BandedReport> receipt(const Sources& s)
 
 const QStringList kAssistName{QStringLiteral("FICHA"), QStringLiteral("DE ASSISTÊNCIA"), QStringLiteral("TÉCNICA")};
 
-// Heading, reference, date, equipment, customer, observations and requester; returns the
-// height taken. The blank sheet is one page: its observations are fitted in their two lines;
-// the filled-in sheet gives them the lines they need.
-qreal assistHeading(ReportBand& b, const Sources& s, bool grows)
+// Heading, reference, date, equipment and customer, 56 mm.
+void assistHeading(ReportBand& b, const Sources& s)
 {
     titleBlock(b, s, kAssistName, 0, kWidth, false);
     b.field([s] { return referenceLine(*s) + text(s->tbOrca, "Codigo"); }, 0, 24, 95, 10).bold = true;
     captioned(b, QStringLiteral("Data: "), fieldOf(s->tbOrca, QStringLiteral("DataEntrada"), kMaskDate), 105, 24, 90, 11);
     equipmentLines(b, s, 31, kWidth);
     customerLines(b, s, 41, kWidth);
-    if (grows) {
-        captionedMemo(b, QStringLiteral("Observações: "), fieldOf(s->tbOrca, QStringLiteral("Observacoes")), 0, 56, kWidth,
-                      24, 2 * kLine);
-    } else {
-        caption(b, QStringLiteral("Observações: "), 0, 56, 24);
-        b.wrappedText([s] { return text(s->tbOrca, "Observacoes").replace(QLatin1Char('\n'), QLatin1Char(' ')); }, 24,
-                      56, kWidth - 24, 2 * kLine, 9);
-    }
-    captioned(b, QStringLiteral("Solicitante: "), fieldOf(s->tbOrca, QStringLiteral("NomeCondut")), 0, 56 + 2 * kLine,
-              kWidth, 22);
-    return 70;
 }
 
 std::unique_ptr<BandedReport> blankAssistSheet(const Sources& s)
@@ -222,7 +205,14 @@ std::unique_ptr<BandedReport> blankAssistSheet(const Sources& s)
     auto r = std::make_unique<BandedReport>(QStringLiteral("Ficha de Assistência Técnica"));
     r->page.margins = QMarginsF(10, 5, 5, 5);
     ReportBand& b = r->band(BandKind::Title, 285);
-    qreal y = assistHeading(b, s, false);
+    // One page: the observations fitted in their two lines.
+    assistHeading(b, s);
+    caption(b, QStringLiteral("Observações: "), 0, 56, 24);
+    b.wrappedText([s] { return text(s->tbOrca, "Observacoes").replace(QLatin1Char('\n'), QLatin1Char(' ')); }, 24, 56,
+                  kWidth - 24, 2 * kLine, 9);
+    captioned(b, QStringLiteral("Solicitante: "), fieldOf(s->tbOrca, QStringLiteral("NomeCondut")), 0, 56 + 2 * kLine,
+              kWidth, 22);
+    qreal y = 70;
     blankLine(b, QStringLiteral("ASSISTENTE(S) TÉCNICO(S) RESPONSÁVEL(IS):"), y, kWidth, 75);
     blankLine(b, QStringLiteral("SERVIÇOS REALIZADOS:"), y + 6, kWidth, 40);
     b.rule(0, y + 15, kWidth);
@@ -284,14 +274,18 @@ std::unique_ptr<BandedReport> filledAssistSheet(const Sources& s)
     db::Query& q = s->qrImpr;
     r->cursor = datasetCursor(q);
 
-    ReportBand& title = r->band(BandKind::Title, 96);
-    const qreal top = assistHeading(title, s, true);
-    caption(title, QStringLiteral("ASSISTENTE(S) TÉCNICO(S) RESPONSÁVEL(IS):"), 0, top, 78);
-    title.field([s] { return techniciansOfAllTrips(s->tbDesloc, s->tbTecn); }, 78, top, kWidth - 78, 9);
-    captionedMemo(title, QStringLiteral("Serviços realizados: "), fieldOf(s->tbOrca, QStringLiteral("ServExec")), 0,
-                  top + kLine, kWidth, 38, kLine)
-        .name = QStringLiteral("ServExecCaption");
-    caption(title, QStringLiteral("PEÇAS UTILIZADAS"), 0, top + 12, 100, 10);
+    // The observations and the services a band a line, each keeping its room, so that long ones
+    // run on to the next page.
+    assistHeading(r->band(BandKind::Title, 56), s);
+    memoBands(*r, QStringLiteral("Observações: "), text(s->tbOrca, "Observacoes"), kWidth, 24, 2 * kLine);
+    ReportBand& people = r->band(BandKind::Title, 5 + kLine);
+    captioned(people, QStringLiteral("Solicitante: "), fieldOf(s->tbOrca, QStringLiteral("NomeCondut")), 0, 0, kWidth, 22);
+    caption(people, QStringLiteral("ASSISTENTE(S) TÉCNICO(S) RESPONSÁVEL(IS):"), 0, 5, 78);
+    people.field([s] { return techniciansOfAllTrips(s->tbDesloc, s->tbTecn); }, 78, 5, kWidth - 78, 9);
+    const QString services = text(s->tbOrca, "ServExec");
+    memoBands(*r, services.isEmpty() ? QString() : QStringLiteral("Serviços realizados: "), services, kWidth, 38, kLine, 3);
+    ReportBand& title = r->band(BandKind::Title, 14);
+    caption(title, QStringLiteral("PEÇAS UTILIZADAS"), 0, 0, 100, 10);
     const ItemColumn columns[] = {
         {QStringLiteral("Quant"), 0, 18, fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), Qt::AlignRight},
         {QStringLiteral("Un"), 21, 10, fieldOf(q, QStringLiteral("Unid_Pad"))},
@@ -302,10 +296,7 @@ std::unique_ptr<BandedReport> filledAssistSheet(const Sources& s)
          [&q] { return sumText(money(q, "Quantidade") * money(q, "PrecoUniLiq")); }, Qt::AlignRight},
     };
     ReportBand& line = r->band(BandKind::Detail, 5);
-    itemColumns(title, top + 18, line, {std::begin(columns), std::end(columns)}, kWidth);
-    title.beforePrint = [s](ReportBand& b) {
-        b.element(QStringLiteral("ServExecCaption")).enabled = !text(s->tbOrca, "ServExec").isEmpty();
-    };
+    itemColumns(title, 6, line, {std::begin(columns), std::end(columns)}, kWidth);
     line.beforePrint = [totals, &q](ReportBand&) { totals->parts += money(q, "Quantidade") * money(q, "PrecoUniLiq"); };
 
     ReportBand& parts = r->band(BandKind::Summary, 9);
@@ -542,35 +533,24 @@ std::unique_ptr<BandedReport> quote(const Sources& s)
     totals.label(firmLayoutText(kZenobarFormClass, QStringLiteral("FaturaMaoDeObra")), 0, 20, kWidth, 8);
     totals.label(firmLayoutText(kZenobarFormClass, QStringLiteral("FaturaPecas")), 0, 24, kWidth, 8);
 
-    // Observations: two fixed conditions and the header's lines, 17 units each; the closing
-    // block follows the last line.
-    constexpr qreal kObsTop = 50, kObsLine = 17;
-    ReportBand& closing = r->band(BandKind::Summary, 60);
-    caption(closing, QStringLiteral("Observações: "), 0, 1, 30);
-    closing.label(QStringLiteral("CASO O ORÇAMENTO NÃO SEJA APROVADO, O EQUIPAMENTO SERÁ DEVOLVIDO DESMONTADO."), 0,
-                  units(kObsTop - 30), kWidth, 8);
-    closing.label(QStringLiteral("CASO SEJA NECESSÁRIO A UTILIZAÇÃO DE OUTRAS PEÇAS, ESTAS SERÃO COBRADAS A PARTE."), 0,
-                  units(kObsTop - 15), kWidth, 8);
-    closing.label(QStringLiteral("Sendo o que tínhamos para o momento."), 0, 0, kWidth, 9).name = QStringLiteral("Fecho");
-    closing.label(QStringLiteral("Atenciosamente,"), 0, 0, kWidth, 9).name = QStringLiteral("Atenciosamente");
-    closing.rule(0, 0, 80).name = QStringLiteral("Linha");
-    closing.field(fieldOf(s->tbEquipe, QStringLiteral("Nome")), 0, 0, 80, 9).name = QStringLiteral("Tecnico");
-    ReportElement& firma = closing.label(firmName(), 0, 0, 80, 9);
-    firma.name = QStringLiteral("Firma");
-    firma.bold = true;
-    const std::size_t fixedElements = closing.elements.size();
-    closing.beforePrint = [s, fixedElements](ReportBand& b) {
-        b.elements.resize(fixedElements);
-        const QStringList lines = memoLines(text(s->tbOrca, "Observacoes"));
-        for (int i = 0; i < lines.size(); ++i)
-            b.label(lines[i], 0, units(kObsTop + kObsLine * i), kWidth, 9);
-        const qreal closingTop = (qMax(qsizetype(1), lines.size()) - 1) * kObsLine + kObsTop + 30;
-        const std::pair<const char*, qreal> steps[] = {
-            {"Fecho", closingTop}, {"Atenciosamente", closingTop + 24}, {"Linha", closingTop + 24 + 41},
-            {"Tecnico", closingTop + 24 + 41 + 3}, {"Firma", closingTop + 24 + 41 + 3 + 17}};
-        for (const auto& [name, top] : steps) b.element(QLatin1String(name)).box.moveTop(units(top));
-        b.height = units(closingTop + 24 + 41 + 3 + 17 + 25);
-    };
+    // Observations: two fixed conditions and the header's lines, a band a line so that a long
+    // memo runs on to the next page; the closing block follows the last line.
+    constexpr qreal kObsTop = 50, kObsLine = 17, kAfterLines = 13;
+    ReportBand& observations = r->band(BandKind::Summary, units(kObsTop));
+    caption(observations, QStringLiteral("Observações: "), 0, 1, 30);
+    observations.label(QStringLiteral("CASO O ORÇAMENTO NÃO SEJA APROVADO, O EQUIPAMENTO SERÁ DEVOLVIDO DESMONTADO."), 0,
+                       units(kObsTop - 30), kWidth, 8);
+    observations.label(QStringLiteral("CASO SEJA NECESSÁRIO A UTILIZAÇÃO DE OUTRAS PEÇAS, ESTAS SERÃO COBRADAS A PARTE."),
+                       0, units(kObsTop - 15), kWidth, 8);
+    const QString memo = text(s->tbOrca, "Observacoes");
+    memoBands(*r, {}, memo.trimmed().isEmpty() ? QString() : memo, kWidth, 0, units(kObsLine), units(kAfterLines),
+              BandKind::Summary);
+    ReportBand& closing = r->band(BandKind::Summary, units(24 + 41 + 3 + 17 + 25));
+    closing.label(QStringLiteral("Sendo o que tínhamos para o momento."), 0, 0, kWidth, 9);
+    closing.label(QStringLiteral("Atenciosamente,"), 0, units(24), kWidth, 9);
+    closing.rule(0, units(24 + 41), 80);
+    closing.field(fieldOf(s->tbEquipe, QStringLiteral("Nome")), 0, units(24 + 41 + 3), 80, 9);
+    closing.label(firmName(), 0, units(24 + 41 + 3 + 17), 80, 9).bold = true;
     return r;
 }
 
@@ -602,8 +582,7 @@ std::unique_ptr<BandedReport> serviceOrder(const Sources& s)
               0, 9, kWidth, 38);
     captioned(totals, QStringLiteral("Cond. Pagto: "), fieldOf(s->tbOrca, QStringLiteral("CondPgto")), 0, 14, kWidth, 24);
     caption(totals, QStringLiteral("Serviços Executados: "), 0, 20, 60);
-    ReportBand& executed = r->band(BandKind::Summary, 2);
-    executed.richText(fieldOf(s->tbOrca, QStringLiteral("ServExec")), 0, 0, kWidth, 9);
+    memoBands(*r, {}, text(s->tbOrca, "ServExec"), kWidth, 0, 2, 0, BandKind::Summary);
 
     ReportBand& signatures = r->band(BandKind::Summary, 34);
     caption(signatures, QStringLiteral("De Acordo:"), 0, 6, 40);

@@ -183,5 +183,25 @@ TEST_F(ImpressaoPertisTest, TheWalkInCustomerPrintsTheComplementOnEveryDocument)
     }
 }
 
+// A memo longer than a page prints every line of it, in order, running on to the next page:
+// the workshop and customer copies, both copies of the service sheet, the intake label and the
+// detailed quote's defect and observations.
+TEST_F(ImpressaoPertisTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
+{
+    const struct {
+        int documento;
+        const char* campo;
+        int copias;
+        const char* seguinte;  // what prints after the memo
+    } casos[] = {{0, "ServSolic", 1, "OBSERVAÇÃO:"},           {0, "Observacoes", 1, "ATENDIDO POR:"},
+                 {1, "ServSolic", 1, "OBSERVAÇÃO:"},           {1, "ServExec", 1, "Código"},
+                 {2, "ServSolic", 2, "HORAS TRABALHADAS:"},    {3, "ServSolic", 1, "ENTREGUE POR:"},
+                 {5, "ServSolic", 1, "Observações"},           {5, "Observacoes", 1, "Código"}};
+    for (const auto& c : casos) {
+        const QString texto = confereMemoDeSessentaLinhas(8, c.documento, c.campo, c.copias);
+        EXPECT_LT(texto.indexOf("Linha 60 do memo:"), texto.indexOf(QString::fromUtf8(c.seguinte))) << c.seguinte;
+    }
+}
+
 }  // namespace
 }  // namespace plexon::test

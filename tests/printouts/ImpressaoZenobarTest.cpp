@@ -273,5 +273,18 @@ TEST_F(ImpressaoZenobarTest, ApprovedByShowsOnlyWithTheFilledInSheetAndASecondPr
     EXPECT_TRUE(formularios[0].isNull() || formularios[0] != formularios[1]);
 }
 
+// A memo longer than a page prints every line of it, in order, running on to the next page,
+// in each copy of the receipt and in the filled-in sheet.
+TEST_F(ImpressaoZenobarTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
+{
+    confereMemoDeSessentaLinhas(7, 0, "Observacoes", 2);
+    confereMemoDeSessentaLinhas(7, 2, "ServExec");
+    confereMemoDeSessentaLinhas(7, 5, "Observacoes");
+    confereMemoDeSessentaLinhas(7, 6, "ServExec");
+    const QString texto = confereMemoDeSessentaLinhas(7, 2, "Observacoes");
+    EXPECT_LT(texto.indexOf("Linha 60 do memo:"), texto.indexOf("Solicitante:"));
+    EXPECT_LT(texto.indexOf("Linha 60 do memo:", texto.indexOf("Serviços realizados:")), texto.indexOf("PEÇAS UTILIZADAS"));
+}
+
 }  // namespace
 }  // namespace plexon::test

@@ -4,6 +4,8 @@
 // preview saving its PDF, whose text (pdftotext -layout) comes back.
 #include "../quotes/PrintoutFixture.h"
 
+#include "LayoutCheck.h"
+#include "LongTexts.h"
 #include "PdfText.h"
 #include "foundation/PrintoutForms.h"
 #include "platform/print/PagedDocument.h"
@@ -94,13 +96,53 @@ protected:
         return {};
     }
 
+    // Prints the document with a memo of 60 lines in `campo` of the service order 16: one line
+    // an unbroken e-mail address, one ending in CR LF. Each line must print whole, in order, in
+    // each of the document's `copias`, and the layout check must find no text over another and
+    // none past the page. The memo is left a word long. Returns the text printed.
+    QString confereMemoDeSessentaLinhas(int instalacao, int documento, const char* campo, int copias = 1)
+    {
+        SCOPED_TRACE(QStringLiteral("documento %1, %2").arg(documento).arg(QLatin1String(campo)).toStdString());
+        const QString email = enderecoLongo(60, true);
+        QStringList marcas;  // the start of each line, unique
+        QString memo;
+        for (int i = 1; i <= 60; ++i) {
+            marcas << QStringLiteral("Linha %1 do memo:").arg(i);
+            // Lines that wrap, so that the memo takes far more than a page.
+            memo += marcas.last() + QLatin1Char(' ') + (i == 30 ? email : textoLongo(120)) +
+                    (i == 60 ? QString() : i == 20 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        }
+        executa(QStringLiteral("UPDATE OrcaOfic SET %1 = ? WHERE Codigo = 16").arg(QLatin1String(campo)), {memo});
+        LayoutWatch watch;
+        const QString texto = imprime(instalacao, QStringLiteral("Osv"), 16, item(documento));
+        EXPECT_EQ(previews, 1);
+        guardaPdf(QStringLiteral("MemoLongo_%1_%2_%3").arg(instalacao).arg(documento).arg(QLatin1String(campo)));
+        EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
+        qsizetype onde = -1;
+        for (int copia = 0; copia < copias; ++copia)
+            for (const QString& marca : marcas) {
+                const qsizetype seguinte = texto.indexOf(marca + QLatin1Char(' '), onde + 1);
+                EXPECT_GT(seguinte, onde) << marca.toStdString();
+                onde = qMax(onde, seguinte);
+            }
+        for (const QString& marca : marcas) EXPECT_EQ(texto.count(marca + QLatin1Char(' ')), copias) << marca.toStdString();
+        EXPECT_EQ(texto.count(email), copias) << "the e-mail address whole";
+        EXPECT_FALSE(texto.contains(QChar(0x2026))) << "no line cut";
+        executa(QStringLiteral("UPDATE OrcaOfic SET %1 = 'curto' WHERE Codigo = 16").arg(QLatin1String(campo)));
+        return texto;
+    }
+
     // Compares with the golden file of tests/printouts and keeps the PDF where
-    // PLEXON_REPORT_PDF_DIR asks (to look at the pages).
+    // PLEXON_REPORT_PDF_DIR asks (to look at the pages), as the long memos' printouts are kept.
     void confere(const QString& texto, const QString& nome)
+    {
+        guardaPdf(nome);
+        comparaComGolden(texto.toUtf8(), nome + QStringLiteral(".txt"));
+    }
+    void guardaPdf(const QString& nome) const
     {
         const QString guarda = qEnvironmentVariable("PLEXON_REPORT_PDF_DIR");
         if (!guarda.isEmpty()) QFile::copy(ultimoPdf, guarda + QLatin1Char('/') + nome + QStringLiteral(".pdf"));
-        comparaComGolden(texto.toUtf8(), nome + QStringLiteral(".txt"));
     }
 
     std::unique_ptr<quotes::TfoCadOrcamentos> editor;
