@@ -7,6 +7,7 @@
 #include "printouts/EmiteOrcamentoNiveis.h"
 #include "printouts/FirmPrintoutFrame.h"
 #include "printouts/Letterheads.h"
+#include "printouts/WorkshopBlocks.h"
 
 namespace plexon::printouts {
 
@@ -151,15 +152,14 @@ void detail(BandedReport& r, const Sources& s, bool prices, std::function<bool()
     };
 }
 
-// A caption over a memo of the header, the band as tall as the memo's lines.
-void observations(ReportBand& b, db::Dataset& header, const QString& memoField, qreal top)
+// A caption over a memo of the header at the end of band `b`, then the memo a band a line, so
+// that a memo longer than what is left of the page runs on to the next one, no line lost.
+void observations(BandedReport& r, ReportBand& b, db::Dataset& header, const QString& memoField, qreal top)
 {
     ReportElement& caption = text(b, QStringLiteral("OBSERVAÇÕES:"), 0, top, 200, 9, true);
     caption.underline = true;
-    at(b.richText(fieldOf(header, memoField), 0, 0, 0, 9), 0, top + 16, kPageWidthUnits);
-    b.beforePrint = [&header, memoField, top](ReportBand& band) {
-        band.height = unitsToMm(top + 16 + kLineUnits * memoLines(fieldText(header, memoField)) + 20);
-    };
+    b.height = unitsToMm(top + 16);
+    memoBands(r, {}, fieldText(header, memoField), unitsToMm(kPageWidthUnits), 0, 0, unitsToMm(20), BandKind::Summary);
 }
 
 QString deliveryTerm(db::Dataset& header)
@@ -274,7 +274,7 @@ std::unique_ptr<BandedReport> levelQuoteReport(Sources s)
           },
           0, y, kPageWidthUnits);
     field(summary, [s] { return deliveryTerm(s->tbOrca); }, 0, y + 16, kPageWidthUnits);
-    observations(summary, s->tbOrca, QStringLiteral("Observacao"), y + 40);
+    observations(*r, summary, s->tbOrca, QStringLiteral("Observacao"), y + 40);
 
     ReportBand& footer = band(*r, BandKind::PageFooter, 70);
     text(footer,
@@ -309,7 +309,7 @@ std::unique_ptr<BandedReport> levelProductionSheet(Sources s)
 
     ReportBand& summary = band(*r, BandKind::Summary, 80);
     field(summary, [s] { return deliveryTerm(s->tbOrca); }, 0, 8, kPageWidthUnits);
-    observations(summary, s->tbOrca, QStringLiteral("Observacoes"), 30);
+    observations(*r, summary, s->tbOrca, QStringLiteral("Observacoes"), 30);
     return r;
 }
 

@@ -277,6 +277,25 @@ TEST_F(LevelPrintoutsTest, AQuoteWithoutRowsStillPrintsItsTitleAndSummary)
     EXPECT_TRUE(texto.contains(QStringLiteral("Descrição")));
 }
 
+TEST_F(LevelPrintoutsTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
+{
+    // The quote's observations, then the production sheet's, each sixty wrapped lines.
+    const MemoDeSessentaLinhas memo;
+    const std::pair<const char*, bool> casos[] = {{"Observacao", true}, {"Observacoes", false}};
+    for (const auto& [campo, orcamentoImpresso] : casos) {
+        SCOPED_TRACE(campo);
+        db::Query q(db::aliases::kBrixel, QStringLiteral("UPDATE OrcaOfic SET %1 = ?").arg(QLatin1String(campo)));
+        q.addBindValue(memo.memo);
+        q.execSql();
+        LayoutWatch watch;
+        const QString texto = imprime(81, orcamentoImpresso ? orcamento({"CheckBox1", "CheckBox3"}) : fichaDeProducao());
+        EXPECT_EQ(previews, 1);
+        EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
+        memo.confere(texto);
+        EXPECT_GT(texto.indexOf(memo.marcas.first()), texto.indexOf(QStringLiteral("OBSERVAÇÕES:")));
+    }
+}
+
 TEST_F(LevelPrintoutsTest, NoTextOfAnyDocumentPrintsOverAnotherOrPastThePage)
 {
     salvaPdf = false;

@@ -103,31 +103,14 @@ protected:
     QString confereMemoDeSessentaLinhas(int instalacao, int documento, const char* campo, int copias = 1)
     {
         SCOPED_TRACE(QStringLiteral("documento %1, %2").arg(documento).arg(QLatin1String(campo)).toStdString());
-        const QString email = enderecoLongo(60, true);
-        QStringList marcas;  // the start of each line, unique
-        QString memo;
-        for (int i = 1; i <= 60; ++i) {
-            marcas << QStringLiteral("Linha %1 do memo:").arg(i);
-            // Lines that wrap, so that the memo takes far more than a page.
-            memo += marcas.last() + QLatin1Char(' ') + (i == 30 ? email : textoLongo(120)) +
-                    (i == 60 ? QString() : i == 20 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
-        }
-        executa(QStringLiteral("UPDATE OrcaOfic SET %1 = ? WHERE Codigo = 16").arg(QLatin1String(campo)), {memo});
+        const MemoDeSessentaLinhas memo;
+        executa(QStringLiteral("UPDATE OrcaOfic SET %1 = ? WHERE Codigo = 16").arg(QLatin1String(campo)), {memo.memo});
         LayoutWatch watch;
         const QString texto = imprime(instalacao, QStringLiteral("Osv"), 16, item(documento));
         EXPECT_EQ(previews, 1);
         guardaPdf(QStringLiteral("MemoLongo_%1_%2_%3").arg(instalacao).arg(documento).arg(QLatin1String(campo)));
         EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
-        qsizetype onde = -1;
-        for (int copia = 0; copia < copias; ++copia)
-            for (const QString& marca : marcas) {
-                const qsizetype seguinte = texto.indexOf(marca + QLatin1Char(' '), onde + 1);
-                EXPECT_GT(seguinte, onde) << marca.toStdString();
-                onde = qMax(onde, seguinte);
-            }
-        for (const QString& marca : marcas) EXPECT_EQ(texto.count(marca + QLatin1Char(' ')), copias) << marca.toStdString();
-        EXPECT_EQ(texto.count(email), copias) << "the e-mail address whole";
-        EXPECT_FALSE(texto.contains(QChar(0x2026))) << "no line cut";
+        memo.confere(texto, copias);
         executa(QStringLiteral("UPDATE OrcaOfic SET %1 = 'curto' WHERE Codigo = 16").arg(QLatin1String(campo)));
         return texto;
     }

@@ -36,6 +36,36 @@ inline QString memoLongo(bool crlf = false)
     return lines.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
 }
 
+// Sixty lines of a memo, far more than a page: each starts with a mark of its own ("Linha n do
+// memo:"), wraps, line 20 ends in CR LF and line 30 holds an unbroken e-mail address.
+struct MemoDeSessentaLinhas {
+    QStringList marcas;
+    QString email = enderecoLongo(60, true);
+    QString memo;
+    MemoDeSessentaLinhas()
+    {
+        for (int i = 1; i <= 60; ++i) {
+            marcas << QStringLiteral("Linha %1 do memo:").arg(i);
+            memo += marcas.last() + QLatin1Char(' ') + (i == 30 ? email : textoLongo(120)) +
+                    (i == 60 ? QString() : i == 20 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        }
+    }
+    // The printout's text holds every line, in order, `copias` times, the e-mail whole, no cut.
+    void confere(const QString& texto, int copias = 1) const
+    {
+        qsizetype onde = -1;
+        for (int copia = 0; copia < copias; ++copia)
+            for (const QString& marca : marcas) {
+                const qsizetype seguinte = texto.indexOf(marca + QLatin1Char(' '), onde + 1);
+                EXPECT_GT(seguinte, onde) << marca.toStdString();
+                onde = qMax(onde, seguinte);
+            }
+        for (const QString& marca : marcas) EXPECT_EQ(texto.count(marca + QLatin1Char(' ')), copias) << marca.toStdString();
+        EXPECT_EQ(texto.count(email), copias) << "the e-mail address whole";
+        EXPECT_FALSE(texto.contains(QChar(0x2026))) << "no line cut";
+    }
+};
+
 // Every row of the company's table with these fields as long as they hold: memos ten lines
 // (every other one in CR LF), e-mail and web addresses one unbroken word.
 inline void alongaCampos(const QString& tabela, std::initializer_list<const char*> campos)
