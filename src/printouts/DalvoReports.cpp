@@ -7,6 +7,7 @@
 #include "printouts/FirmLayoutSettings.h"
 #include "printouts/FirmPrintoutFrame.h"
 #include "printouts/Letterheads.h"
+#include "printouts/WorkshopBlocks.h"
 
 #include <QLocale>
 #include <QTextDocument>
@@ -29,12 +30,11 @@ QString value(db::Dataset& d, const char* field, const QString& mask = {})
 }
 
 // The header's memo as rich text, in bold when asked, line by line.
-QString memoHtml(db::Dataset& d, const char* field, bool bold)
+// A memo of the header, or nothing when it holds only blanks.
+QString memoText(db::Dataset& d, const char* field)
 {
     const QString text = value(d, field);
-    if (text.trimmed().isEmpty()) return {};
-    const QString html = Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
-    return bold ? QStringLiteral("<b>") + html + QStringLiteral("</b>") : html;
+    return text.trimmed().isEmpty() ? QString() : text;
 }
 
 qreal heightOf(const ReportElement& e)
@@ -133,28 +133,28 @@ ReportElement& richBlock(ReportBand& b, std::function<QString()> html, qreal y)
     return b.richText(std::move(html), 0, y, kWidth, kTextPoints);
 }
 
-// What both summaries hold after the total: the payment terms, the observations, the
-// advantages and the closing sentence. Returns the closing for its alignment.
-ReportElement& summaryTexts(ReportBand& summary, const Sources& s, const QString& closing)
+// What both summaries hold after the total: the payment terms and the observations' caption on
+// `summary`, the observations a band a line (a long memo runs on to the next page), then a band
+// with the advantages and the closing sentence, returned for the caller's closing lines.
+ReportBand& summaryTexts(BandedReport& r, ReportBand& summary, const Sources& s, const QString& closing)
 {
     summary.field([s] { return QStringLiteral("FORMA DE PAGAMENTO: ") + value(s->tbOrca, "CondPgto"); }, 0, 9, kWidth,
                   kTextPoints);
     summary.label(QStringLiteral("OBSERVAÇÕES:"), 0, 15, 60, kTextPoints, true);
-    richBlock(summary, [s] { return memoHtml(s->tbOrca, "Observacao", false); }, 20).name = QStringLiteral("Observacao");
-    summary.label(QStringLiteral("VANTAGENS TÉCNICAS:"), 0, 0, 60, kTextPoints, true).name = QStringLiteral("RotuloVantagens");
-    richBlock(summary, [s] { return s->vantagens; }, 0).name = QStringLiteral("Vantagens");
-    ReportElement& e = summary.label(closing, 0, 0, kWidth, kTextPoints);
-    e.name = QStringLiteral("Fechamento");
-    return e;
+    summary.height = 20;
+    memoBands(r, {}, memoText(s->tbOrca, "Observacao"), kWidth, 0, 0, unitsToMm(10), BandKind::Summary);
+    ReportBand& texts = r.band(BandKind::Summary, 20);
+    texts.label(QStringLiteral("VANTAGENS TÉCNICAS:"), 0, 0, 60, kTextPoints, true).name = QStringLiteral("RotuloVantagens");
+    richBlock(texts, [s] { return s->vantagens; }, 0).name = QStringLiteral("Vantagens");
+    texts.label(closing, 0, 0, kWidth, kTextPoints).name = QStringLiteral("Fechamento");
+    return texts;
 }
 
-// Places the observations, the advantages under their caption and the closing below them, as
-// tall as their texts are; returns the closing.
+// Places the advantages under their caption and the closing below them, as tall as their texts
+// are; returns the closing.
 ReportElement& placeSummaryTexts(ReportBand& b)
 {
-    const qreal obsEnd = placeAt(b.element(QStringLiteral("Observacao")), 20);
     ReportElement& label = b.element(QStringLiteral("RotuloVantagens"));
-    placeAt(label, obsEnd + unitsToMm(10));
     const qreal advantagesEnd = placeAt(b.element(QStringLiteral("Vantagens")), label.box.top() + unitsToMm(16));
     ReportElement& closing = b.element(QStringLiteral("Fechamento"));
     placeAt(closing, advantagesEnd + unitsToMm(10));
@@ -226,11 +226,6 @@ std::unique_ptr<BandedReport> dalvoLetter(std::shared_ptr<const LetterSources> s
     title.field([s] { return customerName(*s); }, 0, 41, kWidth, 10).bold = true;
     const qreal blockTop = unitsToMm(191) - 4;
     for (int i = 0; i < 5; ++i) title.label({}, 0, blockTop + kLine * i, kWidth, kTextPoints).name = QStringLiteral("Cliente%1").arg(i);
-    richBlock(title, [s] { return memoHtml(s->tbOrca, "Observacoes", true); }, 0).name = QStringLiteral("Observacoes");
-    ReportElement& prezados = title.label(QStringLiteral("PREZADOS SENHORES:"), 0, 0, 60, 10, true);
-    prezados.name = QStringLiteral("Prezados");
-    prezados.underline = true;
-    richBlock(title, [s] { return s->prezados; }, 0).name = QStringLiteral("TextoPrezados");
     title.beforePrint = [s, blockTop](ReportBand& b) {
         const QStringList lines = dalvoCustomerLines(*s);
         for (int i = 0; i < 5; ++i) {
@@ -238,11 +233,15 @@ std::unique_ptr<BandedReport> dalvoLetter(std::shared_ptr<const LetterSources> s
             e.text = lines.value(i);
             e.enabled = i < lines.size();
         }
-        const qreal obsEnd = placeAt(b.element(QStringLiteral("Observacoes")), blockTop + kLine * lines.size());
-        ReportElement& label = b.element(QStringLiteral("Prezados"));
-        placeAt(label, obsEnd + unitsToMm(10));
-        const qreal end = placeAt(b.element(QStringLiteral("TextoPrezados")), label.box.top() + unitsToMm(26));
-        b.height = end + kLine;
+        b.height = blockTop + kLine * lines.size();
+    };
+    memoBands(*r, {}, memoText(s->tbOrca, "Observacoes"), kWidth, 0, 0, unitsToMm(10), BandKind::Title, true);
+    ReportBand& opening = r->band(BandKind::Title, 20);
+    ReportElement& prezados = opening.label(QStringLiteral("PREZADOS SENHORES:"), 0, 0, 60, 10, true);
+    prezados.underline = true;
+    richBlock(opening, [s] { return s->prezados; }, unitsToMm(26)).name = QStringLiteral("TextoPrezados");
+    opening.beforePrint = [](ReportBand& b) {
+        b.height = placeAt(b.element(QStringLiteral("TextoPrezados")), unitsToMm(26)) + kLine;
     };
 
     ReportBand& columns = r->band(BandKind::ColumnHeader, 6);
@@ -272,11 +271,11 @@ std::unique_ptr<BandedReport> dalvoLetter(std::shared_ptr<const LetterSources> s
     summary.rule(0, 1, kWidth);
     summary.label(QStringLiteral("VALOR TOTAL DOS PRODUTOS"), 0, 2, 110, 10, true);
     summary.field([totals] { return moneyText(totals->sum); }, 138, 2, 56, 10, Qt::AlignRight).bold = true;
-    summaryTexts(summary, s,
-                 QStringLiteral("Sendo o que Tínhamos a Tratar e Prontos para Quaisquer Esclarecimentos, Atenciosamente:"))
-        .align = Qt::AlignHCenter;
-    summary.rule(62, 0, 70).name = QStringLiteral("Assinatura");
-    summary.beforePrint = [](ReportBand& b) {
+    ReportBand& texts = summaryTexts(
+        *r, summary, s, QStringLiteral("Sendo o que Tínhamos a Tratar e Prontos para Quaisquer Esclarecimentos, Atenciosamente:"));
+    texts.element(QStringLiteral("Fechamento")).align = Qt::AlignHCenter;
+    texts.rule(62, 0, 70).name = QStringLiteral("Assinatura");
+    texts.beforePrint = [](ReportBand& b) {
         ReportElement& closing = placeSummaryTexts(b);
         ReportElement& signature = b.element(QStringLiteral("Assinatura"));
         placeAt(signature, closing.box.top() + unitsToMm(55));
@@ -305,13 +304,12 @@ std::unique_ptr<BandedReport> dalvoTecLetter(std::shared_ptr<const LetterSources
     const qreal sentenceTop = 40.5 + kLine * 5 + 2;
     title.label(QStringLiteral("Conforme solicitado, estamos enviando nossa proposta para informar valor dos produtos e condições."),
                 0, sentenceTop, kWidth, kTextPoints);
-    richBlock(title, [s] { return memoHtml(s->tbOrca, "Observacoes", true); }, sentenceTop + 6).name = QStringLiteral("Observacoes");
+    title.height = sentenceTop + 6;
     title.beforePrint = [s](ReportBand& b) {
         const QStringList lines = dalvoTecCustomerLines(*s);
         for (int i = 0; i < 5; ++i) b.element(QStringLiteral("Cliente%1").arg(i)).text = lines.value(i);
-        ReportElement& obs = b.element(QStringLiteral("Observacoes"));
-        b.height = placeAt(obs, obs.box.top()) + unitsToMm(12);
     };
+    memoBands(*r, {}, memoText(s->tbOrca, "Observacoes"), kWidth, 0, 0, unitsToMm(12), BandKind::Title, true);
 
     ReportBand& columns = r->band(BandKind::ColumnHeader, 15);
     ReportElement& material = columns.label(s->material, 0, 0, kWidth, 16, true);
@@ -345,12 +343,13 @@ std::unique_ptr<BandedReport> dalvoTecLetter(std::shared_ptr<const LetterSources
     ReportBand& summary = r->band(BandKind::Summary, 60);
     summary.label(QStringLiteral("Total:"), 138, 2, 20, 10, true);
     summary.field([totals] { return moneyText(totals->sum); }, 158, 2, 36, 10, Qt::AlignRight).bold = true;
-    summaryTexts(summary, s, QStringLiteral("Sendo o que tínhamos a tratar e prontos para quaisquer esclarecimentos"));
-    summary.label(QStringLiteral("Atenciosamente"), 0, 0, kWidth, kTextPoints).name = QStringLiteral("Atenciosamente");
-    summary.rule(0, 0, 70).name = QStringLiteral("Assinatura");
-    summary.field([s] { return dalvoPlaceAndDate(placeOf(*s), s->tbOrca); }, 0, 0, kWidth, kTextPoints).name =
+    ReportBand& texts =
+        summaryTexts(*r, summary, s, QStringLiteral("Sendo o que tínhamos a tratar e prontos para quaisquer esclarecimentos"));
+    texts.label(QStringLiteral("Atenciosamente"), 0, 0, kWidth, kTextPoints).name = QStringLiteral("Atenciosamente");
+    texts.rule(0, 0, 70).name = QStringLiteral("Assinatura");
+    texts.field([s] { return dalvoPlaceAndDate(placeOf(*s), s->tbOrca); }, 0, 0, kWidth, kTextPoints).name =
         QStringLiteral("LocalData");
-    summary.beforePrint = [](ReportBand& b) {
+    texts.beforePrint = [](ReportBand& b) {
         ReportElement& closing = placeSummaryTexts(b);
         ReportElement& regards = b.element(QStringLiteral("Atenciosamente"));
         placeAt(regards, closing.box.top() + unitsToMm(17));

@@ -86,7 +86,7 @@ void captionedField(ReportBand& b, const QString& label, std::function<QString()
 }
 
 void memoBands(BandedReport& r, const QString& caption, const QString& memo, qreal width, qreal labelWidth,
-               qreal reserved, qreal below, BandKind kind)
+               qreal reserved, qreal below, BandKind kind, bool bold)
 {
     const qreal lineWidth = width - labelWidth;
     if (memo.isEmpty()) {
@@ -98,7 +98,8 @@ void memoBands(BandedReport& r, const QString& caption, const QString& memo, qre
     const QStringList lines = memoTextLines(memo);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // A blank line keeps its height, as it does inside one text.
-        const QString text = lines[i].isEmpty() ? QStringLiteral(" ") : lines[i];
+        const QString plain = lines[i].isEmpty() ? QStringLiteral(" ") : lines[i];
+        const QString text = bold ? QStringLiteral("<b>") + plain.toHtmlEscaped() + QStringLiteral("</b>") : plain;
         const qreal height = richTextHeightMm(text, 9, lineWidth);
         ReportBand& band = r.band(kind, height);
         if (i == 0 && !caption.isEmpty()) band.label(caption, 0, 0, labelWidth, 9, true);

@@ -36,9 +36,9 @@ void captionedField(print::ReportBand& b, const QString& label, std::function<QS
 // to the next one line by line, none lost past the page's end. The lines take their own height
 // (a wrapped one more); under them `reserved` millimetres are kept whole, and `below` more. An
 // empty caption prints nothing; an empty memo takes its room only. The bands are of `kind`. The
-// memo is the text given, read when the report is made.
+// memo is the text given, read when the report is made; its lines are in bold when `bold`.
 void memoBands(print::BandedReport& r, const QString& caption, const QString& memo, qreal width, qreal labelWidth,
-               qreal reserved, qreal below = 0, print::BandKind kind = print::BandKind::Title);
+               qreal reserved, qreal below = 0, print::BandKind kind = print::BandKind::Title, bool bold = false);
 // "Cliente: " over the customer, address and town lines, from `y`, lines `step` apart.
 void customerBlock(print::ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width,
                    qreal step = 4.5);

@@ -36,6 +36,25 @@ TEST_F(LettersTest, EachLetterMatchesItsGoldenText)
     EXPECT_EQ(mensagens.count(QStringLiteral("Desejas Imprimir?")), 2);
 }
 
+TEST_F(LettersTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
+{
+    // The observations under the customer block, then those of the summary, each sixty wrapped
+    // lines, on both letters.
+    const MemoDeSessentaLinhas memo;
+    for (const char* campo : {"Observacoes", "Observacao"}) {
+        executa(QStringLiteral("UPDATE OrcaOfic SET %1 = ? WHERE Codigo = 15").arg(QLatin1String(campo)), {memo.memo});
+        for (const QString& filial : {QStringLiteral("MATRIZ"), QStringLiteral("DALVO-TEC FILIAL")}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(campo), filial).toStdString());
+            LayoutWatch watch;
+            const QString texto = carta(filial);
+            EXPECT_EQ(previews, 1);
+            EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
+            memo.confere(texto);
+        }
+        executa(QStringLiteral("UPDATE OrcaOfic SET %1 = 'curto' WHERE Codigo = 15").arg(QLatin1String(campo)));
+    }
+}
+
 TEST_F(LettersTest, ThePlaceOfIssueIsTheLayoutsOrElseTheBranchsTown)
 {
     const struct {
