@@ -48,6 +48,7 @@ TEST_F(LettersTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
             LayoutWatch watch;
             const QString texto = carta(filial);
             EXPECT_EQ(previews, 1);
+            guardaPdf(QStringLiteral("MemoLongo_191_%1_%2").arg(filial.left(5), QLatin1String(campo)));
             EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
             memo.confere(texto);
         }
