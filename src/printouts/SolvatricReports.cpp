@@ -246,9 +246,10 @@ std::unique_ptr<BandedReport> quote(const Sources& s)
         top += kStep;
         conditions.label(fixed, 0, top, kWidth, 9);
     }
-    ReportBand& observations = r->band(BandKind::Summary, 8);
+    // The caption, then the observations a line a band: a long text runs on to the next page.
+    ReportBand& observations = r->band(BandKind::Summary, 7);
     bold(observations, QStringLiteral("Observações"), 0, 2, 60, 10);
-    observations.richText(fieldOf(s->tbOrca, QStringLiteral("Observacoes")), 0, 7, kWidth, 9);
+    memoBands(*r, QString(), value(s->tbOrca, "Observacoes"), kWidth, 0, 1, 0, BandKind::Summary);
     ReportBand& totals = r->band(BandKind::Summary, 18);
     const std::pair<QString, const char*> sums[] = {{QStringLiteral("Total Peças:"), "ValorPecas"},
                                                     {QStringLiteral("Total Serviços:"), "ValorMO"},

@@ -94,6 +94,12 @@ TEST_F(ImpressaoSolvatricTest, TheSummaryListsTheTripsAndWithoutTripsPrintsTheHe
 
 // A defect long enough to run the form on to a second sheet prints every line of it, and that
 // sheet opens with the document's title block as the first does.
+TEST_F(ImpressaoSolvatricTest, TheQuotesObservationsLongerThanAPagePrintEveryLineInOrder)
+{
+    const QString texto = confereMemoDeSessentaLinhas(302, 2, "Observacoes");
+    EXPECT_LT(texto.indexOf("Linha 60 do memo:"), texto.indexOf(QStringLiteral("Total Peças:")));
+}
+
 TEST_F(ImpressaoSolvatricTest, ALongDefectRunsOnToASecondSheetThatOpensWithTheDocumentsTitle)
 {
     const struct {
