@@ -177,7 +177,7 @@ TEST_F(NameOrder, AFolderMadeWithTheEarlierProductListIndexesGetsTheSituationInE
     for (const QString& ordem : ordens) esperados << ordem.toLower();
     esperados.sort();
     EXPECT_EQ(comSituacao, esperados);
-    EXPECT_FALSE(db::ensureTableSchema(db::Database::at(dir.path()), *db::findTableDef("Estproma")));
+    EXPECT_FALSE(db::ensureTableSchema(db::Database::at(dir.path()), *db::findTableDef("Estproma")).changed);
 }
 
 TEST_F(NameOrder, CountriesByName)

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QUuid>
 #include <functional>
+#include <optional>
 
 namespace plexon::test {
 
@@ -102,7 +103,8 @@ void dropFoldersOf(const db::ServerSettings& own)
     QSqlQuery found(server);
     found.prepare(QStringLiteral(
         "SELECT 'SCHEMA', nspname FROM pg_namespace WHERE nspname <> 'public' AND nspname <> 'information_schema' "
-        "AND nspname NOT LIKE 'pg\\_%' UNION ALL SELECT 'DATABASE', datname FROM pg_database WHERE starts_with(datname, ?)"));
+        "AND nspname NOT LIKE 'pg\\_%' UNION ALL SELECT 'DATABASE', datname FROM pg_database WHERE "
+        "starts_with(datname, ?)"));
     found.addBindValue(own.prefix + QLatin1Char('_'));
     if (!found.exec()) {
         ADD_FAILURE() << found.lastError().text().toStdString();
@@ -120,6 +122,29 @@ void dropFoldersOf(const db::ServerSettings& own)
         QSqlQuery drop(server);
         if (!drop.exec(statement)) ADD_FAILURE() << drop.lastError().text().toStdString();
     }
+}
+
+namespace {
+std::optional<db::ServerSettings> lent;
+}  // namespace
+
+void offerProcessDatabase(const db::ServerSettings& own)
+{
+    lent = own;
+}
+
+void withdrawProcessDatabase()
+{
+    lent.reset();
+}
+
+bool takeProcessDatabase(const db::ServerSettings& current)
+{
+    if (!lent || lent->host != current.host || lent->port != current.port || lent->database != current.database ||
+        lent->prefix != current.prefix)
+        return false;
+    lent.reset();
+    return true;
 }
 
 void closeCleanupConnection()

@@ -28,4 +28,15 @@ void dropDatabasesOf(const db::ServerSettings& base, const QStringList& names);
 void dropFoldersOf(const db::ServerSettings& own);
 void closeCleanupConnection();
 
+// The process's own database is lent to the first install of each test case (the main offers it
+// as a case starts and takes it back as it ends): making and setting up a database of its own
+// costs an install more than most cases do. An install made while another is alive, or after it
+// in the same case, names the same folders, and gets a database of its own; so does one on
+// another server (a test's own) than `current`'s.
+void offerProcessDatabase(const db::ServerSettings& own);
+void withdrawProcessDatabase();
+// Whether an install may keep its folders in the database `current` names (the process's own,
+// not yet lent in this case).
+bool takeProcessDatabase(const db::ServerSettings& current);
+
 }  // namespace plexon::test

@@ -36,15 +36,21 @@ void TestInstall::shareWithChildProcesses()
 }
 
 // On a database server, the install's folders get schemas of their own: their names below the
-// home folder are the same in every install, so the settings name a database and a prefix of
-// this install (dropped with the process's own).
+// home folder are the same in every install, so the settings name a database and a prefix that
+// no other live install uses: the process's own, lent to the case's first install (its schemas
+// are dropped as the case ends), or one made for this install (dropped with the process's own).
 void TestInstall::useOwnSchemas() const
 {
     const QString shared = qEnvironmentVariable("PLEXON_SERVER_SETTINGS");
     if (shared.isEmpty()) return;
-    const db::ServerSettings settings = withOwnDatabase(
-        db::ServerSettings::read(shared),
-        QString::fromLatin1(QCryptographicHash::hash(dir_.path().toUtf8(), QCryptographicHash::Sha1).toHex().left(10)));
+    const db::ServerSettings current = db::ServerSettings::read(shared);
+    const db::ServerSettings settings =
+        takeProcessDatabase(current)
+            ? current
+            : withOwnDatabase(
+                  current,
+                  QString::fromLatin1(
+                      QCryptographicHash::hash(dir_.path().toUtf8(), QCryptographicHash::Sha1).toHex().left(10)));
     settings.write(QDir(installDir()).filePath(QLatin1String(db::ServerSettings::kFileName)));
 }
 

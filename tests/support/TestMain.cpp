@@ -38,8 +38,10 @@ std::optional<plexon::db::ServerSettings> useOwnDatabase(const QTemporaryDir& di
 class FreshServerEachCase : public ::testing::EmptyTestEventListener {
 public:
     explicit FreshServerEachCase(plexon::db::ServerSettings own) : own_(std::move(own)) {}
+    void OnTestStart(const ::testing::TestInfo&) override { plexon::test::offerProcessDatabase(own_); }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        plexon::test::withdrawProcessDatabase();
         plexon::db::Database::closeAll();
         plexon::test::dropFoldersOf(own_);
     }

@@ -323,12 +323,13 @@ void Database::ensureTable(const TableDef& given)
     if (auto known = tables_.constFind(key); known != tables_.constEnd() && covers(known.value(), def)) return;
     // A changed table: the statements kept for reuse are prepared again ("SELECT *" has more
     // columns now, which the server refuses from a statement prepared before).
-    if (ensureTableSchema(*this, def)) {
+    const EnsuredTable ensured = ensureTableSchema(*this, def);
+    if (ensured.changed) {
         statements_.clear();
         if (depth_ > 0) tablesChangedInUnit_.insert(key);
     }
     TableDef merged = def;
-    TableDef stored = storedTableDef(*engine_, def.name);
+    const TableDef stored = storedTableDef(*engine_, ensured.stored);
     for (const FieldDef& f : stored.fields)
         if (!merged.findField(f.name)) merged.fields.append(f);
     tables_.insert(key, merged);

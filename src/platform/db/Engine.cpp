@@ -19,4 +19,13 @@ bool Engine::hasDatabase(const QString& folder)
     return SqliteEngine::hasFile(folder);
 }
 
+StoredTable Engine::storedTable(const QString& table)
+{
+    StoredTable stored{storedTableName(table), {}, {}};
+    if (stored.name.isEmpty()) return stored;
+    stored.columns = storedColumns(stored.name);
+    stored.indexes = storedIndexes(stored.name);
+    return stored;
+}
+
 }  // namespace plexon::db

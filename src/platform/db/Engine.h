@@ -25,6 +25,14 @@ struct StoredColumn {
     int keyPosition = 0;   // 1-based position in the primary key, 0 when not part of it
 };
 
+// A stored table at once: its stored name (empty when there is none), its columns in order, and
+// its indexes as storedIndexes gives them.
+struct StoredTable {
+    QString name;
+    QList<StoredColumn> columns;
+    QHash<QString, QString> indexes;
+};
+
 class Engine {
 public:
     // Opens the database of a data folder under a connection name unique in the process: on
@@ -91,6 +99,9 @@ public:
     // keeps it (empty when the engine knows none), so that an index made from another
     // definition is found.
     virtual QHash<QString, QString> storedIndexes(const QString& table) = 0;
+    // The three above at once, as a table's opening compares them with its definition; a server
+    // answers in one round trip.
+    virtual StoredTable storedTable(const QString& table);
     // Keeps, inside the open write transaction, the statement that made an index, where the
     // engine does not keep it itself.
     virtual void noteIndexDefinition(const QString& /*index*/, const QString& /*statement*/) {}

@@ -411,6 +411,7 @@ void PgEngine::reconnect()
     conn_ = nullptr;
     temporarySchema_.clear();
     declared_.clear();
+    catalogStatements_.clear();
     ++session_;
     sweptMarks_ = false;
     const Opening opening(*this);
@@ -439,6 +440,32 @@ PgResult PgEngine::query(const char* sql, const QList<QByteArray>& params)
     PGconn* conn = live();
     try {
         return PgResult(conn, pg::execParams(conn, sql, params, waitMs()));
+    } catch (const DbError& e) {
+        throw toldOutsideUnit(e, true);
+    }
+}
+
+// The questions about the stored tables come at every table's first opening: each is prepared
+// on the connection the first time, so that the server plans it once a connection, not at
+// every asking.
+PgResult PgEngine::catalogQuery(const QByteArray& sql, const QList<QByteArray>& params)
+{
+    PGconn* conn = live();
+    try {
+        QByteArray& name = catalogStatements_[sql];
+        if (name.isEmpty()) {
+            const QByteArray fresh = nextStatementName();
+            PQclear(requireOk(
+                conn,
+                pg::awaitResult(conn, PQsendPrepare(conn, fresh.constData(), sql.constData(), 0, nullptr), waitMs())));
+            name = fresh;
+        }
+        std::vector<const char*> values;
+        for (const QByteArray& p : params) values.push_back(p.constData());
+        return PgResult(conn, pg::awaitResult(conn,
+                                              PQsendQueryPrepared(conn, name.constData(), int(values.size()),
+                                                                  values.data(), nullptr, nullptr, 0),
+                                              waitMs()));
     } catch (const DbError& e) {
         throw toldOutsideUnit(e, true);
     }
@@ -473,35 +500,22 @@ void PgEngine::ensureSharedObjects()
         ")) = " + QByteArray::number(std::size(kDomains)) +
         " AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ptbr_ci' AND collnamespace = "
         "'public'::regnamespace) AND (SELECT count(*) FROM pg_proc WHERE proname IN ('plx_fold', 'plx_ci', 'ifnull', "
-        "'plx_cut') AND pronamespace = 'public'::regnamespace) = 7 AND ($1 = '' OR EXISTS (SELECT 1 FROM pg_namespace "
-        "WHERE "
-        "nspname = $1)) AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'plx_cut' AND pronamespace = "
-        "'public'::regnamespace AND prosrc = $2) AND to_regclass('public.plx_unit_marks') IS NOT NULL";
+        "'plx_cut') AND pronamespace = 'public'::regnamespace) = 7 AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = "
+        "'plx_cut' AND pronamespace = 'public'::regnamespace AND prosrc = $2) AND "
+        "to_regclass('public.plx_unit_marks') IS NOT NULL, $1 = '' OR EXISTS (SELECT 1 FROM pg_namespace WHERE nspname "
+        "= $1)";
     const QByteArray ownSchema = private_ ? QByteArray() : schema_.toUtf8();  // temporary tables have theirs
-    if (PgResult(conn_, pg::execParams(conn_, check.constData(), {ownSchema, kCutFunctionServerBody}, waitMs()))
-            .text(0, 0) == QLatin1String("t"))
-        return;
+    PgResult found(conn_, pg::execParams(conn_, check.constData(), {ownSchema, kCutFunctionServerBody}, waitMs()));
+    // A new folder on a server whose shared objects are made needs its schema only.
+    const bool sharedMade = found.text(0, 0) == QLatin1String("t");
+    if (sharedMade && found.text(0, 1) == QLatin1String("t")) return;
     // Set-up work: each statement waits as any statement does.
     auto exec = [this](const QByteArray& sql) { PgResult(conn_, pg::exec(conn_, sql, limitMs_)); };
     exec("BEGIN");
     try {
         exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
              QByteArray::number(kSharedObjects) + ")");
-        exec(kCollationSql);
-        for (const Domain& d : kDomains)
-            if (PgResult(conn_, pg::execParams(
-                                    conn_, "SELECT 1 FROM pg_type WHERE typnamespace = 'public'::regnamespace AND "
-                                           "typname = $1",
-                                    {d.name}, limitMs_))
-                    .rows() == 0)
-                exec("CREATE DOMAIN public." + QByteArray(d.name) + " AS " + d.base);
-        exec(kFoldFunctionSql);
-        for (const char* sql : kOrderFunctionsSql) exec(sql);
-        exec(kIfNullSql);
-        exec(QByteArray("CREATE OR REPLACE FUNCTION public.plx_cut(double precision, integer) RETURNS double "
-                        "precision LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS '") +
-             kCutFunctionServerBody + "'");
-        exec(kUnitMarksSql);
+        if (!sharedMade) makeSharedObjects();
         if (!private_) exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
         exec("COMMIT");
         restartOpening();  // the rest of the opening has its own time
@@ -509,6 +523,27 @@ void PgEngine::ensureSharedObjects()
         if (!pg::isLost(conn_)) PQclear(run("ROLLBACK"));
         throw;
     }
+}
+
+// Inside ensureSharedObjects' transaction, under its lock.
+void PgEngine::makeSharedObjects()
+{
+    auto exec = [this](const QByteArray& sql) { PgResult(conn_, pg::exec(conn_, sql, limitMs_)); };
+    exec(kCollationSql);
+    for (const Domain& d : kDomains)
+        if (PgResult(conn_, pg::execParams(conn_,
+                                           "SELECT 1 FROM pg_type WHERE typnamespace = 'public'::regnamespace AND "
+                                           "typname = $1",
+                                           {d.name}, limitMs_))
+                .rows() == 0)
+            exec("CREATE DOMAIN public." + QByteArray(d.name) + " AS " + d.base);
+    exec(kFoldFunctionSql);
+    for (const char* sql : kOrderFunctionsSql) exec(sql);
+    exec(kIfNullSql);
+    exec(QByteArray("CREATE OR REPLACE FUNCTION public.plx_cut(double precision, integer) RETURNS double "
+                    "precision LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS '") +
+         kCutFunctionServerBody + "'");
+    exec(kUnitMarksSql);
 }
 
 QString PgEngine::location() const
@@ -713,7 +748,7 @@ QByteArray PgEngine::catalogSchema()
 QString PgEngine::storedTableName(const QString& table)
 {
     live();
-    PgResult r = query("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    PgResult r = catalogQuery("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                      "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2)",
                      {catalogSchema(), table.toUtf8()});
     return r.rows() ? r.text(0, 0) : QString();
@@ -728,20 +763,60 @@ QList<QPair<int, StoredColumn>> PgEngine::columnsOf(const char* relation, const 
         "LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p' "
         "WHERE a.attrelid = " +
         QByteArray(relation) + " AND a.attnum > 0 AND NOT a.attisdropped " + "ORDER BY a.attnum";
-    PgResult r = query(sql.constData(), params);
+    PgResult r = catalogQuery(sql, params);
     QList<QPair<int, StoredColumn>> columns;
-    for (int i = 0; i < r.rows(); ++i) {
-        const QString typeName = r.text(i, 1);
-        QString declared = r.text(i, 2).toUpper();
-        for (const Domain& d : kDomains)
-            if (typeName == QLatin1String(d.name)) declared = QLatin1String(d.declared);
-        declared.replace(QLatin1String("CHARACTER VARYING"), QLatin1String("VARCHAR"));
-        declared.replace(QLatin1String("CHARACTER"), QLatin1String("CHAR"));
-        if (declared == QLatin1String("DOUBLE PRECISION")) declared = QStringLiteral("DOUBLE");
-        if (declared == QLatin1String("BYTEA")) declared = QStringLiteral("BLOB");
-        columns.append({r.text(i, 3).toInt(), {r.text(i, 0), declared, r.text(i, 4).toInt()}});
-    }
+    for (int i = 0; i < r.rows(); ++i)
+        columns.append({r.text(i, 3).toInt(), storedColumn(r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 4).toInt())});
     return columns;
+}
+
+// A column as the server describes it (its type's name and its formatted type), with the type
+// declared as the embedded engine would have it.
+StoredColumn PgEngine::storedColumn(const QString& name, const QString& typeName, const QString& formatted,
+                                    int keyPosition)
+{
+    QString declared = formatted.toUpper();
+    for (const Domain& d : kDomains)
+        if (typeName == QLatin1String(d.name)) declared = QLatin1String(d.declared);
+    declared.replace(QLatin1String("CHARACTER VARYING"), QLatin1String("VARCHAR"));
+    declared.replace(QLatin1String("CHARACTER"), QLatin1String("CHAR"));
+    if (declared == QLatin1String("DOUBLE PRECISION")) declared = QStringLiteral("DOUBLE");
+    if (declared == QLatin1String("BYTEA")) declared = QStringLiteral("BLOB");
+    return {name, declared, keyPosition};
+}
+
+// The table's name, its columns and its indexes in one statement: a row for the table, then one
+// per column in order, then one per index.
+StoredTable PgEngine::storedTable(const QString& table)
+{
+    live();
+    PgResult r = catalogQuery(
+        "WITH r AS (SELECT c.oid, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2) ORDER BY c.relname "
+        "LIMIT 1) "
+        "SELECT 0 AS part, 0 AS place, r.relname::text, NULL::text, NULL::text, NULL::text, 0 FROM r "
+        "UNION ALL SELECT 1, a.attnum, a.attname::text, t.typname::text, format_type(a.atttypid, a.atttypmod), "
+        "NULL, COALESCE(array_position(k.conkey, a.attnum), 0) FROM r JOIN pg_attribute a ON a.attrelid = r.oid "
+        "AND a.attnum > 0 AND NOT a.attisdropped JOIN pg_type t ON t.oid = a.atttypid "
+        "LEFT JOIN pg_constraint k ON k.conrelid = r.oid AND k.contype = 'p' "
+        "UNION ALL SELECT 2, 0, upper(i.relname::text), NULL, NULL, obj_description(i.oid, 'pg_class'), 0 "
+        "FROM r JOIN pg_index x ON x.indrelid = r.oid JOIN pg_class i ON i.oid = x.indexrelid "
+        "ORDER BY 1, 2",
+        {catalogSchema(), table.toUtf8()});
+    StoredTable stored;
+    for (int i = 0; i < r.rows(); ++i) {
+        switch (r.text(i, 0).toInt()) {
+            case 0:
+                stored.name = r.text(i, 2);
+                break;
+            case 1:
+                stored.columns.append(storedColumn(r.text(i, 2), r.text(i, 3), r.text(i, 4), r.text(i, 6).toInt()));
+                break;
+            default:
+                stored.indexes.insert(r.text(i, 2), r.text(i, 5));
+        }
+    }
+    return stored;
 }
 
 QList<StoredColumn> PgEngine::storedColumns(const QString& table)
@@ -773,7 +848,7 @@ QString PgEngine::declaredType(unsigned tableOid, int column)
 QHash<QString, QString> PgEngine::storedIndexes(const QString& table)
 {
     live();
-    PgResult r = query("SELECT upper(i.relname), obj_description(i.oid, 'pg_class') FROM pg_index x "
+    PgResult r = catalogQuery("SELECT upper(i.relname), obj_description(i.oid, 'pg_class') FROM pg_index x "
                      "JOIN pg_class i ON i.oid = x.indexrelid "
                      "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
                      "WHERE n.nspname = $1 AND lower(t.relname) = lower($2)",

@@ -63,6 +63,7 @@ public:
     QString storedTableName(const QString& table) override;
     QList<StoredColumn> storedColumns(const QString& table) override;
     QHash<QString, QString> storedIndexes(const QString& table) override;
+    StoredTable storedTable(const QString& table) override;
     void noteIndexDefinition(const QString& index, const QString& statement) override;
 
     // For PgStatement: a fresh name for a prepared statement, the rows the last command changed,
@@ -110,9 +111,13 @@ private:
     // the whole limit again.
     void restartOpening();
     void ensureSharedObjects();
+    void makeSharedObjects();
     void release();
     // Columns of a relation (SQL giving its oid from the parameters), with their numbers.
+    PgResult catalogQuery(const QByteArray& sql, const QList<QByteArray>& params);
     QList<QPair<int, StoredColumn>> columnsOf(const char* relation, const QList<QByteArray>& params);
+    static StoredColumn storedColumn(const QString& name, const QString& typeName, const QString& formatted,
+                                     int keyPosition);
     // The name of the schema that holds the folder's tables in the catalog: for temporary
     // tables, the session's own, once it has one.
     QByteArray catalogSchema();
@@ -136,6 +141,7 @@ private:
     std::shared_ptr<class SessionLocks> locks_;
     std::shared_ptr<RecordLocks> privateLocks_;
     QHash<unsigned, QHash<int, QString>> declared_;  // by table, by column number
+    QHash<QByteArray, QByteArray> catalogStatements_;  // prepared on this connection, by text
 };
 
 }  // namespace plexon::db

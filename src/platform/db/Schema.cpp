@@ -144,9 +144,8 @@ bool indexIsCurrent(const Engine& engine, const QHash<QString, QString>& stored,
 
 // Makes every index of the definition that is missing or was made from another definition
 // (dropped and made again), inside the open write transaction.
-void makeIndexes(Engine& db, const TableDef& def)
+void makeIndexes(Engine& db, const TableDef& def, const QHash<QString, QString>& stored)
 {
-    const QHash<QString, QString> stored = db.storedIndexes(def.name);
     for (const IndexDef& idx : def.indexes) {
         if (indexIsCurrent(db, stored, def, idx)) continue;
         const QString name = storedIndexName(def.name, idx.name);
@@ -168,9 +167,15 @@ TableDef storedTableDef(Engine& engine, const QString& table)
 {
     const QString name = engine.storedTableName(table);
     if (name.isEmpty()) return TableDef();
-    TableDef def(name);
+    return storedTableDef(engine, StoredTable{name, engine.storedColumns(name), {}});
+}
+
+TableDef storedTableDef(const Engine& engine, const StoredTable& stored)
+{
+    if (stored.name.isEmpty()) return TableDef();
+    TableDef def(stored.name);
     QList<QPair<int, QString>> key;
-    for (const StoredColumn& c : engine.storedColumns(name)) {
+    for (const StoredColumn& c : stored.columns) {
         if (c.name.compare(engine.rowIdentity(), Qt::CaseInsensitive) == 0) continue;
         def.fields.append(fieldFromDeclared(c.name, c.declaredType));
         if (c.keyPosition > 0) key.append({c.keyPosition, c.name});
@@ -182,31 +187,28 @@ TableDef storedTableDef(Engine& engine, const QString& table)
 
 namespace {
 
-// Whether the stored table has every column of the definition and every index as defined;
-// reads only.
-bool schemaIsCurrent(Engine& db, const TableDef& def)
+// Whether the stored table has every column of the definition and every index as defined.
+bool schemaIsCurrent(const Engine& db, const StoredTable& stored, const TableDef& def)
 {
-    if (!storedTableExists(db, def.name)) return false;
-    const QSet<QString> columns = storedColumnNames(db, def.name);
+    if (stored.name.isEmpty()) return false;
+    QSet<QString> columns;
+    for (const StoredColumn& c : stored.columns) columns.insert(c.name.toUpper());
     for (const FieldDef& f : def.fields)
         if (!columns.contains(f.name.toUpper())) return false;
     if (!db.rowIdentityDefinition().isEmpty() && !columns.contains(db.rowIdentity().toUpper())) return false;
-    const QHash<QString, QString> indexes = db.storedIndexes(def.name);
     for (const IndexDef& idx : def.indexes)
-        if (!indexIsCurrent(db, indexes, def, idx)) return false;
+        if (!indexIsCurrent(db, stored.indexes, def, idx)) return false;
     return true;
 }
 
-}  // namespace
-
-bool ensureTableSchema(Database& database, const TableDef& def)
+// Brings the stored table to the definition, in one write transaction.
+void changeTableSchema(Database& database, const TableDef& def)
 {
     Engine& db = database.engine();
-    // The usual case, a table already as defined, is checked without the write lock, so that
-    // opening a table never waits for another workstation's write.
-    if (schemaIsCurrent(db, def)) return false;
     WriteTransaction change(database);
-    if (!storedTableExists(db, def.name)) {
+    // Read again under the write lock: another program may have made the table meanwhile.
+    const bool made = !storedTableExists(db, def.name);
+    if (made) {
         QStringList cols;
         for (const FieldDef& f : def.fields) cols << columnSql(db, f, def.isKeyField(f.name));
         if (const QString identity = db.rowIdentityDefinition(); !identity.isEmpty()) cols << identity;
@@ -227,10 +229,23 @@ bool ensureTableSchema(Database& database, const TableDef& def)
             !identity.isEmpty() && !have.contains(db.rowIdentity().toUpper()))
             exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(def.name), identity));
     }
-    // Read again under the write lock: another program may have made them meanwhile.
-    makeIndexes(db, def);
+    // A table made now has none of its indexes yet; another one's are read under the write lock,
+    // as another program may have made them meanwhile.
+    makeIndexes(db, def, made ? QHash<QString, QString>() : db.storedIndexes(def.name));
     change.commit();
-    return true;
+}
+
+}  // namespace
+
+EnsuredTable ensureTableSchema(Database& database, const TableDef& def)
+{
+    Engine& db = database.engine();
+    // The usual case, a table already as defined, is checked without the write lock, so that
+    // opening a table never waits for another workstation's write.
+    StoredTable stored = db.storedTable(def.name);
+    if (schemaIsCurrent(db, stored, def)) return {std::move(stored), false};
+    changeTableSchema(database, def);
+    return {db.storedTable(def.name), true};
 }
 
 }  // namespace plexon::db

@@ -1,5 +1,6 @@
 #pragma once
 // Creation and upgrade of stored tables from their definitions, in one place.
+#include "platform/db/Engine.h"
 #include "platform/db/TableDef.h"
 
 namespace plexon::db {
@@ -23,12 +24,17 @@ QString storedIndexName(const QString& table, const QString& index);
 // Creates the table when missing, adds missing columns and indexes; columns the definition
 // does not know are kept. Reads only when the table is already as defined; a change runs in one
 // write transaction (joining one that is open), so several processes may do it at once.
-// Returns whether it changed anything.
-bool ensureTableSchema(class Database& database, const TableDef& def);
+// Gives the stored table as it is then, and whether it changed anything.
+struct EnsuredTable {
+    StoredTable stored;
+    bool changed = false;
+};
+EnsuredTable ensureTableSchema(class Database& database, const TableDef& def);
 
 // Definition read back from a stored table (columns and their declared types); the primary
 // key and indexes are not recovered. Empty name when the table does not exist.
 TableDef storedTableDef(class Engine& engine, const QString& table);
+TableDef storedTableDef(const class Engine& engine, const StoredTable& stored);
 
 bool storedTableExists(class Engine& engine, const QString& table);
 

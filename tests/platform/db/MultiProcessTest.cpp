@@ -142,7 +142,7 @@ TEST_F(MultiProcessTest, SeveralProgramsOpeningAFolderWithAnEarlierIndexAtTheSam
         Query q(folder, "SELECT COUNT(*) AS N FROM Indexado WHERE Nome = 'Igual'");
         q.open();
         EXPECT_EQ(q.fieldByName("N").asInteger(), programs + 1);
-        EXPECT_FALSE(ensureTableSchema(Database::at(folder), indexedTable(false))) << "round " << round;
+        EXPECT_FALSE(ensureTableSchema(Database::at(folder), indexedTable(false)).changed) << "round " << round;
     }
 }
 

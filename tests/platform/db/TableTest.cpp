@@ -1232,7 +1232,7 @@ TEST_F(TableTest, IndexesWhoseNamesAreLongerThanTheServerHoldsAreAllMadeAndKeepT
             t.cancel();
         }
         EXPECT_EQ(t.recordCount(), 1);
-        EXPECT_FALSE(ensureTableSchema(Database::at(dir.path()), def)) << "made again at every open";
+        EXPECT_FALSE(ensureTableSchema(Database::at(dir.path()), def).changed) << "made again at every open";
     }
 }
 
@@ -1287,7 +1287,7 @@ TEST_F(TableTest, AnIndexMadeFromAnEarlierDefinitionIsMadeAgainAsDefinedWhenTheT
     for (const auto& c : casos)
         EXPECT_EQ(stored(t, c.codigo, c.nome, c.cidade), c.stored) << c.nome << " " << c.cidade << " beside Ana, Rio";
     EXPECT_EQ(t.recordCount(), 4);
-    EXPECT_FALSE(ensureTableSchema(Database::at(dir.path()), now)) << "made again at every open";
+    EXPECT_FALSE(ensureTableSchema(Database::at(dir.path()), now).changed) << "made again at every open";
 }
 
 TEST_F(TableTest, EditOfARecordDeletedMeanwhileFailsClearly)
