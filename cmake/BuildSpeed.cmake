@@ -68,6 +68,69 @@ function(plexon_targets_below dir result)
   set(${result} ${found} PARENT_SCOPE)
 endfunction()
 
+# Precompiled headers: the standard, Qt and (for the tests) GoogleTest headers most files read
+# are compiled once for the libraries, with their flags, and once for the test programs, with
+# theirs; each batch of files then starts from them instead of reading them again (a quarter to
+# a third of a batch's time).
+option(PLEXON_PRECOMPILED_HEADERS "Compile the headers most files read once for all targets" ON)
+set(PLEXON_COMMON_HEADERS
+  <algorithm> <functional> <memory> <optional> <vector>
+  <QString> <QStringList> <QList> <QHash> <QVariant> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo>
+  <QRegularExpression> <QLocale> <QApplication> <QWidget> <QDialog> <QLineEdit> <QPushButton> <QLabel>
+  <QTableView> <QHeaderView> <QComboBox> <QCheckBox> <QVBoxLayout> <QHBoxLayout> <QGridLayout>
+  <QTabWidget> <QGroupBox> <QPlainTextEdit> <QProcess>)
+
+# Whether `target` links `library`, directly or through the libraries it links.
+function(plexon_links target library result)
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current STREQUAL library)
+      set(${result} ON PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(imported ${current} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(links ${current} LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  set(${result} OFF PARENT_SCOPE)
+endfunction()
+
+# The libraries above the interface layer share the one compiled for it; the test programs and
+# their libraries share the one compiled for the tests' support library (compiled as they are).
+function(plexon_precompiled_headers)
+  if(NOT PLEXON_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  target_precompile_headers(plexon_platform_ui PRIVATE ${PLEXON_COMMON_HEADERS})
+  if(TARGET plexon_test_support)
+    target_precompile_headers(plexon_test_support PRIVATE ${PLEXON_COMMON_HEADERS} <gtest/gtest.h>)
+  endif()
+  foreach(folder from IN ZIP_LISTS "src;tests" "plexon_platform_ui;plexon_test_support")
+    plexon_targets_below(${PROJECT_SOURCE_DIR}/${folder} targets)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "EXECUTABLE|STATIC_LIBRARY" OR target STREQUAL from)
+        continue()
+      endif()
+      plexon_links(${target} ${from} uses)
+      if(uses)
+        target_precompile_headers(${target} REUSE_FROM ${from})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # moc runs for a target only when one of its files declares a class for it: a test or benchmark
 # program without one would still pay a scan step and an empty generated file to compile.
 function(plexon_moc_only_where_needed)
