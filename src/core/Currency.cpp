@@ -55,9 +55,10 @@ std::int64_t rawFromDecimal(bool negative, std::string digits, int exponent)
         digits.append(static_cast<std::size_t>(shift), '0');
     } else {
         const std::size_t dropped = static_cast<std::size_t>(-shift);
-        if (dropped > digits.size()) digits.insert(0, dropped - digits.size(), '0');
+        // Past every digit: less than a tenth of a raw unit, which rounds to nothing.
+        if (dropped > digits.size()) return 0;
         const std::string tail = digits.substr(digits.size() - dropped);
-        digits.resize(digits.size() - dropped);
+        digits.erase(digits.size() - dropped);
         const bool restNonZero = tail.find_first_not_of('0', 1) != std::string::npos;
         const bool keptOdd = !digits.empty() && (digits.back() - '0') % 2 == 1;
         roundUp = tail[0] > '5' || (tail[0] == '5' && (restNonZero || keptOdd));

@@ -127,6 +127,25 @@ TEST_F(ServerOutageTest, AfterARestartTheNextActionWorksOnANewConnection)
     EXPECT_EQ(names(), QStringList({"antes", "fast", "immediate"}));
 }
 
+// A table's first opening asks the server about it with questions prepared on the connection:
+// after a restart, a table opened for the first time is asked about on the new connection.
+TEST_F(ServerOutageTest, AfterARestartATableOpenedForTheFirstTimeIsMadeAndWritten)
+{
+    insert(1, "antes");
+    registerTable(TableDef("Nota").longInt("Numero").text("Texto", 20).key({"Numero"}));
+    server->restart("fast");
+    Table nota(folder, "Nota");
+    nota.open();
+    nota.insert();
+    nota.setValue("Numero", 1);
+    nota.setValue("Texto", "depois");
+    nota.post();
+    Query q(folder, "SELECT Texto FROM Nota");
+    q.open();
+    EXPECT_EQ(q.fieldByName("Texto").asString(), "depois");
+    EXPECT_EQ(names(), QStringList{"antes"});
+}
+
 // The record on screen is altered or deleted as the first action after a restart: taking its
 // lock is what finds the connection gone and makes a new one.
 TEST_F(ServerOutageTest, AfterARestartTheFirstActionMayBeAnEditOrADeleteOfTheRecordOnScreen)
