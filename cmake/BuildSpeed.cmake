@@ -106,8 +106,9 @@ function(plexon_links target library result)
   set(${result} OFF PARENT_SCOPE)
 endfunction()
 
-# The libraries above the interface layer share the one compiled for it; the test programs and
-# their libraries share the one compiled for the tests' support library (compiled as they are).
+# The libraries above the interface layer and the benchmarks share the one compiled for it; the
+# test programs and their libraries share the one compiled for the tests' support library
+# (compiled as they are).
 function(plexon_precompiled_headers)
   if(NOT PLEXON_PRECOMPILED_HEADERS)
     return()
@@ -121,9 +122,13 @@ function(plexon_precompiled_headers)
     list(FILTER definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
     set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
   endif()
-  set(folders src tests)
-  set(owners plexon_platform_ui plexon_test_support)
+  set(folders src tests bench)
+  set(owners plexon_platform_ui plexon_test_support plexon_platform_ui)
+  get_directory_property(added DIRECTORY ${PROJECT_SOURCE_DIR} SUBDIRECTORIES)
   foreach(folder from IN ZIP_LISTS folders owners)
+    if(NOT ${PROJECT_SOURCE_DIR}/${folder} IN_LIST added OR NOT TARGET ${from})
+      continue()
+    endif()
     plexon_targets_below(${PROJECT_SOURCE_DIR}/${folder} targets)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
