@@ -70,8 +70,8 @@ endfunction()
 
 # Precompiled headers: the standard, Qt and (for the tests) GoogleTest headers most files read
 # are compiled once for the libraries, with their flags, and once for the test programs, with
-# theirs; each batch of files then starts from them instead of reading them again (a quarter to
-# a third of a batch's time).
+# theirs; each batch of files then starts from them instead of reading them again (a batch timed
+# alone: a fifth less time for the tests, a third for the libraries).
 option(PLEXON_PRECOMPILED_HEADERS "Compile the headers most files read once for all targets" ON)
 set(PLEXON_COMMON_HEADERS
   <algorithm> <functional> <memory> <optional> <vector>

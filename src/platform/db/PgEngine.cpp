@@ -748,9 +748,10 @@ QByteArray PgEngine::catalogSchema()
 QString PgEngine::storedTableName(const QString& table)
 {
     live();
-    PgResult r = catalogQuery("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                     "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2)",
-                     {catalogSchema(), table.toUtf8()});
+    PgResult r = catalogQuery(
+        "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower($2)",
+        {catalogSchema(), table.toUtf8()});
     return r.rows() ? r.text(0, 0) : QString();
 }
 
@@ -766,7 +767,8 @@ QList<QPair<int, StoredColumn>> PgEngine::columnsOf(const char* relation, const 
     PgResult r = catalogQuery(sql, params);
     QList<QPair<int, StoredColumn>> columns;
     for (int i = 0; i < r.rows(); ++i)
-        columns.append({r.text(i, 3).toInt(), storedColumn(r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 4).toInt())});
+        columns.append(
+            {r.text(i, 3).toInt(), storedColumn(r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 4).toInt())});
     return columns;
 }
 
@@ -848,11 +850,12 @@ QString PgEngine::declaredType(unsigned tableOid, int column)
 QHash<QString, QString> PgEngine::storedIndexes(const QString& table)
 {
     live();
-    PgResult r = catalogQuery("SELECT upper(i.relname), obj_description(i.oid, 'pg_class') FROM pg_index x "
-                     "JOIN pg_class i ON i.oid = x.indexrelid "
-                     "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
-                     "WHERE n.nspname = $1 AND lower(t.relname) = lower($2)",
-                     {catalogSchema(), table.toUtf8()});
+    PgResult r = catalogQuery(
+        "SELECT upper(i.relname), obj_description(i.oid, 'pg_class') FROM pg_index x "
+        "JOIN pg_class i ON i.oid = x.indexrelid "
+        "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+        "WHERE n.nspname = $1 AND lower(t.relname) = lower($2)",
+        {catalogSchema(), table.toUtf8()});
     QHash<QString, QString> indexes;
     for (int i = 0; i < r.rows(); ++i) indexes.insert(r.text(i, 0), r.text(i, 1));
     return indexes;

@@ -113,8 +113,9 @@ private:
     void ensureSharedObjects();
     void makeSharedObjects();
     void release();
-    // Columns of a relation (SQL giving its oid from the parameters), with their numbers.
+    // A question about the stored tables, prepared on the connection at its first asking.
     PgResult catalogQuery(const QByteArray& sql, const QList<QByteArray>& params);
+    // Columns of a relation (SQL giving its oid from the parameters), with their numbers.
     QList<QPair<int, StoredColumn>> columnsOf(const char* relation, const QList<QByteArray>& params);
     static StoredColumn storedColumn(const QString& name, const QString& typeName, const QString& formatted,
                                      int keyPosition);
