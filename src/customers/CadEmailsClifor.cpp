@@ -264,13 +264,15 @@ void TFoCadEmailsClifor::BtnExcluirClick()
     if (ui::confirm(QStringLiteral("Confirma exclusao do registro"))) TEmailClifor->deleteRecord();
 }
 
-void AbreCadEmailsClifor(const EmailEmEdicao& emEdicao)
+void AbreCadEmailsClifor(const EmailEmEdicao& emEdicao, bool consulta)
 {
     db::Table* cli = data::DMClifor->TClifor;
     if (!cli->active() || cli->isEmpty()) return;
     TFoCadEmailsClifor janela(cli, cli->value(QStringLiteral("Filial")).toInt(),
                               cli->value(QStringLiteral("Cod_Clifor")).toInt());
     janela.emailEmEdicao = emEdicao;
+    if (consulta)
+        for (QPushButton* b : {janela.BtnIncluir, janela.BtnAlterar, janela.BtnExcluir}) b->setEnabled(false);
     ui::execModal(janela);
 }
 

@@ -75,7 +75,7 @@ private:
 };
 
 // "Cadastro de Emails " of the register: the form for the register's current record, shown
-// modally and freed when it closes.
-void AbreCadEmailsClifor(const EmailEmEdicao& emEdicao = {});
+// modally and freed when it closes; only to be read (`consulta`) for a record being consulted.
+void AbreCadEmailsClifor(const EmailEmEdicao& emEdicao = {}, bool consulta = false);
 
 }  // namespace plexon::customers

@@ -277,9 +277,15 @@ void TfoCadEnderecos::alternaEdicao(bool editando)
 {
     PanelEdicao->setEnabled(editando);
     for (QWidget* w : QList<QWidget*>{BtnGravar, BtnCancelar}) w->setEnabled(editando);
-    for (QWidget* w : QList<QWidget*>{BtnVoltar, BtnIncluir, BtnAlterar, BtnExcluir, DBGridEnderecos})
-        w->setEnabled(!editando);
+    for (QWidget* w : QList<QWidget*>{BtnVoltar, DBGridEnderecos}) w->setEnabled(!editando);
+    for (QWidget* w : QList<QWidget*>{BtnIncluir, BtnAlterar, BtnExcluir}) w->setEnabled(!editando && !consulta_);
     if (!editando) Modo.clear();
+}
+
+void TfoCadEnderecos::somenteConsulta()
+{
+    consulta_ = true;
+    alternaEdicao(false);
 }
 
 int TfoCadEnderecos::clienteListado()
@@ -426,11 +432,18 @@ bool TfoCadEnderecos::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void AbreCadEnderecos(int codigo)
+void AbreCadEnderecos(int codigo, bool consulta)
 {
     if (!foundation::VerificaPermissaoUsuario(QStringLiteral("AcessoCadEnderecos"), true)) return;
     TfoCadEnderecos janela;
     janela.Edit1->setText(QString::number(codigo));
+    // The window is for this customer: a code the list lacks (a customer not saved yet) would
+    // leave it on another one, whose addresses the user would then edit unknowingly.
+    if (janela.qrCli->isEmpty() || janela.qrCli->value(QStringLiteral("COD_CLIFOR")).toInt() != codigo) {
+        ui::message(kClienteSemEnderecos);
+        return;
+    }
+    if (consulta) janela.somenteConsulta();
     ui::execModal(janela);
 }
 

@@ -61,6 +61,9 @@ public:
     void BtnPesqMunicipioClick();  // the municipality search
     void ClonarRegistroClick();
 
+    // Addresses shown only, none included, altered or deleted.
+    void somenteConsulta();
+
     QString Modo;  // "I" or "A" while editing
     // The boxes of the row being edited.
     foundation::FieldBindings& campos() { return campos_; }
@@ -90,12 +93,17 @@ private:
     void mostraPagina(QWidget* pagina);
     int clienteListado();
     QString ordem_;
+    bool consulta_ = false;
     ui::DatasetModel* modeloClientes_ = nullptr;
     foundation::FieldBindings campos_;
 };
 
 // "+ Endereços" of the register: the form positioned on customer `codigo`, shown modally and
-// freed when it closes. Asks the permission `AcessoCadEnderecos` first.
-void AbreCadEnderecos(int codigo);
+// freed when it closes; only to be read (`consulta`) for a customer being consulted. Asks the
+// permission `AcessoCadEnderecos` first. A customer not saved yet has no addresses to keep: the
+// form is not shown, and the user is told so.
+void AbreCadEnderecos(int codigo, bool consulta = false);
+inline const QString kClienteSemEnderecos =
+    QStringLiteral("Grave o cliente antes de cadastrar os seus endereços.");
 
 }  // namespace plexon::customers

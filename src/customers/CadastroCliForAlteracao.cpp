@@ -6,6 +6,7 @@
 #include "customers/CadastroCliFor.h"
 #include "customers/CodeRanges.h"
 #include "customers/CustomerRights.h"
+#include "customers/CustomerRows.h"
 #include "customers/RegisterContext.h"
 #include "data/DMClifor.h"
 #include "foundation/AutorizaSenha.h"
@@ -27,16 +28,6 @@ namespace plexon::customers {
 using core::contexto;
 
 namespace {
-
-// Tables whose rows belong to one customer and would pass to a new customer given its code,
-// with the field that holds the code.
-struct TabelaDoCliente {
-    const char* tabela;
-    const char* campoCodigo;
-};
-constexpr TabelaDoCliente kTabelasDoCliente[] = {{"ObserCli", "Cod_Clifor"},         {"CttCliFo", "Cod_Clifor"},
-                                                 {"FILHOS", "Cod_Clifor"},           {"CLPRVEND", "Cod_Clifor"},
-                                                 {"Nfe_email_clientes", "Cliente"}, {"Clifor_MedidasConfec", "Cod_clifor"}};
 
 bool clienteNaLista(db::Dataset& cli)
 {
@@ -128,11 +119,7 @@ void TFoCadastroCliFor::excluiCliente(int codigo, const QString& motivo)
                                         QStringLiteral(" | ") + cli.value(QStringLiteral("Nome")).toString() +
                                         QStringLiteral(" |Cgc ") + cli.value(QStringLiteral("CGC")).toString() +
                                         QStringLiteral("|Motivo:") + motivo);
-        for (const TabelaDoCliente& t : kTabelasDoCliente)
-            if (banco.tableExists(QLatin1String(t.tabela)))
-                banco.exec(QStringLiteral("DELETE FROM %1 WHERE Filial = ? AND %2 = ?")
-                               .arg(QLatin1String(t.tabela), QLatin1String(t.campoCodigo)),
-                           {c.FilialAtual, codigo});
+        ExcluiLinhasDoCliente(banco, c.FilialAtual, codigo);
         if (!c2.isEmpty()) c2.deleteRecord();
         cli.deleteRecord();
         unidade.commit();
@@ -167,15 +154,17 @@ void TFoCadastroCliFor::BotaoCancelarClick()
 
 void TFoCadastroCliFor::devolveCodigo(int codigo)
 {
-    // The personal-data row held the code; removing it and lowering the ranges that still end
-    // at this code are one unit where both live in one folder. Where the ranges lie in another
-    // folder the row goes first: a range left high only skips a code.
+    // The personal-data row held the code; removing it with every row written under the code
+    // meanwhile (a contact, an e-mail, an address...) and lowering the ranges that still end at
+    // this code are one unit where both live in one folder. Where the ranges lie in another
+    // folder the rows go first: a range left high only skips a code.
     data::TDMClifor& dm = *data::DMClifor;
     db::Database& clientes = dm.TClifor->database();
     db::Database& faixas = dm.TLimitCod->database();
     const int filial = contexto().FilialAtual;
     {
         db::WriteTransaction unidade(clientes);
+        ExcluiLinhasDoCliente(clientes, filial, codigo);
         clientes.exec(QStringLiteral("DELETE FROM Clifor2 WHERE Filial = ? AND Cod_Clifor = ?"), {filial, codigo});
         if (&faixas == &clientes) lowerLastUsedCodes(faixas, filial, codigo);
         unidade.commit();
@@ -186,6 +175,10 @@ void TFoCadastroCliFor::devolveCodigo(int codigo)
         unidade.commit();
     }
     if (dm.TLimitCod->active()) dm.TLimitCod->refresh();
+    // The lists that showed those rows read them again: the code may come back at once.
+    for (db::Dataset* d : std::initializer_list<db::Dataset*>{tbPess, tbObsCli, dm.QFilhos, dm.TFilhos, dm.QClprvend,
+                                                              dm.Tclprvend})
+        if (d->active()) d->invalidate();
 }
 
 }  // namespace plexon::customers

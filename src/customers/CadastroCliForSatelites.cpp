@@ -26,17 +26,18 @@ void AbreEmailsDoCadastro(TFoCadastroCliFor& cadastro)
         if (!caixa || !caixa->text().trimmed().isEmpty()) return false;
         return ui::fillBox(caixa, email.toLower(), QStringLiteral("o e-mail incluído"));
     };
-    AbreCadEmailsClifor(emEdicao);
+    AbreCadEmailsClifor(emEdicao, cadastro.ModoCadastroClifor() == foundation::kConsultMode);
     // A main e-mail the form filled in the stored record shows in the list.
     db::Table* cli = data::DMClifor->TClifor;
     if (cli->active() && cli->state() == db::DatasetState::Browse) cli->refresh();
 }
 
-void AbreEnderecosDoCadastro(TFoCadastroCliFor&)
+void AbreEnderecosDoCadastro(TFoCadastroCliFor& cadastro)
 {
     db::Table* cli = data::DMClifor->TClifor;
     if (!cli->active() || cli->isEmpty()) return;
-    AbreCadEnderecos(cli->value(QStringLiteral("Cod_Clifor")).toInt());
+    AbreCadEnderecos(cli->value(QStringLiteral("Cod_Clifor")).toInt(),
+                     cadastro.ModoCadastroClifor() == foundation::kConsultMode);
 }
 
 }  // namespace plexon::customers

@@ -47,6 +47,21 @@ bool datasetEditando(const db::Dataset& ds)
     return ds.state() == db::DatasetState::Insert || ds.state() == db::DatasetState::Edit;
 }
 
+bool comLinhas(const db::Dataset& ds)
+{
+    return ds.active() && !ds.isEmpty();
+}
+
+// The list buttons of a page's editor: "Incluir" while the customer is being typed (never while
+// it is consulted), "Alterar" and "Excluir" besides only on a row of the list; none while the
+// editor's own edit lasts.
+void habilitaLista(bool editavel, bool editando, bool linhas, QPushButton* incluir, QPushButton* alterar,
+                   QPushButton* excluir)
+{
+    incluir->setEnabled(editavel && !editando);
+    for (QPushButton* b : {alterar, excluir}) b->setEnabled(editavel && !editando && linhas);
+}
+
 // The box takes the setting's text; one longer than the box holds is said and left out.
 void preencheComConfiguracao(QLineEdit* caixa, const QString& chave)
 {
@@ -102,6 +117,11 @@ PaginasSecundarias::PaginasSecundarias(TFoCadastroCliFor& cadastro) : QObject(&c
     f_.addDetailEdit({QStringLiteral("Pessoas"), DbeNomePessoa, [this] { return datasetEditando(*f_.tbPess); },
                       [this] { Button8Click(); }});
     f_.detailsFollow(dm.TClifor, {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")});
+    // The list buttons follow what the lists hold.
+    connect(dm.QFilhos, &db::Dataset::dataChanged, this, &PaginasSecundarias::habilitaFilhos);
+    connect(dm.QClprvend, &db::Dataset::dataChanged, this, &PaginasSecundarias::habilitaGrupos);
+    for (auto sinal : {&db::Dataset::dataChanged, &db::Dataset::stateChanged, &db::Dataset::scrolled})
+        connect(f_.tbPess, sinal, this, &PaginasSecundarias::habilitaPessoas);
     ui::onEnter(f_.DbeValorCredito, [this] { foundation::RegisterForm::runGuarded([this] { DbeValorCreditoEnter(); }); });
     ui::checkOnLeave(f_.DbeValorCredito, [this] {
         if (!f_.DbeValorCredito->isVisible()) return true;
@@ -240,6 +260,30 @@ void PaginasSecundarias::mostraAbasFilho(bool edicao)
     PageControlFilhos->setTabVisible(PageControlFilhos->indexOf(TabFilhos), !edicao);
     PageControlFilhos->setCurrentWidget(edicao ? TabCadastroFilho : TabFilhos);
     if (!edicao) TabFilhosShow();
+    habilitaFilhos();
+}
+
+bool PaginasSecundarias::registroEditavel() const
+{
+    return f_.ModoDocumento == foundation::kIncludeMode || f_.ModoDocumento == foundation::kAlterMode;
+}
+
+void PaginasSecundarias::habilitaFilhos()
+{
+    habilitaLista(registroEditavel(), !ModoFilho.isNull(), comLinhas(*data::DMClifor->QFilhos), btnIncFilho, btnAltFilho,
+                  btnExcFilho);
+}
+
+void PaginasSecundarias::habilitaGrupos()
+{
+    data::TDMClifor& dm = *data::DMClifor;
+    habilitaLista(registroEditavel(), datasetEditando(*dm.Tclprvend), comLinhas(*dm.QClprvend), btnIncluir, btnAlterar,
+                  btnExcluir);
+}
+
+void PaginasSecundarias::habilitaPessoas()
+{
+    habilitaLista(registroEditavel(), datasetEditando(*f_.tbPess), comLinhas(*f_.tbPess), Button3, Button4, Button5);
 }
 
 void PaginasSecundarias::TabSheet8Show()
@@ -421,9 +465,10 @@ void PaginasSecundarias::carregaGrupos()
 
 void PaginasSecundarias::alternaGrupo(bool editando)
 {
-    for (QWidget* w : QList<QWidget*>{btnIncluir, btnAlterar, btnExcluir, DBGridGrupos}) w->setEnabled(!editando);
+    DBGridGrupos->setEnabled(!editando);
     for (QWidget* w : QList<QWidget*>{btnGravarGrupo, btnCancelarGrupo}) w->setEnabled(editando);
     PanelGrupo->setVisible(editando);
+    habilitaGrupos();
 }
 
 void PaginasSecundarias::btnIncluirClick()
@@ -552,7 +597,8 @@ void PaginasSecundarias::alternaPessoas(bool editando)
     for (QLineEdit* e : {DbeNomePessoa, DbeCargo, DbeTelefone, DbeCelular, DbeAniversario}) e->setEnabled(editando);
     DbeEmailPessoa->setReadOnly(!editando);
     for (QWidget* w : QList<QWidget*>{Button7, Button8}) w->setEnabled(editando);
-    for (QWidget* w : QList<QWidget*>{Button3, Button4, Button5, f_.DBGridPessoas}) w->setEnabled(!editando);
+    f_.DBGridPessoas->setEnabled(!editando);
+    habilitaPessoas();
     if (editando)
         DbeNomePessoa->setFocus();
     else
@@ -731,6 +777,9 @@ void PaginasSecundarias::AplicaEstado(const QString& modo)
 {
     // Consulting shows the children without letting a child be saved; the list enables it again.
     btnGravar->setEnabled(modo != foundation::kConsultMode);
+    habilitaFilhos();
+    habilitaGrupos();
+    habilitaPessoas();
     if (modo == foundation::kAlterMode) {
         limiteConcedido_ = Currency::fromDouble(data::DMClifor->TClifor->value(QStringLiteral("LIMITCRED")).toDouble());
         LimiteEntrada = limiteConcedido_;

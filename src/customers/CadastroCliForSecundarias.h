@@ -113,6 +113,12 @@ private:
     void mostraAbasFilho(bool edicao);
     void alternaGrupo(bool editando);
     void alternaPessoas(bool editando);
+    // Whether the customer on screen is being typed ("I" or "A"): only then do the editors of
+    // its pages change rows.
+    bool registroEditavel() const;
+    void habilitaFilhos();
+    void habilitaGrupos();
+    void habilitaPessoas();
     void carregaGrupos();
     // Finds the grid's group row in the editor's table.
     bool localizaGrupo();

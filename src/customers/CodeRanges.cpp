@@ -1,5 +1,6 @@
 #include "customers/CodeRanges.h"
 
+#include "customers/CustomerRows.h"
 #include "customers/Logging.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -147,11 +148,14 @@ bool codeInUse(db::Database& database, int filial, qint64 codigo)
     }
     // Still no customer under the lock: the reservation was abandoned, or its holder gave it
     // back between the look above and the lock (then there is nothing left to remove).
+    // What the dead workstation wrote under the code meanwhile (a contact, an e-mail...) goes
+    // with its reservation, in the same unit.
     db::WriteTransaction unidade(database);
     const int removidas = database.exec(QStringLiteral("DELETE FROM Clifor2 WHERE Filial = ? AND Cod_Clifor = ? AND NOT EXISTS "
                                  "(SELECT 1 FROM Clifor WHERE Clifor.Filial = ? AND Clifor.Cod_Clifor = ?)"),
                   {filial, codigo, filial, codigo});
     const bool cliente = hasRow(database, "Clifor", filial, codigo);
+    if (removidas > 0) ExcluiLinhasDoCliente(database, filial, codigo);
     unidade.commit();
     database.releaseRecord(reserva);
     if (removidas > 0) qCInfo(lcCustomers) << "abandoned reservation of code" << codigo << "removed";

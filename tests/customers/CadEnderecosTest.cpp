@@ -12,6 +12,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
 
 using namespace plexon;
 using namespace plexon::customers;
@@ -176,6 +179,60 @@ TEST_F(CadEnderecosTest, TheCloneCopiesTheAddressIntoTheCompanyTheUserPicks)
     EXPECT_EQ(selecoes, 1);
     EXPECT_EQ(mensagens, QStringList{"O registro ja existe na base de destino. Deseja atualizar?"});
     EXPECT_EQ(test::readRows(outra, "SELECT Codigo, Endereco FROM Endereco"), QStringList{"1|RUA CLONADA"});
+}
+
+// "+ Endereços" of the register acts on the customer on screen, found by its code: an altered
+// customer's addresses are its own; a new customer not saved yet has none to keep, and the user
+// is told so instead of being shown another customer; a consulted one's are only shown.
+TEST_F(CadEnderecosTest, TheRegistersButtonActsOnTheCustomerOnScreen)
+{
+    limites();
+    endereco(1, "RUA DA LOJA", 12);
+    TFoCadastroCliFor& f = abre();
+    test::showActive(&f);
+    struct Caso {
+        const char* nome;
+        std::function<void()> poe;  // the customer on screen
+        int cliente;                // the window's customer; none: not shown
+        int enderecos;              // the addresses it lists
+        bool edita;
+    };
+    const auto botao = [&](const char* nome) { QTest::mouseClick(filho<QPushButton>(nome), Qt::LeftButton); };
+    const Caso casos[] = {
+        {"Alterar", [&] { posiciona(12); botao("BotaoAlterar"); }, 12, 1, true},
+        {"Consultar", [&] { posiciona(12); botao("BotaoConsultar"); }, 12, 2, false},
+        {"Incluir", [&] { dialogos.inputs = {"4"}; botao("BotaoIncluir"); }, 0, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens.clear();
+        c.poe();
+        ASSERT_NE(f.ModoCadastroClifor(), "") << mensagens.join('|').toStdString();
+        int mostrado = 0;
+        modal = [&](QDialog& d) {
+            auto* janela = qobject_cast<TfoCadEnderecos*>(&d);
+            if (!janela) return d.reject();
+            mostrado = janela->qrCli->value("COD_CLIFOR").toInt();
+            QTest::mouseClick(janela->BtnVerEnderecos, Qt::LeftButton);
+            EXPECT_EQ(janela->DBGridEnderecos->model()->rowCount(), c.enderecos);
+            EXPECT_EQ(janela->BtnIncluir->isEnabled(), c.edita);
+            EXPECT_EQ(janela->BtnAlterar->isEnabled(), c.edita);
+            EXPECT_EQ(janela->BtnExcluir->isEnabled(), c.edita);
+            if (c.edita) {
+                QTest::mouseClick(janela->BtnIncluir, Qt::LeftButton);
+                QTest::keyClicks(janela->DbeEndereco, "RUA DA OBRA");
+                QTest::mouseClick(janela->BtnGravar, Qt::LeftButton);
+            }
+            d.reject();
+        };
+        f.PageControl1->setCurrentWidget(f.TabSheet2);
+        botao("BtnEnderecos");
+        EXPECT_EQ(mostrado, c.cliente);
+        EXPECT_EQ(mensagens, c.cliente ? QStringList() : QStringList{kClienteSemEnderecos});
+        botao("BotaoCancelar");
+    }
+    EXPECT_EQ(codigos(12), QStringList({"1|RUA DA LOJA", "2|RUA DA OBRA"}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Endereco WHERE Cod_Clifor <> 12").toInt(), 0);
 }
 
 TEST_F(CadEnderecosTest, WorkstationsAddingAddressesAndChildrenAtOnceNeverShareANumber)

@@ -5,6 +5,7 @@
 #include "support/PageTabs.h"
 
 #include "core/Currency.h"
+#include "customers/CadEmailsClifor.h"
 #include "customers/CadastroCliForSecundarias.h"
 #include "customers/SearchOrders.h"
 #include "foundation/PesquisaCliFor.h"
@@ -121,6 +122,7 @@ TEST_F(CustomerPagesTest, ConsultingDisablesTheChildSaveAndTheListEnablesItAgain
 TEST_F(CustomerPagesTest, ContactsAreNumberedAfterTheLastAndTheLastNumberIsReused)
 {
     PaginasSecundarias& p = paginas();
+    altera(5);
     for (const char* nome : {"ANA", "BETO"}) {
         p.Button3Click();
         EXPECT_FALSE(p.Button3->isEnabled());
@@ -188,6 +190,7 @@ TEST_F(CustomerPagesTest, AlterarAndExcluirTakeTheGroupRowChosenInTheGrid)
         test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", "A01"}, {"Cod_Vende", codigo}});
     }
     PaginasSecundarias& p = paginas();
+    altera(5);
     TFoCadastroCliFor& f = *FoCadastroCliFor;
     for (QTabWidget* abas : f.findChildren<QTabWidget*>())
         if (abas->indexOf(f.TabSheet14) >= 0) abas->setCurrentWidget(f.TabSheet14);
@@ -343,6 +346,37 @@ TEST_F(CustomerPagesTest, AnEmptyCreditLimitBoxIsNoErrorAndAWrongOneIsSaidOnceAn
     EXPECT_EQ(valor("SELECT COALESCE(LIMITCRED, 0) FROM Clifor WHERE Cod_Clifor = 600").toDouble(), 0.0);
 }
 
+// At installation 51 a new customer of the cash-sale range is said to be one as the user enters
+// its credit limit box, once: the focus coming back into the box from another window is no entry.
+TEST_F(CustomerPagesTest, AtInstallation51ACashSaleCustomerIsSaidOnceOnEnteringTheCreditBox)
+{
+    core::contexto().NumeroClienteInstalacao = 51;
+    core::contexto().ExecutadoPorOsExec = true;  // where a new customer's credit page shows
+    limites();                                   // sundry creditors 900-1100, among the customers
+    TFoCadastroCliFor& f = abre();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    dialogos.inputs = {"960"};
+    QTest::mouseClick(filho<QPushButton>("BotaoIncluir"), Qt::LeftButton);
+    ASSERT_EQ(f.ModoCadastroClifor(), "I") << mensagens.join('|').toStdString();
+    mensagens.clear();
+    ASSERT_TRUE(test::clickTab(f.PageControl1, f.TabSheet4));
+    QLineEdit* limite = f.DbeValorCredito;
+    QTest::mouseClick(limite, Qt::LeftButton);
+    ASSERT_TRUE(limite->hasFocus());
+    const QStringList aVista{"ESTE CADASTRO É DE CLIENTE À VISTA."};
+    EXPECT_EQ(mensagens, aVista);
+
+    QWidget outra;
+    outra.show();
+    QApplication::setActiveWindow(&outra);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_TRUE(limite->hasFocus());
+    EXPECT_EQ(mensagens, aVista);
+}
+
 TEST_F(CustomerPagesTest, ALimitSavedByShortcutIsAskedForAtTheSave)
 {
     senha(136, "LIMITE");
@@ -469,6 +503,17 @@ protected:
         return test::readRows("Brixel", "SELECT Sequencia, Nome FROM CttCliFo WHERE Cod_CliFor = ? ORDER BY Sequencia",
                               {cliente});
     }
+    // At the installation that keeps children, customer 5 with the child PEDRO and the contact
+    // JOANA; the register shown.
+    TFoCadastroCliFor& abreComFilhoEPessoa()
+    {
+        core::contexto().NumeroClienteInstalacao = 39;
+        test::insertRow("Brixel", "FILHOS", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Numero", 1}, {"NOME", "PEDRO"}});
+        test::insertRow("Brixel", "CttCliFo", {{"Filial", 1}, {"Cod_CliFor", 5}, {"Sequencia", 1}, {"Nome", "JOANA"}});
+        TFoCadastroCliFor& f = abre();
+        test::showActive(&f);
+        return f;
+    }
     static inline const QString kPessoasAberta = QStringLiteral("Grave ou cancele antes a edição aberta em \"Pessoas\".");
 };
 
@@ -544,12 +589,8 @@ TEST_F(CustomerDetailEditTest, ClosingTheWindowCancelsTheContactAndTheChildBeing
 // saved by its "Gravar" and the customer's, is in the stored row.
 TEST_F(CustomerDetailEditTest, EveryBoundBoxOfTheChildAndTheContactTypedReachesTheStoredRow)
 {
-    core::contexto().NumeroClienteInstalacao = 39;  // the installation that keeps children
     test::readRows("Brixel", "UPDATE Clifor SET Cod_Pais = '1058' WHERE Cod_Clifor = 5");
-    test::insertRow("Brixel", "FILHOS", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Numero", 1}, {"NOME", "PEDRO"}});
-    test::insertRow("Brixel", "CttCliFo", {{"Filial", 1}, {"Cod_CliFor", 5}, {"Sequencia", 1}, {"Nome", "JOANA"}});
-    TFoCadastroCliFor& f = abre();
-    test::showActive(&f);
+    TFoCadastroCliFor& f = abreComFilhoEPessoa();
     PaginasSecundarias& p = *f.Secundarias;
     struct Editor {
         foundation::FieldBindings& campos;
@@ -604,6 +645,147 @@ TEST_F(CustomerDetailEditTest, TheCustomersCancelarCancelsEveryEditorOfItsPages)
     EXPECT_TRUE(p.btnIncFilho->isEnabled());
     EXPECT_TRUE(filhos(12).isEmpty());
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// The tables whose rows a new customer may have written under its code before its "Gravar",
+// with the field that holds the code, and the rows each holds under `codigo`.
+QStringList linhasSobOCodigo(int codigo)
+{
+    const std::pair<const char*, const char*> tabelas[] = {
+        {"CttCliFo", "Cod_CliFor"}, {"Nfe_email_clientes", "Cliente"},      {"FILHOS", "Cod_Clifor"},
+        {"CLPRVEND", "Cod_Clifor"}, {"Clifor_MedidasConfec", "Cod_clifor"}, {"Endereco", "Cod_Clifor"},
+        {"ObserCli", "Cod_Clifor"}, {"Clifor2", "Cod_Clifor"}};
+    QStringList linhas;
+    for (const auto& [tabela, campo] : tabelas) {
+        if (!db::Database::at("Brixel").tableExists(tabela)) continue;
+        const QStringList n = test::readRows(
+            "Brixel", QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Filial = 1 AND %2 = ?").arg(tabela, campo), {codigo});
+        if (n.value(0).toInt() > 0) linhas << QStringLiteral("%1|%2").arg(tabela, n.value(0));
+    }
+    return linhas;
+}
+
+// What a new customer wrote under its code at once (a contact and a further e-mail typed in
+// their windows, a child, and what the other satellites post: a product group, an extra
+// address, a garment sheet) goes when the customer is given up, by its "Cancelar" or by closing
+// the window: the next "Incluir" of the code starts with none of it.
+class NewCustomerGivenUpTest : public CustomerDetailEditTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewCustomerGivenUpTest, LeavesNoRowUnderItsCode)
+{
+    const bool fechaJanela = GetParam();
+    core::contexto().NumeroClienteInstalacao = 39;  // the installation that keeps children
+    TFoCadastroCliFor& f = abre();
+    test::showActive(&f);
+    dialogos.inputs = {"4"};
+    clica("BotaoIncluir");
+    ASSERT_EQ(f.ModoCadastroClifor(), "I") << mensagens.join('|').toStdString();
+    PaginasSecundarias& p = *f.Secundarias;
+    novaPessoa("JOANA");
+    clica(p.Button7);
+    modal = [this](QDialog& d) {
+        auto* emails = qobject_cast<TFoCadEmailsClifor*>(&d);
+        if (!emails) return d.reject();
+        clica(emails->BtnIncluir);
+        emails->DbcTipo->setCurrentIndex(emails->DbcTipo->findData("4"));
+        QTest::keyClicks(emails->DbeEmail, "joana@loja.com.br");
+        clica(emails->BtnGravar);
+        d.reject();
+    };
+    abreAba(f.TabSheet2);
+    clica("BtnEmails");
+    abreAba(f.TabSheet8);
+    clica(p.btnIncFilho);
+    QTest::keyClicks(f.findChild<QLineEdit*>("DbeNomeFilho"), "PEDRO");
+    clica(p.btnGravar);
+    test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 4}, {"Nivel2", "A01"}, {"Cod_Vende", 3}});
+    test::insertRow("Brixel", "Endereco", {{"Filial", 1}, {"Cod_Clifor", 4}, {"Codigo", 1}, {"Endereco", "RUA A"}});
+    test::insertRow("Brixel", "Clifor_MedidasConfec", {{"Filial", 1}, {"Cod_clifor", 4}, {"Numero", 1}});
+    ASSERT_EQ(linhasSobOCodigo(4),
+              QStringList({"CttCliFo|1", "Nfe_email_clientes|1", "FILHOS|1", "CLPRVEND|1", "Clifor_MedidasConfec|1",
+                           "Endereco|1", "Clifor2|1"}))
+        << mensagens.join('|').toStdString();
+
+    if (fechaJanela) {
+        f.close();
+        liberaExclusoes();
+    } else {
+        clica("BotaoCancelar");
+    }
+    EXPECT_TRUE(linhasSobOCodigo(4).isEmpty()) << linhasSobOCodigo(4).join(' ').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+
+    TFoCadastroCliFor& g = abre();
+    dialogos.inputs = {"4"};
+    clica("BotaoIncluir");
+    ASSERT_EQ(g.ModoCadastroClifor(), "I") << mensagens.join('|').toStdString();
+    abreAba(g.TabSheet16);
+    EXPECT_EQ(g.DBGridPessoas->model()->rowCount(), 0) << "no contact of the customer given up";
+    EXPECT_FALSE(g.Secundarias->Button4->isEnabled());
+    clica("BotaoCancelar");
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, NewCustomerGivenUpTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Closed" : "Cancelled"; });
+
+// The editors of the pages change rows only while the customer is being typed: in "Consultar"
+// their "Incluir", "Alterar" and "Excluir" are off, and so are "Alterar" and "Excluir" on an
+// empty list; clicked, they change nothing. The e-mail window of a consulted customer only shows.
+TEST_F(CustomerDetailEditTest, ThePagesEditorsChangeRowsOnlyWhileTheCustomerIsTyped)
+{
+    TFoCadastroCliFor& f = abreComFilhoEPessoa();
+    PaginasSecundarias& p = *f.Secundarias;
+    struct Editor {
+        QWidget* pagina;
+        QPushButton *incluir, *alterar, *excluir;
+    };
+    const Editor editores[] = {{f.TabSheet8, p.btnIncFilho, p.btnAltFilho, p.btnExcFilho},
+                               {f.TabSheet16, p.Button3, p.Button4, p.Button5}};
+    struct Caso {
+        const char* nome;
+        int cliente;
+        const char* botao;
+        bool incluir, alterarExcluir;
+    };
+    const Caso casos[] = {{"Consultar com linhas", 5, "BotaoConsultar", false, false},
+                          {"Consultar sem linhas", 12, "BotaoConsultar", false, false},
+                          {"Alterar com linhas", 5, "BotaoAlterar", true, true},
+                          {"Alterar sem linhas", 12, "BotaoAlterar", true, false}};
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        posiciona(c.cliente);
+        clica(c.botao);
+        ASSERT_NE(f.ModoCadastroClifor(), "");
+        for (const Editor& e : editores) {
+            SCOPED_TRACE(e.pagina->objectName().toStdString());
+            abreAba(e.pagina);
+            EXPECT_EQ(e.incluir->isEnabled(), c.incluir);
+            EXPECT_EQ(e.alterar->isEnabled(), c.alterarExcluir);
+            EXPECT_EQ(e.excluir->isEnabled(), c.alterarExcluir);
+            if (c.incluir) continue;
+            for (QPushButton* b : {e.incluir, e.alterar, e.excluir}) clica(b);
+        }
+        clica("BotaoCancelar");
+    }
+    EXPECT_EQ(filhos(), QStringList{"1|PEDRO||"});
+    EXPECT_EQ(pessoasDe(5), QStringList{"1|JOANA"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+
+    bool mostrada = false;
+    modal = [&](QDialog& d) {
+        if (auto* emails = qobject_cast<TFoCadEmailsClifor*>(&d)) {
+            mostrada = true;
+            for (QPushButton* b : {emails->BtnIncluir, emails->BtnAlterar, emails->BtnExcluir})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        }
+        d.reject();
+    };
+    posiciona(5);
+    clica("BotaoConsultar");
+    abreAba(f.TabSheet2);
+    clica("BtnEmails");
+    EXPECT_TRUE(mostrada);
 }
 
 }  // namespace

@@ -530,8 +530,9 @@ TEST_F(CustomerSaveTest, LeavingAWrongRegistrationDateSendsTheFocusBack)
     EXPECT_TRUE(mensagens[0].startsWith("Data Invalida:"));
 }
 
-// The observation memo typed for a new customer is saved with it; one left empty writes no row,
-// and a cancelled alteration leaves the memo as it was.
+// The observation memo typed for a new customer is saved with it; one left empty writes no row;
+// a cancelled alteration leaves the memo as it was, a saved one stores what the box holds, also
+// nothing; and each customer's memo is its own.
 TEST_F(CustomerSaveTest, TheObservationMemoIsSavedWithANewCustomerAndCancelledWithIt)
 {
     TFoCadastroCliFor& f = novo();
@@ -558,6 +559,29 @@ TEST_F(CustomerSaveTest, TheObservationMemoIsSavedWithANewCustomerAndCancelledWi
     EXPECT_EQ(tbObsCliState(f), db::DatasetState::Browse);
     EXPECT_EQ(readRows("Brixel", "SELECT Observacoes FROM ObserCli WHERE Cod_Clifor = 123"),
               QStringList{"Prefere entregas pela manha"});
+
+    // A new customer after one with a memo starts with an empty one, stored under it alone.
+    inclui("125");
+    preencheObrigatorios();
+    EXPECT_EQ(memo->toPlainText(), "");
+    ui::focusBox(memo);
+    QTest::keyClicks(memo, "Cliente de balcao");
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Observacoes FROM ObserCli ORDER BY Cod_Clifor"),
+              QStringList({"123|Prefere entregas pela manha", "125|Cliente de balcao"}));
+
+    // Emptied on an alteration, the memo is stored empty.
+    posiciona(123);
+    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+    EXPECT_EQ(memo->toPlainText(), "Prefere entregas pela manha");
+    ui::focusBox(memo);
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QTest::mouseClick(filho<QPushButton>("BotaoGravar"), Qt::LeftButton);
+    EXPECT_EQ(f.ModoCadastroClifor(), "") << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, COALESCE(Observacoes, '') FROM ObserCli ORDER BY Cod_Clifor"),
+              QStringList({"123|", "125|Cliente de balcao"}));
 }
 
 // Every box bound to a field, typed on "Alterar" and saved by "Gravar", is in the stored row: the

@@ -13,7 +13,8 @@
 // - "filhos <folder> <program folder> <count>" adds that many children to branch 1's customer 5
 //   in the register's "Civil" page and prints their numbers.
 // - "abandona <folder> <program folder>" takes the dialog's next customer code with "Incluir",
-//   prints it and stays in the insert until killed (a workstation that dies before "Gravar").
+//   saves a contact on the page "Pessoas" and a further e-mail under it, prints the code and
+//   stays in the insert until killed (a workstation that dies before "Gravar").
 // - "segura <folder> <code> [table]" holds branch 1's row of the customer in the table (Clifor
 //   by default) in edit, prints "pronto", and lets it go when its input closes.
 #include "core/Contexto.h"
@@ -165,6 +166,23 @@ int abandona(const QString& pasta, const QString& programa)
     Estacao estacao(pasta, programa);
     const int codigo = estacao.inclui();
     if (!codigo) return 1;
+    customers::PaginasSecundarias& paginas = *estacao.form().Secundarias;
+    paginas.Button3Click();
+    paginas.DbeNomePessoa->setText(QStringLiteral("CONTATO %1").arg(codigo));
+    paginas.Button7Click();
+    db::Table emails(db::aliases::kBrixel, QStringLiteral("Nfe_email_clientes"));
+    emails.open();
+    emails.insert();
+    emails.setValue(QStringLiteral("Filial"), 1);
+    emails.setValue(QStringLiteral("Cliente"), codigo);
+    emails.setValue(QStringLiteral("Ordem"), 1);
+    emails.setValue(QStringLiteral("Tipo"), QStringLiteral("4"));
+    emails.setValue(QStringLiteral("Email"), QStringLiteral("contato@loja.com.br"));
+    emails.post();
+    if (!estacao.mensagens.isEmpty()) {
+        std::fprintf(stderr, "satelites: %s\n", qPrintable(estacao.mensagens.join(u'|')));
+        return 1;
+    }
     std::printf("%d\n", codigo);
     std::fflush(stdout);
     char linha[16];

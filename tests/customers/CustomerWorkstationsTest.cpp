@@ -18,10 +18,18 @@ namespace {
 
 class CustomerWorkstationsTest : public RegisterFixture {
 protected:
-    // Another workstation takes the next customer code (451) with "Incluir" and stays in the
-    // insert: while it holds the reservation the code is refused; once `termina` ended its hold,
-    // the next "Incluir" of that code takes the reservation over and saves, no reservation is
-    // left behind and the code is not burned.
+    // What the workstation killed in the insert of 451 had written under the code (a contact
+    // and a further e-mail), as "abandona" leaves it.
+    QStringList satelites451()
+    {
+        return readRows("Brixel", "SELECT 'CttCliFo', COUNT(*) FROM CttCliFo WHERE Cod_CliFor = 451 UNION ALL "
+                                  "SELECT 'Nfe_email_clientes', COUNT(*) FROM Nfe_email_clientes WHERE Cliente = 451");
+    }
+    // Another workstation takes the next customer code (451) with "Incluir", writes a contact
+    // and an e-mail under it and stays in the insert: while it holds the reservation the code is
+    // refused; once `termina` ended its hold, the next "Incluir" of that code takes the
+    // reservation over with what was written under it and saves, no reservation is left behind
+    // and the code is not burned.
     void retomaAbandonada(const std::function<void(QProcess&)>& termina)
     {
         limites();
@@ -31,6 +39,7 @@ protected:
         ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
         const QString codigo = QString::fromUtf8(outra.readAllStandardOutput().trimmed());
         ASSERT_EQ(codigo, "451");
+        EXPECT_EQ(satelites451(), QStringList({"CttCliFo|1", "Nfe_email_clientes|1"}));
         abre();
         inclui(codigo);
         EXPECT_EQ(mensagens, QStringList{"Codigo ja existe"});
@@ -46,6 +55,7 @@ protected:
         EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, NOME FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000"),
                   QStringList{"451|CLIENTE RETOMADO"});
         EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2"), QStringList{"451"});
+        EXPECT_EQ(satelites451(), QStringList({"CttCliFo|0", "Nfe_email_clientes|0"}));
         EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 451);
         if (outra.state() != QProcess::NotRunning) {
             outra.closeWriteChannel();
@@ -87,6 +97,7 @@ protected:
                   QStringList({"451|CLIENTE RETOMADO", "452|CLIENTE 452", "453|CLIENTE 453"}));
         EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2 ORDER BY Cod_Clifor"),
                   QStringList({"451", "452", "453"}));
+        EXPECT_EQ(satelites451(), QStringList({"CttCliFo|0", "Nfe_email_clientes|0"}));
         EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 453);
         if (outra.state() != QProcess::NotRunning) {
             outra.closeWriteChannel();

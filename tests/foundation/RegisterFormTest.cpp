@@ -322,9 +322,11 @@ namespace {
 
 // A register of masters whose page edits the master's people, a detail table with its own
 // "Incluir", "Gravar" and "Cancelar"; the register's "Gravar" refuses while a person is typed.
+// The master is known by `chave` (its key fields).
 class PeopleRegister : public RegisterForm {
 public:
-    explicit PeopleRegister(const QString& folder) : mestre(folder, "Mestre"), pessoa(folder, "Pessoa")
+    PeopleRegister(const QString& folder, const QStringList& chave)
+        : mestre(folder, "Mestre"), pessoa(folder, "Pessoa")
     {
         pessoa.setMasterSource(&mestre, "Codigo", "Mestre");
         lista = new QTableView(listPage());
@@ -354,7 +356,7 @@ public:
                            pessoa.cancel();
                            ++cancelamentos;
                        }});
-        detailsFollow(&mestre, {"Codigo"});
+        detailsFollow(&mestre, chave);
         mestre.open();
         pessoa.open();
     }
@@ -366,13 +368,18 @@ public:
     int gravacoes = 0, cancelamentos = 0;
 };
 
-TEST_F(RegisterFormTest, ADetailEditBelongsToTheMasterOnScreen)
+// A master known by one key field, and one known by two whose first (the branch) every master
+// shares: either way another master is another record.
+class DetailEditTest : public RegisterFormTest, public ::testing::WithParamInterface<QStringList> {};
+
+TEST_P(DetailEditTest, ADetailEditBelongsToTheMasterOnScreen)
 {
     TempDir dir;
     db::Database& banco = db::Database::at(dir.path());
-    banco.ensureTable(db::TableDef("Mestre").longInt("Codigo").key({"Codigo"}));
+    const QStringList chave = GetParam();
+    banco.ensureTable(db::TableDef("Mestre").longInt("Filial").longInt("Codigo").key(chave));
     banco.ensureTable(db::TableDef("Pessoa").longInt("Mestre").text("Nome", 20).key({"Mestre", "Nome"}));
-    for (int codigo : {1, 2}) banco.exec("INSERT INTO Mestre (Codigo) VALUES (?)", {codigo});
+    for (int codigo : {1, 2}) banco.exec("INSERT INTO Mestre (Filial, Codigo) VALUES (1, ?)", {codigo});
     const auto pessoas = [&banco] {
         QStringList linhas;
         db::Query q(banco.folder(), "SELECT Mestre, Nome FROM Pessoa ORDER BY Mestre, Nome");
@@ -380,7 +387,7 @@ TEST_F(RegisterFormTest, ADetailEditBelongsToTheMasterOnScreen)
         for (q.first(); !q.eof(); q.next()) linhas << q.field(0).asString() + "|" + q.field(1).asString();
         return linhas;
     };
-    PeopleRegister form(dir.path());
+    PeopleRegister form(dir.path(), chave);
     form.show();
     form.showPages({form.pagina}, form.pagina);
 
@@ -420,6 +427,10 @@ TEST_F(RegisterFormTest, ADetailEditBelongsToTheMasterOnScreen)
     mensagens.removeFirst();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, DetailEditTest,
+                         ::testing::Values(QStringList{"Codigo"}, QStringList{"Filial", "Codigo"}),
+                         [](const ::testing::TestParamInfo<QStringList>& i) { return i.param.join("").toStdString(); });
 
 }  // namespace
 }  // namespace plexon::test

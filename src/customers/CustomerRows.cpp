@@ -1,0 +1,30 @@
+#include "customers/CustomerRows.h"
+
+#include "platform/db/Database.h"
+
+namespace plexon::customers {
+
+namespace {
+
+// The tables with the field that holds the customer's code.
+struct TabelaDoCliente {
+    const char* tabela;
+    const char* campoCodigo;
+};
+constexpr TabelaDoCliente kTabelasDoCliente[] = {
+    {"ObserCli", "Cod_Clifor"}, {"CttCliFo", "Cod_Clifor"},           {"FILHOS", "Cod_Clifor"},
+    {"CLPRVEND", "Cod_Clifor"}, {"Nfe_email_clientes", "Cliente"},    {"Clifor_MedidasConfec", "Cod_clifor"},
+    {"Endereco", "Cod_Clifor"}};
+
+}  // namespace
+
+void ExcluiLinhasDoCliente(db::Database& banco, int filial, int codigo)
+{
+    for (const TabelaDoCliente& t : kTabelasDoCliente)
+        if (banco.tableExists(QLatin1String(t.tabela)))
+            banco.exec(QStringLiteral("DELETE FROM %1 WHERE Filial = ? AND %2 = ?")
+                           .arg(QLatin1String(t.tabela), QLatin1String(t.campoCodigo)),
+                       {filial, codigo});
+}
+
+}  // namespace plexon::customers

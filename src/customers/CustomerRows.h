@@ -1,0 +1,17 @@
+#pragma once
+// The rows that belong to one customer besides its record and personal data: observations,
+// contacts, children, product groups, further e-mails, garment sheets and extra addresses. They
+// are written under the customer's code, some of them at once while a new customer is typed, so
+// they go wherever the code goes: with a deleted customer, with a new one given up, and with
+// a reservation whose workstation died.
+namespace plexon::db {
+class Database;
+}
+
+namespace plexon::customers {
+
+// Deletes the customer's rows in those tables (those the folder has); the caller's unit of
+// work holds them together with what else goes.
+void ExcluiLinhasDoCliente(db::Database& banco, int filial, int codigo);
+
+}  // namespace plexon::customers
