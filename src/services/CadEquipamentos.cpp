@@ -295,6 +295,7 @@ void TFoCadEquipamentos::BotaoGravarClick()
         // The code is taken again where it is posted, and the components entered meanwhile
         // follow it in the same transaction.
         CodigoComponentes = postNewEquipment(*tbCompr, CodigoComponentes);
+        ReservaComponentes.release();
     } else {
         tbCompr->post();
     }
@@ -309,6 +310,7 @@ void TFoCadEquipamentos::BotaoCancelarClick()
     cancelDetailEdits();
     if (ModoDocumento == foundation::kIncludeMode && CodigoComponentes != 0)
         removeComponents(kBrixel, contexto().FilialAtual, CodigoComponentes);
+    ReservaComponentes.release();
     if (tbCompr->state() == db::DatasetState::Insert || tbCompr->state() == db::DatasetState::Edit) tbCompr->cancel();
     ModoDocumento.clear();
     CodigoComponentes = 0;

@@ -6,6 +6,7 @@
 // Closing it only closes its datasets: the next opening shows the same form.
 #include "foundation/FieldBindings.h"
 #include "foundation/RegisterForm.h"
+#include "platform/db/RecordLock.h"
 #include "services/PanelPair.h"
 
 #include <QColor>
@@ -77,6 +78,8 @@ public:
     // Code under which the components of the record being edited are kept (provisional below
     // zero while a new equipment has not got its code; 0 while it has none).
     int CodigoComponentes = 0;
+    // The hold on a provisional code, until the new equipment is saved or given up.
+    db::RecordLock ReservaComponentes;
 
     // Datasets.
     db::Table* tbCompr;

@@ -227,7 +227,7 @@ void TFoCadEquipamentos::gravaComponente()
 {
     camposComponente().store(tbCompon);
     const bool semCodigo = CodigoComponentes == 0;
-    postComponent(*tbCompon, contexto().FilialAtual, CodigoComponentes);
+    postComponent(*tbCompon, contexto().FilialAtual, CodigoComponentes, ReservaComponentes);
     if (semCodigo) ligaComponentes();
     camposComponente().load();
 }

@@ -1,10 +1,14 @@
 #include "services/EquipmentRecords.h"
 
 #include "core/SequenceNumbering.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordLock.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "services/Logging.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace plexon::services {
@@ -23,6 +27,30 @@ int maxOfQuery(const QString& banco, const QString& sql, const QVariantList& val
     return q.field(0).asInteger();
 }
 
+// Removes the components kept under the branch's provisional codes that no workstation holds:
+// the equipment they were entered for was never saved (its workstation died, or its session
+// ended with a restart of the server).
+void removeAbandonedComponents(db::Database& banco, int filial)
+{
+    db::Query q(banco.folder(),
+                QStringLiteral("SELECT DISTINCT CodCompressor FROM CompreIt WHERE Filial = ? AND CodCompressor < 0"));
+    q.addBindValue(filial);
+    q.open();
+    QHash<quint64, int> codigos;
+    for (q.first(); !q.eof(); q.next()) {
+        const int codigo = q.field(0).asInteger();
+        codigos.insert(db::RecordLock::recordOf(kReservaComponentes, {filial, codigo}), codigo);
+    }
+    if (codigos.isEmpty()) return;
+    const QList<quint64> chaves = codigos.keys();
+    const QSet<quint64> seguros = banco.recordsHeldElsewhere(QSet<quint64>(chaves.cbegin(), chaves.cend()));
+    for (auto i = codigos.cbegin(); i != codigos.cend(); ++i) {
+        if (seguros.contains(i.key())) continue;
+        removeComponents(banco.folder(), filial, i.value());
+        qCInfo(lcServices) << "components of an abandoned new equipment removed:" << i.value();
+    }
+}
+
 }  // namespace
 
 int nextEquipmentCode(const QString& banco, int filial)
@@ -30,7 +58,7 @@ int nextEquipmentCode(const QString& banco, int filial)
     return maxOfQuery(banco, QStringLiteral("SELECT MAX(CODIGO) AS ULTIMO FROM COMPRESS WHERE FILIAL = ?"), {filial}) + 1;
 }
 
-int postComponent(db::Table& compon, int filial, int& codigo)
+int postComponent(db::Table& compon, int filial, int& codigo, db::RecordLock& reserva)
 {
     compon.setValue(kFilialField, filial);
     if (codigo != 0) {
@@ -38,15 +66,19 @@ int postComponent(db::Table& compon, int filial, int& codigo)
         return core::postWithNextSequence(compon, QStringLiteral("Item"), QStringLiteral("Filial = ? AND CodCompressor = ?"),
                                           {filial, codigo});
     }
-    db::WriteTransaction unidade(compon.database());
-    const int menor = maxOfQuery(compon.database().folder(),
+    db::Database& banco = compon.database();
+    db::WriteTransaction unidade(banco);
+    removeAbandonedComponents(banco, filial);
+    const int menor = maxOfQuery(banco.folder(),
                                  QStringLiteral("SELECT MIN(CodCompressor) FROM CompreIt WHERE Filial = ?"), {filial});
     const int provisorio = std::min(menor, 0) - 1;
+    db::RecordLock minha = banco.lockRecord(kReservaComponentes, {filial, provisorio});
     compon.setValue(kCodCompressor, provisorio);
     compon.setValue(QStringLiteral("Item"), 1);
     compon.post();
     unidade.commit();
     codigo = provisorio;
+    reserva = std::move(minha);
     return 1;
 }
 

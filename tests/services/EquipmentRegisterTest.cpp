@@ -7,11 +7,13 @@
 #include "platform/print/ReportExport.h"
 #include "platform/print/ReportOutput.h"
 #include "services/CadEquipamentos.h"
+#include "services/EquipmentRecords.h"
 #include "services/EquipmentReport.h"
 #include "shell/FormulariosMenu.h"
 #include "support/BoundBoxes.h"
 #include "support/GridInput.h"
 #include "support/TempDir.h"
+#include "support/Workers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,6 +147,38 @@ TEST_F(EquipmentRegisterTest, CancelarRemovesOnlyTheComponentsOfTheNewEquipment)
     clica(&f, "BtFecharComp");
     clica(&f, "BotaoCancelar");
     EXPECT_EQ(componentes(), (QStringList{"1|1|1|102|", "1|1|2|101|CORREIA A-40"}));
+}
+
+// The components another workstation enters for a new equipment are its own while it lives;
+// once it died before "Gravar", the next new equipment's first component removes them: no
+// component is left under a code of no equipment.
+TEST_F(EquipmentRegisterTest, TheComponentsOfAWorkstationKilledBeforeGravarGo)
+{
+    QProcess outra;
+    outra.start(QStringLiteral(SERVICE_WORKER_PATH), {"componente", pasta, "PERDIDO"});
+    ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+    const int provisorio = outra.readAllStandardOutput().trimmed().toInt();
+    ASSERT_LT(provisorio, 0);
+    TFoCadEquipamentos& f = abre();
+    clica(&f, "BotaoIncluir");
+    clica(&f, "BotaoComponentes");
+    adicionaComponente(f, 101);
+    EXPECT_EQ(componentes(), (QStringList{QStringLiteral("1|%1|1|101|CORREIA A-40").arg(provisorio - 1),
+                                          QStringLiteral("1|%1|1|102|PERDIDO").arg(provisorio)}))
+        << "the living workstation's component stays";
+    clica(&f, "BtFecharComp");
+    clica(&f, "BotaoCancelar");
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", services::kReservaComponentes, {1, provisorio}));
+    clica(&f, "BotaoIncluir");
+    digita(&f, "DBEditDescricao", QStringLiteral("COMPRESSOR"));
+    clica(&f, "BotaoComponentes");
+    adicionaComponente(f, 101);
+    clica(&f, "BtFecharComp");
+    clica(&f, "BotaoGravar");
+    EXPECT_EQ(equipamentos(), QStringList{"1|1|COMPRESSOR"});
+    EXPECT_EQ(componentes(), QStringList{"1|1|1|101|CORREIA A-40"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 TEST_F(EquipmentRegisterTest, AComponentNeedsAProductThatFitsItsCode)

@@ -11,13 +11,17 @@
 // - "codigo <folder> <table> <field> <text>" includes one record of a register numbered by the
 //   highest code + 1, with the text in the field, and prints its code;
 // - "pedidoficha <folder> <n>" generates n sales orders of sheet 7 of branch 1 for customer 10,
-//   answering OK to every question, and prints their numbers.
+//   answering OK to every question, and prints their numbers;
+// - "componente <folder> <text>" posts a component described by the text for a new equipment
+//   of branch 1, prints its provisional code and keeps it until killed (a workstation that dies
+//   before "Gravar").
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "core/SequenceNumbering.h"
 #include "data/DataTables.h"
 #include "foundation/ImpressaoTexto.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RecordLock.h"
 #include "platform/db/Table.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -65,11 +69,12 @@ void registros(const QString& pasta, const QString& marca)
     db::Table compon(pasta, QStringLiteral("CompreIt"));
     compon.open();
     int codigo = 0;
+    db::RecordLock reserva;
     for (int i = 1; i <= 2; ++i) {
         compon.append();
         compon.setValue(QStringLiteral("CodComponente"), 100 + i);
         compon.setValue(QStringLiteral("Descricao"), QStringLiteral("%1 %2").arg(marca).arg(i));
-        services::postComponent(compon, 1, codigo);
+        services::postComponent(compon, 1, codigo, reserva);
     }
     db::Table compr(pasta, QStringLiteral("Compress"));
     compr.open();
@@ -77,6 +82,22 @@ void registros(const QString& pasta, const QString& marca)
     compr.setValue(QStringLiteral("Filial"), 1);
     compr.setValue(QStringLiteral("Descricao"), marca);
     std::printf("equipamento %d\n", services::postNewEquipment(compr, codigo));
+}
+
+void componenteAbandonado(const QString& pasta, const QString& descricao)
+{
+    db::Table compon(pasta, QStringLiteral("CompreIt"));
+    compon.open();
+    compon.append();
+    compon.setValue(QStringLiteral("CodComponente"), 102);
+    compon.setValue(QStringLiteral("Descricao"), descricao);
+    int codigo = 0;
+    db::RecordLock reserva;
+    services::postComponent(compon, 1, codigo, reserva);
+    std::printf("%d\n", codigo);
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {}
 }
 
 void servicos(const QString& pasta, const QString& inicial, const QString& final)
@@ -154,11 +175,13 @@ int main(int argc, char* argv[])
             fichas(args[1], args[2].toInt());
         else if (args.size() == 3 && args[0] == QLatin1String("pedidoficha"))
             pedidosFicha(args[1], args[2].toInt());
+        else if (args.size() == 3 && args[0] == QLatin1String("componente"))
+            componenteAbandonado(args[1], args[2]);
         else {
             std::fprintf(stderr,
                          "uso: agenda <pasta> <dia> | registers <pasta> <marca> | codigo <pasta> <tabela> <campo> <texto>"
                          " | servicos <pasta> <de> <ate>"
-                         " | ficha <pasta> <n> | pedidoficha <pasta> <n>\n");
+                         " | ficha <pasta> <n> | pedidoficha <pasta> <n> | componente <pasta> <texto>\n");
             return 2;
         }
     } catch (const db::DbError& e) {
