@@ -283,7 +283,10 @@ void PaginasSecundarias::habilitaGrupos()
 
 void PaginasSecundarias::habilitaPessoas()
 {
-    habilitaLista(registroEditavel(), datasetEditando(*f_.tbPess), comLinhas(*f_.tbPess), Button3, Button4, Button5);
+    const bool editando = datasetEditando(*f_.tbPess);
+    habilitaLista(registroEditavel(), editando, comLinhas(*f_.tbPess), Button3, Button4, Button5);
+    // Outside an edit the boxes show the contact the list stands on, none on an empty list.
+    if (!editando) pessoa_.load();
 }
 
 void PaginasSecundarias::TabSheet8Show()

@@ -721,6 +721,7 @@ TEST_P(NewCustomerGivenUpTest, LeavesNoRowUnderItsCode)
     ASSERT_EQ(g.ModoCadastroClifor(), "I") << mensagens.join('|').toStdString();
     abreAba(g.TabSheet16);
     EXPECT_EQ(g.DBGridPessoas->model()->rowCount(), 0) << "no contact of the customer given up";
+    EXPECT_EQ(g.Secundarias->DbeNomePessoa->text(), "");
     EXPECT_FALSE(g.Secundarias->Button4->isEnabled());
     clica("BotaoCancelar");
 }
