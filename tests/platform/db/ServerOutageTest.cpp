@@ -7,7 +7,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Notices.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <chrono>
 #include <condition_variable>
@@ -61,6 +64,28 @@ private:
     std::condition_variable ended_;
     bool done_ = false;
     std::thread watch_;
+};
+
+// A connection to a data folder's schema on the server of the settings in use, as the program
+// itself never holds one: for what another workstation or the server's keeper does meanwhile.
+class OtherSession {
+public:
+    explicit OtherSession(const QString& folderAsNamed, const QString& user = {})
+    {
+        const QString folder = QFileInfo(folderAsNamed).canonicalFilePath();
+        ServerSettings s = ServerSettings::read(qEnvironmentVariable("PLEXON_SERVER_SETTINGS"));
+        s.database = s.databaseOf(folder);
+        if (!user.isEmpty()) s.user = user;
+        conn_ = pg::connect(s);
+        exec("SET search_path TO " + quoteName(s.schemaOf(folder)) + ", public");
+    }
+    ~OtherSession() { pg::disconnect(conn_); }
+    OtherSession(const OtherSession&) = delete;
+    OtherSession& operator=(const OtherSession&) = delete;
+    void exec(const QString& sql) { PgResult(conn_, pg::exec(conn_, sql.toUtf8(), 10000)); }
+
+private:
+    pg_conn* conn_ = nullptr;
 };
 
 class ServerOutageTest : public ::testing::Test {
@@ -108,6 +133,38 @@ protected:
         }
         ADD_FAILURE() << "the action did not fail";
         return DbError(QString());
+    }
+
+    // Opens `opened` through a go-between that stalls after `readyAnswers` answers of the server
+    // (see StallingProxy): the opening ends within the connection limit (2 s here; each exchange
+    // waiting its own answer limit would take 4), with a message that gives that time, and does
+    // not hang.
+    void expectOpeningStalls(const QString& opened, int readyAnswers)
+    {
+        const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+        const ServerSettings direct = ServerSettings::read(QString::fromLocal8Bit(own));
+        const QString proxyFolder = dir.mkdir(QStringLiteral("proxy%1").arg(readyAnswers));
+        plexon::test::StallingProxy proxy(proxyFolder, direct.host, direct.port, readyAnswers);
+        ServerSettings stalling = direct;
+        stalling.host = proxyFolder;
+        const QString path = dir.file("stalling.ini");
+        ASSERT_TRUE(stalling.write(path));
+        qputenv("PLEXON_SERVER_SETTINGS", path.toLocal8Bit());
+        QElapsedTimer clock;
+        clock.start();
+        DbError stalled{QString()};
+        {
+            Deadline bound(60, "opening a folder on a stalling server");
+            stalled = failureOf([&] { Database::at(opened); });
+        }
+        const qint64 elapsed = clock.elapsed();
+        qputenv("PLEXON_SERVER_SETTINGS", own);
+        Database::closeAll();
+        EXPECT_TRUE(stalled.message().contains("Não foi possível conectar ao servidor de dados " + proxyFolder +
+                                               " (o servidor não respondeu em 2 segundos)"))
+            << stalled.message().toStdString();
+        EXPECT_LT(elapsed, 3500);
+        EXPECT_FALSE(stalled.message().endsWith("..")) << stalled.message().toStdString();
     }
 
     plexon::test::TempDir dir;
@@ -360,15 +417,12 @@ TEST_F(ServerOutageTest, AFrozenServerEndsTheActionWithAMessageAndTheNextActionC
 
 // A server (or a network) that lets a connection in and then stops answering, at any exchange of
 // the opening of a folder: right after the start-up, one exchange after the session's settings,
-// at the folder's own connection. The opening gives up within the connection limit as a whole
-// (2 s here; each exchange waiting its own answer limit would take 4), with a message, and does
-// not hang.
+// at the folder's own connection. The opening gives up within the connection limit as a whole,
+// with a message, and does not hang.
 TEST_F(ServerOutageTest, OpeningAFolderOnAServerThatStallsAtAnyExchangeEndsWithinTheLimit)
 {
     insert(1, "antes");
     Database::closeAll();
-    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
-    const ServerSettings direct = ServerSettings::read(QString::fromLocal8Bit(own));
     struct Stage {
         const char* what;
         int readyAnswers;  // passed on before the stall
@@ -380,30 +434,91 @@ TEST_F(ServerOutageTest, OpeningAFolderOnAServerThatStallsAtAnyExchangeEndsWithi
     };
     for (const Stage& stage : stages) {
         SCOPED_TRACE(stage.what);
-        const QString proxyFolder = dir.mkdir(QStringLiteral("proxy%1").arg(stage.readyAnswers));
-        plexon::test::StallingProxy proxy(proxyFolder, direct.host, direct.port, stage.readyAnswers);
-        ServerSettings stalling = direct;
-        stalling.host = proxyFolder;
-        const QString path = dir.file("stalling.ini");
-        ASSERT_TRUE(stalling.write(path));
-        qputenv("PLEXON_SERVER_SETTINGS", path.toLocal8Bit());
-        QElapsedTimer clock;
-        clock.start();
-        DbError stalled{QString()};
-        {
-            Deadline bound(60, "opening a folder on a stalling server");
-            stalled = failureOf([&] { Database::at(folder); });
-        }
-        const qint64 elapsed = clock.elapsed();
-        qputenv("PLEXON_SERVER_SETTINGS", own);
-        Database::closeAll();
-        EXPECT_TRUE(stalled.message().contains("Não foi possível conectar ao servidor de dados " + proxyFolder +
-                                               " (o servidor não respondeu em 2 segundos)"))
-            << stalled.message().toStdString();
-        EXPECT_LT(elapsed, 3500);
-        EXPECT_FALSE(stalled.message().endsWith("..")) << stalled.message().toStdString();
+        expectOpeningStalls(folder, stage.readyAnswers);
     }
     EXPECT_EQ(names(), QStringList({"antes"})) << "the server itself still answers";
+}
+
+// The same while a new folder is set up on the server (its database where each folder has one,
+// the set-up transaction that makes its schema, the session's settings after it): the set-up's
+// statements wait within the opening's limit too, and the message gives the time truly waited.
+TEST_F(ServerOutageTest, OpeningANewFolderOnAServerThatStallsWhileSettingItUpEndsWithinTheLimit)
+{
+    insert(1, "antes");  // the server's shared objects and its record of the settings are made
+    Database::closeAll();
+    // Exchanges passed on before the stall: with a schema per folder, the set-up's BEGIN, its
+    // CREATE SCHEMA, its COMMIT and the session's settings stall; with a database per folder, its
+    // CREATE DATABASE, the session's settings and the first questions on the new database.
+    for (int readyAnswers : {6, 8, 9, 10}) {
+        SCOPED_TRACE(readyAnswers);
+        expectOpeningStalls(dir.mkdir(QStringLiteral("Nova%1").arg(readyAnswers)), readyAnswers);
+    }
+    EXPECT_EQ(names(), QStringList({"antes"})) << "the server itself still answers";
+}
+
+// A table whose index an earlier version made, opened while another workstation holds the table
+// (a report that reads it in a transaction that lasts, a unit that writes it and has not ended):
+// the opening waits for it a moment only, tells nothing untrue, and the table opens with the
+// index it has, which keeps its rows as before; once the other has ended, the next opening makes
+// the index again as now defined. Saves in the folder go on meanwhile.
+TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTheIndexItHas)
+{
+    auto stored = [](Table& t, int codigo, const char* nome, const char* cidade) {
+        t.insert();
+        t.setValue("Codigo", codigo);
+        t.setValue("Nome", nome);
+        t.setValue("Cidade", cidade);
+        try {
+            t.post();
+            return true;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isKeyViolation()) << e.message().toStdString();
+            t.cancel();
+            return false;
+        }
+    };
+    struct Case {
+        const char* holder;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"a report", "BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT count(*) FROM Indexado"},
+        {"a unit that writes", "BEGIN; INSERT INTO Indexado (Codigo, Nome, Cidade) VALUES (9, 'Outra', 'Rio')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        const QString company = dir.mkdir(QString::fromLatin1(c.holder).replace(' ', '_'));
+        registerTable(indexedTable(true));
+        {
+            Table t(company, "Indexado");
+            t.open();
+            EXPECT_TRUE(stored(t, 1, "Ana", "Rio"));
+        }
+        Database::closeAll();
+        registerTable(indexedTable(false));
+        {
+            OtherSession holder(company);
+            holder.exec(c.sql);
+            Table t(company, "Indexado");
+            DbError failed{QString()};
+            try {
+                t.open();
+            } catch (const DbError& e) {
+                failed = e;
+            }
+            EXPECT_TRUE(failed.message().isEmpty()) << failed.message().toStdString();
+            EXPECT_FALSE(stored(t, 2, "ANA", "Lima")) << "the index it has keeps one Ana";
+            insert(1, c.holder);  // a save elsewhere in the folder
+            holder.exec("ROLLBACK");
+        }
+        Database::closeAll();
+        Table t(company, "Indexado");
+        t.open();
+        EXPECT_TRUE(stored(t, 2, "ANA", "Lima")) << "made again: one Ana in each city";
+        EXPECT_FALSE(stored(t, 3, "ana", "LIMA"));
+        EXPECT_FALSE(ensureTableSchema(Database::at(company), indexedTable(false)).changed);
+        Database::at(folder).exec("DELETE FROM Conta");
+    }
 }
 
 // On a fresh server, a first workstation whose prefix the server cannot take for a schema is
