@@ -191,6 +191,59 @@ void ensureDatabase(const ServerSettings& settings, const QString& name)
     }
 }
 
+// A table every workstation's server user works on, besides its folders' schemas: the rights
+// it needs there, and what it is used for.
+struct SharedTable {
+    const char* name;
+    QList<const char*> rights;
+    const char* useAndConsequence;
+};
+const SharedTable kSettingsTable = {
+    "public.plx_settings", {"SELECT"}, "ao abrir uma empresa, e a empresa não foi aberta"};
+const SharedTable kUnitMarksTable = {
+    "public.plx_unit_marks", {"SELECT", "INSERT", "UPDATE", "DELETE"}, "ao gravar, e nada foi gravado"};
+
+// A refusal of the server (`refused`) told, when the user lacks rights on a shared table, by the
+// rights it lacks, in words and as the server's keeper grants them; otherwise as it is. Asked on
+// `conn`, whose transaction the refusal ended.
+DbError withMissingRights(PGconn* conn, const ServerSettings& s, const SharedTable& table, const DbError& refused)
+{
+    if (refused.kind() != DbError::Kind::ReadOnly || pg::isLost(conn)) return refused;
+    static const QHash<QByteArray, QString> words = {{"SELECT", QStringLiteral("consultar")},
+                                                     {"INSERT", QStringLiteral("incluir")},
+                                                     {"UPDATE", QStringLiteral("alterar")},
+                                                     {"DELETE", QStringLiteral("excluir")}};
+    QStringList missing, granted;
+    try {
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE) PQclear(pg::exec(conn, "ROLLBACK", pg::answerLimitMs(s)));
+        for (const char* right : table.rights) {
+            const PgResult has(conn, pg::execParams(conn, "SELECT has_table_privilege($1, $2)", {table.name, right},
+                                                    pg::answerLimitMs(s)));
+            if (has.text(0, 0) == QLatin1String("t")) continue;
+            missing << QStringLiteral("%1 (%2)").arg(words.value(right), QLatin1String(right));
+            granted << QLatin1String(right);
+        }
+    } catch (const DbError& e) {
+        qCWarning(lcDb) << "the rights of the user on" << table.name << "could not be asked:" << e.message();
+        return refused;
+    }
+    if (missing.isEmpty()) return refused;
+    const QString listed = missing.size() == 1
+                               ? missing.first()
+                               : QStringList(missing.mid(0, missing.size() - 1)).join(QLatin1String(", ")) +
+                                     QStringLiteral(" e ") + missing.last();
+    return DbError(QStringLiteral("O servidor de dados %1 não dá ao usuário %2 %3 de %4 na tabela %5, que toda estação "
+                                  "usa %6. Peça ao responsável pelo servidor que dê ao usuário da linha User= do "
+                                  "arquivo %7 %8 (GRANT %9 ON %5 TO %10).")
+                       .arg(s.host.isEmpty() ? QStringLiteral("localhost") : s.host, s.user,
+                            missing.size() == 1 ? QStringLiteral("o direito") : QStringLiteral("os direitos"), listed,
+                            QLatin1String(table.name), QString::fromUtf8(table.useAndConsequence), s.file,
+                            missing.size() == 1 ? QStringLiteral("esse direito") : QStringLiteral("esses direitos"),
+                            granted.join(QLatin1String(", ")))
+                       .arg(quoteName(s.user)),
+                   DbError::Kind::ReadOnly);
+}
+
 // The settings every workstation must share, recorded in the settings' database by the first
 // program that has made a folder's schema there (`record`: this program just did; a workstation
 // refused before that records nothing), and compared once per process and database with the
@@ -199,15 +252,23 @@ void checkRecordedSettings(const ServerSettings& settings, bool record, const QD
 {
     static std::mutex mutex;
     static QSet<QString> checked;
-    const QString server = QStringLiteral("%1:%2/%3 %4 %5")
+    // Another user may lack the right to read the record.
+    const QString server = QStringLiteral("%1:%2/%3 %4 %5 %6")
                                .arg(settings.host)
                                .arg(settings.port)
-                               .arg(settings.database, settings.layoutName(), settings.prefix);
+                               .arg(settings.database, settings.layoutName(), settings.prefix, settings.user);
     std::lock_guard guard(mutex);
     if (checked.contains(server)) return;
     const QList<QPair<QString, QString>> own = {{QStringLiteral("Layout"), settings.layoutName()},
                                                 {QStringLiteral("Prefix"), settings.prefix}};
     Probe probe(settings, opening);
+    auto ask = [&](const QByteArray& sql) {
+        try {
+            return PgResult(probe.conn(), probe.run(sql));
+        } catch (const DbError& e) {
+            throw withMissingRights(probe.conn(), settings, kSettingsTable, e);
+        }
+    };
     if (record) {
         QByteArray sql = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
                          QByteArray::number(kSettingsRecord) +
@@ -219,12 +280,11 @@ void checkRecordedSettings(const ServerSettings& settings, bool record, const QD
             PQfreemem(literal);
         }
         sql.chop(1);
-        PgResult(probe.conn(), probe.run(sql + " ON CONFLICT (name) DO NOTHING; COMMIT"));
-    } else if (PgResult(probe.conn(), probe.run("SELECT to_regclass('public.plx_settings') IS NULL")).text(0, 0) ==
-               QLatin1String("t")) {
+        ask(sql + " ON CONFLICT (name) DO NOTHING; COMMIT");
+    } else if (ask("SELECT to_regclass('public.plx_settings') IS NULL").text(0, 0) == QLatin1String("t")) {
         return;  // nothing recorded yet
     }
-    PgResult stored(probe.conn(), probe.run("SELECT name, value FROM public.plx_settings"));
+    const PgResult stored = ask("SELECT name, value FROM public.plx_settings");
     int agreeing = 0;
     for (int i = 0; i < stored.rows(); ++i)
         for (const auto& [name, value] : own) {
@@ -591,6 +651,10 @@ void PgEngine::beginWrite()
             settledMark_.clear();
             sweptMarks_ = true;
         }
+    } catch (const DbError& e) {
+        rollbackQuietly();
+        if (private_) throw;
+        throw withMissingRights(conn_, settings_, kUnitMarksTable, e);
     } catch (...) {
         rollbackQuietly();
         throw;

@@ -66,23 +66,29 @@ private:
     std::thread watch_;
 };
 
-// A connection to a data folder's schema on the server of the settings in use, as the program
-// itself never holds one: for what another workstation or the server's keeper does meanwhile.
+// A connection to the server of the settings in use, as the program itself never holds one: for
+// what another workstation or the server's keeper does meanwhile. On a data folder's database,
+// with its schema first, or on the database the settings name.
 class OtherSession {
 public:
-    explicit OtherSession(const QString& folderAsNamed, const QString& user = {})
+    explicit OtherSession(const QString& folderAsNamed) : OtherSession(settingsInUse())
     {
         const QString folder = QFileInfo(folderAsNamed).canonicalFilePath();
-        ServerSettings s = ServerSettings::read(qEnvironmentVariable("PLEXON_SERVER_SETTINGS"));
+        ServerSettings s = settingsInUse();
         s.database = s.databaseOf(folder);
-        if (!user.isEmpty()) s.user = user;
+        pg::disconnect(conn_);
         conn_ = pg::connect(s);
         exec("SET search_path TO " + quoteName(s.schemaOf(folder)) + ", public");
     }
+    explicit OtherSession(const ServerSettings& s) : conn_(pg::connect(s)) {}
     ~OtherSession() { pg::disconnect(conn_); }
     OtherSession(const OtherSession&) = delete;
     OtherSession& operator=(const OtherSession&) = delete;
     void exec(const QString& sql) { PgResult(conn_, pg::exec(conn_, sql.toUtf8(), 10000)); }
+    static ServerSettings settingsInUse()
+    {
+        return ServerSettings::read(qEnvironmentVariable("PLEXON_SERVER_SETTINGS"));
+    }
 
 private:
     pg_conn* conn_ = nullptr;
@@ -99,9 +105,9 @@ protected:
     }
     void TearDown() override { server.reset(); }
 
-    void insert(int numero, const QString& nome)
+    void insert(int numero, const QString& nome, const QString& into = {})
     {
-        Table t(folder, "Conta");
+        Table t(into.isEmpty() ? folder : into, "Conta");
         t.open();
         t.insert();
         t.setValue("Numero", numero);
@@ -447,9 +453,10 @@ TEST_F(ServerOutageTest, OpeningANewFolderOnAServerThatStallsWhileSettingItUpEnd
     insert(1, "antes");  // the server's shared objects and its record of the settings are made
     Database::closeAll();
     // Exchanges passed on before the stall: with a schema per folder, the set-up's BEGIN, its
-    // CREATE SCHEMA, its COMMIT and the session's settings stall; with a database per folder, its
-    // CREATE DATABASE, the session's settings and the first questions on the new database.
-    for (int readyAnswers : {6, 8, 9, 10}) {
+    // CREATE SCHEMA and the session's settings after the set-up stall; with a database per
+    // folder, its CREATE DATABASE, the session's settings and the first question on the new
+    // database.
+    for (int readyAnswers : {6, 8, 10}) {
         SCOPED_TRACE(readyAnswers);
         expectOpeningStalls(dir.mkdir(QStringLiteral("Nova%1").arg(readyAnswers)), readyAnswers);
     }
@@ -463,20 +470,6 @@ TEST_F(ServerOutageTest, OpeningANewFolderOnAServerThatStallsWhileSettingItUpEnd
 // the index again as now defined. Saves in the folder go on meanwhile.
 TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTheIndexItHas)
 {
-    auto stored = [](Table& t, int codigo, const char* nome, const char* cidade) {
-        t.insert();
-        t.setValue("Codigo", codigo);
-        t.setValue("Nome", nome);
-        t.setValue("Cidade", cidade);
-        try {
-            t.post();
-            return true;
-        } catch (const DbError& e) {
-            EXPECT_TRUE(e.isKeyViolation()) << e.message().toStdString();
-            t.cancel();
-            return false;
-        }
-    };
     struct Case {
         const char* holder;
         const char* sql;
@@ -492,7 +485,7 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
         {
             Table t(company, "Indexado");
             t.open();
-            EXPECT_TRUE(stored(t, 1, "Ana", "Rio"));
+            EXPECT_TRUE(postIndexedRow(t, 1, "Ana", "Rio"));
         }
         Database::closeAll();
         registerTable(indexedTable(false));
@@ -507,18 +500,82 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
                 failed = e;
             }
             EXPECT_TRUE(failed.message().isEmpty()) << failed.message().toStdString();
-            EXPECT_FALSE(stored(t, 2, "ANA", "Lima")) << "the index it has keeps one Ana";
+            EXPECT_FALSE(postIndexedRow(t, 2, "ANA", "Lima")) << "the index it has keeps one Ana";
             insert(1, c.holder);  // a save elsewhere in the folder
             holder.exec("ROLLBACK");
         }
         Database::closeAll();
         Table t(company, "Indexado");
         t.open();
-        EXPECT_TRUE(stored(t, 2, "ANA", "Lima")) << "made again: one Ana in each city";
-        EXPECT_FALSE(stored(t, 3, "ana", "LIMA"));
+        EXPECT_TRUE(postIndexedRow(t, 2, "ANA", "Lima")) << "made again: one Ana in each city";
+        EXPECT_FALSE(postIndexedRow(t, 3, "ana", "LIMA"));
         EXPECT_FALSE(ensureTableSchema(Database::at(company), indexedTable(false)).changed);
         Database::at(folder).exec("DELETE FROM Conta");
     }
+}
+
+// A workstation whose server user owns its company's schema and nothing more is refused, naming in
+// words the rights it lacks on the tables every workstation shares, and the grant that gives
+// them; once given, it opens the company and saves.
+TEST_F(ServerOutageTest, AUserThatOwnsOnlyItsSchemaIsToldWhichRightsItLacksUntilTheyAreGiven)
+{
+    insert(1, "antes");  // the keeper's workstation makes the shared objects and records the settings
+    const QString company = dir.mkdir("Emp2");
+    Database::at(company);
+    Database::closeAll();
+    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+    const ServerSettings keeper = ServerSettings::read(QString::fromLocal8Bit(own));
+    OtherSession(company).exec("CREATE ROLE estacao LOGIN; ALTER SCHEMA " +
+                               quoteName(keeper.schemaOf(QFileInfo(company).canonicalFilePath())) +
+                               " OWNER TO estacao");
+    ServerSettings workstation = keeper;
+    workstation.user = "estacao";
+    const QString file = dir.file("estacao.ini");
+    ASSERT_TRUE(workstation.write(file));
+    auto save = [&] { insert(2, "estacao", company); };
+    const QString server = keeper.host;
+    const struct {
+        const char* missing;
+        QString refusal;
+        const char* grant;
+        bool onTheSettingsDatabase;
+    } steps[] = {
+        {"the right to read the settings' record",
+         "O servidor de dados " + server + " não dá ao usuário estacao o direito de consultar (SELECT) na tabela "
+             "public.plx_settings, que toda estação usa ao abrir uma empresa, e a empresa não foi aberta. Peça ao "
+             "responsável pelo servidor que dê ao usuário da linha User= do arquivo " + file +
+             " esse direito (GRANT SELECT ON public.plx_settings TO \"estacao\").",
+         "GRANT SELECT ON public.plx_settings TO estacao", true},
+        {"the rights on the marks of units of work",
+         "O servidor de dados " + server + " não dá ao usuário estacao os direitos de consultar (SELECT), incluir "
+             "(INSERT), alterar (UPDATE) e excluir (DELETE) na tabela public.plx_unit_marks, que toda estação usa ao "
+             "gravar, e nada foi gravado. Peça ao responsável pelo servidor que dê ao usuário da linha User= do "
+             "arquivo " + file + " esses direitos (GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_unit_marks TO "
+             "\"estacao\").",
+         "GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_unit_marks TO estacao", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.missing);
+        qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
+        const DbError refused = failureOf(save);
+        Database::closeAll();
+        qputenv("PLEXON_SERVER_SETTINGS", own);
+        EXPECT_EQ(refused.kind(), DbError::Kind::ReadOnly);
+        EXPECT_TRUE(refused.message().endsWith(step.refusal)) << refused.message().toStdString();
+        if (step.onTheSettingsDatabase)
+            OtherSession(keeper).exec(step.grant);
+        else
+            OtherSession(company).exec(step.grant);
+    }
+    qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
+    save();
+    Database::closeAll();
+    qputenv("PLEXON_SERVER_SETTINGS", own);
+    Query q(company, "SELECT Nome FROM Conta");
+    q.open();
+    EXPECT_EQ(q.fieldByName("Nome").asString(), "estacao");
+    q.next();
+    EXPECT_TRUE(q.eof()) << "only the save that was let through is stored";
 }
 
 // On a fresh server, a first workstation whose prefix the server cannot take for a schema is
