@@ -1,7 +1,9 @@
 // A database server that restarts or stops answering while programs work on it: the next action
 // connects again, a unit of work cut off fails whole with a message, a record being edited is
 // checked again on its post, and a frozen server ends an action with a message in bounded time.
-// Each test runs a server of its own, which it restarts or freezes.
+// Besides, what holds up or refuses a workstation on a server: another that holds a table whose
+// index is to be made again, a server user without the rights every workstation needs.
+// Each test runs a server of its own, which it restarts, freezes or gives roles of its own.
 #include "StallingProxy.h"
 #include "WorkerTables.h"
 #include "platform/db/Database.h"
