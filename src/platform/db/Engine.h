@@ -105,6 +105,18 @@ public:
     // Keeps, inside the open write transaction, the statement that made an index, where the
     // engine does not keep it itself.
     virtual void noteIndexDefinition(const QString& /*index*/, const QString& /*statement*/) {}
+    // Whether an index made from another definition (by an earlier version) is made again apart
+    // from the table's other changes, by remakeIndex, without holding up the other workstations;
+    // otherwise inside the change's write transaction, dropped and made again.
+    virtual bool remakesIndexesApart() const { return false; }
+    // Makes the table's index again as `statement` defines it: built under the name `spare`, then
+    // put in the index's place. True when it did; an index that cannot be made again now is left
+    // as it is, to be tried again at a later opening.
+    virtual bool remakeIndex(const QString& /*table*/, const QString& /*index*/, const QString& /*spare*/,
+                             const QString& /*statement*/)
+    {
+        return false;
+    }
 };
 
 }  // namespace plexon::db

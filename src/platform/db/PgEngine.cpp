@@ -31,6 +31,13 @@ constexpr int kFolderWriteLock = 0x504C5802;
 constexpr int kSharedObjects = 0;
 constexpr int kNewDatabases = 1;
 constexpr int kSettingsRecord = 2;
+// The class of the advisory locks, one a table (object: a digest of its schema and name), under
+// which one program at a time makes a table's index again.
+constexpr int kIndexRemakeLock = 0x504C5803;
+// How long making an index again may hold up others (readers of the table queue behind the lock
+// that puts the new index in place) and wait for them (a report that reads the table, a unit
+// that writes it), and how long a program waits for another that is making it.
+constexpr int kIndexRemakeWaitMs = 3000;
 
 const QString kConnectionClosed = QStringLiteral(
     "A conexão com o banco de dados desta empresa foi fechada, e a operação não foi feita. Feche a janela, abra-a "
@@ -104,13 +111,16 @@ qint32 hash32(const QString& text)
 }
 
 // A short connection of its own, for questions asked before or besides a folder's connection:
-// made within `opening`, and its exchanges awaited until `answers` at the latest (the questions
-// of an opening share its deadline; set-up work waits as any statement does).
+// made within `opening`, and its exchanges awaited until then too (the questions of an opening
+// share its deadline), or each for at most `exchangeMs` (set-up work with waits of its own).
 class Probe {
 public:
-    Probe(const ServerSettings& settings, const QDeadlineTimer& opening) : Probe(settings, opening, opening) {}
-    Probe(const ServerSettings& settings, const QDeadlineTimer& opening, const QDeadlineTimer& answers)
-        : limitMs_(pg::answerLimitMs(settings)), answers_(answers), conn_(pg::connect(settings, opening))
+    Probe(const ServerSettings& settings, const QDeadlineTimer& opening)
+        : limitMs_(pg::answerLimitMs(settings)), answers_(opening), conn_(pg::connect(settings, opening))
+    {
+    }
+    Probe(const ServerSettings& settings, const QDeadlineTimer& opening, int exchangeMs)
+        : limitMs_(exchangeMs), conn_(pg::connect(settings, opening))
     {
     }
     ~Probe() { pg::disconnect(conn_); }
@@ -126,7 +136,7 @@ public:
 private:
     int waitMs() const { return std::min(limitMs_, pg::remainingMs(answers_)); }
     int limitMs_;
-    QDeadlineTimer answers_;
+    QDeadlineTimer answers_{QDeadlineTimer::Forever};
     PGconn* conn_ = nullptr;
 };
 
@@ -139,10 +149,11 @@ bool databaseExists(const Probe& probe, const QString& name)
 // Makes a folder's database unless it is there: asked on the settings' own database, one
 // program at a time (several opening a new company at once take turns, and the later ones find
 // it made). The turn is awaited without a lock wait on the server, so a program that cannot get
-// it gives up with a message instead of hanging.
+// it gives up with a message instead of hanging. A server that stops answering ends it within the
+// limit of an opening, at any of its exchanges.
 void ensureDatabase(const ServerSettings& settings, const QString& name)
 {
-    Probe probe(settings, QDeadlineTimer(pg::connectLimitMs(settings)), QDeadlineTimer(QDeadlineTimer::Forever));
+    Probe probe(settings, QDeadlineTimer(pg::connectLimitMs(settings)), pg::connectLimitMs(settings));
     PGconn* conn = probe.conn();
     constexpr int kWaitMs = 60000, kStepMs = 50;
     int waited = 0;
@@ -180,6 +191,59 @@ void ensureDatabase(const ServerSettings& settings, const QString& name)
     }
 }
 
+// A table every workstation's server user works on, besides its folders' schemas: the rights
+// it needs there, and what it is used for.
+struct SharedTable {
+    const char* name;
+    QList<const char*> rights;
+    const char* useAndConsequence;
+};
+const SharedTable kSettingsTable = {
+    "public.plx_settings", {"SELECT"}, "ao abrir uma empresa, e a empresa não foi aberta"};
+const SharedTable kUnitMarksTable = {
+    "public.plx_unit_marks", {"SELECT", "INSERT", "UPDATE", "DELETE"}, "ao gravar, e nada foi gravado"};
+
+// A refusal of the server (`refused`) told, when the user lacks rights on a shared table, by the
+// rights it lacks, in words and as the server's keeper grants them; otherwise as it is. Asked on
+// `conn`, whose transaction the refusal ended.
+DbError withMissingRights(PGconn* conn, const ServerSettings& s, const SharedTable& table, const DbError& refused)
+{
+    if (refused.kind() != DbError::Kind::ReadOnly || pg::isLost(conn)) return refused;
+    static const QHash<QByteArray, QString> words = {{"SELECT", QStringLiteral("consultar")},
+                                                     {"INSERT", QStringLiteral("incluir")},
+                                                     {"UPDATE", QStringLiteral("alterar")},
+                                                     {"DELETE", QStringLiteral("excluir")}};
+    QStringList missing, granted;
+    try {
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE) PQclear(pg::exec(conn, "ROLLBACK", pg::answerLimitMs(s)));
+        for (const char* right : table.rights) {
+            const PgResult has(conn, pg::execParams(conn, "SELECT has_table_privilege($1, $2)", {table.name, right},
+                                                    pg::answerLimitMs(s)));
+            if (has.text(0, 0) == QLatin1String("t")) continue;
+            missing << QStringLiteral("%1 (%2)").arg(words.value(right), QLatin1String(right));
+            granted << QLatin1String(right);
+        }
+    } catch (const DbError& e) {
+        qCWarning(lcDb) << "the rights of the user on" << table.name << "could not be asked:" << e.message();
+        return refused;
+    }
+    if (missing.isEmpty()) return refused;
+    const QString listed = missing.size() == 1
+                               ? missing.first()
+                               : QStringList(missing.mid(0, missing.size() - 1)).join(QLatin1String(", ")) +
+                                     QStringLiteral(" e ") + missing.last();
+    return DbError(QStringLiteral("O servidor de dados %1 não dá ao usuário %2 %3 de %4 na tabela %5, que toda estação "
+                                  "usa %6. Peça ao responsável pelo servidor que dê ao usuário da linha User= do "
+                                  "arquivo %7 %8 (GRANT %9 ON %5 TO %10).")
+                       .arg(s.host.isEmpty() ? QStringLiteral("localhost") : s.host, s.user,
+                            missing.size() == 1 ? QStringLiteral("o direito") : QStringLiteral("os direitos"), listed,
+                            QLatin1String(table.name), QString::fromUtf8(table.useAndConsequence), s.file,
+                            missing.size() == 1 ? QStringLiteral("esse direito") : QStringLiteral("esses direitos"),
+                            granted.join(QLatin1String(", ")))
+                       .arg(quoteName(s.user)),
+                   DbError::Kind::ReadOnly);
+}
+
 // The settings every workstation must share, recorded in the settings' database by the first
 // program that has made a folder's schema there (`record`: this program just did; a workstation
 // refused before that records nothing), and compared once per process and database with the
@@ -188,15 +252,23 @@ void checkRecordedSettings(const ServerSettings& settings, bool record, const QD
 {
     static std::mutex mutex;
     static QSet<QString> checked;
-    const QString server = QStringLiteral("%1:%2/%3 %4 %5")
+    // Another user may lack the right to read the record.
+    const QString server = QStringLiteral("%1:%2/%3 %4 %5 %6")
                                .arg(settings.host)
                                .arg(settings.port)
-                               .arg(settings.database, settings.layoutName(), settings.prefix);
+                               .arg(settings.database, settings.layoutName(), settings.prefix, settings.user);
     std::lock_guard guard(mutex);
     if (checked.contains(server)) return;
     const QList<QPair<QString, QString>> own = {{QStringLiteral("Layout"), settings.layoutName()},
                                                 {QStringLiteral("Prefix"), settings.prefix}};
     Probe probe(settings, opening);
+    auto ask = [&](const QByteArray& sql) {
+        try {
+            return PgResult(probe.conn(), probe.run(sql));
+        } catch (const DbError& e) {
+            throw withMissingRights(probe.conn(), settings, kSettingsTable, e);
+        }
+    };
     if (record) {
         QByteArray sql = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
                          QByteArray::number(kSettingsRecord) +
@@ -208,12 +280,11 @@ void checkRecordedSettings(const ServerSettings& settings, bool record, const QD
             PQfreemem(literal);
         }
         sql.chop(1);
-        PgResult(probe.conn(), probe.run(sql + " ON CONFLICT (name) DO NOTHING; COMMIT"));
-    } else if (PgResult(probe.conn(), probe.run("SELECT to_regclass('public.plx_settings') IS NULL")).text(0, 0) ==
-               QLatin1String("t")) {
+        ask(sql + " ON CONFLICT (name) DO NOTHING; COMMIT");
+    } else if (ask("SELECT to_regclass('public.plx_settings') IS NULL").text(0, 0) == QLatin1String("t")) {
         return;  // nothing recorded yet
     }
-    PgResult stored(probe.conn(), probe.run("SELECT name, value FROM public.plx_settings"));
+    const PgResult stored = ask("SELECT name, value FROM public.plx_settings");
     int agreeing = 0;
     for (int i = 0; i < stored.rows(); ++i)
         for (const auto& [name, value] : own) {
@@ -509,8 +580,9 @@ void PgEngine::ensureSharedObjects()
     // A new folder on a server whose shared objects are made needs its schema only.
     const bool sharedMade = found.text(0, 0) == QLatin1String("t");
     if (sharedMade && found.text(0, 1) == QLatin1String("t")) return;
-    // Set-up work: each statement waits as any statement does.
-    auto exec = [this](const QByteArray& sql) { PgResult(conn_, pg::exec(conn_, sql, limitMs_)); };
+    // Set-up work is part of the opening: a server that stops answering meanwhile ends it by the
+    // opening's deadline, as at any other exchange.
+    auto exec = [this](const QByteArray& sql) { PgResult(conn_, run(sql)); };
     exec("BEGIN");
     try {
         exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
@@ -525,16 +597,16 @@ void PgEngine::ensureSharedObjects()
     }
 }
 
-// Inside ensureSharedObjects' transaction, under its lock.
+// Inside ensureSharedObjects' transaction, under its lock, within the opening's deadline.
 void PgEngine::makeSharedObjects()
 {
-    auto exec = [this](const QByteArray& sql) { PgResult(conn_, pg::exec(conn_, sql, limitMs_)); };
+    auto exec = [this](const QByteArray& sql) { PgResult(conn_, run(sql)); };
     exec(kCollationSql);
     for (const Domain& d : kDomains)
         if (PgResult(conn_, pg::execParams(conn_,
                                            "SELECT 1 FROM pg_type WHERE typnamespace = 'public'::regnamespace AND "
                                            "typname = $1",
-                                           {d.name}, limitMs_))
+                                           {d.name}, waitMs()))
                 .rows() == 0)
             exec("CREATE DOMAIN public." + QByteArray(d.name) + " AS " + d.base);
     exec(kFoldFunctionSql);
@@ -579,6 +651,10 @@ void PgEngine::beginWrite()
             settledMark_.clear();
             sweptMarks_ = true;
         }
+    } catch (const DbError& e) {
+        rollbackQuietly();
+        if (private_) throw;
+        throw withMissingRights(conn_, settings_, kUnitMarksTable, e);
     } catch (...) {
         rollbackQuietly();
         throw;
@@ -628,11 +704,7 @@ void PgEngine::settleLostCommit(const QByteArray& mark, int backend, const QByte
     for (;;) {
         try {
             reconnect();
-            const PgResult ended = query(
-                "SELECT pg_terminate_backend(pid, $3::bigint) FROM pg_stat_activity WHERE pid = $1::int AND "
-                "backend_start = $2::timestamptz",
-                {QByteArray::number(backend), started, QByteArray::number(pg::lockWaitMs(settings_))});
-            if (ended.rows() > 0 && ended.text(0, 0) != QLatin1String("t")) {
+            if (!endSession(backend, started)) {
                 qCWarning(lcDb) << "the session of the commit did not end in time";
                 break;
             }
@@ -668,6 +740,28 @@ void PgEngine::settleLostCommit(const QByteArray& mark, int backend, const QByte
                                  "dados antes de repetir a operação.")
                       .arg(server),
                   DbError::Kind::ConnectionLost);
+}
+
+// Ends the session of that process number and start if the server still runs it, and waits until
+// it is gone: its transaction has then committed or rolled back. The wait is asked in steps, with
+// calls every supported server version has (the terminating call waits by itself only from
+// version 14 on).
+bool PgEngine::endSession(int backend, const QByteArray& started)
+{
+    const QList<QByteArray> session = {QByteArray::number(backend), started};
+    constexpr const char* kRunning =
+        "SELECT 1 FROM pg_stat_activity WHERE pid = $1::int AND backend_start = $2::timestamptz";
+    if (query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $1::int AND backend_start = "
+              "$2::timestamptz",
+              session)
+            .rows() == 0)
+        return true;
+    const QDeadlineTimer ending(pg::lockWaitMs(settings_));
+    while (query(kRunning, session).rows() > 0) {
+        if (ending.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 void PgEngine::rollbackQuietly() noexcept
@@ -861,11 +955,88 @@ QHash<QString, QString> PgEngine::storedIndexes(const QString& table)
     return indexes;
 }
 
-void PgEngine::noteIndexDefinition(const QString& index, const QString& statement)
+namespace {
+
+QString commentOnIndex(const QString& index, const QString& statement)
 {
     QString text = statement;
     text.replace(QLatin1Char('\''), QLatin1String("''"));
-    prepare(QStringLiteral("COMMENT ON INDEX %1 IS '%2'").arg(quoteName(index), text))->step();
+    return QStringLiteral("COMMENT ON INDEX %1 IS '%2'").arg(quoteName(index), text);
+}
+
+}  // namespace
+
+void PgEngine::noteIndexDefinition(const QString& index, const QString& statement)
+{
+    prepare(commentOnIndex(index, statement))->step();
+}
+
+bool PgEngine::remakesIndexesApart() const
+{
+    return !private_;  // a process's own tables hold up nobody
+}
+
+// The new index is built beside the one in use, without a lock that stops readers or writers of
+// the table (a build of this kind runs outside a transaction), then put in its place in one short
+// transaction. Lock waits end after a moment, the build by the statement limit: the table then
+// opens with the index it has, and the next program that opens it tries again. Programs that open
+// the table meanwhile wait for the one making it, for a moment, then open it as it is.
+bool PgEngine::remakeIndex(const QString& table, const QString& index, const QString& spare, const QString& statement)
+{
+    if (transaction_) return false;  // inside a unit of work: left for a later opening
+    live();
+    const QByteArray turn =
+        QByteArray::number(kIndexRemakeLock) + ", " + QByteArray::number(hash32(schema_ + '.' + table.toUpper()));
+    const int waitMs = std::min(kIndexRemakeWaitMs, pg::lockWaitMs(settings_));
+    auto exec = [this](const QString& sql) {
+        QStringList parameters;
+        PgResult(conn_, run(PgStatement::serverSql(sql, parameters)));
+    };
+    const QString dropSpare = QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(quoteName(spare));
+    // The turn is awaited by asking again: a wait inside a statement would hold a snapshot the
+    // build waits for in its turn.
+    const QDeadlineTimer turnWait(waitMs);
+    while (PgResult(conn_, run("SELECT pg_try_advisory_lock(" + turn + ")")).text(0, 0) != QLatin1String("t")) {
+        if (turnWait.hasExpired()) {
+            qCWarning(lcDb) << "index" << index << "of" << location()
+                            << "is being made again elsewhere; the table opens with the index it has";
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    bool remade = false;
+    try {
+        exec(QStringLiteral("SET lock_timeout = %1").arg(waitMs));
+        // Made meanwhile by the program whose turn came first?
+        if (storedIndexes(table).value(index.toUpper()).compare(statement, Qt::CaseInsensitive) != 0) {
+            QString build = statement;
+            build.replace(QLatin1String("INDEX ") + quoteName(index),
+                          QLatin1String("INDEX CONCURRENTLY ") + quoteName(spare));
+            exec(dropSpare);  // an earlier try's
+            exec(build);
+            exec(QStringLiteral("DROP INDEX %1; ALTER INDEX %2 RENAME TO %1; %3")
+                     .arg(quoteName(index), quoteName(spare), commentOnIndex(index, statement)));
+            remade = true;
+        }
+    } catch (const DbError& e) {
+        qCWarning(lcDb) << "index" << index << "of" << location()
+                        << "could not be made again now; the table opens with the index it has:" << e.message();
+        // A spare left behind would hold up writes and refuse what its definition refuses: gone
+        // now where nobody holds the table, else at the next try.
+        try {
+            exec(dropSpare);
+        } catch (const DbError& left) {
+            qCWarning(lcDb) << "the spare index" << spare << "stays until the next try:" << left.message();
+        }
+    }
+    try {
+        exec(QStringLiteral("SET lock_timeout = %1; SELECT pg_advisory_unlock(%2)")
+                 .arg(pg::lockWaitMs(settings_))
+                 .arg(QString::fromLatin1(turn)));
+    } catch (const DbError& e) {
+        qCWarning(lcDb) << "the turn to make an index again in" << location() << "was not given back:" << e.message();
+    }
+    return remade;
 }
 
 }  // namespace plexon::db

@@ -65,6 +65,9 @@ public:
     QHash<QString, QString> storedIndexes(const QString& table) override;
     StoredTable storedTable(const QString& table) override;
     void noteIndexDefinition(const QString& index, const QString& statement) override;
+    bool remakesIndexesApart() const override;
+    bool remakeIndex(const QString& table, const QString& index, const QString& spare,
+                     const QString& statement) override;
 
     // For PgStatement: a fresh name for a prepared statement, the rows the last command changed,
     // and the declared type of a table's column (by table and column number).
@@ -99,6 +102,7 @@ private:
     // After the answer to a COMMIT was lost with the connection: what became of the unit
     // (its mark, and its session by process number and start).
     void settleLostCommit(const QByteArray& mark, int backend, const QByteArray& started, const DbError& lost);
+    bool endSession(int backend, const QByteArray& started);
     // While a connection is opened (by the constructor or again), its exchanges end by the
     // opening's deadline, not each by the answer limit.
     struct Opening {

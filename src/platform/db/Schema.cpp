@@ -142,12 +142,19 @@ bool indexIsCurrent(const Engine& engine, const QHash<QString, QString>& stored,
     return it != stored.constEnd() && it->compare(indexSql(engine, def, idx), Qt::CaseInsensitive) == 0;
 }
 
+// Whether the table has the index, made from another definition, and the engine makes it again
+// apart from the write transaction of the table's other changes.
+bool remadeApart(const Engine& db, const QHash<QString, QString>& stored, const TableDef& def, const IndexDef& idx)
+{
+    return db.remakesIndexesApart() && stored.contains(storedIndexName(def.name, idx.name).toUpper());
+}
+
 // Makes every index of the definition that is missing or was made from another definition
-// (dropped and made again), inside the open write transaction.
+// (dropped and made again, unless the engine does that apart), inside the open write transaction.
 void makeIndexes(Engine& db, const TableDef& def, const QHash<QString, QString>& stored)
 {
     for (const IndexDef& idx : def.indexes) {
-        if (indexIsCurrent(db, stored, def, idx)) continue;
+        if (indexIsCurrent(db, stored, def, idx) || remadeApart(db, stored, def, idx)) continue;
         const QString name = storedIndexName(def.name, idx.name);
         if (stored.contains(name.toUpper())) exec(db, QStringLiteral("DROP INDEX %1").arg(quoteName(name)));
         const QString sql = indexSql(db, def, idx);
@@ -187,7 +194,8 @@ TableDef storedTableDef(const Engine& engine, const StoredTable& stored)
 
 namespace {
 
-// Whether the stored table has every column of the definition and every index as defined.
+// Whether the stored table has every column of the definition and every index as defined (or
+// one the engine makes again apart).
 bool schemaIsCurrent(const Engine& db, const StoredTable& stored, const TableDef& def)
 {
     if (stored.name.isEmpty()) return false;
@@ -197,8 +205,20 @@ bool schemaIsCurrent(const Engine& db, const StoredTable& stored, const TableDef
         if (!columns.contains(f.name.toUpper())) return false;
     if (!db.rowIdentityDefinition().isEmpty() && !columns.contains(db.rowIdentity().toUpper())) return false;
     for (const IndexDef& idx : def.indexes)
-        if (!indexIsCurrent(db, stored.indexes, def, idx)) return false;
+        if (!indexIsCurrent(db, stored.indexes, def, idx) && !remadeApart(db, stored.indexes, def, idx)) return false;
     return true;
+}
+
+// Makes again, apart, the indexes the table has from another definition; whether any was.
+bool remakeIndexesApart(Engine& db, const StoredTable& stored, const TableDef& def)
+{
+    bool remade = false;
+    for (const IndexDef& idx : def.indexes)
+        if (!indexIsCurrent(db, stored.indexes, def, idx) && remadeApart(db, stored.indexes, def, idx))
+            remade |=
+                db.remakeIndex(def.name, storedIndexName(def.name, idx.name),
+                               storedIndexName(def.name, idx.name + QStringLiteral("~new")), indexSql(db, def, idx));
+    return remade;
 }
 
 // Brings the stored table to the definition, in one write transaction.
@@ -243,9 +263,17 @@ EnsuredTable ensureTableSchema(Database& database, const TableDef& def)
     // The usual case, a table already as defined, is checked without the write lock, so that
     // opening a table never waits for another workstation's write.
     StoredTable stored = db.storedTable(def.name);
-    if (schemaIsCurrent(db, stored, def)) return {std::move(stored), false};
-    changeTableSchema(database, def);
-    return {db.storedTable(def.name), true};
+    bool changed = false;
+    if (!schemaIsCurrent(db, stored, def)) {
+        changeTableSchema(database, def);
+        stored = db.storedTable(def.name);
+        changed = true;
+    }
+    if (remakeIndexesApart(db, stored, def)) {
+        stored = db.storedTable(def.name);
+        changed = true;
+    }
+    return {std::move(stored), changed};
 }
 
 }  // namespace plexon::db

@@ -1,13 +1,17 @@
 // A database server that restarts or stops answering while programs work on it: the next action
 // connects again, a unit of work cut off fails whole with a message, a record being edited is
 // checked again on its post, and a frozen server ends an action with a message in bounded time.
-// Each test runs a server of its own, which it restarts or freezes.
+// Besides, what holds up or refuses a workstation on a server: another that holds a table whose
+// index is to be made again, a server user without the rights every workstation needs.
+// Each test runs a server of its own, which it restarts, freezes or gives roles of its own.
 #include "StallingProxy.h"
 #include "WorkerTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Notices.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <chrono>
 #include <condition_variable>
@@ -63,6 +68,34 @@ private:
     std::thread watch_;
 };
 
+// A connection to the server of the settings in use, as the program itself never holds one: for
+// what another workstation or the server's keeper does meanwhile. On a data folder's database,
+// with its schema first, or on the database the settings name.
+class OtherSession {
+public:
+    explicit OtherSession(const QString& folderAsNamed) : OtherSession(settingsInUse())
+    {
+        const QString folder = QFileInfo(folderAsNamed).canonicalFilePath();
+        ServerSettings s = settingsInUse();
+        s.database = s.databaseOf(folder);
+        pg::disconnect(conn_);
+        conn_ = pg::connect(s);
+        exec("SET search_path TO " + quoteName(s.schemaOf(folder)) + ", public");
+    }
+    explicit OtherSession(const ServerSettings& s) : conn_(pg::connect(s)) {}
+    ~OtherSession() { pg::disconnect(conn_); }
+    OtherSession(const OtherSession&) = delete;
+    OtherSession& operator=(const OtherSession&) = delete;
+    void exec(const QString& sql) { PgResult(conn_, pg::exec(conn_, sql.toUtf8(), 10000)); }
+    static ServerSettings settingsInUse()
+    {
+        return ServerSettings::read(qEnvironmentVariable("PLEXON_SERVER_SETTINGS"));
+    }
+
+private:
+    pg_conn* conn_ = nullptr;
+};
+
 class ServerOutageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,9 +107,9 @@ protected:
     }
     void TearDown() override { server.reset(); }
 
-    void insert(int numero, const QString& nome)
+    void insert(int numero, const QString& nome, const QString& into = {})
     {
-        Table t(folder, "Conta");
+        Table t(into.isEmpty() ? folder : into, "Conta");
         t.open();
         t.insert();
         t.setValue("Numero", numero);
@@ -108,6 +141,38 @@ protected:
         }
         ADD_FAILURE() << "the action did not fail";
         return DbError(QString());
+    }
+
+    // Opens `opened` through a go-between that stalls after `readyAnswers` answers of the server
+    // (see StallingProxy): the opening ends within the connection limit (2 s here; each exchange
+    // waiting its own answer limit would take 4), with a message that gives that time, and does
+    // not hang.
+    void expectOpeningStalls(const QString& opened, int readyAnswers)
+    {
+        const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+        const ServerSettings direct = ServerSettings::read(QString::fromLocal8Bit(own));
+        const QString proxyFolder = dir.mkdir(QStringLiteral("proxy%1").arg(readyAnswers));
+        plexon::test::StallingProxy proxy(proxyFolder, direct.host, direct.port, readyAnswers);
+        ServerSettings stalling = direct;
+        stalling.host = proxyFolder;
+        const QString path = dir.file("stalling.ini");
+        ASSERT_TRUE(stalling.write(path));
+        qputenv("PLEXON_SERVER_SETTINGS", path.toLocal8Bit());
+        QElapsedTimer clock;
+        clock.start();
+        DbError stalled{QString()};
+        {
+            Deadline bound(60, "opening a folder on a stalling server");
+            stalled = failureOf([&] { Database::at(opened); });
+        }
+        const qint64 elapsed = clock.elapsed();
+        qputenv("PLEXON_SERVER_SETTINGS", own);
+        Database::closeAll();
+        EXPECT_TRUE(stalled.message().contains("Não foi possível conectar ao servidor de dados " + proxyFolder +
+                                               " (o servidor não respondeu em 2 segundos)"))
+            << stalled.message().toStdString();
+        EXPECT_LT(elapsed, 3500);
+        EXPECT_FALSE(stalled.message().endsWith("..")) << stalled.message().toStdString();
     }
 
     plexon::test::TempDir dir;
@@ -360,15 +425,12 @@ TEST_F(ServerOutageTest, AFrozenServerEndsTheActionWithAMessageAndTheNextActionC
 
 // A server (or a network) that lets a connection in and then stops answering, at any exchange of
 // the opening of a folder: right after the start-up, one exchange after the session's settings,
-// at the folder's own connection. The opening gives up within the connection limit as a whole
-// (2 s here; each exchange waiting its own answer limit would take 4), with a message, and does
-// not hang.
+// at the folder's own connection. The opening gives up within the connection limit as a whole,
+// with a message, and does not hang.
 TEST_F(ServerOutageTest, OpeningAFolderOnAServerThatStallsAtAnyExchangeEndsWithinTheLimit)
 {
     insert(1, "antes");
     Database::closeAll();
-    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
-    const ServerSettings direct = ServerSettings::read(QString::fromLocal8Bit(own));
     struct Stage {
         const char* what;
         int readyAnswers;  // passed on before the stall
@@ -380,30 +442,142 @@ TEST_F(ServerOutageTest, OpeningAFolderOnAServerThatStallsAtAnyExchangeEndsWithi
     };
     for (const Stage& stage : stages) {
         SCOPED_TRACE(stage.what);
-        const QString proxyFolder = dir.mkdir(QStringLiteral("proxy%1").arg(stage.readyAnswers));
-        plexon::test::StallingProxy proxy(proxyFolder, direct.host, direct.port, stage.readyAnswers);
-        ServerSettings stalling = direct;
-        stalling.host = proxyFolder;
-        const QString path = dir.file("stalling.ini");
-        ASSERT_TRUE(stalling.write(path));
-        qputenv("PLEXON_SERVER_SETTINGS", path.toLocal8Bit());
-        QElapsedTimer clock;
-        clock.start();
-        DbError stalled{QString()};
-        {
-            Deadline bound(60, "opening a folder on a stalling server");
-            stalled = failureOf([&] { Database::at(folder); });
-        }
-        const qint64 elapsed = clock.elapsed();
-        qputenv("PLEXON_SERVER_SETTINGS", own);
-        Database::closeAll();
-        EXPECT_TRUE(stalled.message().contains("Não foi possível conectar ao servidor de dados " + proxyFolder +
-                                               " (o servidor não respondeu em 2 segundos)"))
-            << stalled.message().toStdString();
-        EXPECT_LT(elapsed, 3500);
-        EXPECT_FALSE(stalled.message().endsWith("..")) << stalled.message().toStdString();
+        expectOpeningStalls(folder, stage.readyAnswers);
     }
     EXPECT_EQ(names(), QStringList({"antes"})) << "the server itself still answers";
+}
+
+// The same while a new folder is set up on the server (its database where each folder has one,
+// the set-up transaction that makes its schema, the session's settings after it): the set-up's
+// statements wait within the opening's limit too, and the message gives the time truly waited.
+TEST_F(ServerOutageTest, OpeningANewFolderOnAServerThatStallsWhileSettingItUpEndsWithinTheLimit)
+{
+    insert(1, "antes");  // the server's shared objects and its record of the settings are made
+    Database::closeAll();
+    // Exchanges passed on before the stall: with a schema per folder, the set-up's BEGIN, its
+    // CREATE SCHEMA and the session's settings after the set-up stall; with a database per
+    // folder, its CREATE DATABASE, the session's settings and the first question on the new
+    // database.
+    for (int readyAnswers : {6, 8, 10}) {
+        SCOPED_TRACE(readyAnswers);
+        expectOpeningStalls(dir.mkdir(QStringLiteral("Nova%1").arg(readyAnswers)), readyAnswers);
+    }
+    EXPECT_EQ(names(), QStringList({"antes"})) << "the server itself still answers";
+}
+
+// A table whose index an earlier version made, opened while another workstation holds the table
+// (a report that reads it in a transaction that lasts, a unit that writes it and has not ended):
+// the opening waits for it a moment only, tells nothing untrue, and the table opens with the
+// index it has, which keeps its rows as before; once the other has ended, the next opening makes
+// the index again as now defined. Saves in the folder go on meanwhile.
+TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTheIndexItHas)
+{
+    struct Case {
+        const char* holder;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"a report", "BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT count(*) FROM Indexado"},
+        {"a unit that writes", "BEGIN; INSERT INTO Indexado (Codigo, Nome, Cidade) VALUES (9, 'Outra', 'Rio')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        const QString company = dir.mkdir(QString::fromLatin1(c.holder).replace(' ', '_'));
+        registerTable(indexedTable(true));
+        {
+            Table t(company, "Indexado");
+            t.open();
+            EXPECT_TRUE(postIndexedRow(t, 1, "Ana", "Rio"));
+        }
+        Database::closeAll();
+        registerTable(indexedTable(false));
+        {
+            OtherSession holder(company);
+            holder.exec(c.sql);
+            Table t(company, "Indexado");
+            DbError failed{QString()};
+            try {
+                t.open();
+            } catch (const DbError& e) {
+                failed = e;
+            }
+            EXPECT_TRUE(failed.message().isEmpty()) << failed.message().toStdString();
+            EXPECT_FALSE(postIndexedRow(t, 2, "ANA", "Lima")) << "the index it has keeps one Ana";
+            insert(1, c.holder);  // a save elsewhere in the folder
+            holder.exec("ROLLBACK");
+        }
+        Database::closeAll();
+        Table t(company, "Indexado");
+        t.open();
+        EXPECT_TRUE(postIndexedRow(t, 2, "ANA", "Lima")) << "made again: one Ana in each city";
+        EXPECT_FALSE(postIndexedRow(t, 3, "ana", "LIMA"));
+        EXPECT_FALSE(ensureTableSchema(Database::at(company), indexedTable(false)).changed);
+        Database::at(folder).exec("DELETE FROM Conta");
+    }
+}
+
+// A workstation whose server user owns its company's schema and nothing more is refused, naming in
+// words the rights it lacks on the tables every workstation shares, and the grant that gives
+// them; once given, it opens the company and saves.
+TEST_F(ServerOutageTest, AUserThatOwnsOnlyItsSchemaIsToldWhichRightsItLacksUntilTheyAreGiven)
+{
+    insert(1, "antes");  // the keeper's workstation makes the shared objects and records the settings
+    const QString company = dir.mkdir("Emp2");
+    Database::at(company);
+    Database::closeAll();
+    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+    const ServerSettings keeper = ServerSettings::read(QString::fromLocal8Bit(own));
+    OtherSession(company).exec("CREATE ROLE estacao LOGIN; ALTER SCHEMA " +
+                               quoteName(keeper.schemaOf(QFileInfo(company).canonicalFilePath())) +
+                               " OWNER TO estacao");
+    ServerSettings workstation = keeper;
+    workstation.user = "estacao";
+    const QString file = dir.file("estacao.ini");
+    ASSERT_TRUE(workstation.write(file));
+    auto save = [&] { insert(2, "estacao", company); };
+    const QString server = keeper.host;
+    const struct {
+        const char* missing;
+        QString refusal;
+        const char* grant;
+        bool onTheSettingsDatabase;
+    } steps[] = {
+        {"the right to read the settings' record",
+         "O servidor de dados " + server + " não dá ao usuário estacao o direito de consultar (SELECT) na tabela "
+             "public.plx_settings, que toda estação usa ao abrir uma empresa, e a empresa não foi aberta. Peça ao "
+             "responsável pelo servidor que dê ao usuário da linha User= do arquivo " + file +
+             " esse direito (GRANT SELECT ON public.plx_settings TO \"estacao\").",
+         "GRANT SELECT ON public.plx_settings TO estacao", true},
+        {"the rights on the marks of units of work",
+         "O servidor de dados " + server + " não dá ao usuário estacao os direitos de consultar (SELECT), incluir "
+             "(INSERT), alterar (UPDATE) e excluir (DELETE) na tabela public.plx_unit_marks, que toda estação usa ao "
+             "gravar, e nada foi gravado. Peça ao responsável pelo servidor que dê ao usuário da linha User= do "
+             "arquivo " + file + " esses direitos (GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_unit_marks TO "
+             "\"estacao\").",
+         "GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_unit_marks TO estacao", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.missing);
+        qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
+        const DbError refused = failureOf(save);
+        Database::closeAll();
+        qputenv("PLEXON_SERVER_SETTINGS", own);
+        EXPECT_EQ(refused.kind(), DbError::Kind::ReadOnly);
+        EXPECT_TRUE(refused.message().endsWith(step.refusal)) << refused.message().toStdString();
+        if (step.onTheSettingsDatabase)
+            OtherSession(keeper).exec(step.grant);
+        else
+            OtherSession(company).exec(step.grant);
+    }
+    qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
+    save();
+    Database::closeAll();
+    qputenv("PLEXON_SERVER_SETTINGS", own);
+    Query q(company, "SELECT Nome FROM Conta");
+    q.open();
+    EXPECT_EQ(q.fieldByName("Nome").asString(), "estacao");
+    q.next();
+    EXPECT_TRUE(q.eof()) << "only the save that was let through is stored";
 }
 
 // On a fresh server, a first workstation whose prefix the server cannot take for a schema is

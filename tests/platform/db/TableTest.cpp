@@ -1,5 +1,6 @@
 // The table cursor: creation from definitions, typed fields, keys, indexes, navigation,
 // ranges, searches, filters, master-detail, hooks and the states.
+#include "WorkerTables.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -1250,27 +1251,12 @@ TEST_F(TableTest, AnIndexMadeFromAnEarlierDefinitionIsMadeAgainAsDefinedWhenTheT
             .key({"Codigo"})
             .index("Nome", fields, true, true, exact);
     };
-    // Whether a row is stored; a duplicate of the unique index is refused as such.
-    auto stored = [](Table& t, int codigo, const char* nome, const char* cidade) {
-        t.insert();
-        t.setValue("Codigo", codigo);
-        t.setValue("Nome", nome);
-        t.setValue("Cidade", cidade);
-        try {
-            t.post();
-            return true;
-        } catch (const DbError& e) {
-            EXPECT_TRUE(e.isKeyViolation()) << e.message().toStdString();
-            t.cancel();
-            return false;
-        }
-    };
     registerTable(definition({"Nome"}, {}));
     {
         Table t(dir.path(), "Indexado");
         t.open();
-        EXPECT_TRUE(stored(t, 1, "Ana", "Rio"));
-        EXPECT_FALSE(stored(t, 2, "ANA", "Lima")) << "the earlier index keeps one Ana";
+        EXPECT_TRUE(postIndexedRow(t, 1, "Ana", "Rio"));
+        EXPECT_FALSE(postIndexedRow(t, 2, "ANA", "Lima")) << "the earlier index keeps one Ana";
     }
     Database::closeAll();
 
@@ -1285,7 +1271,7 @@ TEST_F(TableTest, AnIndexMadeFromAnEarlierDefinitionIsMadeAgainAsDefinedWhenTheT
         bool stored;
     } casos[] = {{2, "ana", "Lima", true}, {3, "ANA", "rio", true}, {4, "Âna", "Rio", false}, {5, "ana", "LIMA", true}};
     for (const auto& c : casos)
-        EXPECT_EQ(stored(t, c.codigo, c.nome, c.cidade), c.stored) << c.nome << " " << c.cidade << " beside Ana, Rio";
+        EXPECT_EQ(postIndexedRow(t, c.codigo, c.nome, c.cidade), c.stored) << c.nome << " " << c.cidade << " beside Ana, Rio";
     EXPECT_EQ(t.recordCount(), 4);
     EXPECT_FALSE(ensureTableSchema(Database::at(dir.path()), now).changed) << "made again at every open";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Tables shared by the multi-process tests and their worker program.
 #include "platform/db/Database.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 
@@ -13,6 +14,24 @@ inline plexon::db::TableDef indexedTable(bool earlier)
         .text("Cidade", 10)
         .key({"Codigo"})
         .index("Nome", earlier ? QStringList{"Nome"} : QStringList{"Nome", "Cidade"}, true, true);
+}
+
+// Posts a row of "Indexado": false when an index refuses it as a duplicate (the insert is then
+// cancelled); any other failure is raised.
+inline bool postIndexedRow(plexon::db::Table& t, int codigo, const char* nome, const char* cidade)
+{
+    t.insert();
+    t.setValue("Codigo", codigo);
+    t.setValue("Nome", nome);
+    t.setValue("Cidade", cidade);
+    try {
+        t.post();
+        return true;
+    } catch (const plexon::db::DbError& e) {
+        if (!e.isKeyViolation()) throw;
+        t.cancel();
+        return false;
+    }
 }
 
 inline void registerWorkerTables()
