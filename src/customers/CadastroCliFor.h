@@ -250,7 +250,7 @@ private:
     bool gravaRegistro(const QString& modo, int codigo);
     bool gravaRenovacao(int codigo);  // the renewal row of an alteration at installation 51
     void reparaTipos();
-    void avisaForaDasFaixas(const QList<int>& codigos);
+    void avisaForaDasFaixas(const QList<int>& codigos, int reparados);
     // The copies of the saved customer into the companies, folders and branches sharing the
     // register ("A" replaces the rows there, "I" adds them); false when one failed, after its
     // message, and the rest were not made.

@@ -317,6 +317,7 @@ void TFoCadastroCliFor::reparaTipos()
     DbGrid_FoCadastroCliFor->setUpdatesEnabled(false);
     cli.setIndexName(QStringLiteral("Tipo/Cgc"));
     QList<int> foraDasFaixas;
+    int reparados = 0;
     try {
         db::WriteTransaction unidade(cli.database());
         QList<int> semTipo;
@@ -333,6 +334,7 @@ void TFoCadastroCliFor::reparaTipos()
             cli.setValue(QStringLiteral("Tipo"), tipo);
             dm.RegistraAlteracaoClifor = true;
             cli.post();
+            ++reparados;
         }
         unidade.commit();
     } catch (const db::DbError& e) {
@@ -342,11 +344,11 @@ void TFoCadastroCliFor::reparaTipos()
         foraDasFaixas.clear();
     }
     DbGrid_FoCadastroCliFor->setUpdatesEnabled(true);
-    avisaForaDasFaixas(foraDasFaixas);
+    avisaForaDasFaixas(foraDasFaixas, reparados);
     QCoreApplication::processEvents();
 }
 
-void TFoCadastroCliFor::avisaForaDasFaixas(const QList<int>& codigos)
+void TFoCadastroCliFor::avisaForaDasFaixas(const QList<int>& codigos, int reparados)
 {
     // Said once per code while the register is open, not after every save.
     QList<int> emOrdem = codigos;
@@ -358,13 +360,14 @@ void TFoCadastroCliFor::avisaForaDasFaixas(const QList<int>& codigos)
             novos << QString::number(codigo);
         }
     if (novos.isEmpty()) return;
-    ui::message((novos.size() == 1 ? QStringLiteral("O código %1 está fora de todas as faixas de código e ficou sem "
-                                                     "tipo.")
-                                   : QStringLiteral("Os códigos %1 estão fora de todas as faixas de código e ficaram "
-                                                    "sem tipo."))
-                    .arg(novos.join(QStringLiteral(", "))) +
-                QStringLiteral(" Os demais cadastros sem tipo foram corrigidos. As faixas são as da janela "
-                               "\"Intervalo de Codigos\" (\"Incluir\" com o código vazio)."));
+    const QString lista = novos.join(QStringLiteral(", "));
+    QString texto =
+        novos.size() == 1
+            ? QStringLiteral("O código %1 está fora de todas as faixas de código e ficou sem tipo.").arg(lista)
+            : QStringLiteral("Os códigos %1 estão fora de todas as faixas de código e ficaram sem tipo.").arg(lista);
+    if (reparados > 0) texto += QStringLiteral(" Os demais cadastros sem tipo foram corrigidos.");
+    texto += QStringLiteral(" As faixas são as da janela \"Intervalo de Codigos\" (\"Incluir\" com o código vazio).");
+    ui::message(texto);
 }
 
 void TFoCadastroCliFor::VerificaNumeroEndereco(const QString& Endereco, const QString& Numero)
