@@ -66,8 +66,7 @@ int main(int argc, char* argv[])
     }
 
     os::SingleInstance instancia;
-    instancia.setActivationHandler(&shell::bringToFront);
-    if (!instancia.start(QStringLiteral("Plexon32"))) return 0;
+    if (!shell::startAsOnlyProgram(instancia)) return 0;
 
     // "--demo" or "--demo=<installation number>" (the demo script) is this program's own
     // option; the rest is the parent program's command line.

@@ -250,6 +250,7 @@ private:
     bool gravaRegistro(const QString& modo, int codigo);
     bool gravaRenovacao(int codigo);  // the renewal row of an alteration at installation 51
     void reparaTipos();
+    void avisaForaDasFaixas(const QList<int>& codigos, int reparados);
     // The copies of the saved customer into the companies, folders and branches sharing the
     // register ("A" replaces the rows there, "I" adds them); false when one failed, after its
     // message, and the rest were not made.
@@ -278,6 +279,8 @@ private:
     ui::DatasetModel* modelo_ = nullptr;
     bool buscando_ = false;
     bool fechando_ = false;
+    // Codes the kind repair found outside every range and has already named to the user.
+    QList<int> foraDasFaixasAvisados_;
 };
 
 // Code of the customer being saved; the list returns to it after the save.

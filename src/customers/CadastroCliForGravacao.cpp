@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
+#include <algorithm>
 
 namespace plexon::customers {
 
@@ -306,38 +307,67 @@ bool TFoCadastroCliFor::gravaRenovacao(int codigo)
 
 void TFoCadastroCliFor::reparaTipos()
 {
-    // Customers without a kind get the kind of the last range that holds their code: walked
-    // on the index led by the kind, from its start, each repaired row leaving the group. One
-    // unit of work; a row held by another workstation ends it with nothing repaired.
+    // Customers without a kind get the kind of the last range that holds their code. The rows
+    // without one are read on the index led by the kind, then each is repaired by its key; a
+    // code outside every range is left as it is and the rest repaired. One unit of work: a row
+    // held by another workstation ends it with nothing repaired.
     data::TDMClifor& dm = *data::DMClifor;
     db::Table& cli = *dm.TClifor;
     const QList<data::CodeRange> faixas = rangesOfRow(*dm.TLimitCod);
     DbGrid_FoCadastroCliFor->setUpdatesEnabled(false);
     cli.setIndexName(QStringLiteral("Tipo/Cgc"));
+    QList<int> foraDasFaixas;
+    int reparados = 0;
     try {
         db::WriteTransaction unidade(cli.database());
-        for (cli.first(); !cli.eof() && cli.value(QStringLiteral("Tipo")).toInt() <= 0; cli.first()) {
-            const int codigo = cli.value(QStringLiteral("Cod_Clifor")).toInt();
+        QList<int> semTipo;
+        for (cli.first(); !cli.eof() && cli.value(QStringLiteral("Tipo")).toInt() <= 0; cli.next())
+            semTipo << cli.value(QStringLiteral("Cod_Clifor")).toInt();
+        for (const int codigo : std::as_const(semTipo)) {
             const int tipo = data::kindOfCode(faixas, codigo);
             if (tipo == data::SemTipo) {
-                ui::message(QStringLiteral("Codigo fora do limite: ") + QString::number(codigo));
-                ui::message(QStringLiteral("Verificar arquivo limitcod.db"));
-                cli.last();
-                break;
+                foraDasFaixas << codigo;
+                continue;
             }
+            if (!cli.locate(QStringLiteral("Cod_Clifor"), codigo)) continue;
             cli.edit();
             cli.setValue(QStringLiteral("Tipo"), tipo);
             dm.RegistraAlteracaoClifor = true;
             cli.post();
+            ++reparados;
         }
         unidade.commit();
     } catch (const db::DbError& e) {
         if (cli.state() != db::DatasetState::Browse) cli.cancel();
         dm.RegistraAlteracaoClifor = false;
         ui::error(e.message());
+        foraDasFaixas.clear();
     }
     DbGrid_FoCadastroCliFor->setUpdatesEnabled(true);
+    avisaForaDasFaixas(foraDasFaixas, reparados);
     QCoreApplication::processEvents();
+}
+
+void TFoCadastroCliFor::avisaForaDasFaixas(const QList<int>& codigos, int reparados)
+{
+    // Said once per code while the register is open, not after every save.
+    QList<int> emOrdem = codigos;
+    std::sort(emOrdem.begin(), emOrdem.end());
+    QStringList novos;
+    for (const int codigo : std::as_const(emOrdem))
+        if (!foraDasFaixasAvisados_.contains(codigo)) {
+            foraDasFaixasAvisados_ << codigo;
+            novos << QString::number(codigo);
+        }
+    if (novos.isEmpty()) return;
+    const QString lista = novos.join(QStringLiteral(", "));
+    QString texto =
+        novos.size() == 1
+            ? QStringLiteral("O código %1 está fora de todas as faixas de código e ficou sem tipo.").arg(lista)
+            : QStringLiteral("Os códigos %1 estão fora de todas as faixas de código e ficaram sem tipo.").arg(lista);
+    if (reparados > 0) texto += QStringLiteral(" Os demais cadastros sem tipo foram corrigidos.");
+    texto += QStringLiteral(" As faixas são as da janela \"Intervalo de Codigos\" (\"Incluir\" com o código vazio).");
+    ui::message(texto);
 }
 
 void TFoCadastroCliFor::VerificaNumeroEndereco(const QString& Endereco, const QString& Numero)

@@ -1,6 +1,11 @@
 #include "shell/ProgramControl.h"
 
+#include "platform/os/Paths.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/ui/Dialogs.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -74,6 +79,22 @@ bool bringToFront()
     w->raise();
     w->activateWindow();
     return true;
+}
+
+bool startAsOnlyProgram(os::SingleInstance& instancia)
+{
+    instancia.setActivationHandler(&bringToFront);
+    if (instancia.start(QStringLiteral("Plexon32"))) return true;
+    const QString pasta = QDir::toNativeSeparators(os::Paths::programDir());
+    if (instancia.firstStillEnding())
+        ui::message(QStringLiteral("O programa aberto nesta estação com a pasta de programa %1 está sendo encerrado "
+                                   "e não terminou a tempo. Abra o programa de novo em instantes.")
+                        .arg(pasta));
+    else
+        ui::message(QStringLiteral("O programa já está aberto nesta estação com a pasta de programa %1: "
+                                   "use a janela já aberta, que foi chamada à frente.")
+                        .arg(pasta));
+    return false;
 }
 
 void closeOtherForms(const QStringList& excecoes)

@@ -433,18 +433,52 @@ TEST_F(CustomerSaveTest, CustomersWithoutAKindGetTheKindOfTheirRangeUnlogged)
     EXPECT_EQ(atual(), 123);
 }
 
-TEST_F(CustomerSaveTest, ACustomerOutsideEveryRangeStopsTheRepairAfterTwoMessages)
+// A code outside every range stays without a kind, the customers after it are repaired, and
+// the user hears of it once, not after every save; a code found outside later is named alone.
+TEST_F(CustomerSaveTest, ACustomerOutsideEveryRangeIsNamedOnceAndTheOthersAreRepaired)
 {
-    cliente(1, {7000, "FORA", "", "", "0", 0, 0, true});
+    const QString corrigidos = " Os demais cadastros sem tipo foram corrigidos.";
+    const QString janela = " As faixas são as da janela \"Intervalo de Codigos\" (\"Incluir\" com o código vazio).";
+    cliente(1, {95000, "FORA", "", "", "0", 0, 0, true});
     cliente(1, {601, "DEPOIS", "", "", "9", 0, 0, true});
+    cliente(1, {1500, "VENDEDOR", "", "", "9", 0, 0, true});
     novo();
     grava();
-    EXPECT_EQ(mensagens, (QStringList{"Codigo fora do limite: 7000", "Verificar arquivo limitcod.db"}));
-    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Tipo FROM Clifor WHERE Cod_Clifor IN (601, 7000) "
+    EXPECT_EQ(mensagens, QStringList{"O código 95000 está fora de todas as faixas de código e ficou sem tipo." +
+                                     corrigidos + janela});
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Tipo FROM Clifor WHERE Cod_Clifor IN (601, 1500, 95000) "
                                  "ORDER BY Cod_Clifor"),
-              (QStringList{"601|0", "7000|0"}));
+              (QStringList{"601|1", "1500|2", "95000|0"}));
     EXPECT_EQ(clientes(123), 1);
     EXPECT_EQ(atual(), 123);
+
+    mensagens.clear();
+    altera(123);
+    caixa("EdNome", "NOVO CLIENTE ALTERADO");
+    grava();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 123"), QStringList{"NOVO CLIENTE ALTERADO"});
+
+    cliente(1, {96000, "FORA 2", "", "", "1", 0, 0, true});
+    cliente(1, {97000, "FORA 3", "", "", "2", -1, 0, true});
+    cliente(1, {602, "SEM TIPO", "", "", "3", 0, 0, true});
+    altera(123);
+    caixa("EdNome", "NOVO CLIENTE");
+    grava();
+    EXPECT_EQ(mensagens, QStringList{"Os códigos 96000, 97000 estão fora de todas as faixas de código e ficaram sem "
+                                     "tipo." + corrigidos + janela});
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Tipo FROM Clifor WHERE Tipo <= 0 OR Cod_Clifor = 602 "
+                                 "ORDER BY Cod_Clifor"),
+              (QStringList{"602|1", "95000|0", "96000|0", "97000|-1"}));
+
+    // Nothing else without a kind: the new code is named without a word on the others.
+    mensagens.clear();
+    cliente(1, {98000, "FORA 4", "", "", "4", 0, 0, true});
+    altera(123);
+    caixa("EdNome", "NOVO CLIENTE");
+    grava();
+    EXPECT_EQ(mensagens,
+              QStringList{"O código 98000 está fora de todas as faixas de código e ficou sem tipo." + janela});
 }
 
 TEST_F(CustomerSaveTest, ARowHeldByAnotherWorkstationEndsTheRepairAndTheSavedCustomerStays)

@@ -78,6 +78,7 @@ QString SingleInstance::instanceName(const QString& key)
 bool SingleInstance::start(const QString& key)
 {
     if (server_) return true;
+    firstStillEnding_ = false;
     const QString name = instanceName(key);
 
     // The lock decides who is first; a lock whose owner process has died is taken over.
@@ -91,7 +92,10 @@ bool SingleInstance::start(const QString& key)
         bool locked = false;
         while (!locked) {
             if (askToComeForward(name) == Answer::Forward) return false;
-            if (deadline.hasExpired()) return false;
+            if (deadline.hasExpired()) {
+                firstStillEnding_ = true;
+                return false;
+            }
             locked = lock->tryLock(kLockPollMs);
         }
     }

@@ -33,6 +33,9 @@ public:
 
     static constexpr int kWaitForEndingMs = 20000;
     bool isPrimary() const { return server_ != nullptr; }
+    // After a refused start: the first process was ending and had not ended within
+    // kWaitForEndingMs (rather than coming forward).
+    bool firstStillEnding() const { return firstStillEnding_; }
 
     // Name of the lock and socket: the key, the user and the program folder, so that two
     // users or two installations on one machine do not collide.
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
     std::function<bool()> handler_;
+    bool firstStillEnding_ = false;
 };
 
 }  // namespace plexon::os

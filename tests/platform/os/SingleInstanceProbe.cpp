@@ -1,6 +1,7 @@
 // Second process of the single-instance tests: plexon_single_instance_probe <key> [hold].
 // Exit code 0: it was the first process; 1: another one runs (and was asked forward).
-// With "hold", a first process prints "primary" and runs until it is killed; with "ending", it
+// With "hold", a first process prints "primary", then "forward" for each later start that asks it
+// forward, and runs until it is killed; with "ending", it
 // answers the first request that it is ending and quits half a second later.
 #include "platform/os/SingleInstance.h"
 
@@ -21,6 +22,11 @@ int main(int argc, char** argv)
             return false;
         });
     if (!instance.start(args[1])) return 1;
+    if (mode == QLatin1String("hold"))
+        QObject::connect(&instance, &plexon::os::SingleInstance::activationRequested, [] {
+            std::puts("forward");
+            std::fflush(stdout);
+        });
     if (mode == QLatin1String("hold") || mode == QLatin1String("ending")) {
         std::puts("primary");
         std::fflush(stdout);
