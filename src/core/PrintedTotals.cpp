@@ -29,8 +29,16 @@ Currency PrintedTotals::add(Currency quantity, Currency grossPrice, Currency net
         s->gross += line;
         s->net += net;
         s->discounted = s->discounted || netPrice != grossPrice;
+        ++s->lines;
     }
     return line;
+}
+
+QString PrintedTotals::differenceCaption(Currency storedTotal) const
+{
+    const Currency d = difference(storedTotal);
+    const Currency halfCentALine = Currency::fromRaw(50 * std::int64_t(document_.lines));
+    return (d < Currency() ? -d : d) <= halfCentALine ? QStringLiteral("Arredondamento") : QStringLiteral("Diferença");
 }
 
 }  // namespace plexon::core

@@ -1,9 +1,11 @@
 #pragma once
-// The figures of a printed item list that shows each line at its gross price, so that the paper
-// adds up: a line's value is its quantity times its price to the cent, as printed; a group's and
-// the document's sums add the printed lines; where some line carries a discount, the total is the
-// items' net value to the cent (the document's own total) and the discount printed is what lies
-// between the printed sum and that total.
+// The figures of a printed item list, so that the paper adds up: a line's value is its quantity
+// times its price to the cent, as printed; a group's and the document's sums add the printed
+// lines; where some line carries a discount (a list at gross prices), the total is the items' net
+// value to the cent, as the document's stored total is, and the discount printed once is what lies
+// between the printed sum and that total. A list at net prices passes the net price as both.
+// Whatever still lies between the printed figures and the stored total (fractional quantities
+// rounded line by line, a stored total the items no longer make) prints as a line of its own.
 #include "core/Currency.h"
 
 #include <QLocale>
@@ -23,6 +25,7 @@ public:
         Currency gross;  // the printed lines added
         Currency net;    // the net values, exact
         bool discounted = false;
+        int lines = 0;
 
         // The sum less its discount: the net value to the cent where a line has a discount, the
         // printed sum otherwise.
@@ -36,6 +39,12 @@ public:
 
     const Sum& group() const { return group_; }
     const Sum& document() const { return document_; }
+    // The stored total less the printed sum less its discount: zero when the paper adds up as is.
+    Currency difference(Currency storedTotal) const { return storedTotal - document_.total(); }
+    // The caption of that difference's line: "Arredondamento" where the lines' rounding to the
+    // cent can make it (half a cent a line at most), "Diferença" otherwise (an item the paper
+    // does not list, a stored total the items no longer make).
+    QString differenceCaption(Currency storedTotal) const;
 
 private:
     Sum group_, document_;

@@ -156,12 +156,20 @@ void TFoCadastroCliFor::devolveCodigo(int codigo)
 {
     // The personal-data row held the code; removing it with every row written under the code
     // meanwhile (a contact, an e-mail, an address...) and lowering the ranges that still end at
-    // this code are one unit where both live in one folder. Where the ranges lie in another
-    // folder the rows go first: a range left high only skips a code.
+    // this code are one unit where all live in one folder. Where the register or its ranges
+    // lie in the head office, each folder has a unit of its own: the company's rows first, the
+    // reservation after them, so nothing is left under a code given back; a range left high
+    // only skips a code.
     data::TDMClifor& dm = *data::DMClifor;
+    db::Database& empresa = tbPess->database();
     db::Database& clientes = dm.TClifor->database();
     db::Database& faixas = dm.TLimitCod->database();
     const int filial = contexto().FilialAtual;
+    if (&empresa != &clientes) {
+        db::WriteTransaction unidade(empresa);
+        ExcluiLinhasDoCliente(empresa, filial, codigo);
+        unidade.commit();
+    }
     {
         db::WriteTransaction unidade(clientes);
         ExcluiLinhasDoCliente(clientes, filial, codigo);

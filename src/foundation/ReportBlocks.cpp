@@ -1,5 +1,6 @@
 #include "foundation/ReportBlocks.h"
 
+#include "core/PrintedTotals.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportFormat.h"
@@ -59,6 +60,26 @@ void blocoFilial(print::ReportBand& b, db::Dataset& f, qreal y)
                    QStringLiteral("Insc.Est.: ") + fieldText(f, QStringLiteral("INSCEST"));
         },
         0, y + 19, kReportWidth, 12);
+}
+
+void adjustmentLines(print::BandedReport& r, const AmountColumns& c, const std::shared_ptr<core::PrintedTotals>& totals,
+                     std::function<core::Currency()> storedTotal, const QString& discountCaption)
+{
+    using core::Currency;
+    using print::ReportBand;
+    const std::pair<std::function<QString()>, std::function<Currency()>> lines[] = {
+        {[discountCaption] { return discountCaption; }, [totals] { return totals->document().discount(); }},
+        {[totals, storedTotal] { return totals->differenceCaption(storedTotal()) + QLatin1Char(' '); },
+         [totals, storedTotal] { return totals->difference(storedTotal()); }},
+    };
+    for (const auto& [caption, amount] : lines) {
+        ReportBand& b = r.band(print::BandKind::Summary, c.top + c.points * 0.5);
+        if (c.ruleWidth > 0) b.rule(c.ruleX, 0.5, c.ruleWidth);
+        b.field(caption, c.captionX, c.top, c.captionWidth, c.points, Qt::AlignRight);
+        b.field([amount] { return amount().toString(2, true); }, c.amountX, c.top, c.amountWidth, c.points,
+                Qt::AlignRight);
+        b.beforePrint = [amount](ReportBand& band) { band.enabled = amount() != Currency(); };
+    }
 }
 
 }  // namespace plexon::foundation

@@ -1,5 +1,7 @@
 #include "printouts/DalvoReports.h"
 
+#include "core/PrintedTotals.h"
+#include "foundation/ReportBlocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/print/BandedReport.h"
@@ -14,6 +16,7 @@
 
 namespace plexon::printouts {
 
+using core::Currency;
 using namespace print;
 
 namespace dalvo_layout {
@@ -93,25 +96,46 @@ QString jobSite(const LetterSources& s)
     return QStringLiteral("OBRA: ") + value(s.tbObra, "Obra");
 }
 
-QString moneyText(double amount)
+QString moneyText(Currency amount)
 {
-    return formatNumber(amount, kMaskMoney);
+    return amount.toString(2, true);
 }
 
-double itemTotal(db::Query& q)
+Currency money(db::Dataset& d, const char* field)
 {
-    return q.fieldByName(QStringLiteral("Quantidade")).asFloat() * q.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat();
+    return Currency::fromDouble(d.fieldByName(QLatin1String(field)).asFloat());
 }
 
-// The running total of the item lines, reset at the start of every layout.
-struct Totals {
-    double sum = 0;
-};
+// A line's unit price with every decimal it has, and its value as printed: the quantity times
+// that price, to the cent.
+QString unitPriceText(db::Query& q)
+{
+    return core::textWithItsDecimals(money(q, "PrecoUniLiq"), 2);
+}
+Currency itemTotal(db::Query& q)
+{
+    return core::printedLineValue(money(q, "Quantidade"), money(q, "PrecoUniLiq"));
+}
+
+// The item lines as printed, at their net prices, reset at the start of every layout.
+using Totals = core::PrintedTotals;
+
+// The document's stored total, and "Arredondamento" before it where the printed lines differ.
+Currency storedTotal(const Sources& s)
+{
+    return money(s->tbOrca, "ValorTotal");
+}
+void differenceLine(BandedReport& r, const Sources& s, const std::shared_ptr<Totals>& totals, qreal captionX,
+                    qreal captionWidth, qreal amountX, qreal amountWidth)
+{
+    foundation::adjustmentLines(r, {0, 0, captionX, captionWidth, amountX, amountWidth, 10, 2}, totals,
+                                [s] { return storedTotal(s); });
+}
 
 void itemRows(BandedReport& r, const Sources& s, const std::shared_ptr<Totals>& totals)
 {
     r.cursor = datasetCursor(s->qrImpress);
-    r.onStart = [totals] { totals->sum = 0; };
+    r.onStart = [totals] { *totals = {}; };
 }
 
 // Footer: the firm's product lines, two centred blocks of small capitals (layout settings).
@@ -259,18 +283,20 @@ std::unique_ptr<BandedReport> dalvoLetter(std::shared_ptr<const LetterSources> s
     db::Query& q = s->qrImpress;
     detail.field(fieldOf(q, QStringLiteral("Descr_Prod")), 0, 0, 110, kTextPoints);
     detail.field(fieldOf(q, QStringLiteral("Quantidade")), 110, 0, 28, kTextPoints, Qt::AlignRight);
-    detail.field(fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), 138, 0, 28, kTextPoints, Qt::AlignRight);
+    detail.field([&q] { return unitPriceText(q); }, 138, 0, 28, kTextPoints, Qt::AlignRight);
     detail.field([&q] { return moneyText(itemTotal(q)); }, 166, 0, 28, kTextPoints, Qt::AlignRight);
     detail.field(fieldOf(q, QStringLiteral("Descr_Prod2")), 0, unitsToMm(14), 110, kTextPoints);
     detail.beforePrint = [s, totals](ReportBand& b) {
-        totals->sum += itemTotal(s->qrImpress);
+        totals->add(money(s->qrImpress, "Quantidade"), money(s->qrImpress, "PrecoUniLiq"),
+                    money(s->qrImpress, "PrecoUniLiq"));
         b.height = unitsToMm(value(s->qrImpress, "Descr_Prod2").isEmpty() ? 14 : 28);
     };
 
+    differenceLine(*r, s, totals, 0, 110, 138, 56);
     ReportBand& summary = r->band(BandKind::Summary, 60);
     summary.rule(0, 1, kWidth);
     summary.label(QStringLiteral("VALOR TOTAL DOS PRODUTOS"), 0, 2, 110, 10, true);
-    summary.field([totals] { return moneyText(totals->sum); }, 138, 2, 56, 10, Qt::AlignRight).bold = true;
+    summary.field([s] { return moneyText(storedTotal(s)); }, 138, 2, 56, 10, Qt::AlignRight).bold = true;
     ReportBand& texts = summaryTexts(
         *r, summary, s, QStringLiteral("Sendo o que Tínhamos a Tratar e Prontos para Quaisquer Esclarecimentos, Atenciosamente:"));
     texts.element(QStringLiteral("Fechamento")).align = Qt::AlignHCenter;
@@ -331,18 +357,20 @@ std::unique_ptr<BandedReport> dalvoTecLetter(std::shared_ptr<const LetterSources
     detail.field(fieldOf(q, QStringLiteral("Quantidade")), 0, 0.5, 26, kTextPoints, Qt::AlignRight);
     detail.field(fieldOf(q, QStringLiteral("Descr_Prod")), 30, 0.5, 106, kTextPoints);
     detail.field(fieldOf(q, QStringLiteral("Descr_Prod2")), 30, 0.5 + unitsToMm(15), 106, kTextPoints);
-    detail.field(fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), 138, 0.5, 26, kTextPoints, Qt::AlignRight);
+    detail.field([&q] { return unitPriceText(q); }, 138, 0.5, 26, kTextPoints, Qt::AlignRight);
     detail.field([&q] { return moneyText(itemTotal(q)); }, 166, 0.5, 26, kTextPoints, Qt::AlignRight);
     for (const auto& c : cols) detail.frame(c.x, 0, c.w, unitsToMm(15)).name = QStringLiteral("Coluna") + c.caption;
     detail.beforePrint = [s, totals, cols](ReportBand& b) {
-        totals->sum += itemTotal(s->qrImpress);
+        totals->add(money(s->qrImpress, "Quantidade"), money(s->qrImpress, "PrecoUniLiq"),
+                    money(s->qrImpress, "PrecoUniLiq"));
         b.height = unitsToMm(value(s->qrImpress, "Descr_Prod2").isEmpty() ? 15 : 31);
         for (const auto& c : cols) b.element(QStringLiteral("Coluna") + c.caption).box.setHeight(b.height);
     };
 
+    differenceLine(*r, s, totals, 100, 56, 158, 36);
     ReportBand& summary = r->band(BandKind::Summary, 60);
     summary.label(QStringLiteral("Total:"), 138, 2, 20, 10, true);
-    summary.field([totals] { return moneyText(totals->sum); }, 158, 2, 36, 10, Qt::AlignRight).bold = true;
+    summary.field([s] { return moneyText(storedTotal(s)); }, 158, 2, 36, 10, Qt::AlignRight).bold = true;
     ReportBand& texts =
         summaryTexts(*r, summary, s, QStringLiteral("Sendo o que tínhamos a tratar e prontos para quaisquer esclarecimentos"));
     texts.label(QStringLiteral("Atenciosamente"), 0, 0, kWidth, kTextPoints).name = QStringLiteral("Atenciosamente");

@@ -1,6 +1,7 @@
 #include "printouts/LevelReports.h"
 
 #include "core/Currency.h"
+#include "core/PrintedTotals.h"
 #include "platform/db/Query.h"
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportFormat.h"
@@ -54,10 +55,19 @@ Currency amount(db::Dataset& d, const QString& f)
     return d.active() && !d.isEmpty() ? Currency::fromDouble(d.fieldByName(f).asFloat()) : Currency();
 }
 
+// A row's unit price with every decimal it has and its value as printed: the quantity times
+// that price, to the cent.
+QString unitPriceText(db::Query& q)
+{
+    return core::textWithItsDecimals(amount(q, QStringLiteral("PrecoUniLiq")), 2);
+}
+Currency lineValue(db::Query& q)
+{
+    return core::printedLineValue(amount(q, QStringLiteral("Quantidade")), amount(q, QStringLiteral("PrecoUniLiq")));
+}
 QString lineTotal(db::Query& q)
 {
-    return formatNumber((amount(q, QStringLiteral("Quantidade")) * amount(q, QStringLiteral("PrecoUniLiq"))).toDouble(),
-                        kMaskMoney);
+    return lineValue(q).toString(2, true);
 }
 
 // "%12.2n": two decimals with thousands, right-aligned in twelve places.
@@ -135,8 +145,8 @@ void detail(BandedReport& r, const Sources& s, bool prices, std::function<bool()
     ReportElement& second = field(b, fieldOf(q, QStringLiteral("Descr_Prod2")), c.description, oneLine, c.descriptionWidth);
     second.name = QStringLiteral("Descr_Prod2");
     if (prices) {
-        field(b, fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), kUnitPriceX, 1, kPriceWidth, 9, Qt::AlignRight)
-            .name = QStringLiteral("PrecoUniLiq");
+        field(b, [&q] { return unitPriceText(q); }, kUnitPriceX, 1, kPriceWidth, 9, Qt::AlignRight).name =
+            QStringLiteral("PrecoUniLiq");
         field(b, [&q] { return lineTotal(q); }, kTotalX, 1, kTotalWidth, 9, Qt::AlignRight).name =
             QStringLiteral("Total");
     }
@@ -241,7 +251,7 @@ std::unique_ptr<BandedReport> levelQuoteReport(Sources s)
             const bool group = q.fieldByName(QStringLiteral("Nivel2")).asInteger() == 0;
             return !(group ? s->groupWithoutValue : s->subgroupWithoutValue);
         },
-        [subtotal, &q] { *subtotal += amount(q, QStringLiteral("Quantidade")) * amount(q, QStringLiteral("PrecoUniLiq")); });
+        [subtotal, &q] { *subtotal += lineValue(q); });
 
     // Summary: the totals, payment, delivery term and the quote's observations.
     ReportBand& summary = band(*r, BandKind::Summary, 140);

@@ -1,5 +1,7 @@
 #include "printouts/PertisReports.h"
 
+#include "core/PrintedTotals.h"
+#include "foundation/ReportBlocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/print/BandedReport.h"
@@ -77,55 +79,50 @@ qreal pertisLetterhead(ReportBand& b, const Sources& s, const QString& title)
     return 28;
 }
 
-QString itemTotal(db::Dataset& q)
+core::Currency money(db::Dataset& q, const char* field)
 {
-    return formatNumber(q.fieldByName(QStringLiteral("Quantidade")).asFloat() *
-                            q.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat(),
-                        kMaskItem);
-}
-
-double amount(db::Dataset& q, const char* price)
-{
-    return q.fieldByName(QStringLiteral("Quantidade")).asFloat() * q.fieldByName(QLatin1String(price)).asFloat();
+    return core::Currency::fromDouble(q.fieldByName(QLatin1String(field)).asFloat());
 }
 
 // Items grouped by kind with their columns, a total per kind, the discount and the grand
-// total. The simple quote prints neither quantity, unit price, discount nor per-kind total.
+// total. The lines are at gross prices, quantity and price with every decimal they have, each
+// line their product to the cent; a kind's total adds its lines; the discount prints once after
+// them and "Total Geral" is the document's stored total (see core::PrintedTotals). The simple
+// quote prints neither quantity, unit price, discount nor per-kind total: its lines are at net
+// prices.
 void itemsByKind(BandedReport& r, const Sources& s, bool simple)
 {
     db::Query& q = s->qrImpr;
-    struct Totals {
-        double kind = 0, gross = 0, net = 0;
-    };
-    auto t = std::make_shared<Totals>();
+    auto t = std::make_shared<core::PrintedTotals>();
+    const char* price = simple ? "PrecoUniLiq" : "PrecoUniBru";
     std::vector<ItemColumn> columns = {
         {QStringLiteral("Código"), 0, 20, valueOf(q, "Cod_Reduz")},
         {QStringLiteral("Descrição"), 22, 95, valueOf(q, "Descr_Prod")},
-        {QStringLiteral("Quant"), 117, 20, valueOf(q, "Quantidade"), Qt::AlignRight},
-        {QStringLiteral("Vlr.Unitário"), 139, 27, valueOf(q, "PrecoUniLiq", kMaskItem), Qt::AlignRight},
-        {QStringLiteral("Vlr.Total"), 168, 27, [&q] { return itemTotal(q); }, Qt::AlignRight},
+        {QStringLiteral("Quant"), 117, 20, [&q] { return core::textWithItsDecimals(money(q, "Quantidade"), 0); },
+         Qt::AlignRight},
+        {QStringLiteral("Vlr.Unitário"), 139, 27, [&q, price] { return core::textWithItsDecimals(money(q, price), 2); },
+         Qt::AlignRight},
+        {QStringLiteral("Vlr.Total"), 168, 27,
+         [&q, price] { return core::printedLineValue(money(q, "Quantidade"), money(q, price)).toString(2, true); },
+         Qt::AlignRight},
     };
     if (simple) columns.erase(columns.begin() + 2, columns.begin() + 4);
     ReportBand& line = itemTypeGroups(r, q, columns, kWidth);
-    r.onStart = [t] { *t = Totals{}; };
-    r.findBand(BandKind::GroupHeader)->beforePrint = [t](ReportBand&) { t->kind = 0; };
-    line.beforePrint = [t, &q](ReportBand&) {
-        t->kind += amount(q, "PrecoUniLiq");
-        t->net += amount(q, "PrecoUniLiq");
-        t->gross += amount(q, "PrecoUniBru");
+    r.onStart = [t] { *t = {}; };
+    r.findBand(BandKind::GroupHeader)->beforePrint = [t](ReportBand&) { t->startGroup(); };
+    line.beforePrint = [t, &q, price](ReportBand&) {
+        t->add(money(q, "Quantidade"), money(q, price), money(q, "PrecoUniLiq"));
     };
     ReportBand& footer = r.band(BandKind::GroupFooter, 6);
     footer.label(QStringLiteral("Total"), 139, 0.5, 27, kPoints, true).align = Qt::AlignRight;
-    footer.field([t] { return formatNumber(t->kind, kMaskItem); }, 168, 0.5, 27, kPoints, Qt::AlignRight).bold = true;
+    footer.field([t] { return t->group().gross.toString(2, true); }, 168, 0.5, 27, kPoints, Qt::AlignRight).bold = true;
     footer.enabled = !simple;
-    ReportBand& summary = r.band(BandKind::Summary, 12);
+    const auto stored = [s] { return money(s->tbOrca, "ValorTotal"); };
+    foundation::adjustmentLines(r, {0, 0, 120, 46, 168, 27, kPoints, 1}, t, stored, QStringLiteral("Desconto"));
+    ReportBand& summary = r.band(BandKind::Summary, 7);
     summary.rule(0, 0.5, kWidth);
-    if (!simple) {
-        summary.label(QStringLiteral("Desconto"), 120, 1, 46, kPoints, true).align = Qt::AlignRight;
-        summary.field([t] { return formatNumber(t->gross - t->net, kMaskItem); }, 168, 1, 27, kPoints, Qt::AlignRight);
-    }
-    summary.label(QStringLiteral("Total Geral"), 120, 6, 46, kPoints, true).align = Qt::AlignRight;
-    summary.field([t] { return formatNumber(t->net, kMaskItem); }, 168, 6, 27, kPoints, Qt::AlignRight).bold = true;
+    summary.label(QStringLiteral("Total Geral"), 120, 1.5, 46, kPoints, true).align = Qt::AlignRight;
+    summary.field([stored] { return stored().toString(2, true); }, 168, 1.5, 27, kPoints, Qt::AlignRight).bold = true;
 }
 
 // " Equipamento " with its description, model and serial number.

@@ -1,6 +1,7 @@
 #include "printouts/SolvatricReports.h"
 
 #include "core/Currency.h"
+#include "core/PrintedTotals.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/print/BandedReport.h"
@@ -15,6 +16,7 @@ using namespace print;
 
 namespace solvatric_layout {
 
+using core::Currency;
 using Sources = std::shared_ptr<const SolvatricSources>;
 
 constexpr qreal kWidth = 190;
@@ -23,6 +25,11 @@ constexpr qreal kStep = 4.5;
 QString value(db::Dataset& d, const char* field, const QString& mask = {})
 {
     return fieldText(d, QLatin1String(field), mask);
+}
+
+Currency money(db::Dataset& d, const char* field)
+{
+    return Currency::fromDouble(d.fieldByName(QLatin1String(field)).asFloat());
 }
 
 ReportElement& bold(ReportBand& b, const QString& text, qreal x, qreal y, qreal w, qreal points = 9)
@@ -218,14 +225,26 @@ std::unique_ptr<BandedReport> quote(const Sources& s)
     const ItemColumn columns[] = {
         {QStringLiteral("Seq."), 0, 10, fieldOf(q, QStringLiteral("Item")), Qt::AlignRight},
         {QStringLiteral("Descrição do Item"), 13, 100, [&q] { return solvatricItemDescription(q); }},
-        {QStringLiteral("Quant."), 113, 18, fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), Qt::AlignRight},
+        {QStringLiteral("Quant."), 113, 18, [&q] { return core::textWithItsDecimals(money(q, "Quantidade"), 2); },
+         Qt::AlignRight},
         {QStringLiteral("Unid."), 134, 10, fieldOf(q, QStringLiteral("Unid_Pad"))},
-        {QStringLiteral("Pr. Unit."), 144, 22, fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), Qt::AlignRight},
-        {QStringLiteral("Pr. Total"), 168, 22, fieldOf(q, QStringLiteral("TotalItem"), kMaskMoney), Qt::AlignRight},
+        {QStringLiteral("Pr. Unit."), 144, 22, [&q] { return core::textWithItsDecimals(money(q, "PrecoUniLiq"), 2); },
+         Qt::AlignRight},
+        {QStringLiteral("Pr. Total"), 168, 22,
+         [&q] { return core::printedLineValue(money(q, "Quantidade"), money(q, "PrecoUniLiq")).toString(2, true); },
+         Qt::AlignRight},
     };
     r->cursor = datasetCursor(q);
     ReportBand& line = r->band(BandKind::Detail, 5);
     itemColumns(title, 52, line, {std::begin(columns), std::end(columns)}, kWidth);
+    // The parts' and the services' sums of the lines as printed, at their net prices.
+    auto parts = std::make_shared<core::PrintedTotals>(), services = std::make_shared<core::PrintedTotals>(),
+         all = std::make_shared<core::PrintedTotals>();
+    r->onStart = [parts, services, all] { *parts = {}, *services = {}, *all = {}; };
+    line.beforePrint = [parts, services, all, &q](ReportBand&) {
+        for (const auto& t : {isPart(q) ? parts : services, all})
+            t->add(money(q, "Quantidade"), money(q, "PrecoUniLiq"), money(q, "PrecoUniLiq"));
+    };
     title.beforePrint = [s](ReportBand& band) {
         showLogo(band, s);
         band.element(QStringLiteral("AC")).enabled = !value(s->tbOrca, "NomeCondut").isEmpty();
@@ -250,14 +269,21 @@ std::unique_ptr<BandedReport> quote(const Sources& s)
     ReportBand& observations = r->band(BandKind::Summary, 7);
     bold(observations, QStringLiteral("Observações"), 0, 2, 60, 10);
     memoBands(*r, QString(), value(s->tbOrca, "Observacoes"), kWidth, 0, 1, 0, BandKind::Summary);
-    ReportBand& totals = r->band(BandKind::Summary, 18);
-    const std::pair<QString, const char*> sums[] = {{QStringLiteral("Total Peças:"), "ValorPecas"},
-                                                    {QStringLiteral("Total Serviços:"), "ValorMO"},
-                                                    {QStringLiteral("Total Orçamento:"), "ValorTotal"}};
-    for (int i = 0; i < 3; ++i) {
-        bold(totals, sums[i].first, 120, 2 + 5 * i, 40).align = Qt::AlignRight;
-        totals.field(fieldOf(s->tbOrca, QLatin1String(sums[i].second), kMaskMoney), 160, 2 + 5 * i, 30, 9, Qt::AlignRight)
-            .bold = true;
+    // The parts' and the services' lines added, what still lies between them and the stored
+    // total on a line of its own (only when there is something), and the stored total.
+    const auto stored = [s] { return money(s->tbOrca, "ValorTotal"); };
+    const auto difference = [all, stored] { return all->difference(stored()); };
+    const std::pair<std::function<QString()>, std::function<Currency()>> sums[] = {
+        {[] { return QStringLiteral("Total Peças:"); }, [parts] { return parts->document().gross; }},
+        {[] { return QStringLiteral("Total Serviços:"); }, [services] { return services->document().gross; }},
+        {[all, stored] { return all->differenceCaption(stored()) + QLatin1Char(':'); }, difference},
+        {[] { return QStringLiteral("Total Orçamento:"); }, stored}};
+    for (int i = 0; i < 4; ++i) {
+        ReportBand& b = r->band(BandKind::Summary, i == 0 ? 7 : 5);
+        const qreal top = i == 0 ? 2 : 0;
+        b.field(sums[i].first, 120, top, 40, 9, Qt::AlignRight).bold = true;
+        b.field([f = sums[i].second] { return f().toString(2, true); }, 160, top, 30, 9, Qt::AlignRight).bold = true;
+        if (i == 2) b.beforePrint = [difference](ReportBand& band) { band.enabled = difference() != Currency(); };
     }
 
     ReportBand& footer = r->band(BandKind::PageFooter, 12);

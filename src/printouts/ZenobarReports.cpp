@@ -1,6 +1,8 @@
 #include "printouts/ZenobarReports.h"
 
+#include "core/Arredonda.h"
 #include "core/PrintedTotals.h"
+#include "foundation/ReportBlocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
@@ -261,9 +263,23 @@ std::unique_ptr<BandedReport> blankAssistSheet(const Sources& s)
 // ---- 3. filled-in technical-assistance sheet -----------------------------------------------
 
 struct SheetTotals {
-    Currency parts;
+    core::PrintedTotals parts;  // the lines as printed, at their net prices
     QString expenses;
 };
+
+// A line's quantity and net price with every decimal they have, and its value as printed.
+QString netPriceText(db::Query& q)
+{
+    return core::textWithItsDecimals(money(q, "PrecoUniLiq"), 2);
+}
+QString netLineTotal(db::Query& q)
+{
+    return sumText(core::printedLineValue(money(q, "Quantidade"), money(q, "PrecoUniLiq")));
+}
+QString quantityText(db::Query& q)
+{
+    return core::textWithItsDecimals(money(q, "Quantidade"), 2);
+}
 
 std::unique_ptr<BandedReport> filledAssistSheet(const Sources& s)
 {
@@ -287,22 +303,23 @@ std::unique_ptr<BandedReport> filledAssistSheet(const Sources& s)
     ReportBand& title = r->band(BandKind::Title, 14);
     caption(title, QStringLiteral("PEÇAS UTILIZADAS"), 0, 0, 100, 10);
     const ItemColumn columns[] = {
-        {QStringLiteral("Quant"), 0, 18, fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), Qt::AlignRight},
+        {QStringLiteral("Quant"), 0, 18, [&q] { return quantityText(q); }, Qt::AlignRight},
         {QStringLiteral("Un"), 21, 10, fieldOf(q, QStringLiteral("Unid_Pad"))},
         {QStringLiteral("Código"), 32, 18, fieldOf(q, QStringLiteral("Cod_Reduz")), Qt::AlignRight},
         {QStringLiteral("Descrição"), 53, 90, fieldOf(q, QStringLiteral("Descr_Prod"))},
-        {QStringLiteral("Vlr.Unitário"), 143, 25, fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), Qt::AlignRight},
-        {QStringLiteral("Vlr.Total"), 170, 25,
-         [&q] { return sumText(money(q, "Quantidade") * money(q, "PrecoUniLiq")); }, Qt::AlignRight},
+        {QStringLiteral("Vlr.Unitário"), 143, 25, [&q] { return netPriceText(q); }, Qt::AlignRight},
+        {QStringLiteral("Vlr.Total"), 170, 25, [&q] { return netLineTotal(q); }, Qt::AlignRight},
     };
     ReportBand& line = r->band(BandKind::Detail, 5);
     itemColumns(title, 6, line, {std::begin(columns), std::end(columns)}, kWidth);
-    line.beforePrint = [totals, &q](ReportBand&) { totals->parts += money(q, "Quantidade") * money(q, "PrecoUniLiq"); };
+    line.beforePrint = [totals, &q](ReportBand&) {
+        totals->parts.add(money(q, "Quantidade"), money(q, "PrecoUniLiq"), money(q, "PrecoUniLiq"));
+    };
 
     ReportBand& parts = r->band(BandKind::Summary, 9);
     parts.rule(120, 0.5, 75);
     caption(parts, QStringLiteral("TOTAL DAS PEÇAS"), 120, 2, 45);
-    parts.field([totals] { return sumText(totals->parts); }, 165, 2, 30, 9, Qt::AlignRight).bold = true;
+    parts.field([totals] { return sumText(totals->parts.document().gross); }, 165, 2, 30, 9, Qt::AlignRight).bold = true;
 
     tripBlocks(*r, s->tbDesloc, s->tbTecn, kWidth, [totals, s] {
         const QString despesa = text(s->tbDesloc, "Despesas");
@@ -333,8 +350,12 @@ std::unique_ptr<BandedReport> filledAssistSheet(const Sources& s)
     caption(values, QStringLiteral("TOTAL"), 120, 30, 30);
     values.field(
               [s] {
-                  return sumText(money(s->tbOrca2, "ValorTotKm") + money(s->tbOrca2, "ValorTotHr") +
-                                 money(s->tbOrca2, "ValorTotDesp") + s->servicesTotal);
+                  // The sum of the amounts as printed above it.
+                  Currency sum;
+                  for (Currency v : {money(s->tbOrca2, "ValorTotKm"), money(s->tbOrca2, "ValorTotHr"),
+                                     money(s->tbOrca2, "ValorTotDesp"), s->servicesTotal})
+                      sum += core::Arredonda(v, 2);
+                  return sumText(sum);
               },
               150, 30, 45, 9, Qt::AlignRight)
         .bold = true;
@@ -452,11 +473,7 @@ void pricedGroups(BandedReport& r, const Sources& s, const std::shared_ptr<ItemT
     r.findBand(BandKind::GroupHeader)->beforePrint = [t](ReportBand&) { t->startGroup(); };
 }
 
-// The line's quantity and gross price with every decimal they have, and its value as printed.
-QString quantityText(db::Query& q)
-{
-    return core::textWithItsDecimals(money(q, "Quantidade"), 2);
-}
+// The line's gross price with every decimal it has, and its value as printed.
 QString grossPriceText(db::Query& q)
 {
     return core::textWithItsDecimals(money(q, "PrecoUniBru"), 2);
@@ -466,15 +483,10 @@ QString grossLineTotal(db::Query& q)
     return sumText(core::printedLineValue(money(q, "Quantidade"), money(q, "PrecoUniBru")), 0);
 }
 
-// "Desconto " with the printed sum less the total, only when some net price differs from its
-// gross price.
-void discountLine(BandedReport& r, const Sources& s, const std::shared_ptr<ItemTotals>& t)
+// "Desconto " and "Arredondamento " between the groups and "Total Geral" (`storedTotal`).
+void adjustmentLines(BandedReport& r, const std::shared_ptr<ItemTotals>& t, std::function<Currency()> storedTotal)
 {
-    ReportBand& b = r.band(BandKind::Summary, 6);
-    b.rule(120, 0.5, 75);
-    b.label(QStringLiteral("Desconto "), 120, 1.5, 40, 9).align = Qt::AlignRight;
-    b.field([t] { return sumText(t->document().discount()); }, 160, 1.5, 35, 9, Qt::AlignRight);
-    b.beforePrint = [s](ReportBand& band) { band.enabled = anyDiscount(s->qrImpr); };
+    foundation::adjustmentLines(r, {120, 75, 120, 40, 160, 35}, t, std::move(storedTotal));
 }
 
 Currency tripTotals(const ZenobarSources& s)
@@ -502,24 +514,18 @@ std::unique_ptr<BandedReport> quote(const Sources& s)
                   {QStringLiteral("Quantidade"), 113, 25, [&q] { return quantityText(q); }, Qt::AlignRight},
                   {QStringLiteral("Vlr.Unitário"), 140, 27, [&q] { return grossPriceText(q); }, Qt::AlignRight},
                   {QStringLiteral("Vlr.Total"), 169, 26, [&q] { return grossLineTotal(q); }, Qt::AlignRight}});
-    ReportBand& groupFooter = r->band(BandKind::GroupFooter, 16);
+    // Each group's sum of its printed lines; the discount once, after the groups.
+    ReportBand& groupFooter = r->band(BandKind::GroupFooter, 7);
     groupFooter.rule(120, 0.5, 75);
-    const std::pair<QString, std::function<Currency()>> sums[] = {
-        {QStringLiteral("SubTotal"), [t] { return t->group().gross; }},
-        {QStringLiteral("Desconto"), [t] { return t->group().discount(); }},
-        {QStringLiteral("Total "), [t] { return t->group().total(); }},
-    };
-    for (int i = 0; i < 3; ++i) {
-        groupFooter.label(sums[i].first, 120, 1.5 + 4.5 * i, 40, 9).align = Qt::AlignRight;
-        groupFooter.field([f = sums[i].second] { return formatNumber(f().toDouble(), kMaskMoney); }, 160, 1.5 + 4.5 * i,
-                          35, 9, Qt::AlignRight);
-    }
+    groupFooter.label(QStringLiteral("SubTotal"), 120, 1.5, 40, 9).align = Qt::AlignRight;
+    groupFooter.field([t] { return formatNumber(t->group().gross.toDouble(), kMaskMoney); }, 160, 1.5, 35, 9,
+                      Qt::AlignRight);
 
     ReportBand& services = r->band(BandKind::Summary, 6);
     services.label(QStringLiteral("Serviços Realizados"), 120, 1.5, 40, 9).align = Qt::AlignRight;
     services.field([s] { return sumText(tripTotals(*s), 10); }, 160, 1.5, 35, 9, Qt::AlignRight);
     services.beforePrint = [s](ReportBand& b) { b.enabled = tripTotals(*s) != Currency(); };
-    discountLine(*r, s, t);
+    adjustmentLines(*r, t, [s] { return money(s->tbOrca, "ValorTotal"); });
 
     ReportBand& totals = r->band(BandKind::Summary, 30);
     totals.rule(120, 0.5, 75);
@@ -572,12 +578,12 @@ std::unique_ptr<BandedReport> serviceOrder(const Sources& s)
     groupFooter.rule(120, 0.5, 75);
     groupFooter.label(QStringLiteral("Total "), 120, 1.5, 40, 9).align = Qt::AlignRight;
     groupFooter.field([t] { return sumText(t->group().gross, 0); }, 160, 1.5, 35, 9, Qt::AlignRight);
-    discountLine(*r, s, t);
+    adjustmentLines(*r, t, [s] { return money(s->tbOrca, "ValorTotal"); });
 
     ReportBand& totals = r->band(BandKind::Summary, 24);
     totals.rule(120, 0.5, 75);
     caption(totals, QStringLiteral("Total Geral "), 120, 1.5, 40).align = Qt::AlignRight;
-    totals.field([t] { return sumText(t->document().total(), 0); }, 160, 1.5, 35, 9, Qt::AlignRight).bold = true;
+    totals.field([s] { return sumText(money(s->tbOrca, "ValorTotal"), 0); }, 160, 1.5, 35, 9, Qt::AlignRight).bold = true;
     captioned(totals, QStringLiteral("Previsão de Entrega: "), fieldOf(s->tbOrca, QStringLiteral("DataPrevSai"), kMaskDate),
               0, 9, kWidth, 38);
     captioned(totals, QStringLiteral("Cond. Pagto: "), fieldOf(s->tbOrca, QStringLiteral("CondPgto")), 0, 14, kWidth, 24);

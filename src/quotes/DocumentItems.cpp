@@ -1,6 +1,7 @@
 #include "quotes/DocumentItems.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
@@ -25,6 +26,22 @@ void executa(db::Database& banco, const QString& sql, const QVariantList& valore
 {
     banco.ensureTablesOf(sql);
     banco.exec(sql, valores);
+}
+
+// Runs `unidade`, a unit of work of its own: an error that ends it is passed on saying that
+// nothing of it was saved (the unit rolled back whole), where its own text does not say so.
+template <class Unidade>
+auto nadaGravadoNoErro(db::Database& banco, Unidade&& unidade)
+{
+    const bool propria = !banco.inTransaction();
+    try {
+        return unidade();
+    } catch (const db::DbError& e) {
+        if (!propria || e.message().contains(QStringLiteral("nada foi gravado"), Qt::CaseInsensitive)) throw;
+        throw db::DbError(e.message() + QStringLiteral("\nNada foi gravado: o item e os totais do documento ficaram "
+                                                       "como estavam."),
+                          e.kind());
+    }
 }
 
 }  // namespace
@@ -148,12 +165,14 @@ ResultadoGravacao DocumentItems::grava(db::Table& itens, const std::optional<Ite
 ResultadoGravacao DocumentItems::gravaETotaliza(db::Table& itens, const std::optional<ItemGuardado>& anterior,
                                                 VerificacaoSaldo verificacao, const std::optional<GradeItem>& grade)
 {
-    db::WriteTransaction transacao(banco_);
-    ResultadoGravacao r = grava(itens, anterior, verificacao, grade);
-    if (!r.gravado) return r;
-    gravaTotais();
-    transacao.commit();
-    return r;
+    return nadaGravadoNoErro(banco_, [&] {
+        db::WriteTransaction transacao(banco_);
+        ResultadoGravacao r = grava(itens, anterior, verificacao, grade);
+        if (!r.gravado) return r;
+        gravaTotais();
+        transacao.commit();
+        return r;
+    });
 }
 
 ResultadoGravacao DocumentItems::incluiItens(const QList<NovoItem>& novos, VerificacaoSaldo verificacao,
@@ -197,10 +216,12 @@ void DocumentItems::exclui(db::Table& itens)
 
 void DocumentItems::excluiETotaliza(db::Table& itens)
 {
-    db::WriteTransaction transacao(banco_);
-    exclui(itens);
-    gravaTotais();
-    transacao.commit();
+    nadaGravadoNoErro(banco_, [&] {
+        db::WriteTransaction transacao(banco_);
+        exclui(itens);
+        gravaTotais();
+        transacao.commit();
+    });
 }
 
 std::optional<ItemGuardado> DocumentItems::leItem(const QString& tipoItem, int item) const

@@ -85,7 +85,8 @@ public:
 
     // `grava`, with the document totals written into the stored header in the same unit: for an
     // editor whose header stays in edit across its items, so that the stored totals follow the
-    // stored items whether the header is saved or cancelled later.
+    // stored items whether the header is saved or cancelled later. An error that ends the unit
+    // says that nothing was saved.
     ResultadoGravacao gravaETotaliza(db::Table& itens, const std::optional<ItemGuardado>& anterior,
                                      VerificacaoSaldo verificacao, const std::optional<GradeItem>& grade = {});
 
@@ -98,7 +99,7 @@ public:
     // Deletes the current item of `itens` with its reservation, size grid and, for a service
     // of a service order, its labour entries, in one write transaction.
     void exclui(db::Table& itens);
-    // `exclui`, with the document totals stored in the same unit.
+    // `exclui`, with the document totals stored in the same unit; an error says nothing was saved.
     void excluiETotaliza(db::Table& itens);
 
     // Sets the quantity of a stored item and its total (quantity x net price), moving its

@@ -1,6 +1,7 @@
 #include "quotes/QuoteReports.h"
 
 #include "core/Currency.h"
+#include "core/PrintedTotals.h"
 #include "core/Text.h"
 #include "foundation/ReportBlocks.h"
 #include "platform/db/Query.h"
@@ -49,15 +50,6 @@ QString semanaEData(DocumentPrintData& d)
            t(d.tbOrca, QStringLiteral("DataEntrada"), kMaskDate);
 }
 
-// Does any item's net price differ from its gross price? Walks the item query.
-bool temDesconto(db::Query& itens)
-{
-    if (!itens.active()) return false;
-    for (itens.first(); !itens.eof() && !itens.isEmpty(); itens.next())
-        if (valorRelatorio(itens, QStringLiteral("PrecoUniLiq")) != valorRelatorio(itens, QStringLiteral("PrecoUniBru"))) return true;
-    return false;
-}
-
 bool ehPeca(db::Dataset& itens)
 {
     return t(itens, QStringLiteral("TipoItem")) == QLatin1String("Peca");
@@ -80,13 +72,13 @@ QImage timbre(const QString& firma)
 
 // ---- blocks shared by the reports -----------------------------------------------------------
 
-struct Totais {
-    Currency grupoBruto, bruto, liquido;
-};
+using Totais = core::PrintedTotals;
 
 enum class Rodapes { Total, PorTipo };
 
-// Item-type groups with their captions, the item lines and the gross total per group.
+// Item-type groups with their captions and the item lines at gross prices (quantity and price
+// with every decimal they have, each line their product to the cent), and each group's sum of its
+// printed lines.
 void bandasItens(BandedReport& r, DocumentPrintData& d, const std::shared_ptr<Totais>& tot, Rodapes rodapes)
 {
     db::Query& q = *d.qrImpr;
@@ -103,27 +95,24 @@ void bandasItens(BandedReport& r, DocumentPrintData& d, const std::shared_ptr<To
     cab.label(QStringLiteral("Vlr.Total"), 165, 8, 25, 9, true).align = Qt::AlignRight;
     cab.rule(0, 12.5, kLarguraRelatorio);
 
+    const auto quantidade = [&q] { return valorRelatorio(q, QStringLiteral("Quantidade")); };
+    const auto bruto = [&q] { return valorRelatorio(q, QStringLiteral("PrecoUniBru")); };
     ReportBand& det = r.band(BandKind::Detail, 9);
     det.field(fieldOf(q, QStringLiteral("Descr_Prod")), 0, 0.5, 100, 9);
     det.field(fieldOf(q, QStringLiteral("Descr_Prod2")), 0, 4.5, 100, 8);
-    det.field(fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), 105, 0.5, 25, 9, Qt::AlignRight);
-    det.field(fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), 135, 0.5, 25, 9, Qt::AlignRight);
-    det.field(
-        [&q] { return dinheiro(valorRelatorio(q, QStringLiteral("Quantidade")) * valorRelatorio(q, QStringLiteral("PrecoUniLiq"))); },
-        165, 0.5, 25, 9, Qt::AlignRight);
-    det.beforePrint = [&q, tot](ReportBand&) {
-        const Currency qtd = valorRelatorio(q, QStringLiteral("Quantidade"));
-        const Currency bruto = qtd * valorRelatorio(q, QStringLiteral("PrecoUniBru"));
-        tot->grupoBruto += bruto;
-        tot->bruto += bruto;
-        tot->liquido += qtd * valorRelatorio(q, QStringLiteral("PrecoUniLiq"));
+    det.field([quantidade] { return core::textWithItsDecimals(quantidade(), 2); }, 105, 0.5, 25, 9, Qt::AlignRight);
+    det.field([bruto] { return core::textWithItsDecimals(bruto(), 2); }, 135, 0.5, 25, 9, Qt::AlignRight);
+    det.field([quantidade, bruto] { return dinheiro(core::printedLineValue(quantidade(), bruto())); }, 165, 0.5, 25, 9,
+              Qt::AlignRight);
+    det.beforePrint = [&q, tot, quantidade, bruto](ReportBand&) {
+        tot->add(quantidade(), bruto(), valorRelatorio(q, QStringLiteral("PrecoUniLiq")));
     };
 
     // The group footer breaks after the group's last row: the query already stands on the
     // next group's row, so the caption follows the group's own type.
     auto tipoDoGrupo = std::make_shared<bool>(true);
     cab.beforePrint = [tot, tipoDoGrupo, &q](ReportBand&) {
-        tot->grupoBruto = 0;
+        tot->startGroup();
         *tipoDoGrupo = ehPeca(q);
     };
     ReportBand& rod = r.band(BandKind::GroupFooter, 8);
@@ -134,20 +123,24 @@ void bandasItens(BandedReport& r, DocumentPrintData& d, const std::shared_ptr<To
             return *tipoDoGrupo ? QStringLiteral("Total Materiais ") : QStringLiteral("Total Serviços ");
         },
         100, 2, 60, 10, Qt::AlignRight);
-    rod.field([tot] { return dinheiro(tot->grupoBruto); }, 160, 2, 30, 10, Qt::AlignRight).bold = true;
+    rod.field([tot] { return dinheiro(tot->group().gross); }, 160, 2, 30, 10, Qt::AlignRight).bold = true;
 }
 
-// "Desconto " (gross less net) and "Total Geral " (net), only when some net price differs
-// from its gross price.
+// "Desconto " (the printed lines less the document's total) when some net price differs from its
+// gross price, "Arredondamento " when the printed figures and the stored total still differ, and
+// then "Total Geral ", the document's stored total.
 void bandaDesconto(BandedReport& r, DocumentPrintData& d, const std::shared_ptr<Totais>& tot)
 {
-    ReportBand& b = r.band(BandKind::Summary, 13);
-    b.label(QStringLiteral("Desconto "), 100, 1, 60).align = Qt::AlignRight;
-    b.field([tot] { return dinheiro(tot->bruto - tot->liquido); }, 160, 1, 30, 10, Qt::AlignRight);
-    b.rule(120, 6.5, 70);
-    b.label(QStringLiteral("Total Geral "), 100, 7.5, 60, 10, true).align = Qt::AlignRight;
-    b.field([tot] { return dinheiro(tot->liquido); }, 160, 7.5, 30, 10, Qt::AlignRight).bold = true;
-    b.beforePrint = [&d](ReportBand& band) { band.enabled = temDesconto(*d.qrImpr); };
+    const auto guardado = [&d] { return valorRelatorio(d.tbOrca, QStringLiteral("ValorTotal")); };
+    const auto fechamento = [tot, guardado] {
+        return tot->document().discounted || tot->difference(guardado()) != Currency();
+    };
+    foundation::adjustmentLines(r, {0, 0, 100, 60, 160, 30, 10, 1}, tot, guardado);
+    ReportBand& b = r.band(BandKind::Summary, 7);
+    b.rule(120, 0.5, 70);
+    b.label(QStringLiteral("Total Geral "), 100, 1.5, 60, 10, true).align = Qt::AlignRight;
+    b.field([guardado] { return dinheiro(guardado()); }, 160, 1.5, 30, 10, Qt::AlignRight).bold = true;
+    b.beforePrint = [fechamento](ReportBand& band) { band.enabled = fechamento(); };
 }
 
 // A caption and a rich-text memo under it; the block is left out when the memo is empty.
@@ -445,9 +438,9 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
     auto r = std::make_unique<BandedReport>(QStringLiteral("Orçamento"));
     db::Query& q = *d.qrImpr;
     db::Dataset& f = *d.TFilial;
-    auto total = std::make_shared<Currency>();
+    auto total = std::make_shared<core::PrintedTotals>();
     r->cursor = datasetCursor(q);
-    r->onStart = [total] { *total = 0; };
+    r->onStart = [total] { *total = {}; };
     ReportBand& cab = r->band(BandKind::PageHeader, 58);
     cab.field([&d] { return QStringLiteral("ORÇAMENTO: ") + t(d.tbOrca, QStringLiteral("Codigo")); }, 0, 0, 90, 13)
         .bold = true;
@@ -482,17 +475,24 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
         for (ReportElement& e : b.elements)
             if (e.name == QLatin1String("coluna")) e.enabled = q.active() && !q.isEmpty();
     };
+    // The lines at net prices, quantity and price with every decimal they have, each their
+    // product to the cent; "Total: " is the stored total, after what lies between it and the lines.
+    const auto quantidade = [&q] { return valorRelatorio(q, QStringLiteral("Quantidade")); };
+    const auto liquido = [&q] { return valorRelatorio(q, QStringLiteral("PrecoUniLiq")); };
     ReportBand& det = r->band(BandKind::Detail, 5);
     det.field(fieldOf(q, QStringLiteral("Cod_Reduz")), 0, 0.5, 18, 9);
     det.field(fieldOf(q, QStringLiteral("Descr_Prod")), 20, 0.5, 85, 9);
-    det.field(fieldOf(q, QStringLiteral("Quantidade"), kMaskMoney), 110, 0.5, 25, 9, Qt::AlignRight);
-    det.field(fieldOf(q, QStringLiteral("PrecoUniLiq"), kMaskMoney), 135, 0.5, 25, 9, Qt::AlignRight);
-    det.field(fieldOf(q, QStringLiteral("TotalItem"), kMaskMoney), 165, 0.5, 25, 9, Qt::AlignRight);
-    det.beforePrint = [&q, total](ReportBand&) { *total += valorRelatorio(q, QStringLiteral("TotalItem")); };
+    det.field([quantidade] { return core::textWithItsDecimals(quantidade(), 2); }, 110, 0.5, 25, 9, Qt::AlignRight);
+    det.field([liquido] { return core::textWithItsDecimals(liquido(), 2); }, 135, 0.5, 25, 9, Qt::AlignRight);
+    det.field([quantidade, liquido] { return dinheiro(core::printedLineValue(quantidade(), liquido())); }, 165, 0.5, 25,
+              9, Qt::AlignRight);
+    det.beforePrint = [total, quantidade, liquido](ReportBand&) { total->add(quantidade(), liquido(), liquido()); };
+    const auto guardado = [&d] { return valorRelatorio(d.tbOrca, QStringLiteral("ValorTotal")); };
+    foundation::adjustmentLines(*r, {0, 0, 100, 60, 160, 30, 10, 1}, total, guardado);
     ReportBand& soma = r->band(BandKind::Summary, 9);
     soma.rule(120, 1, 70);
     soma.label(QStringLiteral("Total: "), 120, 3, 40, 10, true).align = Qt::AlignRight;
-    soma.field([total] { return dinheiro(*total); }, 160, 3, 30, 10, Qt::AlignRight).bold = true;
+    soma.field([guardado] { return dinheiro(guardado()); }, 160, 3, 30, 10, Qt::AlignRight).bold = true;
     soma.beforePrint = [&q](ReportBand& b) { b.enabled = q.active() && !q.isEmpty(); };
     ReportBand& obs = r->band(BandKind::Summary, 2);
     obs.richText(fieldOf(d.tbOrca, QStringLiteral("Observacoes")), 0, 2, kLarguraRelatorio);

@@ -263,16 +263,19 @@ public:
         totais.startGroup();
     }
     // The lines and the group totals are at gross prices; what the discounts take off is printed
-    // on a line of its own, and the grand total is the printed sum less it.
+    // on a line of its own, and the grand total is the document's stored total. What still lies
+    // between them (fractional quantities rounded line by line) prints on a line of its own.
     bool temDesconto() const { return totais.document().discounted; }
     Currency desconto() const { return totais.document().discount(); }
-    Currency totalGeral() const { return totais.document().total(); }
+    Currency totalGeral() const { return valorTexto(orca, QStringLiteral("ValorTotal")); }
+    Currency diferenca() const { return totais.difference(totalGeral()); }
+    QString legendaDiferenca() const { return core::RetiraAcentos(totais.differenceCaption(totalGeral())); }
     // "Total Geral" only when the document's net total is above zero and differs from the last
-    // group's total (a single group without discount needs no grand total), or to follow the
-    // discount line.
+    // group's total (a single group that adds up needs no grand total), or to follow the
+    // discount or the difference.
     bool temTotalGeral() const
     {
-        return totais.document().net > 0 && (totalGeral() != ultimoGrupo || temDesconto());
+        return totais.document().net > 0 && (totalGeral() != ultimoGrupo || temDesconto() || diferenca() != Currency());
     }
 
     QString weekdayData(bool comHora)
@@ -363,6 +366,7 @@ void percorreValores(Impressao& p, const std::function<void(const Linha&)>& linh
     total(p.totais.group().gross);
     total(p.totalGeral());
     total(p.desconto());
+    total(p.diferenca());
     p.totais = core::PrintedTotals();
     p.ultimoGrupo = Currency();
 }
@@ -516,6 +520,12 @@ ColunasValores medeValores(Impressao& p, bool precos)
     return c;
 }
 
+// "Arredondamento ------------>": a caption drawn out to the width of the others.
+QString legendaComTracos(const QString& legenda)
+{
+    return (legenda + QLatin1Char(' ')).leftJustified(27, QLatin1Char('-')) + QLatin1Char('>');
+}
+
 // A caption that ends where the unit prices end, and an amount in the value column.
 void linhaDeTotal(const ColunasValores& c, const QString& legenda, Currency valor)
 {
@@ -615,10 +625,15 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
         };
         if (p.percorreItens(grupo, linha)) fimDoGrupo();
         if (modo.precos && p.temTotalGeral()) {
-            p.reserva(p.temDesconto() ? 4 : 3);
+            const bool diferenca = p.diferenca() != Currency();
+            p.reserva(3 + int(p.temDesconto()) + int(diferenca));
             Impressao::linha() += 2;
             if (p.temDesconto()) {
                 linhaDeTotal(c, QStringLiteral("Desconto ------------------>"), p.desconto());
+                Impressao::linha() += 1;
+            }
+            if (diferenca) {
+                linhaDeTotal(c, legendaComTracos(p.legendaDiferenca()), p.diferenca());
                 Impressao::linha() += 1;
             }
             linhaDeTotal(c, QStringLiteral("Total Geral --------------->"), p.totalGeral());
@@ -771,12 +786,16 @@ void cabecalhoOrcamentoOS(Impressao& p, const ColunasValores& c)
     impressao().PaginaAtual += 1;
 }
 
-// A total's caption where the units are, its amount in the value column.
+// A total's caption where the units are, its amount in the value column; a caption longer than
+// the room before the amount ends abbreviated with ".".
 void linhaDeTotalSubTotal(Impressao& p, const ColunasValores& c, const QString& legenda, Currency valor)
 {
     p.desce();
-    Impressao::escreve(Impressao::linha(), c.inicio(kUnidadeSub), legenda);
-    c.escreve(Impressao::linha(), kValorSub, numeroTexto(valor, 10, 2));
+    const QString texto = numeroTexto(valor, 10, 2);
+    const int cabe = c.fim(kValorSub) - int(texto.size()) - c.inicio(kUnidadeSub);
+    Impressao::escreve(Impressao::linha(), c.inicio(kUnidadeSub),
+                       legenda.size() > cabe ? legenda.left(cabe - 1) + QLatin1Char('.') : legenda);
+    c.escreve(Impressao::linha(), kValorSub, texto);
 }
 
 void subTotal(Impressao& p, const ColunasValores& c)
@@ -838,6 +857,8 @@ void ImprimeOrcamentoOSTexto(DocumentPrintData& dados)
         if (p.percorreItens(grupo, linha)) subTotal(p, c);
         if (p.temTotalGeral()) {
             if (p.temDesconto()) linhaDeTotalSubTotal(p, c, QStringLiteral("DESCONTO"), p.desconto());
+            if (p.diferenca() != Currency())
+                linhaDeTotalSubTotal(p, c, p.legendaDiferenca().toUpper(), p.diferenca());
             linhaDeTotalSubTotal(p, c, QStringLiteral("TOTAL GERAL"), p.totalGeral());
         }
         memos(p, true);

@@ -1,4 +1,5 @@
 #include "core/Currency.h"
+#include "core/Arredonda.h"
 #include "core/PrintedTotals.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,52 @@ TEST(Currency, PrintedTotalsAddThePrintedLines)
     EXPECT_EQ(t.document().gross, d(415.26));
     EXPECT_EQ(t.document().total(), d(408.14));  // 298,0625 + 15,4995 + 94,581 = 408,143
     EXPECT_EQ(t.document().discount(), d(7.12));
+    EXPECT_EQ(t.difference(d(408.14)), Currency());
+}
+
+// The totals and what lies between the printed figures and the stored total, which rounds the
+// exact net sum once (the lines' rounding adds up only where no line rounds).
+TEST(Currency, PrintedTotalsCloseOnTheStoredTotal)
+{
+    const auto d = [](double v) { return Currency::fromDouble(v); };
+    struct Linha {
+        double quantidade, bruto, liquido;
+    };
+    const struct {
+        const char* caso;
+        std::vector<Linha> linhas;
+        double soma, desconto, total, diferenca;
+    } casos[] = {
+        // Three lines of 1 x 0,015 net: 0,045 in all, to the cent 0,05, where lines rounded one by
+        // one would make 0,06.
+        {"0,015 líquido", {{1, 0.02, 0.015}, {1, 0.02, 0.015}, {1, 0.02, 0.015}}, 0.06, 0.01, 0.05, 0},
+        {"0,015 sem desconto", {{1, 0.015, 0.015}, {1, 0.015, 0.015}, {1, 0.015, 0.015}}, 0.06, 0, 0.06, -0.01},
+        // 2,375 x 13,33 at -7,5 %, 1,5 x 7,77 at -0,50, 2,375 x 45,67, 0,333 x 99,99.
+        {"frações com desconto",
+         {{2.375, 13.33, 12.3302}, {1.5, 7.77, 7.27}, {2.375, 45.67, 45.67}, {0.333, 99.99, 99.99}},
+         185.09, 3.14, 181.95, 0},
+        {"frações sem desconto",
+         {{2.375, 13.33, 13.33}, {1.5, 7.77, 7.77}, {2.375, 45.67, 45.67}, {0.333, 99.99, 99.99}},
+         185.09, 0, 185.09, -0.01},
+        {"0,125 x 42,75 + 0,125 x 38,90", {{0.125, 42.75, 42.75}, {0.125, 38.9, 38.9}}, 10.2, 0, 10.2, 0.01},
+    };
+    for (const auto& c : casos) {
+        PrintedTotals t;
+        Currency exato;
+        for (const Linha& l : c.linhas) {
+            t.add(d(l.quantidade), d(l.bruto), d(l.liquido));
+            exato += d(l.quantidade) * d(l.liquido);
+        }
+        const Currency guardado = core::Arredonda(exato, 2);  // as the editors store it
+        EXPECT_EQ(t.document().gross, d(c.soma)) << c.caso;
+        EXPECT_EQ(t.document().discount(), d(c.desconto)) << c.caso;
+        EXPECT_EQ(t.document().total(), d(c.total)) << c.caso;
+        EXPECT_EQ(t.difference(guardado), d(c.diferenca)) << c.caso;
+        EXPECT_EQ(t.document().gross - t.document().discount() + t.difference(guardado), guardado) << c.caso;
+        // Within half a cent a line the lines' rounding makes it; beyond, something else does.
+        EXPECT_EQ(t.differenceCaption(guardado), "Arredondamento") << c.caso;
+        EXPECT_EQ(t.differenceCaption(guardado + d(0.01 * double(c.linhas.size()))), "Diferença") << c.caso;
+    }
 }
 
 TEST(Currency, ParsesTypedText)

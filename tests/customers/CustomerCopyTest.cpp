@@ -302,6 +302,17 @@ TEST_F(CustomerCopyTest, Installation172CopiesFromTheHeadOfficeOnce)
     ASSERT_EQ(novo[0].section('|', 3, 3), "NOVO CLIENTE");
     EXPECT_EQ(linhasDoCliente(emp1(), 460), novo);
     EXPECT_EQ(linhasDoCliente(emp2, 460), novo);
+
+    // A new customer given up takes with it the contact written for it in the company, and its
+    // reservation in the head office.
+    inclui("461");
+    ASSERT_EQ(estadoClifor(), db::DatasetState::Insert);
+    contato("Brixel", 461, 1, "CONTATO PERDIDO");
+    filho<QPushButton>("BotaoCancelar")->click();
+    const QStringList nada{"", "", "", ""};
+    EXPECT_EQ(linhasDoCliente(emp1(), 461), nada);
+    EXPECT_EQ(linhasDoCliente(matriz, 461), nada);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_F(CustomerCopyTest, ACustomerHeldInAnotherCompanyKeepsItsRowsThere)

@@ -83,14 +83,14 @@ TEST_F(ImpressaoPertisTest, TheSimpleQuoteCollapsesTheItemsAndPricesThemWithTheH
         QStringList linhas;  // the item lines, code and description and total
         QString total;
     } casos[] = {
-        {"servicesOnly", "Osv", 18, [this] { executa("UPDATE OrcaOfic SET ValorMO = 130 WHERE Codigo = 18"); },
+        {"servicesOnly", "Osv", 18, [this] { executa("UPDATE OrcaOfic SET ValorMO = 130, ValorTotal = 130 WHERE Codigo = 18"); },
          {"900 SERVIÇOS 130,00"}, "130,00"},
         {"headerTotalsWin", "Osv", 16,
-         [this] { executa("UPDATE OrcaOfic SET ValorPecas = 500, ValorMO = 20 WHERE Codigo = 16"); },
+         [this] { executa("UPDATE OrcaOfic SET ValorPecas = 500, ValorMO = 20, ValorTotal = 520 WHERE Codigo = 16"); },
          {"101 MATERIAIS 500,00", "900 SERVIÇOS 20,00"}, "520,00"},
         {"partThenTwoServices", "Osv", 17,
          [this] {
-             executa("UPDATE OrcaOfic SET ValorPecas = 35.5, ValorMO = 200 WHERE Codigo = 17");
+             executa("UPDATE OrcaOfic SET ValorPecas = 35.5, ValorMO = 200, ValorTotal = 235.5 WHERE Codigo = 17");
              PrintoutFixture::item("Osv", 17, "Serv", 3, 900, "MAO DE OBRA ELETRICA", 1, 80, 80);
          },
          {"101 MATERIAIS 35,50", "900 SERVIÇOS 200,00"}, "235,50"},
@@ -100,7 +100,7 @@ TEST_F(ImpressaoPertisTest, TheSimpleQuoteCollapsesTheItemsAndPricesThemWithTheH
         {"twoPartsOnly", "Osv", 18,
          [this] {
              executa("DELETE FROM OrcaOfii WHERE NumOrca = 18");
-             executa("UPDATE OrcaOfic SET ValorPecas = 207.3, ValorMO = 0 WHERE Codigo = 18");
+             executa("UPDATE OrcaOfic SET ValorPecas = 207.3, ValorMO = 0, ValorTotal = 207.3 WHERE Codigo = 18");
              PrintoutFixture::item("Osv", 18, "Peca", 1, 102, "CORREIA DENTADA", 1, 120, 120);
              PrintoutFixture::item("Osv", 18, "Peca", 2, 101, "FILTRO DE OLEO", 2, 43.65, 43.65);
          },

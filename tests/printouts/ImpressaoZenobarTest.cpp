@@ -63,8 +63,8 @@ TEST_F(ImpressaoZenobarTest, TheDiscountLinePrintsOnlyWhenSomeNetPriceDiffersFro
         int descontos;  // "Desconto" captions in the text
     };
     const Caso casos[] = {
-        {"Osv", 16, 5, 3},  // quote: two group footers and the summary line
-        {"Osv", 18, 5, 1},  // services only, no discount: the group footer alone
+        {"Osv", 16, 5, 1},  // quote: once, after the groups, which add their lines
+        {"Osv", 18, 5, 0},  // services only, no discount: no "Desconto 0,00"
         {"Osv", 16, 6, 1},  // service order: the summary line
         {"Osv", 18, 6, 0},
     };
@@ -73,7 +73,7 @@ TEST_F(ImpressaoZenobarTest, TheDiscountLinePrintsOnlyWhenSomeNetPriceDiffersFro
         const QString texto = zenobar(c.tipo, c.codigo, c.documento);
         EXPECT_EQ(texto.count("Desconto"), c.descontos) << qPrintable(texto);
     }
-    EXPECT_TRUE(linhaCom(zenobar("Osv", 18, 5), "Desconto").contains("0,00"));
+    EXPECT_TRUE(linhaCom(zenobar("Osv", 16, 5), "Desconto").contains("12,00"));
 }
 
 // The service order read back from its PDF: every line at its quantity (all its decimals) times
@@ -100,6 +100,7 @@ TEST_F(ImpressaoZenobarTest, TheServiceOrdersLinesGroupTotalsDiscountAndTotalAdd
         PrintoutFixture::item("Osv", 44, i.tipo, ++n, 101, i.descricao, i.quantidade, i.bruto, i.liquido);
         liquido += core::Currency::fromDouble(i.quantidade) * core::Currency::fromDouble(i.liquido);
     }
+    totaliza("Osv", 44);
     const QString texto = zenobar("Osv", 44, 6);
     const auto numero = [&brasil](const QString& t) { return core::Currency::parse(t.trimmed(), brasil); };
     core::Currency grupo, grupos;

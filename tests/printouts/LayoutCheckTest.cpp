@@ -2,6 +2,7 @@
 // memos of ten lines (some in CR LF), names and addresses as long as their fields, e-mail and web
 // addresses of one word, 60 items at 9.999.999,99. No two texts overlap, none passes the
 // printable area, and none fails a reader (see ReaderChecks.h).
+#include "support/AmountCheck.h"
 #include "LayoutCheck.h"
 #include "LettersFixture.h"
 #include "LongTexts.h"
@@ -41,6 +42,8 @@ protected:
             for (int n = 10; n < 70; ++n)
                 PrintoutFixture::item(tipo, codigo, QLatin1String(n % 3 ? "Peca" : "Serv"), n, n % 3 ? 101 : 900,
                                       textoLongo(60), 1, 9999999.99, 9999999.99);
+        totaliza("Orc", 15);
+        totaliza("Osv", 16);
         alongaCampos("OrcaOfii", {"Descr_Prod", "Descr_Prod2", "Referencia"});
     }
 
@@ -99,6 +102,54 @@ TEST_F(LayoutCheckTest, NoTextOfAnyDocumentPrintsOverAnotherOrPastThePage)
         "instalação 191, filial DALVO-TEC FILIAL: Orçamento",
     };
     EXPECT_EQ(watch.documents, documentos);
+}
+
+// Every document of every installation printed with fractional quantities, with discounts and
+// without: read back from the page, each line is its quantity times its price to the cent, each
+// group adds its lines, the discount prints once, and the grand total is what the lines, the
+// discount and the difference make, and the document's stored total.
+TEST_F(LayoutCheckTest, EveryDocumentsAmountsAddUpToItsStoredTotal)
+{
+    const struct {
+        const char* caso;
+        bool desconto;
+        double total;  // as the editors store it: the items' exact net sum to the cent
+    } casos[] = {{"com desconto", true, kFractionalTotalWithDiscount},
+                 {"sem desconto", false, kFractionalTotalWithoutDiscount}};
+    int codigo = 0;
+    AmountWatch somas([this, &codigo] {
+        return core::Currency::fromDouble(valor("SELECT ValorTotal FROM OrcaOfic WHERE Codigo = ?", {codigo}).toDouble());
+    });
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa("DELETE FROM OrcaOfii");
+        for (const auto& [tipo, numero] : {std::pair{"Orc", 15}, std::pair{"Osv", 16}}) {
+            int n = 0;
+            for (const FractionalItem& i : kFractionalItems) {
+                ++n;
+                PrintoutFixture::item(tipo, numero, QLatin1String(i.tipoItem), n, n == 2 ? 102 : n < 2 ? 101 : 900,
+                                      QStringLiteral("ITEM %1").arg(n), i.quantidade, i.bruto,
+                                      c.desconto ? i.liquido : i.bruto);
+            }
+        }
+        executa("UPDATE OrcaOfic SET ValorTotal = ?", {c.total});
+        const auto documento = [&](int instalacao, const char* tipo, int numero, int escolha) {
+            codigo = numero;
+            somas.context = QStringLiteral("%1, instalação %2").arg(QLatin1String(c.caso)).arg(instalacao);
+            confereDocumento(instalacao, QLatin1String(tipo), numero, escolha);
+        };
+        for (int d = 0; d < 8; ++d) documento(7, "Osv", 16, d);
+        for (int d = 0; d < 6; ++d) documento(8, "Osv", 16, d);
+        for (int d = 0; d < 3; ++d) documento(302, "Osv", 16, d);
+        documento(207, "Orc", 15, -1);
+        codigo = 15;
+        somas.context = QStringLiteral("%1, instalação 191").arg(QLatin1String(c.caso));
+        carta();
+    }
+    EXPECT_TRUE(somas.faults.isEmpty()) << somas.faults.join(QLatin1Char('\n')).toStdString();
+    // The quote and the service order of 7, the customer's order and both quotes of 8, the quote
+    // of 302 and the letter of 191 print a grand total, each time.
+    EXPECT_EQ(somas.grandTotals, 2 * 7);
 }
 
 // A long memo prints every line (in LF or CR LF) and what follows it comes after its last line;

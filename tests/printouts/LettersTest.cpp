@@ -143,7 +143,10 @@ TEST_F(LettersTest, GroupHeadingsFollowTheCheckBoxAndTheItemsKeepTheirGroupOrder
         const auto servico = texto.indexOf(QStringLiteral("MAO DE OBRA MECANICA"));
         EXPECT_TRUE(filtro >= 0 && filtro < correia && correia < servico);
         EXPECT_FALSE(texto.contains(QStringLiteral("ITEM SEM PRODUTO")));
-        EXPECT_TRUE(linhaCom(texto, QStringLiteral("VALOR TOTAL DOS PRODUTOS")).contains(QStringLiteral("299,00")));
+        // The stored total; the item without a product it holds, which no letter lists, on a line
+        // of its own.
+        EXPECT_TRUE(linhaCom(texto, QStringLiteral("VALOR TOTAL DOS PRODUTOS")).contains(QStringLiteral("309,00")));
+        EXPECT_TRUE(linhaCom(texto, QStringLiteral("Diferença")).contains(QStringLiteral("10,00")));
     }
 }
 

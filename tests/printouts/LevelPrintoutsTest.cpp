@@ -2,6 +2,7 @@
 // editor's hand-over and read back from the preview's PDF: golden pages, documents and boxes,
 // the customer block, the date line, Marquel's totals, the delivery term, fresh forms.
 #include "LayoutCheck.h"
+#include "support/AmountCheck.h"
 #include "LevelPrintoutFixture.h"
 #include "LongTexts.h"
 
@@ -106,6 +107,24 @@ TEST_F(LevelPrintoutsTest, TheDocumentAndTheBoxesDecideWhichRowsAndValuesPrint)
     EXPECT_FALSE(linhaCom(texto, QStringLiteral("ESTRUTURA METALICA")).contains(QStringLiteral(",00 ")));
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("COLUNAS")).contains(QStringLiteral("300,00")));
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("COLUNAS")).contains(QStringLiteral("1.200,00")));
+}
+
+// Unit prices of more than two decimals print with them, so that each line is its quantity
+// times its printed price to the cent, and the lines add up to the stored total.
+TEST_F(LevelPrintoutsTest, EachPricedRowIsItsQuantityTimesItsPrintedPrice)
+{
+    documento(3, 312.18, "ANA");
+    linha(3, {1, 1, 0, 0, "ESTRUTURA METALICA", 1, 312.175});
+    linha(3, {2, 1, 1, 0, "COLUNAS", 2, 33.0625});
+    linha(3, {3, 1, 2, 0, "VIGAS", 2, 123.025});
+    AmountWatch somas([] { return core::Currency::fromDouble(312.18); });
+    const QString texto = imprime(81, orcamento({"CheckBox2", "CheckBox3"}), 3);
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("COLUNAS")).simplified().endsWith(QStringLiteral("2,000 33,0625 66,13")))
+        << qPrintable(texto);
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("VIGAS")).simplified().endsWith(QStringLiteral("2,000 123,025 246,05")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("VALOR TOTAL DO ORÇAMENTO")).contains(QStringLiteral("312,18")));
+    EXPECT_TRUE(somas.faults.isEmpty()) << somas.faults.join('\n').toStdString();
+    EXPECT_EQ(somas.grandTotals, 1);
 }
 
 TEST_F(LevelPrintoutsTest, TheBoxesOfAPairExcludeEachOtherAndShowOnlyForTheQuote)

@@ -4,6 +4,7 @@
 // components and the bulk quantities of the list.
 #include "QuoteFixture.h"
 #include "support/GridInput.h"
+#include "support/RefusedWrites.h"
 #include "platform/os/Clock.h"
 #include "quotes/AlteraQuantidades.h"
 #include "quotes/BuscaComponEquip.h"
@@ -716,6 +717,38 @@ TEST_F(ItemsByHandTest, TheGridRefusalPointsAtTheRowToFillAndFractionsClose)
         EXPECT_FALSE(ordem.painelAberto()) << linha;
     }
     EXPECT_EQ(mensagens, QStringList{"Confirma Geração da Ordem de Serviço  ?"});
+}
+
+// The header's totals are written in the item's unit: a header that cannot be written leaves
+// no item stored, no stock reserved, the item open as typed and a message that nothing was saved;
+// saved again once the header takes it, the item and its totals go in together.
+TEST_F(ItemsByHandTest, AnItemWhoseTotalsCannotBeWrittenIsNotSaved)
+{
+    const RefusedWrites recusa{"totais_recusados", "OrcaOfic", "UPDATE", "disco cheio"};
+    cabecalho("Osv", 1);
+    abreEditor();
+    ItemsPage& p = altera(1);
+    refuseWrites(banco(), recusa);
+    incluiPeca(100, "2");
+    grade(0, "", "2");
+    clica(p.btnGravarItem);
+    ASSERT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_TRUE(mensagens[0].contains("disco cheio")) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains("nada foi gravado", Qt::CaseInsensitive)) << mensagens[0].toStdString();
+    EXPECT_EQ(itensGuardados(), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM GradeOS"), 0);
+    EXPECT_EQ(reservado(), 7);
+    EXPECT_EQ(totaisGuardados("Osv", 1), (QList<double>{0, 0, 0}));
+    EXPECT_TRUE(p.painelAberto());
+    EXPECT_EQ(p.DBEditQuantidade->text(), "2,000");
+
+    allowWrites(banco(), recusa);
+    mensagens.clear();
+    clica(p.btnGravarItem);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(itensGuardados(), 1);
+    EXPECT_EQ(reservado(), 9);
+    EXPECT_EQ(totaisGuardados("Osv", 1), (QList<double>{25, 0, 25}));
 }
 
 TEST_F(ItemsByHandTest, BadNumbersAreRefusedNamingTheirBox)

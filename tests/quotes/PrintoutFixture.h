@@ -14,6 +14,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
 #include "platform/print/Printers.h"
+#include "quotes/DocumentItems.h"
 #include "quotes/PrintData.h"
 #include "support/Golden.h"
 #include "support/PrintSetupAnswer.h"
@@ -128,6 +129,7 @@ protected:
             item(tipo, codigo, "Peca", 2, 102, "CORREIA DENTADA", 1, 120, 108);
             item(tipo, codigo, "Serv", 3, 900, "MAO DE OBRA MECANICA", 1.5, 80, 80);
             item(tipo, codigo, "Peca", 4, 0, "ITEM SEM PRODUTO", 1, 10, 10);
+            totaliza(tipo, codigo);
         }
         for (auto [seq, tecnico] : {std::pair{1, 7}, std::pair{2, 3}, std::pair{3, 7}})
             insere("OperMeca", {{"Filial", 1},
@@ -171,6 +173,8 @@ protected:
                             {"TotalItem", qtd * liquido},
                             {"Unid_Pad", "UN"}});
     }
+    // The header's stored totals from its items, as the editors keep them.
+    void totaliza(const QString& tipo, int numero) { quotes::DocumentItems(banco(), {1, tipo, numero}).gravaTotais(); }
 
     // Runs a statement with bound values on the company folder.
     void executa(const QString& sql, const QVariantList& parametros = {})

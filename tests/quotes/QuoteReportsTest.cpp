@@ -1,6 +1,7 @@
 // The editor's banded printouts rendered to PDF from the fixture documents, their text read
 // back with pdftotext and compared with golden text files; the discount lines.
 #include "PrintoutFixture.h"
+#include "support/AmountCheck.h"
 
 #include "LayoutCheck.h"
 #include "LongTexts.h"
@@ -86,6 +87,35 @@ TEST_F(QuoteReportsTest, NoTextOfAnyReportPrintsOverAnotherOrPastThePage)
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
 }
 
+// The reports that print amounts, with fractional quantities with discounts and without, read
+// back from their pages: each line its quantity times its price, each group its lines, the
+// discount once and the grand total the stored one (see AmountCheck.h).
+TEST_F(QuoteReportsTest, EveryReportsAmountsAddUpToTheStoredTotal)
+{
+    const RelatorioEditor relatorios[] = {RelatorioEditor::OrcamentoPadrao, RelatorioEditor::Telvo,
+                                          RelatorioEditor::Tolmosco, RelatorioEditor::OrcBellrind,
+                                          RelatorioEditor::OsvBellrind};
+    int codigo = 60;
+    for (bool desconto : {true, false})
+        for (RelatorioEditor relatorio : relatorios) {
+            ++codigo;
+            SCOPED_TRACE(testing::Message() << int(relatorio) << (desconto ? " com desconto" : " sem desconto"));
+            insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", codigo}, {"Cod_Clifor", 5}});
+            int n = 0;
+            for (const FractionalItem& i : kFractionalItems) {
+                ++n;
+                item("Orc", codigo, i.tipoItem, n, 101, QStringLiteral("ITEM %1").arg(n), i.quantidade, i.bruto,
+                     desconto ? i.liquido : i.bruto);
+            }
+            totaliza("Orc", codigo);
+            auto r = quotes::criaRelatorio(relatorio, dados("Orc", codigo));
+            r->layout();
+            const QStringList faltas = amountFaults(*r, r->title(), core::Currency::fromDouble(desconto ? kFractionalTotalWithDiscount
+                                                                                   : kFractionalTotalWithoutDiscount));
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+        }
+}
+
 TEST_F(QuoteReportsTest, DiscountLinesOnlyWhenSomeNetPriceDiffersFromTheGross)
 {
     const QString comDesconto = pdf(RelatorioEditor::Telvo, "Orc", 15);
@@ -94,6 +124,7 @@ TEST_F(QuoteReportsTest, DiscountLinesOnlyWhenSomeNetPriceDiffersFromTheGross)
 
     insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 40}, {"Cod_Clifor", 5}});
     item("Orc", 40, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 35.5);
+    totaliza("Orc", 40);
     const QString semDesconto = pdf(RelatorioEditor::Telvo, "Orc", 40);
     EXPECT_TRUE(semDesconto.contains("FILTRO DE OLEO"));
     EXPECT_FALSE(semDesconto.contains("Desconto"));

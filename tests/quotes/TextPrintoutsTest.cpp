@@ -9,6 +9,7 @@
 #include "TextPageCheck.h"
 #include "platform/print/SpoolPreview.h"
 #include "quotes/TextPrintouts.h"
+#include "support/AmountCheck.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ protected:
         for (int n = 1; n <= 60; ++n)
             item(tipo, codigo, n % 3 ? "Peca" : "Serv", n, 101,
                  QStringLiteral("ITEM %1 ").arg(n, 2, 10, QLatin1Char('0')) + textoLongo(52), 1, 9999999.99, 9999999.99);
+        executa("UPDATE OrcaOfic SET ValorTotal = 599999999.4 WHERE Tipo = ? AND Codigo = ?", {tipo, codigo});
     }
 
     // Prints with `imprime`, the print set-up answered with graphic mode in `escolha` and the
@@ -142,6 +144,7 @@ TEST_F(TextPrintoutsTest, ThePreviewIsTitledWithTheDocument)
 TEST_F(TextPrintoutsTest, LongListContinuesOnAPageWithoutTheCustomerBlock)
 {
     for (int i = 10; i < 22; ++i) item("Osv", 16, "Peca", i, 101, QStringLiteral("PARAFUSO %1").arg(i), 1, 2, 2);
+    totaliza("Osv", 16);
     linhasNoDialogo(24);
     ImprimeOSTexto(dados("Osv", 16));
     comparaComGolden(le(spool()), "os_continuacao.IMP");
@@ -203,13 +206,13 @@ TEST_F(TextPrintoutsTest, NoToTheConfirmationOrACancelledSetUpStartsNoJob)
 TEST_F(TextPrintoutsTest, TotalsAreThoseOfThePrintedLinesAndADiscountHasItsOwnLine)
 {
     // One group without discount: no grand total.
-    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 40}, {"Cod_Clifor", 5}});
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 40}, {"Cod_Clifor", 5}, {"ValorTotal", 71}});
     item("Osv", 40, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 35.5);
     ImprimeOSTexto(dados("Osv", 40));
     EXPECT_FALSE(texto().contains("Total Geral"));
     EXPECT_FALSE(texto().contains("Desconto"));
     // The same group with a discount: the lines' total, the discount, the document's total.
-    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 41}, {"Cod_Clifor", 5}});
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 41}, {"Cod_Clifor", 5}, {"ValorTotal", 60}});
     item("Osv", 41, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 30);
     ImprimeOSTexto(dados("Osv", 41));
     EXPECT_EQ(linhaCom("FILTRO DE OLEO").mid(54), "  2,00   35,500      71,00");
@@ -218,7 +221,7 @@ TEST_F(TextPrintoutsTest, TotalsAreThoseOfThePrintedLinesAndADiscountHasItsOwnLi
     EXPECT_EQ(linhaCom("Total Geral").mid(70), "     60,00");
     // The sub-total layout alike.
     core::contexto().NumeroClienteInstalacao = 163;
-    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 42}, {"Cod_Clifor", 5}});
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 42}, {"Cod_Clifor", 5}, {"ValorTotal", 60}});
     item("Orc", 42, "Peca", 1, 101, "FILTRO DE OLEO", 2, 35.5, 30);
     ImprimeOrcamentoOSTexto(dados("Orc", 42));
     EXPECT_EQ(linhaCom("FILTRO DE OLEO").mid(49), "   2,000 UN    35,50      71,00");
@@ -255,6 +258,7 @@ TEST_F(TextPrintoutsTest, ThePrintedFiguresAddUpToTheDocumentsTotal)
         liquido += Currency::fromDouble(i.quantidade) * Currency::fromDouble(i.liquido);
     }
     const Currency totalDoDocumento = core::Arredonda(liquido, 2);
+    executa("UPDATE OrcaOfic SET ValorTotal = ? WHERE Codigo = 43", {totalDoDocumento.toDouble()});
     const auto numero = [&brasil](const QString& t) { return Currency::parse(t.trimmed(), brasil); };
     struct Layout {
         int instalacao;
@@ -294,6 +298,71 @@ TEST_F(TextPrintoutsTest, ThePrintedFiguresAddUpToTheDocumentsTotal)
         EXPECT_EQ(numero(linhaCom(layout.totalGeral).mid(70)), grupos - desconto);
         EXPECT_EQ(grupos - desconto, totalDoDocumento);
     }
+}
+
+// The text layouts with fractional quantities, with discounts and without, read back as a
+// customer adds them up (see AmountCheck.h): no line, group or total a cent off, the discount
+// once, "Total Geral" the stored total; where the lines' rounding leaves a cent, it prints on a
+// line of its own.
+TEST_F(TextPrintoutsTest, EveryTextLayoutAddsUpToTheStoredTotal)
+{
+    const struct {
+        const char* caso;
+        bool desconto;
+        const char* ajuste;  // the line between the lines and the total
+        const char* totalGeral;
+    } casos[] = {{"com desconto", true, "Desconto ---", "181,95"}, {"sem desconto", false, "Arredondamento", "185,08"}};
+    const struct {
+        int instalacao;
+        const char* tipo;
+        std::function<void(DocumentPrintData&)> imprime;
+    } layouts[] = {
+        {0, "Osv", [](DocumentPrintData& d) { ImprimeOSTexto(d); }},
+        {0, "Orc", [](DocumentPrintData& d) { ImprimeOSTexto(d); }},
+        {0, "Osv", [](DocumentPrintData& d) { ImprimeOSMaoObraTexto(d); }},
+        {163, "Orc", [](DocumentPrintData& d) { ImprimeOrcamentoOSTexto(d); }},
+    };
+    int codigo = 50;
+    for (const auto& c : casos)
+        for (const auto& l : layouts) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 %3").arg(QLatin1String(c.caso)).arg(l.instalacao).arg(++codigo).toStdString());
+            core::contexto().NumeroClienteInstalacao = l.instalacao;
+            insere("OrcaOfic", {{"Filial", 1},
+                                {"Tipo", l.tipo},
+                                {"Codigo", codigo},
+                                {"Cod_Clifor", 5},
+                                {"ValorTotal", QString::fromLatin1(c.totalGeral).replace(',', '.').toDouble()}});
+            int n = 0;
+            for (const FractionalItem& i : kFractionalItems) {
+                ++n;
+                item(l.tipo, codigo, i.tipoItem, n, 101, QStringLiteral("ITEM %1").arg(n), i.quantidade, i.bruto,
+                     c.desconto ? i.liquido : i.bruto);
+            }
+            l.imprime(dados(l.tipo, codigo));
+            const QStringList faltas = amountFaults(texto().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                                    QStringLiteral("texto"), Currency::parse(c.totalGeral, QLocale(QLocale::Portuguese, QLocale::Brazil)));
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << texto().toStdString();
+            const bool subTotal = l.instalacao == 163;
+            EXPECT_FALSE(linhaCom(subTotal ? QString::fromLatin1(c.ajuste).toUpper().left(8) : c.ajuste).isEmpty())
+                << texto().toStdString();
+            EXPECT_TRUE(linhaCom(subTotal ? "TOTAL GERAL" : "Total Geral").endsWith(c.totalGeral)) << texto().toStdString();
+        }
+}
+
+// The quote of two lines that each round down: "Total" adds the lines, a cent of rounding prints
+// on its own line, and "Total Geral" is the stored 10,21.
+TEST_F(TextPrintoutsTest, ACentOfRoundingPrintsOnItsOwnLine)
+{
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 44}, {"Cod_Clifor", 5}, {"ValorTotal", 10.21}});
+    item("Orc", 44, "Peca", 1, 101, "FILTRO DE OLEO", 0.125, 42.75, 42.75);
+    item("Orc", 44, "Peca", 2, 102, "CORREIA DENTADA", 0.125, 38.9, 38.9);
+    ImprimeOSTexto(dados("Orc", 44));
+    EXPECT_EQ(linhaCom("FILTRO DE OLEO").mid(70), "      5,34");
+    EXPECT_EQ(linhaCom("CORREIA DENTADA").mid(70), "      4,86");
+    EXPECT_EQ(linhaCom("Total ------").mid(70), "     10,20");
+    EXPECT_EQ(linhaCom("Arredondamento --").mid(70), "      0,01");
+    EXPECT_EQ(linhaCom("Total Geral").mid(70), "     10,21");
+    EXPECT_FALSE(texto().contains("Desconto"));
 }
 
 // Installation 0's service order with the worst data a firm types (every text as long as its
