@@ -235,6 +235,7 @@ std::unique_ptr<BandedReport> dalvoLetter(std::shared_ptr<const LetterSources> s
     using namespace dalvo_layout;
     auto r = std::make_unique<BandedReport>(QStringLiteral("Orçamento"));
     r->page.margins = QMarginsF(8, 10, 8, 10);
+    documentContinues(*r, s->tbOrca, kWidth);
     auto totals = std::make_shared<Totals>();
     itemRows(*r, s, totals);
     r->groupKey = [s] { return s->qrImpress.fieldByName(QStringLiteral("NIV2")).asString(); };
@@ -318,6 +319,7 @@ std::unique_ptr<BandedReport> dalvoTecLetter(std::shared_ptr<const LetterSources
     using namespace dalvo_layout;
     auto r = std::make_unique<BandedReport>(QStringLiteral("Orçamento"));
     r->page.margins = QMarginsF(8, 10, 8, 10);
+    documentContinues(*r, s->tbOrca, kWidth);
     auto totals = std::make_shared<Totals>();
     itemRows(*r, s, totals);
 

@@ -111,6 +111,7 @@ std::unique_ptr<BandedReport> TfoImpressaoRarArer::RepOrdemProducao(foundation::
     auto walk = std::make_shared<CopyWalk>(CopyWalk{t});
     r->cursor = {[walk] { return walk->first(); }, [walk] { return walk->next(); }};
     r->groupKey = [walk] { return QVariant(walk->copy); };
+    documentContinues(*r, tbOrca, kOrderWidth);
 
     ReportBand& h = r->band(BandKind::GroupHeader, 76);
     h.pageBreakBefore = true;
@@ -158,7 +159,10 @@ std::unique_ptr<BandedReport> TfoImpressaoRarArer::RepOrdemProducao(foundation::
     d.field([&t] { return productionOrderQuantity(t.fieldByName(kJtmpQuantidade).value()); }, 0, 0.5, 22, 9,
             Qt::AlignRight);
     d.field(fieldOf(t, kJtmpReferencia), 25, 0.5, 35, 9);
-    d.field(fieldOf(t, kJtmpDescricao), 62, 0.5, 75, 9);
+    // A description longer than its column goes on to the lines below, the row growing with it.
+    ReportElement& descricao = d.richText(fieldOf(t, kJtmpDescricao), 62, 0.5, 75, 9);
+    descricao.box.setHeight(4.5);
+    descricao.pushesBelow = true;
     d.richText(fieldOf(t, kJtmpObs), 140, 0.5, 50, 9);
     d.beforePrint = [walk](ReportBand& b) { b.enabled = !walk->empty; };
 

@@ -300,6 +300,9 @@ std::unique_ptr<BandedReport> levelProductionSheet(Sources s)
     auto r = std::make_unique<BandedReport>(kLevelFamilyCaption);
     r->page.margins = QMarginsF(8, 10, 8, 10);
     r->cursor = datasetCursor(s->qrImpr);
+    continuationLine(
+        *r, [s] { return continuationText(QStringLiteral("Ficha de Produção"), fieldText(s->tbOrca, QStringLiteral("Codigo"))); },
+        unitsToMm(kPageWidthUnits));
 
     ReportBand& title = band(*r, BandKind::Title, 190);
     letterhead(title, s);

@@ -203,6 +203,7 @@ std::unique_ptr<BandedReport> pertisWorkshopCopy(PertisSourcesPtr s)
 {
     using namespace pertis_layout;
     auto r = newReport(QStringLiteral("Ordem Serviço Oficina"));
+    documentContinues(*r, s->tbOrca, kWidth);
     ReportBand& b = r->band(BandKind::Title, 250);
     qreal y = pertisLetterhead(b, s, QStringLiteral("RQ AT. 02 - ORDEM DE SERVIÇO NR.: "));
     auto c = std::make_shared<PertisCustomer>();
@@ -251,6 +252,7 @@ std::unique_ptr<BandedReport> pertisCustomerCopy(PertisSourcesPtr s)
 {
     using namespace pertis_layout;
     auto r = newReport(QStringLiteral("Ordem Serviço Cliente"));
+    documentContinues(*r, s->tbOrca, kWidth);
     ReportBand& b = r->band(BandKind::Title, 110);
     qreal y = pertisLetterhead(b, s, QStringLiteral("RQ AT. 02 - ORDEM DE SERVIÇO NR.: "));
     auto c = std::make_shared<PertisCustomer>();
@@ -283,6 +285,7 @@ std::unique_ptr<BandedReport> pertisServiceSheet(PertisSourcesPtr s)
 {
     using namespace pertis_layout;
     auto r = newReport(QStringLiteral("Ficha de Serviço"));
+    documentContinues(*r, s->tbOrca, kWidth);
     for (int copy = 0; copy < 2; ++copy) {
         ReportBand& b = r->band(BandKind::Title, 136);
         b.label(QStringLiteral("RQ AT. 01 - FICHA DE SERVIÇO"), 0, 0, 110, 12, true);

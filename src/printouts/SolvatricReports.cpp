@@ -224,7 +224,7 @@ std::unique_ptr<BandedReport> quote(const Sources& s)
     db::Query& q = s->qrImpr;
     const ItemColumn columns[] = {
         {QStringLiteral("Seq."), 0, 10, fieldOf(q, QStringLiteral("Item")), Qt::AlignRight},
-        {QStringLiteral("Descrição do Item"), 13, 100, [&q] { return solvatricItemDescription(q); }},
+        {QStringLiteral("Descrição do Item"), 13, 100, [&q] { return solvatricItemDescription(q); }, Qt::AlignLeft, true},
         {QStringLiteral("Quant."), 113, 18, [&q] { return core::textWithItsDecimals(money(q, "Quantidade"), 2); },
          Qt::AlignRight},
         {QStringLiteral("Unid."), 134, 10, fieldOf(q, QStringLiteral("Unid_Pad"))},

@@ -7,7 +7,6 @@
 #include "printouts/Letterheads.h"
 
 #include <QSet>
-#include <QTextDocument>
 #include <QTime>
 
 namespace plexon::printouts {
@@ -46,21 +45,6 @@ bool tripAt(db::Dataset& trips, int index)
     return !trips.eof();
 }
 
-// A memo's lines as printed: a rich-text memo by its paragraphs, a plain one by its line ends
-// (LF or CR LF), the line ends after its last line dropped.
-QStringList memoTextLines(const QString& memo)
-{
-    QString text = memo;
-    if (Qt::mightBeRichText(memo)) {
-        QTextDocument doc;
-        doc.setHtml(memo);
-        text = doc.toPlainText();
-    }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    return text.split(QLatin1Char('\n'));
-}
-
 }  // namespace
 
 CustomerLines workshopCustomerLines(db::Dataset& tbCli, db::Dataset& tbOrca2)
@@ -85,30 +69,10 @@ void captionedField(ReportBand& b, const QString& label, std::function<QString()
     b.field(std::move(value), x + labelWidth, y, width - labelWidth, 9);
 }
 
-void memoBands(BandedReport& r, const QString& caption, const QString& memo, qreal width, qreal labelWidth,
-               qreal reserved, qreal below, BandKind kind, bool bold)
+void documentContinues(BandedReport& r, db::Dataset& header, qreal width)
 {
-    const qreal lineWidth = width - labelWidth;
-    if (memo.isEmpty()) {
-        ReportBand& band = r.band(kind, reserved + below);
-        if (!caption.isEmpty()) band.label(caption, 0, 0, labelWidth, 9, true);
-        return;
-    }
-    qreal taken = 0;
-    const QStringList lines = memoTextLines(memo);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        // A blank line keeps its height, as it does inside one text.
-        const QString plain = lines[i].isEmpty() ? QStringLiteral(" ") : lines[i];
-        const QString text = bold ? QStringLiteral("<b>") + plain.toHtmlEscaped() + QStringLiteral("</b>") : plain;
-        const qreal height = richTextHeightMm(text, 9, lineWidth);
-        ReportBand& band = r.band(kind, height);
-        if (i == 0 && !caption.isEmpty()) band.label(caption, 0, 0, labelWidth, 9, true);
-        ReportElement& line = band.richText([text] { return text; }, labelWidth, 0, lineWidth, 9);
-        line.box.setHeight(height);
-        line.pushesBelow = true;
-        taken += height;
-    }
-    if (const qreal rest = qMax(0.0, reserved - taken) + below; rest > 0) r.band(kind, rest);
+    continuationLine(r, [&header, name = r.title()] { return continuationText(name, fieldText(header, QStringLiteral("Codigo"))); },
+                     width);
 }
 
 void customerBlock(ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width, qreal step)
@@ -220,7 +184,13 @@ void itemColumns(ReportBand& captions, qreal top, ReportBand& line, const std::v
         ReportElement& caption = captions.label(c.caption, c.x, top, c.width, 9, true);
         caption.align = c.align;
         caption.listCaption = true;
-        line.field(c.value, c.x, 0.5, c.width, 9, c.align);
+        if (!c.wraps) {
+            line.field(c.value, c.x, 0.5, c.width, 9, c.align);
+            continue;
+        }
+        ReportElement& text = line.richText(c.value, c.x, 0.5, c.width, 9);
+        text.box.setHeight(qMax(0.0, line.height - 0.5));
+        text.pushesBelow = true;
     }
     captions.rule(0, top + 5, width).listCaption = true;
 }

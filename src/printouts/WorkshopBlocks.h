@@ -3,6 +3,8 @@
 // the document's complement), the trips of a service order (odometers, four times, lunch, the
 // technicians joined by "/"), the technicians of all trips, and the items grouped by type under
 // "Materiais " / "Serviços  " with the discount check of the summaries.
+#include "platform/print/ReportBlocks.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -31,14 +33,9 @@ CustomerLines workshopCustomerLines(db::Dataset& tbCli, db::Dataset& tbOrca2);
 // A caption in bold and the value after it (9 points), `labelWidth` of `width` for the caption.
 void captionedField(print::ReportBand& b, const QString& label, std::function<QString()> value, qreal x, qreal y,
                     qreal width, qreal labelWidth);
-// A memo under its caption, one band for each of its lines (its caption beside the first, in
-// bold, `labelWidth` of `width`, 9 points): a memo longer than what is left of the page runs on
-// to the next one line by line, none lost past the page's end. The lines take their own height
-// (a wrapped one more); under them `reserved` millimetres are kept whole, and `below` more. An
-// empty caption prints nothing; an empty memo takes its room only. The bands are of `kind`. The
-// memo is the text given, read when the report is made; its lines are in bold when `bold`.
-void memoBands(print::BandedReport& r, const QString& caption, const QString& memo, qreal width, qreal labelWidth,
-               qreal reserved, qreal below = 0, print::BandKind kind = print::BandKind::Title, bool bold = false);
+// The line at the top of every page after the first that names the report's document and the
+// number `header` (the document's header) holds, `width` wide.
+void documentContinues(print::BandedReport& r, db::Dataset& header, qreal width);
 // "Cliente: " over the customer, address and town lines, from `y`, lines `step` apart.
 void customerBlock(print::ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width,
                    qreal step = 4.5);
@@ -71,9 +68,12 @@ struct ItemColumn {
     qreal x, width;
     std::function<QString()> value;
     Qt::Alignment align = Qt::AlignLeft;
+    // A text longer than the column goes on to the lines below, the row growing with it (a
+    // description, a reference), rather than in smaller type.
+    bool wraps = false;
 };
 // The columns' captions in `captions` from `top`, with a rule under them, and their values on
-// `line`.
+// `line` (9 points; a column that wraps as a memo that grows the line).
 void itemColumns(print::ReportBand& captions, qreal top, print::ReportBand& line, const std::vector<ItemColumn>& columns,
                  qreal width);
 

@@ -181,6 +181,7 @@ std::unique_ptr<BandedReport> receipt(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Comprovante de Entrega"));
     r->page.margins = QMarginsF(10, 5, 10, 5);
+    documentContinues(*r, s->tbOrca, kReceiptWidth);
     // The copies one after the other: a copy that grows with a long defect sends what follows to
     // the next page.
     receiptCopy(*r, s, true);
@@ -206,57 +207,64 @@ std::unique_ptr<BandedReport> blankAssistSheet(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Ficha de Assistência Técnica"));
     r->page.margins = QMarginsF(10, 5, 5, 5);
-    ReportBand& b = r->band(BandKind::Title, 285);
-    // One page: the observations fitted in their two lines.
-    assistHeading(b, s);
-    caption(b, QStringLiteral("Observações: "), 0, 56, 24);
-    b.wrappedText([s] { return text(s->tbOrca, "Observacoes").replace(QLatin1Char('\n'), QLatin1Char(' ')); }, 24, 56,
-                  kWidth - 24, 2 * kLine, 9);
-    captioned(b, QStringLiteral("Solicitante: "), fieldOf(s->tbOrca, QStringLiteral("NomeCondut")), 0, 56 + 2 * kLine,
-              kWidth, 22);
-    qreal y = 70;
-    blankLine(b, QStringLiteral("ASSISTENTE(S) TÉCNICO(S) RESPONSÁVEL(IS):"), y, kWidth, 75);
-    blankLine(b, QStringLiteral("SERVIÇOS REALIZADOS:"), y + 6, kWidth, 40);
-    b.rule(0, y + 15, kWidth);
-    b.rule(0, y + 21, kWidth);
-    caption(b, QStringLiteral("SERVIÇO: CONCLUÍDO(   )  PENDENTE(   )  MOTIVO DA PENDÊNCIA:"), 0, y + 24, kWidth);
-    b.rule(0, y + 33, kWidth);
-    y += 37;
-    caption(b, QStringLiteral("APROVAÇÃO DO CLIENTE"), 0, y, kWidth, 10);
-    blankLine(b, QStringLiteral("Nome:"), y + 6, 80, 12);
-    b.label(QStringLiteral("Cargo:"), 85, y + 6, 15, 9, true);
-    b.rule(100, y + 9.8, 35);
-    b.label(QStringLiteral("Assinatura:"), 138, y + 6, 20, 9, true);
-    b.rule(158, y + 9.8, kWidth - 158);
-    y += 15;
-    caption(b, QStringLiteral("QUILOMETRAGENS"), 0, y, kWidth, 10);
+    documentContinues(*r, s->tbOrca, kWidth);
+    // One page with the observations in their two lines; longer ones print every line, and the
+    // blocks to be filled in by hand go on to the next page as they no longer fit.
+    assistHeading(r->band(BandKind::Title, 56), s);
+    memoBands(*r, QStringLiteral("Observações: "), text(s->tbOrca, "Observacoes"), kWidth, 24, 2 * kLine);
+    auto block = [&r](qreal height) -> ReportBand& { return r->band(BandKind::Title, height); };
+    captioned(block(5), QStringLiteral("Solicitante: "), fieldOf(s->tbOrca, QStringLiteral("NomeCondut")), 0, 0, kWidth, 22);
+
+    ReportBand& done = block(37);
+    blankLine(done, QStringLiteral("ASSISTENTE(S) TÉCNICO(S) RESPONSÁVEL(IS):"), 0, kWidth, 75);
+    blankLine(done, QStringLiteral("SERVIÇOS REALIZADOS:"), 6, kWidth, 40);
+    done.rule(0, 15, kWidth);
+    done.rule(0, 21, kWidth);
+    caption(done, QStringLiteral("SERVIÇO: CONCLUÍDO(   )  PENDENTE(   )  MOTIVO DA PENDÊNCIA:"), 0, 24, kWidth);
+    done.rule(0, 33, kWidth);
+
+    ReportBand& approval = block(15);
+    caption(approval, QStringLiteral("APROVAÇÃO DO CLIENTE"), 0, 0, kWidth, 10);
+    blankLine(approval, QStringLiteral("Nome:"), 6, 80, 12);
+    approval.label(QStringLiteral("Cargo:"), 85, 6, 15, 9, true);
+    approval.rule(100, 9.8, 35);
+    approval.label(QStringLiteral("Assinatura:"), 138, 6, 20, 9, true);
+    approval.rule(158, 9.8, kWidth - 158);
+
+    ReportBand& km = block(32);
+    caption(km, QStringLiteral("QUILOMETRAGENS"), 0, 0, kWidth, 10);
     const char* kmCols[] = {"Veículo", "Saída da Empresa", "Chegada ao Cliente", "Chegada à Empresa"};
-    for (int c = 0; c < 4; ++c) caption(b, QString::fromUtf8(kmCols[c]), c * 48.75, y + 5, 48);
-    for (int l = 0; l < 3; ++l) b.rule(0, y + 14 + 6 * l, kWidth);
-    y += 32;
-    caption(b, QStringLiteral("HORÁRIOS"), 0, y, kWidth, 10);
+    for (int c = 0; c < 4; ++c) caption(km, QString::fromUtf8(kmCols[c]), c * 48.75, 5, 48);
+    for (int l = 0; l < 3; ++l) km.rule(0, 14 + 6 * l, kWidth);
+
+    ReportBand& times = block(32);
+    caption(times, QStringLiteral("HORÁRIOS"), 0, 0, kWidth, 10);
     const char* timeCols[] = {"Data", "Técnicos", "Saída Empresa", "Chegada Cliente", "Saída Cliente", "Chegada Empresa",
                               "Almoço"};
-    for (int c = 0; c < 7; ++c) caption(b, QString::fromUtf8(timeCols[c]), c * 27.85, y + 5, 27.5, 8);
-    for (int l = 0; l < 3; ++l) b.rule(0, y + 14 + 6 * l, kWidth);
-    y += 32;
-    caption(b, QStringLiteral("VALORES"), 0, y, kWidth, 10);
-    const char* values[] = {"Quilometragens:          KM x R$            /km = R$", "Mão-de-Obra:          H x R$            /h = R$",
-                            "Despesas:                                                    R$"};
-    for (int l = 0; l < 3; ++l) b.label(QString::fromUtf8(values[l]), 0, y + 5 + 6 * l, kWidth, 9);
-    y += 23;
-    caption(b, QStringLiteral("PEÇAS UTILIZADAS"), 0, y, 100, 10);
-    caption(b, QStringLiteral("Quant"), 0, y + 5, 15);
-    caption(b, QStringLiteral("Descrição"), 17, y + 5, 120);
-    caption(b, QStringLiteral("Nº Requisição"), 140, y + 5, 30);
-    caption(b, QStringLiteral("Valor"), 172, y + 5, 23);
-    for (int l = 0; l < 8; ++l) b.rule(0, y + 14 + 6 * l, kWidth);
-    y += 60;
-    blankLine(b, QStringLiteral("Cond. Pagto:"), y, 95, 24);
-    blankLine(b, QStringLiteral("Notas Fiscais:"), y + 6, 95, 26);
-    b.label(QStringLiteral("Total Peças: R$"), 105, y, 40, 9, true);
-    b.label(QStringLiteral("Total Geral: R$"), 105, y + 6, 40, 9, true);
-    blankLine(b, QStringLiteral("Crédito aprovado por:"), y + 12, kWidth, 40);
+    for (int c = 0; c < 7; ++c) caption(times, QString::fromUtf8(timeCols[c]), c * 27.85, 5, 27.5, 8);
+    for (int l = 0; l < 3; ++l) times.rule(0, 14 + 6 * l, kWidth);
+
+    ReportBand& values = block(23);
+    caption(values, QStringLiteral("VALORES"), 0, 0, kWidth, 10);
+    const char* valueLines[] = {"Quilometragens:          KM x R$            /km = R$",
+                                "Mão-de-Obra:          H x R$            /h = R$",
+                                "Despesas:                                                    R$"};
+    for (int l = 0; l < 3; ++l) values.label(QString::fromUtf8(valueLines[l]), 0, 5 + 6 * l, kWidth, 9);
+
+    ReportBand& parts = block(60);
+    caption(parts, QStringLiteral("PEÇAS UTILIZADAS"), 0, 0, 100, 10);
+    caption(parts, QStringLiteral("Quant"), 0, 5, 15);
+    caption(parts, QStringLiteral("Descrição"), 17, 5, 120);
+    caption(parts, QStringLiteral("Nº Requisição"), 140, 5, 30);
+    caption(parts, QStringLiteral("Valor"), 172, 5, 23);
+    for (int l = 0; l < 8; ++l) parts.rule(0, 14 + 6 * l, kWidth);
+
+    ReportBand& totals = block(16);
+    blankLine(totals, QStringLiteral("Cond. Pagto:"), 0, 95, 24);
+    blankLine(totals, QStringLiteral("Notas Fiscais:"), 6, 95, 26);
+    totals.label(QStringLiteral("Total Peças: R$"), 105, 0, 40, 9, true);
+    totals.label(QStringLiteral("Total Geral: R$"), 105, 6, 40, 9, true);
+    blankLine(totals, QStringLiteral("Crédito aprovado por:"), 12, kWidth, 40);
     return r;
 }
 
@@ -568,8 +576,8 @@ std::unique_ptr<BandedReport> serviceOrder(const Sources& s)
     db::Query& q = s->qrImpr;
     pricedGroups(*r, s, t,
                  {{QStringLiteral("Código"), 0, 18, fieldOf(q, QStringLiteral("Cod_Reduz")), Qt::AlignRight},
-                  {QStringLiteral("Descrição"), 21, 75, fieldOf(q, QStringLiteral("Descr_Prod"))},
-                  {QStringLiteral("Referência"), 98, 25, fieldOf(q, QStringLiteral("Referencia"))},
+                  {QStringLiteral("Descrição"), 21, 75, fieldOf(q, QStringLiteral("Descr_Prod")), Qt::AlignLeft, true},
+                  {QStringLiteral("Referência"), 98, 25, fieldOf(q, QStringLiteral("Referencia")), Qt::AlignLeft, true},
                   {QStringLiteral("Quant"), 123, 18, [&q] { return quantityText(q); }, Qt::AlignRight},
                   {QStringLiteral("Vlr.Unitário"), 143, 25, [&q] { return grossPriceText(q); }, Qt::AlignRight},
                   {QStringLiteral("Vlr.Total"), 170, 25, [&q] { return grossLineTotal(q); }, Qt::AlignRight}});
@@ -607,6 +615,7 @@ std::unique_ptr<BandedReport> serviceOrder(const Sources& s)
 std::unique_ptr<BandedReport> requisition(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Requisição de Materiais"));
+    documentContinues(*r, s->tbOrca, kWidth);
     ReportBand& title = documentTitle(*r, s, QStringLiteral("REQUIS. DE MATERIAIS"), 54);
     db::Query& q = s->qrImpr;
     const ItemColumn columns[] = {

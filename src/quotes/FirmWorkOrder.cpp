@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/print/BandedReport.h"
 #include "platform/print/PrintError.h"
+#include "platform/print/ReportBlocks.h"
 #include "platform/print/ReportFormat.h"
 #include "platform/print/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
@@ -97,8 +98,9 @@ void par(ReportBand& b, const QString& rotulo, const QString& valor, qreal x, qr
     b.label(valor, x + larguraRotulo, y, largura - larguraRotulo, kPontos);
 }
 
-// A memo in a box of so many lines, wrapped and cut after its last whole line, so that the
-// form stays one page; returns where the next line goes.
+// A memo in a box of so many lines, wrapped and cut after its last whole line with "…", so
+// that the short copy on top of every page keeps its size (the full order prints it whole);
+// returns where the next line goes.
 qreal memo(ReportBand& b, const QString& valor, qreal x, qreal y, qreal largura, int linhas)
 {
     b.wrappedText([valor] { return valor; }, x, y, largura, linhas * kLinhaMemo, kPontos);
@@ -144,6 +146,14 @@ void copiaCurta(BandedReport& r, const DadosOrdemServicoFirma& d)
     b.height = y + 3;
 }
 
+// A memo of the full order under or beside its caption, a band a line: every line prints, the
+// form running on to the next page when they pass the page; an empty or short memo keeps the
+// room of `linhas` lines.
+void memoCompleto(BandedReport& r, const QString& rotulo, const QString& valor, qreal larguraRotulo, int linhas)
+{
+    print::memoBands(r, rotulo, valor, kLargura, larguraRotulo, linhas * kLinhaMemo, 1, BandKind::Title, false, kPontos);
+}
+
 // The full order below it, with the previous order and the blocks filled in by hand.
 void ordemCompleta(BandedReport& r, const DadosOrdemServicoFirma& d)
 {
@@ -162,28 +172,30 @@ void ordemCompleta(BandedReport& r, const DadosOrdemServicoFirma& d)
     par(b, QStringLiteral("Tempo Inst :"), d.tempoInstalacao, 105, y, 85, 22);
     y += kLinha;
     par(b, QStringLiteral("Iluminação :"), d.iluminacao, 0, y, kLargura);
-    y += kLinha;
-    b.label(QStringLiteral("Ferramentas :"), 0, y, kRotulo, kPontos, true);
-    y = memo(b, d.ferramentas, kRotulo, y, kLargura - kRotulo, 3);
-    b.label(QStringLiteral("Serviços a serem executados :"), 0, y, kLargura, kPontos, true);
-    y = memo(b, d.servicosSolicitados, 0, y + kLinha, kLargura, 4);
+    b.height = y + kLinha;
+    memoCompleto(r, QStringLiteral("Ferramentas :"), d.ferramentas, kRotulo, 3);
+    r.band(BandKind::Title, kLinha).label(QStringLiteral("Serviços a serem executados :"), 0, 0, kLargura, kPontos, true);
+    memoCompleto(r, {}, d.servicosSolicitados, 0, 4);
 
-    b.rule(0, y, kLargura);
+    ReportBand& ultima = r.band(BandKind::Title, 0);
+    y = 0;
+    ultima.rule(0, y, kLargura);
     y += 1.5;
-    b.label(QStringLiteral("Dados da Ultima OS :"), 0, y, kLargura, 10, true);
+    ultima.label(QStringLiteral("Dados da Ultima OS :"), 0, y, kLargura, 10, true);
     y += kLinha + 0.5;
-    par(b, QStringLiteral("Numero Os :"), d.ultima.numero, 0, y, 50, 22);
-    par(b, QStringLiteral("Data :"), d.ultima.data, 50, y, 45, 12);
-    par(b, QStringLiteral("Equipamento :"), d.ultima.equipamento, 95, y, 95, 25);
+    par(ultima, QStringLiteral("Numero Os :"), d.ultima.numero, 0, y, 50, 22);
+    par(ultima, QStringLiteral("Data :"), d.ultima.data, 50, y, 45, 12);
+    par(ultima, QStringLiteral("Equipamento :"), d.ultima.equipamento, 95, y, 95, 25);
     y += kLinha;
-    b.label(QStringLiteral("Serviços Executados Ultima Os :"), 0, y, kLargura, kPontos, true);
-    y = memo(b, d.ultima.servicosExecutados, 0, y + kLinha, kLargura, 3);
-    b.rule(0, y, kLargura);
-    y += 2;
+    ultima.label(QStringLiteral("Serviços Executados Ultima Os :"), 0, y, kLargura, kPontos, true);
+    ultima.height = y + kLinha;
+    memoCompleto(r, {}, d.ultima.servicosExecutados, 0, 3);
 
-    y = linhasAMao(b, QStringLiteral("Serviços Executados :"), y);
-    y = linhasAMao(b, QStringLiteral("Materiais Utilizados :"), y);
-    b.height = y;
+    ReportBand& executados = r.band(BandKind::Title, 0);
+    executados.rule(0, 0, kLargura);
+    executados.height = linhasAMao(executados, QStringLiteral("Serviços Executados :"), 2);
+    ReportBand& materiais = r.band(BandKind::Title, 0);
+    materiais.height = linhasAMao(materiais, QStringLiteral("Materiais Utilizados :"), 0);
 }
 
 }  // namespace

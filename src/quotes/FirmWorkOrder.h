@@ -1,7 +1,8 @@
 #pragma once
-// The work-order form of the firm editor's documents ("Con" repair, "Ins" installation): one
+// The work-order form of the firm editor's documents ("Con" repair, "Ins" installation): a
 // portrait page with a short copy of the order on top (page header) and the full order below
-// it (title), the customer's previous order, and two ruled blocks filled in by hand.
+// it (title), the customer's previous order, and two ruled blocks filled in by hand. The full
+// order prints every line of its memos: long ones run on to a next page, under the short copy.
 //
 // The data is read once, when the form is asked for, into plain texts; each lookup reads only
 // the row of its own key, so a lookup that finds nothing prints empty fields.

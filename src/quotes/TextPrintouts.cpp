@@ -481,7 +481,9 @@ void cabecalhoOrcamento(Impressao& p)
         Impressao::escreve(18, 1, QStringLiteral("Segue orcamento conforme solicitado:"));
         Impressao::linha() = 18;
     } else {
-        p.centra(5, QStringLiteral("CONTINUACAO"));
+        // A later page names the document in one line.
+        p.centra(5, QStringLiteral("ORCAMENTO Nr.: ") + zeros(p.orca, QStringLiteral("Codigo")) +
+                        QStringLiteral(" - CONTINUACAO"));
         Impressao::linha() = 10;
     }
     impressao().PaginaAtual += 1;
@@ -583,7 +585,7 @@ void imprimePadrao(DocumentPrintData& dados, Padrao modo)
         };
         auto grupo = [&](const QString& tipo, bool primeiro) {
             if (!primeiro) fimDoGrupo();
-            p.reserva(5);  // the captions with a row under them
+            p.mantemJuntas(5);  // the captions with a row under them, on the page the row goes to
             int& l = Impressao::linha();
             l += 2;
             Impressao::escreve(l, 1, tituloDoGrupo(p, tipo == QLatin1String("Peca") ? QStringLiteral("MATERIAL")

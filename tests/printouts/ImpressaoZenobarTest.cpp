@@ -275,10 +275,14 @@ TEST_F(ImpressaoZenobarTest, ApprovedByShowsOnlyWithTheFilledInSheetAndASecondPr
 }
 
 // A memo longer than a page prints every line of it, in order, running on to the next page,
-// in each copy of the receipt and in the filled-in sheet.
+// in each copy of the receipt, in the blank sheet (the blocks to fill in by hand after its last
+// line) and in the filled-in sheet.
 TEST_F(ImpressaoZenobarTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
 {
     confereMemoDeSessentaLinhas(7, 0, "Observacoes", 2);
+    const QString branca = confereMemoDeSessentaLinhas(7, 1, "Observacoes");
+    EXPECT_LT(branca.indexOf("Linha 60 do memo:"), branca.indexOf("Solicitante:"));
+    EXPECT_LT(branca.indexOf("Solicitante:"), branca.indexOf("Crédito aprovado por:"));
     confereMemoDeSessentaLinhas(7, 2, "ServExec");
     confereMemoDeSessentaLinhas(7, 5, "Observacoes");
     confereMemoDeSessentaLinhas(7, 6, "ServExec");

@@ -152,8 +152,8 @@ TEST_F(LayoutCheckTest, EveryDocumentsAmountsAddUpToItsStoredTotal)
     EXPECT_EQ(somas.grandTotals, 2 * 7);
 }
 
-// A long memo prints every line (in LF or CR LF) and what follows it comes after its last line;
-// the blank sheet, one fixed page, fits its observations in their box and marks the cut.
+// A long memo prints every line (in LF or CR LF) and what follows it comes after its last line,
+// on the one-page forms too: the blank sheet runs on to a next page.
 TEST_F(LettersTest, ALongMemoPrintsEveryLineBeforeWhatFollowsIt)
 {
     QStringList linhas, memo;
@@ -165,7 +165,7 @@ TEST_F(LettersTest, ALongMemoPrintsEveryLineBeforeWhatFollowsIt)
         int instalacao, documento;
         const char* campo;
         const char* seguinte;
-        bool cortado;
+        bool cortado;       // a fixed box keeps part of the memo and marks the cut
         bool crlf = false;  // the memo's lines end in CR LF
     } casos[] = {
         {8, 0, "ServSolic", "OBSERVAÇÃO:", false},
@@ -173,7 +173,8 @@ TEST_F(LettersTest, ALongMemoPrintsEveryLineBeforeWhatFollowsIt)
         {8, 5, "ServSolic", "Observações", false},
         {7, 0, "Observacoes", "O equipamento é desmontado", false},
         {7, 2, "ServExec", "PEÇAS UTILIZADAS", false},
-        {7, 1, "Observacoes", "Solicitante:", true},
+        {7, 1, "Observacoes", "Solicitante:", false},
+        {7, 1, "Observacoes", "Solicitante:", false, true},
         {302, 0, "ServSolic", "Serviços Executados:", false},
         {302, 0, "ServSolic", "Serviços Executados:", false, true},
         {302, 1, "ServSolic", "QUILOMETRAGENS/HORÁRIOS/ASSISTENTES", false},
@@ -214,9 +215,10 @@ TEST_F(LayoutCheckTest, TheRequisitionAroundItsPageBreaksKeepsItsCaptionsWithIts
         verifica(d);
         paginas = d.reports().front()->pageCount();
     });
-    // The first page takes 44 rows under the title, the next ones 54 under their captions.
+    // The first page takes 44 rows under the title, the next ones 52 under the line that names
+    // the requisition and their captions.
     std::map<int, int> paginasPorPartes;
-    for (int partes : {43, 44, 45, 97, 98, 99}) {
+    for (int partes : {43, 44, 45, 95, 96, 97}) {
         SCOPED_TRACE(partes);
         executa("DELETE FROM OrcaOfii WHERE Tipo = 'Osv' AND NumOrca = 16");
         for (int n = 1; n <= partes + 2; ++n)
@@ -227,7 +229,59 @@ TEST_F(LayoutCheckTest, TheRequisitionAroundItsPageBreaksKeepsItsCaptionsWithIts
         paginasPorPartes[partes] = paginas;
     }
     print::setLayoutObserver(verifica);
-    EXPECT_EQ(paginasPorPartes, (std::map<int, int>{{43, 1}, {44, 1}, {45, 2}, {97, 2}, {98, 2}, {99, 3}}));
+    EXPECT_EQ(paginasPorPartes, (std::map<int, int>{{43, 1}, {44, 1}, {45, 2}, {95, 2}, {96, 2}, {97, 3}}));
+    EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A page a document runs on to opens with one line that names the document and its number; its
+// first page, and the first page of each copy that starts a page of its own, are as they were.
+// The documents run on with long memos or with their 60 items (51 parts).
+TEST_F(LayoutCheckTest, APageADocumentRunsOnToNamesTheDocumentAtItsTop)
+{
+    for (int n = 70; n < 81; ++n)
+        PrintoutFixture::item("Osv", 16, QStringLiteral("Peca"), n, 101, textoLongo(60), 1, 9999999.99, 9999999.99);
+    const QString memo = MemoDeSessentaLinhas().memo;
+    executa("UPDATE OrcaOfic SET Observacoes = ?, ServSolic = ? WHERE Codigo = 16", {memo, memo});
+    QList<QStringList> paginas;  // the texts of every page of the last document, its reports one after the other
+    const print::LayoutObserver verifica = print::setLayoutObserver({});
+    print::setLayoutObserver([&paginas, &verifica](const print::ReportDocument& d) {
+        verifica(d);
+        paginas.clear();
+        for (const print::BandedReport* r : d.reports())
+            for (int p = 0; p < r->pageCount(); ++p) paginas << r->pageTexts(p);
+    });
+    const struct {
+        int instalacao, documento;
+        const char* tipo;
+        const char* linha;
+        int partes = 1;  // pages that open a copy of their own
+    } casos[] = {
+        {7, 0, "Osv", "Comprovante de Entrega Nº 16 - continuação"},
+        {7, 1, "Osv", "Ficha de Assistência Técnica Nº 16 - continuação"},
+        {7, 7, "Osv", "Requisição de Materiais Nº 16 - continuação"},
+        {8, 0, "Osv", "Ordem Serviço Oficina Nº 16 - continuação"},
+        {8, 1, "Osv", "Ordem Serviço Cliente Nº 16 - continuação"},
+        {8, 2, "Osv", "Ficha de Serviço Nº 16 - continuação"},
+        {207, -1, "Orc", "Ordem de Produção Nº 15 - continuação", 2},
+        {191, -1, "Orc", "Orçamento Nº 15 - continuação"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.instalacao).arg(c.documento).toStdString());
+        if (c.instalacao == 191)
+            carta();
+        else
+            confereDocumento(c.instalacao, QLatin1String(c.tipo), c.tipo == QLatin1String("Osv") ? 16 : 15, c.documento);
+        ASSERT_GE(paginas.size(), c.partes + 1);
+        const QString linha = QString::fromUtf8(c.linha);
+        int continuadas = 0;
+        for (qsizetype p = 0; p < paginas.size(); ++p) {
+            EXPECT_EQ(paginas[p].count(linha), paginas[p].value(0) == linha ? 1 : 0) << p + 1;
+            if (paginas[p].value(0) == linha) ++continuadas;
+        }
+        EXPECT_NE(paginas.front().value(0), linha);
+        EXPECT_EQ(continuadas, paginas.size() - c.partes) << paginas.size();
+    }
+    print::setLayoutObserver(verifica);
     EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 

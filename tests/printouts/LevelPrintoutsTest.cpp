@@ -296,6 +296,8 @@ TEST_F(LevelPrintoutsTest, AQuoteWithoutRowsStillPrintsItsTitleAndSummary)
     EXPECT_TRUE(texto.contains(QStringLiteral("Descrição")));
 }
 
+// A memo of sixty lines prints every line in order; each page the production sheet runs on to
+// opens with the line that names it.
 TEST_F(LevelPrintoutsTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
 {
     // The quote's observations, then the production sheet's, each sixty wrapped lines.
@@ -312,6 +314,15 @@ TEST_F(LevelPrintoutsTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
         EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
         memo.confere(texto);
         EXPECT_GT(texto.indexOf(memo.marcas.first()), texto.indexOf(QStringLiteral("OBSERVAÇÕES:")));
+        if (orcamentoImpresso) continue;
+        // Every page the sheet runs on to names it at its top; its first page does not.
+        const QString continua = QStringLiteral("Ficha de Produção Nº 1 - continuação");
+        const qsizetype paginas = texto.count(QLatin1Char('\f'));
+        EXPECT_GE(paginas, 2);
+        EXPECT_EQ(texto.count(continua), paginas - 1);
+        EXPECT_GT(texto.indexOf(continua), texto.indexOf(QLatin1Char('\f')));
+        for (const QString& pagina : texto.split(QLatin1Char('\f')).mid(1, paginas - 1))
+            EXPECT_EQ(pagina.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed(), continua);
     }
 }
 

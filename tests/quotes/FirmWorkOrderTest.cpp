@@ -249,23 +249,47 @@ TEST_F(FirmWorkOrderTest, FormMatchesItsGoldenTextOnOnePortraitPage)
     EXPECT_TRUE(info.contains("595 x 842 pts (A4)")) << info.toStdString();
 }
 
-TEST_F(FirmWorkOrderTest, LongTextsStayOnOnePage)
+// Memos of 40 lines: the full order prints every line of each, in order, the form running on
+// to a next page under the short copy, the blocks filled in by hand after the last line. The
+// short copy keeps its three lines and marks the cut.
+TEST_F(FirmWorkOrderTest, LongMemosPrintEveryLineRunningOnToANextPage)
 {
     ordemCompleta();
     auto dados = quotes::LeOrdemServicoFirma({1, "Con", 37});
     ASSERT_TRUE(dados.has_value());
-    QStringList linhas;
-    for (int i = 1; i <= 40; ++i) linhas << QStringLiteral("Linha %1 de um texto muito longo").arg(i);
-    dados->servicosSolicitados = dados->ferramentas = dados->ultima.servicosExecutados = linhas.join('\n');
+    auto memo = [](const QString& marca) {
+        QStringList linhas;
+        for (int i = 1; i <= 40; ++i) linhas << QStringLiteral("%1 %2 de um texto muito longo").arg(marca).arg(i);
+        return linhas.join('\n');
+    };
+    dados->ferramentas = memo(QStringLiteral("Ferramenta"));
+    dados->servicosSolicitados = memo(QStringLiteral("Servico"));
+    dados->ultima.servicosExecutados = memo(QStringLiteral("Executado"));
     auto relatorio = quotes::CriaOrdemServicoFirma(*dados);
-    EXPECT_EQ(relatorio->layout(), 1);
+    const int paginas = relatorio->layout();
+    EXPECT_GE(paginas, 2);
+    const QStringList falhas = layoutFaults(*relatorio, relatorio->title());
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+
     const QString texto = pdfDe(*dados);
-    EXPECT_TRUE(texto.contains("Materiais Utilizados :"));
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(paginas)))) << info.toStdString();
+    // The short copy heads every page; the full order's own heading is on the first.
+    EXPECT_EQ(texto.count(QStringLiteral("ORDEM DE SERVIÇO Nr. : 37")), paginas + 1);
+    EXPECT_TRUE(texto.contains(QStringLiteral("…")));
+    qsizetype onde = texto.indexOf(QStringLiteral("Previsão de Serviço :"));
+    ASSERT_GE(onde, 0);
+    for (const char* marca : {"Ferramenta", "Servico", "Executado"})
+        for (int i = 1; i <= 40; ++i) {
+            const QString linha = QStringLiteral("%1 %2 de um texto muito longo").arg(QLatin1String(marca)).arg(i);
+            const qsizetype seguinte = texto.indexOf(linha, onde + 1);
+            EXPECT_GT(seguinte, onde) << linha.toStdString();
+            onde = qMax(onde, seguinte);
+        }
+    EXPECT_GT(texto.indexOf(QStringLiteral("Materiais Utilizados :")), onde);
 }
 
 // The form with the texts real firms type: names and addresses as long as their fields, memos
-// of ten lines. No two texts overlap and none passes the page.
+// of ten lines. No two texts overlap, none passes the page, and none is in type below 6 points.
 TEST_F(FirmWorkOrderTest, NoTextPrintsOverAnotherOrPastThePage)
 {
     ordemCompleta();
@@ -282,7 +306,7 @@ TEST_F(FirmWorkOrderTest, NoTextPrintsOverAnotherOrPastThePage)
         const auto dados = quotes::LeOrdemServicoFirma({1, "Con", 37});
         ASSERT_TRUE(dados.has_value());
         auto relatorio = quotes::CriaOrdemServicoFirma(*dados);
-        EXPECT_EQ(relatorio->layout(), 1);
+        relatorio->layout();
         const QStringList falhas = layoutFaults(*relatorio, relatorio->title());
         EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
     }

@@ -92,6 +92,15 @@ protected:
         EXPECT_EQ(linhasPropostas, escolha.linhas);
         EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
         paginas = watch.pages.size();
+        // No page ends with a group's caption and the rule under its column captions, the row
+        // gone to the next page.
+        for (qsizetype p = 0; p < watch.pages.size(); ++p) {
+            QString ultima;
+            for (const QStringList& celulas : watch.pages[p].lines)
+                if (!celulas.join(QString()).trimmed().isEmpty()) ultima = celulas.join(QString()).trimmed();
+            EXPECT_FALSE(ultima.size() > 10 && ultima.count(QLatin1Char('-')) == ultima.size())
+                << watch.context.toStdString() << ", page " << p + 1 << " ends with the rule under the captions";
+        }
         // Kept where PLEXON_REPORT_PDF_DIR asks, to look at the pages.
         const QString guarda = qEnvironmentVariable("PLEXON_REPORT_PDF_DIR");
         if (!guarda.isEmpty())
@@ -388,6 +397,33 @@ TEST_F(TextPrintoutsTest, ADrawnServiceOrderPutsEveryLineOnItsPageAndEveryAmount
     }
 }
 
+// The quote of the same worst data, drawn in every choice: every page after the first names the
+// quote and its number in the line that says it continues, and no page ends with a group's
+// captions without a row under them (the layout check of desenha), wherever they fall.
+TEST_F(TextPrintoutsTest, ADrawnQuoteNamesEveryPageItRunsOnTo)
+{
+    piorDocumento("Orc", 15);
+    for (const EscolhaGrafica& escolha : kEscolhasGraficas) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(escolha.passo, escolha.orientacao).toStdString());
+        qsizetype paginas = 0;
+        const QString lido = desenha(escolha, [this] { ImprimeOSTexto(dados("Orc", 15)); }, paginas);
+        ASSERT_GE(paginas, 2);
+        temTodosOsItens(lido);
+        EXPECT_EQ(lido.count(QStringLiteral("ORCAMENTO Nr.: 000015 - CONTINUACAO")), paginas - 1);
+        EXPECT_EQ(lido.count(QStringLiteral("CONTINUACAO")), paginas - 1);
+    }
+    // The services' captions land on every line near a page's end as the parts grow one by one.
+    for (int partes = 18; partes < 25; ++partes) {
+        SCOPED_TRACE(partes);
+        executa("DELETE FROM OrcaOfii WHERE Tipo = 'Orc' AND NumOrca = 15");
+        for (int n = 1; n <= partes + 3; ++n)
+            item("Orc", 15, n <= partes ? "Peca" : "Serv", n, 101, QStringLiteral("ITEM %1").arg(n), 1, 10, 10);
+        qsizetype paginas = 0;
+        const QString lido = desenha(kEscolhasGraficas[1], [this] { ImprimeOSTexto(dados("Orc", 15)); }, paginas);
+        EXPECT_TRUE(lido.contains(QStringLiteral("ITEM %1").arg(partes + 3)));
+    }
+}
+
 // A memo line too long for the page's width prints on two lines, and those two never part at a
 // page's end, wherever the memo meets it; the caption keeps its first line beside it.
 TEST_F(TextPrintoutsTest, AWrappedMemoLineStaysWholeOnItsPage)
@@ -530,7 +566,9 @@ TEST_F(WorstSubTotalTest, RawTextLosesNothingAtAPagesEnd)
 }
 
 // The short work order with the worst data, drawn in every choice and in raw text: both copies
-// on the one page with every line of their memos and the customer's lines whole.
+// on the one page with every line of their memos and the customer's lines whole. Drawn, the
+// page's 133 lines pass a sheet even in the least type (6 points): the lines past it go on to a
+// second sheet.
 TEST_F(WorstSubTotalTest, TheShortWorkOrderKeepsBothCopiesWholeOnItsPage)
 {
     executa("DELETE FROM OrcaOfii");
@@ -549,7 +587,7 @@ TEST_F(WorstSubTotalTest, TheShortWorkOrderKeepsBothCopiesWholeOnItsPage)
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(escolha.passo, escolha.orientacao).toStdString());
         qsizetype paginas = 0;
         confere(desenha(escolha, [this] { ImprimeOSCurtaTexto(dados("Osv", 16)); }, paginas));
-        EXPECT_EQ(paginas, 1);
+        EXPECT_EQ(paginas, 2);
     }
     linhasNoDialogo(88);
     ImprimeOSCurtaTexto(dados("Osv", 16));

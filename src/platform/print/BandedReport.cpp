@@ -147,7 +147,7 @@ void fitToBox(PlacedElement& e)
 {
     if (e.kind != ElementKind::Text || e.text.isEmpty() || e.box.width() <= 0 || fits(e, e.text)) return;
     const qreal designed = e.points;
-    const qreal floor = designed * (e.fixedBox || e.wordWrap ? kMinFitScale : kMinFreeFitScale);
+    const qreal floor = qMax(kMinPoints, designed * (e.fixedBox || e.wordWrap ? kMinFitScale : kMinFreeFitScale));
     for (qreal points = designed - kFitStep; points >= floor - 1e-9; points -= kFitStep) {
         e.points = points;
         if (fits(e, e.text)) return;
@@ -306,6 +306,7 @@ std::vector<PlacedElement> BandedReport::arrange(const ReportBand& band, qreal& 
                         e.points,  e.bold,   e.underline, e.align,
                         e.wordWrap, e.frame, e.picture, band.kind,
                         e.listCaption, e.fixedBox || e.wordWrap};
+        p.points = qMax(p.points, kMinPoints);
         if (p.kind == ElementKind::RichText) {
             if (p.text.isEmpty()) continue;
             p.box.setHeight(richTextHeightMm(p.text, p.points, p.box.width()));
@@ -362,7 +363,9 @@ void BandedReport::place(ReportBand& band)
                 captionsHere = false;  // the band stays; its captions go with the first row
             } else {
                 endPage();
+                partStarts_ = band.pageBreakBefore;
                 startPage();
+                partStarts_ = false;
                 // A rule that heads the band separated it from what came before on the page.
                 std::erase_if(placed, [](const PlacedElement& p) {
                     return p.kind == ElementKind::Rule && !p.frame && p.box.top() < 1;
@@ -434,7 +437,7 @@ qreal BandedReport::firstRowHeight() const
 void BandedReport::placeAll(BandKind kind)
 {
     for (auto& b : bands_)
-        if (b->kind == kind) place(*b);
+        if (b->kind == kind && !(b->laterPagesOnly && (pages_.size() == 1 || partStarts_))) place(*b);
 }
 
 void BandedReport::startPage()

@@ -64,6 +64,9 @@ struct ReportBand {
     qreal height = 5;  // millimetres
     bool enabled = true;
     bool pageBreakBefore = false;  // starts a new page unless it would be the first band of one
+    // A page header placed on every page but the first and those a band that breaks before it
+    // opens (such a band heads a part of its own: a copy, a document).
+    bool laterPagesOnly = false;
     std::vector<ReportElement> elements;
     std::function<void(ReportBand&)> beforePrint;
 
@@ -88,7 +91,8 @@ struct ReportBand {
 // corner and its text at that moment (a page number's text still holds %1 and %2). A text set
 // in one line wider than its box, or wrapped and taller than it, is fitted when placed: set in
 // smaller type, down to kMinFitScale of its size (kMinFreeFitScale for a one-line text whose box
-// is not fixed), and cut with "…" when that is not enough.
+// is not fixed) but never below kMinPoints, and cut with "…" when that is not enough. No text
+// is placed in type smaller than kMinPoints, whatever size it was given.
 struct PlacedElement {
     QString name;
     ElementKind kind;
@@ -132,6 +136,7 @@ inline const QString kReportFontFamily = QStringLiteral("Liberation Sans");
 inline constexpr qreal kMmPerInch = 25.4;
 inline constexpr qreal kMinFitScale = 0.7;
 inline constexpr qreal kMinFreeFitScale = 0.4;
+inline constexpr qreal kMinPoints = 6;  // the smallest type a reader reads on paper
 
 class BandedReport {
 public:
@@ -196,6 +201,7 @@ private:
     bool captionsPlaced_ = false;  // on the current page
     int row_ = -1;                 // the cursor's row being placed
     int breakBeforeRow_ = -1;      // a row that starts a page of its own
+    bool partStarts_ = false;      // the page being started opens with a band that breaks before it
     std::vector<PlacedRow> placedRows_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/print/GraphicJob.h"
 
 #include "platform/os/Paths.h"
+#include "platform/print/BandedReport.h"
 #include "platform/print/PagedDocument.h"
 #include "platform/print/PrintError.h"
 
@@ -48,26 +49,41 @@ int widestLine(const QList<QStringList>& lines)
 }
 
 // The page's font: `points`, or as much smaller as makes its lines and columns fit the
-// device's printable area.
+// device's printable area, never below kMinPoints.
 QFont fittedFont(const QPaintDevice& device, qreal points, int lines, int columns)
 {
-    QFont font = pageFont(points);
+    QFont font = pageFont(qMax(points, kMinPoints));
     const qreal width = device.width();
     const qreal height = device.height();
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < 8 && font.pointSizeF() > kMinPoints; ++attempt) {
         const QFontMetricsF m(font, &device);
         const qreal needWidth = m.horizontalAdvance(QLatin1Char('M')) * columns;
         const qreal needHeight = m.height() * lines;
         const qreal scale = qMin(needWidth > 0 ? width / needWidth : 1.0, needHeight > 0 ? height / needHeight : 1.0);
         if (scale >= 1) break;
-        font.setPointSizeF(font.pointSizeF() * scale * 0.995);
+        font.setPointSizeF(qMax(kMinPoints, font.pointSizeF() * scale * 0.995));
     }
     return font;
 }
 
-void drawLines(QPainter& painter, const QList<QStringList>& lines, qreal points)
+// A page as drawn: its lines in the fitted font, on as many sheets as they take where even the
+// least type does not get them on one (the lines go on, none lost past the sheet's end).
+struct DrawnSheets {
+    QFont font;
+    QList<QList<QStringList>> sheets;
+};
+DrawnSheets sheetsOf(const QPaintDevice& device, const QList<QStringList>& lines, qreal points)
 {
-    painter.setFont(fittedFont(*painter.device(), points, int(lines.size()), widestLine(lines)));
+    DrawnSheets d{fittedFont(device, points, int(lines.size()), widestLine(lines)), {}};
+    const QFontMetricsF m(d.font, &device);
+    const qsizetype perSheet = qMax<qsizetype>(1, qsizetype(device.height() / m.height()));
+    for (qsizetype first = 0; first < lines.size() || first == 0; first += perSheet) d.sheets << lines.mid(first, perSheet);
+    return d;
+}
+
+void drawLines(QPainter& painter, const QList<QStringList>& lines, const QFont& font)
+{
+    painter.setFont(font);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const qreal column = metrics.horizontalAdvance(QLatin1Char('M'));
     if (const DrawnPageObserver& observe = drawnPageObserver()) {
@@ -169,8 +185,13 @@ void GraphicJob::printPage(const QList<QStringList>& lines)
         begin();
     else if (toFile)
         qprinter_->newPage();
-    drawLines(*painter_, lines, format_.pointSize);
-    if (!toFile) end();
+    const DrawnSheets drawn = sheetsOf(*qprinter_, lines, format_.pointSize);
+    for (qsizetype i = 0; i < drawn.sheets.size(); ++i) {
+        if (i > 0 && toFile) qprinter_->newPage();
+        if (i > 0 && !toFile) begin();
+        drawLines(*painter_, drawn.sheets[i], drawn.font);
+        if (!toFile) end();
+    }
 }
 
 void GraphicJob::finish()
@@ -186,9 +207,13 @@ void GraphicJob::finish()
     document.pageLayout = pdf.pageLayout();
     document.draw = [pages = std::exchange(previewPages_, {}), points = format_.pointSize](
                         QPainter& painter, QPagedPaintDevice& device) {
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (i > 0) device.newPage();
-            drawLines(painter, pages[i], points);
+        bool first = true;
+        for (const QList<QStringList>& page : pages) {
+            const DrawnSheets drawn = sheetsOf(device, page, points);
+            for (const QList<QStringList>& sheet : drawn.sheets) {
+                if (!std::exchange(first, false)) device.newPage();
+                drawLines(painter, sheet, drawn.font);
+            }
         }
     };
     showPreview(document);

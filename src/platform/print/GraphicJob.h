@@ -55,8 +55,9 @@ public:
     // One page: line by line from the top left corner, each cell's text at its column, the
     // columns as wide as an "M". Cells holding printer control characters take their width
     // but draw nothing. The font is the format's size, or smaller where the page's lines or
-    // columns would pass the printable area at that size: every line and column is on the
-    // page. Throws PrintError when the printer cannot be started.
+    // columns would pass the printable area at that size, but never below kMinPoints: every
+    // line and column is on the page, and lines that even the least type does not get on one
+    // sheet go on to the next. Throws PrintError when the printer cannot be started.
     void printPage(const QList<QStringList>& lines);
     // Ends the document of a PDF file, shows the preview (through the modal seam); nothing
     // for a queue.

@@ -407,7 +407,8 @@ TEST_F(BandedReportTest, ChainedReportsAreOneDocumentEachNumberingItsPages)
 
 // A text set in one line is fitted in its box when placed: in smaller type down to the least
 // size, then cut with "…" where its box is a fixed one; a one-line text in a box that is not
-// fixed shrinks further before it is cut; a wrapped text is fitted in its height.
+// fixed shrinks further before it is cut, never below six points; a wrapped text is fitted in
+// its height.
 TEST(BandFitTest, ATextWiderThanItsBoxIsSetSmallerThenCutWithAMark)
 {
     const struct {
@@ -419,7 +420,8 @@ TEST(BandFitTest, ATextWiderThanItsBoxIsSetSmallerThenCutWithAMark)
         {"CURTO", 40, 5, false, false, false, false},
         {"UM NOME QUE PASSA UM POUCO DA CAIXA", 58, 5, false, false, true, false},
         {"UM NOME MUITO MAIS LONGO DO QUE A CAIXA QUE O LAYOUT LHE DEU", 40, 5, false, true, true, true},
-        {"UM NOME MUITO MAIS LONGO DO QUE A CAIXA QUE O LAYOUT LHE DEU", 60, 5, false, false, true, false},
+        {"UM NOME MUITO MAIS LONGO DO QUE A CAIXA QUE O LAYOUT LHE DEU", 60, 5, false, false, true, true},
+        {"UM NOME MAIS LONGO DO QUE A CAIXA", 50, 5, false, false, true, false},
         {"Linha que cabe.", 60, 9, true, false, false, false},
         {"Um defeito descrito em muitas palavras que passa das duas linhas que a caixa tem e ainda segue "
          "com mais detalhes do que se espera numa ficha, e mais uma frase para ter certeza.",
@@ -435,7 +437,7 @@ TEST(BandFitTest, ATextWiderThanItsBoxIsSetSmallerThenCutWithAMark)
         report.layout();
         const PlacedElement& placed = report.pageElements(0).front();
         EXPECT_EQ(placed.points < 10, c.smaller);
-        EXPECT_GE(placed.points, 10 * (c.wrap || c.fixed ? kMinFitScale : kMinFreeFitScale));
+        EXPECT_GE(placed.points, qMax(kMinPoints, 10 * (c.wrap || c.fixed ? kMinFitScale : kMinFreeFitScale)));
         EXPECT_EQ(placed.text.endsWith(QStringLiteral("…")), c.cut);
         EXPECT_EQ(placed.cut, c.cut);
         if (!c.cut) {
@@ -445,6 +447,73 @@ TEST(BandFitTest, ATextWiderThanItsBoxIsSetSmallerThenCutWithAMark)
         EXPECT_LE(ink.right(), 10 + c.width + 0.1);
         EXPECT_LE(ink.width(), c.width + 0.1);
     }
+}
+
+// No text is placed in type below six points: one given smaller is set at six, and one that
+// does not fit its box at six is cut with "…" (wrapped, on its last whole line).
+TEST(BandFitTest, NoTextIsPlacedInTypeBelowSixPoints)
+{
+    const struct {
+        const char* text;
+        qreal points, width;
+        bool wrap;
+        bool cut;
+    } cases[] = {
+        {"Rua das Palmeiras, 1200", 4.5, 80, false, false},
+        {"Rua das Palmeiras, 1200 - Centro - Blumenau / SC - CEP 89010-000 - Fone 47 3333-4444", 5, 40, false, true},
+        {"Observação", 3.9, 40, true, false},
+        {"Um defeito descrito em muitas palavras que passa das duas linhas que a caixa tem e segue", 6.5, 30, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BandedReport report;
+        ReportElement& e = report.band(BandKind::Title, 20).label(QString::fromUtf8(c.text), 0, 0, c.width, c.points);
+        if (c.wrap) {
+            e.wordWrap = true;
+            e.fixedBox = true;
+            e.box.setHeight(6);
+        }
+        report.band(BandKind::Title, 10).richText([] { return QStringLiteral("Memo"); }, 0, 0, 50, 4);
+        report.layout();
+        const auto& placed = report.pageElements(0);
+        ASSERT_EQ(placed.size(), 2u);
+        EXPECT_EQ(placed[0].points, kMinPoints);
+        EXPECT_EQ(placed[1].points, kMinPoints);
+        EXPECT_EQ(placed[0].cut, c.cut);
+        EXPECT_EQ(placed[0].text.endsWith(QStringLiteral("…")), c.cut);
+    }
+}
+
+// A page header of the later pages only: on every page but the first, and not on a page a band
+// that breaks before it opens (a copy of its own).
+TEST(BandFitTest, ALaterPagesHeaderSkipsTheFirstPageAndThePagesThatStartACopy)
+{
+    BandedReport report;
+    ReportBand& header = report.band(BandKind::PageHeader, 7);
+    header.laterPagesOnly = true;
+    header.label(QStringLiteral("Ordem Nº 5 - continuação"), 0, 0, 100, 9);
+    int row = 0;
+    report.cursor = {[&row] { return (row = 0), true; }, [&row] { return ++row < 120; }};
+    report.groupKey = [&row] { return QVariant(row / 60); };
+    ReportBand& copy = report.band(BandKind::GroupHeader, 10);
+    copy.pageBreakBefore = true;
+    copy.field([&row] { return QStringLiteral("VIA %1").arg(row / 60 + 1); }, 0, 0, 50);
+    report.band(BandKind::Detail, 8).field([&row] { return QStringLiteral("Linha %1").arg(row + 1); }, 0, 0, 50);
+    const int pages = report.layout();
+    ASSERT_GE(pages, 4);
+    QStringList heads;
+    for (int p = 0; p < pages; ++p) heads << report.pageTexts(p).value(0);
+    int continued = 0;
+    for (int p = 0; p < pages; ++p) {
+        SCOPED_TRACE(p + 1);
+        const bool opensCopy = heads[p].startsWith(QStringLiteral("VIA "));
+        EXPECT_TRUE(opensCopy || heads[p] == QStringLiteral("Ordem Nº 5 - continuação")) << heads[p].toStdString();
+        if (!opensCopy) ++continued;
+    }
+    EXPECT_EQ(heads.count(QStringLiteral("VIA 1")), 1);
+    EXPECT_EQ(heads.count(QStringLiteral("VIA 2")), 1);
+    EXPECT_EQ(continued, pages - 2);
+    EXPECT_TRUE(test::layoutFaults(report, QStringLiteral("Ordem")).isEmpty());
 }
 
 // A memo that pushes moves what lies below its box as far as it grows, and the band with it;
@@ -519,9 +588,9 @@ TEST(LayoutCheckTest, ReaderFaultsAreNamed)
              b.label(QStringLiteral("Cliente"), 10, 5, 40);
          },
          "\"Cliente\" over a picture"},
-        {"cut in a box that is not fixed",
-         [](ReportBand& b) { b.label(QStringLiteral("NOME ").repeated(60), 0, 0, 30).name = QStringLiteral("Nome"); },
-         "Nome cut to fit a box that is not fixed"},
+        // A box that is not fixed takes its text down to the least type before the cut.
+        {"cut in a box that is not fixed, at the least type",
+         [](ReportBand& b) { b.label(QStringLiteral("NOME ").repeated(60), 0, 0, 30).name = QStringLiteral("Nome"); }, ""},
         {"cut in a fixed box",
          [](ReportBand& b) { b.label(QStringLiteral("NOME ").repeated(60), 0, 0, 30).fixedBox = true; }, ""},
         {"amounts that touch",

@@ -122,6 +122,9 @@ TEST(TextPageCheckTest, FiguresReadAsOneWholeAmountOrAreBroken)
     EXPECT_EQ(test::textPageFaults(page, "OS", 1),
               QStringList{"OS, page 1, line 2: cut at column 21: \"CLIENTE MUITO LONGO \u2026\""});
     EXPECT_TRUE(test::textPageFaults(page, "OS", 1, {{15, 25}}).isEmpty()) << "a declared fixed box";
+    page.pointSize = 5;
+    EXPECT_EQ(test::textPageFaults(page, "OS", 1, {{15, 25}}), QStringList{"OS, page 1: type of 5.0 pt, below 6"});
+    page.pointSize = 7;
     page.area = QSizeF(80, 12);
     EXPECT_EQ(test::textPageFaults(page, "OS", 1, {{1, 30}}),
               (QStringList{"OS, page 1, line 1: past the page's right edge (88.2 of 80.0 pt)",
@@ -135,6 +138,34 @@ TEST(TextPageCheckTest, FiguresReadAsOneWholeAmountOrAreBroken)
                            QSizeF(200, 60), 7, 4.2, 8};
     EXPECT_EQ(test::textPageFaults(regua, "Orc", 2),
               QStringList{"Orc, page 2, line 1: text over a rule: \"---39-000101-ITEM 39--------1,000\""});
+}
+
+// A page whose lines pass the sheet even at 6 points is drawn at 6 points on as many sheets as
+// it takes, every line once, in order.
+TEST(GraphicJobTest, LinesThatPassASheetAtSixPointsGoOnToTheNextSheet)
+{
+    test::TempDir dir;
+    const QString pdf = dir.file("pagina.pdf");
+    test::DrawnPageWatch watch;
+    print::GraphicJob job({{}, pdf}, {false, 7, "OS"});
+    QList<QStringList> page;
+    for (int l = 1; l <= 150; ++l) page << cells(QStringLiteral("LINHA %1 FIM").arg(l, 3, 10, QLatin1Char('0')), 100);
+    job.printPage(page);
+    job.finish();
+    EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
+    ASSERT_EQ(watch.pages.size(), 2);
+    EXPECT_DOUBLE_EQ(watch.pages[0].pointSize, 6);
+    EXPECT_DOUBLE_EQ(watch.pages[1].pointSize, 6);
+    EXPECT_EQ(watch.pages[0].lines.size() + watch.pages[1].lines.size(), 150);
+    EXPECT_TRUE(test::pdfInfo(pdf).contains(QRegularExpression("Pages:\\s+2\\n")));
+    const QString text = test::pdfText(pdf);
+    qsizetype where = -1;
+    for (int l = 1; l <= 150; ++l) {
+        const QString line = QStringLiteral("LINHA %1 FIM").arg(l, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(text.count(line), 1) << qPrintable(line);
+        EXPECT_GT(text.indexOf(line), where) << qPrintable(line);
+        where = text.indexOf(line);
+    }
 }
 
 TEST(GraphicJobTest, AnUnknownPrinterIsAnError)

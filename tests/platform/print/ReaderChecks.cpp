@@ -88,7 +88,12 @@ QStringList readerFaults(const print::BandedReport& report, const QString& docum
 
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const PlacedElement& e = elements[i];
-            if (e.cut && !e.fixedBox) faults << where + named(e) + QStringLiteral(" cut to fit a box that is not fixed");
+            // A box that is not fixed shrinks its text down to the least type before it cuts it.
+            if (e.cut && !e.fixedBox && e.points > print::kMinPoints + 0.01)
+                faults << where + named(e) + QStringLiteral(" cut to fit a box that is not fixed");
+            const bool text = e.kind == ElementKind::Text || e.kind == ElementKind::RichText || e.kind == ElementKind::PageNumber;
+            if (text && !e.text.trimmed().isEmpty() && e.points < print::kMinPoints - 0.01)
+                faults << where + named(e) + QStringLiteral(" in type of %1 pt, below %2").arg(e.points).arg(print::kMinPoints);
             if (ink[i].isNull()) continue;
             const QRectF inner = ink[i].adjusted(kReaderTolerance, kReaderTolerance, -kReaderTolerance, -kReaderTolerance);
             for (const PlacedElement& other : elements)

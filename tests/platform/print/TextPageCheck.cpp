@@ -6,6 +6,8 @@ namespace plexon::test {
 
 namespace {
 
+// The smallest type a reader reads on paper.
+constexpr qreal kMinPoints = 6;
 // Points a character may pass the page by (rounding of the fitted font).
 constexpr qreal kPageTolerance = 0.5;
 
@@ -42,6 +44,8 @@ QStringList textPageFaults(const print::DrawnPage& page, const QString& where, i
 {
     QStringList faults;
     const QString at = QStringLiteral("%1, page %2, line ").arg(where).arg(pageNumber);
+    if (page.pointSize < kMinPoints - 0.05)
+        faults << QStringLiteral("%1, page %2: type of %3 pt, below %4").arg(where).arg(pageNumber).arg(page.pointSize, 0, 'f', 1).arg(kMinPoints);
     for (int l = 0; l < page.lines.size(); ++l) {
         const QStringList& cells = page.lines[l];
         QString text;

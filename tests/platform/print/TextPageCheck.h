@@ -1,6 +1,7 @@
 #pragma once
 // The layout check of pages drawn by the text-report engine (character cells in a fixed-pitch
 // font): what a reader would reject on the drawn page, from the page's own cells.
+//  - type below 6 points;
 //  - a line below the printable area, or a character past its right edge;
 //  - a text cut with "…", unless its column lies in a box declared fixed (a column of a list
 //    whose narrowing the user was told about);
