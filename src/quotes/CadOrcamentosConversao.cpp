@@ -219,6 +219,7 @@ void TfoCadOrcamentos::Pedido1Click()
 void TfoCadOrcamentos::Button22Click()
 {
     if (tbOrca->state() == db::DatasetState::Browse) return;
+    if (!detailEditsClosed()) return;  // before the closing is written into the header
     if (foundation::PermissoesControladas() &&
         !foundation::VerificaPermissaoUsuario(QStringLiteral("EncerraPlexon"), true))
         return;
