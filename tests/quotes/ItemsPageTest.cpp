@@ -807,12 +807,21 @@ TEST_F(ItemsByHandTest, AnItemBeingEnteredOutlivesAPageChangeAndHoldsTheHeadersS
     EXPECT_EQ(form->focusWidget(), p.DBEditQuantidade);
     EXPECT_EQ(form->ModoDocumento, "A");
     EXPECT_EQ(itensGuardados(), 0);
+    // "Encerrar OS" saves the header too: the same refusal, and the order stays open.
+    clicaPagina(form->TabSheet8);
+    clica(form->Button22);
+    EXPECT_EQ(mensagens.size(), 2);
+    EXPECT_EQ(mensagens.value(1), mensagens.value(0));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
+    EXPECT_EQ(form->tbOrca->value("Situacao").toString(), "A");
+    EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Codigo = 2").toString(), "A");
+    mensagens.clear();
 
     clica(p.btnGravarItem);
     EXPECT_FALSE(p.painelAberto());
     clicaPagina(form->TabSheet2);
     clica(form->btGravar);
-    EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->listPage());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE Tipo = 'Osv' AND NumOrca = 2 AND Descr_Prod = 'REVISAO GERAL'"),
               1);

@@ -402,6 +402,9 @@ TEST_F(LevelItemsPageTest, ANewQuoteWithItsTreeIsSavedAndAlteredAgainWithoutAKey
         if (*l.preco) digita(p.DBEditPrecoUniBru, QString::fromUtf8(l.preco));
         clica(p.btGrvIt);
         ASSERT_FALSE(p.painelAberto()) << mensagens.join('|').toStdString();
+        // The closed panel shows no row.
+        for (QLineEdit* e : {p.DBEditDescrProd, p.DBEditQuantidade, p.DBEditPrecoUniBru, p.DBEditTotalItem})
+            EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
     }
     clica(p.btVoltar);
     clica(form->btGravar);
