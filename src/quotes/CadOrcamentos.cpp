@@ -1058,7 +1058,7 @@ void TfoCadOrcamentos::voltaParaLista(int codigo)
 void TfoCadOrcamentos::btCancelarClick()
 {
     const bool alterando = ModoDocumento == foundation::kAlterMode;
-    itens->cancelaItemAberto();
+    cancelDetailEdits();  // the item or trip being entered goes with the document's edit
     cancelaCabecalho(*this, *tbOrca, *tbOrca2, [this] { MontaListaOrcamentos(); });
     showList();
     if (alterando && qrOrc->active()) {

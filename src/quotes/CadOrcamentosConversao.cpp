@@ -90,6 +90,8 @@ void TfoCadOrcamentos::criaConversao()
 
     servicosTecnico = new LabourPage(*this);
     deslocamentos = new TripsPage(*this);
+    addDetailEdit({QStringLiteral("Deslocamentos"), deslocamentos->campo(QStringLiteral("Data")),
+                   [this] { return deslocamentos->entradaAberta(); }, [this] { deslocamentos->btCancelarClick(); }});
 }
 
 void TfoCadOrcamentos::PopGerarPopup()
