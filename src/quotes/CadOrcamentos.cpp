@@ -590,6 +590,10 @@ void TfoCadOrcamentos::criaItens()
 {
     TabItens = addPage(QStringLiteral("TabItens"), QStringLiteral("Itens"));
     itens = new ItemsPage(*this, TabItens, gbGrade_);
+    // An item being entered belongs to the document: its save waits for the item's own
+    // "Gravar" or "Cancelar".
+    addDetailEdit({QStringLiteral("Itens"), itens->DBEditQuantidade, [this] { return itens->itemAberto(); },
+                   [this] { itens->cancelaItemAberto(); }});
 }
 
 void TfoCadOrcamentos::criaEncerramento()
@@ -999,6 +1003,7 @@ void TfoCadOrcamentos::btnExcOrcaClick()
 void TfoCadOrcamentos::btGravarClick()
 {
     if (tbOrca->state() == db::DatasetState::Browse) return;
+    if (!detailEditsClosed()) return;
     if (tbOrca2->state() == db::DatasetState::Browse) abreComplemento(true);
     gravaCampos();
     if (tbOrca->fieldByName(QStringLiteral("Cod_Clifor")).asInteger() == 0) {
@@ -1023,7 +1028,6 @@ void TfoCadOrcamentos::btGravarClick()
             tbOrca2->setValue(QStringLiteral("CidadeObra"), obra.value(QStringLiteral("Cidade")));
         }
     }
-    itens->cancelaItemAberto();  // an item still open is not saved with the header
     try {
         // The complement goes first, and with the header or not at all.
         db::WriteTransaction transacao(tbOrca->database());
@@ -1054,7 +1058,7 @@ void TfoCadOrcamentos::voltaParaLista(int codigo)
 void TfoCadOrcamentos::btCancelarClick()
 {
     const bool alterando = ModoDocumento == foundation::kAlterMode;
-    itens->cancelaItemAberto();
+    cancelDetailEdits();  // the item or trip being entered goes with the document's edit
     cancelaCabecalho(*this, *tbOrca, *tbOrca2, [this] { MontaListaOrcamentos(); });
     showList();
     if (alterando && qrOrc->active()) {

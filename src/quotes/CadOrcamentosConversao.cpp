@@ -90,6 +90,8 @@ void TfoCadOrcamentos::criaConversao()
 
     servicosTecnico = new LabourPage(*this);
     deslocamentos = new TripsPage(*this);
+    addDetailEdit({QStringLiteral("Deslocamentos"), deslocamentos->campo(QStringLiteral("Data")),
+                   [this] { return deslocamentos->entradaAberta(); }, [this] { deslocamentos->btCancelarClick(); }});
 }
 
 void TfoCadOrcamentos::PopGerarPopup()
@@ -219,6 +221,7 @@ void TfoCadOrcamentos::Pedido1Click()
 void TfoCadOrcamentos::Button22Click()
 {
     if (tbOrca->state() == db::DatasetState::Browse) return;
+    if (!detailEditsClosed()) return;  // before the closing is written into the header
     if (foundation::PermissoesControladas() &&
         !foundation::VerificaPermissaoUsuario(QStringLiteral("EncerraPlexon"), true))
         return;

@@ -382,6 +382,10 @@ void TFoCadOrcamentosFervolinhoseCia::criaEncerramento()
     auto* areaItens = new QWidget;
     areaItens->setObjectName(QStringLiteral("PnItens"));
     Itens = new FirmItemsPage(areaItens, *tbOrca, *tbOrcai);
+    // An item being entered belongs to the document: its save waits for the item's own
+    // "Gravar" or "Cancelar".
+    addDetailEdit({QStringLiteral("Itens"), Itens->EdQuantidade, [this] { return Itens->itemAberto(); },
+                   [this] { Itens->cancelaItemAberto(); }});
     auto* layout = new QVBoxLayout(TsEncerramento);
     layout->addLayout(grade);
     layout->addWidget(areaItens, 1);
@@ -600,6 +604,7 @@ void TFoCadOrcamentosFervolinhoseCia::EdDataServicoExit()
 bool TFoCadOrcamentosFervolinhoseCia::gravaCabecalho()
 {
     if (tbOrca->state() == db::DatasetState::Browse) return false;
+    if (!detailEditsClosed()) return false;
     CabecalhoFirma c;
     c.incluindo = ModoDocumento == foundation::kIncludeMode;
     c.codClifor = inteiro(CbxCliente->currentData());
@@ -620,8 +625,6 @@ bool TFoCadOrcamentosFervolinhoseCia::gravaCabecalho()
         ui::message(MensagemErrosOS(erros));
         return false;
     }
-    // An item still being entered is dropped only now that the header is saved.
-    Itens->cancelaItemAberto();
     fields().store();
     if (tbOrca->fieldByName(QStringLiteral("Vistoriador")).isNull())
         tbOrca->setValue(QStringLiteral("Vistoriador"), 0);  // the customer's own address

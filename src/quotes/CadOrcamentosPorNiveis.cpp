@@ -303,6 +303,10 @@ void TfoCadOrcamentosPorNiveis::criaItens()
     paginaItens = new LevelItemsPage(*this);
     DBGridItens = paginaItens->DBGrid2;
     btVoltar = paginaItens->btVoltar;
+    // A row being entered belongs to the document: its save waits for the row's own "Gravar"
+    // or "Cancelar".
+    addDetailEdit({QStringLiteral("Itens"), paginaItens->DBEditQuantidade, [this] { return paginaItens->painelAberto(); },
+                   [this] { paginaItens->btCanItClick(); }});
 }
 
 void TfoCadOrcamentosPorNiveis::abreTabelas()
@@ -381,9 +385,10 @@ DocumentKey TfoCadOrcamentosPorNiveis::chaveAberta()
 
 void TfoCadOrcamentosPorNiveis::abreComplemento()
 {
+    // Limited to the document's own row: the printout's look-up leaves the table on the
+    // document it printed, where a plain search for another key finds nothing.
     const DocumentKey chave = chaveAberta();
-    tbOrca2->refresh();
-    if (tbOrca2->findKey({chave.filial, chave.tipo, chave.codigo})) {
+    if (posicionaComplemento(*tbOrca2, chave)) {
         EditaRegistro(*tbOrca2);
         return;
     }
@@ -472,9 +477,19 @@ void TfoCadOrcamentosPorNiveis::btnExcOrcaClick()
 void TfoCadOrcamentosPorNiveis::btGravarClick()
 {
     if (tbOrca->state() == db::DatasetState::Browse) return;
+    // Only one page shows at a time: the items come forward with their open row.
+    if (paginaItens->painelAberto()) btItensClick();
+    if (!detailEditsClosed()) return;
     fields().store();
     if (tbOrca->fieldByName(QStringLiteral("Cod_Clifor")).asInteger() == 0) {
         ui::message(QStringLiteral("Cliente em branco!"));
+        return;
+    }
+    if (const std::optional<RecusaItem> recusa = RecusaDescontoCabecalho(
+            tbOrca->database(), chaveAberta(), numero(*tbOrca, QStringLiteral("ValDesc")),
+            numero(*tbOrca, QStringLiteral("PerDesc")))) {
+        ui::message(recusa->mensagem);
+        (recusa->campo == QLatin1String("PerDesc") ? edPerDesc : edValDesc)->setFocus();
         return;
     }
     const int codigo = tbOrca->value(QStringLiteral("Codigo")).toInt();

@@ -4,6 +4,7 @@
 #include "foundation/FormControls.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBoxes.h"
 #include "quotes/ItemPricing.h"
 
 #include <QLineEdit>
@@ -47,6 +48,14 @@ void ItemNumberFields::mostra(db::Dataset& item, const QStringList& campos)
         }
 }
 
+void ItemNumberFields::limpa()
+{
+    for (const Campo& c : campos_) {
+        c.edit->clear();
+        carregados_.insert(c.edit, QString());
+    }
+}
+
 bool ItemNumberFields::grava(db::Dataset& item)
 {
     for (const Campo& c : campos_) {
@@ -54,7 +63,7 @@ bool ItemNumberFields::grava(db::Dataset& item)
         const QString texto = c.edit->text().trimmed();
         const std::optional<Currency> v = texto.isEmpty() ? Currency() : Currency::tryParse(texto);
         if (!v) {
-            ui::error(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
+            ui::error(QStringLiteral("%1: '%2' não é um valor numérico válido").arg(ui::captionOf(c.edit), texto));
             c.edit->setFocus();
             return false;
         }

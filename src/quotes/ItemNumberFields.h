@@ -27,8 +27,10 @@ public:
     // Shows the fields of the record (all, or the ones named).
     void carrega(db::Dataset& item);
     void mostra(db::Dataset& item, const QStringList& campos);
+    // Empties every edit (a closed panel shows no item).
+    void limpa();
     // Writes the edits the user changed (read-only ones never); a text that is not a number
-    // is refused with an error box and the focus on its edit: false then.
+    // is refused with an error box that names the edit, and the focus on it: false then.
     bool grava(db::Dataset& item);
 
     // The edit of a field; null when none shows it.

@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace plexon::quotes {
 
@@ -272,6 +273,11 @@ void ItemsPage::abrePainel(bool aberto)
     for (QWidget* b : {btnIncItem, btnAltItem, btnExcItem, btnEncerrar}) b->setEnabled(!aberto && editor_.Editavel());
     pnItem->setEnabled(aberto);
     DBGridGrade->setEditTriggers(aberto ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    if (aberto) return;
+    carregados_.clear();
+    for (QLineEdit* e : {DBEditDescrProd, DBEditDescrProd2}) e->clear();
+    numeros_.limpa();
+    DBComboTipoCobranca->setCurrentIndex(0);
 }
 
 void ItemsPage::carregaPainel()
@@ -351,14 +357,23 @@ std::optional<GradeItem> ItemsPage::leGrade()
 
 void ItemsPage::focaLinhaAPreencher()
 {
-    int linha = 0;
-    const auto vazia = [this](int r) {
-        const QTableWidgetItem* q = DBGridGrade->item(r, 1);
-        return !q || q->text().trimmed().isEmpty();
+    const auto texto = [this](int r, int c) {
+        const QTableWidgetItem* i = DBGridGrade->item(r, c);
+        return i ? i->text().trimmed() : QString();
     };
-    while (linha < DBGridGrade->rowCount() - 1 && !vazia(linha)) ++linha;
+    const auto primeira = [this](const std::function<bool(int)>& serve) {
+        for (int r = 0; r < DBGridGrade->rowCount(); ++r)
+            if (serve(r)) return r;
+        return -1;
+    };
+    // A size still without its quantity; else the row without a size that holds a quantity
+    // (the grid takes only one such row: that quantity is the one to correct); else the first
+    // row still empty, where the next size goes.
+    int linha = primeira([&](int r) { return !texto(r, 0).isEmpty() && texto(r, 1).isEmpty(); });
+    if (linha < 0) linha = primeira([&](int r) { return texto(r, 0).isEmpty() && !texto(r, 1).isEmpty(); });
+    if (linha < 0) linha = primeira([&](int r) { return texto(r, 1).isEmpty(); });
     DBGridGrade->setFocus();
-    DBGridGrade->setCurrentCell(linha, 1);
+    DBGridGrade->setCurrentCell(qMax(0, linha), 1);
 }
 
 void ItemsPage::mostraTotais()
@@ -374,15 +389,19 @@ void ItemsPage::mostraTotais()
 
 void ItemsPage::PageShow()
 {
-    DBGrid2->setEnabled(true);
-    for (QWidget* b : {btnIncItem, btnAltItem, btnExcItem, btnEncerrar}) b->setEnabled(editor_.Editavel());
-    pnItem->setEnabled(false);
     const InstallationProfile& p = editor_.perfil();
     btnItensEquip->setVisible(p.mostraEquipamento);
     lbTipoCobranca->setVisible(p.mostraCamposNota7);
     DBComboTipoCobranca->setVisible(p.mostraCamposNota7);
-    carregaGrade(false);
     mostraTotais();
+    // Coming back to an item left open on another page: it is still being entered, as typed.
+    if (painelAberto()) {
+        abrePainel(true);
+        DBEditQuantidade->setFocus();
+        return;
+    }
+    abrePainel(false);
+    carregaGrade(false);
     ItemRowChange();
     DBGrid2->setFocus();
 }
@@ -506,13 +525,17 @@ void ItemsPage::CancelarClick()
     DBGrid2->setFocus();
 }
 
-void ItemsPage::cancelaItemAberto()
+bool ItemsPage::itemAberto() const
 {
     // The item's row may already be gone with a unit that rolled back while the page still
     // counts the item as being entered.
-    if (painelAberto() || !ModoItem.isEmpty() || tbOrcai_->state() == db::DatasetState::Insert ||
-        tbOrcai_->state() == db::DatasetState::Edit)
-        CancelarClick();
+    return painelAberto() || !ModoItem.isEmpty() || tbOrcai_->state() == db::DatasetState::Insert ||
+           tbOrcai_->state() == db::DatasetState::Edit;
+}
+
+void ItemsPage::cancelaItemAberto()
+{
+    if (itemAberto()) CancelarClick();
 }
 
 void ItemsPage::EncerrarClick()

@@ -64,7 +64,8 @@ public:
     // The captions of the installation.
     void aplicaPerfil(const InstallationProfile& perfil);
 
-    // An item left open when the document is saved or cancelled is dropped first.
+    // An item being entered or changed: the document's save waits for it, its cancel drops it.
+    bool itemAberto() const;
     void cancelaItemAberto();
     bool painelAberto() const { return ModoItem == QLatin1String("I") || ModoItem == QLatin1String("A"); }
 
@@ -101,6 +102,7 @@ private:
     DocumentKey documento() const;
     DocumentItems itens() const;
     VerificacaoSaldo verificacao() const;
+    // Opens or closes the panel; a closed panel shows nothing (what it showed is not stored).
     void abrePainel(bool aberto);
     void carregaPainel();
     bool gravaPainel();  // false: a number was refused
@@ -110,8 +112,8 @@ private:
     void mostraTotais();
     // The header being edited takes the totals stored with the items; shown.
     void assumeTotais();
-    // The size grid's first row whose quantity is still to be typed (the new row at its end
-    // when every other has one), focused on its quantity.
+    // The size grid's row to correct when its quantities do not add up to the item's, focused
+    // on its quantity.
     void focaLinhaAPreencher();
     bool avisaSaldoDoMes();
 

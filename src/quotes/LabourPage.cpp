@@ -56,13 +56,7 @@ QDateTime momento(const QLineEdit* e)
 
 LabourPage::LabourPage(TfoCadOrcamentos& form)
     : LabourPage(form, {form.TabServicosTecnico, form.tbOrca, form.tbOrcai, false,
-                        [&form] {
-                            QList<QWidget*> paginas{form.TabSheet2, form.TabItens};
-                            if (form.isPageVisible(form.TabSheet8) ||
-                                form.tbOrca->value(QStringLiteral("Tipo")).toString() == kTipoOrdemServico)
-                                paginas << form.TabSheet8;
-                            form.showPages(paginas, form.TabItens);
-                        },
+                        [&form] { form.PageControl1->setCurrentWidget(form.TabItens); },
                         [&form] {
                             return QList<QPushButton*>{form.btGravar, form.btCancelar, form.btGravarEnc,
                                                        form.btCancelarEnc, form.BtnGerarOS};
@@ -198,13 +192,20 @@ void LabourPage::criaPagina()
 
 void LabourPage::mostra()
 {
+    paginasAntes_.clear();
+    for (int i = 1; i < form_.PageControl1->count(); ++i)
+        if (form_.PageControl1->isTabVisible(i) && form_.PageControl1->widget(i) != setup_.pagina)
+            paginasAntes_ << form_.PageControl1->widget(i);
+    paginaAntes_ = form_.PageControl1->currentWidget();
     form_.showPages({setup_.pagina}, setup_.pagina);
     TabServicosTecnicoEnter();
 }
 
 void LabourPage::btVoltarClick()
 {
-    setup_.voltar();
+    // The document's pages as they were, back on the one "Técnico" was pressed on.
+    if (paginaAntes_) form_.showPages(paginasAntes_, paginaAntes_);
+    if (setup_.voltar) setup_.voltar();
 }
 
 void LabourPage::fecha()

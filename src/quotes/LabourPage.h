@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -39,7 +40,7 @@ struct LabourSetup {
     db::Table* tbOrca = nullptr;   // the open document's header
     db::Table* tbOrcai = nullptr;  // the editor's items, read again after every change of hours
     bool horasDecimais = false;    // decimal hours, without the entry's value and work text
-    std::function<void()> voltar;  // "Voltar"
+    std::function<void()> voltar;  // "Voltar", after the pages shown before come back
     // Buttons of the document disabled while an entry is open (beside the page's own).
     std::function<QList<QPushButton*>()> botoesDoDocumento;
 };
@@ -51,7 +52,8 @@ public:
     explicit LabourPage(TfoCadOrcamentos& form);
     LabourPage(foundation::RegisterForm& form, LabourSetup setup);
 
-    // "Técnico" / "Técnicos" on the items page: only this page shown, active.
+    // "Técnico" / "Técnicos" on the items page: only this page shown, active, until "Voltar"
+    // shows again the pages shown before.
     void mostra();
     // The form closes: an open entry is cancelled and the datasets closed.
     void fecha();
@@ -102,6 +104,8 @@ private:
 
     foundation::RegisterForm& form_;
     LabourSetup setup_;
+    QList<QWidget*> paginasAntes_;  // the document's pages shown when "Técnico" was pressed
+    QPointer<QWidget> paginaAntes_;
     ui::DatasetModel* modeloServicos_;
     ui::DatasetModel* modeloOperacoes_;
     QHash<int, QString> tecnicos_;

@@ -111,10 +111,7 @@ LevelItemsPage::LevelItemsPage(TfoCadOrcamentosPorNiveis& editor)
                                                editor_.tbOrca,
                                                tbOrcai_,
                                                true,
-                                               [this] {
-                                                   editor_.showPages({editor_.TabItens}, editor_.TabItens);
-                                                   TabItensShow();
-                                               },
+                                               [this] { TabItensShow(); },
                                                {}});
     abrePainel(false);
 }
@@ -208,6 +205,13 @@ void LevelItemsPage::abrePainel(bool aberto)
     btVoltar->setEnabled(livre);
     pnItem->setEnabled(aberto);
     btPecasServicos->setEnabled(aberto && ModoItem != kModoAlteraLinha);
+    if (aberto) return;
+    // A closed panel shows no row: what it showed last is not what the grid's row stores.
+    carregados_.clear();
+    for (QLineEdit* e : {DBEditDescrProd, DBEditDescrProd2}) e->clear();
+    numeros_.limpa();
+    cbAplicacao->setCurrentIndex(0);
+    cbComplFicha->clear();
 }
 
 void LevelItemsPage::mostraTotal()
@@ -221,6 +225,12 @@ void LevelItemsPage::mostraTotal()
 void LevelItemsPage::TabItensShow()
 {
     aplicacoes_.preencheTodos();
+    if (painelAberto_) {  // a row still being entered stays as typed
+        abrePainel(true);
+        mostraTotal();
+        DBEditQuantidade->setFocus();
+        return;
+    }
     if (tbOrcai_->active()) tbOrcai_->refresh();
     abrePainel(false);
     mostraTotal();

@@ -35,6 +35,23 @@ const QString kLinhasComPreco =
     QStringLiteral("SELECT TIPOITEM, ITEM, NIVEL2, QUANTIDADE, PRECOUNIBRU, VALDESC, PERDESC, TOTALITEM") + kDocumento +
     QStringLiteral(" AND COALESCE(NIVEL3, 0) <= 0");
 
+// The document's group and subgroup rows: `q` made on kLinhasComPreco, opened.
+void abreLinhasComPreco(db::Database& banco, db::Query& q, const DocumentKey& documento)
+{
+    banco.ensureTablesOf(kLinhasComPreco);
+    for (const QVariant& v : QVariantList{documento.filial, documento.tipo, documento.codigo}) q.addBindValue(v);
+    q.open();
+}
+
+// Their gross sum, PrecoUniBru x Quantidade.
+Currency brutoDasLinhas(db::Query& q)
+{
+    Currency bruto;
+    for (q.first(); !q.eof(); q.next())
+        bruto += valorNivel(q, QStringLiteral("PRECOUNIBRU")) * valorNivel(q, QStringLiteral("QUANTIDADE"));
+    return bruto;
+}
+
 }  // namespace
 
 int ProximoItem(db::Database& banco, const DocumentKey& documento)
@@ -71,17 +88,26 @@ TotaisNiveis TotalizaNiveis(db::Database& banco, const DocumentKey& documento)
     return t;
 }
 
+std::optional<RecusaItem> RecusaDescontoCabecalho(db::Database& banco, const DocumentKey& documento,
+                                                  Currency valDesc, Currency perDesc)
+{
+    if (perDesc > 100) return RecusaItem{QStringLiteral("PerDesc"), QStringLiteral("O Desconto % não pode passar de 100.")};
+    if (valDesc <= 0) return std::nullopt;
+    db::Query q(banco.folder(), kLinhasComPreco);
+    abreLinhasComPreco(banco, q, documento);
+    const Currency bruto = brutoDasLinhas(q);
+    if (valDesc <= bruto) return std::nullopt;
+    return RecusaItem{QStringLiteral("ValDesc"),
+                      QStringLiteral("O Desconto R$ não pode passar do valor bruto dos itens (%1).").arg(bruto.toString(2))};
+}
+
 TotaisNiveis EspalhaDescontoCabecalho(db::Database& banco, const DocumentKey& documento, Currency valDesc,
                                       Currency perDesc)
 {
     db::WriteTransaction transacao(banco);
-    banco.ensureTablesOf(kLinhasComPreco);
     db::Query q(banco.folder(), kLinhasComPreco);
-    for (const QVariant& v : QVariantList{documento.filial, documento.tipo, documento.codigo}) q.addBindValue(v);
-    q.open();
-    Currency bruto;
-    for (q.first(); !q.eof(); q.next())
-        bruto += valorNivel(q, QStringLiteral("PRECOUNIBRU")) * valorNivel(q, QStringLiteral("QUANTIDADE"));
+    abreLinhasComPreco(banco, q, documento);
+    const Currency bruto = brutoDasLinhas(q);
     Currency percentual = perDesc;
     if (valDesc > 0 && bruto > 0) percentual = core::Arredonda(valDesc * 100 / bruto, 3);
 

@@ -6,8 +6,10 @@
 // again gives the same prices. Money in the 4-decimal type, as the main editor's items.
 #include "core/Currency.h"
 #include "quotes/DocumentKey.h"
+#include "quotes/ItemPricing.h"
 
 #include <QString>
+#include <optional>
 
 namespace plexon::db {
 class Database;
@@ -45,6 +47,12 @@ TotaisNiveis TotalizaNiveis(db::Database& banco, const DocumentKey& documento);
 // header percentage of its gross price. The percentage is `perDesc`, or, when `valDesc` is
 // above zero and the gross sum of those rows is too, `valDesc` as a percentage of that sum
 // rounded to 3 decimals. Item rows are left alone. Returns the new totals.
+// What the header's save refuses of its discount: a percentage above 100, or money above the
+// gross sum of the group and subgroup rows (`PrecoUniBru` x `Quantidade`), which would take the
+// net prices below zero. The message names the box.
+std::optional<RecusaItem> RecusaDescontoCabecalho(db::Database& banco, const DocumentKey& documento,
+                                                  core::Currency valDesc, core::Currency perDesc);
+
 TotaisNiveis EspalhaDescontoCabecalho(db::Database& banco, const DocumentKey& documento, core::Currency valDesc,
                                       core::Currency perDesc);
 

@@ -237,8 +237,15 @@ void TripsPage::fecha()
     tbDesloc->close();
 }
 
+bool TripsPage::entradaAberta() const
+{
+    return tbDesloc->active() &&
+           (tbDesloc->state() == db::DatasetState::Insert || tbDesloc->state() == db::DatasetState::Edit);
+}
+
 void TripsPage::TabDeslocamentosShow()
 {
+    if (entradaAberta()) return;  // back to a trip still being entered: as typed
     abre();
     for (QComboBox* c : tecnicos_) {
         c->clear();

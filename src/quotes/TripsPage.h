@@ -32,6 +32,8 @@ public:
 
     // The form closes: an open entry is cancelled and the datasets closed.
     void fecha();
+    // A trip being entered or changed: the order's save waits for it, its cancel drops it.
+    bool entradaAberta() const;
     // Handlers, callable directly.
     void TabDeslocamentosShow();
     void btIncluirClick();

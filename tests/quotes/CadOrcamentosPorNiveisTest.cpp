@@ -231,5 +231,82 @@ TEST_F(CadOrcamentosPorNiveisTest, ClosingReleasesTheEditorAndDropsADocumentBein
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
 }
 
+// The printout looks the complement of its document up in the editor's own table: the next
+// document altered and saved keeps to its own complement row, however often.
+TEST_F(CadOrcamentosPorNiveisTest, AfterPrintingADocumentOthersAreIncludedAndAlteredWithTheirComplement)
+{
+    documento("Orc", 1);
+    insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 1}, {"Vlr_Frete", 7.0}});
+    documento("Orc", 2);
+    insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 2}, {"Vlr_Frete", 3.0}});
+    abre();
+    QApplication::setActiveWindow(form);
+    posicionaNaLista(1);
+    clica(form->btImprimir);  // the printout's chooser closed without a choice
+    for (int codigo : {2, 2, 1}) {
+        SCOPED_TRACE(codigo);
+        posicionaNaLista(codigo);
+        clica(form->btnAltOrca);
+        ASSERT_EQ(pagina(), form->TabSheet2);
+        EXPECT_EQ(campo("DBEdit7")->text(), QLocale().toString(codigo == 1 ? 7.0 : 3.0, 'f', 2));
+        clica(form->btGravar);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(pagina(), form->listPage());
+    }
+    tipoEscolhido = "rbOrcamento";
+    clica(form->btnIncOrca);
+    form->DBLookupComboBox2->setFocus();
+    QTest::keyClicks(form->DBLookupComboBox2, "ANA");
+    clica(form->btGravar);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2"), 3);
+    EXPECT_DOUBLE_EQ(valor("SELECT Vlr_Frete FROM OrcaOfic_2 WHERE Codigo = 1").toDouble(), 7);
+    EXPECT_DOUBLE_EQ(valor("SELECT Vlr_Frete FROM OrcaOfic_2 WHERE Codigo = 2").toDouble(), 3);
+}
+
+// A header discount that would take the rows below zero is refused as a row's own is: named,
+// its box focused, nothing spread or saved; up to the whole of the gross sum is taken.
+TEST_F(CadOrcamentosPorNiveisTest, AHeaderDiscountPastTheGrossSumIsRefused)
+{
+    const LocaleBrasileiro brasil;
+    documento("Orc", 3, {{"ValorTotal", 200.0}});
+    linha({.tipo = "Orc", .numero = 3, .item = 1, .nivel1 = 1, .quantidade = 2, .precoUniBru = 100, .totalItem = 200});
+    const struct {
+        QLineEdit* TfoCadOrcamentosPorNiveis::*caixa;
+        const char* texto;
+        const char* mensagem;  // none: saved
+        double total;
+    } casos[] = {
+        {&TfoCadOrcamentosPorNiveis::edPerDesc, "150", "O Desconto % não pode passar de 100.", 200},
+        {&TfoCadOrcamentosPorNiveis::edValDesc, "200,01",
+         "O Desconto R$ não pode passar do valor bruto dos itens (200,00).", 200},
+        {&TfoCadOrcamentosPorNiveis::edValDesc, "200", nullptr, 0},
+        {&TfoCadOrcamentosPorNiveis::edPerDesc, "100", nullptr, 0},
+    };
+    abre();
+    QApplication::setActiveWindow(form);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        mensagens.clear();
+        posicionaNaLista(3);
+        clica(form->btnAltOrca);
+        for (QLineEdit* e : {form->edValDesc, form->edPerDesc}) digita(e, "0");
+        digita(form->*c.caixa, QString::fromUtf8(c.texto));
+        clica(form->btGravar);
+        if (c.mensagem) {
+            EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(pagina(), form->TabSheet2);
+            EXPECT_EQ(form->focusWidget(), form->*c.caixa);
+            clica(form->btCancelar);
+        } else {
+            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+            EXPECT_EQ(pagina(), form->listPage());
+        }
+        EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic WHERE Codigo = 3").toDouble(), c.total);
+        EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE Item = 1").toDouble(), c.total);
+        EXPECT_GE(valor("SELECT PrecoUniLiq FROM OrcaOfii WHERE Item = 1").toDouble(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace plexon::test

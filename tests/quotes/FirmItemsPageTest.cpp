@@ -294,5 +294,38 @@ TEST_F(FirmItemsPageTest, BadNumbersAreRefusedNamingTheirBoxAndAPartWithoutPrice
     EXPECT_DOUBLE_EQ(reservado(20), 2);
 }
 
+// An item being entered belongs to the document: the header's "Gravar" and "Encerrar OS" wait
+// for it, naming it, and save once the item is saved.
+TEST_F(FirmItemsPageTest, TheHeadersSaveAndClosingWaitForTheItemBeingEntered)
+{
+    documento("Con", 1);
+    altera("Con", 1);
+    QApplication::setActiveWindow(form);
+    clicaAba(form->PageControl1, form->TsEncerramento);
+    clica(itens().BtnIncItem);
+    escolhe("Serv", 9, 10);
+    digita(itens().EdQuantidade, "2");
+    QTest::keyClicks(form->MmServExec, "TROCA DO REATOR");
+    for (QWidget* pagina : {form->TsAbertura, form->TsEncerramento}) {
+        SCOPED_TRACE(pagina->objectName().toStdString());
+        mensagens.clear();
+        clicaAba(form->PageControl1, pagina);
+        clica(pagina == form->TsAbertura ? form->BtnGravar : form->BtnEncerrar);
+        EXPECT_EQ(mensagens, QStringList{"Grave ou cancele antes a edição aberta em \"Itens\"."});
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TsEncerramento);
+        EXPECT_EQ(form->focusWidget(), itens().EdQuantidade);
+        EXPECT_EQ(itens().ModoItem, "I");
+        EXPECT_EQ(form->ModoDocumento, "A");
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+        EXPECT_EQ(cabecalho("Situacao", "Con", 1), "A");
+    }
+    clica(itens().BtnGravarItem);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+    clicaAba(form->PageControl1, form->TsAbertura);
+    clica(form->BtnGravar);
+    EXPECT_EQ(form->ModoDocumento, "");
+    EXPECT_DOUBLE_EQ(campoItem("TotalItem", "Con", 1, 1), 20);
+}
+
 }  // namespace
 }  // namespace plexon::test

@@ -159,7 +159,7 @@ TEST_F(ItemsPageTest, ATextThatIsNoNumberGivesOneMessageWhenTheUserTabsOut)
     p.DBEditQuantidade->setFocus();
     p.DBEditQuantidade->setText("abc");
     QTest::keyClick(p.DBEditQuantidade, Qt::Key_Tab);
-    EXPECT_EQ(mensagens, QStringList{"'abc' não é um valor numérico válido"});
+    EXPECT_EQ(mensagens, QStringList{"Quantidade: 'abc' não é um valor numérico válido"});
     EXPECT_EQ(QApplication::focusWidget(), p.DBEditQuantidade);
 }
 
@@ -397,8 +397,12 @@ TEST_F(ItemsPageTest, SavingAHeaderLeavesNoItemHalfEntered)
     novoItem("Peca", 100, "2", "1");
     form->DBLookupComboBox2->setCurrentIndex(0);  // no customer
     form->btGravar->click();
-    EXPECT_EQ(mensagens, QStringList{"Cliente em branco!"});
+    EXPECT_EQ(mensagens, QStringList{"Grave ou cancele antes a edição aberta em \"Itens\"."});
     EXPECT_EQ(p.ModoItem, "I");  // a refused header save keeps the item being entered
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
+    p.btnCancelarItem->click();
+    form->btGravar->click();
+    EXPECT_EQ(mensagens.mid(1), QStringList{"Cliente em branco!"});
     form->DBLookupComboBox2->setCurrentIndex(form->DBLookupComboBox2->findData(5));
     form->btGravar->click();
     EXPECT_EQ(itensGuardados(), 0);
@@ -686,16 +690,23 @@ TEST_F(ItemsByHandTest, TheGridRefusalPointsAtTheRowToFillAndFractionsClose)
     EXPECT_DOUBLE_EQ(valor("SELECT Quantidade FROM GradeOS WHERE Item = 2").toDouble(), 2.375);
 
     // Altered, the grid shows it as stored; short of the item by a fraction, it is refused and the
-    // focus goes to the row still to fill.
+    // focus goes to the row to correct: the one without a size, not the empty new row (a
+    // quantity typed there would make a second row without a size).
     QTest::mouseClick(p.DBGrid2->viewport(), Qt::LeftButton, {}, cellCentre(p.DBGrid2, 1, 2));
     clica(p.btnAltItem);
     EXPECT_EQ(p.DBGridGrade->item(0, 1)->text(), "2,375");
     digita(p.DBEditQuantidade, "2,5");
     clica(p.btnGravarItem);
     EXPECT_EQ(mensagens.mid(1), QStringList{naoFecha});
-    EXPECT_EQ(p.DBGridGrade->currentRow(), 1);
+    EXPECT_EQ(p.DBGridGrade->currentRow(), 0);
+    EXPECT_EQ(p.DBGridGrade->currentColumn(), 1);
     EXPECT_DOUBLE_EQ(valor("SELECT Quantidade FROM OrcaOfii WHERE Item = 2").toDouble(), 2.375);
-    clica(p.btnCancelarItem);
+    QTest::keyClicks(form->focusWidget(), "2,5");
+    QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    clica(p.btnGravarItem);
+    EXPECT_EQ(mensagens.mid(1), QStringList{naoFecha});
+    EXPECT_FALSE(p.painelAberto());
+    EXPECT_DOUBLE_EQ(valor("SELECT Quantidade FROM GradeOS WHERE Item = 2").toDouble(), 2.5);
     clicaPagina(form->TabSheet2);
     clica(form->btGravar);
 
@@ -801,6 +812,91 @@ TEST_F(ItemsByHandTest, APickedPartWhosePriceWasClearedIsSavedOnlyWhenConfirmed)
     EXPECT_EQ(mensagens.size(), 2);
     EXPECT_EQ(itensGuardados(), 1);
     EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii").toDouble(), 0);
+}
+
+// An item typed and left for another page is still there to save when the user comes back;
+// the header's "Gravar" meanwhile is refused naming it, and saves once the item is saved.
+TEST_F(ItemsByHandTest, AnItemBeingEnteredOutlivesAPageChangeAndHoldsTheHeadersSave)
+{
+    core::contexto().NumeroClienteInstalacao = 302;
+    cabecalho("Osv", 2);
+    abreEditor();
+    ItemsPage& p = altera(2);
+    clica(p.btnIncItem);
+    digita(p.DBEditDescrProd, "REVISAO GERAL");
+    digita(p.DBEditQuantidade, "2");
+    digita(p.DBEditPrecoUniBru, "10");
+    clicaPagina(form->TabSheet2);
+    clicaPagina(form->TabItens);
+    EXPECT_TRUE(p.painelAberto());
+    EXPECT_TRUE(p.pnItem->isEnabled());
+    EXPECT_FALSE(p.btnIncItem->isEnabled());
+    EXPECT_EQ(p.DBEditDescrProd->text(), "REVISAO GERAL");
+
+    clicaPagina(form->TabSheet2);
+    clica(form->btGravar);
+    EXPECT_EQ(mensagens, QStringList{"Grave ou cancele antes a edição aberta em \"Itens\"."});
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
+    EXPECT_EQ(form->focusWidget(), p.DBEditQuantidade);
+    EXPECT_EQ(form->ModoDocumento, "A");
+    EXPECT_EQ(itensGuardados(), 0);
+    // "Encerrar OS" saves the header too: the same refusal, and the order stays open.
+    clicaPagina(form->TabSheet8);
+    clica(form->Button22);
+    EXPECT_EQ(mensagens.size(), 2);
+    EXPECT_EQ(mensagens.value(1), mensagens.value(0));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
+    EXPECT_EQ(form->tbOrca->value("Situacao").toString(), "A");
+    EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Codigo = 2").toString(), "A");
+    mensagens.clear();
+
+    clica(p.btnGravarItem);
+    EXPECT_FALSE(p.painelAberto());
+    clicaPagina(form->TabSheet2);
+    clica(form->btGravar);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->listPage());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE Tipo = 'Osv' AND NumOrca = 2 AND Descr_Prod = 'REVISAO GERAL'"),
+              1);
+    EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE NumOrca = 2").toDouble(), 20);
+}
+
+// The panel is disabled while no item is entered, and then shows none: not the item just saved
+// or deleted, nor one of another document.
+TEST_F(ItemsByHandTest, TheClosedPanelShowsNoItem)
+{
+    cabecalho("Orc", 5);
+    cabecalho("Osv", 1);
+    abreEditor();
+    ItemsPage& p = altera(5);
+    const auto vazio = [&p](const char* quando) {
+        SCOPED_TRACE(quando);
+        EXPECT_FALSE(p.pnItem->isEnabled());
+        for (QLineEdit* e : {p.DBEditDescrProd, p.DBEditQuantidade, p.DBEditPrecoUniBru, p.DBEditValDesc,
+                             p.DBEditPerDesc, p.DBEditPrecoUniLiq, p.DBEditTotalItem, p.DBEditDescrProd2})
+            EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+    };
+    incluiPeca(100, "0,125");
+    grade(0, "", "0,125");
+    digita(p.DBEditPrecoUniBru, "38,9");
+    clica(p.btnGravarItem);
+    ASSERT_EQ(itensGuardados(), 1) << mensagens.join('|').toStdString();
+    vazio("saved");
+    clica(p.btnAltItem);
+    EXPECT_EQ(p.DBEditDescrProd->text(), "FILTRO");
+    clica(p.btnCancelarItem);
+    vazio("cancelled");
+    clica(p.btnAltItem);
+    clica(p.btnGravarItem);
+    clica(p.btnExcItem);
+    EXPECT_EQ(itensGuardados(), 0);
+    vazio("deleted");
+    clicaPagina(form->TabSheet2);
+    clica(form->btGravar);
+    ItemsPage& outro = altera(1);
+    ASSERT_EQ(form->tbOrca->value("Tipo").toString(), "Osv");
+    EXPECT_EQ(&outro, &p);
+    vazio("another document");
 }
 
 }  // namespace

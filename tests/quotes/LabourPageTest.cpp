@@ -1,6 +1,7 @@
 // The page "Serviços p/Técnico" of the main editor: entries of a service item through the
 // panel, the refusals of Gravar, Cancelar after Incluir, deletion, and the item's hours.
 #include "EditorFixture.h"
+#include "support/GridInput.h"
 #include "platform/os/Clock.h"
 #include "quotes/ItemsPage.h"
 #include "quotes/LabourPage.h"
@@ -243,6 +244,41 @@ TEST_F(LabourPageTest, TecnicoLeavesOnlyTheLabourPageUntilVoltar)
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
     for (QWidget* w : {form->TabSheet2, form->TabItens, form->TabSheet8}) EXPECT_TRUE(form->isPageVisible(w));
     EXPECT_FALSE(form->isPageVisible(form->TabServicosTecnico));
+}
+
+// "Técnico" shows the labour page alone; its "Voltar" shows again every page of the document
+// that showed before, at the installation's choice of pages.
+TEST_F(LabourPageTest, VoltarShowsAgainThePagesShownBeforeTecnico)
+{
+    const struct {
+        int instalacao;
+        bool deslocamentos;
+    } casos[] = {{0, false}, {7, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.instalacao);
+        core::contexto().NumeroClienteInstalacao = c.instalacao;
+        form.reset();
+        abre();
+        QApplication::setActiveWindow(form.get());
+        posicionaNaLista(9);
+        clica(form->btnAltOrca);
+        clicaAba(form->PageControl1, form->TabItens);
+        QTableView* grade = form->itens->DBGrid2;
+        int servico = 0;
+        while (servico < grade->model()->rowCount() && grade->model()->index(servico, 0).data() != "Serv") ++servico;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, cellCentre(grade, servico, 2));
+        ASSERT_EQ(form->tbOrcai->value("TipoItem").toString(), "Serv");
+        clica(form->itens->btnTecnico);
+        ASSERT_EQ(form->PageControl1->currentWidget(), form->TabServicosTecnico);
+        EXPECT_FALSE(form->isPageVisible(form->TabComplemento));
+        clica(form->servicosTecnico->btVoltar);
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
+        for (QWidget* w : {form->TabSheet2, form->TabComplemento, form->TabItens, form->TabSheet8})
+            EXPECT_TRUE(form->isPageVisible(w)) << w->objectName().toStdString();
+        EXPECT_EQ(form->isPageVisible(form->TabDeslocamentos), c.deslocamentos);
+        EXPECT_FALSE(form->isPageVisible(form->TabServicosTecnico));
+        clica(form->btCancelar);
+    }
 }
 
 }  // namespace

@@ -367,5 +367,73 @@ TEST_F(LevelItemsPageTest, BadNumbersAreRefusedNamingTheirBoxAndAClearedPriceIsA
     EXPECT_DOUBLE_EQ(reservado(20), 1);
 }
 
+// A new user's first quote: the header included, the tree typed row by row with each row's own
+// "Gravar", back to the header and saved; then altered and saved twice more.
+TEST_F(LevelItemsPageTest, ANewQuoteWithItsTreeIsSavedAndAlteredAgainWithoutAKeyViolation)
+{
+    const LocaleBrasileiro brasil;
+    abre();
+    QApplication::setActiveWindow(form);
+    tipoEscolhido = "rbOrcamento";
+    clica(form->btnIncOrca);
+    ASSERT_EQ(pagina(), form->TabSheet2);
+    form->DBLookupComboBox2->setFocus();
+    QTest::keyClicks(form->DBLookupComboBox2, "ANA");
+    ASSERT_EQ(form->DBLookupComboBox2->currentData().toInt(), 5);
+    clica(form->btItens);
+    LevelItemsPage& p = *form->paginaItens;
+    const struct {
+        QPushButton* LevelItemsPage::*botao;
+        const char* descricao;
+        int produto;
+        const char* quantidade;
+        const char* preco;
+    } linhas[] = {
+        {&LevelItemsPage::btIncGrupo, "CLIMATIZACAO", 0, "1", ""},
+        {&LevelItemsPage::btIncSubgrupo, "SALA", 0, "1", ""},
+        {&LevelItemsPage::btIncItem, nullptr, 20, "2", "129,50"},
+    };
+    for (const auto& l : linhas) {
+        clica(p.*l.botao);
+        ASSERT_TRUE(p.painelAberto());
+        if (l.produto) escolheNoSeletor(p.btPecasServicos, l.produto);
+        if (l.descricao) digita(p.DBEditDescrProd, QString::fromUtf8(l.descricao));
+        digita(p.DBEditQuantidade, QString::fromUtf8(l.quantidade));
+        if (*l.preco) digita(p.DBEditPrecoUniBru, QString::fromUtf8(l.preco));
+        clica(p.btGrvIt);
+        ASSERT_FALSE(p.painelAberto()) << mensagens.join('|').toStdString();
+        // The closed panel shows no row.
+        for (QLineEdit* e : {p.DBEditDescrProd, p.DBEditQuantidade, p.DBEditPrecoUniBru, p.DBEditTotalItem})
+            EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+    }
+    clica(p.btVoltar);
+    clica(form->btGravar);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(pagina(), form->listPage());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE Tipo = 'Orc' AND NumOrca = 1"), 3);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 WHERE Tipo = 'Orc' AND Codigo = 1"), 1);
+    EXPECT_DOUBLE_EQ(daLinha("TotalItem", 3).toDouble(), 259);
+
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        posicionaNaLista(1);
+        clica(form->btnAltOrca);
+        ASSERT_EQ(pagina(), form->TabSheet2);
+        if (vez == 1) {
+            clica(form->btItens);
+            clica(p.btAltIt);
+            digita(p.DBEditQuantidade, "3");
+            clica(p.btGrvIt);
+            clica(p.btVoltar);
+        }
+        clica(form->btGravar);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(pagina(), form->listPage());
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Cod_Clifor = 5"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 3);
+}
+
 }  // namespace
 }  // namespace plexon::test

@@ -211,5 +211,30 @@ TEST_F(TripsPageTest, DeletingAsksFirstAndTheSumsFollow)
     EXPECT_EQ(conta("SELECT MAX(Seq) FROM OrcaDesloc"), 2);
 }
 
+// A trip being entered belongs to the order: the order's "Gravar" waits for it, naming it, and
+// the order's "Cancelar" drops it with the order's changes.
+TEST_F(TripsPageTest, TheOrdersSaveWaitsForTheTripBeingEnteredAndItsCancelDropsIt)
+{
+    TripsPage& p = pagina();
+    QApplication::setActiveWindow(form.get());
+    clica(p.btIncluir);
+    ASSERT_TRUE(p.pnDesloc->isEnabled());
+    digita(p, "KmSaiEmp", "100");
+    clicaAba(form->PageControl1, form->TabSheet8);
+    clica(form->btGravarEnc);
+    EXPECT_EQ(mensagens, QStringList{"Grave ou cancele antes a edição aberta em \"Deslocamentos\"."});
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabDeslocamentos);
+    EXPECT_EQ(form->focusWidget(), p.campo("Data"));
+    EXPECT_EQ(form->ModoDocumento, "A");
+    EXPECT_TRUE(p.pnDesloc->isEnabled());
+
+    clicaAba(form->PageControl1, form->TabSheet8);
+    clica(form->btCancelarEnc);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->listPage());
+    EXPECT_FALSE(p.entradaAberta());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaDesloc"), 0);
+    EXPECT_EQ(mensagens.size(), 1);
+}
+
 }  // namespace
 }  // namespace plexon::test
