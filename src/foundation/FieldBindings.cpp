@@ -4,6 +4,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DigitsBox.h"
@@ -106,6 +107,32 @@ bool mudouValor(db::Field& f, const QVariant& valor)
     return novo != atual || novo.isNull() != atual.isNull();
 }
 
+// A line edit or memo that takes no typing.
+bool readOnlyBox(const QWidget* control)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(control)) return e->isReadOnly();
+    if (const auto* m = qobject_cast<const QPlainTextEdit*>(control)) return m->isReadOnly();
+    return false;
+}
+
+// Whether the control takes no input of its own: read-only, or disabled by itself.
+bool locked(const QWidget* control)
+{
+    if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control))
+        return readOnlyBox(control);
+    return control->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void lock(QWidget* control, bool readOnly)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        e->setReadOnly(readOnly);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(control))
+        m->setReadOnly(readOnly);
+    else
+        control->setEnabled(!readOnly);
+}
+
 }  // namespace
 
 void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& field)
@@ -119,7 +146,18 @@ void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& 
                 QObject::connect(e, &QLineEdit::textChanged, outra, &QLineEdit::setText);
                 QObject::connect(outra, &QLineEdit::textChanged, e, &QLineEdit::setText);
             }
-    bindings_.append({control, dataset, field, -2, {}});
+    auto chave = std::make_shared<KeyLock>();
+    bindings_.append({control, dataset, field, readOnlyBox(control), chave, -2, {}});
+    // The table's key is known once it is open: it is looked up as the state changes.
+    if (auto* tabela = qobject_cast<db::Table*>(dataset))
+        QObject::connect(tabela, &db::Dataset::stateChanged, control, [control, tabela, field, chave] {
+            const bool alterando =
+                tabela->state() == db::DatasetState::Edit && tabela->definition().isKeyField(field);
+            if (alterando == chave->locked) return;
+            if (alterando) chave->before = locked(control);
+            chave->locked = alterando;
+            lock(control, alterando || chave->before);
+        });
     ui::showsField(control, dataset, field);
     // A date, time or number is checked as the user leaves its box, not only at the save.
     if (auto* e = qobject_cast<QLineEdit*>(control))
@@ -213,16 +251,27 @@ void FieldBindings::store(db::Dataset* dataset)
     }
 }
 
+void FieldBindings::keepReadOnly(QWidget* control)
+{
+    for (Binding& v : bindings_)
+        if (v.control == control) {
+            v.keptReadOnly = true;
+            v.keyLock->before = true;
+        }
+    lock(control, true);
+}
+
 void FieldBindings::setReadOnly(bool readOnly)
 {
+    // A box kept read-only is so by what it shows (a key, a computed figure), not by the mode; a
+    // key locked while its record is altered takes the mode when the alteration ends.
     for (const Binding& v : bindings_) {
         if (!v.control) continue;
-        if (auto* e = qobject_cast<QLineEdit*>(v.control))
-            e->setReadOnly(readOnly);
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control))
-            m->setReadOnly(readOnly);
+        const bool modo = readOnly || v.keptReadOnly;
+        if (v.keyLock->locked)
+            v.keyLock->before = modo;
         else
-            v.control->setEnabled(!readOnly);
+            lock(v.control, modo);
     }
 }
 
@@ -237,7 +286,7 @@ QList<FieldBindings::Bound> FieldBindings::bound() const
 {
     QList<Bound> todos;
     for (const Binding& v : bindings_)
-        if (v.control) todos.append({v.control, v.dataset, v.field});
+        if (v.control) todos.append({v.control, v.dataset, v.field, v.keptReadOnly});
     return todos;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
@@ -20,8 +21,14 @@ public:
     // Binds the widget to the field of the dataset. Line edits bound to one field show the same
     // text as it is typed in any of them. A line edit of a date, time or number checks
     // its text as the user leaves it (the message names its caption, the focus stays); one of a
-    // text takes no more characters than the field holds.
+    // text takes no more characters than the field holds. A line edit or memo already read-only
+    // stays so in every mode (see keepReadOnly). A box of a table's key takes no typing while its
+    // record is altered: the key is what the record's other rows are filed under.
     void bind(QWidget* control, db::Dataset* dataset, const QString& field);
+    // The bound control shows its field and never takes typing, whatever the mode: a key, a
+    // computed or display-only figure. A line edit or memo becomes read-only, another control
+    // disabled; setReadOnly(false) leaves it so.
+    void keepReadOnly(QWidget* control);
 
     // Shows the current records (empty controls for a closed or empty dataset).
     void load();
@@ -33,7 +40,7 @@ public:
     void store();
     // Writes the controls bound to this dataset only.
     void store(db::Dataset* dataset);
-    // Read-only controls while consulting.
+    // Read-only controls while consulting; editable ones otherwise, but for those kept read-only.
     void setReadOnly(bool readOnly);
 
     // Empties a bound control as the user's own change: a combo box so cleared writes NULL even
@@ -48,14 +55,22 @@ public:
         QWidget* control;
         db::Dataset* dataset;
         QString field;
+        bool keptReadOnly;
     };
     QList<Bound> bound() const;
 
 private:
+    // A box of a key, locked while its record is altered, and whether it was locked before.
+    struct KeyLock {
+        bool locked = false;
+        bool before = false;
+    };
     struct Binding {
         QPointer<QWidget> control;
         db::Dataset* dataset;
         QString field;
+        bool keptReadOnly = false;
+        std::shared_ptr<KeyLock> keyLock{};  // on a table's field
         // A combo box's item index and text as load() left them (index -2: never loaded).
         int loadedIndex = -2;
         QString loadedText{};

@@ -59,7 +59,7 @@ void TFoCadProduto::criaPrincipal()
     QVBoxLayout* layout = foundation::scrollingContent(TsPrincipal);
     foundation::FieldGrid g(TsPrincipal, fields(), 4);
     QLineEdit* codigo = g.field(QStringLiteral("Codigo"), QStringLiteral("DbeCod_Reduz"), TEstProma, QStringLiteral("Cod_Reduz"));
-    codigo->setReadOnly(true);
+    fields().keepReadOnly(codigo);
     DbeNome1 = g.field(QStringLiteral("Nome"), QStringLiteral("DbeNome1"), TEstProma, QStringLiteral("NOME1"), 45, 3);
     g.field(QStringLiteral("Nome 2"), QStringLiteral("DbeNome2"), TEstProma, QStringLiteral("NOME2"), 35, 2);
     g.field(QStringLiteral("Nome 3"), QStringLiteral("DbeNome3"), TEstProma, QStringLiteral("NOME3"), 35, 2);

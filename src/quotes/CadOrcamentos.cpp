@@ -383,7 +383,7 @@ void TfoCadOrcamentos::criaGenerica()
     auto& v = generica_;
     FieldGrid g(TabGenerica, 3);
     auto controles = adicionaCampos(g, v, {{"Código", "DBEdit1", kCab, "Codigo"}});
-    qobject_cast<QLineEdit*>(controles.value("Codigo").last())->setReadOnly(true);
+    v.keepReadOnly(controles.value("Codigo").last());
     v.bind(g.campo(QStringLiteral("Orçamentista"), comboDeConsulta(QStringLiteral("DBLookupComboBox1"), kSqlEquipe), 2),
            tbOrca, QStringLiteral("Orcamentista"));
 

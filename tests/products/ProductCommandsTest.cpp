@@ -384,6 +384,26 @@ TEST_F(ProductCommandsTest, AfterAlterarTheFirstBoxTakesWhatIsTyped)
     expectFocusTakesTyping(&f);
 }
 
+// The product's code is what its balances, prices and document items are filed under: after
+// "Alterar" the box shows it and takes no key, and the save leaves the product under its code.
+TEST_F(ProductCommandsTest, TheCodeBoxTakesNoKeyAfterAlterar)
+{
+    TFoCadProduto& f = abre();
+    showActive(&f);
+    alteraProduto(102);
+    auto* codigo = filho<QLineEdit>("DbeCod_Reduz");
+    QTest::mouseClick(codigo, Qt::LeftButton);
+    QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(codigo, "777");
+    EXPECT_EQ(codigo->text(), "102");
+    preencheObrigatorios("CORREIA NOVA");
+    clica("BotaoGravar");
+    EXPECT_EQ(f.ModoDocumento, "") << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Reduz, NOME1 FROM Estproma WHERE Cod_Reduz IN (102, 777)"),
+              QStringList{"102|CORREIA NOVA"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
 // Every box bound to a field of the product, typed on "Alterar" and saved by "Gravar", is in the
 // stored row.
 TEST_F(ProductCommandsTest, EveryBoundBoxTypedReachesTheStoredRow)

@@ -2,6 +2,7 @@
 // every branch with its filters, the header checks, the CPF/CNPJ requirement, cancel, close,
 // alter and delete with their passwords, a document of another branch, and the panel's opening.
 #include "FirmFixture.h"
+#include "support/BoundBoxes.h"
 #include "customers/CadastroCliFor.h"
 #include "data/DMClifor.h"
 #include "platform/print/ReportOutput.h"
@@ -97,6 +98,40 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, SavingCollectsEveryFailureIntoOneMessag
     for (int i = 0; i < campos.size(); ++i)
         EXPECT_EQ(cabecalho(campos[i], "Con", 1).left(esperados[i].size()), esperados[i]) << campos[i].toStdString();
     EXPECT_EQ(conta("SELECT Garantia FROM OrcaOfic WHERE Codigo = 1"), 1);
+}
+
+// The document's number, clicked after "Alterar", takes no key: the document and its items stay
+// under their number.
+TEST_F(CadOrcamentosFervolinhoseCiaTest, AStrayKeyAfterAlterarLeavesTheNumberAndTheRowsUnderIt)
+{
+    documento("Con", 1);
+    item("Con", 1, 1, "Serv", 9, 1, 50);
+    item("Con", 1, 2, "Serv", 9, 2, 25);
+    abre();
+    test::showActive(form.data());
+    const auto edita = [&] {
+        posiciona(1);
+        QTest::mouseClick(form->BtnAlterar, Qt::LeftButton);
+        ASSERT_EQ(form->ModoDocumento, "A");
+    };
+    const auto grava = [&] {
+        QTest::mouseClick(form->BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(form->ModoDocumento, "") << mensagens.join('|').toStdString();
+    };
+    edita();
+    QTest::mouseClick(form->EdNumero, Qt::LeftButton);
+    QTest::keyClick(form->EdNumero, Qt::Key_End);
+    QTest::keyClicks(form->EdNumero, "5");
+    EXPECT_EQ(form->EdNumero->text(), "1");
+    grava();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo = 1"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo <> 1"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE NumOrca = 1"), 2);
+
+    test::expectBoxesChecked(
+        test::checkKeptBoxesUnchanged({.form = form.data(), .fields = &form->fields(), .edit = edita, .save = grava}),
+        {"EdNumero"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_F(CadOrcamentosFervolinhoseCiaTest, APastServiceDateFailsOnlyWhenRetyped)

@@ -131,6 +131,45 @@ TEST_F(CadOrcamentosPorNiveisTest, AfterAlterarTheFirstBoxTakesWhatIsTyped)
     test::expectFocusTakesTyping(form.data());
 }
 
+// A key typed by mistake after "Alterar", in the box the focus is in or in the number clicked,
+// never changes the document's number: its items and its complement stay under it. The header's
+// every kept box (the number, the figures it computes) takes no key either.
+TEST_F(CadOrcamentosPorNiveisTest, AStrayKeyAfterAlterarLeavesTheNumberAndTheRowsUnderIt)
+{
+    documento("Orc", 1);
+    insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 1}});
+    linha({.tipo = "Orc", .numero = 1, .item = 1, .nivel1 = 1, .quantidade = 2, .precoUniBru = 100, .totalItem = 200});
+    linha({.tipo = "Orc", .numero = 1, .item = 2, .nivel1 = 1, .nivel2 = 1, .nivel3 = 1, .quantidade = 1,
+           .precoUniBru = 50, .totalItem = 50});
+    abre();
+    test::showActive(form.data());
+    const auto edita = [&] {
+        posicionaNaLista(1);
+        QTest::mouseClick(form->btnAltOrca, Qt::LeftButton);
+        ASSERT_EQ(form->ModoDocumento, "A");
+    };
+    const auto grava = [&] {
+        QTest::mouseClick(form->btGravar, Qt::LeftButton);
+        EXPECT_EQ(form->ModoDocumento, "") << mensagens.join('|').toStdString();
+    };
+    edita();
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::mouseClick(campo("DBEdit1"), Qt::LeftButton);
+    QTest::keyClick(campo("DBEdit1"), Qt::Key_End);
+    QTest::keyClicks(campo("DBEdit1"), "5");
+    EXPECT_EQ(campo("DBEdit1")->text(), "1");
+    grava();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo = 1"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo <> 1"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE NumOrca = 1"), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 WHERE Codigo = 1"), 1);
+
+    test::expectBoxesChecked(
+        test::checkKeptBoxesUnchanged({.form = form.data(), .fields = &form->fields(), .edit = edita, .save = grava}),
+        {"DBEdit1"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
 TEST_F(CadOrcamentosPorNiveisTest, BothHeaderDiscountsAreRefusedAndTheOneLeftGoesBackToZero)
 {
     documento("Orc", 3, {{"PerDesc", 5.0}});

@@ -176,16 +176,65 @@ TEST_F(CadOrcamentosTest, F5ReadsTheListAgain)
     EXPECT_EQ(form->qrOrc->recordCount(), 1);
 }
 
+// The focus after "Alterar" is in the first box the user may change: past the document's number,
+// and on the header's model the installation shows (the generic one's boxes come first and are
+// hidden when it uses the electronics one).
 TEST_F(CadOrcamentosTest, AfterAlterarTheFirstBoxTakesWhatIsTyped)
 {
     documento("Orc", 1, 5, QDate(2026, 3, 5));
-    abre();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    posicionaNaLista(1);
-    QTest::mouseClick(form->btnAltOrca, Qt::LeftButton);
-    ASSERT_EQ(form->ModoDocumento, "A");
-    test::expectFocusTakesTyping(form.get());
+    struct Caso {
+        int instalacao;
+        const char* modelo;
+        const char* caixa;
+    };
+    for (const Caso& c : {Caso{0, "", "DBLookupComboBox1"}, Caso{302, "", "DBLookupComboBox1"},
+                          Caso{0, "Eletrônica", "DBLookupComboBoxEle1"}}) {
+        SCOPED_TRACE(std::to_string(c.instalacao) + " " + c.modelo);
+        core::contexto().NumeroClienteInstalacao = c.instalacao;
+        foundation::GravaParametro("Brixel", 1, "ModeloOs_Orcam", 1, false, 0, QString::fromUtf8(c.modelo));
+        abre();
+        test::showActive(form.get());
+        posicionaNaLista(1);
+        QTest::mouseClick(form->btnAltOrca, Qt::LeftButton);
+        ASSERT_EQ(form->ModoDocumento, "A");
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.caixa);
+        test::expectFocusTakesTyping(form.get());
+        QTest::mouseClick(form->btCancelar, Qt::LeftButton);
+    }
+}
+
+// A key typed by mistake after "Alterar", wherever the focus is or the user clicks, never goes
+// into the document's number: the quote keeps its number, its items and its complement.
+TEST_F(CadOrcamentosTest, AStrayKeyAfterAlterarLeavesTheNumberAndTheRowsUnderIt)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 1}});
+    for (int item = 1; item <= 3; ++item)
+        insere("OrcaOfii", {{"Filial", 1}, {"Tipo", "Orc"}, {"NumOrca", 1}, {"Item", item}, {"Quantidade", item}});
+    for (int instalacao : {0, 302}) {
+        SCOPED_TRACE(instalacao);
+        core::contexto().NumeroClienteInstalacao = instalacao;
+        abre();
+        test::showActive(form.get());
+        posicionaNaLista(1);
+        QTest::mouseClick(form->btnAltOrca, Qt::LeftButton);
+        ASSERT_EQ(form->ModoDocumento, "A");
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        auto* numero = form->findChild<QLineEdit*>("DBEdit1");
+        QTest::mouseClick(numero, Qt::LeftButton);
+        QTest::keyClick(numero, Qt::Key_End);
+        QTest::keyClicks(numero, "5");
+        EXPECT_EQ(numero->text(), "1");
+        QTest::mouseClick(form->btGravar, Qt::LeftButton);
+        EXPECT_EQ(form->ModoDocumento, "") << mensagens.join('|').toStdString();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo = 1"), 1);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo <> 1"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE NumOrca = 1"), 3);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2 WHERE Codigo = 1"), 1);
+        EXPECT_EQ(codigoAtual(), 1);
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 // Every box of the header, the common ones and those of the installation's variant, typed on

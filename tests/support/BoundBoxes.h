@@ -7,6 +7,9 @@
 // Boxes the user cannot type into (disabled, read-only, on a page or panel not shown) and the
 // boxes of the record's key are left alone. A record whose key is completed by its save (a detail
 // row numbered as it is posted) is found by the key its table holds after the save.
+// In the first round a stray key goes into each box of the record's key and each box kept read-only
+// (a computed or display-only figure) of a record being altered: the save leaves its stored value
+// and what the box shows as they were.
 #include "foundation/FieldBindings.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -169,7 +172,89 @@ inline QVariant type(QWidget* box, const db::Field& f, const QString& given, int
     return {};
 }
 
+// What a box shows, to compare before and after keys typed into it.
+inline QString shown(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box)) return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(box)) return m->toPlainText();
+    if (auto* c = qobject_cast<QCheckBox*>(box)) return c->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+    if (auto* c = qobject_cast<QComboBox*>(box)) return c->currentText();
+    return {};
+}
+
+// A key typed into the box by mistake, as a user whose focus is there types it.
+inline void typeStray(QWidget* box)
+{
+    ui::focusBox(box);
+    if (auto* e = qobject_cast<QLineEdit*>(box)) {
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClicks(e, "5");
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(box)) {
+        QTest::keyClicks(m, "5");
+    } else if (auto* c = qobject_cast<QComboBox*>(box)) {
+        QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+    } else if (qobject_cast<QCheckBox*>(box)) {
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+}
+
+// A box that must not change, what it showed and what its field held.
+struct Kept {
+    Typed stored;
+    QWidget* box;
+    QString text;
+};
+
+// Types a stray key into every box of the key of a record being altered and every box kept
+// read-only (a new record may still take its key).
+inline QList<Kept> typeIntoKeptBoxes(const foundation::FieldBindings& fields)
+{
+    QList<Kept> guardadas;
+    for (const foundation::FieldBindings::Bound& b : fields.bound()) {
+        auto* tabela = qobject_cast<db::Table*>(b.dataset);
+        if (!tabela || tabela->state() != db::DatasetState::Edit) continue;
+        if (!b.keptReadOnly && !tabela->definition().isKeyField(b.field)) continue;
+        QVariantList chave;
+        for (const QString& k : tabela->definition().primaryKey) chave << tabela->value(k);
+        Typed t{b.control->objectName(), tabela, b.field, chave, {}};
+        t.value = storedValue(t);
+        guardadas.append({t, b.control, shown(b.control)});
+        typeStray(b.control);
+    }
+    return guardadas;
+}
+
+// After the save: each box shows what it showed, and its field holds what it held under the key
+// the record had. Gives the boxes, by object name.
+inline QStringList expectKeptUnchanged(const QList<Kept>& guardadas)
+{
+    QStringList digitadas;
+    for (const Kept& k : guardadas) {
+        const db::FieldDef* def = k.stored.table->definition().findField(k.stored.field);
+        const QVariant agora = storedValue(k.stored);
+        const bool mesmo = k.stored.value.isNull() ? agora.isNull() : def && sameValue(*def, agora, k.stored.value);
+        EXPECT_TRUE(mesmo) << k.stored.box.toStdString() << " (" << k.stored.field.toStdString() << "): stored "
+                           << k.stored.value.toString().toStdString() << ", now "
+                           << agora.toString().toStdString();
+        EXPECT_EQ(shown(k.box), k.text) << k.stored.box.toStdString();
+        digitadas << k.stored.box;
+    }
+    return digitadas;
+}
+
 }  // namespace bound_boxes_detail
+
+// After the form's edit ("Alterar"), types a stray key into every box of the record's key and
+// every box kept read-only; after the save each shows what it showed and the stored row holds what
+// it held, found by the key it had. Gives the boxes typed into, by object name.
+inline QStringList checkKeptBoxesUnchanged(const BoundBoxesForm& f)
+{
+    using namespace bound_boxes_detail;
+    f.edit();
+    const QList<Kept> guardadas = typeIntoKeptBoxes(*f.fields);
+    f.save();
+    return expectKeptUnchanged(guardadas);
+}
 
 // Types every bound box of the form and checks its value in the stored row after the save; a box
 // whose value does not arrive fails the test, naming it. Gives the boxes checked, by object name.
@@ -193,6 +278,7 @@ inline QStringList checkBoundBoxesRoundTrip(const BoundBoxesForm& f)
     QStringList conferidas;
     for (int rodada = 0;; ++rodada) {
         f.edit();
+        const QList<Kept> guardadas = rodada == 0 ? typeIntoKeptBoxes(*f.fields) : QList<Kept>();
         QList<Typed> digitados;
         bool haMais = false;
         int n = 0;
@@ -215,11 +301,9 @@ inline QStringList checkBoundBoxesRoundTrip(const BoundBoxesForm& f)
                 break;
             }
         }
-        if (!haMais) {
-            f.save();
-            break;
-        }
         f.save();
+        expectKeptUnchanged(guardadas);
+        if (!haMais) break;
         for (Typed& t : digitados) {
             if (t.key.isEmpty())
                 for (const QString& k : t.table->definition().primaryKey) t.key << t.table->value(k);
@@ -248,13 +332,15 @@ inline void expectBoxesChecked(const QStringList& checked, const QStringList& bo
     for (const QString& box : boxes) EXPECT_TRUE(checked.contains(box)) << box.toStdString();
 }
 
-// After a record became editable ("Alterar"): the focus is in a box of the form that takes typing,
-// and the keys typed add to what it holds (nothing selected for them to replace, none lost).
+// After a record became editable ("Alterar"): the focus is in a box of the form that is shown and
+// takes typing, and the keys typed add to what it holds (nothing selected for them to replace, none
+// lost).
 inline void expectFocusTakesTyping(QWidget* form)
 {
     QWidget* foco = QApplication::focusWidget();
     ASSERT_NE(foco, nullptr) << "no box has the focus";
     ASSERT_TRUE(form->isAncestorOf(foco)) << foco->objectName().toStdString();
+    ASSERT_TRUE(foco->isVisible()) << foco->objectName().toStdString() << " is not shown";
     if (auto* combo = qobject_cast<QComboBox*>(foco); combo && combo->isEditable()) foco = combo->lineEdit();
     if (auto* e = qobject_cast<QLineEdit*>(foco)) {
         ASSERT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
