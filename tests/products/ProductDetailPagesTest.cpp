@@ -341,6 +341,8 @@ TEST_F(ProductDetailPagesTest, AnImportRateWhoseLogLineIsRefusedIsNeitherSavedNo
     refuseWrites(base, recusa);
     mensagens.clear();
     clica("BtnExcluir");
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(mensagens.takeFirst(), "Confirma exclusao do registro");
     falhaDoLog();
     EXPECT_EQ(readRows("Brixel", "SELECT CodPais FROM ALIQBASE_Importacao"), QStringList{"1058"});
     EXPECT_TRUE(logAcoes("X").isEmpty());
