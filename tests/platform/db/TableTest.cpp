@@ -1400,7 +1400,6 @@ TEST_F(TableTest, ChangingTheIndexKeepsTheCurrentRecord)
     EXPECT_EQ(t.indexFields(), (QStringList{"Filial", "Codigo"}));
 }
 
-
 // What is asked of a table that is not open (its opening failed) is refused with a message that
 // names the table and, in Portuguese, the operation not done.
 TEST_F(TableTest, AClosedTableNamesItselfAndTheOperationRefused)
