@@ -167,11 +167,14 @@ bool TFoCadastroCliFor::validaGravacao(const QString& modo, int codigo)
             }
         }
     }
-    foundation::GravaLogSistema(
-        c.FilialAtual, kJanelaCadastroCliFor, inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
-        QString(),
-        (inclusao ? QStringLiteral("Inclusão Cliente | ") : QStringLiteral("Edição de Cliente | ")) + codigoTexto +
-            QStringLiteral(" |") + EdNome->text() + QStringLiteral(" Cgc ") + MeCgc->text());
+    // A log line that could not be written ends the save here, before anything else is written:
+    // its message said that nothing was saved.
+    if (!foundation::GravaLogSistema(
+            c.FilialAtual, kJanelaCadastroCliFor, inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
+            QString(),
+            (inclusao ? QStringLiteral("Inclusão Cliente | ") : QStringLiteral("Edição de Cliente | ")) + codigoTexto +
+                QStringLiteral(" |") + EdNome->text() + QStringLiteral(" Cgc ") + MeCgc->text()))
+        return false;
     if (!inclusao) {
         c.OperacaoAcesso = QStringLiteral("A");
         c.TabelaAcesso = QStringLiteral("CLIFOR");

@@ -45,7 +45,7 @@ QString DescricaoAcaoLog(const QString& Acao)
     return descricoes.value(Acao);
 }
 
-void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, const QString& Usuario,
+bool GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, const QString& Usuario,
                      const QString& Tabela, const QString& Log)
 {
     const QString descricao = DescricaoAcaoLog(Acao);
@@ -85,11 +85,22 @@ void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, con
         cataloga(catalogo, QStringLiteral("A"), descricao);
         cataloga(catalogo, QStringLiteral("T"), Tabela);
         transacao.commit();
+        return true;
     } catch (const db::DbError& e) {
         ui::message(QStringLiteral("Erro ao gravar log de sistema : \n") + e.message() + QLatin1Char('\n'));
         // What the line records goes without it nowhere: a unit of work around it rolls back.
         if (pasta) pasta->failUnit();
+        return false;
     }
+}
+
+void GravaComLogSistema(db::Database& banco, const std::function<void()>& grava, int Filial, const QString& Janela,
+                        const QString& Acao, const QString& Usuario, const QString& Log)
+{
+    db::WriteTransaction unidade(banco);
+    grava();
+    GravaLogSistema(Filial, Janela, Acao, Usuario, QString(), Log);
+    unidade.commit();
 }
 
 }  // namespace plexon::foundation

@@ -3,6 +3,11 @@
 // ("LogSys_" + MM + "_" + YYYY), and the catalogue `LogSys_Tipos` of the windows ("J"),
 // actions ("A") and tables ("T") ever logged.
 #include <QString>
+#include <functional>
+
+namespace plexon::db {
+class Database;
+}
 
 namespace plexon::foundation {
 
@@ -14,9 +19,15 @@ QString DescricaoAcaoLog(const QString& Acao);
 // catalogue on first use, and adds the entry's window, action description and table to the
 // catalogue when it lacks them (empty names are not catalogued). An empty `Usuario` is stored
 // as "Nenhum"; texts are cut to their field sizes. A failure is shown as
-// "Erro ao gravar log de sistema : " with the error's text, and the caller's work goes on; inside
-// a unit of work, that unit then rolls back whole (its commit throws), the entry being part of it.
-void GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, const QString& Usuario,
+// "Erro ao gravar log de sistema : " with the error's text, and false comes back. Inside a unit of
+// work, that unit then rolls back whole (its commit throws), the entry being part of it; a save
+// that writes its line before its unit opens ends at once on false, with nothing written.
+bool GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, const QString& Usuario,
                      const QString& Tabela, const QString& Log);
+
+// A write (a post, a delete) and its log line as one unit of work on `banco`: both are stored or
+// neither, and a failure of either throws DbError (a failed line: kind RolledBack) after its message.
+void GravaComLogSistema(db::Database& banco, const std::function<void()>& grava, int Filial, const QString& Janela,
+                        const QString& Acao, const QString& Usuario, const QString& Log);
 
 }  // namespace plexon::foundation

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Notices.h"
+#include "platform/db/WriteWait.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBoxes.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -150,6 +151,8 @@ void RegisterForm::detailsFollow(db::Dataset* master, const QStringList& keyFiel
 
 void RegisterForm::runGuarded(const std::function<void()>& handler)
 {
+    // One action of the user: its writes wait for another workstation's, all told, the limit once.
+    const db::WriteWaitScope acao;
     try {
         handler();
     } catch (const db::DbError& e) {

@@ -193,13 +193,14 @@ void TFoCadImpostoImportacaoPorOrigem::BtnGravarClick()
     }
     campos_.store(TbImpostoImp);
     const bool inclusao = ModoImportacao == QLatin1String("I");
-    TbImpostoImp->post();
     const core::Contexto& c = core::contexto();
-    foundation::GravaLogSistema(c.FilialAtual, kJanelaImportacao, inclusao ? QStringLiteral("I") : QStringLiteral("E"),
-                                c.CodUsuario, QString(),
-                                (inclusao ? QStringLiteral("Inclusão de Aliquota de Imp de Importação  |Pais ")
-                                          : QStringLiteral("Alteração de Aliquota de Imp de Importação  |Pais ")) +
-                                    pais);
+    // The rate and its log line are written together; a failure leaves the row in edit.
+    foundation::GravaComLogSistema(
+        TbImpostoImp->database(), [this] { TbImpostoImp->post(); }, c.FilialAtual, kJanelaImportacao,
+        inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
+        (inclusao ? QStringLiteral("Inclusão de Aliquota de Imp de Importação  |Pais ")
+                  : QStringLiteral("Alteração de Aliquota de Imp de Importação  |Pais ")) +
+            pais);
     mostraEdicao(false);
     BtnIncluir->setFocus();
 }
@@ -217,10 +218,10 @@ void TFoCadImpostoImportacaoPorOrigem::BtnExcluirClick()
     if (TbImpostoImp->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Confirma exclusao do registro"))) return;
     const QString pais = TbImpostoImp->value(kCampoPais).toString();
-    TbImpostoImp->deleteRecord();
     const core::Contexto& c = core::contexto();
-    foundation::GravaLogSistema(c.FilialAtual, kJanelaImportacao, QStringLiteral("X"), c.CodUsuario, QString(),
-                                QStringLiteral("Exclusão de Aliquota de Imp de Importação  |Pais ") + pais);
+    foundation::GravaComLogSistema(TbImpostoImp->database(), [this] { TbImpostoImp->deleteRecord(); }, c.FilialAtual,
+                                   kJanelaImportacao, QStringLiteral("X"), c.CodUsuario,
+                                   QStringLiteral("Exclusão de Aliquota de Imp de Importação  |Pais ") + pais);
 }
 
 void TFoCadImpostoImportacaoPorOrigem::BtnSairClick()

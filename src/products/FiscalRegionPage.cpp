@@ -327,13 +327,13 @@ void FiscalRegionPage::RegiaoBotaoOKClick()
     if (!foundation::AutorizaSenha(58)) return;
     campos_.store(&t);
     const bool inclusao = ModoRegiao == foundation::kIncludeMode;
-    t.post();
     const core::Contexto& c = core::contexto();
-    foundation::GravaLogSistema(c.FilialAtual, kJanelaProduto, inclusao ? QStringLiteral("I") : QStringLiteral("E"),
-                                c.CodUsuario, QString(),
-                                (inclusao ? QStringLiteral("Inclusão região fiscal Produto: ")
-                                          : QStringLiteral("Edição de região fiscal Produto: ")) +
-                                    descricaoLog());
+    // The region and its log line are written together; a failure leaves the region in edit.
+    foundation::GravaComLogSistema(
+        t.database(), [&t] { t.post(); }, c.FilialAtual, kJanelaProduto,
+        inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
+        (inclusao ? QStringLiteral("Inclusão região fiscal Produto: ") : QStringLiteral("Edição de região fiscal Produto: ")) +
+            descricaoLog());
     ModoRegiao.clear();
     incluida_.clear();
     mostraEdicao(false);
@@ -359,10 +359,10 @@ void FiscalRegionPage::RegiaoBotaoExcluirClick()
     if (!t.active() || t.isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Confirma eliminação desta regiao fiscal ?"))) return;
     const QString descricao = descricaoLog();
-    t.deleteRecord();
     const core::Contexto& c = core::contexto();
-    foundation::GravaLogSistema(c.FilialAtual, kJanelaProduto, QStringLiteral("X"), c.CodUsuario, QString(),
-                                QStringLiteral("Exclusão de região fiscal Produto: ") + descricao);
+    foundation::GravaComLogSistema(t.database(), [&t] { t.deleteRecord(); }, c.FilialAtual, kJanelaProduto,
+                                   QStringLiteral("X"), c.CodUsuario,
+                                   QStringLiteral("Exclusão de região fiscal Produto: ") + descricao);
 }
 
 void FiscalRegionPage::BtnLimpaCarimboClick()

@@ -987,12 +987,14 @@ void TfoCadOrcamentos::btnExcOrcaClick()
     }
     if (!foundation::VerificaPermissaoUsuario(QStringLiteral("ExcluirPlexon"), true)) return;
     if (!ui::confirm(QStringLiteral("Confirma exclusão do registro?"))) return;
-    foundation::GravaLogSistema(contexto().FilialAtual, objectName(), QStringLiteral("X"), contexto().CodUsuario,
-                                QStringLiteral("OrcaOfic"),
-                                QStringLiteral("Exclusão de Ordem de Serviço: %1 | Cliente: %2 | Data: %3")
-                                    .arg(chave.codigo)
-                                    .arg(qrOrc->value(QStringLiteral("Cod_Clifor")).toInt())
-                                    .arg(qrOrc->fieldByName(QStringLiteral("DataEntrada")).asString()));
+    // A log line that could not be written ends the delete before anything is deleted.
+    if (!foundation::GravaLogSistema(contexto().FilialAtual, objectName(), QStringLiteral("X"), contexto().CodUsuario,
+                                     QStringLiteral("OrcaOfic"),
+                                     QStringLiteral("Exclusão de Ordem de Serviço: %1 | Cliente: %2 | Data: %3")
+                                         .arg(chave.codigo)
+                                         .arg(qrOrc->value(QStringLiteral("Cod_Clifor")).toInt())
+                                         .arg(qrOrc->fieldByName(QStringLiteral("DataEntrada")).asString())))
+        return;
     DocumentRemoval remocao(tbOrca->database());
     RepeteEnquantoBloqueado([&] { remocao.excluiDocumento(chave); });
     core::notifyContext(core::ContextEvent::DocumentsChanged);

@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "data/DMFilial.h"
 #include "data/DataTables.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -154,6 +155,10 @@ void TMenuFilial::BotaoOKClick()
         if (c.terminalServerOffForRun) c.TerminalServer = false;  // switched off in the print set-up
 
         LabelFilialAtual->setText(QStringLiteral("Filial em uso: %1").arg(branchItemText(c.FilialAtual, c.NomeFilial)));
+        // What was not saved is said of the company and branch the user chose, not of a folder.
+        db::Database::namePlace(db::aliases::kBrixel,
+                                QStringLiteral(" na empresa %1, filial %2")
+                                    .arg(c.NomeEmpresa.trimmed(), branchItemText(c.FilialAtual, c.NomeFilial.trimmed())));
         if (QWidget* menu = openMainMenu()) {
             // The menu releases itself on close; this form then comes back.
             QPointer<TMenuFilial> eu(this);

@@ -173,7 +173,7 @@ TEST_F(DatasetHelpersTest, AHelperThatFailsInsideAUnitLeavesItToCommitNothing)
              table.cancel();
              return ok;
          },
-         "disco cheio"},
+         refusedMessage("disco cheio")},
         {"an edit given up",
          [&] {
              other.first();

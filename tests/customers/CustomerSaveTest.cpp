@@ -5,10 +5,12 @@
 #include "foundation/ConfigFiles.h"
 #include "platform/db/Errors.h"
 #include "platform/db/PgEngine.h"
+#include "platform/db/WriteWait.h"
 #include "foundation/TabelasAcesso.h"
 #include "platform/os/Clock.h"
 #include "support/DatabaseServer.h"
 #include "support/BoundBoxes.h"
+#include "support/HeldWriteLock.h"
 #include "support/RefusedWrites.h"
 
 #include <QApplication>
@@ -378,6 +380,68 @@ TEST_F(CustomerSaveTest, ARefusedChangeLogWriteSavesNothing)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
     EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C"});
     EXPECT_EQ(readRows("Brixel", "SELECT PROFISSAO FROM Clifor2 WHERE Cod_Clifor = 5"), QStringList{"ARQUITETO"});
+}
+
+// The log line of "Gravar" that cannot be written ends the save before anything else is written:
+// one message says why and that nothing was saved (another workstation writing is waited for
+// once, the limit the message names), the customer is still being altered as typed, with no log
+// line, and "Gravar" once the cause is gone saves the customer with its line.
+TEST_F(CustomerSaveTest, ALogLineThatCannotBeWrittenEndsTheSaveWithNothingSaved)
+{
+    db::setWriteWaitMsForTests(1000);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
+    const db::TableDef log = foundation::tabelaLogSistema(os::Clock::today());
+    db::Database& base = db::Database::at("Brixel");
+    base.ensureTable(log);
+    const RefusedWrites recusa{"recusa_log", log.name, "INSERT", "disco cheio"};
+    struct Caso {
+        const char* nome;
+        bool soArquivo;  // the embedded engine's own wait; the server's is its lock timeout
+        std::function<std::shared_ptr<void>()> impede;  // what stops the line, until released
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"another workstation writing", true,
+         [] { return std::make_shared<HeldWriteLock>("Brixel"); },
+         db::busyMessage("1 segundo", "database is locked")},
+        {"the database refusing the line", false,
+         [&] {
+             refuseWrites(base, recusa);
+             return std::shared_ptr<void>(nullptr, [&](void*) { allowWrites(base, recusa); });
+         },
+         db::refusedMessage("disco cheio")},
+    };
+    abre();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.soArquivo && onDatabaseServer()) continue;
+        base.exec("UPDATE Clifor SET NOME = 'BRUNO COSTA' WHERE Cod_Clifor = 5");
+        base.exec("DELETE FROM " + log.name);
+        altera(5);
+        QLineEdit* nome = filho<QLineEdit>("EdNome");
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, "BRUNO C");
+        caixa("edCodPais", "1058");
+        mensagens.clear();
+        {
+            const std::shared_ptr<void> impedido = caso.impede();
+            grava();
+        }
+        ASSERT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+        EXPECT_EQ(mensagens[0], "Erro ao gravar log de sistema : \n" + caso.motivo + "\n");
+        EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO COSTA"});
+        EXPECT_EQ(logs(), QStringList{});
+        EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "A");
+        EXPECT_EQ(nome->text(), "BRUNO C");
+
+        mensagens.clear();
+        grava();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C"});
+        EXPECT_EQ(logs(), QStringList{"E|Edição de Cliente | 5 |BRUNO C Cgc 11222333000181"});
+        EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "");
+    }
 }
 
 // The connection to the server lost while "Gravar" commits: the register says what the server

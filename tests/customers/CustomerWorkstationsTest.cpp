@@ -196,6 +196,38 @@ TEST_F(CustomerWorkstationsTest, TheCodeOfAWorkstationKilledAfterIncluirIsOffere
     ofereceCodigoAbandonado([](QProcess& outra) { ASSERT_TRUE(killHolder(outra, "Brixel", "Clifor2", {1, 451})); });
 }
 
+// Two workstations killed after "Incluir", on 451 and on 452: the next "Incluir" offers the
+// lowest abandoned code, 451, and the one after it 452; no code is burned.
+TEST_F(CustomerWorkstationsTest, OfTwoAbandonedCodesTheLowestIsOfferedFirst)
+{
+    limites();
+    const QString pasta = install.companyFolder("Plexon\\Emp1");
+    QProcess primeira, segunda;
+    for (const auto& [outra, codigo] : {std::pair{&primeira, "451"}, std::pair{&segunda, "452"}}) {
+        outra->start(QStringLiteral(CUSTOMER_WORKER_PATH), {"abandona", pasta, install.programDir()});
+        ASSERT_TRUE(outra->waitForReadyRead(30000)) << outra->readAllStandardError().toStdString();
+        ASSERT_EQ(outra->readAllStandardOutput().trimmed(), codigo);
+    }
+    ASSERT_TRUE(killHolder(primeira, "Brixel", "Clifor2", {1, 451}));
+    ASSERT_TRUE(killHolder(segunda, "Brixel", "Clifor2", {1, 452}));
+
+    abre();
+    for (const int esperado : {451, 452}) {
+        SCOPED_TRACE(esperado);
+        respondeDialogos(std::nullopt, 0);
+        inclui(QString());
+        ASSERT_EQ(estadoClifor(), db::DatasetState::Insert) << mensagens.join('|').toStdString();
+        EXPECT_EQ(data::DMClifor->TClifor->value("Cod_Clifor").toInt(), esperado);
+        preencheObrigatorios(QStringLiteral("CLIENTE %1").arg(esperado));
+        grava();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    }
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, NOME FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000 "
+                                 "ORDER BY Cod_Clifor"),
+              QStringList({"451|CLIENTE 451", "452|CLIENTE 452"}));
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2 ORDER BY Cod_Clifor"), QStringList({"451", "452"}));
+}
+
 // Nor by an immediate restart of the server, which ends every session with its record locks,
 // though the workstation that held the code still runs.
 TEST_F(CustomerServerRestartTest, TheCodeHeldWhenTheServerRestartedImmediatelyIsOfferedAgain)

@@ -468,13 +468,13 @@ TEST_F(SaldoEstoque, AFailurePartWayLeavesTheMonthAsItWas)
     const QStringList antes = fotografia();
     test::refuseWrites(db::Database::at(dir.path()), {"falha", "Notai", "UPDATE", "disco cheio", "NEW.Num_Nota = 3"});
     EXPECT_FALSE(atualizaCusto());
-    EXPECT_EQ(mensagens, QStringList{"disco cheio"});
+    EXPECT_EQ(mensagens, QStringList{db::refusedMessage("disco cheio")});
     EXPECT_EQ(fotografia(), antes) << "items 1 and 2 were written before the failure, and are undone";
 
     test::refuseWrites(db::Database::at(dir.path()), {"falha2", "Estproma", "UPDATE", "disco cheio"});
     mensagens.clear();
     EXPECT_FALSE(atualizaSaldo("202603", true));
-    EXPECT_EQ(mensagens, QStringList{"disco cheio"});
+    EXPECT_EQ(mensagens, QStringList{db::refusedMessage("disco cheio")});
     EXPECT_EQ(fotografia(), antes);
 }
 

@@ -4,6 +4,7 @@
 #include "support/BoundBoxes.h"
 #include "support/GridInput.h"
 #include "support/PageTabs.h"
+#include "support/RefusedWrites.h"
 #include "foundation/FormSenha.h"
 #include "platform/db/WriteTransaction.h"
 #include "products/CadImpostoImportacaoPorOrigem.h"
@@ -300,6 +301,51 @@ TEST_F(ProductDetailPagesTest, ImportTaxErrorsComeInTheOrderCodeNameRate)
               QStringList{"1|101|1058|I|14"});
     EXPECT_EQ(d.DBGrid1->model()->index(0, 5).data().toString(), "BRASIL");
     EXPECT_EQ(logAcoes("I"), QStringList{"I|Inclusão de Aliquota de Imp de Importação  |Pais 1058"});
+}
+
+// An import rate and its log line are stored together: a line the database refuses leaves the
+// rate unsaved and still being typed, the messages saying why and that nothing was saved, and
+// "Gravar" once the line can be written saves both; a deletion whose line is refused deletes
+// nothing.
+TEST_F(ProductDetailPagesTest, AnImportRateWhoseLogLineIsRefusedIsNeitherSavedNorDeleted)
+{
+    insertRow("Brixel", "PAISES", {{"CODIGO", "1058"}, {"NOME", "BRASIL"}});
+    const db::TableDef log = foundation::tabelaLogSistema(os::Clock::today());
+    db::Database& base = db::Database::at("Brixel");
+    base.ensureTable(log);
+    const RefusedWrites recusa{"recusa_log", log.name, "INSERT", "disco cheio"};
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    products::TFoCadImpostoImportacaoPorOrigem d(1, 101, "FILTRO DE OLEO", "FO-2210");
+    const auto clica = [&d](const char* nome) { d.findChild<QPushButton*>(nome)->click(); };
+    const auto falhaDoLog = [&] {
+        ASSERT_EQ(mensagens.size(), 2) << mensagens.join('|').toStdString();
+        EXPECT_EQ(mensagens[0], "Erro ao gravar log de sistema : \n" + db::refusedMessage("disco cheio") + "\n");
+        EXPECT_TRUE(mensagens[1].startsWith("Nada foi gravado")) << mensagens[1].toStdString();
+    };
+    clica("BtnIncluir");
+    QTest::keyClicks(d.DbeCodPais, "1058");
+    QTest::keyClicks(d.DbePercImpImportacao, "14");
+    refuseWrites(base, recusa);
+    clica("BtnGravar");
+    falhaDoLog();
+    EXPECT_EQ(readRows("Brixel", "SELECT CodPais FROM ALIQBASE_Importacao"), QStringList{});
+    EXPECT_EQ(d.ModoImportacao, "I");
+
+    allowWrites(base, recusa);
+    mensagens.clear();
+    clica("BtnGravar");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao"), QStringList{"1058|14"});
+    EXPECT_EQ(logAcoes("I"), QStringList{"I|Inclusão de Aliquota de Imp de Importação  |Pais 1058"});
+
+    refuseWrites(base, recusa);
+    mensagens.clear();
+    clica("BtnExcluir");
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(mensagens.takeFirst(), "Confirma exclusao do registro");
+    falhaDoLog();
+    EXPECT_EQ(readRows("Brixel", "SELECT CodPais FROM ALIQBASE_Importacao"), QStringList{"1058"});
+    EXPECT_TRUE(logAcoes("X").isEmpty());
 }
 
 // Every box of an import rate, typed on "Alterar" and saved by "Gravar", is in the stored row.

@@ -143,6 +143,34 @@ TEST_F(ProductWorkstationsTest, TheCodeOfAWorkstationKilledAfterIncluirIsOffered
     ofereceCodigoAbandonado([](QProcess& outra) { ASSERT_TRUE(killHolder(outra, "Brixel", "Estproma", {1, 300})); });
 }
 
+// Two workstations killed after "Incluir", on 300 and on 301: "Incluir" offers the lowest
+// abandoned code, 300, and once it is saved 301.
+TEST_F(ProductWorkstationsTest, OfTwoAbandonedCodesTheLowestIsOfferedFirst)
+{
+    QProcess primeira, segunda;
+    for (const auto& [outra, codigo] : {std::pair{&primeira, "300"}, std::pair{&segunda, "301"}}) {
+        outra->start(QStringLiteral(PRODUCT_WORKER_PATH), {"abandona", pasta(), install.programDir(), codigo});
+        ASSERT_TRUE(outra->waitForReadyRead(30000)) << outra->readAllStandardError().toStdString();
+        ASSERT_EQ(outra->readAllStandardOutput().trimmed(), "pronto");
+    }
+    ASSERT_TRUE(killHolder(primeira, "Brixel", "Estproma", {1, 300}));
+    ASSERT_TRUE(killHolder(segunda, "Brixel", "Estproma", {1, 301}));
+
+    TFoCadProduto& f = abre();
+    for (const QString esperado : {"300", "301"}) {
+        SCOPED_TRACE(esperado.toStdString());
+        EXPECT_EQ(ofertado(), esperado);
+        dialogos.defaults.clear();
+        inclui(esperado);
+        ASSERT_EQ(f.ModoDocumento, "I") << mensagens.join('|').toStdString();
+        preencheObrigatorios("PRODUTO " + esperado);
+        clica("BotaoGravar");
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    }
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Reduz, NOME1 FROM Estproma WHERE Cod_Reduz >= 300 ORDER BY Cod_Reduz"),
+              QStringList({"300|PRODUTO 300", "301|PRODUTO 301"}));
+}
+
 // Nor by an immediate restart of the server, though the workstation that held the code still runs.
 TEST_F(ProductServerRestartTest, TheCodeHeldWhenTheServerRestartedImmediatelyIsOfferedAgain)
 {

@@ -4,10 +4,12 @@
 #include "support/BoundBoxes.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "foundation/PesquisaCliFor.h"
+#include "foundation/TabelasAcesso.h"
 #include "platform/os/Clock.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/EscolheDocumento.h"
 #include "quotes/ItemsPage.h"
+#include "support/RefusedWrites.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -416,6 +418,31 @@ TEST_F(CadOrcamentosTest, DeleteAsksFirstAndTakesTheDocumentWithItsRows)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
     EXPECT_FALSE(valor("SELECT GerouOS FROM OrcaOfic WHERE Codigo = 8").toBool());
     EXPECT_EQ(form->qrOrc->recordCount(), 1);
+}
+
+// The delete's log line, written before the document goes, refused: the refusal is told and the
+// document stays with its rows; once the line can be written, the delete goes through.
+TEST_F(CadOrcamentosTest, ADeleteWhoseLogLineIsRefusedDeletesNothing)
+{
+    documento("Osv", 15, 5, QDate(2026, 3, 6));
+    insere("OrcaOfii", {{"Filial", 1}, {"Tipo", "Osv"}, {"NumOrca", 15}, {"TipoItem", "Serv"}, {"Item", 1}});
+    const db::TableDef log = foundation::tabelaLogSistema(os::Clock::today());
+    db::Database& base = db::Database::at("Brixel");
+    base.ensureTable(log);
+    const RefusedWrites recusa{"recusa_log", log.name, "INSERT", "disco cheio", "NEW.Acao = 'X'"};
+    refuseWrites(base, recusa);
+    abre();
+    posicionaNaLista(15);
+    form->btnExcOrca->click();
+    EXPECT_EQ(mensagens, (QStringList{"Confirma exclusão do registro?",
+                                      "Erro ao gravar log de sistema : \n" + db::refusedMessage("disco cheio") + "\n"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+
+    allowWrites(base, recusa);
+    form->btnExcOrca->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
 }
 
 TEST_F(CadOrcamentosTest, SettledServiceOrderIsNotDeleted)

@@ -230,7 +230,7 @@ TEST_F(MovDuplicatasTest, AReceivableWhoseMirrorFailsSavesNothingAndSaysSo)
     const Caso casos[] = {
         {"due date empty", "", std::nullopt, "Vencimento: deve ser preenchido. Preencha-o e grave de novo."},
         {"mirror refused", "14/01/2027", RefusedWrites{"falha", "duplica2", "INSERT", "falha injetada"},
-         "falha injetada"},
+         db::refusedMessage("falha injetada")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

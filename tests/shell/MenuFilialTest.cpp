@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "foundation/TipoImpr.h"
+#include "platform/db/WriteTransaction.h"
 
 #include <QFile>
 #include <QLabel>
@@ -57,6 +58,26 @@ TEST_F(MenuFilialTest, ListShowsFourDigitCodesAndTheItemsCodeIsAccepted)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.findChild<QLabel*>("LabelFilialAtual")->text(), "Filial em uso: 0012 - 2024 LOJA NOVA");
     EXPECT_TRUE(mensagens.isEmpty());
+}
+
+// Once a branch is accepted, a unit of work that fails in the company's data says that nothing was
+// saved in the company and branch chosen, not in a folder's path.
+TEST_F(MenuFilialTest, AFailedSaveNamesTheCompanyAndBranchChosen)
+{
+    auto& form = escolheEmpresa({{1, "ALFA MATRIZ"}, {12, "LOJA NOVA"}});
+    aceita(form, 1);
+    db::Database& banco = db::Database::at("Brixel");
+    try {
+        db::WriteTransaction unidade(banco);
+        banco.failUnit();
+        unidade.commit();
+        FAIL() << "the unit reported success";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("Nada foi gravado na empresa ALFA, filial 0012 - LOJA NOVA: uma parte da "
+                                           "operação falhou"))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(banco.folder()));
+    }
 }
 
 TEST_F(MenuFilialTest, AcceptingAgainRereadsTheSameBranchAndReloadsParameters)

@@ -80,6 +80,17 @@ PrivateFolders& privateFolders()
     return p;
 }
 
+// The names the user knows data folders by, by canonical path, for every thread.
+struct PlaceNames {
+    std::mutex mutex;
+    QHash<QString, QString> names;
+};
+PlaceNames& placeNames()
+{
+    static PlaceNames p;
+    return p;
+}
+
 bool isProcessPrivate(const QString& folder)
 {
     PrivateFolders& p = privateFolders();
@@ -113,6 +124,24 @@ void Database::markProcessPrivate(const QString& folder)
     PrivateFolders& p = privateFolders();
     std::lock_guard guard(p.mutex);
     p.folders.insert(canonical);
+}
+
+void Database::namePlace(const QString& aliasOrFolder, const QString& place)
+{
+    const QString canonical = canonicalFolder(aliases::resolve(aliasOrFolder));
+    PlaceNames& p = placeNames();
+    std::lock_guard guard(p.mutex);
+    if (place.isEmpty())
+        p.names.remove(canonical);
+    else
+        p.names.insert(canonical, place);
+}
+
+DbError Database::rolledBack() const
+{
+    PlaceNames& p = placeNames();
+    std::lock_guard guard(p.mutex);
+    return DbError(rolledBackMessage(p.names.value(folder_)), DbError::Kind::RolledBack);
 }
 
 Database::Database(const QString& folder) : folder_(folder)
@@ -183,8 +212,7 @@ void Database::requireLiveUnit() const
 {
     // A unit of work that is to roll back runs nothing more: what would follow cannot be kept
     // (a server refuses it too), and the user reads that nothing was saved.
-    if (rollbackOnly_ || (depth_ > 0 && engine_->writeFailed()))
-        throw DbError(kRolledBack.arg(folder_), DbError::Kind::RolledBack);
+    if (rollbackOnly_ || (depth_ > 0 && engine_->writeFailed())) throw rolledBack();
 }
 
 Statement& Database::prepare(const QString& sql)
@@ -226,7 +254,14 @@ void Database::commitWrite()
 {
     if (depth_ == 0) throw DbError(QStringLiteral("Erro interno do programa: não há gravação em andamento para concluir. Informe o suporte."), DbError::Kind::State);
     requireLiveUnit();
-    if (depth_ == 1) engine_->commit();  // a failure leaves the rollback to the caller
+    if (depth_ == 1) {
+        try {
+            engine_->commit();  // a failure leaves the rollback to the caller
+        } catch (const DbError& e) {
+            if (e.kind() == DbError::Kind::RolledBack) throw rolledBack();
+            throw;
+        }
+    }
     if (--depth_ == 0) {
         keptLocks_.clear();
         rollbackUndos_.clear();

@@ -31,6 +31,9 @@ public:
     static bool hasDatabase(const QString& aliasOrFolder);
     // Closes every cached connection of this thread (a test's folder going away).
     static void closeAll();
+    // Names a data folder as the user knows it, for the messages that say what was not saved
+    // there (" na empresa DEMO, filial 0001 - MATRIZ"); an empty name forgets it.
+    static void namePlace(const QString& aliasOrFolder, const QString& place);
     // Makes a data folder (created when missing) this process's own, before its first use: its
     // tables are seen by no other program and do not outlive this one (Engine::open).
     static void markProcessPrivate(const QString& folder);
@@ -104,6 +107,8 @@ private:
     void forgetTablesOfEndedSession();
     // Throws DbError (kind RolledBack) while the open unit of work is to roll back.
     void requireLiveUnit() const;
+    // The error of a unit of work that was not committed, naming the folder as the user knows it.
+    DbError rolledBack() const;
 
     QString folder_;
     QString connectionName_;

@@ -31,13 +31,20 @@ void Dataset::setState(DatasetState s)
     emit stateChanged();
 }
 
-void Dataset::requireBrowse(const char* operation)
+QString Dataset::describedName() const
 {
-    if (state_ == DatasetState::Inactive)
-        throw DbError(QStringLiteral("A tabela %1 não está aberta, e a operação (%2) não foi feita. Feche a janela, "
-                                     "abra-a de novo e repita a operação.")
-                          .arg(name(), QLatin1String(operation)),
-                      DbError::Kind::State);
+    return QStringLiteral("a consulta");
+}
+
+void Dataset::requireBrowse(const QString& operation)
+{
+    if (state_ == DatasetState::Inactive) {
+        QString sentence = QStringLiteral("%1 não está aberta, e %2 não foi feita. Feche a janela, abra-a de novo e "
+                                          "repita a operação.")
+                               .arg(describedName(), operation);
+        sentence[0] = sentence[0].toUpper();
+        throw DbError(sentence, DbError::Kind::State);
+    }
     settle();
 }
 
@@ -70,7 +77,7 @@ void Dataset::readPending()
 
 void Dataset::checkBrowseMode()
 {
-    requireBrowse("navigation");
+    requireBrowse(QStringLiteral("a leitura dos registros"));
     // An open insert or edit ends only through its form's own save or cancel (its checks, its
     // unit of work, its log): moving is refused rather than posting or dropping it here.
     if (state_ == DatasetState::Insert || state_ == DatasetState::Edit)
@@ -349,7 +356,7 @@ void Dataset::insert()
 
 void Dataset::edit()
 {
-    requireBrowse("edit");
+    requireBrowse(QStringLiteral("a alteração"));
     if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return;
     if (!hasRow_) {
         insert();
@@ -376,7 +383,7 @@ void Dataset::failEnclosingUnit()
 
 void Dataset::post()
 {
-    requireBrowse("post");
+    requireBrowse(QStringLiteral("a gravação"));
     if (state_ != DatasetState::Insert && state_ != DatasetState::Edit) return;
     const bool inserting = state_ == DatasetState::Insert;
     // A post that fails inside a unit of work fails the unit, wherever it stopped (a check of its
@@ -455,7 +462,7 @@ void Dataset::takeStoredValues(const QStringList& names)
 
 void Dataset::deleteRecord()
 {
-    requireBrowse("delete");
+    requireBrowse(QStringLiteral("a exclusão"));
     if (state_ == DatasetState::Insert) {
         cancel();
         return;

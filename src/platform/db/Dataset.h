@@ -176,6 +176,8 @@ public:
     Hook beforeDelete, afterDelete, afterScroll, onCalcFields;
 
     QString name() const { return objectName(); }
+    // The dataset as a message names it: "a tabela Clifor", "a consulta".
+    virtual QString describedName() const;
 
 signals:
     void scrolled();     // another record became current
@@ -227,7 +229,8 @@ protected:
     // itself, rather than placing itself first among the rows being replaced.
     void moveAmongNewRows(const std::function<void()>& move);
     void setEmpty();
-    void requireBrowse(const char* operation);
+    // Refuses `operation` ("a gravação") on a dataset that is not open.
+    void requireBrowse(const QString& operation);
     void checkBrowseMode();  // refuses to move off a record in insert or edit (DbError, kind State)
     const Row& currentRow()
     {

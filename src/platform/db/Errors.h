@@ -18,10 +18,41 @@ inline const QString kRecordChanged =
 
 // Said of a fault of the program itself (a field or table it names that is not there): what to do.
 inline const QString kReportFault = QStringLiteral("Anote esta mensagem e avise o suporte do programa.");
-// A unit of work that was not committed because a part of it failed (%1: the folder or database).
-inline const QString kRolledBack = QStringLiteral(
-    "Nada foi gravado em %1: uma parte da operação falhou, e o que ela já tinha feito foi desfeito. Repita a "
-    "operação; se a falha voltar, confira os dados que ela grava.");
+// The engine's own words under the sentence that says what happened, on a line of their own:
+// they help the support, the sentence tells the user.
+inline QString withDetail(const QString& sentence, const QString& detail)
+{
+    const QString d = detail.trimmed();
+    return d.isEmpty() ? sentence : sentence + QStringLiteral("\nDetalhe: ") + d;
+}
+
+// A unit of work that was not committed because a part of it failed; `place` names the data as
+// the user knows them (" na empresa DEMO, filial 0001 - MATRIZ"), or is empty.
+inline QString rolledBackMessage(const QString& place = {})
+{
+    return QStringLiteral("Nada foi gravado%1: uma parte da operação falhou, e o que ela já tinha feito foi "
+                          "desfeito. Repita a operação; se a falha voltar, confira os dados que ela grava.")
+        .arg(place);
+}
+
+// A statement the engine refused without a kind of its own (a constraint, a trigger's refusal).
+inline QString refusedMessage(const QString& engineText)
+{
+    return withDetail(QStringLiteral("O banco de dados recusou a operação, e nada dela foi gravado. Confira os dados "
+                                     "informados e repita; se a recusa voltar, anote esta mensagem e avise o suporte "
+                                     "do programa."),
+                      engineText);
+}
+
+// Another workstation's write that did not end within the wait (`waited`: "30 segundos"; empty
+// when the wait is the server's).
+inline QString busyMessage(const QString& waited, const QString& engineText)
+{
+    return withDetail(QStringLiteral("Outra estação está gravando nestes dados e não terminou %1. Nada foi gravado: "
+                                     "repita a operação em instantes.")
+                          .arg(waited.isEmpty() ? QStringLiteral("a tempo") : QStringLiteral("em ") + waited),
+                      engineText);
+}
 
 class DbError : public std::runtime_error {
 public:

@@ -283,7 +283,7 @@ void raisePgError(PGconn* conn, const PGresult* result)
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     if (state == "23505") throw DbError::keyViolation();
     if (state == "25P02")  // a statement after an error in the transaction, which the error ended
-        throw DbError(kRolledBack.arg(serverName(conn)), DbError::Kind::RolledBack);
+        throw DbError(rolledBackMessage(), DbError::Kind::RolledBack);
     if (state == "23502" && result)
         throw DbError::emptyField(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_TABLE_NAME)),
                                   QString::fromUtf8(PQresultErrorField(result, PG_DIAG_COLUMN_NAME)));
@@ -296,25 +296,31 @@ void raisePgError(PGconn* conn, const PGresult* result)
     const QString text = firstLine(primary ? primary : result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
     if (pg::isLost(conn) || state.startsWith("57P")) throw connectionLost(conn, text);
     if (state == "57014")
-        throw DbError(QStringLiteral("O servidor de dados %1 não concluiu a operação no tempo permitido (%2). Nada "
-                                     "dela foi gravado: repita a operação e, se voltar a acontecer, peça para "
-                                     "verificar o servidor.")
-                          .arg(serverName(conn), text),
+        throw DbError(withDetail(QStringLiteral("O servidor de dados %1 não concluiu a operação no tempo permitido. "
+                                                "Nada dela foi gravado: repita a operação e, se voltar a acontecer, "
+                                                "peça para verificar o servidor.")
+                                     .arg(serverName(conn)),
+                                 text),
                       DbError::Kind::Busy);
     if (state == "42501")
         throw DbError(
-            QStringLiteral("O servidor de dados %1 não dá ao usuário desta estação acesso a estes dados (%2), "
-                           "e nada foi gravado. Peça ao responsável pelo servidor que dê acesso ao usuário "
-                           "da linha User= do arquivo de configuração do servidor, ou use o mesmo usuário "
-                           "das outras estações.")
-                .arg(serverName(conn), text),
+            withDetail(QStringLiteral("O servidor de dados %1 não dá ao usuário desta estação acesso a estes dados, "
+                                      "e nada foi gravado. Peça ao responsável pelo servidor que dê acesso ao usuário "
+                                      "da linha User= do arquivo de configuração do servidor, ou use o mesmo usuário "
+                                      "das outras estações.")
+                           .arg(serverName(conn)),
+                       text),
             DbError::Kind::ReadOnly);
     if (state == "55P03")
-        throw DbError(QStringLiteral("Outra estação está gravando nestes dados e não terminou a tempo (%1). Nada foi "
-                                     "gravado: repita a operação em instantes.")
-                          .arg(text),
-                      DbError::Kind::Busy);
-    throw DbError(text, errorKind(state));
+        throw DbError(busyMessage(QString(), text), DbError::Kind::Busy);
+    const DbError::Kind kind = errorKind(state);
+    if (kind == DbError::Kind::Sql) throw DbError(refusedMessage(text), kind);
+    if (kind == DbError::Kind::Busy) throw DbError(busyMessage(QString(), text), kind);
+    throw DbError(withDetail(QStringLiteral("O servidor de dados %1 não concluiu a operação, e nada dela foi gravado. "
+                                            "Repita a operação; se a falha voltar, peça para verificar o servidor.")
+                                 .arg(serverName(conn)),
+                             text),
+                  kind);
 }
 
 PGresult* requireOk(PGconn* conn, PGresult* result)

@@ -679,7 +679,7 @@ void PgEngine::commit()
         transaction_ = false;
         // A transaction that an error ended answers COMMIT with a rollback: not a success.
         if (qstrcmp(PQcmdStatus(r.r), "COMMIT") != 0)
-            throw DbError(kRolledBack.arg(location()), DbError::Kind::RolledBack);
+            throw DbError(rolledBackMessage(), DbError::Kind::RolledBack);
         settledMark_ = mark;
     } catch (const DbError& e) {
         if (e.kind() != DbError::Kind::ConnectionLost || mark.isEmpty()) throw;

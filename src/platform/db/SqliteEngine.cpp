@@ -8,6 +8,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/Values.h"
+#include "platform/db/WriteWait.h"
 
 #include <sqlite3.h>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
+#include <algorithm>
+#include <chrono>
 
 namespace plexon::db {
 
@@ -50,44 +53,36 @@ DbError::Kind errorKind(int code)
     }
 }
 
-// What the user is told of a failure of the engine, its own text in parentheses: what happened
-// and what to do. A fault of a statement itself is said as the engine says it.
+// What the user is told of a failure of the engine: what happened and what to do, the engine's
+// own words on a line of their own.
 QString sentenceFor(int code, DbError::Kind kind, const QString& text)
 {
     switch (kind) {
         case DbError::Kind::Busy:
-            return QStringLiteral(
-                       "Outra estação está gravando nestes dados e não terminou a tempo (%1). Nada foi "
-                       "gravado: repita a operação em instantes.")
-                .arg(text);
+            return busyMessage(writeWaitText(), text);
         case DbError::Kind::ReadOnly:
-            return QStringLiteral(
-                       "O arquivo de dados não pode ser gravado por este usuário (%1), e nada foi gravado. "
-                       "Verifique as permissões da pasta dos dados e repita a operação.")
-                .arg(text);
+            return withDetail(QStringLiteral("O arquivo de dados não pode ser gravado por este usuário, e nada foi "
+                                             "gravado. Verifique as permissões da pasta dos dados e repita a operação."),
+                              text);
         case DbError::Kind::Damaged:
-            return QStringLiteral(
-                       "O arquivo de dados está danificado (%1), e nada foi gravado. Restaure a cópia de "
-                       "segurança mais recente ou peça ajuda ao suporte.")
-                .arg(text);
+            return withDetail(QStringLiteral("O arquivo de dados está danificado, e nada foi gravado. Restaure a cópia "
+                                             "de segurança mais recente ou peça ajuda ao suporte."),
+                              text);
         case DbError::Kind::Io:
             if ((code & 0xFF) == SQLITE_FULL)
-                return QStringLiteral(
-                           "O disco da pasta dos dados está cheio (%1), e nada foi gravado. Libere espaço "
-                           "no disco e repita a operação.")
-                    .arg(text);
+                return withDetail(QStringLiteral("O disco da pasta dos dados está cheio, e nada foi gravado. Libere "
+                                                 "espaço no disco e repita a operação."),
+                                  text);
             if ((code & 0xFF) == SQLITE_NOMEM)
-                return QStringLiteral(
-                           "Falta memória no computador (%1), e nada foi gravado. Feche outros programas e "
-                           "repita a operação.")
-                    .arg(text);
-            return QStringLiteral(
-                       "Não foi possível ler ou gravar o arquivo de dados (%1), e nada foi gravado. "
-                       "Verifique se a pasta dos dados está acessível e o disco funciona, e repita a "
-                       "operação.")
-                .arg(text);
+                return withDetail(QStringLiteral("Falta memória no computador, e nada foi gravado. Feche outros "
+                                                 "programas e repita a operação."),
+                                  text);
+            return withDetail(QStringLiteral("Não foi possível ler ou gravar o arquivo de dados, e nada foi gravado. "
+                                             "Verifique se a pasta dos dados está acessível e o disco funciona, e "
+                                             "repita a operação."),
+                              text);
         default:
-            return text;
+            return refusedMessage(text);
     }
 }
 
@@ -177,7 +172,7 @@ void SqliteEngine::configure(const QString& file, bool processPrivate)
     }
     db_ = *static_cast<sqlite3* const*>(qdb.driver()->handle().data());
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 30000);
+    sqlite3_busy_handler(db_, &SqliteEngine::onBusy, this);
     registerFolding(db_);
     registerAmountFunctions(db_);
     auto exec = [this](const QString& sql) {
@@ -210,6 +205,27 @@ void SqliteEngine::useWriteAheadLog(const QString& file)
     }
 }
 
+int SqliteEngine::onBusy(void* engine, int attempt)
+{
+    static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    auto* e = static_cast<SqliteEngine*>(engine);
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (attempt == 0) {
+        e->busySinceMs_ = now;
+        e->busyLimitMs_ = writeWaitLeftMs();
+    } else {
+        chargeWriteWait(now - e->busyLastMs_);
+    }
+    e->busyLastMs_ = now;
+    const qint64 left = e->busyLimitMs_ - (now - e->busySinceMs_);
+    if (left <= 0) return 0;
+    const int step = attempt < int(std::size(kStepsMs)) ? kStepsMs[attempt] : kStepsMs[std::size(kStepsMs) - 1];
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(step, left)));
+    return 1;
+}
+
 void SqliteEngine::release()
 {
     begin_.reset();  // finalized before the connection closes
@@ -235,19 +251,20 @@ qint64 SqliteEngine::insertedRow() const
 
 std::unique_ptr<Statement> SqliteEngine::prepare(const QString& sql)
 {
-    return std::make_unique<SqliteStatement>(db_, sql, &writeFailed_);
+    return std::make_unique<SqliteStatement>(db_, sql, &write_);
 }
 
 void SqliteEngine::beginWrite()
 {
     // A deferred BEGIN would take the write lock only at the first write, after a numbering read.
     runKept(begin_, "BEGIN IMMEDIATE");
-    writeFailed_ = false;
+    write_ = {true, false};
 }
 
 void SqliteEngine::commit()
 {
     runKept(commit_, "COMMIT");
+    write_.open = false;
 }
 
 void SqliteEngine::runKept(std::unique_ptr<SqliteStatement>& kept, const char* sql)
@@ -259,6 +276,9 @@ void SqliteEngine::runKept(std::unique_ptr<SqliteStatement>& kept, const char* s
 
 void SqliteEngine::rollbackQuietly() noexcept
 {
+    write_.open = false;
+    // A transaction the engine ended on its own (a full disk) has nothing left to roll back.
+    if (sqlite3_get_autocommit(db_)) return;
     if (const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         qCWarning(lcDb) << "rollback in" << file_ << "failed:" << sqlite3_errmsg(db_);
 }

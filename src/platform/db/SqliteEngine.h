@@ -3,12 +3,11 @@
 // write-ahead-log mode with the folding collation registered on the connection. Record locks
 // are byte-range locks on the database file.
 #include "platform/db/Engine.h"
+#include "platform/db/SqliteStatement.h"
 
 struct sqlite3;
 
 namespace plexon::db {
-
-class SqliteStatement;
 
 class SqliteEngine final : public Engine {
 public:
@@ -36,7 +35,7 @@ public:
     QString rowIdentity() const override { return QStringLiteral("rowid"); }
     QString columnType(const FieldDef& field) const override;
     QString filterOnly(const QString& expression) const override;
-    bool writeFailed() const override { return writeFailed_; }
+    bool writeFailed() const override { return write_.failed; }
     QString storedTableName(const QString& table) override;
     QList<StoredColumn> storedColumns(const QString& table) override;
     QHash<QString, QString> storedIndexes(const QString& table) override;
@@ -48,6 +47,9 @@ private:
     void release();
     // Runs a transaction statement of the connection, prepared at its first use and kept.
     void runKept(std::unique_ptr<SqliteStatement>& kept, const char* sql);
+    // Waits for another connection's lock until the action's wait is spent, on the clock (the
+    // engine's own timeout counts its sleeps only, and overran 30 seconds by several).
+    static int onBusy(void* engine, int attempt);
 
     QString connectionName_;
     QString file_;
@@ -56,7 +58,8 @@ private:
     std::unique_ptr<SqliteStatement> begin_, commit_;
     // A statement of the open write transaction failed: it commits nothing, as on a server, where
     // an error ends the transaction, whoever caught the error.
-    bool writeFailed_ = false;
+    SqliteWrite write_;
+    qint64 busySinceMs_ = 0, busyLastMs_ = 0, busyLimitMs_ = 0;  // of the wait under way
 };
 
 // Raises the DbError that matches the connection's last error (a duplicate key: "Key violation.").

@@ -15,8 +15,7 @@
 
 namespace plexon::db {
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, bool* failedInTransaction)
-    : db_(db), failedInTransaction_(failedInTransaction)
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, SqliteWrite* write) : db_(db), write_(write)
 {
     QByteArray text = sql.toUtf8();
     int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt_, nullptr);
@@ -91,7 +90,7 @@ bool SqliteStatement::step()
 
 void SqliteStatement::raise(int rc) const
 {
-    if (failedInTransaction_ && !sqlite3_get_autocommit(db_)) *failedInTransaction_ = true;
+    if (write_ && write_->open) write_->failed = true;
     raiseLastError(db_, rc);
 }
 

@@ -10,11 +10,17 @@ struct sqlite3_stmt;
 
 namespace plexon::db {
 
+// The write transaction of a connection: whether one is open, and whether a statement failed in
+// it. A failure counts also when the engine ended the transaction on its own (a full disk).
+struct SqliteWrite {
+    bool open = false;
+    bool failed = false;
+};
+
 class SqliteStatement final : public Statement {
 public:
-    // A statement that fails while the connection is inside a transaction sets `failedInTransaction`
-    // (when given).
-    SqliteStatement(sqlite3* db, const QString& sql, bool* failedInTransaction = nullptr);
+    // A statement that fails while `write` is open marks it failed (when given).
+    SqliteStatement(sqlite3* db, const QString& sql, SqliteWrite* write = nullptr);
     ~SqliteStatement() override;
 
     void bind(int position, const QVariant& value) override;
@@ -35,7 +41,7 @@ private:
     [[noreturn]] void raise(int rc) const;
 
     sqlite3* db_;
-    bool* failedInTransaction_;
+    SqliteWrite* write_;
     sqlite3_stmt* stmt_ = nullptr;
     std::vector<QByteArray> bound_;  // the texts and blobs bound, by position less one
 };

@@ -151,6 +151,11 @@ void Table::setTableName(const QString& name)
     tableName_ = name;
 }
 
+QString Table::describedName() const
+{
+    return tableName_.isEmpty() ? Dataset::describedName() : QStringLiteral("a tabela %1").arg(bareTableName(tableName_));
+}
+
 Database& Table::database() const
 {
     return db_ ? *db_ : Database::at(databaseName_);

@@ -34,6 +34,7 @@ public:
     void setTableName(const QString& name);
     const QString& tableName() const { return tableName_; }
     Database& database() const;
+    QString describedName() const override;
 
     // Active index by name; empty is the primary key. Changing it on an open table keeps the
     // current record.

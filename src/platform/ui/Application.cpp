@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/db/WriteWait.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Logging.h"
 
@@ -63,6 +64,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    // An event is an action of the user (a click, a key) or part of the one under way: its writes
+    // wait for another workstation's, all told, the limit once.
+    const db::WriteWaitScope action;
     try {
         const bool done = QApplication::notify(receiver, event);
         if (event->type() == QEvent::ReadOnlyChange) showReadOnly(receiver);

@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/db/WriteWait.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
@@ -133,6 +135,8 @@ InputAnswer inputBox(const QString& title, const QString& prompt, const QString&
 
 int execModal(QDialog& dialog)
 {
+    // What the user does in a modal window is new actions, each with its own wait for a write lock.
+    const db::WriteWaitScope window(db::WriteWaitScope::Start::Fresh);
     if (handler().modal) return handler().modal(dialog);
     if (handler().message || handler().input) return QDialog::Rejected;
     return dialog.exec();

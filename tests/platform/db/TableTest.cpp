@@ -1386,4 +1386,35 @@ TEST_F(TableTest, ChangingTheIndexKeepsTheCurrentRecord)
     EXPECT_EQ(t.indexFields(), (QStringList{"Filial", "Codigo"}));
 }
 
+// What is asked of a table that is not open (its opening failed) is refused with a message that
+// names the table and, in Portuguese, the operation not done.
+TEST_F(TableTest, AClosedTableNamesItselfAndTheOperationRefused)
+{
+    struct Caso {
+        const char* operacao;
+        std::function<void(Dataset&)> pede;
+    };
+    const Caso casos[] = {
+        {"a leitura dos registros", [](Dataset& d) { d.first(); }},
+        {"a alteração", [](Dataset& d) { d.edit(); }},
+        {"a gravação", [](Dataset& d) { d.post(); }},
+        {"a exclusão", [](Dataset& d) { d.deleteRecord(); }},
+    };
+    Table tabela(dir.path(), "cliente.DB");
+    Query consulta(dir.path(), "SELECT Nome FROM Cliente");
+    for (const auto& [dataset, nome] : {std::pair<Dataset*, QString>{&tabela, "A tabela cliente"},
+                                        std::pair<Dataset*, QString>{&consulta, "A consulta"}})
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(nome.toStdString() + " " + caso.operacao);
+            try {
+                caso.pede(*dataset);
+                ADD_FAILURE() << "done on a closed dataset";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::State);
+                EXPECT_EQ(e.message(), nome + " não está aberta, e " + caso.operacao +
+                                           " não foi feita. Feche a janela, abra-a de novo e repita a operação.");
+            }
+        }
+}
+
 }  // namespace

@@ -248,16 +248,108 @@ TEST_F(WriteTransactionTest, ARowPostedInAUnitIsEditedAgainInItAndFreedWhenItEnd
     }
 }
 
-// What the user reads of a failed write is the engine's own sentence, on every engine: no
-// severity prefix or call context of the server around it.
-TEST_F(WriteTransactionTest, AFailedWriteReportsTheEnginesSentenceOnly)
+// What the user reads of a write the engine refused without a kind of its own (a trigger's refusal)
+// is a sentence saying so and that nothing was saved, the engine's own words on a line of their own
+// after it, on every engine: no severity prefix or call context of the server around them.
+TEST_F(WriteTransactionTest, ARefusedWriteSaysNothingWasSavedWithTheEnginesWordsAsDetail)
 {
     plexon::test::refuseWrites(Database::at(dir.path()), {"recusa", "Documento", "INSERT", "disco cheio"});
     try {
         add(1);
         FAIL() << "the insert should fail";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), "disco cheio");
+        EXPECT_EQ(e.message(), "O banco de dados recusou a operação, e nada dela foi gravado. Confira os dados "
+                               "informados e repita; se a recusa voltar, anote esta mensagem e avise o suporte do "
+                               "programa.\nDetalhe: disco cheio");
+        EXPECT_EQ(e.kind(), DbError::Kind::Sql);
+    }
+    EXPECT_EQ(storedRows(), 0);
+}
+
+// A statement that fails in a unit of one level, its error caught, and the unit's commit straight
+// after: nothing is stored and the commit says so, also when the engine ended the transaction on
+// its own (a full disk), after which a statement would otherwise be stored alone.
+TEST_F(WriteTransactionTest, ACaughtFailedStatementInAUnitOfOneLevelLeavesItsCommitNothingToStore)
+{
+    registerTable(TableDef("Anexo").longInt("Numero").memo("Conteudo").key({"Numero"}));
+    Database& banco = Database::at(dir.path());
+    banco.ensureTable(banco.table("Anexo"));
+    add(10);
+    const plexon::test::RefusedWrites recusa{"recusa", "Documento", "INSERT", "disco cheio", "NEW.Numero = 3"};
+    plexon::test::refuseWrites(banco, recusa);
+    // The file may grow by a few pages only: a large row does not fit.
+    const auto discoQuaseCheio = [&banco] {
+        Statement& paginas = banco.prepare("PRAGMA page_count");
+        ASSERT_TRUE(paginas.step());
+        const int usadas = paginas.value(0).toInt();
+        paginas.reset();
+        banco.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(usadas + 4));
+    };
+    struct Caso {
+        const char* nome;
+        bool soArquivo;  // a case of the embedded engine only
+        std::function<void()> antes, falha;
+    };
+    const Caso casos[] = {
+        {"a statement refused by a trigger", false, [] {},
+         [&banco] { banco.exec("INSERT INTO Documento (Numero) VALUES (3)"); }},
+        {"a full disk", true, discoQuaseCheio,
+         [&banco] {
+             banco.exec("INSERT INTO Anexo (Numero, Conteudo) VALUES (1, ?)", {QString(400000, QLatin1Char('x'))});
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.soArquivo && plexon::test::onDatabaseServer()) continue;
+        for (const bool depois : {false, true}) {
+            SCOPED_TRACE(depois ? "a write after the failure" : "the commit straight after");
+            caso.antes();
+            const std::shared_ptr<void> semLimite(nullptr, [&banco, &caso](void*) {
+                if (caso.soArquivo) banco.exec("PRAGMA max_page_count = 1073741823");
+            });
+            {
+                WriteTransaction unit(banco);
+                add(1);
+                EXPECT_THROW(caso.falha(), DbError);
+                try {
+                    if (depois) add(2);
+                    unit.commit();
+                    ADD_FAILURE() << "the unit reported success";
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.kind(), DbError::Kind::RolledBack) << e.message().toStdString();
+                    EXPECT_TRUE(e.message().startsWith("Nada foi gravado: ")) << e.message().toStdString();
+                }
+            }
+            EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Numero FROM Documento"), QStringList{"10"});
+            EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Numero FROM Anexo"), QStringList{});
+        }
+    }
+    WriteTransaction unit(banco);
+    add(4);
+    unit.commit();
+    EXPECT_EQ(storedRows(), 2) << "the next unit commits as usual";
+}
+
+// A failed unit names its data as the user knows them (the company and branch chosen), not by
+// the folder's path; a folder without a name is not named.
+TEST_F(WriteTransactionTest, AFailedUnitNamesItsDataAsTheUserKnowsThem)
+{
+    Database& banco = Database::at(dir.path());
+    for (const QString& lugar : {QString(" na empresa DEMO, filial 0001 - MATRIZ"), QString()}) {
+        SCOPED_TRACE(lugar.toStdString());
+        Database::namePlace(dir.path(), lugar);
+        try {
+            WriteTransaction unit(banco);
+            add(1);
+            banco.failUnit();
+            unit.commit();
+            FAIL() << "the unit reported success";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), "Nada foi gravado" + lugar +
+                                       ": uma parte da operação falhou, e o que ela já tinha feito foi desfeito. "
+                                       "Repita a operação; se a falha voltar, confira os dados que ela grava.");
+            EXPECT_FALSE(e.message().contains(dir.path()));
+        }
     }
     EXPECT_EQ(storedRows(), 0);
 }
