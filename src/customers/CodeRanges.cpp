@@ -71,6 +71,17 @@ QString sistemaOfCode(const QList<data::CodeRange>& ranges, qint64 codigo, bool 
 
 namespace {
 
+bool hasRow(db::Database& database, const char* tabela, int filial, qint64 codigo)
+{
+    db::Statement& st = database.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Filial = ? AND Cod_Clifor = ?").arg(QLatin1String(tabela)));
+    st.bind(1, filial);
+    st.bind(2, codigo);
+    const bool achou = st.step() && st.value(0).toLongLong() > 0;
+    st.reset();
+    return achou;
+}
+
 // The lowest code from `de` to `ate` whose reservation (a personal-data row of no customer) no
 // workstation holds: its holder died, or its session ended with a restart of the server.
 std::optional<qint64> lowestAbandonedReservation(db::Database& database, int filial, qint64 de, qint64 ate)
@@ -86,7 +97,12 @@ std::optional<qint64> lowestAbandonedReservation(db::Database& database, int fil
     QList<QVariantList> reservas;
     while (st.step()) reservas << QVariantList{filial, st.value(0).toLongLong()};
     st.reset();
-    const int livre = database.firstNotHeldElsewhere(QStringLiteral("Clifor2"), reservas);
+    // A reservation saved or given back meanwhile by the workstation that held it is no longer one.
+    const int livre =
+        database.firstNotHeldElsewhere(QStringLiteral("Clifor2"), reservas, [&](const QVariantList& chave) {
+            const qint64 codigo = chave[1].toLongLong();
+            return hasRow(database, "Clifor2", filial, codigo) && !hasRow(database, "Clifor", filial, codigo);
+        });
     if (livre < 0) return std::nullopt;
     return reservas[livre][1].toLongLong();
 }
@@ -115,21 +131,6 @@ std::optional<qint64> nextFreeCode(db::Database& database, int filial, const dat
     if (candidato > faixa.last) return std::nullopt;
     return candidato;
 }
-
-namespace {
-
-bool hasRow(db::Database& database, const char* tabela, int filial, qint64 codigo)
-{
-    db::Statement& st = database.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Filial = ? AND Cod_Clifor = ?").arg(QLatin1String(tabela)));
-    st.bind(1, filial);
-    st.bind(2, codigo);
-    const bool achou = st.step() && st.value(0).toLongLong() > 0;
-    st.reset();
-    return achou;
-}
-
-}  // namespace
 
 bool codeInUse(db::Database& database, int filial, qint64 codigo)
 {

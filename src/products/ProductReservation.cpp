@@ -52,7 +52,10 @@ std::optional<int> MenorReservaAbandonada(db::Database& banco, int filial, int a
     q.open();
     QList<QVariantList> semNome;
     for (q.first(); !q.eof(); q.next()) semNome << QVariantList{filial, q.field(0).value().toInt()};
-    const int livre = banco.firstNotHeldElsewhere(QStringLiteral("Estproma"), semNome);
+    // A product saved meanwhile by the workstation that held it has its name now.
+    const int livre = banco.firstNotHeldElsewhere(QStringLiteral("Estproma"), semNome, [&](const QVariantList& chave) {
+        return products::semNome(banco, filial, chave[1].toInt());
+    });
     if (livre < 0) return std::nullopt;
     return semNome[livre][1].toInt();
 }

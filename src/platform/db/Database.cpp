@@ -313,13 +313,14 @@ QSet<quint64> Database::recordsHeldElsewhere(const QSet<quint64>& records)
     return held;
 }
 
-int Database::firstNotHeldElsewhere(const QString& table, const QList<QVariantList>& keys)
+int Database::firstNotHeldElsewhere(const QString& table, const QList<QVariantList>& keys,
+                                    const std::function<bool(const QVariantList&)>& stillFree)
 {
     QList<quint64> records;
     for (const QVariantList& key : keys) records << RecordLock::recordOf(table, key);
     const QSet<quint64> held = recordsHeldElsewhere(QSet<quint64>(records.cbegin(), records.cend()));
     for (int i = 0; i < records.size(); ++i)
-        if (!held.contains(records[i])) return i;
+        if (!held.contains(records[i]) && (!stillFree || stillFree(keys[i]))) return i;
     return -1;
 }
 

@@ -77,8 +77,12 @@ public:
     // holder now, found in one look: a long run skips them without taking each lock in turn.
     QSet<quint64> recordsHeldElsewhere(const QSet<quint64>& records);
     // Of the keys of rows of `table`, in their order, the index of the first whose record lock
-    // no other holder has now (found in one look); -1 when another holder has every one.
-    int firstNotHeldElsewhere(const QString& table, const QList<QVariantList>& keys);
+    // no other holder has now (found in one look); -1 when another holder has every one. The
+    // rows were read before the look, so a holder may have finished with a row and let go of it
+    // in between: `stillFree`, when given, reads an unheld row again and passes it over unless
+    // it is still what the caller was looking for.
+    int firstNotHeldElsewhere(const QString& table, const QList<QVariantList>& keys,
+                              const std::function<bool(const QVariantList&)>& stillFree = {});
 
     // The table's definition after making sure it is stored: the registered definition plus
     // stored columns it does not know, or the stored columns of an unregistered table.

@@ -247,6 +247,12 @@ TEST_F(MultiProcessTest, TheRecordsHeldElsewhereAreFoundInOneLook)
     Database& banco = Database::at(dir.path());
     EXPECT_EQ(banco.recordsHeldElsewhere(todos), QSet<quint64>({registro(2), registro(4)}));
     EXPECT_EQ(banco.recordsHeldElsewhere({registro(1), registro(3)}), QSet<quint64>());
+    // The first free key in the caller's order; one whose row its holder finished with between the
+    // caller's read and the look (read again by the caller) is passed over.
+    const QList<QVariantList> chaves{{1, 2}, {1, 4}, {1, 1}, {1, 3}};
+    EXPECT_EQ(banco.firstNotHeldElsewhere("Numerado", chaves), 2);
+    EXPECT_EQ(banco.firstNotHeldElsewhere("Numerado", chaves, [](const QVariantList& k) { return k[1] != 1; }), 3);
+    EXPECT_EQ(banco.firstNotHeldElsewhere("Numerado", chaves, [](const QVariantList& k) { return k[1] == 2; }), -1);
 
     outro.cancel();
     kill(*holder);
