@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/WriteTransaction.h"
+#include "quotes/SalesOrder.h"
 #include "quotes/StockReservation.h"
 
 namespace plexon::quotes {
@@ -64,6 +65,10 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
                     {chave.filial, kTipoOrdemServico, chave.codigo});
         // Receivables carry the sales order's number, not the document's.
         if (numPdcp > 0 && duplicatas_) duplicatas_(banco_, chave.filial, codClifor, numPdcp);
+        // The sales orders made from it stay, but no longer name it: its number is given again
+        // to the next document (the highest plus one), which has no order of its own.
+        executaRemocao(banco_, QStringLiteral("UPDATE Pdcps SET ChaveOrcOsv = NULL WHERE Filial = ? AND ChaveOrcOsv = ?"),
+                       {chave.filial, ChaveOrcOsv(chave)});
     }
     if (ordemServico) {
         liberaReservas(chave);

@@ -2,8 +2,8 @@
 // Removing a document with everything that hangs on it, in one write transaction: its items,
 // their size grids, its labour entries (service orders only; they are keyed by number without
 // type), its trips and complement, and the header. Deleting also clears the links of the
-// documents that name it and removes the receivables of its own sales order; removing a
-// service order releases the stock its parts reserved.
+// documents and sales orders that name it and removes the receivables of its own sales order;
+// removing a service order releases the stock its parts reserved.
 #include "quotes/DocumentKey.h"
 #include "quotes/Receivables.h"
 
@@ -23,8 +23,9 @@ class DocumentRemoval {
 public:
     explicit DocumentRemoval(db::Database& banco, ExclusaoDuplicatas duplicatas = ExcluiDuplicatasOrcamento);
 
-    // Deletes the document ("Excluir"): links of the other documents cleared, receivables of
-    // its `Num_Pdcp` removed (none when 0), reservations released, rows removed. False when
+    // Deletes the document ("Excluir"): links of the other documents cleared, the document key
+    // (`ChaveOrcOsv`) of the sales orders made from it emptied, receivables of its `Num_Pdcp`
+    // removed (none when 0), reservations released, rows removed. False when
     // the header is not there. Throws DbError "Record locked by another user." while another
     // workstation edits the header, and any engine error; nothing is written then.
     bool excluiDocumento(const DocumentKey& chave);

@@ -31,8 +31,6 @@ using core::Currency;
 
 namespace {
 
-const QString kEscolhaProduto = QStringLiteral("Escolha a peça ou o serviço do item (Peças / Serviços).");
-
 // The stored fields of the current record, to write them again after a rolled-back save.
 QVariantMap valores(db::Table& t)
 {
@@ -247,11 +245,7 @@ void FirmItemsPage::ExcluirClick()
 void FirmItemsPage::GravarClick()
 {
     if (!itemAberto() || !grava()) return;
-    if (itens_.value(QStringLiteral("TipoItem")).toString().trimmed().isEmpty()) {
-        ui::warning(kEscolhaProduto);
-        BtnPecasServicos->setFocus();
-        return;
-    }
+    if (!confereEscolhaNaTela(itens_, BtnPecasServicos)) return;
     quotes::CalculaPrecoLiq(itens_);
     numeros_.mostra(itens_, {QStringLiteral("TotalItem")});
     if (!confereItemNaTela(itens_, [this](const QString& campo) { return numeros_.caixa(campo); })) return;

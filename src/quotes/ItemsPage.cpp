@@ -481,7 +481,7 @@ bool ItemsPage::avisaSaldoDoMes()
 void ItemsPage::GravarClick()
 {
     if (!painelAberto()) return;
-    if (!gravaPainel()) return;
+    if (!gravaPainel() || !confereEscolhaNaTela(*tbOrcai_, btnPecasServicos)) return;
     quotes::CalculaPrecoLiq(*tbOrcai_);
     mostraValores({QStringLiteral("PrecoUniLiq"), QStringLiteral("TotalItem")});
     if (!confereItemNaTela(*tbOrcai_, [this](const QString& campo) { return numeros_.caixa(campo); })) return;

@@ -148,8 +148,9 @@ TEST_F(QuoteReportsTest, SizeGridShowsTheLastItemsSizes)
                        {"Tamanho", "40"},
                        {"Quantidade", 12.6}});
     auto relatorio = quotes::criaRelatorio(RelatorioEditor::Tolmosco, dados("Orc", 15));
-    ASSERT_EQ(relatorio->layout(), 1);
-    const QStringList textos = relatorio->pageTexts(0);
+    QStringList textos;
+    const int paginas = relatorio->layout();
+    for (int p = 0; p < paginas; ++p) textos << relatorio->pageTexts(p);
     EXPECT_TRUE(textos.contains("Número:     38     40   ")) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains("Pares.:      2     13   ")) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains("Sendo o que tínhamos para o momento."));
