@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "core/ListSearch.h"
+#include "core/NomesDocumento.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/FormControls.h"
 #include "foundation/LogSistema.h"
@@ -987,16 +988,22 @@ void TfoCadOrcamentos::btnExcOrcaClick()
     }
     if (!foundation::VerificaPermissaoUsuario(QStringLiteral("ExcluirPlexon"), true)) return;
     if (!ui::confirm(QStringLiteral("Confirma exclusão do registro?"))) return;
-    // A log line that could not be written ends the delete before anything is deleted.
-    if (!foundation::GravaLogSistema(contexto().FilialAtual, objectName(), QStringLiteral("X"), contexto().CodUsuario,
-                                     QStringLiteral("OrcaOfic"),
-                                     QStringLiteral("Exclusão de Ordem de Serviço: %1 | Cliente: %2 | Data: %3")
-                                         .arg(chave.codigo)
-                                         .arg(qrOrc->value(QStringLiteral("Cod_Clifor")).toInt())
-                                         .arg(qrOrc->fieldByName(QStringLiteral("DataEntrada")).asString())))
-        return;
+    // The log line is written with the delete, in its unit: a delete given up or failed logs
+    // nothing, and a line that cannot be written deletes nothing.
+    const core::NomesDocumento& nomes = core::nomesDocumento();
+    const QString linha =
+        QStringLiteral("Exclusão de %1: %2 | Cliente: %3 | Data: %4")
+            .arg((chave.tipo == kTipoOrdemServico ? nomes.NomeDocOrdemServico : nomes.NomeDocOrcamento).trimmed())
+            .arg(chave.codigo)
+            .arg(qrOrc->value(QStringLiteral("Cod_Clifor")).toInt())
+            .arg(qrOrc->fieldByName(QStringLiteral("DataEntrada")).asString());
     DocumentRemoval remocao(tbOrca->database());
-    RepeteEnquantoBloqueado([&] { remocao.excluiDocumento(chave); });
+    RepeteEnquantoBloqueado([&] {
+        remocao.excluiDocumento(chave, [&] {
+            foundation::GravaLogSistema(contexto().FilialAtual, objectName(), QStringLiteral("X"), contexto().CodUsuario,
+                                        QStringLiteral("OrcaOfic"), linha);
+        });
+    });
     core::notifyContext(core::ContextEvent::DocumentsChanged);
     MontaListaOrcamentos();
     DBG_CONSULTA->setFocus();

@@ -25,9 +25,9 @@ DocumentRemoval::DocumentRemoval(db::Database& banco, ExclusaoDuplicatas duplica
 {
 }
 
-bool DocumentRemoval::excluiDocumento(const DocumentKey& chave)
+bool DocumentRemoval::excluiDocumento(const DocumentKey& chave, const std::function<void()>& registra)
 {
-    return remove(chave, true);
+    return remove(chave, true, registra);
 }
 
 bool DocumentRemoval::cancelaInclusao(const DocumentKey& chave)
@@ -35,7 +35,7 @@ bool DocumentRemoval::cancelaInclusao(const DocumentKey& chave)
     return remove(chave, false);
 }
 
-bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
+bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo, const std::function<void()>& registra)
 {
     // The header's record lock keeps the document from going while another workstation edits it.
     db::RecordLock trava = db::RecordLock::acquire(banco_.recordLocks(), QStringLiteral("OrcaOfic"),
@@ -81,6 +81,7 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaDesloc WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
+    if (registra) registra();
     transacao.commit();
     return true;
 }

@@ -25,16 +25,17 @@ public:
 
     // Deletes the document ("Excluir"): links of the other documents cleared, the document key
     // (`ChaveOrcOsv`) of the sales orders made from it emptied, receivables of its `Num_Pdcp`
-    // removed (none when 0), reservations released, rows removed. False when
-    // the header is not there. Throws DbError "Record locked by another user." while another
+    // removed (none when 0), reservations released, rows removed, and what `registra` writes
+    // (the action-log line) in the same unit. False when the header is not there (nothing
+    // written, no line). Throws DbError "Record locked by another user." while another
     // workstation edits the header, and any engine error; nothing is written then.
-    bool excluiDocumento(const DocumentKey& chave);
+    bool excluiDocumento(const DocumentKey& chave, const std::function<void()>& registra = {});
 
     // Cancels a document included a moment ago: its rows go and its number is free again.
     bool cancelaInclusao(const DocumentKey& chave);
 
 private:
-    bool remove(const DocumentKey& chave, bool excluindo);
+    bool remove(const DocumentKey& chave, bool excluindo, const std::function<void()>& registra = {});
     void liberaReservas(const DocumentKey& chave);
 
     db::Database& banco_;

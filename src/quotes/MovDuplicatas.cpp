@@ -9,6 +9,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/LeaveCheck.h"
 #include "platform/ui/FormBlocks.h"
 #include "quotes/Receivables.h"
@@ -301,10 +302,12 @@ void TFoMovDuplicatas::BotaoGravarClick()
             duplicatas_.insert();
             for (int i = 0; i < editado.size(); ++i) duplicatas_.field(i).setValue(editado[i]);
         }
+        // One message: what failed, and that nothing of the receivable was saved.
         if (e.isKeyViolation())
             ui::message(QStringLiteral("Duplicata ja existe"), ui::MsgKind::Information);
         else
-            ui::message(e.message(), ui::MsgKind::Error);
+            ui::message(db::withNothingSaved(ui::namingTheBox(e), db::rolledBackMessage()).message(),
+                        ui::MsgKind::Error);
         return;
     }
     ++gravadas_;

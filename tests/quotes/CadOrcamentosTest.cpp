@@ -9,7 +9,12 @@
 #include "quotes/CadOrcamentos.h"
 #include "quotes/EscolheDocumento.h"
 #include "quotes/ItemsPage.h"
+#include "platform/db/WriteWait.h"
+#include "support/DatabaseServer.h"
+#include "support/HeldWriteLock.h"
+#include "support/ModalSession.h"
 #include "support/RefusedWrites.h"
+#include "support/Rows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +27,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace plexon::test {
@@ -29,7 +35,16 @@ namespace {
 
 using quotes::TfoCadOrcamentos;
 
-class CadOrcamentosTest : public EditorFixture {};
+class CadOrcamentosTest : public EditorFixture {
+protected:
+    // The deletes' lines of the action log.
+    QStringList exclusoesNoLog()
+    {
+        const db::TableDef log = foundation::tabelaLogSistema(os::Clock::today());
+        db::Database::at("Brixel").ensureTable(log);
+        return readRows("Brixel", "SELECT Acao, Tabela, Log FROM " + log.name + " WHERE Acao = 'X'");
+    }
+};
 
 TEST_F(CadOrcamentosTest, IncludeNumbersFillsTheDefaultsAndSaveShowsTheDocumentInTheList)
 {
@@ -399,6 +414,7 @@ TEST_F(CadOrcamentosTest, ADocumentHeldByAnotherProgramAsksAboutTheOtherUser)
     EXPECT_EQ(mensagens,
               (QStringList{"Confirma exclusão do registro?", "Existe outro usuário alterando este registro"}));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+    EXPECT_EQ(exclusoesNoLog(), QStringList{});  // given up: nothing deleted, nothing logged
 }
 
 TEST_F(CadOrcamentosTest, DeleteAsksFirstAndTakesTheDocumentWithItsRows)
@@ -412,12 +428,65 @@ TEST_F(CadOrcamentosTest, DeleteAsksFirstAndTakesTheDocumentWithItsRows)
     form->btnExcOrca->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 2);
 
+    EXPECT_EQ(exclusoesNoLog(), QStringList{});
+
     resposta = nullptr;
     form->btnExcOrca->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
     EXPECT_FALSE(valor("SELECT GerouOS FROM OrcaOfic WHERE Codigo = 8").toBool());
     EXPECT_EQ(form->qrOrc->recordCount(), 1);
+    // The line names the document deleted as what it is.
+    posicionaNaLista(8);
+    form->btnExcOrca->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+    EXPECT_EQ(exclusoesNoLog(), (QStringList{"X|OrcaOfic|Exclusão de Ordem de Serviço: 15 | Cliente: 5 | Data: 06/03/2026",
+                                             "X|OrcaOfic|Exclusão de Orçamento: 8 | Cliente: 5 | Data: 05/03/2026"}));
+}
+
+// Each "Excluir" is an action with the whole wait for another workstation's write, also in a
+// session where an earlier one waited the limit out, with the list on screen: under a write that
+// outlasts the limit the delete waits for it, says so and deletes and logs nothing; under one
+// that ends sooner it waits, and the document goes with its log line.
+TEST_F(CadOrcamentosTest, EachDeleteWaitsForAnotherWorkstationsWriteUpToTheLimit)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "the embedded engine's own wait";
+    constexpr int kLimite = 400;
+    db::setWriteWaitMsForTests(kLimite);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
+    documento("Orc", 8, 5, QDate(2026, 3, 5));
+    insere("OrcaOfii", {{"Filial", 1}, {"Tipo", "Orc"}, {"NumOrca", 8}, {"TipoItem", "Serv"}, {"Item", 1}});
+    inModalSession([&] {
+        abre();
+        QApplication::setActiveWindow(form.get());
+        posicionaNaLista(8);
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            mensagens.clear();
+            {
+                const HeldWriteLock outra("Brixel");
+                QTest::mouseClick(form->btnExcOrca, Qt::LeftButton);
+            }
+            EXPECT_EQ(mensagens, (QStringList{"Confirma exclusão do registro?",
+                                              db::busyMessage("0,4 segundo", "database is locked")}));
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+            EXPECT_EQ(exclusoesNoLog(), QStringList{});
+        }
+        mensagens.clear();
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            const HeldWriteLock outra("Brixel", kLimite / 3);
+            QTest::mouseClick(form->btnExcOrca, Qt::LeftButton);
+        }
+        EXPECT_GE(relogio.elapsed(), kLimite / 3 - 20);
+        EXPECT_EQ(mensagens, QStringList{"Confirma exclusão do registro?"});
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+        EXPECT_EQ(exclusoesNoLog(),
+                  QStringList{"X|OrcaOfic|Exclusão de Orçamento: 8 | Cliente: 5 | Data: 05/03/2026"});
+    });
 }
 
 // The delete's log line, written before the document goes, refused: the refusal is told and the

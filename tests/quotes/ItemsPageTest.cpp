@@ -3,6 +3,7 @@
 // the installations' stock warnings, the trip service item of the header's save, the equipment
 // components and the bulk quantities of the list.
 #include "QuoteFixture.h"
+#include "platform/db/Errors.h"
 #include "support/GridInput.h"
 #include "support/RefusedWrites.h"
 #include "platform/os/Clock.h"
@@ -743,9 +744,8 @@ TEST_F(ItemsByHandTest, AnItemWhoseTotalsCannotBeWrittenIsNotSaved)
     incluiPeca(100, "2");
     grade(0, "", "2");
     clica(p.btnGravarItem);
-    ASSERT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
-    EXPECT_TRUE(mensagens[0].contains("disco cheio")) << mensagens[0].toStdString();
-    EXPECT_TRUE(mensagens[0].contains("nada foi gravado", Qt::CaseInsensitive)) << mensagens[0].toStdString();
+    // One message, saying once that nothing was saved, the engine's words on its last line.
+    EXPECT_EQ(mensagens, QStringList{db::refusedMessage("disco cheio")});
     EXPECT_EQ(itensGuardados(), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM GradeOS"), 0);
     EXPECT_EQ(reservado(), 7);

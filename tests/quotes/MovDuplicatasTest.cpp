@@ -217,18 +217,19 @@ TEST_F(MovDuplicatasTest, AFailingPostingKeepsTheLastReceivableOnScreen)
 }
 
 // A receivable whose key mirror cannot be written (its due date left empty, or the write refused)
-// saves nothing: not the receivable, not its mirror, and the balance stays; the user is told
-// that nothing was saved, never "Duplicata gravada", and saves it once it is put right.
+// saves nothing: not the receivable, not its mirror, and the balance stays; one message tells the
+// user why and that nothing was saved, never "Duplicata gravada", and saves it once it is put right.
 TEST_F(MovDuplicatasTest, AReceivableWhoseMirrorFailsSavesNothingAndSaysSo)
 {
     struct Caso {
         const char* nome;
         QString vencimento;
         std::optional<RefusedWrites> recusa;
-        QString primeira;  // the first message shown
+        QString mensagem;
     };
     const Caso casos[] = {
-        {"due date empty", "", std::nullopt, "Vencimento: deve ser preenchido. Preencha-o e grave de novo."},
+        {"due date empty", "", std::nullopt,
+         "Vencimento: deve ser preenchido. Preencha-o e grave de novo.\n" + db::rolledBackMessage()},
         {"mirror refused", "14/01/2027", RefusedWrites{"falha", "duplica2", "INSERT", "falha injetada"},
          db::refusedMessage("falha injetada")},
     };
@@ -243,10 +244,7 @@ TEST_F(MovDuplicatasTest, AReceivableWhoseMirrorFailsSavesNothingAndSaysSo)
         preenche("000057", "300", caso.vencimento);
         dialogo->BotaoGravar->click();
 
-        ASSERT_EQ(mensagens.size(), 2) << mensagens.join('|').toStdString();
-        EXPECT_EQ(mensagens[0], caso.primeira);
-        EXPECT_TRUE(mensagens[1].startsWith("Nada foi gravado")) << mensagens[1].toStdString();
-        EXPECT_FALSE(mensagens.join('|').contains("gravada"));
+        EXPECT_EQ(mensagens, QStringList{caso.mensagem});
         EXPECT_TRUE(dialogo->isVisible());
         EXPECT_EQ(dialogo->Edit1->text().trimmed(), core::Currency(300).toString(2));
         EXPECT_EQ(duplicatas->state(), db::DatasetState::Insert);
