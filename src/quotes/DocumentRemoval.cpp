@@ -1,6 +1,7 @@
 #include "quotes/DocumentRemoval.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/WriteTransaction.h"
@@ -51,9 +52,8 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
     const int numPdcp = cabecalho.fieldByName(QStringLiteral("Num_Pdcp")).asInteger();
     cabecalho.close();
 
-    const bool ordemServico = chave.tipo == kTipoOrdemServico;
     if (excluindo) {
-        if (ordemServico)
+        if (chave.tipo == kTipoOrdemServico)
             executaRemocao(banco_,
                     QStringLiteral("UPDATE OrcaOfic SET GerouOS = ?, NumOS = NULL"
                                    " WHERE Filial = ? AND Tipo = ? AND NumOS = ?"),
@@ -65,7 +65,16 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
         // Receivables carry the sales order's number, not the document's.
         if (numPdcp > 0 && duplicatas_) duplicatas_(banco_, chave.filial, codClifor, numPdcp);
     }
-    if (ordemServico) {
+    removeLinhas(chave);
+    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
+                   {chave.filial, chave.tipo, chave.codigo});
+    transacao.commit();
+    return true;
+}
+
+void DocumentRemoval::removeLinhas(const DocumentKey& chave)
+{
+    if (chave.tipo == kTipoOrdemServico) {
         liberaReservas(chave);
         executaRemocao(banco_, QStringLiteral("DELETE FROM OperMeca WHERE Filial = ? AND NumOS = ?"),
                 {chave.filial, chave.codigo});
@@ -75,9 +84,24 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfii WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaDesloc WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
-    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
-    transacao.commit();
-    return true;
+}
+
+const db::ProvisionalRows& documentosEmInclusao()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("OrcaOfic"),
+        {QStringLiteral("Filial"), QStringLiteral("Tipo"), QStringLiteral("Codigo")},
+        QStringLiteral("Cod_Clifor IS NULL OR Cod_Clifor = 0"),
+        [](db::Database& banco, const QVariantList& chave) {
+            DocumentRemoval(banco).removeLinhas({chave[0].toInt(), chave[1].toString(), chave[2].toInt()});
+        },
+        {}};
+    return linhas;
+}
+
+int removeDocumentosAbandonados(db::Database& banco, int filial)
+{
+    return db::sweepAbandoned(banco, documentosEmInclusao(), QStringLiteral("Filial = ?"), {filial});
 }
 
 void DocumentRemoval::liberaReservas(const DocumentKey& chave)
