@@ -7,7 +7,7 @@
 // - "servicos <folder> <dd/MM/yyyy> <dd/MM/yyyy>" prints the services per technician of branch 1
 //   in that period to a file of the program folder and writes the report's text out;
 // - "ficha <folder> <n>" includes n material sheets of branch 1 for customer 10, as Incluir
-//   does, and prints their numbers;
+//   and Gravar do, and prints their numbers;
 // - "codigo <folder> <table> <field> <text>" includes one record of a register numbered by the
 //   highest code + 1, with the text in the field, and prints its code;
 // - "pedidoficha <folder> <n>" generates n sales orders of sheet 7 of branch 1 for customer 10,
@@ -160,6 +160,7 @@ void fichas(const QString& pasta, int quantas)
         t.setValue(QStringLiteral("Filial"), 1);
         t.setValue(QStringLiteral("Cod_Clifor"), 10);
         std::printf("%d\n", services::postNewSheet(t));
+        t.post();  // its Gravar: the sheet has its customer
     }
 }
 
