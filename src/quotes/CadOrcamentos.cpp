@@ -64,6 +64,8 @@ using foundation::memo;
 
 namespace {
 
+// A document another workstation is including (it has no customer before its first save) is
+// no document yet: the list leaves it out.
 const QString kLista = QStringLiteral(
     "SELECT A.Filial, A.Tipo, A.Codigo, A.Cod_Clifor,"
     "       A.Placa, A.DataEntrada, A.DataEntrOS, A.DataFimOS, A.NumOS,"
@@ -75,7 +77,7 @@ const QString kLista = QStringLiteral(
     "    ON (B.FILIAL = A.FILIAL and B.COD_CLIFOR = A.COD_CLIFOR)"
     "  LEFT OUTER JOIN ORCAOFIC_2 C"
     "    ON (C.FILIAL = A.FILIAL and C.TIPO = A.TIPO AND C.CODIGO = A.CODIGO)"
-    " WHERE A.FILIAL = ?");
+    " WHERE A.FILIAL = ? AND A.COD_CLIFOR <> 0");
 
 // An item of the order combo: the ORDER BY clause and the list column the search box reads.
 struct OrdemLista {
@@ -920,8 +922,7 @@ void TfoCadOrcamentos::btnIncOrcaClick()
     setEditavel(true);
     if (perfil_->habilitaClienteNaInclusao) habilitaCliente(true);
 
-    if (!incluiCabecalho(
-            *this, *tbOrca, contexto().FilialAtual, tipo, 0, {}, [this] { MontaListaOrcamentos(); }, NumeroNovo))
+    if (!incluiCabecalho(*this, *tbOrca, contexto().FilialAtual, tipo, 0, {}, NumeroNovo))
         return;
     if (perfil_->copiaClienteDaLista && qrOrc->active() && !qrOrc->isEmpty()) {
         tbOrca->setValue(QStringLiteral("Cod_Clifor"), qrOrc->value(QStringLiteral("Cod_Clifor")));

@@ -1,6 +1,7 @@
 #include "quotes/DocumentRemoval.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/WriteTransaction.h"
@@ -52,9 +53,8 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo, const std
     const int numPdcp = cabecalho.fieldByName(QStringLiteral("Num_Pdcp")).asInteger();
     cabecalho.close();
 
-    const bool ordemServico = chave.tipo == kTipoOrdemServico;
     if (excluindo) {
-        if (ordemServico)
+        if (chave.tipo == kTipoOrdemServico)
             executaRemocao(banco_,
                     QStringLiteral("UPDATE OrcaOfic SET GerouOS = ?, NumOS = NULL"
                                    " WHERE Filial = ? AND Tipo = ? AND NumOS = ?"),
@@ -70,7 +70,17 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo, const std
         executaRemocao(banco_, QStringLiteral("UPDATE Pdcps SET ChaveOrcOsv = NULL WHERE Filial = ? AND ChaveOrcOsv = ?"),
                        {chave.filial, ChaveOrcOsv(chave)});
     }
-    if (ordemServico) {
+    removeLinhas(chave);
+    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
+                   {chave.filial, chave.tipo, chave.codigo});
+    if (registra) registra();
+    transacao.commit();
+    return true;
+}
+
+void DocumentRemoval::removeLinhas(const DocumentKey& chave)
+{
+    if (chave.tipo == kTipoOrdemServico) {
         liberaReservas(chave);
         executaRemocao(banco_, QStringLiteral("DELETE FROM OperMeca WHERE Filial = ? AND NumOS = ?"),
                 {chave.filial, chave.codigo});
@@ -80,10 +90,24 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo, const std
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfii WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaDesloc WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
-    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
-    if (registra) registra();
-    transacao.commit();
-    return true;
+}
+
+const db::ProvisionalRows& documentosEmInclusao()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("OrcaOfic"),
+        {QStringLiteral("Filial"), QStringLiteral("Tipo"), QStringLiteral("Codigo")},
+        QStringLiteral("Cod_Clifor IS NULL OR Cod_Clifor = 0"),
+        [](db::Database& banco, const QVariantList& chave) {
+            DocumentRemoval(banco).removeLinhas({chave[0].toInt(), chave[1].toString(), chave[2].toInt()});
+        },
+        {}};
+    return linhas;
+}
+
+int removeDocumentosAbandonados(db::Database& banco, int filial)
+{
+    return db::sweepAbandoned(banco, documentosEmInclusao(), QStringLiteral("Filial = ?"), {filial});
 }
 
 void DocumentRemoval::liberaReservas(const DocumentKey& chave)

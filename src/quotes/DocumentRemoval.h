@@ -11,6 +11,7 @@
 
 namespace plexon::db {
 class Database;
+struct ProvisionalRows;
 }
 
 namespace plexon::quotes {
@@ -34,6 +35,9 @@ public:
     // Cancels a document included a moment ago: its rows go and its number is free again.
     bool cancelaInclusao(const DocumentKey& chave);
 
+    // Removes what hangs on the document (not its header), inside the caller's unit of work.
+    void removeLinhas(const DocumentKey& chave);
+
 private:
     bool remove(const DocumentKey& chave, bool excluindo, const std::function<void()>& registra = {});
     void liberaReservas(const DocumentKey& chave);
@@ -41,5 +45,13 @@ private:
     db::Database& banco_;
     ExclusaoDuplicatas duplicatas_;
 };
+
+// The header an editor's "Incluir" posts is no document until its first save, which needs a
+// customer: held by the workstation typing it, and, once nobody holds it, taken over with what
+// hangs on it (its items with their reservations, labour entries, trips, complement).
+const db::ProvisionalRows& documentosEmInclusao();
+
+// Takes over the branch's new documents whose workstation died; returns how many went.
+int removeDocumentosAbandonados(db::Database& banco, int filial);
 
 }  // namespace plexon::quotes

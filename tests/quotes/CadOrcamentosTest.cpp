@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -803,6 +804,43 @@ TEST_F(HeaderPagesTest, ThePrintingPagesCancelReturnsToTheList)
     form->Button21Click();
     EXPECT_EQ(pagina(), form->listPage());
     EXPECT_FALSE(form->isPageVisible(form->TabSheet2));
+}
+
+// A workstation killed in "Incluir" of a service order at installation 302, after a trip's
+// "Gravar", left the order and its trip: while it lived its number was its own; once it is gone
+// neither is listed, and the next "Incluir" takes the order's number again with nothing under it.
+TEST_F(CadOrcamentosTest, AServiceOrderOfAWorkstationKilledInIncluirIsTakenOverWithItsTrip)
+{
+    core::contexto().NumeroClienteInstalacao = 302;
+    documento("Osv", 1, 5, QDate(2026, 3, 2));
+    QProcess outra;
+    outra.start(QStringLiteral(QUOTE_WORKER_PATH), {"abandon", db::aliases::resolve("Brixel"), "302", "10500"});
+    ASSERT_TRUE(outra.waitForReadyRead(60000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "2") << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(readRows("Brixel", "SELECT Codigo, KmSaiEmp FROM OrcaDesloc"), QStringList{"2|10500"});
+    const auto listados = [this] {
+        QStringList codigos;
+        for (form->qrOrc->first(); !form->qrOrc->eof(); form->qrOrc->next()) codigos << form->qrOrc->value("Codigo").toString();
+        return codigos;
+    };
+    abre();
+    EXPECT_EQ(listados(), QStringList{"1"}) << "a document being included is no document yet";
+    escolheTipo("rbOrdemServico");
+    clica(form->btnIncOrca);
+    EXPECT_EQ(form->tbOrca->value("Codigo").toInt(), 3) << "its number is its own while it lives";
+    clica(form->btCancelar);
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", "OrcaOfic", {1, "Osv", 2}));
+    form.reset();
+    abre();
+    EXPECT_EQ(listados(), QStringList{"1"});
+    clica(form->btnIncOrca);
+    EXPECT_EQ(form->tbOrca->value("Codigo").toInt(), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaDesloc"), 0);
+    EXPECT_EQ(readRows("Brixel", "SELECT Tipo, Codigo FROM OrcaOfic ORDER BY Codigo"), (QStringList{"Osv|1", "Osv|2"}));
+    clica(form->btCancelar);
+    EXPECT_EQ(readRows("Brixel", "SELECT Tipo, Codigo FROM OrcaOfic"), QStringList{"Osv|1"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 }  // namespace
