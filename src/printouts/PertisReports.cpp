@@ -339,6 +339,7 @@ std::unique_ptr<BandedReport> pertisIntakeLabel(PertisSourcesPtr s)
 {
     using namespace pertis_layout;
     auto r = newReport(QStringLiteral("Entrada para Conserto"));
+    documentContinues(*r, s->tbOrca, kWidth);
     ReportBand& b = r->band(BandKind::Title, 150);
     ReportElement& logo = b.picture(branchLogo(s->TFilial), 0, 0, 36, 18);
     logo.enabled = !logo.picture.isNull();
@@ -416,6 +417,7 @@ std::vector<std::unique_ptr<BandedReport>> pertisQuote(PertisSourcesPtr s, bool 
     parts.push_back(std::move(cover));
 
     auto defect = newReport(QStringLiteral("Orçamento"));
+    documentContinues(*defect, s->tbOrca, kWidth);
     ReportBand& d = defect->band(BandKind::Title, 100);
     y = equipmentBlock(d, s, pertisLetterhead(d, s, number));
     d.label(QStringLiteral(" Defeito Apresentado / Serviço Solicitado "), 0, y += 3, kWidth, 10, true);

@@ -495,12 +495,11 @@ void TfoCadOrcamentosPorNiveis::btGravarClick()
     {
         // The spread prices, the complement and the header are saved together or not at all.
         db::WriteTransaction transacao(tbOrca->database());
-        const Currency valDesc = numero(*tbOrca, QStringLiteral("ValDesc"));
-        const Currency perDesc = numero(*tbOrca, QStringLiteral("PerDesc"));
-        if (valDesc > 0 || perDesc > 0) {
-            const TotaisNiveis t = EspalhaDescontoCabecalho(tbOrca->database(), chaveAberta(), valDesc, perDesc);
-            tbOrca->setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
-        }
+        // Every save prices the rows again, so a discount cleared gives them their own prices back.
+        const TotaisNiveis t =
+            EspalhaDescontoCabecalho(tbOrca->database(), chaveAberta(), numero(*tbOrca, QStringLiteral("ValDesc")),
+                                     numero(*tbOrca, QStringLiteral("PerDesc")));
+        tbOrca->setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
         try {
             if (tbOrca2->state() != db::DatasetState::Browse) tbOrca2->post();
             tbOrca->post();

@@ -83,11 +83,11 @@ void FirmItemsPage::criaConsulta()
                                          {QStringLiteral("Item"), 40},
                                          {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
                                          {QStringLiteral("Descr_Prod"), 240, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 70, {}, 2},
-                                         {QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br."), 2},
-                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2},
-                                         {QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %"), 2},
-                                         {QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq"), 2},
+                                         {QStringLiteral("Quantidade"), 70, {}, 2, true},
+                                         {QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br."), 2, true},
+                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2, true},
+                                         {QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %"), 2, true},
+                                         {QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq"), 2, true},
                                          {QStringLiteral("TotalItem"), 80, QStringLiteral("Total"), 2}},
                                         this);
     ui::bindTableView(DBGridItens, modelo);

@@ -174,13 +174,23 @@ void TFoMovDuplicatas::mostraSaldo(int largura)
     Edit1->setText(SaldoDuplicatas.toString(2).rightJustified(largura));
 }
 
+bool TFoMovDuplicatas::recusaValor(Currency valor)
+{
+    // The balance never goes below zero, so the last receivable can end it; no receivable is
+    // below zero.
+    const bool negativo = valor < Currency();
+    if (!negativo && valor <= SaldoDuplicatas) return false;
+    ui::message(negativo ? QStringLiteral("O valor da duplicata não pode ser negativo.")
+                         : QStringLiteral("Valor maior que o saldo"),
+                ui::MsgKind::Error);
+    DBEdit41->setFocus();
+    return true;
+}
+
 bool TFoMovDuplicatas::DBEdit41Exit()
 {
     const std::optional<Currency> valor = Currency::tryParse(DBEdit41->text());
-    if (!valor || *valor <= SaldoDuplicatas) return true;
-    ui::message(QStringLiteral("Valor maior que o saldo"), ui::MsgKind::Error);
-    DBEdit41->setFocus();
-    return false;
+    return !valor || !recusaValor(*valor);
 }
 
 void TFoMovDuplicatas::contaMudou(QLineEdit* caixa, QLabel* rotulo)
@@ -251,12 +261,7 @@ void TFoMovDuplicatas::BotaoGravarClick()
         return;
     }
     const Currency valor = Currency::fromDouble(duplicatas_.value(QStringLiteral("VALOR")).toDouble());
-    // Refused here too: the balance never goes below zero, so the last receivable can end it.
-    if (valor > SaldoDuplicatas) {
-        ui::message(QStringLiteral("Valor maior que o saldo"), ui::MsgKind::Error);
-        DBEdit41->setFocus();
-        return;
-    }
+    if (recusaValor(valor)) return;  // refused here too
     ++ContadorGravacoes;
     const QDate hoje = os::Clock::today();
     const QString sistema = contexto().SistemaClifor.isEmpty() ? QStringLiteral("0") : contexto().SistemaClifor;

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/print/BandedReport.h"
+#include "platform/print/ReportBlocks.h"
 #include "platform/print/ReportFormat.h"
 #include "quotes/PrintData.h"
 
@@ -501,9 +502,7 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
     return r;
 }
 
-}  // namespace
-
-std::unique_ptr<BandedReport> criaRelatorio(RelatorioEditor relatorio, DocumentPrintData& dados)
+std::unique_ptr<BandedReport> relatorioDoEditor(RelatorioEditor relatorio, DocumentPrintData& dados)
 {
     switch (relatorio) {
         case RelatorioEditor::OS_Eletronica:
@@ -526,6 +525,16 @@ std::unique_ptr<BandedReport> criaRelatorio(RelatorioEditor relatorio, DocumentP
             return almoxarifado(dados);
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<BandedReport> criaRelatorio(RelatorioEditor relatorio, DocumentPrintData& dados)
+{
+    std::unique_ptr<BandedReport> r = relatorioDoEditor(relatorio, dados);
+    // Every page a document runs on to names it; the plain quote's page header does so already.
+    if (r && relatorio != RelatorioEditor::OrcamentoPadrao) documentContinues(*r, dados.tbOrca, kLarguraRelatorio);
+    return r;
 }
 
 }  // namespace plexon::quotes

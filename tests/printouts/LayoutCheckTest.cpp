@@ -2,13 +2,14 @@
 // memos of ten lines (some in CR LF), names and addresses as long as their fields, e-mail and web
 // addresses of one word, 60 items at 9.999.999,99. No two texts overlap, none passes the
 // printable area, and none fails a reader (see ReaderChecks.h).
-#include "support/AmountCheck.h"
 #include "LayoutCheck.h"
 #include "LettersFixture.h"
 #include "LongTexts.h"
 #include "platform/print/BandedReport.h"
+#include "platform/print/ReportBlocks.h"
 #include "platform/print/ReportDocument.h"
 #include "platform/print/ReportOutput.h"
+#include "support/AmountCheck.h"
 
 #include "core/Arredonda.h"
 #include "foundation/ParametrosEmpresa.h"
@@ -441,55 +442,76 @@ TEST_F(LayoutCheckTest, TheRequisitionAroundItsPageBreaksKeepsItsCaptionsWithIts
     EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 
-// A page a document runs on to opens with one line that names the document and its number; its
-// first page, and the first page of each copy that starts a page of its own, are as they were.
-// The documents run on with long memos or with their 60 items (51 parts).
-TEST_F(LayoutCheckTest, APageADocumentRunsOnToNamesTheDocumentAtItsTop)
+// Every document the firms' forms offer (counted from their choices), made long enough to run
+// on: 71 items at full size and memos of sixty lines. Every page after the first says whose it
+// is: the line that names the document and its number opens it, or a heading of its own names
+// them (a copy that starts a page, a letterhead on every page); its first page, and the first
+// page of each copy, are as they were. The documents that run on are listed.
+TEST_F(LayoutCheckTest, EveryPageADocumentRunsOnToNamesTheDocument)
 {
     for (int n = 70; n < 81; ++n)
-        PrintoutFixture::item("Osv", 16, QStringLiteral("Peca"), n, 101, textoLongo(60), 1, 9999999.99, 9999999.99);
+        for (const auto& [tipo, codigo] : {std::pair{"Orc", 15}, std::pair{"Osv", 16}})
+            PrintoutFixture::item(tipo, codigo, QStringLiteral("Peca"), n, 101, textoLongo(60), 1, 9999999.99,
+                                  9999999.99);
     const QString memo = MemoDeSessentaLinhas().memo;
-    executa("UPDATE OrcaOfic SET Observacoes = ?, ServSolic = ? WHERE Codigo = 16", {memo, memo});
-    QList<QStringList> paginas;  // the texts of every page of the last document, its reports one after the other
+    executa("UPDATE OrcaOfic SET Observacoes = ?, ServSolic = ?, ServExec = ?, Observacao = ?",
+            {memo, memo, memo, memo});
+    executa("UPDATE OrcaOfic_2 SET ObsComplementar = ?, DefeitoDetectado = ?", {memo, memo});
+    QString numero;
+    QStringList semNome, continuados;
     const print::LayoutObserver verifica = print::setLayoutObserver({});
-    print::setLayoutObserver([&paginas, &verifica](const print::ReportDocument& d) {
+    print::setLayoutObserver([&](const print::ReportDocument& d) {
         verifica(d);
-        paginas.clear();
-        for (const print::BandedReport* r : d.reports())
-            for (int p = 0; p < r->pageCount(); ++p) paginas << r->pageTexts(p);
-    });
-    const struct {
-        int instalacao, documento;
-        const char* tipo;
-        const char* linha;
-        int partes = 1;  // pages that open a copy of their own
-    } casos[] = {
-        {7, 0, "Osv", "Comprovante de Entrega Nº 16 - continuação"},
-        {7, 1, "Osv", "Ficha de Assistência Técnica Nº 16 - continuação"},
-        {7, 7, "Osv", "Requisição de Materiais Nº 16 - continuação"},
-        {8, 0, "Osv", "Ordem Serviço Oficina Nº 16 - continuação"},
-        {8, 1, "Osv", "Ordem Serviço Cliente Nº 16 - continuação"},
-        {8, 2, "Osv", "Ficha de Serviço Nº 16 - continuação"},
-        {207, -1, "Orc", "Ordem de Produção Nº 15 - continuação", 2},
-        {191, -1, "Orc", "Orçamento Nº 15 - continuação"},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.instalacao).arg(c.documento).toStdString());
-        if (c.instalacao == 191)
-            carta();
-        else
-            confereDocumento(c.instalacao, QLatin1String(c.tipo), c.tipo == QLatin1String("Osv") ? 16 : 15, c.documento);
-        ASSERT_GE(paginas.size(), c.partes + 1);
-        const QString linha = QString::fromUtf8(c.linha);
-        int continuadas = 0;
-        for (qsizetype p = 0; p < paginas.size(); ++p) {
-            EXPECT_EQ(paginas[p].count(linha), paginas[p].value(0) == linha ? 1 : 0) << p + 1;
-            if (paginas[p].value(0) == linha) ++continuadas;
+        for (const print::BandedReport* r : d.reports()) {
+            const QString onde = watch.context + QStringLiteral(": ") + r->title();
+            if (r->pageCount() > 1) continuados << onde;
+            for (const QString& p : unnamedPages(*r, r->title(), numero)) semNome << onde + QStringLiteral(", ") + p;
+            // The line that opens a page a document runs on to, and only there.
+            const QString linha = print::continuationText(r->title(), numero);
+            EXPECT_NE(r->pageTexts(0).value(0), linha) << onde.toStdString();
+            for (int p = 0; p < r->pageCount(); ++p)
+                EXPECT_EQ(r->pageTexts(p).count(linha), r->pageTexts(p).value(0) == linha ? 1 : 0)
+                    << onde.toStdString();
         }
-        EXPECT_NE(paginas.front().value(0), linha);
-        EXPECT_EQ(continuadas, paginas.size() - c.partes) << paginas.size();
+    });
+    int escolhas = 0;
+    aoMostrar = [&escolhas](printouts::FirmPrintoutFrame& f) {
+        escolhas = 0;
+        for (QRadioButton* b : f.findChildren<QRadioButton*>())
+            if (b->objectName().startsWith(QStringLiteral("RadioGroup1_"))) ++escolhas;
+    };
+    for (int instalacao : {7, 8, 302}) {
+        numero = QStringLiteral("16");
+        for (int documento = 0; documento == 0 || documento < escolhas; ++documento)
+            confereDocumento(instalacao, QStringLiteral("Osv"), 16, documento);
     }
+    numero = QStringLiteral("15");
+    confereDocumento(207, QStringLiteral("Orc"), 15);
+    watch.context = QStringLiteral("instalação 191");
+    carta();
     print::setLayoutObserver(verifica);
+    EXPECT_TRUE(semNome.isEmpty()) << semNome.join(QLatin1Char('\n')).toStdString();
+    // Every document but the two repair sheets on one page, whose boxes keep their size.
+    const QStringList esperados{"instalação 7: Comprovante de Entrega",
+                                "instalação 7: Ficha de Assistência Técnica",
+                                "instalação 7: Ficha Ass. Técnica Completa",
+                                "instalação 7: Ficha de Conserto Completa",
+                                "instalação 7: Orçamento",
+                                "instalação 7: Ordem de Serviço",
+                                "instalação 7: Requisição de Materiais",
+                                "instalação 8: Ordem Serviço Oficina",
+                                "instalação 8: Ordem Serviço Cliente",
+                                "instalação 8: Ficha de Serviço",
+                                "instalação 8: Entrada para Conserto",
+                                "instalação 8: Orçamento",  // its defect, then its items
+                                "instalação 8: Orçamento",
+                                "instalação 8: Orçamento",
+                                "instalação 302: Ordem de Serviço",
+                                "instalação 302: Resumo Serviços/Deslocamentos",
+                                "instalação 302: Orçamento",
+                                "instalação 207: Ordem de Produção",
+                                "instalação 191: Orçamento"};
+    EXPECT_EQ(continuados, esperados);
     EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
 }
 

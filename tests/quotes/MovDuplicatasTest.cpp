@@ -148,17 +148,29 @@ TEST_F(MovDuplicatasTest, WithoutAccountingTheDialogClosesWithoutPostings)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Lotectb"), 0);
 }
 
-TEST_F(MovDuplicatasTest, AValueAboveTheBalanceIsRefusedOnLeavingAndOnSaving)
+// No receivable is below zero or above the balance: refused on leaving the value and on saving.
+TEST_F(MovDuplicatasTest, AValueBelowZeroOrAboveTheBalanceIsRefusedOnLeavingAndOnSaving)
 {
-    abre(150);
-    preenche("000057", core::Currency::fromRaw(1500100).toString(2, false), "14/12/2026");
-    EXPECT_FALSE(dialogo->DBEdit41Exit());
-    EXPECT_EQ(mensagens, QStringList({"Valor maior que o saldo"}));
+    const struct {
+        core::Currency valor;
+        const char* mensagem;
+    } casos[] = {{core::Currency::fromRaw(1500100), "Valor maior que o saldo"},
+                 {core::Currency::fromRaw(-100000), "O valor da duplicata não pode ser negativo."}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        mensagens.clear();
+        abre(150);
+        preenche("000057", c.valor.toString(2, false), "14/12/2026");
+        EXPECT_FALSE(dialogo->DBEdit41Exit());
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
 
-    dialogo->BotaoGravarClick();
-    EXPECT_EQ(mensagens.last(), "Valor maior que o saldo");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 0);
-    EXPECT_TRUE(dialogo->isVisible());
+        dialogo->BotaoGravarClick();
+        EXPECT_EQ(mensagens.last(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 0);
+        EXPECT_TRUE(dialogo->isVisible());
+        dialogo.reset();
+        duplicatas->cancel();
+    }
 }
 
 TEST_F(MovDuplicatasTest, AccountBoxesTakeWholeNumbersOnly)
