@@ -523,8 +523,10 @@ TEST_F(ComponentsTest, AnItemTypedIsKeptAndOnlyAnUntouchedNewOneGivesWayToTheCom
     EXPECT_EQ(form->focusWidget(), p.DBEditQuantidade);
     EXPECT_EQ(itensGuardados(), 0);
 
-    // Saved, then changed: the change is kept as well.
+    // Its part picked and saved, then changed: the change is kept as well.
     mensagens.clear();
+    escolheNoSeletor(p.btnPecasServicos, 100);
+    digita(p.DBEditQuantidade, "2");
     clica(p.btnGravarItem);
     ASSERT_EQ(itensGuardados(), 1) << mensagens.join('|').toStdString();
     clica(p.btnAltItem);
@@ -543,7 +545,7 @@ TEST_F(ComponentsTest, AnItemTypedIsKeptAndOnlyAnUntouchedNewOneGivesWayToTheCom
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
     EXPECT_EQ(dialogos, 1);
     EXPECT_FALSE(p.painelAberto());
-    EXPECT_EQ(itensGuardados(), 4);
+    EXPECT_EQ(itensGuardados(), 3) << "the part and the two components not yet in the document";
 }
 
 TEST_F(ComponentsTest, InstallationSevenStartsAtZeroOutsideProduction)
