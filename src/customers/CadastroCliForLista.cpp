@@ -116,6 +116,7 @@ void TFoCadastroCliFor::criaBotoes()
         makeButton(Panel7, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"), [this] { BotaoGravarClick(); });
     BotaoCancelar =
         makeButton(Panel7, QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), [this] { BotaoCancelarClick(); });
+    cancelsRecord(BotaoCancelar);
     BotaoAjuda = makeButton(Panel7, QStringLiteral("BotaoAjuda"), QStringLiteral("Ajuda?"), [] {});
     BotaoFechar = makeButton(Panel7, QStringLiteral("BotaoFechar"), QStringLiteral("Fechar"), [this] { BotaoFecharClick(); });
     BotaoConsultar = makeButton(Panel7, QStringLiteral("BotaoConsultar"), QStringLiteral("Consultar"),

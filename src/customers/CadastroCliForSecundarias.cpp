@@ -119,11 +119,11 @@ PaginasSecundarias::PaginasSecundarias(TFoCadastroCliFor& cadastro) : QObject(&c
     data::TDMClifor& dm = *data::DMClifor;
     f_.addDetailEdit({QStringLiteral("Filhos"), TabCadastroFilho->findChild<QWidget*>(QStringLiteral("DbeNomeFilho")),
                       [this, &dm] { return !ModoFilho.isNull() || datasetEditando(*dm.TFilhos); },
-                      [this] { btnCancelarClick(); }});
+                      [this] { btnCancelarClick(); }, {TabCadastroFilho, TabBatismo, TabComunhao, TabCrisma}});
     f_.addDetailEdit({QStringLiteral("Grupo produto"), DBLookupNivel2, [&dm] { return datasetEditando(*dm.Tclprvend); },
-                      [this] { btnCancelarGrupoClick(); }});
+                      [this] { btnCancelarGrupoClick(); }, {PanelGrupo, btnGravarGrupo, btnCancelarGrupo}});
     f_.addDetailEdit({QStringLiteral("Pessoas"), DbeNomePessoa, [this] { return datasetEditando(*f_.tbPess); },
-                      [this] { Button8Click(); }});
+                      [this] { Button8Click(); }, {PanelPessoas, Button7, Button8}});
     f_.detailsFollow(dm.TClifor, {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")});
     // The list buttons follow what the lists hold.
     for (auto sinal : {&db::Dataset::dataChanged, &db::Dataset::scrolled}) {
@@ -305,6 +305,8 @@ void PaginasSecundarias::habilitaPessoas()
 void PaginasSecundarias::TabSheet8Show()
 {
     data::TDMClifor& dm = *data::DMClifor;
+    // Back on the page while a child is being typed: its pages stay as they are.
+    if (!ModoFilho.isNull() || datasetEditando(*dm.TFilhos)) return;
     dm.QFilhos->open();
     dm.TFilhos->open();
     mostraAbasFilho(false);

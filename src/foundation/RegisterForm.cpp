@@ -1,5 +1,6 @@
 #include "foundation/RegisterForm.h"
 
+#include "foundation/DetailEditGuard.h"
 #include "foundation/Logging.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
@@ -11,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -82,9 +82,22 @@ void RegisterForm::trackEditavel(QWidget* control)
 QPushButton* RegisterForm::makeButton(QWidget* parent, const QString& name, const QString& caption,
                                  std::function<void()> handler)
 {
-    QPushButton* b = guardedButton(parent, name, caption, std::move(handler));
+    QPushButton* b = guardedButton(parent, name, caption, [this, h = std::move(handler)] {
+        const QString modeBefore = ModoDocumento;
+        QWidget* pageBefore = PageControl1->currentWidget();
+        h();
+        const bool editing = ModoDocumento == kIncludeMode || ModoDocumento == kAlterMode;
+        if (editing && (ModoDocumento != modeBefore || pageBefore == listPage_)) focusRecordBox();
+    });
     b->setAutoDefault(false);
     return b;
+}
+
+void RegisterForm::focusRecordBox()
+{
+    const QWidget* current = focusWidget();
+    if (current && current->isVisible() && ui::takesTyping(current)) return;
+    ui::focusFirstBox(PageControl1->currentWidget());
 }
 
 QPushButton* guardedButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler)
@@ -97,34 +110,42 @@ QPushButton* guardedButton(QWidget* parent, const QString& name, const QString& 
 
 void RegisterForm::addDetailEdit(DetailEdit detail)
 {
+    if (detailEdits_.isEmpty()) new DetailEditGuard(*this);
     detailEdits_.append(std::move(detail));
 }
 
-namespace {
-
-// Makes the pages that hold the widget current, from the innermost out.
-void bringForward(QWidget* widget)
+void RegisterForm::cancelsRecord(QWidget* button)
 {
-    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr) tabs->setCurrentWidget(w);
-    }
+    recordCancels_.append(button);
 }
 
-}  // namespace
+void RegisterForm::refuse(const DetailEdit& detail)
+{
+    ui::warning(QStringLiteral("Grave ou cancele antes a edição aberta em \"%1\".").arg(detail.caption));
+    ui::focusBox(detail.box);
+}
 
 bool RegisterForm::detailEditsClosed()
 {
     for (const DetailEdit& d : std::as_const(detailEdits_)) {
         if (!d.open()) continue;
-        ui::warning(QStringLiteral("Grave ou cancele antes a edição aberta em \"%1\".").arg(d.caption));
-        if (d.box) {
-            bringForward(d.box);
-            if (d.box->isEnabled()) d.box->setFocus();
-        }
+        refuse(d);
         return false;
     }
     return true;
+}
+
+const DetailEdit* RegisterForm::openDetailEditOutside(QWidget* widget) const
+{
+    if (recordCancels_.contains(widget)) return nullptr;
+    const DetailEdit* outside = nullptr;
+    for (const DetailEdit& d : detailEdits_) {
+        if (!d.open()) continue;
+        for (QWidget* own : d.area)
+            if (own && (own == widget || own->isAncestorOf(widget))) return nullptr;
+        if (!outside) outside = &d;
+    }
+    return outside;
 }
 
 void RegisterForm::cancelDetailEdits()

@@ -31,11 +31,13 @@ inline const QString kConsultMode = QStringLiteral("C");
 // size): its rows belong to the register's record on screen, so its edit lasts no longer than
 // that record does. The register's "Gravar" is refused while one is open, naming it; its
 // "Cancelar", closing the window and another record cancel it through its own "Cancelar".
+// While it lasts nothing else on the form ends it (DetailEditGuard.h).
 struct DetailEdit {
     QString caption;               // what the user knows it by: its page or group
-    QWidget* box = nullptr;        // the box the user is sent back to when the save is refused
+    QWidget* box = nullptr;        // the box the user is sent back to when something waits for it
     std::function<bool()> open;    // whether an insert or edit of it lasts
     std::function<void()> cancel;  // its own "Cancelar", which leaves it closed
+    QList<QWidget*> area;          // its own widgets (its panel, a grid of its own): they act while it lasts
 };
 
 class RegisterForm : public QWidget {
@@ -60,7 +62,9 @@ public:
     void setEditavel(bool editavel);
     void trackEditavel(QWidget* control);
 
-    // A push button whose click runs the handler behind the error boundary.
+    // A push button whose click runs the handler behind the error boundary. A handler that
+    // puts the record into "I" or "A" (its "Incluir", "Alterar") leaves the focus in a box that
+    // takes typing (focusRecordBox).
     QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler);
     // Runs a handler; an exception is shown in an error box with its text, and then what the
     // engine has to tell although the action went through. False when the handler failed.
@@ -72,11 +76,26 @@ public:
 
     FieldBindings& fields() { return fields_; }
 
+    // For a record just included or taken for altering: the focus stays where the form put it
+    // when that is a box that takes typing, and goes otherwise to the first such box of the
+    // page shown, so that what the user types next lands in the record.
+    void focusRecordBox();
+
     // The detail tables edited inside the register (see DetailEdit).
     void addDetailEdit(DetailEdit detail);
+    const QList<DetailEdit>& detailEdits() const { return detailEdits_; }
+    // A button that gives up the record on screen (its "Cancelar"): it cancels the open detail
+    // edits with the record, so it acts while they last.
+    void cancelsRecord(QWidget* button);
     // For the register's "Gravar": true when no detail edit is open; otherwise says which is,
     // brings its page forward with the focus in it, and returns false.
     bool detailEditsClosed();
+    // The open detail edit a click on the widget would leave behind (none when the widget is
+    // one of an open edit's own, or gives up the record): the one to name.
+    const DetailEdit* openDetailEditOutside(QWidget* widget) const;
+    // Says that the detail edit waits to be saved or cancelled, and brings it forward with the
+    // focus in its box.
+    static void refuse(const DetailEdit& detail);
     // For the register's "Cancelar" (closing runs it by itself): every open detail edit is
     // cancelled through its own path.
     void cancelDetailEdits();
@@ -111,6 +130,7 @@ private:
     bool editavel_ = true;
     FieldBindings fields_;
     QList<DetailEdit> detailEdits_;
+    QList<QPointer<QWidget>> recordCancels_;
     QVariantList detailsMasterKey_;  // the record the detail edits belong to
     std::function<void()> clearFormVariable_;
 };

@@ -111,6 +111,7 @@ void TFoCadProduto::criaBotoes()
                              [this] { BotaoGravarClick(); });
     BotaoCancelar = makeButton(PEdicaoProduto, QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"),
                                [this] { BotaoCancelarClick(); });
+    cancelsRecord(BotaoCancelar);
     BotaoAjuda = makeButton(PEdicaoProduto, QStringLiteral("BotaoAjuda"), QStringLiteral("Ajuda?"), [] {});
     BotaoFechar =
         makeButton(PEdicaoProduto, QStringLiteral("BotaoFechar"), QStringLiteral("Fechar"), [this] { BotaoFecharClick(); });

@@ -73,7 +73,7 @@ FiscalRegionPage::FiscalRegionPage(TFoCadProduto& form) : QObject(&form), form_(
     criaPagina();
     mostraEdicao(false);
     form_.addDetailEdit({QStringLiteral("Região Fiscal"), DbeAliquota, [this] { return !ModoRegiao.isEmpty(); },
-                         [this] { RegiaoBotaoCancelarClick(); }});
+                         [this] { RegiaoBotaoCancelarClick(); }, {PnlEdicaoRegiao}});
     connect(form_.TAliqBase, &db::Dataset::scrolled, this, [this] { carimboMudou(); });
     connect(form_.TAliqBase, &db::Dataset::dataChanged, this, [this] { carimboMudou(); });
     form_.TsRegiaoFiscal->installEventFilter(this);

@@ -40,7 +40,8 @@ ObservationsPage::ObservationsPage(TFoCadProduto& form) : QObject(&form), form_(
     mostraEdicao(false);
     // A line or a text being written.
     form_.addDetailEdit({QStringLiteral("Observações"), DbeObservacao,
-                         [this] { return editando_ || !PnlTexto->isHidden(); }, [this] { BtnVoltarClick(); }});
+                         [this] { return editando_ || !PnlTexto->isHidden(); }, [this] { BtnVoltarClick(); },
+                         {DbeObservacao, ObsBotaoGravar, ObsBotaoCancelar, PnlTexto}});
     connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (form_.PageControl1->widget(i) == form_.TsObservacoes && form_.isVisible())
             form_.runGuarded([this] { TsObservacoesShow(); });
@@ -131,6 +132,8 @@ void ObservationsPage::habilitaBotoes(bool habilitados)
 
 void ObservationsPage::TsObservacoesShow()
 {
+    // Back on the page while a line or a text is being written: it stays as typed.
+    if (editando_ || !PnlTexto->isHidden()) return;
     if (editandoLinha(*form_.tbObs)) form_.tbObs->cancel();
     PnlTexto->hide();
     mostraEdicao(false);

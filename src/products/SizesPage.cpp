@@ -56,7 +56,7 @@ SizesPage::SizesPage(TFoCadProduto& form) : QObject(&form), form_(form)
     criaPagina();
     mostraEdicao(false);
     form_.addDetailEdit({QStringLiteral("Tamanho"), PnlEdicaoTamanho->findChild<QWidget*>(QStringLiteral("DbeTamanhoLista1")),
-                         [this] { return editando_; }, [this] { TamanhoBotaoCancelarClick(); }});
+                         [this] { return editando_; }, [this] { TamanhoBotaoCancelarClick(); }, {PnlEdicaoTamanho}});
 }
 
 void SizesPage::criaPagina()

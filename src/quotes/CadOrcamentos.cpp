@@ -372,6 +372,7 @@ void TfoCadOrcamentos::criaGeral()
     btGravar = makeButton(TabSheet2, QStringLiteral("btGravar"), QStringLiteral("Gravar"), [this] { btGravarClick(); });
     btCancelar =
         makeButton(TabSheet2, QStringLiteral("btCancelar"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
+    cancelsRecord(btCancelar);
     trackEditavel(btGravar);
     botoes->addStretch(1);
     botoes->addWidget(btGravar);
@@ -596,7 +597,7 @@ void TfoCadOrcamentos::criaItens()
     // An item being entered belongs to the document: its save waits for the item's own
     // "Gravar" or "Cancelar".
     addDetailEdit({QStringLiteral("Itens"), itens->DBEditQuantidade, [this] { return itens->itemAberto(); },
-                   [this] { itens->cancelaItemAberto(); }});
+                   [this] { itens->cancelaItemAberto(); }, {itens->pnItem, gbGrade_}});
 }
 
 void TfoCadOrcamentos::criaEncerramento()

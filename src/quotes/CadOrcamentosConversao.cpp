@@ -81,6 +81,7 @@ void TfoCadOrcamentos::criaConversao()
     btCancelarEnc =
         makeButton(botoes, QStringLiteral("btCancelarEnc"), QStringLiteral("Cancelar"), [this] { btCancelarClick(); });
     for (QPushButton* b : {Button22, btGravarEnc}) trackEditavel(b);
+    cancelsRecord(btCancelarEnc);
     linha->addWidget(Button22);
     linha->addStretch(1);
     linha->addWidget(btGravarEnc);
@@ -91,7 +92,8 @@ void TfoCadOrcamentos::criaConversao()
     servicosTecnico = new LabourPage(*this);
     deslocamentos = new TripsPage(*this);
     addDetailEdit({QStringLiteral("Deslocamentos"), deslocamentos->campo(QStringLiteral("Data")),
-                   [this] { return deslocamentos->entradaAberta(); }, [this] { deslocamentos->btCancelarClick(); }});
+                   [this] { return deslocamentos->entradaAberta(); }, [this] { deslocamentos->btCancelarClick(); },
+                   {deslocamentos->pnDesloc}});
 }
 
 void TfoCadOrcamentos::PopGerarPopup()

@@ -327,6 +327,7 @@ void TFoCadOrcamentosFervolinhoseCia::criaAbertura()
     BtnGravar = makeButton(TsAbertura, QStringLiteral("BtnGravar"), QStringLiteral("Gravar"), [this] { BtnGravarClick(); });
     BtnCancelar = makeButton(TsAbertura, QStringLiteral("BtnCancelar"), QStringLiteral("F3 - Cancelar"),
                         [this] { BtnCancelarClick(); });
+    cancelsRecord(BtnCancelar);
     trackEditavel(BtnGravar);
     auto* layout = new QVBoxLayout(TsAbertura);
     layout->addLayout(grade, 1);
@@ -385,7 +386,7 @@ void TFoCadOrcamentosFervolinhoseCia::criaEncerramento()
     // An item being entered belongs to the document: its save waits for the item's own
     // "Gravar" or "Cancelar".
     addDetailEdit({QStringLiteral("Itens"), Itens->EdQuantidade, [this] { return Itens->itemAberto(); },
-                   [this] { Itens->cancelaItemAberto(); }});
+                   [this] { Itens->cancelaItemAberto(); }, {Itens->TsCadastraItens}});
     auto* layout = new QVBoxLayout(TsEncerramento);
     layout->addLayout(grade);
     layout->addWidget(areaItens, 1);

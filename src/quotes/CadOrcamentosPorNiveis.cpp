@@ -307,7 +307,7 @@ void TfoCadOrcamentosPorNiveis::criaItens()
     // A row being entered belongs to the document: its save waits for the row's own "Gravar"
     // or "Cancelar".
     addDetailEdit({QStringLiteral("Itens"), paginaItens->DBEditQuantidade, [this] { return paginaItens->painelAberto(); },
-                   [this] { paginaItens->btCanItClick(); }});
+                   [this] { paginaItens->btCanItClick(); }, {paginaItens->pnItem}});
 }
 
 void TfoCadOrcamentosPorNiveis::abreTabelas()

@@ -305,6 +305,19 @@ bool ItemsPage::gravaPainel()
     return true;
 }
 
+QStringList ItemsPage::textosDoPainel() const
+{
+    QStringList textos;
+    for (const QLineEdit* e : {DBEditDescrProd, DBEditQuantidade, DBEditPrecoUniBru, DBEditValDesc, DBEditPerDesc,
+                               DBEditDescrProd2})
+        textos << e->text();
+    textos << DBComboTipoCobranca->currentText();
+    for (int r = 0; r < DBGridGrade->rowCount(); ++r)
+        for (int c = 0; c < DBGridGrade->columnCount(); ++c)
+            if (const QTableWidgetItem* i = DBGridGrade->item(r, c)) textos << i->text();
+    return textos;
+}
+
 void ItemsPage::mostraValores(const QStringList& campos)
 {
     numeros_.mostra(*tbOrcai_, campos);
@@ -436,6 +449,7 @@ void ItemsPage::IncluirClick()
     carregaPainel();
     carregaGrade(true);
     abrePainel(true);
+    textosAbertos_ = textosDoPainel();
     btnPecasServicos->setFocus();
 }
 
@@ -453,6 +467,7 @@ void ItemsPage::AlterarClick()
     carregaPainel();
     carregaGrade(true);
     abrePainel(true);
+    textosAbertos_ = textosDoPainel();
     DBEditQuantidade->setFocus();
 }
 
@@ -561,6 +576,9 @@ void ItemsPage::PecasServicosClick()
 
 void ItemsPage::ItensEquipamentoClick()
 {
+    // The components come as items of their own: an item the user changed is saved or given up
+    // first; one opened and left as it came is dropped.
+    if (textosDoPainel() != textosAbertos_ && !editor_.detailEditsClosed()) return;
     CancelarClick();
     db::Table& cab = *editor_.tbOrca;
     mostraBuscaComponEquip(tbOrcai_->database(), documento(), cab.value(QStringLiteral("Cod_Equipto")).toInt(),

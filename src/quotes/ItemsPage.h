@@ -106,6 +106,9 @@ private:
     void abrePainel(bool aberto);
     void carregaPainel();
     bool gravaPainel();  // false: a number was refused
+    // What the panel and its size grid show, to tell whether the user changed the item since it
+    // was opened (textosAbertos_).
+    QStringList textosDoPainel() const;
     void mostraValores(const QStringList& campos);
     void carregaGrade(bool editavel);
     std::optional<GradeItem> leGrade();
@@ -122,6 +125,7 @@ private:
     ItemNumberFields numeros_;
     QHash<QLineEdit*, QString> carregados_;  // descriptions as loaded, to write only what the user changed
     std::optional<ItemGuardado> guardado_;   // the stored item being changed
+    QStringList textosAbertos_;              // the panel as "Incluir" or "Alterar" opened it
     QLabel* lbPecas_ = nullptr;
     QLabel* lbServicos_ = nullptr;
     ProductSources fontes_{};                // the picker's parts and services, made at first use

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
+#include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
@@ -192,6 +193,9 @@ void LabourPage::criaPagina()
 
 void LabourPage::mostra()
 {
+    // The entries sum their hours into a stored item: an item being entered or changed is saved
+    // or given up first.
+    if (!form_.detailEditsClosed()) return;
     paginasAntes_.clear();
     for (int i = 1; i < form_.PageControl1->count(); ++i)
         if (form_.PageControl1->isTabVisible(i) && form_.PageControl1->widget(i) != setup_.pagina)
@@ -397,16 +401,24 @@ void LabourPage::btGravarClick()
         return;
     }
     if (!gravaPainel()) return;
+    // The entry and the item's hours together or not at all: a failure leaves the entry open as
+    // typed.
+    db::WriteTransaction unidade(tbOper->database());
     tbOper->post();
-    atualizaItem();
+    atualizaHoras();
+    unidade.commit();
     fechaPainel();
+    mostraHoras();
 }
 
 void LabourPage::btExcluirClick()
 {
     if (!ui::confirm(QStringLiteral("Confirma exclusão do registro?"))) return;
+    db::WriteTransaction unidade(tbOper->database());
     if (tbOper->active() && !tbOper->isEmpty()) tbOper->deleteRecord();
-    atualizaItem();
+    atualizaHoras();
+    unidade.commit();
+    mostraHoras();
 }
 
 void LabourPage::btCancelarClick()
@@ -420,7 +432,7 @@ void LabourPage::btCancelarClick()
     fechaPainel();
 }
 
-void LabourPage::atualizaItem()
+void LabourPage::atualizaHoras()
 {
     if (!qrServicos->active() || qrServicos->isEmpty()) return;
     const ItemKey item = itemAtual();
@@ -428,6 +440,12 @@ void LabourPage::atualizaItem()
         AtualizaHorasItemDecimais(tbOper->database(), item);
     else
         AtualizaHorasItem(tbOper->database(), item);
+}
+
+void LabourPage::mostraHoras()
+{
+    if (!qrServicos->active() || qrServicos->isEmpty()) return;
+    const ItemKey item = itemAtual();
     // Both grids and the items page show the new sums; the highlighted item stays.
     abreServicos();
     for (qrServicos->first(); !qrServicos->eof(); qrServicos->next())

@@ -97,7 +97,8 @@ private:
     ItemKey itemAtual() const;
     void abrePainel();
     void fechaPainel();
-    void atualizaItem();
+    void atualizaHoras();  // the item's hours from its entries, in the unit of the entry's change
+    void mostraHoras();    // both grids and the editor's items read again, with the new sums
     void habilitaBotoes();
     void carregaPainel();
     bool gravaPainel();  // false: a number was refused

@@ -305,8 +305,9 @@ void TripsPage::mostraEntrada(bool entrada)
     }
     pnLista->setEnabled(!entrada);
     pnDesloc->setEnabled(entrada);
+    // The panel shows the trip as stored: the one opened, or once closed the one saved or given up.
+    viagem_.load();
     if (entrada) {
-        viagem_.load();
         atualizaValores(true);  // the stored totals stand until their parts change
         campo(QStringLiteral("Data"))->setFocus();
     } else {

@@ -58,8 +58,13 @@ TFoCadEquipamentos::TFoCadEquipamentos(QWidget* parent) : RegisterForm(parent)
     criaCadastro();
     criaComponentesProduto();
     criaComponentesLivres();
-    addDetailEdit({QStringLiteral("Componentes"), nullptr, [this] { return componenteEmEdicao(); },
-                   [this] { cancelaComponente(); }});
+    // A component being chosen or typed, on the page of the installation.
+    const auto livres = [] { return contexto().NumeroClienteInstalacao == kInstalacaoPatrimonio; };
+    addDetailEdit({QStringLiteral("Componentes"), DBGridProd, [=, this] { return !livres() && componenteEmEdicao(); },
+                   [this] { BtCancelarCompClick(); }, {PanelEscolhaComp}});
+    addDetailEdit({QStringLiteral("Componentes"), findChild<QWidget*>(QStringLiteral("DBEditDescrLivre")),
+                   [=, this] { return livres() && componenteEmEdicao(); }, [this] { BtCancelarLivreClick(); },
+                   {PanelEdicaoLivre}});
     detailsFollow(tbCompr, {QStringLiteral("Filial"), QStringLiteral("Codigo")});
     connect(tbCompr, &db::Dataset::scrolled, this, [this] {
         if (ModoDocumento.isEmpty()) fields().load();
@@ -147,6 +152,7 @@ void TFoCadEquipamentos::criaCadastro()
     BotaoGravar = makeButton(TabSheet2, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"), [this] { BotaoGravarClick(); });
     BotaoCancelar =
         makeButton(TabSheet2, QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), [this] { BotaoCancelarClick(); });
+    cancelsRecord(BotaoCancelar);
     BotaoComponentes = makeButton(TabSheet2, QStringLiteral("BotaoComponentes"), QStringLiteral("Componentes"),
                                   [this] { BotaoComponentesClick(); });
     auto* layout = new QVBoxLayout(TabSheet2);

@@ -80,8 +80,8 @@ TFoCadFichaMateriais::TFoCadFichaMateriais(QWidget* parent) : RegisterForm(paren
     criaLista();
     criaCadastro();
     criaMateriais();
-    addDetailEdit({QStringLiteral("Materiais"), nullptr, [this] { return itemEmEdicao(); },
-                   [this] { BtCancelarItemClick(); }});
+    addDetailEdit({QStringLiteral("Materiais"), DBEditQtdInicial, [this] { return itemEmEdicao(); },
+                   [this] { BtCancelarItemClick(); }, {PanelEscolha}});
     detailsFollow(tbFicha, {QStringLiteral("Filial"), QStringLiteral("Codigo")});
     roda_ = new ui::WheelAsArrowKeys(this);
     resize(1000, 640);
@@ -158,6 +158,7 @@ void TFoCadFichaMateriais::criaCadastro()
     BotaoGravar = makeButton(TabCadastro, QStringLiteral("BotaoGravar"), QStringLiteral("Gravar"), [this] { BotaoGravarClick(); });
     BotaoCancelar =
         makeButton(TabCadastro, QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), [this] { BotaoCancelarClick(); });
+    cancelsRecord(BotaoCancelar);
     BotaoMateriais =
         makeButton(TabCadastro, QStringLiteral("BotaoMateriais"), QStringLiteral("Materiais"), [this] { BotaoMateriaisClick(); });
     auto* grade = ui::labelledGrid({

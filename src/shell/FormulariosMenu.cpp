@@ -60,6 +60,13 @@ AbreFormulario FormularioMenu(const QString& classe)
     return tabela().value(classe);
 }
 
+QStringList FormulariosDoMenu()
+{
+    QStringList classes = tabela().keys();
+    classes.sort();
+    return classes;
+}
+
 AbreFormulario DefineFormularioMenu(const QString& classe, AbreFormulario abre)
 {
     AbreFormulario anterior = tabela().take(classe);

@@ -4,6 +4,7 @@
 // has no entry, and its menu item stays disabled. Modules are wired in the table of
 // FormulariosMenu.cpp as their forms land; tests put their own entries with DefineFormularioMenu.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace plexon::shell {
@@ -12,6 +13,8 @@ using AbreFormulario = std::function<void()>;
 
 // The entry of the class; empty when there is none.
 AbreFormulario FormularioMenu(const QString& classe);
+// The classes that have an entry, in name order.
+QStringList FormulariosDoMenu();
 // Replaces the entry of the class ({} removes it); returns the previous one.
 AbreFormulario DefineFormularioMenu(const QString& classe, AbreFormulario abre);
 

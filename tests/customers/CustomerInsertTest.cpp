@@ -4,7 +4,9 @@
 #include "foundation/Parametros.h"
 #include "platform/os/Clock.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 
 namespace plexon::test {
 namespace {
@@ -98,6 +100,27 @@ TEST_F(CustomerInsertTest, AnEmptyOrLongTextOpensTheCodeRangesDialog)
     EXPECT_EQ(mostrados, 2);
     EXPECT_EQ(rotulos, (QStringList{"     1", "   999", "   450", "   950"}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor2").toInt(), 0);
+}
+
+// "Incluir", the code range chosen and the range window's "OK", all clicked: what the user types
+// next lands in the new customer's name.
+TEST_F(CustomerInsertTest, AfterTheRangeWindowsOKTheNameTypedLandsInTheNewCustomer)
+{
+    TFoCadastroCliFor& form = abre();
+    QApplication::setActiveWindow(&form);
+    modal = [](QDialog& d) {
+        d.show();
+        QTest::mouseClick(d.findChild<QWidget*>("RadioGroup1_0"), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton*>("BotaoOK"), Qt::LeftButton);
+    };
+    dialogos.inputs = {""};
+    QTest::mouseClick(filho<QPushButton>("BotaoIncluir"), Qt::LeftButton);
+    ASSERT_EQ(estadoClifor(), db::DatasetState::Insert) << mensagens.join('|').toStdString();
+    EXPECT_EQ(filho<QLineEdit>("DbeCodigo")->text(), "451");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "MARIA");
+    EXPECT_EQ(filho<QLineEdit>("EdNome")->text(), "MARIA");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_F(CustomerInsertTest, TheDialogsNextCodeIsTakenAndRaisesItsRange)

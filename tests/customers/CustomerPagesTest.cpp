@@ -585,6 +585,27 @@ TEST_F(CustomerDetailEditTest, ClosingTheWindowCancelsTheContactAndTheChildBeing
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
+// A child being typed stays as typed, its pages shown, when the user looks at another page of the
+// customer and comes back.
+TEST_F(CustomerDetailEditTest, AChildBeingTypedOutlivesAPageChange)
+{
+    core::contexto().NumeroClienteInstalacao = 39;  // the installation that keeps children
+    TFoCadastroCliFor& f = alteraPeloBotao(5);
+    PaginasSecundarias& p = *f.Secundarias;
+    abreAba(f.TabSheet8);
+    clica(p.btnIncFilho);
+    auto* nome = f.findChild<QLineEdit*>("DbeNomeFilho");
+    QTest::keyClicks(nome, "PEDRO");
+    abreAba(f.TabSheet2);
+    abreAba(f.TabSheet8);
+    EXPECT_TRUE(p.PageControlFilhos->isTabVisible(p.PageControlFilhos->indexOf(p.TabCadastroFilho)));
+    EXPECT_EQ(p.PageControlFilhos->currentWidget(), p.TabCadastroFilho);
+    EXPECT_EQ(nome->text(), "PEDRO");
+    clica(p.btnGravar);
+    EXPECT_EQ(filhos(), QStringList{"1|PEDRO|| "});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
 // Every box of the child's and of the contact's editors, typed on the editor's "Alterar" and
 // saved by its "Gravar" and the customer's, is in the stored row.
 TEST_F(CustomerDetailEditTest, EveryBoundBoxOfTheChildAndTheContactTypedReachesTheStoredRow)
@@ -624,8 +645,9 @@ TEST_F(CustomerDetailEditTest, EveryBoundBoxOfTheChildAndTheContactTypedReachesT
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
-// The customer's "Cancelar" takes a child posted by "Incluir" away, and the group and the
-// contact being typed are dropped: none is left for the next customer.
+// The customer's "Cancelar" takes a child posted by "Incluir" away, and the contact being typed
+// is dropped: none is left for the next customer. While the child is typed, the contact's
+// "Incluir" waits for it.
 TEST_F(CustomerDetailEditTest, TheCustomersCancelarCancelsEveryEditorOfItsPages)
 {
     core::contexto().NumeroClienteInstalacao = 39;  // the installation that keeps children
@@ -634,9 +656,16 @@ TEST_F(CustomerDetailEditTest, TheCustomersCancelarCancelsEveryEditorOfItsPages)
     abreAba(f.TabSheet8);
     clica(p.btnIncFilho);
     QTest::keyClicks(f.findChild<QLineEdit*>("DbeNomeFilho"), "PEDRO");
-    novaPessoa("JOANA");
+    abreAba(f.TabSheet16);
+    clica(p.Button3);
+    EXPECT_EQ(mensagens, QStringList{"Grave ou cancele antes a edição aberta em \"Filhos\"."});
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet8);
     clica("BotaoCancelar");
     EXPECT_TRUE(filhos().isEmpty());
+    mensagens.clear();
+    alteraPeloBotao(5);
+    novaPessoa("JOANA");
+    clica("BotaoCancelar");
     EXPECT_TRUE(pessoasDe(5).isEmpty());
 
     alteraPeloBotao(12);

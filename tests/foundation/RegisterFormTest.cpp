@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -352,10 +353,18 @@ public:
         });
         auto* layout = new QVBoxLayout(pagina);
         for (QWidget* w : QList<QWidget*>{nome, incluir, gravarPessoa, gravar}) layout->addWidget(w);
-        addDetailEdit({"Pessoas", nome, [this] { return pessoa.state() == db::DatasetState::Insert; }, [this] {
+        cancelar = makeButton(pagina, "cancelar", "Cancelar", [this] {
+            cancelDetailEdits();
+            ++cancelamentosDoMestre;
+        });
+        cancelsRecord(cancelar);
+        layout->addWidget(cancelar);
+        addDetailEdit({"Pessoas", nome, [this] { return pessoa.state() == db::DatasetState::Insert; },
+                       [this] {
                            pessoa.cancel();
                            ++cancelamentos;
-                       }});
+                       },
+                       {nome, gravarPessoa}});
         detailsFollow(&mestre, chave);
         mestre.open();
         pessoa.open();
@@ -364,8 +373,8 @@ public:
     QTableView* lista;
     QWidget* pagina;
     QLineEdit* nome;
-    QPushButton *incluir, *gravarPessoa, *gravar;
-    int gravacoes = 0, cancelamentos = 0;
+    QPushButton *incluir, *gravarPessoa, *gravar, *cancelar;
+    int gravacoes = 0, cancelamentos = 0, cancelamentosDoMestre = 0;
 };
 
 // A master known by one key field, and one known by two whose first (the branch) every master
@@ -404,27 +413,117 @@ TEST_P(DetailEditTest, ADetailEditBelongsToTheMasterOnScreen)
     EXPECT_EQ(form.gravacoes, 1);
     EXPECT_EQ(pessoas(), QStringList{"1|ANA"});
 
-    // Another master chosen in the list cancels the person typed under the first.
+    // A click on the list waits for the person typed: said, and the person brought forward.
+    mensagens.clear();
     QTest::mouseClick(form.incluir, Qt::LeftButton);
     QTest::keyClicks(form.nome, "BIA");
-    form.showList();
+    form.PageControl1->setTabVisible(0, true);
+    form.PageControl1->setCurrentWidget(form.listPage());
     QTest::mouseClick(form.lista->viewport(), Qt::LeftButton, {}, form.lista->visualRect(form.lista->model()->index(1, 0)).center());
-    EXPECT_EQ(form.mestre.value("Codigo").toInt(), 2);
+    EXPECT_EQ(mensagens, QStringList{"Grave ou cancele antes a edição aberta em \"Pessoas\"."});
+    EXPECT_EQ(form.mestre.value("Codigo").toInt(), 1);
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.pagina);
+    EXPECT_EQ(form.nome->text(), "BIA");
+    EXPECT_EQ(form.cancelamentos, 0);
+    // Another master reached all the same (not by the user) cancels the person typed under the first.
+    ASSERT_TRUE(form.mestre.locate("Codigo", 2));
     EXPECT_EQ(form.cancelamentos, 1);
     EXPECT_EQ(form.pessoa.state(), db::DatasetState::Browse);
-    form.showPages({form.pagina}, form.pagina);
     QTest::mouseClick(form.gravarPessoa, Qt::LeftButton);
     EXPECT_EQ(pessoas(), QStringList{"1|ANA"}) << "nothing written under master 2 nor 1";
+    mensagens.clear();
 
-    // Coming back to the same master keeps the edit; closing cancels it.
+    // Coming back to the same master keeps the edit; the master's own "Cancelar" acts and takes
+    // it along; closing cancels it too.
     QTest::mouseClick(form.incluir, Qt::LeftButton);
     QTest::keyClicks(form.nome, "CAIO");
     ASSERT_TRUE(form.mestre.locate("Codigo", 2));
     EXPECT_EQ(form.cancelamentos, 1);
-    form.close();
+    QTest::mouseClick(form.cancelar, Qt::LeftButton);
+    EXPECT_EQ(form.cancelamentosDoMestre, 1);
     EXPECT_EQ(form.cancelamentos, 2);
+    QTest::mouseClick(form.incluir, Qt::LeftButton);
+    QTest::keyClicks(form.nome, "DORA");
+    form.close();
+    EXPECT_EQ(form.cancelamentos, 3);
     EXPECT_EQ(pessoas(), QStringList{"1|ANA"});
-    mensagens.removeFirst();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// While a detail edit is open, nothing else on the form acts: a button (clicked, pressed by a key),
+// a list, a grid's header; each says so once and brings the edit forward with the focus in its
+// box. Its own buttons act, pages change and boxes take typing; a disabled button stays silent.
+TEST_F(RegisterFormTest, AnOpenDetailEditRefusesWhatWouldEndIt)
+{
+    TempDir dir;
+    db::Database& banco = db::Database::at(dir.path());
+    banco.ensureTable(db::TableDef("Mestre").longInt("Filial").longInt("Codigo").key({"Codigo"}));
+    banco.ensureTable(db::TableDef("Pessoa").longInt("Mestre").text("Nome", 20).key({"Mestre", "Nome"}));
+    for (int codigo : {1, 2}) banco.exec("INSERT INTO Mestre (Filial, Codigo) VALUES (1, ?)", {codigo});
+    PeopleRegister form(dir.path(), {"Codigo"});
+    QWidget* outra = form.addPage("TabOutra", "Outra");
+    auto* caixa = new QLineEdit(outra);
+    int acoes = 0;
+    QPushButton* acao = form.makeButton(outra, "acao", "Ação", [&] { ++acoes; });
+    QPushButton* desligado = form.makeButton(outra, "desligado", "Desligado", [&] { ++acoes; });
+    desligado->setEnabled(false);
+    auto* layout = new QVBoxLayout(outra);
+    for (QWidget* w : QList<QWidget*>{caixa, acao, desligado}) layout->addWidget(w);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.showPages({form.pagina, outra}, form.pagina);
+    form.PageControl1->setTabVisible(0, true);
+    QTest::mouseClick(form.incluir, Qt::LeftButton);
+    QTest::keyClicks(form.nome, "ANA");
+
+    const QString recusa = QStringLiteral("Grave ou cancele antes a edição aberta em \"Pessoas\".");
+    const auto refused = [&](const char* what, const std::function<void()>& user) {
+        SCOPED_TRACE(what);
+        mensagens.clear();
+        user();
+        EXPECT_EQ(mensagens, QStringList{recusa});
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.pagina);
+        EXPECT_EQ(QApplication::focusWidget(), form.nome);
+        EXPECT_EQ(form.nome->text(), "ANA");
+        EXPECT_EQ(form.pessoa.state(), db::DatasetState::Insert);
+    };
+    // The page changes and its box takes typing: the person stays as typed.
+    form.PageControl1->setCurrentWidget(outra);
+    QTest::keyClicks(caixa, "x");
+    EXPECT_EQ(caixa->text(), "x");
+    refused("a click", [&] { QTest::mouseClick(acao, Qt::LeftButton); });
+    form.PageControl1->setCurrentWidget(outra);
+    acao->setFocus();
+    refused("the space bar", [&] { QTest::keyClick(acao, Qt::Key_Space); });
+    form.PageControl1->setCurrentWidget(outra);
+    mensagens.clear();
+    QTest::mouseClick(desligado, Qt::LeftButton);
+    EXPECT_TRUE(mensagens.isEmpty());
+    form.PageControl1->setCurrentWidget(form.listPage());
+    refused("a list's row", [&] {
+        QTest::mouseClick(form.lista->viewport(), Qt::LeftButton, {},
+                          form.lista->visualRect(form.lista->model()->index(1, 0)).center());
+    });
+    EXPECT_EQ(form.mestre.value("Codigo").toInt(), 1);
+    form.PageControl1->setCurrentWidget(form.listPage());
+    form.lista->setFocus();
+    refused("a key on the list", [&] { QTest::keyClick(form.lista, Qt::Key_Down); });
+    form.PageControl1->setCurrentWidget(form.listPage());
+    refused("the list's header", [&] {
+        QHeaderView* titulos = form.lista->horizontalHeader();
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(titulos->sectionViewportPosition(0) + 5, 5));
+    });
+    refused("the record's save", [&] { QTest::mouseClick(form.gravar, Qt::LeftButton); });
+    EXPECT_EQ(acoes, 0);
+    EXPECT_EQ(form.gravacoes, 0);
+
+    // Its own button acts; then the rest acts again.
+    mensagens.clear();
+    QTest::mouseClick(form.gravarPessoa, Qt::LeftButton);
+    EXPECT_EQ(form.pessoa.state(), db::DatasetState::Browse);
+    form.PageControl1->setCurrentWidget(outra);
+    QTest::mouseClick(acao, Qt::LeftButton);
+    EXPECT_EQ(acoes, 1);
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 

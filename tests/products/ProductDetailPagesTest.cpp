@@ -623,10 +623,20 @@ TEST_F(ProductDetailEditTest, TheProductsCancelarCancelsTheRegionAndTheSizeBeing
     insertRow("Brixel", "Tamanho", {{"Filial", 1}, {"Cod_Reduz", 101}, {"TAMANHO", "M"}, {"LISTA3", 10.0}});
     TFoCadProduto& f = alteraPeloBotao(101);
     novaRegiao(f, "12");
-    alteraTamanho(f, 0, "22,50");
+    // A second edit waits for the first: the list of sizes takes no click while the region is typed.
+    abreAba(f.TsTamanho);
+    QTableView* tamanhos = f.PaginaTamanho->DBGridTamanho;
+    QTest::mouseClick(tamanhos->viewport(), Qt::LeftButton, {}, cellCentre(tamanhos, 0, 0));
+    EXPECT_EQ(mensagens, QStringList{aberta("Região Fiscal")});
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TsRegiaoFiscal);
     clica("BotaoCancelar");
     EXPECT_EQ(f.ModoDocumento, "");
     EXPECT_TRUE(regioes(101).isEmpty()) << "the region Incluir posted goes with the product's edit";
+    mensagens.clear();
+    alteraPeloBotao(101);
+    alteraTamanho(f, 0, "22,50");
+    clica("BotaoCancelar");
+    EXPECT_EQ(f.ModoDocumento, "");
     EXPECT_EQ(listas3(101), QStringList{"M|10"});
 
     // The next product opens with no edit left over on its pages.
@@ -639,6 +649,28 @@ TEST_F(ProductDetailEditTest, TheProductsCancelarCancelsTheRegionAndTheSizeBeing
     clica("BotaoGravar");
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     EXPECT_TRUE(regioes(102).isEmpty());
+}
+
+// A line being typed stays as typed when the user looks at another page and comes back.
+TEST_F(ProductDetailEditTest, AnObservationBeingTypedOutlivesAPageChange)
+{
+    TFoCadProduto& f = alteraPeloBotao(101);
+    products::ObservationsPage& p = *f.PaginaObservacoes;
+    abreAba(f.TsObservacoes);
+    clica(p.ObsBotaoIncluir);
+    digitaEm(p.DbeObservacao, "FRAGIL");
+    abreAba(f.TsTamanho);
+    abreAba(f.TsObservacoes);
+    EXPECT_TRUE(p.DbeObservacao->isVisible());
+    EXPECT_TRUE(p.DbeObservacao->isEnabled());
+    EXPECT_EQ(p.DbeObservacao->text(), "FRAGIL");
+    EXPECT_FALSE(filho<QPushButton>("BotaoGravar")->isEnabled()) << "the product's save waits for the line";
+
+    clica(p.ObsBotaoGravar);
+    clica("BotaoGravar");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Observacao FROM ObseProd WHERE Filial = 1 AND Cod_Reduz = 101"),
+              QStringList{"FRAGIL"});
 }
 
 TEST_F(ProductDetailEditTest, ClosingTheWindowCancelsTheRegionBeingTyped)

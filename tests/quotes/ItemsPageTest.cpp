@@ -495,6 +495,59 @@ TEST_F(ComponentsTest, ComponentsNotYetInTheDocumentAreOfferedAndAddedWithTheirR
     EXPECT_EQ(p.NumeroItem, 3);
 }
 
+// "Itens do Equipamento" adds the components as items of their own: an item the user typed or
+// changed stays as typed until its own "Gravar" or "Cancelar"; one opened and left as it came
+// gives way to the components.
+TEST_F(ComponentsTest, AnItemTypedIsKeptAndOnlyAnUntouchedNewOneGivesWayToTheComponents)
+{
+    ItemsPage& p = abre("Osv", 302, "S", {{"Cod_Equipto", 4}});
+    QApplication::setActiveWindow(form.get());
+    int dialogos = 0;
+    modal = [&](QDialog& d) {
+        ++dialogos;
+        d.findChild<QPushButton*>("BitBtn1")->click();
+    };
+    const QString recusa = QStringLiteral("Grave ou cancele antes a edição aberta em \"Itens\".");
+
+    clica(p.btnIncItem);
+    digita(p.DBEditDescrProd, "REVISAO");
+    digita(p.DBEditQuantidade, "2");
+    digita(p.DBEditPrecoUniBru, "10");
+    clica(p.btnItensEquip);
+    EXPECT_EQ(mensagens, QStringList{recusa});
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_TRUE(p.painelAberto());
+    EXPECT_EQ(p.DBEditDescrProd->text(), "REVISAO");
+    EXPECT_EQ(p.DBEditQuantidade->text(), "2,000");
+    EXPECT_EQ(p.DBEditPrecoUniBru->text(), "10,00");
+    EXPECT_EQ(form->focusWidget(), p.DBEditQuantidade);
+    EXPECT_EQ(itensGuardados(), 0);
+
+    // Its part picked and saved, then changed: the change is kept as well.
+    mensagens.clear();
+    escolheNoSeletor(p.btnPecasServicos, 100);
+    digita(p.DBEditQuantidade, "2");
+    clica(p.btnGravarItem);
+    ASSERT_EQ(itensGuardados(), 1) << mensagens.join('|').toStdString();
+    clica(p.btnAltItem);
+    digita(p.DBEditQuantidade, "3");
+    clica(p.btnItensEquip);
+    EXPECT_EQ(mensagens, QStringList{recusa});
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(p.DBEditQuantidade->text(), "3,000");
+    clica(p.btnCancelarItem);
+    EXPECT_DOUBLE_EQ(valor("SELECT Quantidade FROM OrcaOfii WHERE Item = 1").toDouble(), 2);
+
+    // A new item left as it came gives way.
+    mensagens.clear();
+    clica(p.btnIncItem);
+    clica(p.btnItensEquip);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_FALSE(p.painelAberto());
+    EXPECT_EQ(itensGuardados(), 3) << "the part and the two components not yet in the document";
+}
+
 TEST_F(ComponentsTest, InstallationSevenStartsAtZeroOutsideProduction)
 {
     for (const QString& origem : {QStringLiteral("ASS"), QStringLiteral("PRO")}) {

@@ -2,6 +2,7 @@
 // panel, the refusals of Gravar, Cancelar after Incluir, deletion, and the item's hours.
 #include "EditorFixture.h"
 #include "support/GridInput.h"
+#include "support/RefusedWrites.h"
 #include "platform/os/Clock.h"
 #include "quotes/ItemsPage.h"
 #include "quotes/LabourPage.h"
@@ -244,6 +245,81 @@ TEST_F(LabourPageTest, TecnicoLeavesOnlyTheLabourPageUntilVoltar)
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
     for (QWidget* w : {form->TabSheet2, form->TabItens, form->TabSheet8}) EXPECT_TRUE(form->isPageVisible(w));
     EXPECT_FALSE(form->isPageVisible(form->TabServicosTecnico));
+}
+
+// The labour of a service item sums its hours into the stored item: while the item is being
+// changed, "Técnico" waits for the item's own "Gravar" or "Cancelar", and says so.
+TEST_F(LabourPageTest, AnItemBeingChangedIsSavedOrGivenUpBeforeItsLabour)
+{
+    abre();
+    QApplication::setActiveWindow(form.get());
+    posicionaNaLista(9);
+    clica(form->btnAltOrca);
+    clicaAba(form->PageControl1, form->TabItens);
+    quotes::ItemsPage& itens = *form->itens;
+    QTableView* grade = itens.DBGrid2;
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(1, 3)).center());
+    ASSERT_EQ(form->tbOrcai->value("Item").toInt(), 1);
+    clica(itens.btnAltItem);
+    digita(itens.DBEditQuantidade, "5");
+    clica(itens.btnTecnico);
+    EXPECT_EQ(mensagens, QStringList{"Grave ou cancele antes a edição aberta em \"Itens\"."});
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabItens);
+    EXPECT_FALSE(form->isPageVisible(form->TabServicosTecnico));
+    EXPECT_TRUE(itens.painelAberto());
+    EXPECT_EQ(itens.DBEditQuantidade->text(), "5.000");
+    EXPECT_EQ(form->focusWidget(), itens.DBEditQuantidade);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca"), 0);
+
+    // Saved, the item takes its labour; the entry and the hours are stored and nothing else is said.
+    mensagens.clear();
+    clica(itens.btnGravarItem);
+    EXPECT_DOUBLE_EQ(doItem("Quantidade").toDouble(), 5);
+    clica(itens.btnTecnico);
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabServicosTecnico);
+    LabourPage& p = *form->servicosTecnico;
+    clica(p.btIncluir);
+    for (auto [caixa, digitos] : {std::pair{p.edInicio, "100320240800"}, std::pair{p.edFim, "100320240930"}}) {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClick(caixa, Qt::Key_Home);
+        QTest::keyClicks(caixa, QLatin1String(digitos));
+    }
+    clica(p.btGravar);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_FALSE(p.pnOperacao->isVisibleTo(form.get()));
+    EXPECT_EQ(valor("SELECT HorasTrab FROM OperMeca WHERE Item = 1").toTime(), QTime(1, 30));
+    EXPECT_EQ(doItem("HrTrab").toInt(), 1);
+    EXPECT_EQ(doItem("MnTrab").toInt(), 30);
+}
+
+// An entry whose item's hours cannot be written is not saved: the entry stays open as typed, the
+// message says nothing was saved, and its "Cancelar" removes the entry "Incluir" posted.
+TEST_F(LabourPageTest, AnEntryIsSavedWithTheItemsHoursOrNotAtAll)
+{
+    LabourPage& p = pagina();
+    const RefusedWrites recusa{"horas_recusadas", "OrcaOfii", "UPDATE", "disco cheio"};
+    refuseWrites(banco(), recusa);
+    p.btIncluir->click();
+    p.edInicio->setText("10/03/2024 08:00");
+    p.edFim->setText("10/03/2024 09:00");
+    p.InicioFimExit();
+    p.btGravar->click();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("disco cheio")) << mensagens[0].toStdString();
+    EXPECT_TRUE(p.pnOperacao->isVisibleTo(form.get()));
+    EXPECT_EQ(p.edFim->text(), "10/03/2024 09:00");
+    EXPECT_TRUE(valor("SELECT Fim FROM OperMeca").isNull());
+    EXPECT_TRUE(doItem("HrTrab").isNull());
+
+    p.btCancelar->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca"), 0);
+    EXPECT_FALSE(p.pnOperacao->isVisibleTo(form.get()));
+    allowWrites(banco(), recusa);
+    lanca(p, "10/03/2024 08:00", "10/03/2024 09:00");
+    EXPECT_EQ(doItem("HrTrab").toInt(), 1);
+    EXPECT_EQ(conta("SELECT Seq FROM OperMeca"), 1);
 }
 
 // "Técnico" shows the labour page alone; its "Voltar" shows again every page of the document

@@ -236,5 +236,48 @@ TEST_F(TripsPageTest, TheOrdersSaveWaitsForTheTripBeingEnteredAndItsCancelDropsI
     EXPECT_EQ(mensagens.size(), 1);
 }
 
+// A stored trip taken for altering is as open as a new one: the order's "Gravar" waits for it
+// from any page, the trip stays as typed, and its own "Cancelar" shows the trip as stored.
+TEST_F(TripsPageTest, ATripBeingAlteredHoldsTheOrdersSaveAndItsCancelShowsItAsStored)
+{
+    insere("OrcaDesloc", {{"Filial", 1}, {"Tipo", "Osv"}, {"Codigo", 9}, {"Seq", 1}, {"KmSaiEmp", 100},
+                          {"KmCheEmp", 150}, {"QuantKm", 50}});
+    core::contexto().NumeroClienteInstalacao = 302;
+    TripsPage& p = pagina();
+    QApplication::setActiveWindow(form.get());
+    clica(p.DBGridDesloc->viewport());
+    clica(p.btAlterar);
+    ASSERT_TRUE(p.pnDesloc->isEnabled());
+    EXPECT_EQ(texto(p, "KmCheEmp"), "150");
+    QuoteFixture::digita(p.campo("KmCheEmp"), "170");
+    QTest::keyClick(p.campo("KmCheEmp"), Qt::Key_Tab);
+    EXPECT_EQ(texto(p, "QuantKm"), "70");
+
+    for (QPushButton* gravar : {form->btGravarEnc, form->Button22}) {
+        mensagens.clear();
+        clicaAba(form->PageControl1, form->TabSheet8);
+        clica(gravar);
+        EXPECT_EQ(mensagens, QStringList{"Grave ou cancele antes a edição aberta em \"Deslocamentos\"."})
+            << gravar->objectName().toStdString();
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabDeslocamentos);
+        EXPECT_EQ(form->ModoDocumento, "A");
+        EXPECT_TRUE(p.entradaAberta());
+        EXPECT_EQ(texto(p, "KmCheEmp"), "170");
+    }
+    EXPECT_EQ(conta("SELECT KmCheEmp FROM OrcaDesloc"), 150);
+    EXPECT_TRUE(valor("SELECT DataFimOS FROM OrcaOfic WHERE Codigo = 9").isNull());
+
+    mensagens.clear();
+    clica(p.btCancelar);
+    EXPECT_FALSE(p.entradaAberta());
+    EXPECT_EQ(texto(p, "KmCheEmp"), "150");
+    EXPECT_EQ(texto(p, "QuantKm"), "50");
+    clicaAba(form->PageControl1, form->TabSheet8);
+    clica(form->btGravarEnc);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->listPage());
+    EXPECT_EQ(conta("SELECT KmCheEmp FROM OrcaDesloc"), 150);
+}
+
 }  // namespace
 }  // namespace plexon::test

@@ -117,18 +117,23 @@ void focusBox(QWidget* box)
     if (box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
 }
 
+bool takesTyping(const QWidget* w)
+{
+    if (!w || !w->isEnabled()) return false;
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    const auto* p = qobject_cast<const QPlainTextEdit*>(w);
+    const auto* t = qobject_cast<const QTextEdit*>(w);
+    const auto* s = qobject_cast<const QAbstractSpinBox*>(w);
+    return (e && !e->isReadOnly()) || (p && !p->isReadOnly()) || (t && !t->isReadOnly()) ||
+           qobject_cast<const QComboBox*>(w) || (s && !s->isReadOnly());
+}
+
 void focusFirstBox(QWidget* page)
 {
     if (!page) return;
     for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (!page->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(page) || !(w->focusPolicy() & Qt::TabFocus))
+        if (!page->isAncestorOf(w) || !w->isVisibleTo(page) || !(w->focusPolicy() & Qt::TabFocus) || !takesTyping(w))
             continue;
-        const auto* e = qobject_cast<QLineEdit*>(w);
-        const auto* p = qobject_cast<QPlainTextEdit*>(w);
-        const auto* t = qobject_cast<QTextEdit*>(w);
-        const bool takesTyping = (e && !e->isReadOnly()) || (p && !p->isReadOnly()) || (t && !t->isReadOnly()) ||
-                                 qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
-        if (!takesTyping) continue;
         // Not as a Tab would (which selects the whole text, so the first key replaces it): the
         // cursor waits at the end of what the box holds.
         w->setFocus(Qt::OtherFocusReason);

@@ -40,8 +40,12 @@ bool fillBox(QLineEdit* box, const QString& text, const QString& origin);
 // message about the box, so that the user types into it rather than into the button pressed.
 void focusBox(QWidget* box);
 
-// Puts the focus in the first box of the page, in Tab order, that takes typing (enabled, shown,
-// not read-only: an edit, a combo or a spin box); for a record that has just become editable.
+// Whether the widget is a box that takes typing: an edit or memo that is not read-only, a combo or
+// a spin box, enabled.
+bool takesTyping(const QWidget* widget);
+
+// Puts the focus in the first box of the page, in Tab order, that takes typing (and is shown);
+// for a record that has just become editable.
 // The cursor goes to the end of the box's text, nothing selected: the first key typed adds to
 // what the box holds.
 void focusFirstBox(QWidget* page);
