@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 
 namespace plexon::test {
 namespace {
@@ -34,6 +35,7 @@ struct Covered {
     QStringList boxes;
     QStringList grids;
     QStringList unaltered;  // an "Alterar" that found no record to alter
+    QSet<QString> triedDeep;
 };
 
 class RecordSweepTest : public ShellTest, public ::testing::WithParamInterface<int> {
@@ -101,15 +103,22 @@ void pressionaVisitando(QWidget* janela, const QString& botao, int profundidade,
 
 // Every button of a window opened from a consulted record, pressed first and then followed by
 // every box typed into and every other button, as a user trying to save something would; the
-// windows these open are tried the same way.
-void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima)
+// windows these open are tried the same way. In the windows the record's buttons open, the tables
+// hold what they held after each such try (a row added and then deleted is a write too).
+void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, const QStringList& tabelas)
 {
+    const QString nome = janela->objectName();
+    // A window opened from such a window (a lookup, a print set-up) is tried the first time only.
+    if (profundidade > 2 && visto.triedDeep.contains(nome)) return;
+    visto.triedDeep << nome;
     QPointer<QWidget> w(janela);
     const QStringList botoes = sweep::buttonNames(janela);
-    const auto tenta = [&](QWidget* outra, int p) { tentaGravar(outra, p, visto, maxima); };
+    const auto tenta = [&](QWidget* outra, int p) { tentaGravar(outra, p, visto, maxima, tabelas); };
     for (const QString& primeiro : botoes) {
         if (!w) return;
         if (!w->isVisible()) w->show();
+        const bool confere = profundidade <= 2;
+        const auto antes = confere ? sweep::snapshot(tabelas) : QMap<QString, QStringList>();
         pressionaVisitando(janela, primeiro, profundidade, maxima, visto, tenta, [&] {
             if (!w) return;
             if (!w->isVisible()) w->show();
@@ -118,12 +127,22 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima)
                 if (outro != primeiro && w)
                     if (QAbstractButton* o = sweep::pressable(w, outro)) sweep::press(o);
         });
+        if (confere)
+            EXPECT_EQ(sweep::differences(antes, sweep::snapshot(tabelas)), QStringList{})
+                << nome.toStdString() << ", " << primeiro.toStdString() << " first";
     }
 }
 
 TEST_P(RecordSweepTest, ARecordInConsultarWritesNothingInAnyWindowItOpens)
 {
     entra(GetParam());
+    // A customer without the code of its municipality, which a correction of every customer's
+    // code would write.
+    const QStringList cliente = readRows(db::aliases::kBrixel, "SELECT Estado, Cidade FROM Clifor").mid(0, 1);
+    ASSERT_EQ(cliente.size(), 1);
+    insertRow(db::aliases::kBrixel, "UF", {{"SgUf", cliente[0].section('|', 0, 0)}, {"CoUf", "35"}, {"NoUf", "UF"}});
+    insertRow(db::aliases::kBrixel, "MUNIC", {{"CoMunicipio", "3509502"}, {"NoMunicipio", cliente[0].section('|', 1)}});
+    db::Database::at(db::aliases::kBrixel).exec("UPDATE Clifor SET CodMunicipio = NULL");
     dialogs.answer = [](const ui::MessageRequest& r) { return r.kind == ui::MsgKind::Confirmation ? ui::Yes : ui::Ok; };
     constexpr int kMaxima = 3;
     cadaFormDoMenu(
@@ -142,7 +161,9 @@ TEST_P(RecordSweepTest, ARecordInConsultarWritesNothingInAnyWindowItOpens)
             if (!registro || !sweep::pressableCaption(form, "Consultar")) return;
             ASSERT_TRUE(consulta()) << form->objectName().toStdString() << ": " << mensagens.join('|').toStdString();
             visto.forms << form->objectName();
-            const auto antes = sweep::snapshot(pastas);
+            // The tables there are now: one made later, with rows, shows at the end.
+            const QStringList tabelas = sweep::existingTables(pastas);
+            const auto antes = sweep::snapshot(tabelas);
             QStringList botoes = sweep::buttonNames(form);
             // The buttons that close the form come last.
             std::stable_partition(botoes.begin(), botoes.end(), [&](const QString& n) {
@@ -152,9 +173,9 @@ TEST_P(RecordSweepTest, ARecordInConsultarWritesNothingInAnyWindowItOpens)
             for (const QString& nome : botoes) {
                 if (!f || !f->isVisible() || !consulta()) break;
                 pressionaVisitando(form, nome, profundidade, kMaxima, visto,
-                                   [&](QWidget* janela, int p) { tentaGravar(janela, p, visto, kMaxima); });
+                                   [&](QWidget* janela, int p) { tentaGravar(janela, p, visto, kMaxima, tabelas); });
             }
-            EXPECT_EQ(sweep::differences(antes, sweep::snapshot(pastas)), QStringList{})
+            EXPECT_EQ(sweep::differences(antes, sweep::snapshot(sweep::existingTables(pastas))), QStringList{})
                 << form->objectName().toStdString();
         },
         kMaxima);

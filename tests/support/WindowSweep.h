@@ -212,18 +212,27 @@ inline void typeEverywhere(QWidget* window)
     }
 }
 
-// Every row of every table of the data folders, to compare before and after.
-inline QMap<QString, QStringList> snapshot(const QStringList& folders)
+// The tables of the data folders, as "folder:table".
+inline QStringList existingTables(const QStringList& folders)
 {
-    QMap<QString, QStringList> tudo;
+    QStringList tabelas;
     for (const QString& pasta : folders) {
         db::Database& banco = db::Database::at(pasta);
-        for (const QString& nome : db::registeredTables()) {
-            if (!banco.tableExists(nome)) continue;
-            QStringList linhas = readRows(pasta, QStringLiteral("SELECT * FROM %1").arg(nome));
-            linhas.sort();
-            tudo.insert(pasta + QLatin1Char(':') + nome, linhas);
-        }
+        for (const QString& nome : db::registeredTables())
+            if (banco.tableExists(nome)) tabelas << pasta + QLatin1Char(':') + nome;
+    }
+    return tabelas;
+}
+
+// Every row of the tables ("folder:table"), to compare before and after.
+inline QMap<QString, QStringList> snapshot(const QStringList& tables)
+{
+    QMap<QString, QStringList> tudo;
+    for (const QString& t : tables) {
+        const qsizetype dois = t.lastIndexOf(QLatin1Char(':'));
+        QStringList linhas = readRows(t.left(dois), QStringLiteral("SELECT * FROM %1").arg(t.mid(dois + 1)));
+        linhas.sort();
+        tudo.insert(t, linhas);
     }
     return tudo;
 }
