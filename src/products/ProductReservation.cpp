@@ -1,10 +1,7 @@
 #include "products/ProductReservation.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Query.h"
-#include "platform/db/WriteTransaction.h"
-#include "products/Logging.h"
+#include "platform/db/ProvisionalRows.h"
 
 namespace plexon::products {
 
@@ -13,24 +10,18 @@ namespace {
 constexpr const char* kDetalhesDoProduto[] = {"ALIQBASE",    "Tamanho", "ObseProd",   "ComissaoProduto",
                                               "estproma_FCI", "Precos",  "ObsFornProd", "ALIQBASE_Importacao"};
 
-bool semNome(db::Database& banco, int filial, int codigo)
+// A product row "Incluir" posted has no name until the product is saved.
+const db::ProvisionalRows& novosProdutos()
 {
-    db::Query q(banco.folder(), QStringLiteral("SELECT NOME1 FROM Estproma WHERE Filial = ? AND Cod_Reduz = ?"));
-    q.addBindValue(filial);
-    q.addBindValue(codigo);
-    q.open();
-    return !q.isEmpty() && q.field(0).asString().trimmed().isEmpty();
-}
-
-// The row's record lock when nobody holds it; none while a workstation types the product.
-db::RecordLock bloqueioLivre(db::Database& banco, int filial, int codigo)
-{
-    try {
-        return banco.lockRecord(QStringLiteral("Estproma"), {filial, codigo});
-    } catch (const db::DbError& e) {
-        if (!e.isRecordLocked()) throw;
-        return {};
-    }
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("Estproma"),
+        {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz")},
+        QStringLiteral("NOME1 IS NULL OR TRIM(NOME1) = ''"),
+        [](db::Database& banco, const QVariantList& chave) {
+            ExcluiDetalhesProduto(banco, chave[0].toInt(), chave[1].toInt());
+        },
+        {}};
+    return linhas;
 }
 
 }  // namespace
@@ -45,37 +36,15 @@ void ExcluiDetalhesProduto(db::Database& banco, int filial, int codigo)
 
 std::optional<int> MenorReservaAbandonada(db::Database& banco, int filial, int abaixoDe)
 {
-    db::Query q(banco.folder(), QStringLiteral("SELECT Cod_Reduz FROM Estproma WHERE Filial = ? AND Cod_Reduz < ? "
-                                               "AND (NOME1 IS NULL OR TRIM(NOME1) = '') ORDER BY Cod_Reduz"));
-    q.addBindValue(filial);
-    q.addBindValue(abaixoDe);
-    q.open();
-    QList<QVariantList> semNome;
-    for (q.first(); !q.eof(); q.next()) semNome << QVariantList{filial, q.field(0).value().toInt()};
-    // A product saved meanwhile by the workstation that held it has its name now.
-    const int livre = banco.firstNotHeldElsewhere(QStringLiteral("Estproma"), semNome, [&](const QVariantList& chave) {
-        return products::semNome(banco, filial, chave[1].toInt());
-    });
-    if (livre < 0) return std::nullopt;
-    return semNome[livre][1].toInt();
+    const auto chave =
+        db::firstAbandonedRow(banco, novosProdutos(), QStringLiteral("Filial = ? AND Cod_Reduz < ?"), {filial, abaixoDe});
+    if (!chave) return std::nullopt;
+    return chave->at(1).toInt();
 }
 
 bool RetomaReservaAbandonada(db::Database& banco, int filial, int codigo)
 {
-    if (!semNome(banco, filial, codigo)) return false;
-    db::RecordLock bloqueio = bloqueioLivre(banco, filial, codigo);
-    if (!bloqueio.held()) return false;
-    db::WriteTransaction unidade(banco);
-    // Read again under the write lock: its holder may have saved it meanwhile.
-    const bool abandonada = semNome(banco, filial, codigo);
-    if (abandonada) {
-        ExcluiDetalhesProduto(banco, filial, codigo);
-        banco.exec(QStringLiteral("DELETE FROM Estproma WHERE Filial = ? AND Cod_Reduz = ?"), {filial, codigo});
-        qCInfo(lcProducts) << "abandoned new product" << codigo << "taken over";
-    }
-    unidade.commit();
-    banco.releaseRecord(bloqueio);
-    return abandonada;
+    return db::takeOverAbandoned(banco, novosProdutos(), {filial, codigo});
 }
 
 }  // namespace plexon::products
