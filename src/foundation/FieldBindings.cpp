@@ -227,10 +227,6 @@ void FieldBindings::store(db::Dataset* dataset)
         if (!v.control || (dataset && v.dataset != dataset)) continue;
         const db::DatasetState s = v.dataset->state();
         if (s != db::DatasetState::Insert && s != db::DatasetState::Edit) continue;
-        // A box that takes no input (a key while its record is altered, a box kept read-only)
-        // holds no change of the user's: what a widget beside it or the code put there is not
-        // the record's.
-        if (locked(v.control)) continue;
         db::Field& f = v.dataset->fieldByName(v.field);
         QVariant valor;
         if (auto* e = qobject_cast<QLineEdit*>(v.control))

@@ -1,7 +1,7 @@
 // The locks of bound boxes: a box built read-only or kept read-only takes no typing in any mode; a
 // box of the table's key takes none while its record is altered and is as it was before once the
-// alteration ends; and a box that takes no typing is never stored from what code or a widget
-// beside it put there. Typed as the user types, the records read back from the table.
+// alteration ends; and what the form computes into a box that takes no typing is stored with what
+// the user typed. Typed as the user types, the records read back from the table.
 #include "foundation/FieldBindings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -217,34 +217,26 @@ TEST_F(FieldBindingsTest, AKeyBoxIsLockedWhileItsRecordIsAlteredAndThenAsItWasBe
     EXPECT_FALSE(aceitaDigitacao(pais));
 }
 
-// What code or a widget beside it writes into a box that takes no typing (a lookup choosing
-// another country for a locked key, a figure kept read-only) is not stored; what it writes into
-// a box the user may type into is, as the user's own change.
-TEST_F(FieldBindingsTest, ALockedBoxIsNeverStoredFromAChangeMadeBesideIt)
+// What the form computes into a box kept read-only (a total from the readings) is stored with
+// what the user typed beside it; a new record takes the key typed in its box.
+TEST_F(FieldBindingsTest, AFigureTheFormPutsInABoxKeptReadOnlyIsStored)
 {
     auto* pais = caixa<QLineEdit>("pais");
     auto* total = caixa<QLineEdit>("total");
     auto* nome = caixa<QLineEdit>("nome");
-    auto* combo = origem();
     foundation::FieldBindings campos;
     ASSERT_TRUE(tabela->findKey({"1600"}));
-    liga(campos, {{pais, "Pais"}, {total, "Total"}, {nome, "Nome"}, {combo, "Origem"}});
+    liga(campos, {{pais, "Pais"}, {total, "Total"}, {nome, "Nome"}});
     campos.keepReadOnly(total);
-    campos.keepReadOnly(combo);
 
     tabela->edit();
-    pais->setText("2496");  // a lookup beside the key
-    total->setText("99");
-    combo->setCurrentIndex(1);
-    nome->setText("ESTADOS UNIDOS");
+    EXPECT_EQ(digita(nome, "ESTADOS UNIDOS"), "ESTADOS UNIDOS");
+    total->setText("99");  // computed by the form
     campos.store();
     tabela->post();
     EXPECT_EQ(guardado("1600", "Nome"), "ESTADOS UNIDOS");
-    EXPECT_EQ(guardado("1600", "Total"), "10");
-    EXPECT_EQ(guardado("1600", "Origem"), "IMP");
-    EXPECT_EQ(guardado("2496", "Nome"), "(sem linha)");
+    EXPECT_EQ(guardado("1600", "Total"), "99");
 
-    // A new record takes the key typed in its box.
     tabela->insert();
     campos.load();
     EXPECT_EQ(digita(pais, "2496"), "2496");
