@@ -1,17 +1,10 @@
 // Program start: one instance per user and installation, the table definitions, the long-lived
 // forms and data modules, then the company form until it closes.
-#include "core/ContextEvents.h"
 #include "core/Contexto.h"
 #include "customers/web/ConsultaCnpjWeb.h"
-#include "data/DMAS.h"
-#include "data/DMClifor.h"
 #include "data/DMFilial.h"
-#include "data/DMMovEst.h"
-#include "data/DMMovPed.h"
 #include "data/DataTables.h"
-#include "foundation/LimiteCodigo.h"
 #include "foundation/Parametros.h"
-#include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Errors.h"
 #include "platform/db/ServerCopy.h"
 #include "platform/os/Processes.h"
@@ -20,12 +13,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTranslations.h"
 #include "printouts/FirmPrintouts.h"
-#include "quotes/EscolheListaPreco.h"
 #include "shell/DemoInstall.h"
 #include "shell/MenuEmpresa.h"
 #include "shell/MenuFilial.h"
 #include "shell/MenuOS.h"
 #include "shell/ProgramControl.h"
+#include "shell/ProgramModules.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -96,22 +89,8 @@ int main(int argc, char* argv[])
 
     shell::foMenuEmpresa = new shell::TfoMenuEmpresa;
     shell::MenuFilial = new shell::TMenuFilial;
-    data::DMClifor = new data::TDMClifor;
-    foundation::LimiteCodigo = new foundation::TLimiteCodigo;
-    data::DMMovEst = new data::TDMMovEst;
-    data::DMMovPed = new data::TDMMovPed;
-    data::DMMovPed->LeParametroLogico = [](const QString& nome) {
-        return foundation::LeParametroLogico(db::aliases::kBrixel, core::contexto().FilialAtual, nome);
-    };
     data::DMFilial = new data::TDMFilial;
-    data::DMAS = new data::TDMAS;
-    quotes::foEscolheListaPreco = new quotes::TfoEscolheListaPreco;
-    // The modules' datasets reopen on the folder of the company chosen next.
-    core::onContextChange(core::ContextEvent::CompanyChosen, [] {
-        data::DMClifor->FechaTabelas();
-        data::DMMovEst->FechaTabelas();
-        data::DMMovPed->FechaTabelas();
-    });
+    shell::CriaModulosPrograma();
     shell::installMainMenu(&shell::openMenuOS);  // shown when a branch is accepted
 
     shell::foMenuEmpresa->show();

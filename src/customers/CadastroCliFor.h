@@ -283,6 +283,8 @@ private:
         QString campo;
     };
     QList<CaixaSN> caixasSN_;
+    // The buttons beside the boxes that fill them or write a table: off while consulting.
+    QList<QPushButton*> botoesQueEscrevem_;
     ui::DatasetModel* modelo_ = nullptr;
     bool buscando_ = false;
     bool fechando_ = false;

@@ -324,6 +324,8 @@ void TFoCadastroCliFor::botoesAoLado(QWidget* caixa, const QList<QPushButton*>& 
     for (QPushButton* b : botoes) {
         linha->addWidget(b);
         ui::skippedByEnter(b);
+        // Those that only show a page ("W") stay on in a consultation.
+        if (b->text() != QLatin1String("W")) botoesQueEscrevem_ << b;
     }
 }
 

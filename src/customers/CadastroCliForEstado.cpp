@@ -106,6 +106,7 @@ void TFoCadastroCliFor::AplicaEstado(const QString& modo)
     fields().setReadOnly(consulta);
     for (QLineEdit* e : caixasTexto()) e->setReadOnly(consulta || e->property(kSempreSomenteLeitura).toBool());
     CbxIcmsBaseReduzida->setEnabled(!consulta);
+    for (QPushButton* b : botoesQueEscrevem_) b->setEnabled(!consulta);
     for (const CaixaSN& c : caixasSN_) c.caixa->setEnabled(!consulta);
     Secundarias->AplicaEstado(modo);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/FormBlocks.h"
 
 #include <QComboBox>
@@ -39,8 +40,9 @@ QLineEdit* campoProduto(const QString& nome, const QString& texto)
 }  // namespace
 
 TFoCadImpostoImportacaoPorOrigem::TFoCadImpostoImportacaoPorOrigem(int filial, int codigo, const QString& nome,
-                                                                   const QString& referencia, QWidget* parent)
-    : QDialog(parent), filial_(filial), codigo_(codigo)
+                                                                   const QString& referencia, bool somenteConsulta,
+                                                                   QWidget* parent)
+    : QDialog(parent), filial_(filial), codigo_(codigo), somenteConsulta_(somenteConsulta)
 {
     setObjectName(QStringLiteral("FoCadImpostoImportacaoPorOrigem"));
     setWindowTitle(QStringLiteral("Brixel - Imposto de Importação Por Origem (País) :"));
@@ -85,6 +87,8 @@ TFoCadImpostoImportacaoPorOrigem::TFoCadImpostoImportacaoPorOrigem(int filial, i
     for (paises.first(); !paises.eof(); paises.next())
         DbcNomePais->addItem(paises.field(1).asString(), paises.field(0).asString());
     DbcNomePais->setCurrentIndex(-1);
+    // The name chooses the code: a second box of the country, locked with it while a rate is altered.
+    campos_.bind(DbcNomePais, TbImpostoImp, kCampoPais);
     DbePercImpImportacao = foundation::edit(QStringLiteral("DbePercImpImportacao"));
     campos_.bind(DbePercImpImportacao, TbImpostoImp, QStringLiteral("PercImpImportacao"));
     connect(DbcNomePais, &QComboBox::activated, this, &TFoCadImpostoImportacaoPorOrigem::DbcNomePaisChange);
@@ -129,7 +133,6 @@ TFoCadImpostoImportacaoPorOrigem::TFoCadImpostoImportacaoPorOrigem(int filial, i
 void TFoCadImpostoImportacaoPorOrigem::mostraLinha()
 {
     campos_.load();
-    DbcNomePais->setCurrentIndex(DbcNomePais->findData(DbeCodPais->text().trimmed()));
 }
 
 QString TFoCadImpostoImportacaoPorOrigem::nomePais(const QString& codigo) const
@@ -145,6 +148,8 @@ void TFoCadImpostoImportacaoPorOrigem::mostraEdicao(bool editando)
 {
     for (QPushButton* b : {BtnIncluir, BtnAlterar, BtnExcluir, BtnSair}) b->setVisible(!editando);
     for (QPushButton* b : {BtnGravar, BtnCancelar}) b->setVisible(editando);
+    // Opened from a consulted product, the rates only show.
+    for (QPushButton* b : {BtnIncluir, BtnAlterar, BtnExcluir}) b->setEnabled(!somenteConsulta_);
     GbDadosImposto->setEnabled(editando);
     DBGrid1->setEnabled(!editando);
     if (!editando) ModoImportacao.clear();
@@ -152,6 +157,7 @@ void TFoCadImpostoImportacaoPorOrigem::mostraEdicao(bool editando)
 
 void TFoCadImpostoImportacaoPorOrigem::BtnIncluirClick()
 {
+    if (somenteConsulta_) return;
     TbImpostoImp->append();
     TbImpostoImp->setValue(QStringLiteral("Filial"), filial_);
     TbImpostoImp->setValue(QStringLiteral("Cod_Reduz"), codigo_);
@@ -164,26 +170,28 @@ void TFoCadImpostoImportacaoPorOrigem::BtnIncluirClick()
 
 void TFoCadImpostoImportacaoPorOrigem::BtnAlterarClick()
 {
-    if (TbImpostoImp->isEmpty()) return;
+    if (somenteConsulta_ || TbImpostoImp->isEmpty()) return;
     TbImpostoImp->edit();
     mostraLinha();
     mostraEdicao(true);
     ModoImportacao = QStringLiteral("A");
-    DbeCodPais->setFocus();
+    // The country is the rate's key: the rate is what may change.
+    ui::focusFirstBox(GbDadosImposto);
 }
 
 void TFoCadImpostoImportacaoPorOrigem::DbcNomePaisChange()
 {
-    if (DbcNomePais->currentIndex() >= 0) DbeCodPais->setText(DbcNomePais->currentData().toString());
+    if (DbcNomePais->currentIndex() >= 0 && !DbeCodPais->isReadOnly())
+        DbeCodPais->setText(DbcNomePais->currentData().toString());
 }
 
 void TFoCadImpostoImportacaoPorOrigem::BtnGravarClick()
 {
     if (ModoImportacao.isEmpty()) return;
-    const QString pais = DbeCodPais->text().trimmed();
+    const QString codigo = DbeCodPais->text().trimmed();
     QString erros;
-    if (pais.isEmpty()) erros += QStringLiteral("\n Codigo do Pais em branco");
-    if (nomePais(pais).isEmpty()) erros += QStringLiteral("\n Nome do Pais em branco");
+    if (codigo.isEmpty()) erros += QStringLiteral("\n Codigo do Pais em branco");
+    if (nomePais(codigo).isEmpty()) erros += QStringLiteral("\n Nome do Pais em branco");
     if (DbePercImpImportacao->text().trimmed().isEmpty()) erros += QStringLiteral("\n Aliquota em branco");
     if (!erros.isEmpty()) {
         ui::message(QStringLiteral("Erros encontrados impedem a gravação do registro : \n\n") + erros +
@@ -192,6 +200,7 @@ void TFoCadImpostoImportacaoPorOrigem::BtnGravarClick()
         return;
     }
     campos_.store(TbImpostoImp);
+    const QString pais = TbImpostoImp->value(kCampoPais).toString();
     const bool inclusao = ModoImportacao == QLatin1String("I");
     const core::Contexto& c = core::contexto();
     // The rate and its log line are written together; a failure leaves the row in edit.
@@ -236,9 +245,9 @@ void TFoCadImpostoImportacaoPorOrigem::done(int resultado)
     QDialog::done(resultado);
 }
 
-void AbreImpostoImportacao(int filial, int codigo, const QString& nome, const QString& referencia)
+void AbreImpostoImportacao(int filial, int codigo, const QString& nome, const QString& referencia, bool somenteConsulta)
 {
-    TFoCadImpostoImportacaoPorOrigem dialogo(filial, codigo, nome, referencia);
+    TFoCadImpostoImportacaoPorOrigem dialogo(filial, codigo, nome, referencia, somenteConsulta);
     ui::execModal(dialogo);
 }
 

@@ -22,9 +22,10 @@ namespace plexon::products {
 class TFoCadImpostoImportacaoPorOrigem : public QDialog {
     Q_OBJECT
 public:
-    // On the product (`filial`, `codigo`) whose name and reference the group "Produto :" shows.
+    // On the product (`filial`, `codigo`) whose name and reference the group "Produto :" shows;
+    // `somenteConsulta` (a consulted product) shows the rates and offers no change.
     TFoCadImpostoImportacaoPorOrigem(int filial, int codigo, const QString& nome, const QString& referencia,
-                                     QWidget* parent = nullptr);
+                                     bool somenteConsulta = false, QWidget* parent = nullptr);
 
     void BtnIncluirClick();
     void BtnAlterarClick();
@@ -52,9 +53,11 @@ private:
 
     foundation::FieldBindings campos_;
     int filial_, codigo_;
+    bool somenteConsulta_;
 };
 
 // Opens the dialog modally on a product.
-void AbreImpostoImportacao(int filial, int codigo, const QString& nome, const QString& referencia);
+void AbreImpostoImportacao(int filial, int codigo, const QString& nome, const QString& referencia,
+                           bool somenteConsulta);
 
 }  // namespace plexon::products

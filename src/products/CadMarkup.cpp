@@ -44,7 +44,7 @@ QPushButton* botaoMarkup(QWidget* pai, const char* nome, const char* texto)
 
 }  // namespace
 
-TfoCadMarkup::TfoCadMarkup(QWidget* parent) : QDialog(parent)
+TfoCadMarkup::TfoCadMarkup(QWidget* parent, bool somenteConsulta) : QDialog(parent), somenteConsulta_(somenteConsulta)
 {
     setObjectName(kJanelaMarkup);
     setWindowTitle(QStringLiteral("Cadastro e Consulta de Markup :"));
@@ -194,9 +194,10 @@ void TfoCadMarkup::editando(bool sim)
     PnlPesquisa->setEnabled(!sim);
     PnlEdicao->setEnabled(sim);
     DBGrid1->setEnabled(!sim);
-    BtnIncluir->setVisible(!sim);
-    BtnEditar->setVisible(!sim);
-    BtnExcluir->setVisible(!sim);
+    for (QPushButton* b : {BtnIncluir, BtnEditar, BtnExcluir}) {
+        b->setVisible(!sim);
+        b->setEnabled(!somenteConsulta_);
+    }
     BtnGravar->setVisible(sim);
     BtnCancelar->setVisible(sim);
     if (sim) {
@@ -209,6 +210,7 @@ void TfoCadMarkup::editando(bool sim)
 
 void TfoCadMarkup::BtnIncluirClick()
 {
+    if (somenteConsulta_) return;
     const int filial = contexto().FilialAtual;
     int codigo = 1;
     {
@@ -231,7 +233,7 @@ void TfoCadMarkup::BtnIncluirClick()
 
 void TfoCadMarkup::BtnEditarClick()
 {
-    if (!tbMarkup->active() || tbMarkup->isEmpty()) return;
+    if (somenteConsulta_ || !tbMarkup->active() || tbMarkup->isEmpty()) return;
     if (!core::EditaRegistro(*tbMarkup)) return;
     tbMarkup->setValue(QStringLiteral("DtManutencao"), os::Clock::today());
     mostraModelo();
@@ -274,7 +276,7 @@ void TfoCadMarkup::BtnCancelarClick()
 
 void TfoCadMarkup::BtnExcluirClick()
 {
-    if (!tbMarkup->active() || tbMarkup->isEmpty()) return;
+    if (somenteConsulta_ || !tbMarkup->active() || tbMarkup->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Tem certeza que deseja remover o registro de markup deste produto?"))) return;
     const QString texto = QStringLiteral("Exclusão de Markup  |Codigo ") + DbeCodigo_Markup->text() +
                           QStringLiteral(" |Descrição ") + DbeDescricao->text();
@@ -342,9 +344,9 @@ bool TfoCadMarkup::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void AbreCadMarkup(QWidget* parent)
+void AbreCadMarkup(QWidget* parent, bool somenteConsulta)
 {
-    auto* f = new TfoCadMarkup(parent);
+    auto* f = new TfoCadMarkup(parent, somenteConsulta);
     f->FormShow();
     ui::execModal(*f);
 }

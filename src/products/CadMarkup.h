@@ -24,7 +24,8 @@ namespace plexon::products {
 class TfoCadMarkup : public QDialog {
     Q_OBJECT
 public:
-    explicit TfoCadMarkup(QWidget* parent = nullptr);
+    // `somenteConsulta` (opened from a consulted product): the models only show.
+    explicit TfoCadMarkup(QWidget* parent = nullptr, bool somenteConsulta = false);
 
     void FormShow();
     void BtnIncluirClick();
@@ -57,9 +58,10 @@ private:
     void gravaLog(const QString& acao, const QString& texto);
     foundation::FieldBindings campos_;
     ui::DatasetModel* modelo_;
+    bool somenteConsulta_;
 };
 
 // "$" of the product register: the models, modally.
-void AbreCadMarkup(QWidget* parent);
+void AbreCadMarkup(QWidget* parent, bool somenteConsulta);
 
 }  // namespace plexon::products

@@ -85,6 +85,7 @@ void TFoCadProduto::AplicaEstado(const QString& modo)
     fields().setReadOnly(consulta);
     listas_.setReadOnly(consulta);
     CbxUnidadeEancom->setEnabled(!consulta);
+    BtnNcm->setEnabled(!consulta);  // the NCM chosen goes into the record
     EdReferencia->setReadOnly(consulta);
     aplicaEstadoDetalhes(modo);
     aplicaEstadoPrecos(modo);

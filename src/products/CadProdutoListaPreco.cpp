@@ -229,7 +229,7 @@ void TFoCadProduto::BtnMarkupClick()
 {
     if (!foundation::VerificaPermissaoUsuario(QStringLiteral("AcessoCadMarkup"), true)) return;
     const QVariant escolhido = DbcMarkup->currentData();
-    AbreCadMarkup(this);
+    AbreCadMarkup(this, ModoDocumento == foundation::kConsultMode);
     carregaMarkups();
     DbcMarkup->setCurrentIndex(qMax(0, DbcMarkup->findData(escolhido)));
 }

@@ -53,7 +53,8 @@ void TFoCadProduto::ImpImportacaoClick()
     const int codigo = codigoAtual();
     if (!codigo) return;
     AbreImpostoImportacao(core::contexto().FilialAtual, codigo, TEstProma->value(QStringLiteral("NOME1")).toString(),
-                          TEstProma->value(QStringLiteral("REFERENCIA")).toString());
+                          TEstProma->value(QStringLiteral("REFERENCIA")).toString(),
+                          ModoDocumento == foundation::kConsultMode);
 }
 
 }  // namespace plexon::products

@@ -84,12 +84,15 @@ public:
         return !bloqueado && (kCamposCompra.contains(campo) || campo == QLatin1String("PrecoCompraLiq") ||
                               campo == QLatin1String("PrecoVarejo") || campo == QLatin1String("PrecoAtacado"));
     }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
+    bool bloqueado = false;
+
+protected:
+    Qt::ItemFlags cellFlags(const QModelIndex& index) const override
     {
-        Qt::ItemFlags f = ui::DatasetModel::flags(index);
+        Qt::ItemFlags f = ui::DatasetModel::cellFlags(index);
         return index.isValid() && editavel(index.column()) ? f | Qt::ItemIsEditable : f;
     }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    bool setCellData(const QModelIndex& index, const QVariant& value, int role) override
     {
         if (role != Qt::EditRole || !index.isValid() || !editavel(index.column())) return false;
         foundation::RegisterForm::runGuarded([&] {
@@ -106,7 +109,6 @@ public:
         });
         return true;
     }
-    bool bloqueado = false;
 
 private:
     PriceSheet* planilha_;

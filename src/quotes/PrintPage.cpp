@@ -32,14 +32,15 @@ public:
     {
     }
 
-    Qt::ItemFlags flags(const QModelIndex& index) const override
+protected:
+    Qt::ItemFlags cellFlags(const QModelIndex& index) const override
     {
-        Qt::ItemFlags f = DatasetModel::flags(index);
+        Qt::ItemFlags f = DatasetModel::cellFlags(index);
         if (tick(index)) f |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
         return f;
     }
 
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    bool setCellData(const QModelIndex& index, const QVariant& value, int role) override
     {
         if (!tick(index) || role != Qt::CheckStateRole) return false;
         moveTo(index.row());

@@ -40,9 +40,9 @@ bool EditableGridModel::isLogicalColumn(int column) const
     return f && f->type() == db::FieldType::Logical;
 }
 
-Qt::ItemFlags EditableGridModel::flags(const QModelIndex& index) const
+Qt::ItemFlags EditableGridModel::cellFlags(const QModelIndex& index) const
 {
-    const Qt::ItemFlags base = ui::DatasetModel::flags(index);
+    const Qt::ItemFlags base = ui::DatasetModel::cellFlags(index);
     if (!index.isValid() || readOnly_.contains(index.column())) return base;
     return base | (isLogicalColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
@@ -56,7 +56,7 @@ QVariant EditableGridModel::data(const QModelIndex& index, int role) const
     return ui::DatasetModel::data(index, role);
 }
 
-bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool EditableGridModel::setCellData(const QModelIndex& index, const QVariant& value, int role)
 {
     const bool marca = role == Qt::CheckStateRole && isLogicalColumn(index.column());
     if ((role != Qt::EditRole && !marca) || !index.isValid() || readOnly_.contains(index.column())) return false;

@@ -4,7 +4,7 @@
 // grid's own rule for what follows from it and the form's checks of the record, and posts it; a
 // refused value (a check, a text longer than its field, a failed post) is shown and the record's
 // edit cancelled, and the cell opens again with what was typed, to be corrected. Columns may be
-// kept read-only.
+// kept read-only; those of the table's key always are (see DatasetModel).
 #include "platform/ui/DatasetModel.h"
 
 #include <functional>
@@ -16,9 +16,7 @@ class EditableGridModel : public ui::DatasetModel {
 public:
     EditableGridModel(db::Dataset* dataset, QList<ui::GridColumn> columns, QObject* parent = nullptr);
 
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant data(const QModelIndex& index, int role) const override;  // an editor opens on the cell's text
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     bool editsInPlace() const override { return true; }
 
     void setReadOnlyColumns(QList<int> columns) { readOnly_ = std::move(columns); }
@@ -27,6 +25,10 @@ public:
     // The form's checks of the record as typed, before the post: false refuses it (the check
     // has said why).
     std::function<bool(db::Dataset&)> checks;
+
+protected:
+    Qt::ItemFlags cellFlags(const QModelIndex& index) const override;
+    bool setCellData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
     bool isLogicalColumn(int column) const;

@@ -15,6 +15,8 @@
 #include "products/PesquisaObsProduto.h"
 #include "products/SizesPage.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -367,6 +369,102 @@ TEST_F(ProductDetailPagesTest, EveryBoundBoxOfAnImportRateTypedReachesTheStoredR
     expectBoxesChecked(checkBoundBoxesRoundTrip({.form = &d, .fields = &d.campos(), .edit = edita, .save = grava}),
                        {"DbePercImpImportacao"});
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+// An import rate's country is its key: altered, its code box takes no typing nor a paste, the
+// country's name beside it chooses no other, the focus is in the rate, and "Gravar" stores the
+// new rate under the country it had, the log line naming that country.
+TEST_F(ProductDetailPagesTest, AnAlteredImportRateKeepsItsCountryWhicheverBoxIsTried)
+{
+    for (const auto& [codigo, nome] : {std::pair{"1058", "BRASIL"}, {"1600", "CHINA"}, {"2496", "ESTADOS UNIDOS"}})
+        insertRow("Brixel", "PAISES", {{"CODIGO", codigo}, {"NOME", nome}});
+    insertRow("Brixel", "ALIQBASE_Importacao",
+              {{"Filial", 1}, {"Cod_Reduz", 101}, {"CodPais", "1600"}, {"Operacao", "I"}, {"PercImpImportacao", 14}});
+    products::TFoCadImpostoImportacaoPorOrigem d(1, 101, "FILTRO DE OLEO", "FO-2210");
+    showActive(&d);
+    QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, cellCentre(d.DBGrid1, 0, 1));
+    QTest::mouseClick(d.BtnAlterar, Qt::LeftButton);
+    ASSERT_EQ(d.ModoImportacao, "A");
+    EXPECT_EQ(QApplication::focusWidget(), d.DbePercImpImportacao);
+    QTest::keyClick(d.DbePercImpImportacao, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.DbePercImpImportacao, "15");
+
+    QApplication::clipboard()->setText("2496");
+    d.DbeCodPais->setFocus();
+    QTest::keyClick(d.DbeCodPais, Qt::Key_End);
+    QTest::keyClicks(d.DbeCodPais, "2496");
+    QTest::keyClick(d.DbeCodPais, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d.DbeCodPais->text(), "1600");
+    EXPECT_FALSE(d.DbcNomePais->isEnabled());
+    d.DbcNomePais->setFocus();
+    QTest::keyClick(d.DbcNomePais, Qt::Key_Down);
+    QTest::keyClick(d.DbcNomePais, Qt::Key_Up);
+    EXPECT_EQ(d.DbcNomePais->currentText(), "CHINA");
+    EXPECT_EQ(d.DbeCodPais->text(), "1600");
+
+    QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(d.ModoImportacao, "") << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao"), QStringList{"1600|15"});
+    EXPECT_EQ(logAcoes("E"), QStringList{"E|Alteração de Aliquota de Imp de Importação  |Pais 1600"});
+    EXPECT_EQ(d.DbeCodPais->text(), "1600");
+    EXPECT_EQ(d.DbcNomePais->currentText(), "CHINA");
+
+    // A new rate still takes its country from the name chosen.
+    QTest::mouseClick(d.BtnIncluir, Qt::LeftButton);
+    ASSERT_TRUE(d.DbcNomePais->isEnabled());
+    d.DbcNomePais->setFocus();
+    QTest::keyClicks(d.DbcNomePais, "ESTADOS");
+    EXPECT_EQ(d.DbeCodPais->text(), "2496");
+    QTest::keyClicks(d.DbePercImpImportacao, "9");
+    QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(readRows("Brixel", "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao ORDER BY CodPais"),
+              (QStringList{"1600|15", "2496|9"}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+// Opened from a consulted product, the import rates only show: "Incluir", "Alterar" and
+// "Excluir" are off and no click stores or deletes a rate. Opened from the list they still do.
+TEST_F(ProductDetailPagesTest, TheImportRatesOfAConsultedProductOnlyShow)
+{
+    insertRow("Brixel", "PAISES", {{"CODIGO", "1058"}, {"NOME", "BRASIL"}});
+    insertRow("Brixel", "ALIQBASE_Importacao",
+              {{"Filial", 1}, {"Cod_Reduz", 101}, {"CodPais", "1058"}, {"Operacao", "I"}, {"PercImpImportacao", 14}});
+    dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+    TFoCadProduto& f = abre();
+    ASSERT_TRUE(f.TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 101}));
+    clica("BotaoConsultar");
+    ASSERT_EQ(f.ModoDocumento, "C");
+    int abertas = 0;
+    modal = [&](QDialog& janela) {
+        auto* d = qobject_cast<products::TFoCadImpostoImportacaoPorOrigem*>(&janela);
+        if (!d) return;
+        ++abertas;
+        EXPECT_EQ(d->DBGrid1->model()->rowCount(), 1);
+        for (QPushButton* b : {d->BtnIncluir, d->BtnAlterar, d->BtnExcluir}) {
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::keyClicks(d->DbePercImpImportacao, "12");
+            QTest::mouseClick(d->BtnGravar, Qt::LeftButton);
+        }
+        EXPECT_EQ(d->ModoImportacao, "");
+    };
+    QTest::mouseClick(f.BtnImpImportacao, Qt::LeftButton);
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(readRows("Brixel", "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao"), QStringList{"1058|14"});
+    EXPECT_TRUE(logAcoes("I").isEmpty());
+    EXPECT_TRUE(logAcoes("X").isEmpty());
+
+    clica("BotaoCancelar");
+    modal = [&](QDialog& janela) {
+        auto* d = qobject_cast<products::TFoCadImpostoImportacaoPorOrigem*>(&janela);
+        if (!d) return;
+        ++abertas;
+        EXPECT_TRUE(d->BtnExcluir->isEnabled());
+        QTest::mouseClick(d->BtnExcluir, Qt::LeftButton);
+    };
+    f.ImpImportacaoClick();  // the list's pop-up item
+    EXPECT_EQ(abertas, 2);
+    EXPECT_EQ(readRows("Brixel", "SELECT CodPais FROM ALIQBASE_Importacao"), QStringList{});
 }
 
 // ---- Sizes ----

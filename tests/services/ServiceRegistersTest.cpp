@@ -467,6 +467,33 @@ TEST_F(ServiceRegistersTest, EveryBoundBoxTypedReachesTheStoredRow)
     }
 }
 
+// The code of a stored service type or qualification is its identity: its cell in the list takes
+// no typing however the cell is opened, the row keeps its code and nothing is said; the other
+// cells of the row still take theirs.
+TEST_F(ServiceRegistersTest, TheCodeCellOfAnEditableListTakesNoTyping)
+{
+    qualificacao(2, "ELETRICISTA");
+    insertRow("Brixel", "TipoServ", {{"Codigo", 2}, {"Descricao", "REVISÃO"}, {"Periodo", false}});
+    for (const auto& [registro, tabela] :
+         {std::pair{Registro::TipoServico, "TipoServ"}, std::pair{Registro::Qualificacao, "Qualific"}}) {
+        SimpleRegisterForm* f = abre(registro);
+        SCOPED_TRACE(f->windowTitle().toStdString());
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        auto* grade = filho<QTableView>(f, "DBGrid1");
+        for (OpenCell como : {OpenCell::DoubleClick, OpenCell::F2, OpenCell::TypeOver})
+            EXPECT_FALSE(typeIntoCell(grade, 0, 0, QStringLiteral("7"), como)) << int(como);
+        EXPECT_EQ(codigos(tabela), QStringList{"2"});
+        EXPECT_EQ(grade->model()->index(0, 0).data().toString(), "2");
+        EXPECT_TRUE(typeIntoCell(grade, 0, 1, QStringLiteral("GERAL"), OpenCell::F2));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT Codigo, Descricao FROM %1").arg(QLatin1String(tabela))),
+                  QStringList{"2|GERAL"});
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ServiceRegistersTest, TheBrandAndTechnicianListsAreReadOnly)
 {
     insertRow("Brixel", "Marcas", {{"Codigo", 1}, {"Descricao", "WEG"}});

@@ -157,6 +157,34 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     return c.title.isEmpty() ? c.field : c.title;
 }
 
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags f = cellFlags(index);
+    return index.isValid() && isKeyColumn(index.column()) ? f & ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable) : f;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (index.isValid() && isKeyColumn(index.column())) return false;
+    return setCellData(index, value, role);
+}
+
+Qt::ItemFlags DatasetModel::cellFlags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index);
+}
+
+bool DatasetModel::setCellData(const QModelIndex& index, const QVariant& value, int role)
+{
+    return QAbstractTableModel::setData(index, value, role);
+}
+
+bool DatasetModel::isKeyColumn(int column) const
+{
+    auto* table = qobject_cast<const db::Table*>(dataset_.data());
+    return table && column >= 0 && column < columns_.size() && table->definition().isKeyField(columns_[column].field);
+}
+
 void DatasetModel::reload()
 {
     read(true);

@@ -53,6 +53,13 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // What a model below allows on a cell (cellFlags, setCellData), but for the cells of a
+    // table's key: a stored row is filed under its key, so they take no typing whatever the
+    // grid. Final, so that no grid passes by the rule.
+    Qt::ItemFlags flags(const QModelIndex& index) const final;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) final;
+    // The column shows a field of the key of the table the grid lists.
+    bool isKeyColumn(int column) const;
 
     const QList<GridColumn>& columns() const { return columns_; }
     // Reads the list again (the rows shown are read anew as the view asks for them), leaving the
@@ -72,6 +79,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A grid that edits its rows in place says here which cells take typing or a tick, and
+    // writes what was typed; by default every cell is read-only.
+    virtual Qt::ItemFlags cellFlags(const QModelIndex& index) const;
+    virtual bool setCellData(const QModelIndex& index, const QVariant& value, int role);
     const QList<QPointer<QWidget>>& views() const { return views_; }
 
 signals:

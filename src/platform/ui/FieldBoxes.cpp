@@ -45,6 +45,14 @@ void showsField(QWidget* box, const db::Dataset* dataset, const QString& field, 
     if (!caption.isEmpty()) box->setProperty(kCaptionProperty, caption);
 }
 
+ShownField shownField(const QWidget* box)
+{
+    const QList<FieldBox>& boxes = fieldBoxes();
+    for (auto b = boxes.crbegin(); b != boxes.crend(); ++b)
+        if (b->box == box) return {b->dataset, b->field};
+    return {};
+}
+
 QString captionOf(QWidget* box)
 {
     if (const QString own = box->property(kCaptionProperty).toString(); !own.isEmpty()) return own;

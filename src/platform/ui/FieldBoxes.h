@@ -17,6 +17,13 @@ namespace plexon::ui {
 // The box shows the field of the dataset; `caption` names it (empty: its label's text).
 void showsField(QWidget* box, const db::Dataset* dataset, const QString& field, const QString& caption = {});
 
+// The dataset and field a box was last said to show (dataset null: none).
+struct ShownField {
+    const db::Dataset* dataset = nullptr;
+    QString field;
+};
+ShownField shownField(const QWidget* box);
+
 // The caption of a box as the user reads it: the registered one, else its label's text without
 // the accelerator and the closing colon, else its accessible name.
 QString captionOf(QWidget* box);

@@ -5,9 +5,9 @@
 #include "platform/ui/OpenOutside.h"
 #include "support/RecordedDialogs.h"
 #include "support/TempDir.h"
+#include "support/UrlCatcher.h"
 
 #include <gtest/gtest.h>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QUrl>
@@ -16,30 +16,15 @@ using namespace plexon;
 
 namespace {
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
-const QStringList kCaughtSchemes{"http", "https", "file", "ftp", "mailto", "javascript", "plexon-teste"};
-
 class OpenOutsideTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const QString& scheme : kCaughtSchemes) QDesktopServices::setUrlHandler(scheme, &catcher, "open");
         QDir().mkpath(dir.file("dados/C/Rel"));
         export_ = write("dados/C/Rel/TMP4535605625.HTM");
         registered = write("dados/C/Rel/TMP4535605626.CSV");
         ui::registerExportFile(export_);
         ui::registerExportFile(registered);
-    }
-    void TearDown() override
-    {
-        for (const QString& scheme : kCaughtSchemes) QDesktopServices::unsetUrlHandler(scheme);
     }
 
     QString write(const QString& name)
@@ -52,7 +37,8 @@ protected:
 
     test::TempDir dir;
     os::ScopedPaths paths{os::PathSettings{.home = dir.path()}};
-    UrlCatcher catcher;
+    // Every scheme the cases use.
+    test::UrlCatcher catcher{{"http", "https", "file", "ftp", "mailto", "javascript", "plexon-teste"}};
     test::RecordedDialogs dialogs;
     QString export_;
     QString registered;
@@ -124,5 +110,3 @@ TEST_F(OpenOutsideTest, AnExportReplacedOrRemovedAfterItWasWrittenIsRefused)
 }
 
 }  // namespace
-
-#include "OpenOutsideTest.moc"
