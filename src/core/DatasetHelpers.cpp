@@ -71,19 +71,27 @@ void ExcluiLinhaPorChave(db::Table& tabela, const QStringList& campos, const QVa
 
 bool GravaRegistroChave(db::Dataset& tabela)
 {
+    const auto* table = qobject_cast<db::Table*>(&tabela);
+    // Asked before the post: a unit of work open around it is the caller's.
+    const bool naUnidade = table && table->database().inTransaction();
     try {
         tabela.post();
         return true;
     } catch (const db::DbError& e) {
-        if (e.isKeyViolation()) {
-            const auto* table = qobject_cast<db::Table*>(&tabela);
-            const QString name = table ? table->tableName() : tabela.name();
-            ui::message(QStringLiteral("Registro ja existe - ") + e.message() + QLatin1Char('\n') +
-                            QStringLiteral("Tabela : ") + name,
-                        MsgKind::Information, ui::Ok);
-        } else {
+        const db::DbError erro =
+            e.isKeyViolation()
+                ? db::DbError(QStringLiteral("Registro ja existe - ") + e.message() + QLatin1Char('\n') +
+                                  QStringLiteral("Tabela : ") + (table ? table->tableName() : tabela.name()),
+                              e.kind())
+                : e;
+        // The failed post has failed the unit: what it wrote before goes back with it, and the one
+        // who opened it tells the user once (a refused value as it stands, naming its box).
+        if (naUnidade && !erro.field().isEmpty()) throw erro;
+        if (naUnidade) throw db::withNothingSaved(erro, db::rolledBackMessage());
+        if (e.isKeyViolation())
+            ui::message(erro.message(), MsgKind::Information, ui::Ok);
+        else
             ui::showError(e);
-        }
         return false;
     }
 }

@@ -30,8 +30,10 @@ bool RepeteEnquantoBloqueado(const std::function<void()>& acao);
 
 // Posts the record (on disk and visible to every workstation when it returns). A duplicate
 // key is reported as "Registro ja existe - Key violation." with the table's name; any other
-// error with its text. On failure the record stays in insert or edit mode and false returns; a
-// unit of work around the post rolls back whole (its commit throws), as after any failed post.
+// error with its text. On failure the record stays in insert or edit mode and false returns.
+// Inside a unit of work the post is part of it: a failure throws DbError with that text and the
+// unit's consequence instead ("Nada foi gravado…"; a refused value as it stands, to name its box),
+// the unit rolls back whole and its owner shows the one message.
 bool GravaRegistroChave(db::Dataset& tabela);
 
 // Deletes the table's row whose fields `campos` hold `valores`, wherever the table stands (the

@@ -244,18 +244,18 @@ private:
     // user gave up on a row held elsewhere); it is posted in the customer's unit of work (a new
     // one left empty is not written) and cancelled with the customer.
     bool abreObservacoes(int codigo);
-    bool gravaObservacoes();
+    void gravaObservacoes();
     void cancelaObservacoes();
     // Save: the checks that stop it (false after their message; those that follow the log line's
     // place in the order of the checks leave a line saying the save was refused), the boxes
     // written into the record, the posts with the log line as one unit, and the kind repair of
-    // the rows without one.
+    // the rows without one (a failure of the unit throws, the unit rolled back whole).
     bool validaGravacao(const QString& modo, int codigo);
     bool confereGravacao(const QString& modo, int codigo);
     QString textoLogGravacao(const QString& modo, int codigo, const QString& desfecho = {}) const;
     void escreveCaixas(const QString& modo, int codigo);
-    bool gravaRegistro(const QString& modo, int codigo);
-    bool gravaRenovacao(int codigo);  // the renewal row of an alteration at installation 51
+    void gravaRegistro(const QString& modo, int codigo);
+    void gravaRenovacao(int codigo);  // the renewal row of an alteration at installation 51
     void reparaTipos();
     void avisaForaDasFaixas(const QList<int>& codigos, int reparados);
     // The copies of the saved customer into the companies, folders and branches sharing the

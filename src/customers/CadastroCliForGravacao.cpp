@@ -120,7 +120,7 @@ void TFoCadastroCliFor::BotaoGravarClick()
         return;
     }
     escreveCaixas(modo, codigo);
-    if (!gravaRegistro(modo, codigo)) return;
+    gravaRegistro(modo, codigo);
     cancelaObservacoes();
     CodCliforGravado = codigo;
 
@@ -278,10 +278,11 @@ void TFoCadastroCliFor::escreveCaixas(const QString& modo, int codigo)
     if (c.NumeroClienteInstalacao == 51 && inclusao) cli.setValue(QStringLiteral("UsuInclusao"), c.CodUsuario);
 }
 
-bool TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
+void TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
 {
-    // The renewal row, the personal data and the customer go together or not at all; a
-    // failure shows its message and leaves the record being edited.
+    // The log lines, the renewal row, the personal data, the memo and the customer go together
+    // or not at all: a failure of any throws, for the save's handler to tell once, and leaves the
+    // record being edited.
     const core::Contexto& c = contexto();
     data::TDMClifor& dm = *data::DMClifor;
     db::Table& cli = *dm.TClifor;
@@ -293,7 +294,6 @@ bool TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
         dm.RegistraAlteracaoClifor = false;
         if (clifor2Gravado) core::EditaRegistro(c2);
     };
-    bool gravado = false;
     try {
         db::WriteTransaction unidade(cli.database());
         // The log line goes with what it records: a failure of either stores neither.
@@ -302,27 +302,23 @@ bool TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
         for (const QString& linha : std::as_const(linhasDaEdicao_))
             foundation::GravaLogSistema(c.FilialAtual, kJanelaCadastroCliFor, QStringLiteral("E"), c.CodUsuario,
                                         QString(), linha);
-        if (c.NumeroClienteInstalacao == 51 && modo == foundation::kAlterMode && !gravaRenovacao(codigo)) return false;
+        if (c.NumeroClienteInstalacao == 51 && modo == foundation::kAlterMode) gravaRenovacao(codigo);
         if (c2.state() == db::DatasetState::Edit || c2.state() == db::DatasetState::Insert) {
-            if (!core::GravaRegistroChave(c2)) return false;
+            core::GravaRegistroChave(c2);
             clifor2Gravado = true;
         }
-        if (!gravaObservacoes()) return false;
+        gravaObservacoes();
         dm.RegistraAlteracaoClifor = true;
-        if (core::GravaRegistroChave(cli)) {
-            unidade.commit();
-            gravado = true;
-            linhasDaEdicao_.clear();
-        }
+        core::GravaRegistroChave(cli);
+        unidade.commit();
+        linhasDaEdicao_.clear();
     } catch (...) {
         desfaz();
         throw;
     }
-    if (!gravado) desfaz();
-    return gravado;
 }
 
-bool TFoCadastroCliFor::gravaRenovacao(int codigo)
+void TFoCadastroCliFor::gravaRenovacao(int codigo)
 {
     const core::Contexto& c = contexto();
     tbRenovCli->open();
@@ -332,10 +328,14 @@ bool TFoCadastroCliFor::gravaRenovacao(int codigo)
     tbRenovCli->setValue(QStringLiteral("Data_Renov"), os::Clock::today());
     tbRenovCli->setValue(QStringLiteral("Hora_Renov"), os::Clock::now().time());
     tbRenovCli->setValue(QStringLiteral("Usuario"), c.CodUsuario.left(6));
-    const bool renovado = core::GravaRegistroChave(*tbRenovCli);
-    if (!renovado) tbRenovCli->cancel();
+    try {
+        core::GravaRegistroChave(*tbRenovCli);
+    } catch (...) {
+        tbRenovCli->cancel();
+        tbRenovCli->close();
+        throw;
+    }
     tbRenovCli->close();
-    return renovado;
 }
 
 void TFoCadastroCliFor::reparaTipos()

@@ -32,13 +32,13 @@ bool TFoCadastroCliFor::abreObservacoes(int codigo)
     return true;
 }
 
-bool TFoCadastroCliFor::gravaObservacoes()
+void TFoCadastroCliFor::gravaObservacoes()
 {
     db::Table& obs = *tbObsCli;
-    if (!emEdicao(obs)) return true;
+    if (!emEdicao(obs)) return;
     // A new row left empty stays unwritten; the save's end cancels it.
-    if (obs.state() == db::DatasetState::Insert && DBMemoObsCli->toPlainText().isEmpty()) return true;
-    return core::GravaRegistroChave(obs);
+    if (obs.state() == db::DatasetState::Insert && DBMemoObsCli->toPlainText().isEmpty()) return;
+    core::GravaRegistroChave(obs);
 }
 
 void TFoCadastroCliFor::cancelaObservacoes()

@@ -1162,7 +1162,12 @@ void TfoCadOrcamentos::FormClose()
 {
     servicosTecnico->fecha();
     deslocamentos->fecha();
-    if (ModoDocumento == foundation::kIncludeMode || tbOrca->state() != db::DatasetState::Browse) btCancelarClick();
+    // An insert or edit under way is cancelled; a window whose opening failed has none (its header
+    // table may not even be open).
+    const db::DatasetState estado = tbOrca->state();
+    if (ModoDocumento == foundation::kIncludeMode ||
+        (estado != db::DatasetState::Browse && estado != db::DatasetState::Inactive))
+        btCancelarClick();
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{qrOrc, tbOrcai, tbOrca2, tbOrca}) d->close();
 }
 

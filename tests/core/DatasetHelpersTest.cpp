@@ -139,9 +139,11 @@ TEST_F(DatasetHelpersTest, GravaRegistroChaveShowsOtherErrorsAlone)
     EXPECT_EQ(shown[0].text, "Nome: deve ser preenchido. Preencha-o e grave de novo.");
 }
 
-// Inside a unit of work, a helper that reports a failure and returns false leaves the unit to
-// commit nothing, whatever its caller does next: a post refused by its checks or by the engine,
-// an edit given up while another user holds the record.
+// Inside a unit of work, a helper that fails leaves the unit to commit nothing, whatever its caller
+// does next, and the user is told once: a post refused by its checks, by the engine or by a
+// duplicate key throws its error to the unit's owner (the duplicate saying that nothing was
+// saved); an edit given up while another user holds the record, which the user was asked about,
+// returns false.
 TEST_F(DatasetHelpersTest, AHelperThatFailsInsideAUnitLeavesItToCommitNothing)
 {
     test::refuseWrites(table.database(), {"recusa", "Cadastro", "INSERT", "disco cheio", "NEW.Codigo = 9"});
@@ -149,31 +151,32 @@ TEST_F(DatasetHelpersTest, AHelperThatFailsInsideAUnitLeavesItToCommitNothing)
     obrigatorio.open();
     Table other(dir.path(), "Cadastro");
     other.open();
+    // The post of a new row, given up after the helper whatever it did.
+    const auto grava = [](Table& t, const QVariantMap& valores) {
+        t.insert();
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it) t.setValue(it.key(), it.value());
+        try {
+            const bool gravou = GravaRegistroChave(t);
+            t.cancel();
+            return gravou;
+        } catch (...) {
+            t.cancel();
+            throw;
+        }
+    };
     struct Caso {
         const char* nome;
         std::function<bool()> falha;
         QString mensagem;
+        bool aoDono;  // thrown to the unit's owner, not shown by the helper
     };
     const Caso casos[] = {
-        {"a required field left empty",
-         [&] {
-             obrigatorio.insert();
-             obrigatorio.setValue("Codigo", 1);
-             const bool ok = GravaRegistroChave(obrigatorio);
-             obrigatorio.cancel();
-             return ok;
-         },
-         "Nome: deve ser preenchido. Preencha-o e grave de novo."},
-        {"a row the engine refuses",
-         [&] {
-             table.insert();
-             table.setValue("Filial", 1);
-             table.setValue("Codigo", 9);
-             const bool ok = GravaRegistroChave(table);
-             table.cancel();
-             return ok;
-         },
-         refusedMessage("disco cheio")},
+        {"a required field left empty", [&] { return grava(obrigatorio, {{"Codigo", 1}}); },
+         "Nome: deve ser preenchido. Preencha-o e grave de novo.", true},
+        {"a row the engine refuses", [&] { return grava(table, {{"Filial", 1}, {"Codigo", 9}}); },
+         refusedMessage("disco cheio"), true},
+        {"a duplicate key", [&] { return grava(table, {{"Filial", 1}, {"Codigo", 1}}); },
+         "Registro ja existe - Key violation.\nTabela : Cadastro.DB\n" + rolledBackMessage(), true},
         {"an edit given up",
          [&] {
              other.first();
@@ -184,24 +187,27 @@ TEST_F(DatasetHelpersTest, AHelperThatFailsInsideAUnitLeavesItToCommitNothing)
              other.cancel();
              return ok;
          },
-         "Existe outro usuário alterando este registro"},
+         "Existe outro usuário alterando este registro", false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         shown.clear();
+        QStringList lancadas;
         {
             WriteTransaction unit(table.database());
             table.database().exec("UPDATE Cadastro SET Nome = 'Na unidade' WHERE Codigo = 2");
-            EXPECT_FALSE(caso.falha());
             try {
+                EXPECT_FALSE(caso.falha());
                 unit.commit();
                 ADD_FAILURE() << "the unit committed";
             } catch (const DbError& e) {
-                EXPECT_EQ(e.kind(), DbError::Kind::RolledBack);
+                if (e.kind() != DbError::Kind::RolledBack) lancadas << e.message();
             }
         }
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0].text, caso.mensagem);
+        QStringList ditas = lancadas;
+        for (const ui::MessageRequest& m : std::as_const(shown)) ditas << m.text;
+        EXPECT_EQ(ditas, QStringList{caso.mensagem});
+        EXPECT_EQ(lancadas.size(), caso.aoDono ? 1 : 0);
         EXPECT_EQ(test::readRows(dir.path(), "SELECT Codigo, Nome FROM Cadastro ORDER BY Codigo"),
                   QStringList({"1|Nome 1", "2|Nome 2"}));
         EXPECT_EQ(test::readRows(dir.path(), "SELECT Codigo FROM Obrigatorio"), QStringList());

@@ -56,6 +56,16 @@ protected:
     }
     void caixa(const char* nome, const QString& texto) { filho<QLineEdit>(nome)->setText(texto); }
     static db::DatasetState tbObsCliState(TFoCadastroCliFor& f) { return f.tbObsCli->state(); }
+    // Types the text into the observation memo of the register in front, as a user does.
+    QPlainTextEdit* digitaMemo(TFoCadastroCliFor& f, const QString& texto)
+    {
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        auto* memo = filho<QPlainTextEdit>("DBMemoObsCli");
+        ui::focusBox(memo);
+        QTest::keyClicks(memo, texto);
+        return memo;
+    }
 };
 
 TEST_F(CustomerSaveTest, ANewCustomerIsSavedWithItsBoxesAndTheListStandsOnIt)
@@ -704,6 +714,58 @@ TEST_F(CustomerSaveTest, ASaveWhoseCustomerIsRefusedLogsNothing)
     }
 }
 
+// A part of the save's unit that fails in its middle (the memo, written after the log line and the
+// personal data, before the customer) leaves nothing of the unit: one message, which says what
+// failed and that nothing was saved, no customer and no log line, the record still being typed;
+// "Gravar" once the cause is gone saves the customer with its memo and its one line.
+TEST_F(CustomerSaveTest, AMemoThatFailsInTheMiddleOfTheSaveLeavesNothing)
+{
+    db::Database& base = db::Database::at("Brixel");
+    base.ensureTable(base.table("ObserCli"));
+    const RefusedWrites recusa{"recusa_obs", "ObserCli", "INSERT", "disco cheio"};
+    const struct {
+        const char* nome;
+        std::function<void()> impede, libera;
+        QString mensagem;
+        QStringList memos;  // left in the table by the failed save
+    } casos[] = {
+        {"refused by the database", [&] { refuseWrites(base, recusa); }, [&] { allowWrites(base, recusa); },
+         db::refusedMessage("disco cheio"), {}},
+        {"written meanwhile under the code",
+         [] { insertRow("Brixel", "ObserCli", {{"Filial", 1}, {"Cod_Clifor", 123}, {"Observacoes", "OUTRA"}}); },
+         [&] { base.exec("DELETE FROM ObserCli"); },
+         "Registro ja existe - Key violation.\nTabela : ObserCli\n" + db::rolledBackMessage(), {"OUTRA"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TFoCadastroCliFor& f = novo();
+        digitaMemo(f, "Prefere entregas pela manha");
+        caso.impede();
+        grava();
+        EXPECT_EQ(mensagens, QStringList{caso.mensagem});
+        EXPECT_EQ(clientes(123), 0);
+        EXPECT_EQ(logs(), QStringList{});
+        EXPECT_EQ(readRows("Brixel", "SELECT Observacoes FROM ObserCli"), caso.memos);
+        EXPECT_EQ(f.ModoCadastroClifor(), "I");
+        EXPECT_EQ(estadoClifor(), db::DatasetState::Insert);
+
+        caso.libera();
+        mensagens.clear();
+        grava();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(clientes(123), 1);
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Observacoes FROM ObserCli"),
+                  QStringList{"123|Prefere entregas pela manha"});
+        EXPECT_EQ(logs(), QStringList{"I|Inclusão Cliente | 123 |NOVO CLIENTE Cgc "});
+        base.exec("DELETE FROM " + foundation::tabelaLogSistema(os::Clock::today()).name);
+        FoCadastroCliFor->close();
+        liberaExclusoes();
+        base.exec("DELETE FROM ObserCli");
+        base.exec("DELETE FROM Clifor2 WHERE Cod_Clifor = 123");
+        base.exec("DELETE FROM Clifor WHERE Cod_Clifor = 123");
+    }
+}
+
 TEST_F(CustomerSaveTest, LeavingTheCpfOrCnpjChecksItsDigitsAndLooksForAnotherCustomer)
 {
     foundation::GravaIni("00000000000191", customers::kSecaoCadastroClientes, customers::kChaveCnpjIsento,
@@ -773,11 +835,7 @@ TEST_F(CustomerSaveTest, LeavingAWrongRegistrationDateSendsTheFocusBack)
 TEST_F(CustomerSaveTest, TheObservationMemoIsSavedWithANewCustomerAndCancelledWithIt)
 {
     TFoCadastroCliFor& f = novo();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    auto* memo = filho<QPlainTextEdit>("DBMemoObsCli");
-    ui::focusBox(memo);
-    QTest::keyClicks(memo, "Prefere entregas pela manha");
+    QPlainTextEdit* memo = digitaMemo(f, "Prefere entregas pela manha");
     grava();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
     EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Observacoes FROM ObserCli"),

@@ -4,10 +4,14 @@
 #include "ShellFixture.h"
 
 #include "core/NomesDocumento.h"
+#include "data/DMClifor.h"
+#include "data/DMMovEst.h"
+#include "data/DMMovPed.h"
 #include "foundation/AccessFixture.h"
 #include "foundation/Parametros.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Query.h"
+#include "platform/db/WriteWait.h"
 #include "platform/os/Clock.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
@@ -15,6 +19,8 @@
 #include "shell/FormulariosMenu.h"
 #include "shell/MenuOS.h"
 #include "shell/ProgramControl.h"
+#include "support/DatabaseServer.h"
+#include "support/HeldWriteLock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +31,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTest>
 #include <QTableView>
 #include <QTimer>
 
@@ -440,6 +449,104 @@ TEST_F(MenuOSTest, FirmEditorClosedRebuildsThePanel)
     EXPECT_EQ(m.TotalAberto(), 1);
     clica("OrdemServio1");
     EXPECT_EQ(m.TotalAberto(), 2);
+}
+
+// A window whose opening fails (another workstation holds the write lock past the limit while the
+// window's tables are made) is not shown and leaves nothing half-open: a message says why, no
+// window stays on the screen, and once the lock is gone the item opens its window. Every item of
+// the menu that opens a form, at the installations whose editor and report differ.
+TEST_F(MenuOSTest, AWindowWhoseOpeningFailsIsNotShown)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "another workstation's write lock on the embedded engine";
+    data::DMClifor = new data::TDMClifor;  // made at start-up by the program
+    data::DMMovEst = new data::TDMMovEst;
+    data::DMMovPed = new data::TDMMovPed;
+    const auto libera = qScopeGuard([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != shell::foMenuOS) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete std::exchange(data::DMClifor, nullptr);
+        delete std::exchange(data::DMMovEst, nullptr);
+        delete std::exchange(data::DMMovPed, nullptr);
+        db::setWriteWaitMsForTests(0);
+        contexto().NumeroClienteInstalacao = 0;
+    });
+    dialogs.modal = [](QDialog&) { return int(QDialog::Rejected); };
+    struct Item {
+        int instalacao;
+        QPointer<QAction> acao;
+        QString classe;
+    };
+    QList<Item> itens;
+    QSet<QString> classes;
+    for (int instalacao : {0, 81, 163, 197}) {
+        contexto().NumeroClienteInstalacao = instalacao;
+        menu().FormShow();
+        for (QMenu* m : menu().menuBar()->findChildren<QMenu*>()) {
+            emit m->aboutToShow();
+            for (QAction* a : m->actions()) {
+                const QString classe = a->property("classe").toString();
+                if (!classe.isEmpty() && a->isEnabled() && !classes.contains(classe)) {
+                    classes.insert(classe);
+                    itens.append({instalacao, a, classe});
+                }
+            }
+        }
+    }
+    // The windows on the screen besides the menu once the item's opening is over (what it posted
+    // delivered, also inside a window's own event loop), closed then.
+    const auto abre = [](const Item& item) {
+        contexto().NumeroClienteInstalacao = item.instalacao;
+        for (QMenu* m : shell::foMenuOS->menuBar()->findChildren<QMenu*>()) emit m->aboutToShow();
+        QStringList vistas;
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w != shell::foMenuOS) {
+                        vistas << QString::fromLatin1(w->metaObject()->className()).section("::", -1);
+                        w->close();
+                    }
+                visto = true;
+            });
+        });
+        item.acao->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return visto; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return vistas;
+    };
+
+    db::setWriteWaitMsForTests(100);
+    int falhas = 0;
+    {
+        const HeldWriteLock outraEstacao("Brixel");
+        for (const Item& item : std::as_const(itens)) {
+            SCOPED_TRACE(item.classe.toStdString());
+            mensagens.clear();
+            const QStringList vistas = abre(item);
+            // A window that writes nothing as it opens (a report before its first run) opens.
+            if (mensagens.isEmpty()) {
+                EXPECT_EQ(vistas, QStringList{item.classe});
+                continue;
+            }
+            ++falhas;
+            EXPECT_EQ(vistas, QStringList{});
+            // The opening's message; a register's access line, written before its tables, tells its
+            // own failure first.
+            EXPECT_LE(mensagens.size(), 2) << mensagens.join('|').toStdString();
+            for (const QString& m : std::as_const(mensagens))
+                EXPECT_TRUE(m.contains("Outra estação está gravando nestes dados e não terminou em 0,1 segundo. Nada "
+                                       "foi gravado"))
+                    << mensagens.join('|').toStdString();
+        }
+    }
+    for (const Item& item : std::as_const(itens)) {
+        SCOPED_TRACE(item.classe.toStdString());
+        mensagens.clear();
+        EXPECT_EQ(abre(item), QStringList{item.classe}) << mensagens.join('|').toStdString();
+    }
+    EXPECT_EQ(classes.size(), 17);
+    EXPECT_EQ(falhas, 14);  // the others write nothing as they open
 }
 
 TEST_F(MenuOSTest, AgendaConsultationAsksTheNamedPermissionFirst)
