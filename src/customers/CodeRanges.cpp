@@ -4,6 +4,7 @@
 #include "customers/Logging.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Reservations.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
@@ -136,31 +137,24 @@ bool codeInUse(db::Database& database, int filial, qint64 codigo)
 {
     if (hasRow(database, "Clifor", filial, codigo)) return true;
     if (!hasRow(database, "Clifor2", filial, codigo)) return false;
-    // A workstation typing that customer holds its reservation: one look, without the lock's
-    // waits for a holder that has just died (the caller's unit keeps every other writer waiting).
-    const QString tabela = QStringLiteral("Clifor2");
-    if (!database.recordsHeldElsewhere({db::RecordLock::recordOf(tabela, {filial, codigo})}).isEmpty()) return true;
-    db::RecordLock reserva;
-    try {
-        reserva = database.lockRecord(tabela, {filial, codigo});
-    } catch (const db::DbError& e) {
-        if (e.isRecordLocked()) return true;  // a workstation is typing that customer
-        throw;
-    }
-    // Still no customer under the lock: the reservation was abandoned, or its holder gave it
-    // back between the look above and the lock (then there is nothing left to remove).
+    return !database.recordsHeldElsewhere({db::RecordLock::recordOf(QStringLiteral("Clifor2"), {filial, codigo})})
+                .isEmpty();
+}
+
+bool takesCode(db::Database& database, int filial, qint64 codigo)
+{
+    if (hasRow(database, "Clifor", filial, codigo)) return false;
     // What the dead workstation wrote under the code meanwhile (a contact, an e-mail...) goes
-    // with its reservation, in the same unit.
-    db::WriteTransaction unidade(database);
-    const int removidas = database.exec(QStringLiteral("DELETE FROM Clifor2 WHERE Filial = ? AND Cod_Clifor = ? AND NOT EXISTS "
-                                 "(SELECT 1 FROM Clifor WHERE Clifor.Filial = ? AND Clifor.Cod_Clifor = ?)"),
-                  {filial, codigo, filial, codigo});
-    const bool cliente = hasRow(database, "Clifor", filial, codigo);
-    if (removidas > 0) ExcluiLinhasDoCliente(database, filial, codigo);
-    unidade.commit();
-    database.releaseRecord(reserva);
-    if (removidas > 0) qCInfo(lcCustomers) << "abandoned reservation of code" << codigo << "removed";
-    return cliente;
+    // with its reservation.
+    const db::Reservation reserva = db::takeOverAbandoned(
+        database, QStringLiteral("Clifor2"), {filial, codigo},
+        [&] { return hasRow(database, "Clifor2", filial, codigo) && !hasRow(database, "Clifor", filial, codigo); },
+        [&] {
+            database.exec(QStringLiteral("DELETE FROM Clifor2 WHERE Filial = ? AND Cod_Clifor = ?"), {filial, codigo});
+            ExcluiLinhasDoCliente(database, filial, int(codigo));
+            qCInfo(lcCustomers) << "abandoned reservation of code" << codigo << "taken over";
+        });
+    return reserva != db::Reservation::Held;
 }
 
 }  // namespace plexon::customers

@@ -1,9 +1,8 @@
 #include "products/ProductReservation.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
-#include "platform/db/WriteTransaction.h"
+#include "platform/db/Reservations.h"
 #include "products/Logging.h"
 
 namespace plexon::products {
@@ -20,17 +19,6 @@ bool semNome(db::Database& banco, int filial, int codigo)
     q.addBindValue(codigo);
     q.open();
     return !q.isEmpty() && q.field(0).asString().trimmed().isEmpty();
-}
-
-// The row's record lock when nobody holds it; none while a workstation types the product.
-db::RecordLock bloqueioLivre(db::Database& banco, int filial, int codigo)
-{
-    try {
-        return banco.lockRecord(QStringLiteral("Estproma"), {filial, codigo});
-    } catch (const db::DbError& e) {
-        if (!e.isRecordLocked()) throw;
-        return {};
-    }
 }
 
 }  // namespace
@@ -62,20 +50,14 @@ std::optional<int> MenorReservaAbandonada(db::Database& banco, int filial, int a
 
 bool RetomaReservaAbandonada(db::Database& banco, int filial, int codigo)
 {
-    if (!semNome(banco, filial, codigo)) return false;
-    db::RecordLock bloqueio = bloqueioLivre(banco, filial, codigo);
-    if (!bloqueio.held()) return false;
-    db::WriteTransaction unidade(banco);
-    // Read again under the write lock: its holder may have saved it meanwhile.
-    const bool abandonada = semNome(banco, filial, codigo);
-    if (abandonada) {
-        ExcluiDetalhesProduto(banco, filial, codigo);
-        banco.exec(QStringLiteral("DELETE FROM Estproma WHERE Filial = ? AND Cod_Reduz = ?"), {filial, codigo});
-        qCInfo(lcProducts) << "abandoned new product" << codigo << "taken over";
-    }
-    unidade.commit();
-    banco.releaseRecord(bloqueio);
-    return abandonada;
+    return db::takeOverAbandoned(
+               banco, QStringLiteral("Estproma"), {filial, codigo}, [&] { return semNome(banco, filial, codigo); },
+               [&] {
+                   ExcluiDetalhesProduto(banco, filial, codigo);
+                   banco.exec(QStringLiteral("DELETE FROM Estproma WHERE Filial = ? AND Cod_Reduz = ?"),
+                              {filial, codigo});
+                   qCInfo(lcProducts) << "abandoned new product" << codigo << "taken over";
+               }) == db::Reservation::TakenOver;
 }
 
 }  // namespace plexon::products

@@ -772,6 +772,21 @@ bool Table::doResumeEdit(const Row& before)
     return true;
 }
 
+bool Table::holdsEditedRecord()
+{
+    if (state() != DatasetState::Edit || !lock_.held()) return false;
+    try {
+        // The read finds a lost connection and connects again, so that the lock is known lost.
+        Row stored;
+        const qint64 id = currentRow().id;
+        if (!fetchById(id, stored)) return false;
+        return !lock_.renew() || fetchById(id, stored);
+    } catch (const DbError& e) {
+        if (e.isRecordLocked()) return false;
+        throw;
+    }
+}
+
 void Table::doCancelEdit()
 {
     db_->releaseRecord(lock_);

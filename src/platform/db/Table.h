@@ -35,6 +35,10 @@ public:
     const QString& tableName() const { return tableName_; }
     Database& database() const;
     QString describedName() const override;
+    // Whether the record in edit is still this table's against the other workstations: its lock,
+    // if it went with a lost connection (a restart of the server), taken again, and the row still
+    // there. False when another program holds the record or removed the row meanwhile.
+    bool holdsEditedRecord();
 
     // Active index by name; empty is the primary key. Changing it on an open table keeps the
     // current record.
