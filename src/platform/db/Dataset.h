@@ -176,8 +176,11 @@ public:
     Hook beforeDelete, afterDelete, afterScroll, onCalcFields;
 
     QString name() const { return objectName(); }
-    // The dataset as a message names it: "a tabela Clifor", "a consulta".
+    // The dataset as a message's detail names it for support: "tabela Clifor", "consulta".
     virtual QString describedName() const;
+    // The window the dataset belongs to as a message names it: "da janela "Cadastro de
+    // Produtos"" (by the title of the first of its owners that has one), else "desta janela".
+    QString windowNamed() const;
 
 signals:
     void scrolled();     // another record became current
@@ -186,6 +189,8 @@ signals:
 
 protected:
     bool appending() const { return appending_; }
+    // Refuses `operation` ("a leitura dos registros") on the dataset that is not open.
+    [[noreturn]] void refuseClosed(const QString& operation) const;
 
     // Supplied by tables and queries. The fetch functions fill `row` and return false when
     // there is no such row; "next" and "prior" are relative to the current record.

@@ -130,6 +130,8 @@ private:
         QVariantList fixed;
     };
     void requireOpen();  // and reads pending rows
+    // Refuses a change of folder or name while the table is open.
+    void requireClosed() const;
     void resolveOrder();
     // After the order changed on an open table.
     void reorder();

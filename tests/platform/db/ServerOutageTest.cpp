@@ -637,8 +637,8 @@ TEST_F(ServerOutageTest, ARefusedLoginNamesTheLinesOfTheSettingsFileToMend)
     const QString file = dir.file("estacao.ini");
     const Case cases[] = {
         {agreed.user, "errada", agreed.database,
-         "recusou o usuário ou a senha (password authentication failed for user \"" + agreed.user +
-             "\"). Confira as linhas User= e Password= do arquivo " + file},
+         "recusou o usuário ou a senha. Confira as linhas User= e Password= do arquivo " + file +
+             " e tente de novo.\nDetalhe: password authentication failed for user \"" + agreed.user + "\""},
         {agreed.user, "", agreed.database, "pede a senha do usuário " + agreed.user + ", e o arquivo " + file},
         {"ninguem", "certa", agreed.database, "recusou o usuário ou a senha"},
         {agreed.user, "certa", "nenhum", "não tem o banco de dados nenhum"},
