@@ -34,11 +34,16 @@ Currency PrintedTotals::add(Currency quantity, Currency grossPrice, Currency net
     return line;
 }
 
-QString PrintedTotals::differenceCaption(Currency storedTotal) const
+Currency PrintedTotals::charged(Currency storedTotal, Currency leftOutNet) const
 {
-    const Currency d = difference(storedTotal);
+    // With nothing left out the two roundings cancel: the stored total itself.
+    return Arredonda(document_.net, 2) + storedTotal - Arredonda(document_.net + leftOutNet, 2);
+}
+
+QString PrintedTotals::differenceCaption(Currency charged) const
+{
     const Currency halfCentALine = Currency::fromRaw(50 * std::int64_t(document_.lines));
-    return (d < Currency() ? -d : d) <= halfCentALine ? QStringLiteral("Arredondamento") : QStringLiteral("Diferença");
+    return difference(charged).abs() <= halfCentALine ? QStringLiteral("Arredondamento") : QStringLiteral("Diferença");
 }
 
 }  // namespace plexon::core

@@ -6,6 +6,9 @@
 // between the printed sum and that total. A list at net prices passes the net price as both.
 // Whatever still lies between the printed figures and the stored total (fractional quantities
 // rounded line by line, a stored total the items no longer make) prints as a line of its own.
+// A paper that leaves items out (the user unticked them) charges the printed items only: their
+// net value to the cent, with what the stored total holds beyond its items' (a deductible, a
+// total the items no longer make).
 #include "core/Currency.h"
 
 #include <QLocale>
@@ -39,12 +42,18 @@ public:
 
     const Sum& group() const { return group_; }
     const Sum& document() const { return document_; }
-    // The stored total less the printed sum less its discount: zero when the paper adds up as is.
-    Currency difference(Currency storedTotal) const { return storedTotal - document_.total(); }
+    // What the paper charges, its grand total: the stored total when it prints every item; when
+    // items worth `leftOutNet` (their exact net value) are left off it, the printed items' net
+    // value to the cent plus what the stored total holds beyond the net value of all the items.
+    // Read once every printed line has been added.
+    Currency charged(Currency storedTotal, Currency leftOutNet) const;
+    // The grand total `charged` less the printed sum less its discount: zero when the paper adds
+    // up as is.
+    Currency difference(Currency charged) const { return charged - document_.total(); }
     // The caption of that difference's line: "Arredondamento" where the lines' rounding to the
-    // cent can make it (half a cent a line at most), "Diferença" otherwise (an item the paper
-    // does not list, a stored total the items no longer make).
-    QString differenceCaption(Currency storedTotal) const;
+    // cent can make it (half a cent a line at most, whichever its sign), "Diferença" otherwise
+    // (a stored total the items no longer make, a deductible).
+    QString differenceCaption(Currency charged) const;
 
 private:
     Sum group_, document_;

@@ -7,7 +7,7 @@
 
 namespace plexon::core {
 
-int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro)
+int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro, AfterPost depois)
 {
     int numero = 0;
     for (int tentativa = 1;; ++tentativa) {
@@ -18,6 +18,7 @@ int postWithNextFree(db::Table& linha, const QString& campo, const std::function
         linha.setValue(campo, numero);
         try {
             linha.post();
+            if (depois == AfterPost::HeldInEdit) linha.edit();
             transacao.commit();
             return numero;
         } catch (const db::DbError& e) {
@@ -27,7 +28,8 @@ int postWithNextFree(db::Table& linha, const QString& campo, const std::function
     }
 }
 
-int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores)
+int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores,
+                         AfterPost depois)
 {
     return postWithNextFree(linha, campo, [&] {
         QString sql = QStringLiteral("SELECT MAX(%1) AS ULTIMO FROM %2").arg(campo, linha.tableName());
@@ -36,7 +38,7 @@ int postWithNextSequence(db::Table& linha, const QString& campo, const QString& 
         for (const QVariant& v : valores) q.addBindValue(v);
         q.open();
         return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
-    });
+    }, depois);
 }
 
 }  // namespace plexon::core

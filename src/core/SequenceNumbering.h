@@ -19,13 +19,19 @@ inline constexpr int kMaxNumberingAttempts = 1000;
 // transaction that posts it, so that no other workstation can read the same number first. A
 // duplicate key taken by a writer that numbers otherwise moves on to the next number, a bounded
 // number of times; any other error is thrown and the row stays in insert state.
-int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro);
+// `AfterPost::HeldInEdit`: the row an "Incluir" posts before its record is typed is put in edit in
+// that transaction, held under its record lock from before the commit, so that no workstation
+// ever sees it unheld while its holder lives (db/ProvisionalRows).
+enum class AfterPost { Browse, HeldInEdit };
+int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro,
+                     AfterPost depois = AfterPost::Browse);
 
 // Posts `linha` (in insert state, its group fields set) with `campo` := MAX(`campo`) + 1 over
 // the rows of `tabela` that match `filtro` ("A = ? AND B = ?" with `valores`; empty: every row of
 // the table); returns the number.
 // A duplicate key taken by a writer that numbers otherwise moves on to the next number; any
 // other error is thrown and the row stays in insert state.
-int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores);
+int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores,
+                         AfterPost depois = AfterPost::Browse);
 
 }  // namespace plexon::core

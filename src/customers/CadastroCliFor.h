@@ -196,6 +196,9 @@ private:
     void criaBotoesCampos();
     void botoesAoLado(QWidget* caixa, const QList<QPushButton*>& botoes);
     QString transfIcmsAnterior_;
+    // Log lines of changes made while the customer is being edited (the ICMS transfer rate),
+    // written in the unit of its save, dropped with its "Cancelar".
+    QStringList linhasDaEdicao_;
     void criaEndereco();
     void criaComplementares();
     void criaObservacoes();
@@ -243,9 +246,13 @@ private:
     bool abreObservacoes(int codigo);
     bool gravaObservacoes();
     void cancelaObservacoes();
-    // Save: the checks that stop it (false after their message), the boxes written into the
-    // record, the posts as one unit, and the kind repair of the rows without one.
+    // Save: the checks that stop it (false after their message; those that follow the log line's
+    // place in the order of the checks leave a line saying the save was refused), the boxes
+    // written into the record, the posts with the log line as one unit, and the kind repair of
+    // the rows without one.
     bool validaGravacao(const QString& modo, int codigo);
+    bool confereGravacao(const QString& modo, int codigo);
+    QString textoLogGravacao(const QString& modo, int codigo, const QString& desfecho = {}) const;
     void escreveCaixas(const QString& modo, int codigo);
     bool gravaRegistro(const QString& modo, int codigo);
     bool gravaRenovacao(int codigo);  // the renewal row of an alteration at installation 51

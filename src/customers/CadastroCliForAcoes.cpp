@@ -301,13 +301,13 @@ void TFoCadastroCliFor::DbeTransfIcmsEnter(const QString& texto)
 void TFoCadastroCliFor::DbeTransfIcmsExit(const QString& texto)
 {
     if (texto == transfIcmsAnterior_) return;
+    // Logged with the save that stores the change, never for a change cancelled.
     db::Table& cli = clifor();
-    const core::Contexto& c = core::contexto();
-    foundation::GravaLogSistema(
-        c.FilialAtual, kJanelaCadastroCliFor, QStringLiteral("E"), c.CodUsuario, QString(),
-        TextoLogTransfIcms(transfIcmsAnterior_, texto, cli.fieldByName(QStringLiteral("Cod_Clifor")).asInteger(),
-                           cli.fieldByName(QStringLiteral("Nome")).asString(),
-                           cli.fieldByName(QStringLiteral("CGC")).asString()));
+    if (ModoDocumento == foundation::kIncludeMode || ModoDocumento == foundation::kAlterMode)
+        linhasDaEdicao_ << TextoLogTransfIcms(transfIcmsAnterior_, texto,
+                                              cli.fieldByName(QStringLiteral("Cod_Clifor")).asInteger(),
+                                              cli.fieldByName(QStringLiteral("Nome")).asString(),
+                                              cli.fieldByName(QStringLiteral("CGC")).asString());
     transfIcmsAnterior_ = texto;
 }
 

@@ -149,6 +149,7 @@ void TFoCadastroCliFor::BotaoCancelarClick()
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{dm.TClifor, dm.TCadCon})
         if (editandoDataset(*d)) d->cancel();
     dm.RegistraAlteracaoClifor = false;
+    linhasDaEdicao_.clear();
     AplicaEstado(QString());
     EdClifor->setFocus();
     if (codigo) posicionaCodigo(codigo);

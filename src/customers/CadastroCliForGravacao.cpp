@@ -11,6 +11,7 @@
 #include "customers/CadastroCliForSecundarias.h"
 #include "customers/CodeRanges.h"
 #include "customers/CustomerRights.h"
+#include "customers/Logging.h"
 #include "customers/RegisterContext.h"
 #include "data/DMClifor.h"
 #include "foundation/AutorizaSenha.h"
@@ -75,6 +76,12 @@ int numeroDaCaixa(QLineEdit* caixa, const QString& rotulo, const db::Field& camp
     }
 }
 
+// The log's letter of a save: "I" for a new customer, "E" for a changed one.
+QString acaoLogGravacao(const QString& modo)
+{
+    return modo == foundation::kIncludeMode ? QStringLiteral("I") : QStringLiteral("E");
+}
+
 // An address number: a new customer's empty box is stored 0; a box left empty (0 after the
 // save's fill) on a stored record without a number keeps it without one, so that an untouched
 // customer is stored as it was.
@@ -106,6 +113,12 @@ void TFoCadastroCliFor::BotaoGravarClick()
     fields().store();
     Secundarias->LimiteCreditoNaGravacao(modo);
     if (!validaGravacao(modo, codigo)) return;
+    if (!confereGravacao(modo, codigo)) {
+        const core::Contexto& c = contexto();
+        foundation::GravaLogSistema(c.FilialAtual, kJanelaCadastroCliFor, acaoLogGravacao(modo), c.CodUsuario,
+                                    QString(), textoLogGravacao(modo, codigo, QStringLiteral(" recusada")));
+        return;
+    }
     escreveCaixas(modo, codigo);
     if (!gravaRegistro(modo, codigo)) return;
     cancelaObservacoes();
@@ -167,14 +180,24 @@ bool TFoCadastroCliFor::validaGravacao(const QString& modo, int codigo)
             }
         }
     }
-    // A log line that could not be written ends the save here, before anything else is written:
-    // its message said that nothing was saved.
-    if (!foundation::GravaLogSistema(
-            c.FilialAtual, kJanelaCadastroCliFor, inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
-            QString(),
-            (inclusao ? QStringLiteral("Inclusão Cliente | ") : QStringLiteral("Edição de Cliente | ")) + codigoTexto +
-                QStringLiteral(" |") + EdNome->text() + QStringLiteral(" Cgc ") + MeCgc->text()))
-        return false;
+    return true;
+}
+
+QString TFoCadastroCliFor::textoLogGravacao(const QString& modo, int codigo, const QString& desfecho) const
+{
+    return (modo == foundation::kIncludeMode ? QStringLiteral("Inclusão Cliente") : QStringLiteral("Edição de Cliente")) +
+           desfecho + QStringLiteral(" | ") + QString::number(codigo) + QStringLiteral(" |") + EdNome->text() +
+           QStringLiteral(" Cgc ") + MeCgc->text();
+}
+
+// The checks that come after the log line's place: a stop here is logged as a refused save.
+bool TFoCadastroCliFor::confereGravacao(const QString& modo, int codigo)
+{
+    core::Contexto& c = contexto();
+    data::TDMClifor& dm = *data::DMClifor;
+    db::Table& cli = *dm.TClifor;
+    const bool inclusao = modo == foundation::kIncludeMode;
+    const QString codigoTexto = QString::number(codigo);
     if (!inclusao) {
         c.OperacaoAcesso = QStringLiteral("A");
         c.TabelaAcesso = QStringLiteral("CLIFOR");
@@ -273,6 +296,12 @@ bool TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
     bool gravado = false;
     try {
         db::WriteTransaction unidade(cli.database());
+        // The log line goes with what it records: a failure of either stores neither.
+        foundation::GravaLogSistema(c.FilialAtual, kJanelaCadastroCliFor, acaoLogGravacao(modo), c.CodUsuario, QString(),
+                                    textoLogGravacao(modo, codigo));
+        for (const QString& linha : std::as_const(linhasDaEdicao_))
+            foundation::GravaLogSistema(c.FilialAtual, kJanelaCadastroCliFor, QStringLiteral("E"), c.CodUsuario,
+                                        QString(), linha);
         if (c.NumeroClienteInstalacao == 51 && modo == foundation::kAlterMode && !gravaRenovacao(codigo)) return false;
         if (c2.state() == db::DatasetState::Edit || c2.state() == db::DatasetState::Insert) {
             if (!core::GravaRegistroChave(c2)) return false;
@@ -283,6 +312,7 @@ bool TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
         if (core::GravaRegistroChave(cli)) {
             unidade.commit();
             gravado = true;
+            linhasDaEdicao_.clear();
         }
     } catch (...) {
         desfaz();
@@ -311,40 +341,51 @@ bool TFoCadastroCliFor::gravaRenovacao(int codigo)
 void TFoCadastroCliFor::reparaTipos()
 {
     // Customers without a kind get the kind of the last range that holds their code. The rows
-    // without one are read on the index led by the kind, then each is repaired by its key; a
-    // code outside every range is left as it is and the rest repaired. One unit of work: a row
-    // held by another workstation ends it with nothing repaired.
+    // without one are read on the index led by the kind; only when some can be repaired does a
+    // unit of work take the write lock, and there each is repaired by its key when it still has
+    // no kind. A code outside every range is left as it is and the rest repaired. A row held by
+    // another workstation, or another's write that does not end in time, ends the repair with
+    // nothing repaired: the customer saved before stays saved, and the next save repairs them.
     data::TDMClifor& dm = *data::DMClifor;
     db::Table& cli = *dm.TClifor;
     const QList<data::CodeRange> faixas = rangesOfRow(*dm.TLimitCod);
     DbGrid_FoCadastroCliFor->setUpdatesEnabled(false);
     cli.setIndexName(QStringLiteral("Tipo/Cgc"));
     QList<int> foraDasFaixas;
+    QList<std::pair<int, int>> reparos;  // code, kind
+    for (cli.first(); !cli.eof() && cli.value(QStringLiteral("Tipo")).toInt() <= 0; cli.next()) {
+        const int codigo = cli.value(QStringLiteral("Cod_Clifor")).toInt();
+        const int tipo = data::kindOfCode(faixas, codigo);
+        if (tipo == data::SemTipo)
+            foraDasFaixas << codigo;
+        else
+            reparos.append({codigo, tipo});
+    }
     int reparados = 0;
-    try {
-        db::WriteTransaction unidade(cli.database());
-        QList<int> semTipo;
-        for (cli.first(); !cli.eof() && cli.value(QStringLiteral("Tipo")).toInt() <= 0; cli.next())
-            semTipo << cli.value(QStringLiteral("Cod_Clifor")).toInt();
-        for (const int codigo : std::as_const(semTipo)) {
-            const int tipo = data::kindOfCode(faixas, codigo);
-            if (tipo == data::SemTipo) {
-                foraDasFaixas << codigo;
-                continue;
+    if (!reparos.isEmpty()) {
+        try {
+            db::WriteTransaction unidade(cli.database());
+            cli.refresh();
+            for (const auto& [codigo, tipo] : std::as_const(reparos)) {
+                if (!cli.locate(QStringLiteral("Cod_Clifor"), codigo) || cli.value(QStringLiteral("Tipo")).toInt() > 0)
+                    continue;
+                cli.edit();
+                cli.setValue(QStringLiteral("Tipo"), tipo);
+                dm.RegistraAlteracaoClifor = true;
+                cli.post();
+                ++reparados;
             }
-            if (!cli.locate(QStringLiteral("Cod_Clifor"), codigo)) continue;
-            cli.edit();
-            cli.setValue(QStringLiteral("Tipo"), tipo);
-            dm.RegistraAlteracaoClifor = true;
-            cli.post();
-            ++reparados;
+            unidade.commit();
+        } catch (const db::DbError& e) {
+            qCWarning(lcCustomers) << "kind repair failed:" << e.what();
+            if (cli.state() != db::DatasetState::Browse) cli.cancel();
+            dm.RegistraAlteracaoClifor = false;
+            ui::error(QStringLiteral("O cadastro foi gravado, mas os cadastros sem tipo não foram corrigidos agora (%1); "
+                                     "serão corrigidos na próxima gravação.")
+                          .arg(db::causeOf(e)));
+            reparados = 0;
+            foraDasFaixas.clear();
         }
-        unidade.commit();
-    } catch (const db::DbError& e) {
-        if (cli.state() != db::DatasetState::Browse) cli.cancel();
-        dm.RegistraAlteracaoClifor = false;
-        ui::error(e.message());
-        foraDasFaixas.clear();
     }
     DbGrid_FoCadastroCliFor->setUpdatesEnabled(true);
     avisaForaDasFaixas(foraDasFaixas, reparados);

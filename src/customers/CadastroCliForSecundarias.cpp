@@ -52,6 +52,14 @@ bool comLinhas(const db::Dataset& ds)
     return ds.active() && !ds.isEmpty();
 }
 
+// Whether a page's list buttons may look at its rows now. A list that follows the customer is
+// read as its grid shows it, not at each move of the customer list: while its rows are still to
+// be read and its grid is hidden, the buttons wait for that read, which tells `scrolled`.
+bool listaLida(const db::Dataset& ds, const QWidget* grade)
+{
+    return !ds.pending() || grade->isVisible();
+}
+
 // The list buttons of a page's editor: "Incluir" while the customer is being typed (never while
 // it is consulted), "Alterar" and "Excluir" besides only on a row of the list; none while the
 // editor's own edit lasts.
@@ -118,8 +126,10 @@ PaginasSecundarias::PaginasSecundarias(TFoCadastroCliFor& cadastro) : QObject(&c
                       [this] { Button8Click(); }});
     f_.detailsFollow(dm.TClifor, {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")});
     // The list buttons follow what the lists hold.
-    connect(dm.QFilhos, &db::Dataset::dataChanged, this, &PaginasSecundarias::habilitaFilhos);
-    connect(dm.QClprvend, &db::Dataset::dataChanged, this, &PaginasSecundarias::habilitaGrupos);
+    for (auto sinal : {&db::Dataset::dataChanged, &db::Dataset::scrolled}) {
+        connect(dm.QFilhos, sinal, this, &PaginasSecundarias::habilitaFilhos);
+        connect(dm.QClprvend, sinal, this, &PaginasSecundarias::habilitaGrupos);
+    }
     for (auto sinal : {&db::Dataset::dataChanged, &db::Dataset::stateChanged, &db::Dataset::scrolled})
         connect(f_.tbPess, sinal, this, &PaginasSecundarias::habilitaPessoas);
     ui::onEnter(f_.DbeValorCredito, [this] { foundation::RegisterForm::runGuarded([this] { DbeValorCreditoEnter(); }); });
@@ -270,6 +280,7 @@ bool PaginasSecundarias::registroEditavel() const
 
 void PaginasSecundarias::habilitaFilhos()
 {
+    if (!listaLida(*data::DMClifor->QFilhos, DBGridFilhos)) return;
     habilitaLista(registroEditavel(), !ModoFilho.isNull(), comLinhas(*data::DMClifor->QFilhos), btnIncFilho, btnAltFilho,
                   btnExcFilho);
 }
@@ -277,12 +288,14 @@ void PaginasSecundarias::habilitaFilhos()
 void PaginasSecundarias::habilitaGrupos()
 {
     data::TDMClifor& dm = *data::DMClifor;
+    if (!listaLida(*dm.QClprvend, DBGridGrupos)) return;
     habilitaLista(registroEditavel(), datasetEditando(*dm.Tclprvend), comLinhas(*dm.QClprvend), btnIncluir, btnAlterar,
                   btnExcluir);
 }
 
 void PaginasSecundarias::habilitaPessoas()
 {
+    if (!listaLida(*f_.tbPess, f_.DBGridPessoas)) return;
     const bool editando = datasetEditando(*f_.tbPess);
     habilitaLista(registroEditavel(), editando, comLinhas(*f_.tbPess), Button3, Button4, Button5);
     // Outside an edit the boxes show the contact the list stands on, none on an empty list.

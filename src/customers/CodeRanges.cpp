@@ -4,10 +4,9 @@
 #include "customers/Logging.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
-#include "platform/db/Reservations.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Table.h"
-#include "platform/db/WriteTransaction.h"
 
 namespace plexon::customers {
 
@@ -83,29 +82,32 @@ bool hasRow(db::Database& database, const char* tabela, int filial, qint64 codig
     return achou;
 }
 
-// The lowest code from `de` to `ate` whose reservation (a personal-data row of no customer) no
-// workstation holds: its holder died, or its session ended with a restart of the server.
+// A new customer's code is reserved by its personal-data row, a row of no customer until the
+// customer is saved; what a dead workstation wrote under the code meanwhile (a contact, an
+// e-mail...) goes with it.
+const db::ProvisionalRows& reservasDeCodigo()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("Clifor2"),
+        {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM Clifor WHERE Clifor.Filial = Clifor2.Filial AND "
+                       "Clifor.Cod_Clifor = Clifor2.Cod_Clifor)"),
+        [](db::Database& banco, const QVariantList& chave) {
+            ExcluiLinhasDoCliente(banco, chave[0].toInt(), chave[1].toInt());
+        },
+        {}};
+    return linhas;
+}
+
+// The lowest code from `de` to `ate` whose reservation no workstation holds: its holder died, or
+// its session ended with a restart of the server.
 std::optional<qint64> lowestAbandonedReservation(db::Database& database, int filial, qint64 de, qint64 ate)
 {
     if (de > ate) return std::nullopt;
-    db::Statement& st = database.prepare(QStringLiteral(
-        "SELECT Cod_Clifor FROM Clifor2 WHERE Filial = ? AND Cod_Clifor BETWEEN ? AND ? AND NOT EXISTS "
-        "(SELECT 1 FROM Clifor WHERE Clifor.Filial = Clifor2.Filial AND Clifor.Cod_Clifor = Clifor2.Cod_Clifor) "
-        "ORDER BY 1"));
-    st.bind(1, filial);
-    st.bind(2, de);
-    st.bind(3, ate);
-    QList<QVariantList> reservas;
-    while (st.step()) reservas << QVariantList{filial, st.value(0).toLongLong()};
-    st.reset();
-    // A reservation saved or given back meanwhile by the workstation that held it is no longer one.
-    const int livre =
-        database.firstNotHeldElsewhere(QStringLiteral("Clifor2"), reservas, [&](const QVariantList& chave) {
-            const qint64 codigo = chave[1].toLongLong();
-            return hasRow(database, "Clifor2", filial, codigo) && !hasRow(database, "Clifor", filial, codigo);
-        });
-    if (livre < 0) return std::nullopt;
-    return reservas[livre][1].toLongLong();
+    const auto chave = db::firstAbandonedRow(database, reservasDeCodigo(),
+                                             QStringLiteral("Filial = ? AND Cod_Clifor BETWEEN ? AND ?"), {filial, de, ate});
+    if (!chave) return std::nullopt;
+    return chave->at(1).toLongLong();
 }
 
 }  // namespace
@@ -137,24 +139,17 @@ bool codeInUse(db::Database& database, int filial, qint64 codigo)
 {
     if (hasRow(database, "Clifor", filial, codigo)) return true;
     if (!hasRow(database, "Clifor2", filial, codigo)) return false;
-    return !database.recordsHeldElsewhere({db::RecordLock::recordOf(QStringLiteral("Clifor2"), {filial, codigo})})
+    return !database.recordsHeldElsewhere({db::RecordLock::recordOf(reservasDeCodigo().lockName(), {filial, codigo})})
                 .isEmpty();
 }
 
 bool takesCode(db::Database& database, int filial, qint64 codigo)
 {
     if (hasRow(database, "Clifor", filial, codigo)) return false;
-    // What the dead workstation wrote under the code meanwhile (a contact, an e-mail...) goes
-    // with its reservation.
-    const db::Reservation reserva = db::takeOverAbandoned(
-        database, QStringLiteral("Clifor2"), {filial, codigo},
-        [&] { return hasRow(database, "Clifor2", filial, codigo) && !hasRow(database, "Clifor", filial, codigo); },
-        [&] {
-            database.exec(QStringLiteral("DELETE FROM Clifor2 WHERE Filial = ? AND Cod_Clifor = ?"), {filial, codigo});
-            ExcluiLinhasDoCliente(database, filial, int(codigo));
-            qCInfo(lcCustomers) << "abandoned reservation of code" << codigo << "taken over";
-        });
-    return reserva != db::Reservation::Held;
+    // A reservation nobody holds is taken over, in the caller's unit; one a workstation holds, or
+    // that its holder saved meanwhile, keeps the code taken.
+    if (db::takeOverAbandoned(database, reservasDeCodigo(), {filial, codigo})) return true;
+    return !hasRow(database, "Clifor", filial, codigo) && !hasRow(database, "Clifor2", filial, codigo);
 }
 
 }  // namespace plexon::customers

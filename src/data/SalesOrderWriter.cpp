@@ -1,5 +1,6 @@
 #include "data/SalesOrderWriter.h"
 
+#include "core/Currency.h"
 #include "core/DatasetHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -125,10 +126,26 @@ QVariantList prazosDoVencimento(db::Database& banco, int filial, const QVariant&
     return prazos;
 }
 
+std::optional<QString> recusaValorNegativo(const CabecalhoPedido& cabecalho, const QList<ItemPedido>& itens)
+{
+    const auto texto = [](double v) { return core::Currency::fromDouble(v).toString(2); };
+    for (const ItemPedido& item : itens)
+        if (core::Currency::fromDouble(item.preco) < core::Currency())
+            return QStringLiteral("O pedido não foi gerado: o item %1 (%2) tem preço abaixo de zero (%3).")
+                .arg(item.numero)
+                .arg(item.descricao.trimmed(), texto(item.preco));
+    if (core::Currency::fromDouble(cabecalho.valor) < core::Currency())
+        return QStringLiteral("O pedido não foi gerado: o seu valor fica abaixo de zero (%1).")
+            .arg(texto(cabecalho.valor));
+    return std::nullopt;
+}
+
 int gravaPedido(db::Database& destino, NumeracaoPedido& numeracao, const CabecalhoPedido& cab,
                 const QList<ItemPedido>& itens, int deposito, bool natOperNosItens,
                 const std::function<void(int numero)>& junto)
 {
+    if (const std::optional<QString> recusa = recusaValorNegativo(cab, itens))
+        throw db::DbError(*recusa, db::DbError::Kind::InvalidValue);
     int numero = numeracao.digitado;
     if (numeracao.contador) {
         // Read again under the write lock: the raise is atomic whatever else writes the row.

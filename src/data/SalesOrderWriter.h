@@ -83,7 +83,12 @@ struct CabecalhoPedido {
     QList<std::pair<QString, QVariant>> extras;  // fields of the caller's kind of order
 };
 
-// Inside the caller's write transaction on `destino`: takes the order's number (the counter
+// Why an order of these figures is never written: an item priced below zero, or a value below
+// zero (a document whose discounts took it there). Empty when the order may be written.
+std::optional<QString> recusaValorNegativo(const CabecalhoPedido& cabecalho, const QList<ItemPedido>& itens);
+
+// Inside the caller's write transaction on `destino`: refuses what recusaValorNegativo refuses
+// (DbError of kind InvalidValue with its message, nothing written); takes the order's number (the counter
 // read again and raised, passing over numbers this customer's orders have, or the typed one),
 // writes the header and the items in the `deposito` (each with the header's operation code when
 // `natOperNosItens`), then runs `junto` with the number, and returns it. Errors are thrown.

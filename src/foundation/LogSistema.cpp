@@ -51,15 +51,18 @@ bool GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, con
     const QString descricao = DescricaoAcaoLog(Acao);
     const QString usuario = Usuario.trimmed().isEmpty() ? QStringLiteral("Nenhum") : Usuario;
     const QDateTime agora = os::Clock::now();
-    db::Database* pasta = nullptr;
+    bool naUnidade = false;
     try {
         db::Database& banco = db::Database::at(db::aliases::kBrixel);
-        pasta = &banco;
+        naUnidade = banco.inTransaction();
         const db::TableDef catalogo = tabelaLogSysTipos();
         const db::TableDef mes = tabelaLogSistema(agora.date());
         banco.ensureTable(catalogo);
         banco.ensureTable(mes);
 
+        // The line and its names in the catalogue in one unit (the caller's, when one is open),
+        // so that two workstations never add the same name twice and a line is never half there.
+        db::WriteTransaction transacao(banco);
         db::Table log(db::aliases::kBrixel, mes.name);
         log.open();
         log.insert();
@@ -78,18 +81,17 @@ bool GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, con
             throw;
         }
         log.close();
-
-        // One write transaction, so that two workstations never add the same name twice.
-        db::WriteTransaction transacao(banco);
         cataloga(catalogo, QStringLiteral("J"), Janela);
         cataloga(catalogo, QStringLiteral("A"), descricao);
         cataloga(catalogo, QStringLiteral("T"), Tabela);
         transacao.commit();
         return true;
     } catch (const db::DbError& e) {
-        ui::message(QStringLiteral("Erro ao gravar log de sistema : \n") + e.message() + QLatin1Char('\n'));
-        // What the line records goes without it nowhere: a unit of work around it rolls back.
-        if (pasta) pasta->failUnit();
+        const QString texto = QStringLiteral("Erro ao gravar log de sistema : \n") + e.message() + QLatin1Char('\n');
+        // What the line records goes without it nowhere: the unit of work around it rolls back
+        // whole, and the one who opened it says so, once.
+        if (naUnidade) throw db::DbError(texto, e.kind());
+        ui::message(texto);
         return false;
     }
 }

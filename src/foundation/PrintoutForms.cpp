@@ -33,6 +33,11 @@ void unregisterPrintoutForms()
     registry().clear();
 }
 
+QStringList registeredPrintoutForms()
+{
+    return registry().keys();
+}
+
 PrintoutFormUse::PrintoutFormUse(PrintoutForm* kept, std::unique_ptr<PrintoutForm> ownForm)
     : form_(ownForm ? ownForm.get() : kept), own_(std::move(ownForm))
 {

@@ -6,6 +6,7 @@
 // reads the editor's datasets while it is shown. An editor never depends on the forms' module,
 // and the forms never on the editor.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -69,6 +70,8 @@ using PrintoutFormFactory = std::function<std::unique_ptr<PrintoutForm>()>;
 // when that print ends, so that nothing chosen or typed in one print carries over to the next.
 void registerPrintoutForm(const QString& formClass, PrintoutFormFactory factory, bool createdEachTime = false);
 void unregisterPrintoutForms();  // tests only
+// The class names of the forms registered, in no particular order.
+QStringList registeredPrintoutForms();
 
 // One print's use of a form: a form created for the print is freed when the use ends.
 class PrintoutFormUse {

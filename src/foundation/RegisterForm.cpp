@@ -149,12 +149,14 @@ void RegisterForm::detailsFollow(db::Dataset* master, const QStringList& keyFiel
     });
 }
 
-void RegisterForm::runGuarded(const std::function<void()>& handler)
+bool RegisterForm::runGuarded(const std::function<void()>& handler)
 {
     // One action of the user: its writes wait for another workstation's, all told, the limit once.
     const db::WriteWaitScope acao;
+    bool feito = false;
     try {
         handler();
+        feito = true;
     } catch (const db::DbError& e) {
         qCWarning(lcFoundation) << "handler failed:" << e.what();
         ui::showError(e);
@@ -164,12 +166,20 @@ void RegisterForm::runGuarded(const std::function<void()>& handler)
     }
     // What went through though the connection did not say so (a save confirmed on a new one).
     for (const QString& aviso : db::takeNotices()) ui::information(aviso);
+    return feito;
+}
+
+void RegisterForm::closeUnlessOpened(QWidget* window, bool opened)
+{
+    // Closed once the showing is over: a window hidden while it is being shown would stay on the
+    // screen all the same.
+    if (!opened) QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
 }
 
 void RegisterForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) runGuarded([this] { FormShow(); });
+    if (!event->spontaneous()) closeUnlessOpened(this, runGuarded([this] { FormShow(); }));
 }
 
 void RegisterForm::closeEvent(QCloseEvent* event)

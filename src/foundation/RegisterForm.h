@@ -63,8 +63,12 @@ public:
     // A push button whose click runs the handler behind the error boundary.
     QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler);
     // Runs a handler; an exception is shown in an error box with its text, and then what the
-    // engine has to tell although the action went through.
-    static void runGuarded(const std::function<void()>& handler);
+    // engine has to tell although the action went through. False when the handler failed.
+    static bool runGuarded(const std::function<void()>& handler);
+    // Shows the window's opening (FormShow) run by runGuarded: one that failed closes the window
+    // again, so that no window stands half open (an empty list, tables closed); the next opening
+    // tries again.
+    static void closeUnlessOpened(QWidget* window, bool opened);
 
     FieldBindings& fields() { return fields_; }
 

@@ -46,12 +46,7 @@ std::unique_ptr<print::ReportDocument> TfoImpressaoPertis::prepareDocument()
     const PertisDocument chosen = document();
     auto s = sources();
     if (chosen == PertisDocument::OrcamentoSimples || chosen == PertisDocument::OrcamentoDetalhado) {
-        if (chosen == PertisDocument::OrcamentoSimples) {
-            db::Dataset& header = s->tbOrca;
-            const bool document = header.active() && !header.isEmpty();
-            collapsePertisItems(*qrImpr, document ? header.fieldByName(QStringLiteral("ValorPecas")).asFloat() : 0,
-                                document ? header.fieldByName(QStringLiteral("ValorMO")).asFloat() : 0);
-        }
+        if (chosen == PertisDocument::OrcamentoSimples) collapsePertisItems(*qrImpr);
         quote_ = std::make_unique<TfoRLOrcamentosPertis>(s, chosen == PertisDocument::OrcamentoSimples);
         auto document = std::make_unique<print::ReportDocument>(QStringLiteral("Orçamento"));
         for (print::BandedReport* part : quote_->RLOrcamento1().reports()) document->append(*part);

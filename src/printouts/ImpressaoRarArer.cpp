@@ -171,7 +171,8 @@ std::unique_ptr<BandedReport> TfoImpressaoRarArer::RepOrdemProducao(foundation::
     captionedField(f, QStringLiteral("Data de entrega: "), fieldOf(tbOrca, QStringLiteral("DataPrevSai"), kMaskDate), 0, 3,
                    90, 30);
     f.label(QStringLiteral("Observações"), 0, 9, 60, 10, true);
-    f.richText(fieldOf(tbOrca, QStringLiteral("Observacoes")), 0, 14, kOrderWidth, 9);
+    // A band a line under it: a memo longer than what is left of the page runs on to the next one.
+    memoBands(*r, {}, fieldText(tbOrca, QStringLiteral("Observacoes")), kOrderWidth, 0, 0, 0, BandKind::GroupFooter);
     return r;
 }
 

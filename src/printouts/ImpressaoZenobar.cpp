@@ -27,8 +27,6 @@ const QStringList kZenobarItems{QStringLiteral("Comprovante de Entrega"),     QS
 TfoImpressaoZenobar::TfoImpressaoZenobar(QWidget* parent)
     : WorkshopPrintoutFrame(kZenobarFormClass, kZenobarItems, Letterhead::ThreeLine, parent)
 {
-    qrAux = new db::Query(this);
-    qrAux->setObjectName(QStringLiteral("qrAux"));
     Label1 = new QLabel(QStringLiteral("Aprovado por"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(this);
@@ -57,51 +55,30 @@ void TfoImpressaoZenobar::RadioGroup1Click()
     Edit1->setVisible(completa);
 }
 
-core::Currency TfoImpressaoZenobar::servicesTotal()
-{
-    db::Dataset& header = editorDataset(QStringLiteral("tbOrca"));
-    if (!header.active() || header.isEmpty()) return {};
-    qrAux->close();
-    qrAux->setSql(QStringLiteral("SELECT SUM(TOTALITEM) AS TOTALSERV"
-                                 "  FROM ORCAOFII"
-                                 " WHERE FILIAL = :Filial"
-                                 "   AND TIPO = :Tipo"
-                                 "   AND NUMORCA = :Codigo"
-                                 "   AND COD_REDUZ > 0"
-                                 "   AND TIPOITEM = :TipoItem"));
-    qrAux->bindValue(QStringLiteral("Filial"), core::contexto().FilialAtual);
-    qrAux->bindValue(QStringLiteral("Tipo"), header.value(QStringLiteral("Tipo")));
-    qrAux->bindValue(QStringLiteral("Codigo"), header.value(QStringLiteral("Codigo")));
-    qrAux->bindValue(QStringLiteral("TipoItem"), QStringLiteral("Serv"));
-    qrAux->open();
-    const core::Currency total = core::Currency::fromDouble(qrAux->fieldByName(QStringLiteral("TOTALSERV")).asFloat());
-    qrAux->close();
-    return total;
-}
-
-void TfoImpressaoZenobar::keepPartsOnly()
+core::Currency TfoImpressaoZenobar::keepPartsOnly()
 {
     // The services leave the query's cache only; the items in the table stay as they are.
+    core::Currency others;
     db::Query& q = *qrImpr;
-    if (!q.active()) return;
+    if (!q.active()) return others;
     q.first();
     while (!q.eof() && !q.isEmpty()) {
-        if (isPart(q))
+        if (isPart(q)) {
             q.next();
-        else
-            q.deleteRecord();
+            continue;
+        }
+        others += core::Currency::fromDouble(q.fieldByName(QStringLiteral("TotalItem")).asFloat());
+        q.deleteRecord();
     }
     q.first();
+    return others;
 }
 
 std::unique_ptr<print::BandedReport> TfoImpressaoZenobar::prepareReport()
 {
     const ZenobarDocument doc = document();
     core::Currency servicos;
-    if (doc == ZenobarDocument::FichaAssistCompleta) {
-        servicos = servicesTotal();
-        keepPartsOnly();
-    }
+    if (doc == ZenobarDocument::FichaAssistCompleta) servicos = keepPartsOnly();
     auto sources = std::make_shared<const ZenobarSources>(ZenobarSources{
         *qrImpr, editorDataset(QStringLiteral("tbOrca")), editorDataset(QStringLiteral("tbOrca2")),
         editorDataset(QStringLiteral("tbCli")), editorDataset(QStringLiteral("tbEquipa")),

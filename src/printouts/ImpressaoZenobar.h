@@ -43,14 +43,14 @@ public:
 
     QLabel* Label1;  // "Aprovado por"
     QLineEdit* Edit1;
-    db::Query* qrAux;
 
 protected:
     void imprime() override;
 
 private:
-    core::Currency servicesTotal();
-    void keepPartsOnly();
+    // Leaves the parts alone in the item query's cache; returns what the others (the services,
+    // an item typed by hand among them) come to.
+    core::Currency keepPartsOnly();
 };
 
 }  // namespace plexon::printouts

@@ -177,6 +177,14 @@ QString deliveryTerm(db::Dataset& header)
     return QStringLiteral("PRAZO DE ENTREGA: ") + fieldText(header, QStringLiteral("TipoSeg"));
 }
 
+// The line that names the document `name` and its number at the top of every later page.
+void continues(BandedReport& r, const Sources& s, const QString& name)
+{
+    continuationLine(
+        r, [s, name] { return continuationText(name, fieldText(s->tbOrca, QStringLiteral("Codigo"))); },
+        unitsToMm(kPageWidthUnits));
+}
+
 }  // namespace
 
 QString placeAndDateLine(const QString& place, const QDate& date)
@@ -202,6 +210,7 @@ std::unique_ptr<BandedReport> levelQuoteReport(Sources s)
     auto r = std::make_unique<BandedReport>(kLevelFamilyCaption);
     r->page.margins = QMarginsF(8, 10, 8, 10);
     r->cursor = datasetCursor(s->qrImpr);
+    continues(*r, s, QStringLiteral("Orçamento"));
     auto subtotal = std::make_shared<Currency>();
     r->onStart = [subtotal] { *subtotal = {}; };
 
@@ -300,9 +309,7 @@ std::unique_ptr<BandedReport> levelProductionSheet(Sources s)
     auto r = std::make_unique<BandedReport>(kLevelFamilyCaption);
     r->page.margins = QMarginsF(8, 10, 8, 10);
     r->cursor = datasetCursor(s->qrImpr);
-    continuationLine(
-        *r, [s] { return continuationText(QStringLiteral("Ficha de Produção"), fieldText(s->tbOrca, QStringLiteral("Codigo"))); },
-        unitsToMm(kPageWidthUnits));
+    continues(*r, s, QStringLiteral("Ficha de Produção"));
 
     ReportBand& title = band(*r, BandKind::Title, 190);
     letterhead(title, s);

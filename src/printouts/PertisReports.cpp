@@ -1,5 +1,6 @@
 #include "printouts/PertisReports.h"
 
+#include "core/Arredonda.h"
 #include "core/PrintedTotals.h"
 #include "foundation/ReportBlocks.h"
 #include "platform/db/Query.h"
@@ -168,25 +169,29 @@ PertisCustomer pertisCustomer(db::Dataset& tbCli, db::Dataset& tbOrca2, const QS
             value(tbCli, "Cidade") + townSeparator + value(tbCli, "Estado"), value(tbCli, "E_Mail")};
 }
 
-void collapsePertisItems(db::Query& items, double valorPecas, double valorMO)
+void collapsePertisItems(db::Query& items)
 {
     using namespace pertis_layout;
     // The rows are ordered by kind: the first row of a kind stays and carries the kind's total,
     // the others go. Which is which is decided before any row is deleted.
     QString lastKind = QStringLiteral("xxx");
-    std::vector<qint64> kept;
+    std::vector<std::pair<qint64, core::Currency>> kept;
     std::vector<qint64> dropped;
     for (items.first(); !items.eof(); items.next()) {
         const QString kind = items.fieldByName(QStringLiteral("TipoItem")).asString();
-        (kind == lastKind ? dropped : kept).push_back(items.bookmark());
+        if (kind == lastKind)
+            dropped.push_back(items.bookmark());
+        else
+            kept.push_back({items.bookmark(), core::Currency()});
+        kept.back().second += money(items, "Quantidade") * money(items, "PrecoUniLiq");
         lastKind = kind;
     }
     for (const qint64 mark : dropped)
         if (items.gotoBookmark(mark)) items.deleteRecord();
-    for (const qint64 mark : kept) {
+    for (const auto& [mark, sum] : kept) {
         if (!items.gotoBookmark(mark)) continue;
         const bool part = items.fieldByName(QStringLiteral("TipoItem")).asString() == QLatin1String("Peca");
-        const double price = part ? valorPecas : valorMO;
+        const double price = core::Arredonda(sum, 2).toDouble();
         items.edit();
         items.setValue(QStringLiteral("Quantidade"), 1);
         items.setValue(QStringLiteral("Descr_Prod"), part ? QStringLiteral("MATERIAIS") : QStringLiteral("SERVIÇOS"));
@@ -334,6 +339,7 @@ std::unique_ptr<BandedReport> pertisIntakeLabel(PertisSourcesPtr s)
 {
     using namespace pertis_layout;
     auto r = newReport(QStringLiteral("Entrada para Conserto"));
+    documentContinues(*r, s->tbOrca, kWidth);
     ReportBand& b = r->band(BandKind::Title, 150);
     ReportElement& logo = b.picture(branchLogo(s->TFilial), 0, 0, 36, 18);
     logo.enabled = !logo.picture.isNull();
@@ -411,6 +417,7 @@ std::vector<std::unique_ptr<BandedReport>> pertisQuote(PertisSourcesPtr s, bool 
     parts.push_back(std::move(cover));
 
     auto defect = newReport(QStringLiteral("Orçamento"));
+    documentContinues(*defect, s->tbOrca, kWidth);
     ReportBand& d = defect->band(BandKind::Title, 100);
     y = equipmentBlock(d, s, pertisLetterhead(d, s, number));
     d.label(QStringLiteral(" Defeito Apresentado / Serviço Solicitado "), 0, y += 3, kWidth, 10, true);

@@ -53,7 +53,9 @@ struct PertisCustomer {
 PertisCustomer pertisCustomer(db::Dataset& tbCli, db::Dataset& tbOrca2, const QString& townSeparator = QStringLiteral("/"));
 
 // The simple quote's items: on the query's cache (rows ordered by kind), one row per kind,
-// quantity 1, "MATERIAIS" priced with the header's ValorPecas, "SERVIÇOS" with its ValorMO.
-void collapsePertisItems(db::Query& items, double valorPecas, double valorMO);
+// quantity 1, "MATERIAIS" and "SERVIÇOS" each priced with what its rows come to (quantity times
+// net price, to the cent, as the header's ValorPecas and ValorMO are kept), so that an item
+// typed by hand, which neither of those holds, is charged among the services it prints with.
+void collapsePertisItems(db::Query& items);
 
 }  // namespace plexon::printouts

@@ -214,6 +214,7 @@ std::unique_ptr<BandedReport> tripsSummary(const Sources& s)
 std::unique_ptr<BandedReport> quote(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Orçamento"));
+    documentContinues(*r, s->tbOrca, kWidth);
     ReportBand& title = r->band(BandKind::Title, 58);
     qreal y = titleBlock(title, s, {QStringLiteral("ORÇAMENTO")});
     captionedField(title, QStringLiteral("Data: "), fieldOf(s->tbOrca, QStringLiteral("DataEntrada"), kMaskDate), 0, y, 60,

@@ -69,12 +69,6 @@ void captionedField(ReportBand& b, const QString& label, std::function<QString()
     b.field(std::move(value), x + labelWidth, y, width - labelWidth, 9);
 }
 
-void documentContinues(BandedReport& r, db::Dataset& header, qreal width)
-{
-    continuationLine(r, [&header, name = r.title()] { return continuationText(name, fieldText(header, QStringLiteral("Codigo"))); },
-                     width);
-}
-
 void customerBlock(ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width, qreal step)
 {
     constexpr qreal kIndent = 20;

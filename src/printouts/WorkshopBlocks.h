@@ -33,9 +33,6 @@ CustomerLines workshopCustomerLines(db::Dataset& tbCli, db::Dataset& tbOrca2);
 // A caption in bold and the value after it (9 points), `labelWidth` of `width` for the caption.
 void captionedField(print::ReportBand& b, const QString& label, std::function<QString()> value, qreal x, qreal y,
                     qreal width, qreal labelWidth);
-// The line at the top of every page after the first that names the report's document and the
-// number `header` (the document's header) holds, `width` wide.
-void documentContinues(print::BandedReport& r, db::Dataset& header, qreal width);
 // "Cliente: " over the customer, address and town lines, from `y`, lines `step` apart.
 void customerBlock(print::ReportBand& b, db::Dataset& tbCli, db::Dataset& tbOrca2, qreal y, qreal width,
                    qreal step = 4.5);

@@ -293,6 +293,7 @@ std::unique_ptr<BandedReport> filledAssistSheet(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Ficha Ass. Técnica Completa"));
     r->page.margins = QMarginsF(10, 5, 5, 5);
+    documentContinues(*r, s->tbOrca, kWidth);
     auto totals = std::make_shared<SheetTotals>();
     r->onStart = [totals] { *totals = {}; };
     db::Query& q = s->qrImpr;
@@ -400,8 +401,20 @@ qreal repairSheet(ReportBand& b, const Sources& s, qreal y)
     value.name = QStringLiteral("StatusValor%1").arg(y);
     equipmentLines(b, s, y + 30, kWidth);
     customerLines(b, s, y + 40, kWidth);
-    captioned(b, QStringLiteral("Observações: "), fieldOf(s->tbOrca, QStringLiteral("Observacoes")), 0, y + 55, kWidth,
-              24);
+    // The sheet keeps two lines for them: a memo of more lines is cut there, marked, rather than
+    // printed over what follows.
+    captioned(
+        b, QStringLiteral("Observações: "),
+        [s] {
+            constexpr int kLinhasObservacoes = 2;
+            QStringList linhas = memoTextLines(text(s->tbOrca, "Observacoes"));
+            if (linhas.size() > kLinhasObservacoes) {
+                linhas = linhas.mid(0, kLinhasObservacoes);
+                linhas.last() += QStringLiteral("…");
+            }
+            return linhas.join(QLatin1Char('\n'));
+        },
+        0, y + 55, kWidth, 24);
     const bool pictures = s->installation == 7;
     if (pictures) {
         const QImage left = layoutPicture("FiguraConserto1"), right = layoutPicture("FiguraConserto2");
@@ -436,6 +449,7 @@ std::unique_ptr<BandedReport> repairSheetWithItems(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Ficha de Conserto Completa"));
     r->page.margins = QMarginsF(10, 10, 5, 10);
+    documentContinues(*r, s->tbOrca, kWidth);
     ReportBand& b = r->band(BandKind::Title, 106);
     repairSheet(b, s, 0);
     b.beforePrint = [s](ReportBand& band) { showStatusOnlyForServiceOrders(band, s, {0}); };
@@ -511,6 +525,7 @@ qreal units(qreal u)
 std::unique_ptr<BandedReport> quote(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Orçamento"));
+    documentContinues(*r, s->tbOrca, kWidth);
     auto t = std::make_shared<ItemTotals>();
     ReportBand& title = documentTitle(*r, s, QStringLiteral("ORÇAMENTO Nº"), 58);
     title.label(QStringLiteral("Prezado Cliente,"), 0, 47, kWidth, 9);
@@ -571,6 +586,7 @@ std::unique_ptr<BandedReport> quote(const Sources& s)
 std::unique_ptr<BandedReport> serviceOrder(const Sources& s)
 {
     auto r = std::make_unique<BandedReport>(QStringLiteral("Ordem de Serviço"));
+    documentContinues(*r, s->tbOrca, kWidth);
     auto t = std::make_shared<ItemTotals>();
     documentTitle(*r, s, QStringLiteral("ORDEM DE SERVIÇO Nº"), 46);
     db::Query& q = s->qrImpr;

@@ -20,8 +20,7 @@ void ExcluiDetalhesProduto(db::Database& banco, int filial, int codigo);
 // gone (or whose session ended with a restart of the server); none when there is none.
 std::optional<int> MenorReservaAbandonada(db::Database& banco, int filial, int abaixoDe);
 
-// Inside the unit of work that takes the code for a new product: removes such a row with its
-// details (db::takeOverAbandoned); true when there was one.
+// Removes such a row with its details, in one unit of work; true when there was one.
 bool RetomaReservaAbandonada(db::Database& banco, int filial, int codigo);
 
 }  // namespace plexon::products

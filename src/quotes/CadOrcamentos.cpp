@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "core/ListSearch.h"
+#include "core/NomesDocumento.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/FormControls.h"
 #include "foundation/LogSistema.h"
@@ -63,6 +64,8 @@ using foundation::memo;
 
 namespace {
 
+// A document another workstation is including (it has no customer before its first save) is
+// no document yet: the list leaves it out.
 const QString kLista = QStringLiteral(
     "SELECT A.Filial, A.Tipo, A.Codigo, A.Cod_Clifor,"
     "       A.Placa, A.DataEntrada, A.DataEntrOS, A.DataFimOS, A.NumOS,"
@@ -74,7 +77,7 @@ const QString kLista = QStringLiteral(
     "    ON (B.FILIAL = A.FILIAL and B.COD_CLIFOR = A.COD_CLIFOR)"
     "  LEFT OUTER JOIN ORCAOFIC_2 C"
     "    ON (C.FILIAL = A.FILIAL and C.TIPO = A.TIPO AND C.CODIGO = A.CODIGO)"
-    " WHERE A.FILIAL = ?");
+    " WHERE A.FILIAL = ? AND A.COD_CLIFOR <> 0");
 
 // An item of the order combo: the ORDER BY clause and the list column the search box reads.
 struct OrdemLista {
@@ -919,8 +922,7 @@ void TfoCadOrcamentos::btnIncOrcaClick()
     setEditavel(true);
     if (perfil_->habilitaClienteNaInclusao) habilitaCliente(true);
 
-    if (!incluiCabecalho(
-            *this, *tbOrca, contexto().FilialAtual, tipo, 0, {}, [this] { MontaListaOrcamentos(); }, NumeroNovo))
+    if (!incluiCabecalho(*this, *tbOrca, contexto().FilialAtual, tipo, 0, {}, NumeroNovo))
         return;
     if (perfil_->copiaClienteDaLista && qrOrc->active() && !qrOrc->isEmpty()) {
         tbOrca->setValue(QStringLiteral("Cod_Clifor"), qrOrc->value(QStringLiteral("Cod_Clifor")));
@@ -987,16 +989,22 @@ void TfoCadOrcamentos::btnExcOrcaClick()
     }
     if (!foundation::VerificaPermissaoUsuario(QStringLiteral("ExcluirPlexon"), true)) return;
     if (!ui::confirm(QStringLiteral("Confirma exclusão do registro?"))) return;
-    // A log line that could not be written ends the delete before anything is deleted.
-    if (!foundation::GravaLogSistema(contexto().FilialAtual, objectName(), QStringLiteral("X"), contexto().CodUsuario,
-                                     QStringLiteral("OrcaOfic"),
-                                     QStringLiteral("Exclusão de Ordem de Serviço: %1 | Cliente: %2 | Data: %3")
-                                         .arg(chave.codigo)
-                                         .arg(qrOrc->value(QStringLiteral("Cod_Clifor")).toInt())
-                                         .arg(qrOrc->fieldByName(QStringLiteral("DataEntrada")).asString())))
-        return;
+    // The log line is written with the delete, in its unit: a delete given up or failed logs
+    // nothing, and a line that cannot be written deletes nothing.
+    const core::NomesDocumento& nomes = core::nomesDocumento();
+    const QString linha =
+        QStringLiteral("Exclusão de %1: %2 | Cliente: %3 | Data: %4")
+            .arg((chave.tipo == kTipoOrdemServico ? nomes.NomeDocOrdemServico : nomes.NomeDocOrcamento).trimmed())
+            .arg(chave.codigo)
+            .arg(qrOrc->value(QStringLiteral("Cod_Clifor")).toInt())
+            .arg(qrOrc->fieldByName(QStringLiteral("DataEntrada")).asString());
     DocumentRemoval remocao(tbOrca->database());
-    RepeteEnquantoBloqueado([&] { remocao.excluiDocumento(chave); });
+    RepeteEnquantoBloqueado([&] {
+        remocao.excluiDocumento(chave, [&] {
+            foundation::GravaLogSistema(contexto().FilialAtual, objectName(), QStringLiteral("X"), contexto().CodUsuario,
+                                        QStringLiteral("OrcaOfic"), linha);
+        });
+    });
     core::notifyContext(core::ContextEvent::DocumentsChanged);
     MontaListaOrcamentos();
     DBG_CONSULTA->setFocus();

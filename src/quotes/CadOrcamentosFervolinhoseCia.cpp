@@ -441,9 +441,8 @@ void TFoCadOrcamentosFervolinhoseCia::BtnIncluirClick()
         preencheSeguroPadrao(*tbOrca);
     };
     int numero = 0;
-    if (!incluiCabecalho(
-            *this, *tbOrca, contexto().FilialAtual, tipo, 0, preenche, [this] { BtnFiltrarClick(); }, numero,
-            NumeracaoDocumento::PorFilial))
+    if (!incluiCabecalho(*this, *tbOrca, contexto().FilialAtual, tipo, 0, preenche, numero,
+                         NumeracaoDocumento::PorFilial))
         return;
     mostraDocumento(CbxCliente);
 }

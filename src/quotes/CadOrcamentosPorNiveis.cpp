@@ -55,11 +55,12 @@ using foundation::memo;
 
 namespace {
 
+// As in the main editor's list, a document being included (no customer yet) is left out.
 const QString kListaNiveis = QStringLiteral(
     "SELECT A.Filial, A.Tipo, A.Codigo, A.Cod_Clifor, A.Placa, A.DataEntrada, A.DataEntrOS, A.DataFimOS, A.NumOS,"
     " A.KMEntrada, A.ValorPecas, A.ValorMO, A.ValorTotal, A.Seguradora, A.Num_Pdcp, A.Vct_Codigo,"
     " B.NOME AS CLIENTE FROM ORCAOFIC A LEFT OUTER JOIN CLIFOR B"
-    " ON (B.FILIAL = A.FILIAL and B.COD_CLIFOR = A.COD_CLIFOR) WHERE A.FILIAL = ?");
+    " ON (B.FILIAL = A.FILIAL and B.COD_CLIFOR = A.COD_CLIFOR) WHERE A.FILIAL = ? AND A.COD_CLIFOR <> 0");
 
 // Items of "Ordem Pesquisa": the ORDER BY clause, the list column the search box reads and how.
 struct OrdemListaNiveis {
@@ -418,9 +419,7 @@ void TfoCadOrcamentosPorNiveis::btnIncOrcaClick()
         tbOrca->setValue(QStringLiteral("Ativo"), true);
         preencheSeguroPadrao(*tbOrca);
     };
-    if (!incluiCabecalho(
-            *this, *tbOrca, contexto().FilialAtual, tipo, kLimiteNumeracaoNiveis, preenche,
-            [this] { MontaListaOrcamentos(); }, NumeroNovo))
+    if (!incluiCabecalho(*this, *tbOrca, contexto().FilialAtual, tipo, kLimiteNumeracaoNiveis, preenche, NumeroNovo))
         return;
     abreComplemento();
     mostraGeral();
@@ -496,12 +495,11 @@ void TfoCadOrcamentosPorNiveis::btGravarClick()
     {
         // The spread prices, the complement and the header are saved together or not at all.
         db::WriteTransaction transacao(tbOrca->database());
-        const Currency valDesc = numero(*tbOrca, QStringLiteral("ValDesc"));
-        const Currency perDesc = numero(*tbOrca, QStringLiteral("PerDesc"));
-        if (valDesc > 0 || perDesc > 0) {
-            const TotaisNiveis t = EspalhaDescontoCabecalho(tbOrca->database(), chaveAberta(), valDesc, perDesc);
-            tbOrca->setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
-        }
+        // Every save prices the rows again, so a discount cleared gives them their own prices back.
+        const TotaisNiveis t =
+            EspalhaDescontoCabecalho(tbOrca->database(), chaveAberta(), numero(*tbOrca, QStringLiteral("ValDesc")),
+                                     numero(*tbOrca, QStringLiteral("PerDesc")));
+        tbOrca->setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
         try {
             if (tbOrca2->state() != db::DatasetState::Browse) tbOrca2->post();
             tbOrca->post();

@@ -28,8 +28,8 @@ void executa(db::Database& banco, const QString& sql, const QVariantList& valore
     banco.exec(sql, valores);
 }
 
-// Runs `unidade`, a unit of work of its own: an error that ends it is passed on saying that
-// nothing of it was saved (the unit rolled back whole), where its own text does not say so.
+// Runs `unidade`, a unit of work of its own: an error that ends it is passed on saying, once,
+// that nothing of it was saved (the unit rolled back whole).
 template <class Unidade>
 auto nadaGravadoNoErro(db::Database& banco, Unidade&& unidade)
 {
@@ -37,10 +37,9 @@ auto nadaGravadoNoErro(db::Database& banco, Unidade&& unidade)
     try {
         return unidade();
     } catch (const db::DbError& e) {
-        if (!propria || e.message().contains(QStringLiteral("nada foi gravado"), Qt::CaseInsensitive)) throw;
-        throw db::DbError(e.message() + QStringLiteral("\nNada foi gravado: o item e os totais do documento ficaram "
-                                                       "como estavam."),
-                          e.kind());
+        if (!propria) throw;
+        throw db::withNothingSaved(
+            e, QStringLiteral("Nada foi gravado: o item e os totais do documento ficaram como estavam."));
     }
 }
 

@@ -2,6 +2,8 @@
 // Numbers of new documents: the highest number of the branch and type plus one, taken and
 // posted in one write transaction. When another workstation took the number first (the header
 // key is violated) the next number is tried, a bounded number of times.
+#include "core/SequenceNumbering.h"
+
 #include <QString>
 
 namespace plexon::db {
@@ -18,8 +20,8 @@ int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int
 // Posts `header` (an `OrcaOfic` table in insert state, `Filial` and `Tipo` set) with the next
 // free number and returns it. Any error other than a duplicate header key, or a duplicate key
 // after core::kMaxNumberingAttempts tries, is thrown; the header then stays in insert state and
-// nothing is written. `limite` as in nextDocumentNumber.
-int postWithNewNumber(db::Table& header, int limite = 0);
+// nothing is written. `limite` as in nextDocumentNumber; `depois` as in core::postWithNextFree.
+int postWithNewNumber(db::Table& header, int limite = 0, core::AfterPost depois = core::AfterPost::Browse);
 
 // How an editor numbers its documents: within the branch and type, or over every type of the
 // branch (the firm editor's "Con" and "Ins" share one sequence, so they never share a number).
@@ -29,6 +31,6 @@ enum class NumeracaoDocumento { PorTipo, PorFilial };
 int nextBranchDocumentNumber(db::Database& banco, int filial);
 
 // postWithNewNumber with the branch-wide number.
-int postWithNewBranchNumber(db::Table& header);
+int postWithNewBranchNumber(db::Table& header, core::AfterPost depois = core::AfterPost::Browse);
 
 }  // namespace plexon::quotes

@@ -1,9 +1,11 @@
 #include "quotes/DocumentRemoval.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/WriteTransaction.h"
+#include "quotes/SalesOrder.h"
 #include "quotes/StockReservation.h"
 
 namespace plexon::quotes {
@@ -24,9 +26,9 @@ DocumentRemoval::DocumentRemoval(db::Database& banco, ExclusaoDuplicatas duplica
 {
 }
 
-bool DocumentRemoval::excluiDocumento(const DocumentKey& chave)
+bool DocumentRemoval::excluiDocumento(const DocumentKey& chave, const std::function<void()>& registra)
 {
-    return remove(chave, true);
+    return remove(chave, true, registra);
 }
 
 bool DocumentRemoval::cancelaInclusao(const DocumentKey& chave)
@@ -34,7 +36,7 @@ bool DocumentRemoval::cancelaInclusao(const DocumentKey& chave)
     return remove(chave, false);
 }
 
-bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
+bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo, const std::function<void()>& registra)
 {
     // The header's record lock keeps the document from going while another workstation edits it.
     db::RecordLock trava = db::RecordLock::acquire(banco_.recordLocks(), QStringLiteral("OrcaOfic"),
@@ -51,9 +53,8 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
     const int numPdcp = cabecalho.fieldByName(QStringLiteral("Num_Pdcp")).asInteger();
     cabecalho.close();
 
-    const bool ordemServico = chave.tipo == kTipoOrdemServico;
     if (excluindo) {
-        if (ordemServico)
+        if (chave.tipo == kTipoOrdemServico)
             executaRemocao(banco_,
                     QStringLiteral("UPDATE OrcaOfic SET GerouOS = ?, NumOS = NULL"
                                    " WHERE Filial = ? AND Tipo = ? AND NumOS = ?"),
@@ -64,8 +65,22 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
                     {chave.filial, kTipoOrdemServico, chave.codigo});
         // Receivables carry the sales order's number, not the document's.
         if (numPdcp > 0 && duplicatas_) duplicatas_(banco_, chave.filial, codClifor, numPdcp);
+        // The sales orders made from it stay, but no longer name it: its number is given again
+        // to the next document (the highest plus one), which has no order of its own.
+        executaRemocao(banco_, QStringLiteral("UPDATE Pdcps SET ChaveOrcOsv = NULL WHERE Filial = ? AND ChaveOrcOsv = ?"),
+                       {chave.filial, ChaveOrcOsv(chave)});
     }
-    if (ordemServico) {
+    removeLinhas(chave);
+    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
+                   {chave.filial, chave.tipo, chave.codigo});
+    if (registra) registra();
+    transacao.commit();
+    return true;
+}
+
+void DocumentRemoval::removeLinhas(const DocumentKey& chave)
+{
+    if (chave.tipo == kTipoOrdemServico) {
         liberaReservas(chave);
         executaRemocao(banco_, QStringLiteral("DELETE FROM OperMeca WHERE Filial = ? AND NumOS = ?"),
                 {chave.filial, chave.codigo});
@@ -75,9 +90,24 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo)
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfii WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaDesloc WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic_2 WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
-    executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"), doc);
-    transacao.commit();
-    return true;
+}
+
+const db::ProvisionalRows& documentosEmInclusao()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("OrcaOfic"),
+        {QStringLiteral("Filial"), QStringLiteral("Tipo"), QStringLiteral("Codigo")},
+        QStringLiteral("Cod_Clifor IS NULL OR Cod_Clifor = 0"),
+        [](db::Database& banco, const QVariantList& chave) {
+            DocumentRemoval(banco).removeLinhas({chave[0].toInt(), chave[1].toString(), chave[2].toInt()});
+        },
+        {}};
+    return linhas;
+}
+
+int removeDocumentosAbandonados(db::Database& banco, int filial)
+{
+    return db::sweepAbandoned(banco, documentosEmInclusao(), QStringLiteral("Filial = ?"), {filial});
 }
 
 void DocumentRemoval::liberaReservas(const DocumentKey& chave)

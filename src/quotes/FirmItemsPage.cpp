@@ -31,8 +31,6 @@ using core::Currency;
 
 namespace {
 
-const QString kEscolhaProduto = QStringLiteral("Escolha a peça ou o serviço do item (Peças / Serviços).");
-
 // The stored fields of the current record, to write them again after a rolled-back save.
 QVariantMap valores(db::Table& t)
 {
@@ -85,11 +83,11 @@ void FirmItemsPage::criaConsulta()
                                          {QStringLiteral("Item"), 40},
                                          {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
                                          {QStringLiteral("Descr_Prod"), 240, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 70, {}, 2},
-                                         {QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br."), 2},
-                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2},
-                                         {QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %"), 2},
-                                         {QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq"), 2},
+                                         {QStringLiteral("Quantidade"), 70, {}, 2, true},
+                                         {QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br."), 2, true},
+                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2, true},
+                                         {QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %"), 2, true},
+                                         {QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq"), 2, true},
                                          {QStringLiteral("TotalItem"), 80, QStringLiteral("Total"), 2}},
                                         this);
     ui::bindTableView(DBGridItens, modelo);
@@ -247,11 +245,7 @@ void FirmItemsPage::ExcluirClick()
 void FirmItemsPage::GravarClick()
 {
     if (!itemAberto() || !grava()) return;
-    if (itens_.value(QStringLiteral("TipoItem")).toString().trimmed().isEmpty()) {
-        ui::warning(kEscolhaProduto);
-        BtnPecasServicos->setFocus();
-        return;
-    }
+    if (!confereEscolhaNaTela(itens_, BtnPecasServicos)) return;
     quotes::CalculaPrecoLiq(itens_);
     numeros_.mostra(itens_, {QStringLiteral("TotalItem")});
     if (!confereItemNaTela(itens_, [this](const QString& campo) { return numeros_.caixa(campo); })) return;

@@ -100,4 +100,12 @@ bool confereItemNaTela(db::Dataset& item, const std::function<QWidget*(const QSt
     return true;
 }
 
+bool confereEscolhaNaTela(db::Dataset& item, QWidget* escolha)
+{
+    if (!item.fieldByName(QStringLiteral("TipoItem")).asString().trimmed().isEmpty()) return true;
+    ui::warning(kEscolhaProduto);
+    escolha->setFocus();
+    return false;
+}
+
 }  // namespace plexon::quotes

@@ -51,4 +51,10 @@ private:
 // is asked about, the gross price focused when the user says no. True when the save may go on.
 bool confereItemNaTela(db::Dataset& item, const std::function<QWidget*(const QString&)>& caixa);
 
+// An item of the main and the firm editors is a part or a service taken from the picker: one
+// whose kind (`TipoItem`) no pick gave is refused with kEscolhaProduto, the picker's button
+// `escolha` focused. True when the save may go on.
+bool confereEscolhaNaTela(db::Dataset& item, QWidget* escolha);
+inline const QString kEscolhaProduto = QStringLiteral("Escolha a peça ou o serviço do item (Peças / Serviços).");
+
 }  // namespace plexon::quotes

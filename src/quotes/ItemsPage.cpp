@@ -66,11 +66,11 @@ ItemsPage::ItemsPage(TfoCadOrcamentos& editor, QWidget* pagina, QGroupBox* gbGra
                                          {QStringLiteral("Item"), 40},
                                          {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
                                          {QStringLiteral("Descr_Prod"), 250, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 80, {}, 3},
-                                         {QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br."), 2},
-                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2},
-                                         {QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %"), 2},
-                                         {QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq"), 2},
+                                         {QStringLiteral("Quantidade"), 80, {}, 3, true},
+                                         {QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br."), 2, true},
+                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2, true},
+                                         {QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %"), 2, true},
+                                         {QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq"), 2, true},
                                          {QStringLiteral("TotalItem"), 90, QStringLiteral("Total"), 2}},
                                         this);
     ui::bindTableView(DBGrid2, modelo);
@@ -481,7 +481,7 @@ bool ItemsPage::avisaSaldoDoMes()
 void ItemsPage::GravarClick()
 {
     if (!painelAberto()) return;
-    if (!gravaPainel()) return;
+    if (!gravaPainel() || !confereEscolhaNaTela(*tbOrcai_, btnPecasServicos)) return;
     quotes::CalculaPrecoLiq(*tbOrcai_);
     mostraValores({QStringLiteral("PrecoUniLiq"), QStringLiteral("TotalItem")});
     if (!confereItemNaTela(*tbOrcai_, [this](const QString& campo) { return numeros_.caixa(campo); })) return;

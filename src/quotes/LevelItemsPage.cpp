@@ -65,12 +65,12 @@ LevelItemsPage::LevelItemsPage(TfoCadOrcamentosPorNiveis& editor)
     auto* modelo = new ui::DatasetModel(tbOrcai_,
                                         {{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
                                          {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 80, QStringLiteral("Quant."), 3},
-                                         {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Liq"), 2},
+                                         {QStringLiteral("Quantidade"), 80, QStringLiteral("Quant."), 3, true},
+                                         {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Liq"), 2, true},
                                          {QStringLiteral("TotalItem"), 90, QStringLiteral("Total"), 2},
-                                         {QStringLiteral("PrecoUniBru"), 90, QStringLiteral("Preço Un.Br."), 2},
-                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2},
-                                         {QStringLiteral("PerDesc"), 70, QStringLiteral("Desc. %"), 2}},
+                                         {QStringLiteral("PrecoUniBru"), 90, QStringLiteral("Preço Un.Br."), 2, true},
+                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2, true},
+                                         {QStringLiteral("PerDesc"), 70, QStringLiteral("Desc. %"), 2, true}},
                                         this);
     ui::bindTableView(DBGrid2, modelo);
     connect(tbOrcai_, &db::Dataset::scrolled, this, [this] { DBGridRowChange(); });
@@ -407,6 +407,7 @@ void LevelItemsPage::btGrvItClick()
     quotes::CalculaPrecoLiq(*tbOrcai_);
     numeros_.mostra(*tbOrcai_, {QStringLiteral("PrecoUniLiq"), QStringLiteral("TotalItem")});
     if (!confereItemNaTela(*tbOrcai_, [this](const QString& campo) { return numeros_.caixa(campo); })) return;
+    if (!confereDescontoCabecalho()) return;
     // On a failure the engine's message shows and the row stays open in the panel.
     const GravacaoLinha r =
         gravaLinhaNivel(*tbOrcai_, *editor_.tbOrca, guardado_, ModoItem, core::contexto().NumeroClienteInstalacao);
@@ -422,6 +423,19 @@ void LevelItemsPage::btGrvItClick()
     abrePainel(false);
     mostraTotal();
     DBGrid2->setFocus();
+}
+
+bool LevelItemsPage::confereDescontoCabecalho()
+{
+    if (tbOrcai_->value(QStringLiteral("Nivel3")).toInt() >= 1) return true;  // an item row prices nothing
+    db::Table& cab = *editor_.tbOrca;
+    const std::optional<RecusaItem> recusa =
+        RecusaDescontoCabecalho(tbOrcai_->database(), documento(), valorItemNivel(cab, QStringLiteral("ValDesc")),
+                                valorItemNivel(cab, QStringLiteral("PerDesc")), linhaComPreco(*tbOrcai_));
+    if (!recusa) return true;
+    ui::message(recusa->mensagem);
+    (valorItemNivel(*tbOrcai_, QStringLiteral("PerDesc")) > 0 ? DBEditPerDesc : DBEditValDesc)->setFocus();
+    return false;
 }
 
 void LevelItemsPage::btCanItClick()

@@ -94,6 +94,9 @@ private:
     void carregaFichas();
     bool gravaPainel();  // false: a number was refused
     bool saiDoDesconto(QLineEdit* deixado, const QString& campo);
+    // The row's own discount beside the header's on screen: false, with the row named and its
+    // discount box focused, when together they take a net price below zero.
+    bool confereDescontoCabecalho();
     void mostraTotal();
 
     TfoCadOrcamentosPorNiveis& editor_;

@@ -32,24 +32,48 @@ Currency valorNivel(db::Query& q, const QString& campo)
 
 // Group and subgroup rows of the document with what their price needs.
 const QString kLinhasComPreco =
-    QStringLiteral("SELECT TIPOITEM, ITEM, NIVEL2, QUANTIDADE, PRECOUNIBRU, VALDESC, PERDESC, TOTALITEM") + kDocumento +
-    QStringLiteral(" AND COALESCE(NIVEL3, 0) <= 0");
+    QStringLiteral(
+        "SELECT TIPOITEM, ITEM, NIVEL2, DESCR_PROD, QUANTIDADE, PRECOUNIBRU, VALDESC, PERDESC,"
+        " TOTALITEM") +
+    kDocumento + QStringLiteral(" AND COALESCE(NIVEL3, 0) <= 0");
 
-// The document's group and subgroup rows: `q` made on kLinhasComPreco, opened.
-void abreLinhasComPreco(db::Database& banco, db::Query& q, const DocumentKey& documento)
+// The document's group and subgroup rows; `aberta` in place of its stored self, or after them.
+QList<LinhaComPreco> linhasComPreco(db::Database& banco, const DocumentKey& documento,
+                                    const std::optional<LinhaComPreco>& aberta = std::nullopt)
 {
     banco.ensureTablesOf(kLinhasComPreco);
+    db::Query q(banco.folder(), kLinhasComPreco);
     for (const QVariant& v : QVariantList{documento.filial, documento.tipo, documento.codigo}) q.addBindValue(v);
     q.open();
+    QList<LinhaComPreco> linhas;
+    for (q.first(); !q.eof(); q.next()) {
+        LinhaComPreco l = linhaComPreco(q);
+        if (!aberta || l.tipoItem != aberta->tipoItem || l.item != aberta->item) linhas << l;
+    }
+    if (aberta) linhas << *aberta;
+    return linhas;
 }
 
 // Their gross sum, PrecoUniBru x Quantidade.
-Currency brutoDasLinhas(db::Query& q)
+Currency brutoDasLinhas(const QList<LinhaComPreco>& linhas)
 {
     Currency bruto;
-    for (q.first(); !q.eof(); q.next())
-        bruto += valorNivel(q, QStringLiteral("PRECOUNIBRU")) * valorNivel(q, QStringLiteral("QUANTIDADE"));
+    for (const LinhaComPreco& l : linhas) bruto += l.precoUniBru * l.quantidade;
     return bruto;
+}
+
+// The header's discount as a percentage of each row's gross price.
+Currency percentualCabecalho(const QList<LinhaComPreco>& linhas, Currency valDesc, Currency perDesc)
+{
+    const Currency bruto = brutoDasLinhas(linhas);
+    return valDesc > 0 && bruto > 0 ? core::Arredonda(valDesc * 100 / bruto, 3) : perDesc;
+}
+
+// A row's net price under the header's percentage: its own net price less that share of its gross.
+Currency liquidoComCabecalho(const LinhaComPreco& l, Currency percentual)
+{
+    return CalculaPrecoLiq(l.precoUniBru, l.valDesc, l.perDesc, l.quantidade).precoUniLiq -
+           l.precoUniBru * percentual / 100;
 }
 
 }  // namespace
@@ -88,42 +112,64 @@ TotaisNiveis TotalizaNiveis(db::Database& banco, const DocumentKey& documento)
     return t;
 }
 
-std::optional<RecusaItem> RecusaDescontoCabecalho(db::Database& banco, const DocumentKey& documento,
-                                                  Currency valDesc, Currency perDesc)
+LinhaComPreco linhaComPreco(db::Dataset& registro)
+{
+    const auto numero = [&](const char* campo) {
+        return Currency::fromDouble(registro.fieldByName(QLatin1String(campo)).asFloat());
+    };
+    return {registro.fieldByName(QStringLiteral("TipoItem")).asString(),
+            registro.fieldByName(QStringLiteral("Item")).asInteger(),
+            registro.fieldByName(QStringLiteral("Nivel2")).asInteger(),
+            registro.fieldByName(QStringLiteral("Descr_Prod")).asString().trimmed(),
+            numero("Quantidade"),
+            numero("PrecoUniBru"),
+            numero("ValDesc"),
+            numero("PerDesc")};
+}
+
+std::optional<RecusaItem> RecusaDescontoCabecalho(db::Database& banco, const DocumentKey& documento, Currency valDesc,
+                                                  Currency perDesc, const std::optional<LinhaComPreco>& aberta)
 {
     if (perDesc > 100) return RecusaItem{QStringLiteral("PerDesc"), QStringLiteral("O Desconto % não pode passar de 100.")};
-    if (valDesc <= 0) return std::nullopt;
-    db::Query q(banco.folder(), kLinhasComPreco);
-    abreLinhasComPreco(banco, q, documento);
-    const Currency bruto = brutoDasLinhas(q);
-    if (valDesc <= bruto) return std::nullopt;
-    return RecusaItem{QStringLiteral("ValDesc"),
-                      QStringLiteral("O Desconto R$ não pode passar do valor bruto dos itens (%1).").arg(bruto.toString(2))};
+    if (valDesc <= 0 && perDesc <= 0) return std::nullopt;
+    const QList<LinhaComPreco> linhas = linhasComPreco(banco, documento, aberta);
+    const Currency bruto = brutoDasLinhas(linhas);
+    if (valDesc > bruto)
+        return RecusaItem{QStringLiteral("ValDesc"), QStringLiteral("O Desconto R$ não pode passar do valor bruto dos "
+                                                                    "itens (%1).")
+                                                         .arg(bruto.toString(2))};
+    const bool emValor = valDesc > 0 && bruto > 0;
+    const Currency percentual = percentualCabecalho(linhas, valDesc, perDesc);
+    for (const LinhaComPreco& l : linhas) {
+        const Currency liquido = liquidoComCabecalho(l, percentual);
+        if (liquido >= 0) continue;
+        const QString nivel = l.nivel2 == 0 ? QStringLiteral("grupo") : QStringLiteral("subgrupo");
+        const QString nome =
+            l.descricao.isEmpty() ? QString::number(l.item) : QLatin1Char('"') + l.descricao + QLatin1Char('"');
+        return RecusaItem{emValor ? QStringLiteral("ValDesc") : QStringLiteral("PerDesc"),
+                          QStringLiteral("O desconto do %1 %2 com o %3 da página Geral leva o Preço Un.Líquido do %1 "
+                                         "abaixo de zero (%4). Diminua um dos dois descontos.")
+                              .arg(nivel, nome, emValor ? QStringLiteral("Desconto R$") : QStringLiteral("Desconto %"),
+                                   liquido.toString(2, true))};
+    }
+    return std::nullopt;
 }
 
 TotaisNiveis EspalhaDescontoCabecalho(db::Database& banco, const DocumentKey& documento, Currency valDesc,
                                       Currency perDesc)
 {
     db::WriteTransaction transacao(banco);
-    db::Query q(banco.folder(), kLinhasComPreco);
-    abreLinhasComPreco(banco, q, documento);
-    const Currency bruto = brutoDasLinhas(q);
-    Currency percentual = perDesc;
-    if (valDesc > 0 && bruto > 0) percentual = core::Arredonda(valDesc * 100 / bruto, 3);
-
+    const QList<LinhaComPreco> linhas = linhasComPreco(banco, documento);
+    const Currency percentual = percentualCabecalho(linhas, valDesc, perDesc);
     TotaisNiveis t;
-    for (q.first(); !q.eof(); q.next()) {
-        const Currency precoUniBru = valorNivel(q, QStringLiteral("PRECOUNIBRU"));
-        const Currency quantidade = valorNivel(q, QStringLiteral("QUANTIDADE"));
-        const PrecoItem proprio = CalculaPrecoLiq(precoUniBru, valorNivel(q, QStringLiteral("VALDESC")),
-                                                  valorNivel(q, QStringLiteral("PERDESC")), quantidade);
-        const Currency liquido = proprio.precoUniLiq - precoUniBru * percentual / 100;
-        const Currency total = liquido * quantidade;
+    for (const LinhaComPreco& l : linhas) {
+        const Currency liquido = liquidoComCabecalho(l, percentual);
+        const Currency total = liquido * l.quantidade;
         banco.exec(QStringLiteral("UPDATE ORCAOFII SET PRECOUNILIQ = ?, TOTALITEM = ?"
                                   " WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND TIPOITEM = ? AND ITEM = ?"),
                    {liquido.toDouble(), total.toDouble(), documento.filial, documento.tipo, documento.codigo,
-                    q.fieldByName(QStringLiteral("TIPOITEM")).value(), q.fieldByName(QStringLiteral("ITEM")).value()});
-        (q.fieldByName(QStringLiteral("NIVEL2")).asInteger() == 0 ? t.grupos : t.subgrupos) += total;
+                    l.tipoItem, l.item});
+        (l.nivel2 == 0 ? t.grupos : t.subgrupos) += total;
     }
     transacao.commit();
     return t;

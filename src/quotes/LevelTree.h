@@ -13,7 +13,8 @@
 
 namespace plexon::db {
 class Database;
-}
+class Dataset;
+}  // namespace plexon::db
 
 namespace plexon::quotes {
 
@@ -42,17 +43,34 @@ struct TotaisNiveis {
 // Sums `TotalItem` of the stored group and subgroup rows; item rows do not count.
 TotaisNiveis TotalizaNiveis(db::Database& banco, const DocumentKey& documento);
 
-// Spreads the header discount over the group and subgroup rows, in one write transaction:
-// each row's net price is its gross price less its own discount (as CalculaPrecoLiq) less the
-// header percentage of its gross price. The percentage is `perDesc`, or, when `valDesc` is
-// above zero and the gross sum of those rows is too, `valDesc` as a percentage of that sum
-// rounded to 3 decimals. Item rows are left alone. Returns the new totals.
-// What the header's save refuses of its discount: a percentage above 100, or money above the
-// gross sum of the group and subgroup rows (`PrecoUniBru` x `Quantidade`), which would take the
-// net prices below zero. The message names the box.
-std::optional<RecusaItem> RecusaDescontoCabecalho(db::Database& banco, const DocumentKey& documento,
-                                                  core::Currency valDesc, core::Currency perDesc);
+// A group or subgroup row with what its price needs, as stored or as typed in the item panel.
+struct LinhaComPreco {
+    QString tipoItem;
+    int item = 0;
+    int nivel2 = 0;
+    QString descricao;
+    core::Currency quantidade, precoUniBru, valDesc, perDesc;
+};
 
+// The row of an `OrcaOfii` record (`TipoItem`, `Item`, `Nivel2`, `Descr_Prod` and the four prices).
+LinhaComPreco linhaComPreco(db::Dataset& registro);
+
+// What the header's save refuses of its discount, and a row's save of its own discount beside
+// the header's: a header percentage above 100, money above the gross sum of the group and
+// subgroup rows (`PrecoUniBru` x `Quantidade`), or a row whose own discount and the header's
+// together take its net price below zero, named in the message. `aberta`, a row in the item
+// panel, counts in place of its stored self (or beside the stored rows when new). The field of
+// the refusal is the header's box that carries the discount.
+std::optional<RecusaItem> RecusaDescontoCabecalho(db::Database& banco, const DocumentKey& documento,
+                                                  core::Currency valDesc, core::Currency perDesc,
+                                                  const std::optional<LinhaComPreco>& aberta = std::nullopt);
+
+// Prices the group and subgroup rows again, in one write transaction: each row's net price is
+// its gross price less its own discount (as CalculaPrecoLiq) less the header percentage of its
+// gross price. The percentage is `perDesc`, or, when `valDesc` is above zero and the gross sum
+// of those rows is too, `valDesc` as a percentage of that sum rounded to 3 decimals; with no
+// header discount each row gets its own net price back. Item rows are left alone. Returns the
+// new totals.
 TotaisNiveis EspalhaDescontoCabecalho(db::Database& banco, const DocumentKey& documento, core::Currency valDesc,
                                       core::Currency perDesc);
 

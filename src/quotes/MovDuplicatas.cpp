@@ -9,6 +9,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/LeaveCheck.h"
 #include "platform/ui/FormBlocks.h"
 #include "quotes/Receivables.h"
@@ -173,13 +174,23 @@ void TFoMovDuplicatas::mostraSaldo(int largura)
     Edit1->setText(SaldoDuplicatas.toString(2).rightJustified(largura));
 }
 
+bool TFoMovDuplicatas::recusaValor(Currency valor)
+{
+    // The balance never goes below zero, so the last receivable can end it; no receivable is
+    // below zero.
+    const bool negativo = valor < Currency();
+    if (!negativo && valor <= SaldoDuplicatas) return false;
+    ui::message(negativo ? QStringLiteral("O valor da duplicata não pode ser negativo.")
+                         : QStringLiteral("Valor maior que o saldo"),
+                ui::MsgKind::Error);
+    DBEdit41->setFocus();
+    return true;
+}
+
 bool TFoMovDuplicatas::DBEdit41Exit()
 {
     const std::optional<Currency> valor = Currency::tryParse(DBEdit41->text());
-    if (!valor || *valor <= SaldoDuplicatas) return true;
-    ui::message(QStringLiteral("Valor maior que o saldo"), ui::MsgKind::Error);
-    DBEdit41->setFocus();
-    return false;
+    return !valor || !recusaValor(*valor);
 }
 
 void TFoMovDuplicatas::contaMudou(QLineEdit* caixa, QLabel* rotulo)
@@ -250,12 +261,7 @@ void TFoMovDuplicatas::BotaoGravarClick()
         return;
     }
     const Currency valor = Currency::fromDouble(duplicatas_.value(QStringLiteral("VALOR")).toDouble());
-    // Refused here too: the balance never goes below zero, so the last receivable can end it.
-    if (valor > SaldoDuplicatas) {
-        ui::message(QStringLiteral("Valor maior que o saldo"), ui::MsgKind::Error);
-        DBEdit41->setFocus();
-        return;
-    }
+    if (recusaValor(valor)) return;  // refused here too
     ++ContadorGravacoes;
     const QDate hoje = os::Clock::today();
     const QString sistema = contexto().SistemaClifor.isEmpty() ? QStringLiteral("0") : contexto().SistemaClifor;
@@ -301,10 +307,12 @@ void TFoMovDuplicatas::BotaoGravarClick()
             duplicatas_.insert();
             for (int i = 0; i < editado.size(); ++i) duplicatas_.field(i).setValue(editado[i]);
         }
+        // One message: what failed, and that nothing of the receivable was saved.
         if (e.isKeyViolation())
             ui::message(QStringLiteral("Duplicata ja existe"), ui::MsgKind::Information);
         else
-            ui::message(e.message(), ui::MsgKind::Error);
+            ui::message(db::withNothingSaved(ui::namingTheBox(e), db::rolledBackMessage()).message(),
+                        ui::MsgKind::Error);
         return;
     }
     ++gravadas_;

@@ -41,7 +41,7 @@ public:
     TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent = nullptr);
 
     void FormShow();
-    bool DBEdit41Exit();  // false: the value is above the balance
+    bool DBEdit41Exit();  // false: the value is below zero or above the balance
     void Edit2Change();
     bool Edit2Exit();
     void Edit3Change();
@@ -81,6 +81,8 @@ protected:
 
 private:
     void mostraSaldo(int largura);
+    // A value below zero or above the balance: the message, the focus on the value; true then.
+    bool recusaValor(core::Currency valor);
     void contaMudou(QLineEdit* caixa, QLabel* rotulo);
     bool saiDaConta(QLineEdit* caixa, QLabel* rotulo);
     bool contasValidas();

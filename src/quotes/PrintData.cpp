@@ -1,20 +1,41 @@
 #include "quotes/PrintData.h"
 
 #include "core/Contexto.h"
+#include "core/PrintedTotals.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableDef.h"
 #include "quotes/QuoteDatasets.h"
 
 namespace plexon::quotes {
 
 namespace {
 
-const QString kSqlImpressao = QStringLiteral(
-    "SELECT A.*, B.NUMORC, B.GEROUOS AS IMPRIMIR, C.NIVEL2 AS NIV2"
-    "  FROM ORCAOFII A, ORCAOFIC B, ESTPROMA C"
-    " WHERE A.FILIAL = :Filial AND A.TIPO = :Tipo AND A.NUMORCA = :Codigo AND A.COD_REDUZ > 0"
-    "   AND B.FILIAL = A.FILIAL AND B.TIPO = A.TIPO AND B.CODIGO = A.NUMORCA"
-    "   AND C.FILIAL = A.FILIAL AND C.COD_REDUZ = A.COD_REDUZ");
+using core::Currency;
+
+// Every item of the document, whether or not it has a product (an item typed by hand without
+// one, as earlier versions stored it, prints like any other), with the kind it prints under: a
+// part ("Peca") as stored, any other item as a service. Joined to its header and, where it has
+// one, to its product.
+QString sqlImpressao()
+{
+    QStringList colunas;
+    for (const db::FieldDef& f : db::findTableDef(QStringLiteral("OrcaOfii"))->fields)
+        colunas << (f.name.compare(QLatin1String("TipoItem"), Qt::CaseInsensitive) == 0
+                        ? QStringLiteral("CASE WHEN I.TIPOITEM = 'Peca' THEN 'Peca' ELSE 'Serv' END AS TIPOITEM")
+                        : QStringLiteral("I.") + f.name);
+    return QStringLiteral("SELECT A.*, B.NUMORC, B.GEROUOS AS IMPRIMIR, C.NIVEL2 AS NIV2"
+                          "  FROM (SELECT %1 FROM ORCAOFII I"
+                          "         WHERE I.FILIAL = :Filial AND I.TIPO = :Tipo AND I.NUMORCA = :Codigo) A"
+                          "  JOIN ORCAOFIC B ON B.FILIAL = A.FILIAL AND B.TIPO = A.TIPO AND B.CODIGO = A.NUMORCA"
+                          "  LEFT JOIN ESTPROMA C ON C.FILIAL = A.FILIAL AND C.COD_REDUZ = A.COD_REDUZ")
+        .arg(colunas.join(QStringLiteral(", ")));
+}
+
+Currency valor(db::Dataset& d, const QString& campo)
+{
+    return Currency::fromDouble(d.fieldByName(campo).asFloat());
+}
 
 // Puts a lookup table on the one row of that key, or on no row at all.
 void restringe(db::Table& t, const QVariantList& chave)
@@ -89,7 +110,8 @@ void DocumentPrintData::preparaConsulta(db::Query& consulta, const DocumentKey& 
     consulta.close();
     consulta.clearSql();
     consulta.setCachedUpdates(true);
-    consulta.setSql(kSqlImpressao + ordem);
+    static const QString sql = sqlImpressao();
+    consulta.setSql(sql + ordem);
     consulta.bindValue(QStringLiteral("Filial"), core::contexto().FilialAtual);
     consulta.bindValue(QStringLiteral("Tipo"), chave.tipo);
     consulta.bindValue(QStringLiteral("Codigo"), chave.codigo);
@@ -102,16 +124,32 @@ void DocumentPrintData::preparaConsulta(db::Query& consulta, const DocumentKey& 
     consulta.first();
 }
 
-void DocumentPrintData::removeDesmarcados(db::Query& consulta)
+void DocumentPrintData::preparaItens(const DocumentKey& chave, const QString& ordem, bool marcado)
 {
+    preparaConsulta(*qrImpr, chave, ordem, marcado);
+    liquidoDeixado = Currency();
+}
+
+void DocumentPrintData::removeDesmarcados()
+{
+    db::Query& consulta = *qrImpr;
     consulta.first();
     while (!consulta.eof() && !consulta.isEmpty()) {
-        if (consulta.fieldByName(kCampoImprimir).asBoolean())
+        if (consulta.fieldByName(kCampoImprimir).asBoolean()) {
             consulta.next();
-        else
-            consulta.deleteRecord();
+            continue;
+        }
+        liquidoDeixado += valor(consulta, QStringLiteral("Quantidade")) * valor(consulta, QStringLiteral("PrecoUniLiq"));
+        consulta.deleteRecord();
     }
     consulta.first();
+}
+
+Currency DocumentPrintData::totalCobrado(const core::PrintedTotals& impresso) const
+{
+    const Currency guardado =
+        tbOrca.active() && !tbOrca.isEmpty() ? valor(tbOrca, QStringLiteral("ValorTotal")) : Currency();
+    return impresso.charged(guardado, liquidoDeixado);
 }
 
 db::Dataset* DocumentPrintData::dataset(const QString& name)

@@ -170,7 +170,7 @@ void PrintPage::ordemDeProducao(const QString& formulario)
 
 void PrintPage::mostraPagina(const DocumentKey& chave, const QString& ordem)
 {
-    DocumentPrintData::preparaConsulta(*dados_->qrImpr, chave, ordem, core::contexto().NumeroClienteInstalacao != 163);
+    dados_->preparaItens(chave, ordem, core::contexto().NumeroClienteInstalacao != 163);
     editor_.showPages({pagina_}, pagina_);
     TabSheet9Enter();
     DBGrid3->setFocus();
@@ -185,7 +185,7 @@ void PrintPage::Button19Click()
 {
     db::Query& q = *dados_->qrImpr;
     if (!q.active()) return;
-    DocumentPrintData::removeDesmarcados(q);
+    dados_->removeDesmarcados();
     const int instalacao = core::contexto().NumeroClienteInstalacao;
     const bool tipoTexto = CheckBox1->isVisible() && CheckBox1->isChecked();
     switch (escolheSaida(instalacao, tipo_, !q.isEmpty(), tipoTexto)) {

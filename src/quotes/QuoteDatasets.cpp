@@ -72,27 +72,25 @@ DocumentKey chaveDoCabecalho(db::Dataset& cabecalho)
 }
 
 bool incluiCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, int filial, const QString& tipo, int limite,
-                     const std::function<void()>& preenche, const std::function<void()>& atualizaLista, int& numero,
+                     const std::function<void()>& preenche, int& numero,
                      NumeracaoDocumento numeracao)
 {
+    // A new document a workstation left when it died is taken over first: its number is free again.
+    removeDocumentosAbandonados(tbOrca.database(), filial);
     tbOrca.append();
     tbOrca.setValue(QStringLiteral("Filial"), filial);
     tbOrca.setValue(QStringLiteral("Tipo"), tipo);
     if (preenche) preenche();
     try {
-        numero = numeracao == NumeracaoDocumento::PorFilial ? postWithNewBranchNumber(tbOrca)
-                                                            : postWithNewNumber(tbOrca, limite);
+        // Held under its record lock from the transaction that posts it until its save or cancel.
+        numero = numeracao == NumeracaoDocumento::PorFilial
+                     ? postWithNewBranchNumber(tbOrca, core::AfterPost::HeldInEdit)
+                     : postWithNewNumber(tbOrca, limite, core::AfterPost::HeldInEdit);
     } catch (const db::DbError& e) {
         // Nothing was written: the new header is dropped and the list stays.
         tbOrca.cancel();
         form.ModoDocumento.clear();
         ui::error(e.message());
-        return false;
-    }
-    if (!core::EditaRegistro(tbOrca)) {
-        DocumentRemoval(tbOrca.database()).cancelaInclusao({filial, tipo, numero});
-        form.ModoDocumento.clear();
-        atualizaLista();
         return false;
     }
     return true;

@@ -44,12 +44,12 @@ DocumentKey chaveDaLista(db::Dataset& lista);
 DocumentKey chaveDoCabecalho(db::Dataset& cabecalho);
 
 // Includes a header of `tipo` on `filial`: appended, filled by `preenche`, saved with a new number
-// (below `limite`, 0: no limit; written to `numero`) and put in edit mode. False when nothing
-// stays: a failed save is shown and the header dropped; a header that cannot be put in edit mode
-// is removed again and `atualizaLista` runs. The form's mode is cleared then. `numeracao` PorFilial
-// numbers over every type of the branch (`limite` then unused).
+// (below `limite`, 0: no limit; written to `numero`) and held in edit mode under its record lock
+// (documentosEmInclusao), after the branch's new documents left by dead workstations are taken
+// over. False when nothing stays: a failed save is shown, the header dropped and the form's mode
+// cleared. `numeracao` PorFilial numbers over every type of the branch (`limite` then unused).
 bool incluiCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, int filial, const QString& tipo, int limite,
-                     const std::function<void()>& preenche, const std::function<void()>& atualizaLista, int& numero,
+                     const std::function<void()>& preenche, int& numero,
                      NumeracaoDocumento numeracao = NumeracaoDocumento::PorTipo);
 
 // Drops the edits of the header and its complement; a document being included is removed (its

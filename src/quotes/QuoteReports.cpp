@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/print/BandedReport.h"
+#include "platform/print/ReportBlocks.h"
 #include "platform/print/ReportFormat.h"
 #include "quotes/PrintData.h"
 
@@ -128,18 +129,19 @@ void bandasItens(BandedReport& r, DocumentPrintData& d, const std::shared_ptr<To
 
 // "Desconto " (the printed lines less the document's total) when some net price differs from its
 // gross price, "Arredondamento " when the printed figures and the stored total still differ, and
-// then "Total Geral ", the document's stored total.
+// then "Total Geral ", what the paper charges: the document's stored total, less the items the
+// user left out.
 void bandaDesconto(BandedReport& r, DocumentPrintData& d, const std::shared_ptr<Totais>& tot)
 {
-    const auto guardado = [&d] { return valorRelatorio(d.tbOrca, QStringLiteral("ValorTotal")); };
-    const auto fechamento = [tot, guardado] {
-        return tot->document().discounted || tot->difference(guardado()) != Currency();
+    const auto cobrado = [&d, tot] { return d.totalCobrado(*tot); };
+    const auto fechamento = [tot, cobrado] {
+        return tot->document().discounted || tot->difference(cobrado()) != Currency();
     };
-    foundation::adjustmentLines(r, {0, 0, 100, 60, 160, 30, 10, 1}, tot, guardado);
+    foundation::adjustmentLines(r, {0, 0, 100, 60, 160, 30, 10, 1}, tot, cobrado);
     ReportBand& b = r.band(BandKind::Summary, 7);
     b.rule(120, 0.5, 70);
     b.label(QStringLiteral("Total Geral "), 100, 1.5, 60, 10, true).align = Qt::AlignRight;
-    b.field([guardado] { return dinheiro(guardado()); }, 160, 1.5, 30, 10, Qt::AlignRight).bold = true;
+    b.field([cobrado] { return dinheiro(cobrado()); }, 160, 1.5, 30, 10, Qt::AlignRight).bold = true;
     b.beforePrint = [fechamento](ReportBand& band) { band.enabled = fechamento(); };
 }
 
@@ -476,7 +478,8 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
             if (e.name == QLatin1String("coluna")) e.enabled = q.active() && !q.isEmpty();
     };
     // The lines at net prices, quantity and price with every decimal they have, each their
-    // product to the cent; "Total: " is the stored total, after what lies between it and the lines.
+    // product to the cent; "Total: " is what the paper charges (the stored total, less the items
+    // left out), after what lies between it and the lines.
     const auto quantidade = [&q] { return valorRelatorio(q, QStringLiteral("Quantidade")); };
     const auto liquido = [&q] { return valorRelatorio(q, QStringLiteral("PrecoUniLiq")); };
     ReportBand& det = r->band(BandKind::Detail, 5);
@@ -487,21 +490,19 @@ std::unique_ptr<BandedReport> orcamentoPadrao(DocumentPrintData& d)
     det.field([quantidade, liquido] { return dinheiro(core::printedLineValue(quantidade(), liquido())); }, 165, 0.5, 25,
               9, Qt::AlignRight);
     det.beforePrint = [total, quantidade, liquido](ReportBand&) { total->add(quantidade(), liquido(), liquido()); };
-    const auto guardado = [&d] { return valorRelatorio(d.tbOrca, QStringLiteral("ValorTotal")); };
-    foundation::adjustmentLines(*r, {0, 0, 100, 60, 160, 30, 10, 1}, total, guardado);
+    const auto cobrado = [&d, total] { return d.totalCobrado(*total); };
+    foundation::adjustmentLines(*r, {0, 0, 100, 60, 160, 30, 10, 1}, total, cobrado);
     ReportBand& soma = r->band(BandKind::Summary, 9);
     soma.rule(120, 1, 70);
     soma.label(QStringLiteral("Total: "), 120, 3, 40, 10, true).align = Qt::AlignRight;
-    soma.field([guardado] { return dinheiro(guardado()); }, 160, 3, 30, 10, Qt::AlignRight).bold = true;
+    soma.field([cobrado] { return dinheiro(cobrado()); }, 160, 3, 30, 10, Qt::AlignRight).bold = true;
     soma.beforePrint = [&q](ReportBand& b) { b.enabled = q.active() && !q.isEmpty(); };
     ReportBand& obs = r->band(BandKind::Summary, 2);
     obs.richText(fieldOf(d.tbOrca, QStringLiteral("Observacoes")), 0, 2, kLarguraRelatorio);
     return r;
 }
 
-}  // namespace
-
-std::unique_ptr<BandedReport> criaRelatorio(RelatorioEditor relatorio, DocumentPrintData& dados)
+std::unique_ptr<BandedReport> relatorioDoEditor(RelatorioEditor relatorio, DocumentPrintData& dados)
 {
     switch (relatorio) {
         case RelatorioEditor::OS_Eletronica:
@@ -524,6 +525,16 @@ std::unique_ptr<BandedReport> criaRelatorio(RelatorioEditor relatorio, DocumentP
             return almoxarifado(dados);
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<BandedReport> criaRelatorio(RelatorioEditor relatorio, DocumentPrintData& dados)
+{
+    std::unique_ptr<BandedReport> r = relatorioDoEditor(relatorio, dados);
+    // Every page a document runs on to names it; the plain quote's page header does so already.
+    if (r && relatorio != RelatorioEditor::OrcamentoPadrao) documentContinues(*r, dados.tbOrca, kLarguraRelatorio);
+    return r;
 }
 
 }  // namespace plexon::quotes

@@ -73,7 +73,12 @@ void LocalizaOuIncluiDuplicata(db::Dataset& origem, db::Table& destino)
     if (!destino.findKey(chave)) {
         destino.append();
         for (int i = 0; i < chave.size(); ++i) destino.setValue(chaveDuplica2()[i], chave[i]);
-        if (!core::GravaRegistroChave(destino)) destino.cancel();
+        try {
+            destino.post();
+        } catch (...) {
+            destino.cancel();
+            throw;
+        }
     }
     destino.close();
 }

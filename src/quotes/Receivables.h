@@ -30,8 +30,8 @@ QString NumeroDuplicata(int numeroPedido, int parcela = 1);
 void ExcluiDuplicatasOrcamento(db::Database& banco, int filial, int codClifor, int numero);
 
 // Makes sure `destino` (`duplica2`) has the row whose six key fields are those of the current
-// record of `origem`; appends it through GravaRegistroChave when missing. Opens and closes
-// `destino`.
+// record of `origem`; appends it when missing. A failure throws DbError, told once by the unit of
+// work it is part of. Opens and closes `destino`.
 void LocalizaOuIncluiDuplicata(db::Dataset& origem, db::Table& destino);
 
 // What the accounting batch of an order's receivables needs.

@@ -263,11 +263,12 @@ public:
         totais.startGroup();
     }
     // The lines and the group totals are at gross prices; what the discounts take off is printed
-    // on a line of its own, and the grand total is the document's stored total. What still lies
-    // between them (fractional quantities rounded line by line) prints on a line of its own.
+    // on a line of its own, and the grand total is what the paper charges: the document's stored
+    // total, less the items the user left out. What still lies between them (fractional
+    // quantities rounded line by line) prints on a line of its own.
     bool temDesconto() const { return totais.document().discounted; }
     Currency desconto() const { return totais.document().discount(); }
-    Currency totalGeral() const { return valorTexto(orca, QStringLiteral("ValorTotal")); }
+    Currency totalGeral() const { return d.totalCobrado(totais); }
     Currency diferenca() const { return totais.difference(totalGeral()); }
     QString legendaDiferenca() const { return core::RetiraAcentos(totais.differenceCaption(totalGeral())); }
     // "Total Geral" only when the document's net total is above zero and differs from the last

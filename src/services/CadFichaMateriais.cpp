@@ -209,11 +209,12 @@ void TFoCadFichaMateriais::AbreListaFichas()
     qrFichas->close();
     qrFichas->clearSql();
     // A sheet whose customer is gone (deleted, or never of the branch) stays listed with its
-    // customer's code and no name: nothing else reaches it.
+    // customer's code and no name: nothing else reaches it. One being included (no customer
+    // before its Gravar) is no sheet yet.
     qrFichas->addSql(QStringLiteral("SELECT A.*, B.NOME"));
     qrFichas->addSql(QStringLiteral("  FROM FICHAMATERIAIS A LEFT JOIN CLIFOR B"));
     qrFichas->addSql(QStringLiteral("    ON B.FILIAL = A.FILIAL AND B.COD_CLIFOR = A.COD_CLIFOR"));
-    qrFichas->addSql(QStringLiteral(" WHERE A.FILIAL = :PFIL"));
+    qrFichas->addSql(QStringLiteral(" WHERE A.FILIAL = :PFIL AND A.COD_CLIFOR <> 0"));
     qrFichas->addSql(QLatin1String(kOrdensFicha[OrdemLista].ordem));
     qrFichas->bindValue(QStringLiteral("PFIL"), contexto().FilialAtual);
     qrFichas->open();

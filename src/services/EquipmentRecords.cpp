@@ -2,13 +2,12 @@
 
 #include "core/SequenceNumbering.h"
 #include "platform/db/Database.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
-#include "services/Logging.h"
 
-#include <QSet>
 #include <algorithm>
 
 namespace plexon::services {
@@ -27,28 +26,14 @@ int maxOfQuery(const QString& banco, const QString& sql, const QVariantList& val
     return q.field(0).asInteger();
 }
 
-// Removes the components kept under the branch's provisional codes that no workstation holds:
-// the equipment they were entered for was never saved (its workstation died, or its session
-// ended with a restart of the server).
-void removeAbandonedComponents(db::Database& banco, int filial)
+// The components kept under a provisional code, held under its own lock (kReservaComponentes)
+// until the equipment they are entered for is saved or given up.
+const db::ProvisionalRows& componentesProvisorios()
 {
-    db::Query q(banco.folder(),
-                QStringLiteral("SELECT DISTINCT CodCompressor FROM CompreIt WHERE Filial = ? AND CodCompressor < 0"));
-    q.addBindValue(filial);
-    q.open();
-    QHash<quint64, int> codigos;
-    for (q.first(); !q.eof(); q.next()) {
-        const int codigo = q.field(0).asInteger();
-        codigos.insert(db::RecordLock::recordOf(kReservaComponentes, {filial, codigo}), codigo);
-    }
-    if (codigos.isEmpty()) return;
-    const QList<quint64> chaves = codigos.keys();
-    const QSet<quint64> seguros = banco.recordsHeldElsewhere(QSet<quint64>(chaves.cbegin(), chaves.cend()));
-    for (auto i = codigos.cbegin(); i != codigos.cend(); ++i) {
-        if (seguros.contains(i.key())) continue;
-        removeComponents(banco.folder(), filial, i.value());
-        qCInfo(lcServices) << "components of an abandoned new equipment removed:" << i.value();
-    }
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("CompreIt"), {kFilialField, kCodCompressor}, QStringLiteral("CodCompressor < 0"), {},
+        kReservaComponentes};
+    return linhas;
 }
 
 }  // namespace
@@ -68,7 +53,8 @@ int postComponent(db::Table& compon, int filial, int& codigo, db::RecordLock& re
     }
     db::Database& banco = compon.database();
     db::WriteTransaction unidade(banco);
-    removeAbandonedComponents(banco, filial);
+    // Those of an equipment never saved (its workstation died) go first.
+    db::sweepAbandoned(banco, componentesProvisorios(), QStringLiteral("Filial = ?"), {filial});
     const int menor = maxOfQuery(banco.folder(),
                                  QStringLiteral("SELECT MIN(CodCompressor) FROM CompreIt WHERE Filial = ?"), {filial});
     const int provisorio = std::min(menor, 0) - 1;

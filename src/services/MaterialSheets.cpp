@@ -1,6 +1,7 @@
 #include "services/MaterialSheets.h"
 
 #include "core/Arredonda.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
@@ -41,6 +42,21 @@ bool sheetExists(const QString& banco, int filial, int codigo)
                 ->isEmpty();
 }
 
+// A sheet Incluir posted has no customer until its Gravar, which needs one; one nobody holds
+// any more goes with the items entered under it.
+const db::ProvisionalRows& fichasEmInclusao()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("FichaMateriais"),
+        {QStringLiteral("Filial"), QStringLiteral("Codigo")},
+        QStringLiteral("Cod_Clifor IS NULL OR Cod_Clifor = 0"),
+        [](db::Database& banco, const QVariantList& chave) {
+            banco.exec(QStringLiteral("DELETE FROM FichaMatItens WHERE Filial = ? AND Cod_Ficha = ?"), chave);
+        },
+        {}};
+    return linhas;
+}
+
 }  // namespace
 
 Currency CalculaSaldoItem(double inicial, double complemento, double retorno)
@@ -52,12 +68,15 @@ int postNewSheet(db::Table& fichas)
 {
     db::WriteTransaction unidade(fichas.database());
     const int filial = fichas.value(QStringLiteral("Filial")).toInt();
+    // A new sheet a workstation left when it died goes first: its number is free again.
+    db::sweepAbandoned(fichas.database(), fichasEmInclusao(), QStringLiteral("Filial = ?"), {filial});
     const auto ultimo = openSheetQuery(fichas.database().folder(),
                                        QStringLiteral("SELECT MAX(CODIGO) AS ULTIMO FROM FICHAMATERIAIS WHERE FILIAL = ?"),
                                        {filial});
     const int codigo = ultimo->field(0).asInteger() + 1;
     fichas.setValue(QStringLiteral("Codigo"), codigo);
     fichas.post();
+    fichas.edit();  // held under its record lock from before the commit until its Gravar or Cancelar
     unidade.commit();
     return codigo;
 }

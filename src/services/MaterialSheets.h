@@ -21,7 +21,9 @@ namespace plexon::services {
 core::Currency CalculaSaldoItem(double inicial, double complemento, double retorno);
 
 // Posts the sheet appended to `fichas` (its `Filial` set) with the branch's next number,
-// read in the same write transaction. Returns the number.
+// read in the same write transaction, and leaves it in edit, held under its record lock; the
+// branch's new sheets whose workstation died before their Gravar (no customer) go first, with
+// their items. Returns the number.
 int postNewSheet(db::Table& fichas);
 
 // Removes the sheet and every item of it, in one transaction.

@@ -39,7 +39,8 @@ ReportWindow::~ReportWindow()
 void ReportWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) foundation::RegisterForm::runGuarded([this] { FormShow(); });
+    if (!event->spontaneous())
+        foundation::RegisterForm::closeUnlessOpened(this, foundation::RegisterForm::runGuarded([this] { FormShow(); }));
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #include "services/ServiceOrderReport.h"
 
+#include "core/Arredonda.h"
+#include "core/PrintedTotals.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
@@ -75,21 +77,60 @@ QString textoRelOS(db::Query& q, const char* campo)
     return q.fieldByName(QLatin1String(campo)).asString();
 }
 
-// Per-run totals: standard layouts use `geral`; the warranty one all three groups.
+// The amounts of one order line, or of a group of them: labour and parts at their gross
+// prices, the discount, what else lies between them and the total, and the total. A line adds
+// up across: mo + pecas - desconto + diferenca = total.
 struct TotaisGrupo {
-    Currency mo, pecas, desconto, total;
-    void soma(Currency m, Currency p, Currency d, Currency t)
+    Currency mo, pecas, desconto, diferenca, total;
+    void soma(const TotaisGrupo& o)
     {
-        mo += m;
-        pecas += p;
-        desconto += d;
-        total += t;
+        mo += o.mo;
+        pecas += o.pecas;
+        desconto += o.desconto;
+        diferenca += o.diferenca;
+        total += o.total;
     }
 };
+// Per-run totals: standard layouts use `geral`; the warranty one all three groups.
 struct TotaisRelOS {
     TotaisGrupo garantia, cobrado, geral;
-    Currency desconto, total;  // of the row being printed
+    TotaisGrupo linha;  // of the row being printed
 };
+
+// The items that make an order's total (an item row under a level editor's subgroup details
+// it and does not count).
+const QString kItensRelOS = QStringLiteral(
+    "SELECT TIPOITEM, QUANTIDADE, PRECOUNIBRU, PRECOUNILIQ FROM OrcaOfii\n"
+    "WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND COALESCE(NIVEL3, 0) < 1");
+
+// An order's line as its own papers print it: the items' lines at gross prices to the cent
+// (services under labour, every other item under parts), the discount the papers print, the
+// stored total, and what lies between them (a deductible, a total the items no longer make) as
+// the papers' difference line.
+TotaisGrupo linhaDaOrdem(db::Query& ordem, db::Query& itens)
+{
+    itens.close();
+    itens.clearBindings();
+    for (const char* campo : {"FILIAL", "TIPO", "CODIGO"})
+        itens.addBindValue(ordem.fieldByName(QLatin1String(campo)).value());
+    itens.open();
+    core::PrintedTotals mo, pecas, todos;
+    for (itens.first(); !itens.eof(); itens.next()) {
+        const Currency q = amountOf(itens, QStringLiteral("QUANTIDADE"));
+        const Currency bruto = amountOf(itens, QStringLiteral("PRECOUNIBRU"));
+        const Currency liquido = amountOf(itens, QStringLiteral("PRECOUNILIQ"));
+        (itens.fieldByName(QStringLiteral("TIPOITEM")).asString() == QLatin1String("Serv") ? mo : pecas)
+            .add(q, bruto, liquido);
+        todos.add(q, bruto, liquido);
+    }
+    TotaisGrupo l;
+    l.mo = mo.document().gross;
+    l.pecas = pecas.document().gross;
+    l.desconto = todos.document().discount();
+    l.total = core::Arredonda(amountOf(ordem, QStringLiteral("VALORTOTAL")), 2);
+    l.diferenca = todos.difference(l.total);
+    return l;
+}
 
 // A column of the order line: caption, position and width in millimetres, money or not.
 struct ColunaRelOS {
@@ -133,9 +174,7 @@ void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao)
         QStringLiteral("SELECT O.FILIAL, O.TIPO, O.CODIGO, O.COD_CLIFOR, O.TIPOSERV, O.ORCAMENTISTA, O.NOMECONDUT,\n"
                        "O.PRIORIDADE, O.DATAENTRADA, O.HORAENTRADA, O.DATAFIMOS, O.DATAPREVSAI, O.VALORPECAS,\n"
                        "O.VALORMO, O.VALORTOTAL, O.DATAORCA, O.GARANTIA, O.SITUACAO, O.ORIGEM, O.SERVSOLIC,\n"
-                       "C.NOME, C.COD_VEND1, V.NOME_VENDE,\n"
-                       "(SELECT SUM(I.QUANTIDADE * (I.PRECOUNIBRU - I.PRECOUNILIQ)) FROM OrcaOfii I\n"
-                       " WHERE I.FILIAL = O.FILIAL AND I.TIPO = O.TIPO AND I.NUMORCA = O.CODIGO) AS DESCONTO\n") +
+                       "C.NOME, C.COD_VEND1, V.NOME_VENDE\n") +
         condicoesRelOS(selecao).replace(
             QStringLiteral("WHERE"),
             QStringLiteral("LEFT JOIN VENDEDOR V ON V.FILIAL = O.FILIAL AND V.COD_VENDE = C.COD_VEND1\nWHERE")) +
@@ -160,20 +199,32 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
                                                             : QStringLiteral("Prioridade");
     const QString tipoServ = cabecalho.vendedorEOrigem ? QStringLiteral("Origem") : QStringLiteral("Tipo Serv.");
     const std::vector<ColunaRelOS> colunas =
-        garantia
-            ? std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},         {"ENTRADA", "Entrada", 16, 27},
-                                       {"DATAFIMOS", "Saída", 44, 17},            {"NOME", "Cliente", 62, 44},
-                                       {"NOMECONDUT", "Solicitante", 107, 26},    {"GARANTIA", "Garantia", 134, 11},
-                                       {"VALORMO", "M.O.", 146, 19, true},        {"VALORPECAS", "Peças", 166.5, 19, true},
-                                       {"DESCONTO", "Desconto", 187, 19, true},   {"TOTAL", "Total", 207.5, 19, true},
-                                       {"SITUACAO", "Situação", 228, 14},         {"DATAORCA", "Data", 244, 15.4}}
-            // An amount column holds 9.999.999,99 with a gap before the next one.
-            : std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 14, true},         {"ENTRADA", "Entrada", 16, 27},
-                                       {"DATAFIMOS", "Saída", 44, 17},            {"NOME", "Cliente", 62, 42},
-                                       {"TIPOSERV", tipoServ, 105, 18},           {"PRIORIDADE", segunda, 124, 22},
-                                       {"NOMECONDUT", "Solicitante", 147, 26},    {"VALORMO", "M.O.", 174, 20.5, true},
-                                       {"VALORPECAS", "Peças", 196, 20.5, true},  {"DESCONTO", "Desconto", 218, 20.5, true},
-                                       {"TOTAL", "Total", 239, 20.4, true}};
+        garantia ? std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 13, true},
+                                            {"ENTRADA", "Entrada", 14, 26},
+                                            {"DATAFIMOS", "Saída", 41, 16},
+                                            {"NOME", "Cliente", 58, 34},
+                                            {"NOMECONDUT", "Solicitante", 93, 22},
+                                            {"GARANTIA", "Garantia", 116, 12},
+                                            {"VALORMO", "M.O.", 128.5, 19.6, true},
+                                            {"VALORPECAS", "Peças", 148.6, 19.6, true},
+                                            {"DESCONTO", "Desconto", 168.7, 19.6, true},
+                                            {"DIFERENCA", "Diferença", 188.8, 19.6, true},
+                                            {"TOTAL", "Total", 208.9, 19.6, true},
+                                            {"SITUACAO", "Situação", 229.5, 13},
+                                            {"DATAORCA", "Data", 243.5, 15.9}}
+                 // An amount column holds -9.999.999,99 with a gap before the next one.
+                 : std::vector<ColunaRelOS>{{"CODIGO", "Núm.OS", 0, 13, true},
+                                            {"ENTRADA", "Entrada", 14, 26},
+                                            {"DATAFIMOS", "Saída", 41, 16},
+                                            {"NOME", "Cliente", 58, 35},
+                                            {"TIPOSERV", tipoServ, 94, 16},
+                                            {"PRIORIDADE", segunda, 111, 19},
+                                            {"NOMECONDUT", "Solicitante", 131, 25.5},
+                                            {"VALORMO", "M.O.", 157.4, 19.6, true},
+                                            {"VALORPECAS", "Peças", 178, 19.6, true},
+                                            {"DESCONTO", "Desconto", 198.6, 19.6, true},
+                                            {"DIFERENCA", "Diferença", 219.2, 19.6, true},
+                                            {"TOTAL", "Total", 239.8, 19.6, true}};
 
     ReportBand& topo = rel->band(BandKind::PageHeader, garantia ? 22 : 26);
     cabecalhoPagina(topo, cabecalho);
@@ -190,10 +241,13 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
             return dateAndTimeText(*q, QStringLiteral("DATAENTRADA"), QStringLiteral("HORAENTRADA"));
         if (nome == QLatin1String("DATAFIMOS") || nome == QLatin1String("DATAORCA"))
             return print::fieldText(*q, nome, print::kMaskDate);
-        if (nome == QLatin1String("VALORMO") || nome == QLatin1String("VALORPECAS"))
-            return amountText(Currency::fromDouble(q->fieldByName(nome).asFloat()), 12).trimmed();
-        if (nome == QLatin1String("DESCONTO")) return amountText(totais->desconto, 12).trimmed();
-        if (nome == QLatin1String("TOTAL")) return amountText(totais->total, 12).trimmed();
+        if (nome == QLatin1String("VALORMO")) return amountText(totais->linha.mo, 12).trimmed();
+        if (nome == QLatin1String("VALORPECAS")) return amountText(totais->linha.pecas, 12).trimmed();
+        if (nome == QLatin1String("DESCONTO")) return amountText(totais->linha.desconto, 12).trimmed();
+        if (nome == QLatin1String("DIFERENCA"))  // only where there is one
+            return totais->linha.diferenca == Currency() ? QString()
+                                                         : amountText(totais->linha.diferenca, 12).trimmed();
+        if (nome == QLatin1String("TOTAL")) return amountText(totais->linha.total, 12).trimmed();
         if (nome == QLatin1String("GARANTIA"))
             return q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() ? QStringLiteral("SIM") : QString();
         if (nome == QLatin1String("SITUACAO"))
@@ -222,16 +276,14 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
                                                         kLarguraCarta - 16, kPontosLinha);
         servicos.name = QStringLiteral("SERVSOLIC");
     }
-    linha.beforePrint = [q, totais, garantia](ReportBand& b) {
-        const Currency mo = amountOf(*q, QStringLiteral("VALORMO"));
-        const Currency pecas = amountOf(*q, QStringLiteral("VALORPECAS"));
-        totais->desconto = amountOf(*q, QStringLiteral("DESCONTO"));
-        totais->total = mo + pecas;
-        totais->geral.soma(mo, pecas, totais->desconto, totais->total);
+    auto itens = std::make_shared<db::Query>(qrImpr.databaseName(), kItensRelOS);
+    linha.beforePrint = [q, itens, totais, garantia](ReportBand& b) {
+        totais->linha = linhaDaOrdem(*q, *itens);
+        totais->geral.soma(totais->linha);
         if (garantia) {
             TotaisGrupo& grupo =
                 q->fieldByName(QStringLiteral("GARANTIA")).asBoolean() ? totais->garantia : totais->cobrado;
-            grupo.soma(mo, pecas, totais->desconto, totais->total);
+            grupo.soma(totais->linha);
         } else {
             b.element(QStringLiteral("SERVSOLIC")).enabled = !textoRelOS(*q, "SERVSOLIC").trimmed().isEmpty();
         }
@@ -247,6 +299,7 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
         const std::pair<const char*, Currency TotaisGrupo::*> valores[] = {{"VALORMO", &TotaisGrupo::mo},
                                                                            {"VALORPECAS", &TotaisGrupo::pecas},
                                                                            {"DESCONTO", &TotaisGrupo::desconto},
+                                                                           {"DIFERENCA", &TotaisGrupo::diferenca},
                                                                            {"TOTAL", &TotaisGrupo::total}};
         for (const auto& [nome, membro] : valores) {
             const ColunaRelOS c = valorAt(nome);

@@ -3,8 +3,11 @@
 // with labour, parts, discount and total, and the report's totals. Three layouts: the
 // standard one (Rep1), the one with the forecast delivery date in place of the priority
 // (Rep3) and the warranty one (Rep2), whose totals are split into warranty and charged orders.
-// An order's discount is what its items lost from their gross prices, each item's unit
-// difference times its quantity; its total is labour plus parts, which are already net.
+// An order's line adds up across as its own papers do: labour and parts are its items' lines at
+// their gross prices, each quantity times price to the cent; the discount is what the papers
+// print between those lines and the items' net value; "Diferença" is what still lies between
+// them and the order's stored total (a deductible, a total its items no longer make), printed
+// only where there is one; and the total is the stored total. The report's totals add the lines.
 #include "core/Currency.h"
 
 #include <QDate>
@@ -38,8 +41,8 @@ struct SelecaoRelOS {
     bool saidaPorPrevisao = false;  // "Data Saída" sorts by forecast delivery, then number
 };
 
-// Opens the report query on the selection: one row per order with its customer's name, its
-// seller's name and its discount (DESCONTO, none without items).
+// Opens the report query on the selection: one row per order with its customer's name and its
+// seller's name.
 void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao);
 
 // What a layout prints besides the query's rows.

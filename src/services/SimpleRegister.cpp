@@ -4,6 +4,7 @@
 #include "core/SequenceNumbering.h"
 #include "foundation/FormControls.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -147,6 +148,7 @@ void SimpleRegisterForm::buildRecord(QWidget* page)
 void SimpleRegisterForm::FormShow()
 {
     ordem_ = 1;
+    removeAbandonados();
     tabela->setIndexFieldNames(QString());
     if (!tabela->active()) tabela->open();
     fillQualifications();
@@ -196,6 +198,20 @@ void SimpleRegisterForm::setEditing(const QString& modo)
     if (!editando) DBGrid1->setFocus();
 }
 
+void SimpleRegisterForm::removeAbandonados()
+{
+    if (shape_.newCode != NewCode::PostedAtInclude) return;
+    // A record Incluir posted has its code only until its Gravar, which needs the required boxes.
+    QStringList vazios;
+    for (const RegisterField& f : shape_.fields)
+        vazios << (f.kind == RegisterField::Money ? QStringLiteral("%1 IS NULL")
+                                                  : QStringLiteral("(%1 IS NULL OR TRIM(%1) = '')"))
+                      .arg(f.field);
+    if (vazios.isEmpty()) return;
+    const db::ProvisionalRows novos{shape_.table, {kCodigo}, vazios.join(QStringLiteral(" AND ")), {}, {}};
+    if (db::sweepAbandoned(tabela->database(), novos) > 0 && tabela->active()) tabela->refresh();
+}
+
 int SimpleRegisterForm::nextCodePreview() const
 {
     db::Query q(QStringLiteral("Brixel"), QStringLiteral("SELECT MAX(Codigo) AS ULTIMO FROM %1").arg(shape_.table));
@@ -205,20 +221,21 @@ int SimpleRegisterForm::nextCodePreview() const
 
 void SimpleRegisterForm::BotaoIncluirClick()
 {
+    removeAbandonados();  // a code left by a workstation that died is free again
     tabela->append();
     for (auto it = shape_.insertValues.cbegin(); it != shape_.insertValues.cend(); ++it)
         tabela->setValue(it.key(), it.value());
     switch (shape_.newCode) {
         case NewCode::PostedAtInclude:
             // The empty record takes its code at once; the code is read in the transaction that
-            // posts it, so two workstations including together get distinct codes.
+            // posts it, so two workstations including together get distinct codes, and the record
+            // is held from there until its Gravar or Cancelar.
             try {
-                core::postWithNextSequence(*tabela, kCodigo, QString(), {});
+                core::postWithNextSequence(*tabela, kCodigo, QString(), {}, core::AfterPost::HeldInEdit);
             } catch (const db::DbError&) {
                 tabela->cancel();
                 throw;
             }
-            if (!core::EditaRegistro(*tabela)) return;
             break;
         case NewCode::TakenAtSave:
             tabela->setValue(kCodigo, nextCodePreview());

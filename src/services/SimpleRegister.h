@@ -22,7 +22,7 @@ namespace plexon::services {
 
 // How a new record gets its code.
 enum class NewCode {
-    PostedAtInclude,  // the next code, posted with the empty record at Incluir
+    PostedAtInclude,  // the next code, posted with the empty record at Incluir and held until Gravar
     TakenAtSave,      // the next code shown at Incluir, taken again when Gravar posts the record
     Typed,            // typed by the user
 };
@@ -94,6 +94,8 @@ private:
     void setEditing(const QString& modo);
     void setOrder(int ordem);
     void fillQualifications();
+    // Takes over the records Incluir posted at workstations that died before their Gravar.
+    void removeAbandonados();
     int nextCodePreview() const;
     bool camposPreenchidos();
     // The same for a record typed in the list grid, read from the record.

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 using namespace plexon::core;
 
@@ -271,6 +273,86 @@ TEST(Currency, PrintedTotalsCloseOnTheStoredTotal)
         // Within half a cent a line the lines' rounding makes it; beyond, something else does.
         EXPECT_EQ(t.differenceCaption(guardado), "Arredondamento") << c.caso;
         EXPECT_EQ(t.differenceCaption(guardado + d(0.01 * double(c.linhas.size()))), "Diferença") << c.caso;
+    }
+}
+
+// A stored total that differs from the printed lines by more than their rounding is a
+// "Diferença" whichever its sign; within half a cent a line, "Arredondamento" either way.
+TEST(Currency, PrintedTotalsNameADifferenceByItsSizeNotItsSign)
+{
+    const auto d = [](double v) { return Currency::fromDouble(v); };
+    const struct {
+        std::vector<std::pair<double, double>> linhas;  // quantity, price
+        double guardado;
+        const char* legenda;
+    } casos[] = {
+        {{{1, 10}}, 9, "Diferença"},
+        {{{1, 10}}, 11, "Diferença"},
+        {{{1, 10}}, 9.99, "Diferença"},
+        {{{1, 10}}, 10.01, "Diferença"},
+        {{{0.125, 42.75}}, 5.35, "Diferença"},  // 5,34375 prints as 5,34: a cent is more than its rounding
+        {{{0.125, 42.75}, {0.125, 38.9}}, 10.21, "Arredondamento"},        // 5,34 + 4,86 of 10,20625
+        {{{1, 0.015}, {1, 0.015}, {1, 0.015}}, 0.05, "Arredondamento"},  // 3 x 0,02 of 0,045
+        {{{1, 0.015}, {1, 0.015}, {1, 0.015}}, 0.04, "Diferença"},
+    };
+    for (const auto& c : casos) {
+        PrintedTotals t;
+        for (const auto& [quantidade, preco] : c.linhas) t.add(d(quantidade), d(preco), d(preco));
+        const Currency cobrado = t.charged(d(c.guardado), Currency());
+        EXPECT_EQ(cobrado, d(c.guardado));
+        EXPECT_EQ(t.document().gross + t.difference(cobrado), d(c.guardado)) << c.guardado;
+        EXPECT_EQ(t.differenceCaption(cobrado), QString::fromUtf8(c.legenda)) << c.guardado;
+    }
+}
+
+// A paper that leaves items out charges the printed ones: their net value to the cent, plus what
+// the stored total holds beyond all the items' (a deductible), so that it adds up on its face.
+TEST(Currency, PrintedTotalsOfAPaperThatLeavesItemsOut)
+{
+    const auto d = [](double v) { return Currency::fromDouble(v); };
+    struct Linha {
+        double quantidade, bruto, liquido;
+    };
+    // 2,375 x 13,33 at -7,5 %, 1,5 x 7,77 at -0,50, 2,375 x 45,67, 0,333 x 99,99.
+    const std::vector<Linha> comDesconto{{2.375, 13.33, 12.3302}, {1.5, 7.77, 7.27}, {2.375, 45.67, 45.67},
+                                         {0.333, 99.99, 99.99}};
+    const std::vector<Linha> semDesconto{{2.375, 13.33, 13.33}, {1.5, 7.77, 7.77}, {2.375, 45.67, 45.67},
+                                         {0.333, 99.99, 99.99}};
+    const struct {
+        const char* caso;
+        const std::vector<Linha>& linhas;
+        std::vector<int> deixados;  // positions of the lines left out
+        double franquia;            // taken off the stored total
+        double cobrado, desconto, diferenca;
+        const char* legenda;
+    } casos[] = {
+        {"o último deixado", comDesconto, {3}, 0, 148.66, 3.13, 0, ""},
+        {"o primeiro deixado", comDesconto, {0}, 0, 152.67, 0.76, 0, ""},
+        {"dois deixados", comDesconto, {1, 3}, 0, 137.75, 2.38, 0, ""},
+        {"nenhum deixado", comDesconto, {}, 0, 181.95, 3.14, 0, ""},
+        {"sem desconto, o último deixado", semDesconto, {3}, 0, 151.78, 0, -0.01, "Arredondamento"},
+        {"franquia de 10,00", comDesconto, {3}, 10, 138.66, 3.13, -10, "Diferença"},
+    };
+    for (const auto& c : casos) {
+        PrintedTotals t;
+        Currency exato, deixado;
+        for (std::size_t i = 0; i < c.linhas.size(); ++i) {
+            const Linha& l = c.linhas[i];
+            exato += d(l.quantidade) * d(l.liquido);
+            if (std::find(c.deixados.begin(), c.deixados.end(), int(i)) != c.deixados.end())
+                deixado += d(l.quantidade) * d(l.liquido);
+            else
+                t.add(d(l.quantidade), d(l.bruto), d(l.liquido));
+        }
+        const Currency guardado = core::Arredonda(exato - d(c.franquia), 2);  // as the editors store it
+        const Currency cobrado = t.charged(guardado, deixado);
+        EXPECT_EQ(cobrado, d(c.cobrado)) << c.caso;
+        EXPECT_EQ(t.document().discount(), d(c.desconto)) << c.caso;
+        EXPECT_EQ(t.difference(cobrado), d(c.diferenca)) << c.caso;
+        EXPECT_EQ(t.document().gross - t.document().discount() + t.difference(cobrado), cobrado) << c.caso;
+        if (*c.legenda) {
+            EXPECT_EQ(t.differenceCaption(cobrado), QString::fromUtf8(c.legenda)) << c.caso;
+        }
     }
 }
 

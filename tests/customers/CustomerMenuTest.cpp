@@ -217,19 +217,32 @@ TEST_F(CustomerMenuTest, RestoringTheColumnsRemovesTheLayoutAndClosesWithoutSavi
     EXPECT_FALSE(QFile::exists(arquivo));
 }
 
+// The change of the ICMS transfer rate is logged with the save that stores it; a "Cancelar"
+// leaves no line of it.
 TEST_F(CustomerMenuTest, TheIcmsTransferChangeIsLogged)
 {
     os::ScopedFixedClock relogio(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
     core::contexto().CodUsuario = "ANA";
     TFoCadastroCliFor& f = abre();
-    posiciona(47);
-    f.DbeTransfIcmsEnter("10");
-    f.DbeTransfIcmsExit("10");
-    f.DbeTransfIcmsEnter("10");
-    f.DbeTransfIcmsExit("12,5");
-    EXPECT_EQ(test::readRows("Brixel", "SELECT Janela, Acao, Usuario, Log FROM LogSys_03_2026 WHERE Acao = 'E'"),
-              QStringList({"FoCadastroCliFor|E|ANA|Alterou % de Transf. de Icms de 10 para 12,5| 47 |FABIO NUNES Cgc "
-                           "33444555000100"}));
+    const QString linhaDoIcms = "FoCadastroCliFor|E|ANA|Alterou % de Transf. de Icms de 10 para 12,5| 47 |FABIO NUNES "
+                                "Cgc 33444555000100";
+    const auto linhasDoIcms = [] {
+        return test::readRows("Brixel", "SELECT Janela, Acao, Usuario, Log FROM LogSys_03_2026 WHERE Acao = 'E' AND "
+                                        "Log LIKE 'Alterou%'");
+    };
+    for (const bool grava : {false, true}) {
+        SCOPED_TRACE(grava);
+        posiciona(47);
+        altera(47);
+        f.DbeTransfIcmsEnter("10");
+        f.DbeTransfIcmsExit("10");
+        f.DbeTransfIcmsEnter("10");
+        f.DbeTransfIcmsExit("12,5");
+        EXPECT_EQ(linhasDoIcms(), QStringList{});
+        filho<QLineEdit>("edCodPais")->setText("1058");
+        filho<QPushButton>(grava ? "BotaoGravar" : "BotaoCancelar")->click();
+        EXPECT_EQ(linhasDoIcms(), grava ? QStringList{linhaDoIcms} : QStringList{});
+    }
 }
 
 TEST_F(CustomerMenuTest, TheRegistryLookupPassesFourArgumentsAndFillsTheBoxesFromTheAnswer)

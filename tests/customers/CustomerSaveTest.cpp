@@ -11,13 +11,16 @@
 #include "support/DatabaseServer.h"
 #include "support/BoundBoxes.h"
 #include "support/HeldWriteLock.h"
+#include "support/ModalSession.h"
 #include "support/RefusedWrites.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace plexon::test {
@@ -332,7 +335,9 @@ TEST_F(CustomerSaveTest, ARefusedRatingPasswordKeepsTheOldRatingAndSavesTheRest)
     EXPECT_EQ(logs(), QStringList{"E|Edição de Cliente | 5 |BRUNO C Cgc 11222333000181"});
 }
 
-TEST_F(CustomerSaveTest, ARefusedAlterationPasswordSavesNothingButTheLogLine)
+// A refused alteration password saves nothing, and the log says the alteration was refused; given,
+// the customer is saved with the line of its alteration.
+TEST_F(CustomerSaveTest, ARefusedAlterationPasswordSavesNothingAndLogsTheRefusal)
 {
     senha(41, "ALTERA");
     respondeDialogos(std::nullopt);
@@ -341,7 +346,7 @@ TEST_F(CustomerSaveTest, ARefusedAlterationPasswordSavesNothingButTheLogLine)
     caixa("EdNome", "BRUNO C");
     caixa("edCodPais", "1058");
     grava();
-    EXPECT_EQ(logs(), QStringList{"E|Edição de Cliente | 5 |BRUNO C Cgc 11222333000181"});
+    EXPECT_EQ(logs(), QStringList{"E|Edição de Cliente recusada | 5 |BRUNO C Cgc 11222333000181"});
     EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO COSTA"});
     EXPECT_EQ(estadoClifor(), db::DatasetState::Edit);
     EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "A");
@@ -350,6 +355,8 @@ TEST_F(CustomerSaveTest, ARefusedAlterationPasswordSavesNothingButTheLogLine)
     grava();
     EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C"});
     EXPECT_EQ(readRows("Brixel", "SELECT Nome, Cod_Clifor FROM Sped_AlteraClifor"), QStringList{"BRUNO COSTA|5"});
+    EXPECT_EQ(logs(), (QStringList{"E|Edição de Cliente recusada | 5 |BRUNO C Cgc 11222333000181",
+                                   "E|Edição de Cliente | 5 |BRUNO C Cgc 11222333000181"}));
 }
 
 TEST_F(CustomerSaveTest, ARefusedChangeLogWriteSavesNothing)
@@ -382,10 +389,10 @@ TEST_F(CustomerSaveTest, ARefusedChangeLogWriteSavesNothing)
     EXPECT_EQ(readRows("Brixel", "SELECT PROFISSAO FROM Clifor2 WHERE Cod_Clifor = 5"), QStringList{"ARQUITETO"});
 }
 
-// The log line of "Gravar" that cannot be written ends the save before anything else is written:
-// one message says why and that nothing was saved (another workstation writing is waited for
-// once, the limit the message names), the customer is still being altered as typed, with no log
-// line, and "Gravar" once the cause is gone saves the customer with its line.
+// The log line of "Gravar" is written in the save's unit: when it cannot be written, or the unit
+// cannot begin (another workstation writing, waited for up to the limit the message names), one
+// message says why and that nothing was saved, the customer is still being altered as typed, with
+// no log line, and "Gravar" once the cause is gone saves the customer with its line.
 TEST_F(CustomerSaveTest, ALogLineThatCannotBeWrittenEndsTheSaveWithNothingSaved)
 {
     db::setWriteWaitMsForTests(1000);
@@ -403,13 +410,13 @@ TEST_F(CustomerSaveTest, ALogLineThatCannotBeWrittenEndsTheSaveWithNothingSaved)
     const Caso casos[] = {
         {"another workstation writing", true,
          [] { return std::make_shared<HeldWriteLock>("Brixel"); },
-         db::busyMessage("1 segundo", "database is locked")},
+         db::busyMessage("1 segundo", "database is locked")},  // the save's unit could not begin
         {"the database refusing the line", false,
          [&] {
              refuseWrites(base, recusa);
              return std::shared_ptr<void>(nullptr, [&](void*) { allowWrites(base, recusa); });
          },
-         db::refusedMessage("disco cheio")},
+         "Erro ao gravar log de sistema : \n" + db::refusedMessage("disco cheio") + "\n"},
     };
     abre();
     for (const Caso& caso : casos) {
@@ -429,7 +436,7 @@ TEST_F(CustomerSaveTest, ALogLineThatCannotBeWrittenEndsTheSaveWithNothingSaved)
             grava();
         }
         ASSERT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
-        EXPECT_EQ(mensagens[0], "Erro ao gravar log de sistema : \n" + caso.motivo + "\n");
+        EXPECT_EQ(mensagens[0], caso.motivo);
         EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO COSTA"});
         EXPECT_EQ(logs(), QStringList{});
         EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "A");
@@ -545,24 +552,156 @@ TEST_F(CustomerSaveTest, ACustomerOutsideEveryRangeIsNamedOnceAndTheOthersAreRep
               QStringList{"O código 98000 está fora de todas as faixas de código e ficou sem tipo." + janela});
 }
 
+// A row held by another workstation, or another workstation's write that starts right after the
+// customer's own save and outlasts the wait, ends the kind repair with nothing repaired; the
+// message says that the customer was saved and what was not done, never that nothing was saved.
 TEST_F(CustomerSaveTest, ARowHeldByAnotherWorkstationEndsTheRepairAndTheSavedCustomerStays)
 {
+    db::setWriteWaitMsForTests(300);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
     cliente(1, {600, "SEM TIPO A", "", "", "1", 0, 0, true});
     cliente(1, {601, "SEM TIPO B", "", "", "2", 0, 0, true});
-    db::Table outraEstacao("Brixel", "Clifor");
-    outraEstacao.open();
-    ASSERT_TRUE(outraEstacao.locate(QStringList{"Filial", "Cod_Clifor"}, QVariantList{1, 601}));
-    outraEstacao.edit();
-    novo();
-    grava();
-    EXPECT_EQ(mensagens, QStringList{db::kRecordLocked});
-    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Tipo FROM Clifor WHERE Cod_Clifor IN (600, 601) "
-                                 "ORDER BY Cod_Clifor"),
-              (QStringList{"600|0", "601|0"}));  // the unit took back the repair of 600
-    EXPECT_EQ(clientes(123), 1);
-    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
-    EXPECT_EQ(atual(), 123);
-    outraEstacao.cancel();
+    struct Caso {
+        const char* nome;
+        bool soArquivo;
+        std::function<std::shared_ptr<void>()> impede;  // what keeps the repair from its rows
+        QString causa;
+    };
+    const Caso casos[] = {
+        {"a row held by another workstation", false,
+         [] {
+             auto outraEstacao = std::make_shared<db::Table>("Brixel", "Clifor");
+             outraEstacao->open();
+             EXPECT_TRUE(outraEstacao->locate(QStringList{"Filial", "Cod_Clifor"}, QVariantList{1, 601}));
+             outraEstacao->edit();
+             return std::shared_ptr<void>(outraEstacao.get(), [outraEstacao](void*) { outraEstacao->cancel(); });
+         },
+         "outro usuário está alterando um destes registros"},
+        {"another workstation writing once the customer is saved", true,
+         [] {
+             // Taken as soon as the save's unit is over, within the same click.
+             auto outra = std::make_shared<std::unique_ptr<HeldWriteLock>>();
+             auto espera = std::make_shared<QTimer>();
+             espera->setInterval(0);
+             QObject::connect(espera.get(), &QTimer::timeout, [outra, t = espera.get()] {
+                 if (*outra || db::Database::at("Brixel").inTransaction()) return;
+                 if (readRows("Brixel", "SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 123") != QStringList{"1"}) return;
+                 *outra = std::make_unique<HeldWriteLock>("Brixel");
+                 t->stop();
+             });
+             espera->start();
+             return std::shared_ptr<void>(outra.get(), [outra, espera](void*) { espera->stop(); outra->reset(); });
+         },
+         "outra estação está gravando nestes dados"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.soArquivo && onDatabaseServer()) continue;
+        novo();
+        {
+            const std::shared_ptr<void> impedido = caso.impede();
+            grava();
+        }
+        EXPECT_EQ(mensagens, QStringList{"O cadastro foi gravado, mas os cadastros sem tipo não foram corrigidos agora (" +
+                                         caso.causa + "); serão corrigidos na próxima gravação."});
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, Tipo FROM Clifor WHERE Cod_Clifor IN (600, 601) "
+                                     "ORDER BY Cod_Clifor"),
+                  (QStringList{"600|0", "601|0"}));  // the unit took back the repair of 600
+        EXPECT_EQ(clientes(123), 1);
+        EXPECT_EQ(logs(), QStringList{"I|Inclusão Cliente | 123 |NOVO CLIENTE Cgc "});
+        EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+        EXPECT_EQ(atual(), 123);
+        db::Database::at("Brixel").exec("DELETE FROM Clifor WHERE Cod_Clifor = 123");
+        db::Database::at("Brixel").exec("DELETE FROM " + foundation::tabelaLogSistema(os::Clock::today()).name);
+        FoCadastroCliFor->close();
+        liberaExclusoes();
+    }
+}
+
+// Each "Gravar" is an action with the whole wait for another workstation's write, also in a
+// session (a modal window open all along) where an earlier one waited the limit out, and with
+// the list on screen: under a write that outlasts the limit the save waits for it, says so and
+// saves nothing, its log line neither; under one that ends sooner it waits and saves the
+// customer with its line.
+TEST_F(CustomerSaveTest, EachSaveWaitsForAnotherWorkstationsWriteUpToTheLimit)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "the embedded engine's own wait";
+    constexpr int kLimite = 400;
+    db::setWriteWaitMsForTests(kLimite);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
+    inModalSession([&] {
+        TFoCadastroCliFor& f = abre();
+        QApplication::setActiveWindow(&f);
+        altera(5);
+        caixa("EdNome", "BRUNO C");
+        caixa("edCodPais", "1058");
+        auto* gravar = filho<QPushButton>("BotaoGravar");
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            mensagens.clear();
+            {
+                const HeldWriteLock outra("Brixel");
+                QTest::mouseClick(gravar, Qt::LeftButton);
+            }
+            EXPECT_EQ(mensagens, QStringList{db::busyMessage("0,4 segundo", "database is locked")});
+            EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO COSTA"});
+            EXPECT_EQ(logs(), QStringList{});
+            EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "A");
+        }
+        mensagens.clear();
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            const HeldWriteLock outra("Brixel", kLimite / 3);
+            QTest::mouseClick(gravar, Qt::LeftButton);
+        }
+        EXPECT_GE(relogio.elapsed(), kLimite / 3 - 20);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO C"});
+        EXPECT_EQ(logs(), QStringList{"E|Edição de Cliente | 5 |BRUNO C Cgc 11222333000181"});
+        EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "");
+    });
+}
+
+// A save whose customer row is refused stores no log line either: one message, nothing saved,
+// and "Gravar" once the refusal is gone saves the customer with its one line.
+TEST_F(CustomerSaveTest, ASaveWhoseCustomerIsRefusedLogsNothing)
+{
+    db::Database& base = db::Database::at("Brixel");
+    const struct {
+        const char* nome;
+        const char* evento;
+        std::function<void()> abreRegistro;
+        QString linha;
+    } casos[] = {
+        {"new", "INSERT", [this] { novo(); }, "I|Inclusão Cliente | 123 |NOVO CLIENTE Cgc "},
+        {"changed", "UPDATE",
+         [this] {
+             abre();
+             altera(5);
+             caixa("EdNome", "BRUNO C");
+             caixa("edCodPais", "1058");
+         },
+         "E|Edição de Cliente | 5 |BRUNO C Cgc 11222333000181"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const RefusedWrites recusa{"recusa_clifor", "Clifor", caso.evento, "disco cheio"};
+        caso.abreRegistro();
+        refuseWrites(base, recusa);
+        mensagens.clear();
+        grava();
+        EXPECT_EQ(mensagens, QStringList{db::refusedMessage("disco cheio")});
+        EXPECT_EQ(logs(), QStringList{});
+        allowWrites(base, recusa);
+        mensagens.clear();
+        grava();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(logs(), QStringList{caso.linha});
+        base.exec("DELETE FROM " + foundation::tabelaLogSistema(os::Clock::today()).name);
+        FoCadastroCliFor->close();
+        liberaExclusoes();
+    }
 }
 
 TEST_F(CustomerSaveTest, LeavingTheCpfOrCnpjChecksItsDigitsAndLooksForAnotherCustomer)

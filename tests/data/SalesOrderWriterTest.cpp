@@ -77,7 +77,7 @@ protected:
     QStringList rows(const QString& sql) { return readRows(pasta, sql); }
 
     data::CabecalhoPedido cabecalho;
-    const QList<data::ItemPedido> itens{
+    QList<data::ItemPedido> itens{
         {1, 100, 2, 10, "PECA A", "", "UN", {}},
         // A second description as the item box takes it (up to 60).
         {2, 101, 1, 10, "PECA B", "SEGUNDA LINHA DA PEÇA B EM AÇO INOXIDÁVEL, CORTE E DOBRA", "PC", {}}};
@@ -103,6 +103,38 @@ TEST_F(SalesOrderWriterTest, AFailureOfWhatGoesWithTheOrderLeavesNeitherTheOrder
     EXPECT_EQ(rows("SELECT UltPedido FROM PEDIDCFG"), QStringList{"41"});
     EXPECT_EQ(rows("SELECT Num_PdCp FROM Pdcps"), QStringList{"42"});
     EXPECT_TRUE(rows("SELECT Num_Pdcp FROM Pdcpi").isEmpty());
+}
+
+// A document below zero never becomes an order: an item priced below zero or a value below
+// zero is refused with its reason, and neither the order nor its number is used.
+TEST_F(SalesOrderWriterTest, AnItemOrAValueBelowZeroIsRefusedAndNothingIsWritten)
+{
+    const QList<data::ItemPedido> corretos = itens;
+    const struct {
+        double preco, valor;
+        const char* mensagem;
+    } casos[] = {
+        {-5, 15, "O pedido não foi gerado: o item 2 (PECA B) tem preço abaixo de zero (-5,00)."},
+        {10, -58.6718, "O pedido não foi gerado: o seu valor fica abaixo de zero (-58,67)."},
+    };
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        itens = corretos;
+        itens[1].preco = c.preco;
+        cabecalho.valor = c.valor;
+        try {
+            grava([](int) {});
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
+        }
+        EXPECT_EQ(rows("SELECT UltPedido FROM PEDIDCFG"), QStringList{"41"});
+        EXPECT_EQ(rows("SELECT Num_PdCp FROM Pdcps"), QStringList{"42"});
+        EXPECT_TRUE(rows("SELECT Num_Pdcp FROM Pdcpi").isEmpty());
+    }
+    QLocale::setDefault(antes);
 }
 
 }  // namespace

@@ -72,7 +72,11 @@ TEST_F(ImpressaoPertisTest, TheDetailedQuoteExportsToEveryFormat)
                      QStringLiteral("TfoRLOrcamentosPertis_rtf.txt"));
 }
 
-TEST_F(ImpressaoPertisTest, TheSimpleQuoteCollapsesTheItemsAndPricesThemWithTheHeaderTotals)
+// The simple quote's line of each kind is what that kind's items come to, as the header keeps
+// its parts' and services' totals; an item typed by hand by an earlier version, which neither of
+// those totals holds, among the services it prints with; a header whose totals the items no
+// longer make prints the gap on a line of its own.
+TEST_F(ImpressaoPertisTest, TheSimpleQuoteCollapsesTheItemsAndPricesEachKindWithWhatItsItemsComeTo)
 {
     // One line per kind whatever the number of rows of the last kind (one, two or three).
     const struct {
@@ -82,21 +86,33 @@ TEST_F(ImpressaoPertisTest, TheSimpleQuoteCollapsesTheItemsAndPricesThemWithTheH
         std::function<void()> prepara;
         QStringList linhas;  // the item lines, code and description and total
         QString total;
+        QString diferenca;  // the line between the kinds and the total, if any
     } casos[] = {
-        {"servicesOnly", "Osv", 18, [this] { executa("UPDATE OrcaOfic SET ValorMO = 130, ValorTotal = 130 WHERE Codigo = 18"); },
-         {"900 SERVIÇOS 130,00"}, "130,00"},
-        {"headerTotalsWin", "Osv", 16,
+        {"servicesOnly", "Osv", 18, [this] { executa("UPDATE OrcaOfic SET ValorMO = 160, ValorTotal = 160 WHERE Codigo = 18"); },
+         {"900 SERVIÇOS 160,00"}, "160,00", {}},
+        {"aHeaderTheItemsNoLongerMake", "Osv", 16,
          [this] { executa("UPDATE OrcaOfic SET ValorPecas = 500, ValorMO = 20, ValorTotal = 520 WHERE Codigo = 16"); },
-         {"101 MATERIAIS 500,00", "900 SERVIÇOS 20,00"}, "520,00"},
+         {"101 MATERIAIS 189,00", "900 SERVIÇOS 120,00"}, "520,00", "211,00"},
         {"partThenTwoServices", "Osv", 17,
          [this] {
              executa("UPDATE OrcaOfic SET ValorPecas = 35.5, ValorMO = 200, ValorTotal = 235.5 WHERE Codigo = 17");
              PrintoutFixture::item("Osv", 17, "Serv", 3, 900, "MAO DE OBRA ELETRICA", 1, 80, 80);
          },
-         {"101 MATERIAIS 35,50", "900 SERVIÇOS 200,00"}, "235,50"},
+         {"101 MATERIAIS 35,50", "900 SERVIÇOS 200,00"}, "235,50", {}},
         {"partThenThreeServices", "Osv", 17,
-         [this] { PrintoutFixture::item("Osv", 17, "Serv", 4, 900, "REVISAO", 1, 40, 40); },
-         {"101 MATERIAIS 35,50", "900 SERVIÇOS 200,00"}, "235,50"},
+         [this] {
+             PrintoutFixture::item("Osv", 17, "Serv", 4, 900, "REVISAO", 1, 40, 40);
+             totaliza("Osv", 17);
+         },
+         {"101 MATERIAIS 35,50", "900 SERVIÇOS 240,00"}, "275,50", {}},
+        {"anItemTypedByHand", "Osv", 17,
+         [this] {
+             insere("OrcaOfii", {{"Filial", 1}, {"Tipo", "Osv"}, {"NumOrca", 17}, {"TipoItem", ""}, {"Item", 5},
+                                 {"Descr_Prod", "MO TERCEIRIZADA"}, {"Quantidade", 1}, {"PrecoUniBru", 25.01},
+                                 {"PrecoUniLiq", 25.01}, {"TotalItem", 25.01}});
+             totaliza("Osv", 17);
+         },
+         {"101 MATERIAIS 35,50", "900 SERVIÇOS 265,01"}, "300,51", {}},
         {"twoPartsOnly", "Osv", 18,
          [this] {
              executa("DELETE FROM OrcaOfii WHERE NumOrca = 18");
@@ -104,7 +120,7 @@ TEST_F(ImpressaoPertisTest, TheSimpleQuoteCollapsesTheItemsAndPricesThemWithTheH
              PrintoutFixture::item("Osv", 18, "Peca", 1, 102, "CORREIA DENTADA", 1, 120, 120);
              PrintoutFixture::item("Osv", 18, "Peca", 2, 101, "FILTRO DE OLEO", 2, 43.65, 43.65);
          },
-         {"102 MATERIAIS 207,30"}, "207,30"},
+         {"102 MATERIAIS 207,30"}, "207,30", {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -115,6 +131,8 @@ TEST_F(ImpressaoPertisTest, TheSimpleQuoteCollapsesTheItemsAndPricesThemWithTheH
             if (l.contains(QLatin1String("MATERIAIS")) || l.contains(QStringLiteral("SERVIÇOS"))) linhas << l.simplified();
         EXPECT_EQ(linhas, c.linhas);
         EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Geral")).contains(c.total));
+        EXPECT_EQ(linhaCom(texto, QStringLiteral("Diferença")).simplified(),
+                  c.diferenca.isEmpty() ? QString() : QStringLiteral("Diferença ") + c.diferenca);
         EXPECT_FALSE(texto.contains(QStringLiteral("Desconto")));
         EXPECT_FALSE(texto.contains(QStringLiteral("Vlr.Unitário")));
         EXPECT_FALSE(texto.contains(QStringLiteral("FILTRO DE OLEO")));

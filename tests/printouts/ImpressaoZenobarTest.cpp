@@ -147,7 +147,8 @@ TEST_F(ImpressaoZenobarTest, TheFilledInSheetListsPartsOnlyAndCountsTheServicesT
     EXPECT_TRUE(texto.contains("FILTRO DE OLEO"));
     EXPECT_TRUE(texto.contains("CORREIA DENTADA"));
     EXPECT_FALSE(texto.contains("MAO DE OBRA MECANICA"));
-    EXPECT_TRUE(linhaCom(texto, "TOTAL DAS PEÇAS").contains("179,00"));
+    EXPECT_TRUE(texto.contains("ITEM SEM PRODUTO"));  // a part without a product is a part
+    EXPECT_TRUE(linhaCom(texto, "TOTAL DAS PEÇAS").contains("189,00"));
     EXPECT_TRUE(linhaCom(texto, "Serviços:").contains("120,00"));
     EXPECT_TRUE(linhaCom(texto, "Despesas: PEDAGIO/ALMOCO").contains("45,00"));
     EXPECT_TRUE(linhaCom(texto, "TOTAL      ").contains("711,00")) << qPrintable(texto);

@@ -142,11 +142,12 @@ TEST_F(LettersTest, GroupHeadingsFollowTheCheckBoxAndTheItemsKeepTheirGroupOrder
         const auto correia = texto.indexOf(QStringLiteral("CORREIA DENTADA"));
         const auto servico = texto.indexOf(QStringLiteral("MAO DE OBRA MECANICA"));
         EXPECT_TRUE(filtro >= 0 && filtro < correia && correia < servico);
-        EXPECT_FALSE(texto.contains(QStringLiteral("ITEM SEM PRODUTO")));
-        // The stored total; the item without a product it holds, which no letter lists, on a line
-        // of its own.
+        // The item without a product, in no product group, before the groups; the stored total
+        // holds it and the lines, so no difference prints.
+        const auto semProduto = texto.indexOf(QStringLiteral("ITEM SEM PRODUTO"));
+        EXPECT_TRUE(semProduto >= 0 && semProduto < filtro);
         EXPECT_TRUE(linhaCom(texto, QStringLiteral("VALOR TOTAL DOS PRODUTOS")).contains(QStringLiteral("309,00")));
-        EXPECT_TRUE(linhaCom(texto, QStringLiteral("Diferença")).contains(QStringLiteral("10,00")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("Diferença")));
     }
 }
 

@@ -296,8 +296,8 @@ TEST_F(LevelPrintoutsTest, AQuoteWithoutRowsStillPrintsItsTitleAndSummary)
     EXPECT_TRUE(texto.contains(QStringLiteral("Descrição")));
 }
 
-// A memo of sixty lines prints every line in order; each page the production sheet runs on to
-// opens with the line that names it.
+// A memo of sixty lines prints every line in order; each page the quote and the production sheet
+// run on to opens with the line that names the document and its number.
 TEST_F(LevelPrintoutsTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
 {
     // The quote's observations, then the production sheet's, each sixty wrapped lines.
@@ -314,9 +314,9 @@ TEST_F(LevelPrintoutsTest, AMemoLongerThanAPagePrintsEveryLineInOrder)
         EXPECT_TRUE(watch.faults.isEmpty()) << watch.faults.join(QLatin1Char('\n')).toStdString();
         memo.confere(texto);
         EXPECT_GT(texto.indexOf(memo.marcas.first()), texto.indexOf(QStringLiteral("OBSERVAÇÕES:")));
-        if (orcamentoImpresso) continue;
-        // Every page the sheet runs on to names it at its top; its first page does not.
-        const QString continua = QStringLiteral("Ficha de Produção Nº 1 - continuação");
+        // Every page the document runs on to names it at its top; its first page does not.
+        const QString continua = orcamentoImpresso ? QStringLiteral("Orçamento Nº 1 - continuação")
+                                                   : QStringLiteral("Ficha de Produção Nº 1 - continuação");
         const qsizetype paginas = texto.count(QLatin1Char('\f'));
         EXPECT_GE(paginas, 2);
         EXPECT_EQ(texto.count(continua), paginas - 1);

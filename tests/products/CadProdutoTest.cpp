@@ -8,7 +8,12 @@
 #include "platform/os/Paths.h"
 #include "products/ProductPageRules.h"
 #include "shell/FormulariosMenu.h"
+#include "platform/db/Errors.h"
+#include "platform/db/WriteWait.h"
 #include "support/ControlledPermissions.h"
+#include "support/DatabaseServer.h"
+#include "support/HeldWriteLock.h"
+#include "support/ModalSession.h"
 #include "support/TableChecks.h"
 
 #include <QLabel>
@@ -55,6 +60,64 @@ TEST_F(CadProdutoTest, MenuEntryCreatesOneRegisterAndClosingFreesIt)
     EXPECT_TRUE(primeiro.isNull());
     entrada();
     EXPECT_NE(FoCadProduto, nullptr);
+}
+
+// Opening the register is an action like any: under another workstation's write that ends sooner
+// than the limit it waits (for its access-log line) and shows the list, also in a session where
+// an earlier action waited the limit out. An opening that cannot be done (a table it must make,
+// under a write that outlasts the limit) says so after its wait and leaves no window half open;
+// the next opening works.
+TEST_F(CadProdutoTest, AnOpeningWaitsForAnotherWorkstationsWriteAndAFailedOneLeavesNoWindow)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "the embedded engine's own wait";
+    constexpr int kLimite = 400;
+    db::setWriteWaitMsForTests(kLimite);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
+    const shell::AbreFormulario entrada = shell::FormularioMenu(shell::kCadProduto);
+    const QString esperou = db::busyMessage("0,4 segundo", "database is locked");
+    const auto acessos = [] {
+        return readRows("Brixel", "SELECT COUNT(*) FROM " + foundation::tabelaLogSistema(os::Clock::today()).name +
+                                      " WHERE Acao = 'A'");
+    };
+    inModalSession([&] {
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            {
+                const HeldWriteLock outra("Brixel", kLimite / 3);
+                entrada();
+                QCoreApplication::processEvents();
+            }
+            ASSERT_TRUE(FoCadProduto);
+            EXPECT_TRUE(FoCadProduto->isVisible());
+            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+            EXPECT_EQ(atual(), 110);
+            EXPECT_EQ(acessos(), QStringList{QString::number(vez + 1)});
+            filho<QPushButton>("BotaoFechar")->click();
+            liberaExclusoes();
+            if (vez == 0) {
+                // An action that waits the limit out before the next opening.
+                const HeldWriteLock outra("Brixel");
+                EXPECT_THROW(db::Database::at("Brixel").exec("DELETE FROM estproma_FCI"), db::DbError);
+            }
+        }
+
+        db::Database::at("Brixel").dropTable("estproma_FCI");
+        {
+            const HeldWriteLock outra("Brixel");
+            entrada();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(mensagens, (QStringList{"Erro ao gravar log de sistema : \n" + esperou + "\n", esperou}));
+        EXPECT_TRUE(!FoCadProduto || !FoCadProduto->isVisible());
+        liberaExclusoes();
+        mensagens.clear();
+        entrada();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(FoCadProduto);
+        EXPECT_TRUE(FoCadProduto->isVisible());
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(atual(), 110);
+    });
 }
 
 TEST_F(CadProdutoTest, ShowingLogsTheAccessAndOpensOnNameWithTheListOnly)

@@ -540,9 +540,8 @@ TEST_F(ProductCommandsTest, ExcluirWhoseLogLineIsRefusedDeletesNothing)
     posiciona(104);
     dialogos.inputs = {"PRODUTO DUPLICADO"};
     clica("BotaoExcluir");
-    ASSERT_EQ(mensagens.size(), 3) << mensagens.join('|').toStdString();
+    ASSERT_EQ(mensagens.size(), 2) << mensagens.join('|').toStdString();  // one message for the refusal
     EXPECT_EQ(mensagens[1], "Erro ao gravar log de sistema : \n" + db::refusedMessage("disco cheio") + "\n");
-    EXPECT_TRUE(mensagens[2].startsWith("Nada foi gravado")) << mensagens[2].toStdString();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 104").toInt(), 1);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ALIQBASE WHERE Cod_Reduz = 104").toInt(), 1);
     EXPECT_TRUE(logAcoes("X").isEmpty());

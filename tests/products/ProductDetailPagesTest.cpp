@@ -304,7 +304,7 @@ TEST_F(ProductDetailPagesTest, ImportTaxErrorsComeInTheOrderCodeNameRate)
 }
 
 // An import rate and its log line are stored together: a line the database refuses leaves the
-// rate unsaved and still being typed, the messages saying why and that nothing was saved, and
+// rate unsaved and still being typed, one message saying why and that nothing was saved, and
 // "Gravar" once the line can be written saves both; a deletion whose line is refused deletes
 // nothing.
 TEST_F(ProductDetailPagesTest, AnImportRateWhoseLogLineIsRefusedIsNeitherSavedNorDeleted)
@@ -318,9 +318,7 @@ TEST_F(ProductDetailPagesTest, AnImportRateWhoseLogLineIsRefusedIsNeitherSavedNo
     products::TFoCadImpostoImportacaoPorOrigem d(1, 101, "FILTRO DE OLEO", "FO-2210");
     const auto clica = [&d](const char* nome) { d.findChild<QPushButton*>(nome)->click(); };
     const auto falhaDoLog = [&] {
-        ASSERT_EQ(mensagens.size(), 2) << mensagens.join('|').toStdString();
-        EXPECT_EQ(mensagens[0], "Erro ao gravar log de sistema : \n" + db::refusedMessage("disco cheio") + "\n");
-        EXPECT_TRUE(mensagens[1].startsWith("Nada foi gravado")) << mensagens[1].toStdString();
+        EXPECT_EQ(mensagens, QStringList{"Erro ao gravar log de sistema : \n" + db::refusedMessage("disco cheio") + "\n"});
     };
     clica("BtnIncluir");
     QTest::keyClicks(d.DbeCodPais, "1058");

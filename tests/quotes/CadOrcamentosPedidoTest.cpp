@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace plexon::test {
 namespace {
@@ -71,6 +72,36 @@ TEST_F(CadOrcamentosPedidoTest, GerarOsOnAServiceOrderMakesItsSalesOrder)
 
     EXPECT_EQ(conta("SELECT Num_Pdcp FROM OrcaOfic WHERE Codigo = 9"), 57);
     EXPECT_EQ(pedidoNaLista(), 57);
+}
+
+// A service order deleted after its sales order was made: the order stays, naming no document,
+// and the next service order, which takes the deleted one's number, has no order of its own.
+TEST_F(CadOrcamentosPedidoTest, ANewDocumentNeverTakesTheSalesOrderOfADeletedOne)
+{
+    documento(8);
+    documento(9);
+    item(9, "Peca", 1, 100, 1, 10);
+    abre();
+    posicionaNaLista(9);
+    form->BtnGerarOS->click();
+    ASSERT_EQ(conta("SELECT Num_Pdcp FROM OrcaOfic WHERE Codigo = 9"), 57) << mensagens.join('|').toStdString();
+    ASSERT_EQ(valor("SELECT ChaveOrcOsv FROM Pdcps WHERE Num_Pdcp = 57").toString(), "001Osv000009");
+
+    posicionaNaLista(9);
+    form->btnExcOrca->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic WHERE Codigo = 9"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps WHERE Num_Pdcp = 57"), 1);
+    EXPECT_TRUE(valor("SELECT ChaveOrcOsv FROM Pdcps WHERE Num_Pdcp = 57").toString().isEmpty());
+
+    modal = [](QDialog& d) {
+        d.findChild<QRadioButton*>("rbOrdemServico")->setChecked(true);
+        d.findChild<QPushButton*>("BitBtn1")->click();
+    };
+    form->btnIncOrca->click();
+    ASSERT_EQ(form->tbOrca->fieldByName("Codigo").asInteger(), 9);
+    EXPECT_EQ(form->tbOrca->fieldByName("Num_Pdcp").asInteger(), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps WHERE ChaveOrcOsv = '001Osv000009'"), 0);
+    form->btCancelar->click();
 }
 
 TEST_F(CadOrcamentosPedidoTest, GerarPedOnAQuoteOfInstallation191UsesTheBranchNumber)

@@ -21,7 +21,30 @@
 namespace plexon::test {
 namespace {
 
-using CadOrcamentosPorNiveisTest = LevelEditorFixture;
+class CadOrcamentosPorNiveisTest : public LevelEditorFixture {
+protected:
+    // Document 3 altered through the boxes: both header discounts typed 0, then `texto` in
+    // `caixa`, "Gravar". Refused with `mensagem` (its box focused, the document cancelled) or,
+    // without one, saved.
+    void gravaComDesconto(QLineEdit* TfoCadOrcamentosPorNiveis::*caixa, const char* texto, const char* mensagem)
+    {
+        mensagens.clear();
+        posicionaNaLista(3);
+        clica(form->btnAltOrca);
+        for (QLineEdit* e : {form->edValDesc, form->edPerDesc}) digita(e, "0");
+        digita(form->*caixa, QString::fromUtf8(texto));
+        clica(form->btGravar);
+        if (mensagem) {
+            EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(mensagem)});
+            EXPECT_EQ(pagina(), form->TabSheet2);
+            EXPECT_EQ(form->focusWidget(), form->*caixa);
+            clica(form->btCancelar);
+        } else {
+            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+            EXPECT_EQ(pagina(), form->listPage());
+        }
+    }
+};
 
 TEST_F(CadOrcamentosPorNiveisTest, IncludeAsksTheTypeNumbersBelowTheLimitAndFillsItsDefaults)
 {
@@ -326,25 +349,81 @@ TEST_F(CadOrcamentosPorNiveisTest, AHeaderDiscountPastTheGrossSumIsRefused)
     QApplication::setActiveWindow(form);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
-        mensagens.clear();
-        posicionaNaLista(3);
-        clica(form->btnAltOrca);
-        for (QLineEdit* e : {form->edValDesc, form->edPerDesc}) digita(e, "0");
-        digita(form->*c.caixa, QString::fromUtf8(c.texto));
-        clica(form->btGravar);
-        if (c.mensagem) {
-            EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
-            EXPECT_EQ(pagina(), form->TabSheet2);
-            EXPECT_EQ(form->focusWidget(), form->*c.caixa);
-            clica(form->btCancelar);
-        } else {
-            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-            EXPECT_EQ(pagina(), form->listPage());
-        }
+        gravaComDesconto(c.caixa, c.texto, c.mensagem);
         EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic WHERE Codigo = 3").toDouble(), c.total);
         EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE Item = 1").toDouble(), c.total);
         EXPECT_GE(valor("SELECT PrecoUniLiq FROM OrcaOfii WHERE Item = 1").toDouble(), 0);
     }
+}
+
+// A row's own discount and the header's together never take a net price below zero: the
+// header's save refuses the combination naming the row, with nothing spread or saved; a
+// discount cleared gives every row its own price back, also over prices an earlier version
+// left below zero.
+TEST_F(CadOrcamentosPorNiveisTest, TheHeaderDiscountWithARowsOwnNeverTakesANetPriceBelowZero)
+{
+    const LocaleBrasileiro brasil;
+    documento("Orc", 3, {{"ValorTotal", 1400.0}});
+    linha({.tipo = "Orc",
+           .numero = 3,
+           .item = 1,
+           .nivel1 = 1,
+           .quantidade = 1,
+           .precoUniBru = 1000,
+           .perDesc = 60,
+           .totalItem = 400,
+           .descricao = "PAINEL ELÉTRICO"});
+    linha({.tipo = "Orc",
+           .numero = 3,
+           .item = 2,
+           .nivel1 = 1,
+           .nivel2 = 1,
+           .quantidade = 1,
+           .precoUniBru = 1000,
+           .totalItem = 1000,
+           .descricao = "   QUADRO"});
+    executa("UPDATE OrcaOfii SET PrecoUniLiq = 400 WHERE Item = 1");
+    const struct {
+        QLineEdit* TfoCadOrcamentosPorNiveis::*caixa;
+        const char* texto;
+        const char* mensagem;    // none: saved
+        double grupo, subgrupo;  // net prices stored afterwards
+    } casos[] = {
+        {&TfoCadOrcamentosPorNiveis::edPerDesc, "50",
+         "O desconto do grupo \"PAINEL ELÉTRICO\" com o Desconto % da página Geral leva o Preço Un.Líquido do grupo "
+         "abaixo de zero (-100,00). Diminua um dos dois descontos.",
+         400, 1000},
+        // 1.200,00 of a gross 2.000,00 is 60 % of each row's gross price.
+        {&TfoCadOrcamentosPorNiveis::edValDesc, "1200",
+         "O desconto do grupo \"PAINEL ELÉTRICO\" com o Desconto R$ da página Geral leva o Preço Un.Líquido do grupo "
+         "abaixo de zero (-200,00). Diminua um dos dois descontos.",
+         400, 1000},
+        {&TfoCadOrcamentosPorNiveis::edPerDesc, "40", nullptr, 0, 600},
+        // Cleared: each row's own price again.
+        {&TfoCadOrcamentosPorNiveis::edPerDesc, "0", nullptr, 400, 1000},
+    };
+    abre();
+    QApplication::setActiveWindow(form);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        gravaComDesconto(c.caixa, c.texto, c.mensagem);
+        EXPECT_DOUBLE_EQ(valor("SELECT PrecoUniLiq FROM OrcaOfii WHERE Item = 1").toDouble(), c.grupo);
+        EXPECT_DOUBLE_EQ(valor("SELECT PrecoUniLiq FROM OrcaOfii WHERE Item = 2").toDouble(), c.subgrupo);
+        EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic WHERE Codigo = 3").toDouble(), c.grupo + c.subgrupo);
+    }
+
+    // A quote an earlier version saved below zero: clearing its discount prices it again.
+    executa("UPDATE OrcaOfic SET PerDesc = 50, ValorTotal = -100 WHERE Codigo = 3");
+    executa("UPDATE OrcaOfii SET PrecoUniLiq = -100, TotalItem = -100 WHERE Item = 1");
+    executa("UPDATE OrcaOfii SET PrecoUniLiq = 0, TotalItem = 0 WHERE Item = 2");
+    mensagens.clear();
+    posicionaNaLista(3);
+    clica(form->btnAltOrca);
+    digita(form->edPerDesc, "0");
+    clica(form->btGravar);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE Item = 1").toDouble(), 400);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic WHERE Codigo = 3").toDouble(), 1400);
 }
 
 }  // namespace

@@ -9,7 +9,12 @@
 #include "quotes/CadOrcamentos.h"
 #include "quotes/EscolheDocumento.h"
 #include "quotes/ItemsPage.h"
+#include "platform/db/WriteWait.h"
+#include "support/DatabaseServer.h"
+#include "support/HeldWriteLock.h"
+#include "support/ModalSession.h"
 #include "support/RefusedWrites.h"
+#include "support/Rows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,11 +22,13 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace plexon::test {
@@ -29,7 +36,16 @@ namespace {
 
 using quotes::TfoCadOrcamentos;
 
-class CadOrcamentosTest : public EditorFixture {};
+class CadOrcamentosTest : public EditorFixture {
+protected:
+    // The deletes' lines of the action log.
+    QStringList exclusoesNoLog()
+    {
+        const db::TableDef log = foundation::tabelaLogSistema(os::Clock::today());
+        db::Database::at("Brixel").ensureTable(log);
+        return readRows("Brixel", "SELECT Acao, Tabela, Log FROM " + log.name + " WHERE Acao = 'X'");
+    }
+};
 
 TEST_F(CadOrcamentosTest, IncludeNumbersFillsTheDefaultsAndSaveShowsTheDocumentInTheList)
 {
@@ -399,6 +415,7 @@ TEST_F(CadOrcamentosTest, ADocumentHeldByAnotherProgramAsksAboutTheOtherUser)
     EXPECT_EQ(mensagens,
               (QStringList{"Confirma exclusão do registro?", "Existe outro usuário alterando este registro"}));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+    EXPECT_EQ(exclusoesNoLog(), QStringList{});  // given up: nothing deleted, nothing logged
 }
 
 TEST_F(CadOrcamentosTest, DeleteAsksFirstAndTakesTheDocumentWithItsRows)
@@ -412,12 +429,65 @@ TEST_F(CadOrcamentosTest, DeleteAsksFirstAndTakesTheDocumentWithItsRows)
     form->btnExcOrca->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 2);
 
+    EXPECT_EQ(exclusoesNoLog(), QStringList{});
+
     resposta = nullptr;
     form->btnExcOrca->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
     EXPECT_FALSE(valor("SELECT GerouOS FROM OrcaOfic WHERE Codigo = 8").toBool());
     EXPECT_EQ(form->qrOrc->recordCount(), 1);
+    // The line names the document deleted as what it is.
+    posicionaNaLista(8);
+    form->btnExcOrca->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+    EXPECT_EQ(exclusoesNoLog(), (QStringList{"X|OrcaOfic|Exclusão de Ordem de Serviço: 15 | Cliente: 5 | Data: 06/03/2026",
+                                             "X|OrcaOfic|Exclusão de Orçamento: 8 | Cliente: 5 | Data: 05/03/2026"}));
+}
+
+// Each "Excluir" is an action with the whole wait for another workstation's write, also in a
+// session where an earlier one waited the limit out, with the list on screen: under a write that
+// outlasts the limit the delete waits for it, says so and deletes and logs nothing; under one
+// that ends sooner it waits, and the document goes with its log line.
+TEST_F(CadOrcamentosTest, EachDeleteWaitsForAnotherWorkstationsWriteUpToTheLimit)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "the embedded engine's own wait";
+    constexpr int kLimite = 400;
+    db::setWriteWaitMsForTests(kLimite);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
+    documento("Orc", 8, 5, QDate(2026, 3, 5));
+    insere("OrcaOfii", {{"Filial", 1}, {"Tipo", "Orc"}, {"NumOrca", 8}, {"TipoItem", "Serv"}, {"Item", 1}});
+    inModalSession([&] {
+        abre();
+        QApplication::setActiveWindow(form.get());
+        posicionaNaLista(8);
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            mensagens.clear();
+            {
+                const HeldWriteLock outra("Brixel");
+                QTest::mouseClick(form->btnExcOrca, Qt::LeftButton);
+            }
+            EXPECT_EQ(mensagens, (QStringList{"Confirma exclusão do registro?",
+                                              db::busyMessage("0,4 segundo", "database is locked")}));
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 1);
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+            EXPECT_EQ(exclusoesNoLog(), QStringList{});
+        }
+        mensagens.clear();
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            const HeldWriteLock outra("Brixel", kLimite / 3);
+            QTest::mouseClick(form->btnExcOrca, Qt::LeftButton);
+        }
+        EXPECT_GE(relogio.elapsed(), kLimite / 3 - 20);
+        EXPECT_EQ(mensagens, QStringList{"Confirma exclusão do registro?"});
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+        EXPECT_EQ(exclusoesNoLog(),
+                  QStringList{"X|OrcaOfic|Exclusão de Orçamento: 8 | Cliente: 5 | Data: 05/03/2026"});
+    });
 }
 
 // The delete's log line, written before the document goes, refused: the refusal is told and the
@@ -734,6 +804,43 @@ TEST_F(HeaderPagesTest, ThePrintingPagesCancelReturnsToTheList)
     form->Button21Click();
     EXPECT_EQ(pagina(), form->listPage());
     EXPECT_FALSE(form->isPageVisible(form->TabSheet2));
+}
+
+// A workstation killed in "Incluir" of a service order at installation 302, after a trip's
+// "Gravar", left the order and its trip: while it lived its number was its own; once it is gone
+// neither is listed, and the next "Incluir" takes the order's number again with nothing under it.
+TEST_F(CadOrcamentosTest, AServiceOrderOfAWorkstationKilledInIncluirIsTakenOverWithItsTrip)
+{
+    core::contexto().NumeroClienteInstalacao = 302;
+    documento("Osv", 1, 5, QDate(2026, 3, 2));
+    QProcess outra;
+    outra.start(QStringLiteral(QUOTE_WORKER_PATH), {"abandon", db::aliases::resolve("Brixel"), "302", "10500"});
+    ASSERT_TRUE(outra.waitForReadyRead(60000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "2") << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(readRows("Brixel", "SELECT Codigo, KmSaiEmp FROM OrcaDesloc"), QStringList{"2|10500"});
+    const auto listados = [this] {
+        QStringList codigos;
+        for (form->qrOrc->first(); !form->qrOrc->eof(); form->qrOrc->next()) codigos << form->qrOrc->value("Codigo").toString();
+        return codigos;
+    };
+    abre();
+    EXPECT_EQ(listados(), QStringList{"1"}) << "a document being included is no document yet";
+    escolheTipo("rbOrdemServico");
+    clica(form->btnIncOrca);
+    EXPECT_EQ(form->tbOrca->value("Codigo").toInt(), 3) << "its number is its own while it lives";
+    clica(form->btCancelar);
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", "OrcaOfic", {1, "Osv", 2}));
+    form.reset();
+    abre();
+    EXPECT_EQ(listados(), QStringList{"1"});
+    clica(form->btnIncOrca);
+    EXPECT_EQ(form->tbOrca->value("Codigo").toInt(), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaDesloc"), 0);
+    EXPECT_EQ(readRows("Brixel", "SELECT Tipo, Codigo FROM OrcaOfic ORDER BY Codigo"), (QStringList{"Osv|1", "Osv|2"}));
+    clica(form->btCancelar);
+    EXPECT_EQ(readRows("Brixel", "SELECT Tipo, Codigo FROM OrcaOfic"), QStringList{"Osv|1"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // service order's part holds through save, alteration, deletion and bulk changes, also with
 // several programs working on one product at once.
 #include "QuoteFixture.h"
+#include "platform/db/Errors.h"
 #include "quotes/DocumentItems.h"
+#include "support/RefusedWrites.h"
 
 #include <QProcess>
 
@@ -267,6 +269,41 @@ TEST_F(ReservationTest, AFailedItemPostLeavesNothingReserved)
     EXPECT_EQ(reservado(100), 8);
     EXPECT_EQ(linhas("GradeOS"), 0);
     EXPECT_EQ(itens.state(), db::DatasetState::Insert);
+}
+
+// An item that cannot be saved is told once: what failed, then, unless that says so already,
+// that nothing was saved, before the engine's own words on their "Detalhe:" line.
+TEST_F(DocumentItemsTest, AFailedItemSaveSaysOnceThatNothingWasSaved)
+{
+    const QString nadaGravado = "Nada foi gravado: o item e os totais do documento ficaram como estavam.";
+    const RefusedWrites recusa{"recusa_item", "OrcaOfii", "INSERT", "disco cheio", "NEW.Item = 2"};
+    DocumentItems d = documento("Orc");
+    novoItem(d, "Serv", 900, "1");
+    d.grava(itens, std::nullopt, VerificacaoSaldo::Recusa);
+    const struct {
+        const char* nome;
+        int item;
+        QString mensagem;
+    } casos[] = {
+        {"a duplicate item", 1, db::kKeyViolation + "\n" + nadaGravado},
+        {"a refused write", 2, db::refusedMessage("disco cheio")},
+    };
+    refuseWrites(banco(), recusa);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        novoItem(d, "Serv", 900, "1");
+        itens.setValue("Item", caso.item);
+        try {
+            d.gravaETotaliza(itens, std::nullopt, VerificacaoSaldo::Recusa);
+            ADD_FAILURE() << "saved";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), caso.mensagem);
+            EXPECT_EQ(e.message().count("gravado", Qt::CaseInsensitive), 1);
+        }
+        itens.cancel();
+        EXPECT_EQ(linhas("OrcaOfii"), 1);
+    }
+    allowWrites(banco(), recusa);
 }
 
 TEST_F(ReservationTest, DeletingReleasesAPartAndTakesAServicesLabour)

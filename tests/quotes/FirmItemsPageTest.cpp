@@ -97,6 +97,31 @@ TEST_F(FirmItemsPageTest, EachItemSavePostsTheTotalsWithTheHeaderRoundedToCents)
     EXPECT_EQ(reservado(20), 0);
 }
 
+// The item grid shows what a line was computed from: its quantity and net price with every
+// decimal they have, so that quantity times net price is the line's total.
+TEST_F(FirmItemsPageTest, TheGridShowsTheQuantityAndPricesALineWasComputedFrom)
+{
+    const LocaleBrasileiro brasil;
+    documento("Con", 1);
+    insere("OrcaOfii", {{"Filial", 1},
+                        {"Tipo", "Con"},
+                        {"NumOrca", 1},
+                        {"Item", 1},
+                        {"TipoItem", "Peca"},
+                        {"Cod_Reduz", 20},
+                        {"Quantidade", 2.375},
+                        {"PrecoUniBru", 40.5},
+                        {"PerDesc", 5.0},
+                        {"PrecoUniLiq", 38.475},
+                        {"TotalItem", 91.3781}});
+    altera("Con", 1);
+    const QAbstractItemModel& grade = *itens().DBGridItens->model();
+    QStringList linha;
+    for (int c = 4; c < grade.columnCount(); ++c) linha << grade.index(0, c).data().toString();
+    // Quantidade, Preço Un.Br., Desc. R$, Desc. %, Preco Un.Liq, Total.
+    EXPECT_EQ(linha, QStringList({"2,375", "40,50", "", "5,00", "38,475", "91,38"}));
+}
+
 TEST_F(FirmItemsPageTest, ItemsStoredBeforeTheEditorOpenedAreListed)
 {
     // The editor's tables open on another document first, as in a program just started.

@@ -270,6 +270,7 @@ TEST_F(FirmWorkOrderTest, LongMemosPrintEveryLineRunningOnToANextPage)
     EXPECT_GE(paginas, 2);
     const QStringList falhas = layoutFaults(*relatorio, relatorio->title());
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    EXPECT_EQ(unnamedPages(*relatorio, relatorio->title(), QStringLiteral("37")), QStringList{});
 
     const QString texto = pdfDe(*dados);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(paginas)))) << info.toStdString();

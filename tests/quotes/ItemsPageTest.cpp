@@ -3,6 +3,7 @@
 // the installations' stock warnings, the trip service item of the header's save, the equipment
 // components and the bulk quantities of the list.
 #include "QuoteFixture.h"
+#include "platform/db/Errors.h"
 #include "support/GridInput.h"
 #include "support/RefusedWrites.h"
 #include "platform/os/Clock.h"
@@ -743,9 +744,8 @@ TEST_F(ItemsByHandTest, AnItemWhoseTotalsCannotBeWrittenIsNotSaved)
     incluiPeca(100, "2");
     grade(0, "", "2");
     clica(p.btnGravarItem);
-    ASSERT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
-    EXPECT_TRUE(mensagens[0].contains("disco cheio")) << mensagens[0].toStdString();
-    EXPECT_TRUE(mensagens[0].contains("nada foi gravado", Qt::CaseInsensitive)) << mensagens[0].toStdString();
+    // One message, saying once that nothing was saved, the engine's words on its last line.
+    EXPECT_EQ(mensagens, QStringList{db::refusedMessage("disco cheio")});
     EXPECT_EQ(itensGuardados(), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM GradeOS"), 0);
     EXPECT_EQ(reservado(), 7);
@@ -822,9 +822,8 @@ TEST_F(ItemsByHandTest, AnItemBeingEnteredOutlivesAPageChangeAndHoldsTheHeadersS
     cabecalho("Osv", 2);
     abreEditor();
     ItemsPage& p = altera(2);
-    clica(p.btnIncItem);
+    incluiPeca(100, "2");
     digita(p.DBEditDescrProd, "REVISAO GERAL");
-    digita(p.DBEditQuantidade, "2");
     digita(p.DBEditPrecoUniBru, "10");
     clicaPagina(form->TabSheet2);
     clicaPagina(form->TabItens);
@@ -859,6 +858,54 @@ TEST_F(ItemsByHandTest, AnItemBeingEnteredOutlivesAPageChangeAndHoldsTheHeadersS
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE Tipo = 'Osv' AND NumOrca = 2 AND Descr_Prod = 'REVISAO GERAL'"),
               1);
     EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE NumOrca = 2").toDouble(), 20);
+}
+
+// An item with a description, quantity and price typed and no part or service picked is refused
+// as the firm editor refuses it, the picker's button focused, and nothing is stored until a part
+// is picked; an item stored so by an earlier version is refused the same way when it is altered.
+TEST_F(ItemsByHandTest, AnItemIsSavedOnlyWithAPartOrServicePicked)
+{
+    const QString escolha = QStringLiteral("Escolha a peça ou o serviço do item (Peças / Serviços).");
+    for (int instalacao : {0, 302}) {
+        SCOPED_TRACE(instalacao);
+        limpa();
+        form.reset();
+        core::contexto().NumeroClienteInstalacao = instalacao;
+        cabecalho("Osv", 2, {{"ValorTotal", 25.01}});
+        insere("OrcaOfii", {{"Filial", 1}, {"Tipo", "Osv"}, {"NumOrca", 2}, {"TipoItem", ""}, {"Item", 1},
+                            {"Descr_Prod", "MO TERCEIRIZADA"}, {"Quantidade", 1}, {"PrecoUniBru", 25.01},
+                            {"PrecoUniLiq", 25.01}, {"TotalItem", 25.01}});
+        abreEditor();
+        ItemsPage& p = altera(2);
+        clica(p.btnIncItem);
+        digita(p.DBEditDescrProd, "REVISAO GERAL");
+        digita(p.DBEditQuantidade, "2");
+        digita(p.DBEditPrecoUniBru, "10");
+        clica(p.btnGravarItem);
+        EXPECT_EQ(mensagens, QStringList{escolha});
+        EXPECT_EQ(form->focusWidget(), p.btnPecasServicos);
+        EXPECT_TRUE(p.painelAberto());
+        EXPECT_EQ(itensGuardados(), 1);
+        mensagens.clear();
+        escolheNoSeletor(p.btnPecasServicos, 100);
+        if (p.DBGridGrade->isVisible()) grade(0, "", "2");  // the part's sizes, where the installation keeps them
+        clica(p.btnGravarItem);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(valor("SELECT TipoItem FROM OrcaOfii WHERE Item = 2").toString(), "Peca");
+        EXPECT_DOUBLE_EQ(valor("SELECT Quantidade FROM OrcaOfii WHERE Item = 2").toDouble(), 2);
+
+        // The earlier version's item, altered: the same refusal, and it stays as it was.
+        QTest::mouseClick(p.DBGrid2->viewport(), Qt::LeftButton, {}, cellCentre(p.DBGrid2, 0, 3));
+        ASSERT_EQ(form->tbOrcai->value("Item").toInt(), 1);
+        clica(p.btnAltItem);
+        digita(p.DBEditQuantidade, "3");
+        clica(p.btnGravarItem);
+        EXPECT_EQ(mensagens, QStringList{escolha});
+        EXPECT_EQ(form->focusWidget(), p.btnPecasServicos);
+        clica(p.btnCancelarItem);
+        EXPECT_DOUBLE_EQ(valor("SELECT Quantidade FROM OrcaOfii WHERE Item = 1").toDouble(), 1);
+        clica(form->btCancelar);
+    }
 }
 
 // The panel is disabled while no item is entered, and then shows none: not the item just saved

@@ -19,6 +19,7 @@ struct Linha {
     QString tipoItem = QStringLiteral("Peca");
     QString origem{};
     int codReduz = 0;
+    QString descricao{};
 };
 
 class LevelFixture : public QuoteFixture {
@@ -45,7 +46,8 @@ protected:
                             {"TotalItem", l.totalItem},
                             {"TipoItem", l.tipoItem},
                             {"Origem", l.origem},
-                            {"Cod_Reduz", l.codReduz}});
+                            {"Cod_Reduz", l.codReduz},
+                            {"Descr_Prod", l.descricao}});
     }
     void produto(int codigo, const QString& nome, const QString& nivel2, double lista2, double reservado = 0)
     {

@@ -257,6 +257,57 @@ TEST_F(LevelItemsPageTest, ARowsOwnDiscountAndTheHeadersAreBothTakenFromTheGross
     EXPECT_DOUBLE_EQ(totalDoDocumento(), 85);
 }
 
+// A row's own discount that, with the header's discount on the page "Geral", would take its net
+// price below zero is refused at the row's "Gravar", naming the row, its discount box focused
+// and nothing saved; an item row under a subgroup prices nothing and is not asked.
+TEST_F(LevelItemsPageTest, ARowsDiscountWithTheHeadersNeverTakesItsNetPriceBelowZero)
+{
+    const LocaleBrasileiro brasil;
+    documento("Orc", 1, {{"PerDesc", 50.0}});
+    abre();
+    QApplication::setActiveWindow(form);
+    posicionaNaLista(1);
+    clica(form->btnAltOrca);
+    clica(form->btItens);
+    LevelItemsPage& p = *form->paginaItens;
+    clica(p.btIncGrupo);
+    escolheNoSeletor(p.btPecasServicos, 20);
+    digita(p.DBEditQuantidade, "1");
+    digita(p.DBEditPerDesc, "60");
+    clica(p.btGrvIt);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral(
+                             "O desconto do grupo \"PECA A\" com o Desconto % da página Geral leva o Preço Un.Líquido "
+                             "do grupo abaixo de zero (-10,00). Diminua um dos dois descontos.")});
+    EXPECT_EQ(form->focusWidget(), p.DBEditPerDesc);
+    EXPECT_TRUE(p.painelAberto());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+
+    mensagens.clear();
+    digita(p.DBEditPerDesc, "50");
+    clica(p.btGrvIt);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_FALSE(p.painelAberto());
+    clica(p.btIncSubgrupo);
+    escolheNoSeletor(p.btPecasServicos, 30);
+    digita(p.DBEditQuantidade, "1");
+    clica(p.btGrvIt);
+    clica(p.btIncItem);
+    escolheNoSeletor(p.btPecasServicos, 20);
+    digita(p.DBEditQuantidade, "1");
+    digita(p.DBEditPerDesc, "90");
+    clica(p.btGrvIt);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 3);
+
+    // The header saved: both discounts from the gross price, the group at zero.
+    clica(p.btVoltar);
+    clica(form->btGravar);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 1).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 2).toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(totalDoDocumento(), 3.5);
+}
+
 TEST_F(LevelItemsPageTest, TecnicosLeadsAServiceRowOfAServiceOrderToItsLabourInDecimalHours)
 {
     LevelItemsPage& p = itens("Osv");

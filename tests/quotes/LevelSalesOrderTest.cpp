@@ -184,6 +184,33 @@ TEST_F(LevelSalesOrderTest, RefusalsLeaveNothingWritten)
     EXPECT_EQ(vinculo(), 0);
 }
 
+// A document an earlier version left below zero (a row at -100,00 of a quote at -58,67) never
+// becomes an order, nor receivables: the reason is shown and nothing is written.
+TEST_F(LevelSalesOrderTest, ADocumentBelowZeroBecomesNoOrderAndNoReceivable)
+{
+    const LocaleBrasileiro brasil;
+    cliente();
+    vendedor("Brixel");
+    quote(-58.6718);
+    linha(1, 1, 0, 0, 100, 1, -100);
+    linha(2, 1, 1, 0, 101, 1, 41.3282);
+    geraDuplicatas = true;
+    modal = [](QDialog&) { ADD_FAILURE() << "receivables dialog shown"; };
+
+    EXPECT_FALSE(quotes::GeraPedidoNiveis(kOrc20));
+
+    EXPECT_EQ(mensagens,
+              QStringList({"Confirma Geração do Pedido?",
+                           "O pedido não foi gerado: o item 1 (Produto 100) tem preço abaixo de zero (-100,00).",
+                           "Não Gerou Pedido."}));
+    EXPECT_EQ(pedidos(), 0);
+    EXPECT_EQ(marcadores(), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcpi"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 0);
+    EXPECT_EQ(conta("SELECT UltiPedido FROM VENDEDOR"), 56);
+    EXPECT_EQ(vinculo(), 0);
+}
+
 TEST_F(LevelSalesOrderTest, ADocumentWithAnOrderIsNotOrderedAgain)
 {
     cliente();

@@ -148,17 +148,29 @@ TEST_F(MovDuplicatasTest, WithoutAccountingTheDialogClosesWithoutPostings)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Lotectb"), 0);
 }
 
-TEST_F(MovDuplicatasTest, AValueAboveTheBalanceIsRefusedOnLeavingAndOnSaving)
+// No receivable is below zero or above the balance: refused on leaving the value and on saving.
+TEST_F(MovDuplicatasTest, AValueBelowZeroOrAboveTheBalanceIsRefusedOnLeavingAndOnSaving)
 {
-    abre(150);
-    preenche("000057", core::Currency::fromRaw(1500100).toString(2, false), "14/12/2026");
-    EXPECT_FALSE(dialogo->DBEdit41Exit());
-    EXPECT_EQ(mensagens, QStringList({"Valor maior que o saldo"}));
+    const struct {
+        core::Currency valor;
+        const char* mensagem;
+    } casos[] = {{core::Currency::fromRaw(1500100), "Valor maior que o saldo"},
+                 {core::Currency::fromRaw(-100000), "O valor da duplicata não pode ser negativo."}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        mensagens.clear();
+        abre(150);
+        preenche("000057", c.valor.toString(2, false), "14/12/2026");
+        EXPECT_FALSE(dialogo->DBEdit41Exit());
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
 
-    dialogo->BotaoGravarClick();
-    EXPECT_EQ(mensagens.last(), "Valor maior que o saldo");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 0);
-    EXPECT_TRUE(dialogo->isVisible());
+        dialogo->BotaoGravarClick();
+        EXPECT_EQ(mensagens.last(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 0);
+        EXPECT_TRUE(dialogo->isVisible());
+        dialogo.reset();
+        duplicatas->cancel();
+    }
 }
 
 TEST_F(MovDuplicatasTest, AccountBoxesTakeWholeNumbersOnly)
@@ -217,18 +229,19 @@ TEST_F(MovDuplicatasTest, AFailingPostingKeepsTheLastReceivableOnScreen)
 }
 
 // A receivable whose key mirror cannot be written (its due date left empty, or the write refused)
-// saves nothing: not the receivable, not its mirror, and the balance stays; the user is told
-// that nothing was saved, never "Duplicata gravada", and saves it once it is put right.
+// saves nothing: not the receivable, not its mirror, and the balance stays; one message tells the
+// user why and that nothing was saved, never "Duplicata gravada", and saves it once it is put right.
 TEST_F(MovDuplicatasTest, AReceivableWhoseMirrorFailsSavesNothingAndSaysSo)
 {
     struct Caso {
         const char* nome;
         QString vencimento;
         std::optional<RefusedWrites> recusa;
-        QString primeira;  // the first message shown
+        QString mensagem;
     };
     const Caso casos[] = {
-        {"due date empty", "", std::nullopt, "Vencimento: deve ser preenchido. Preencha-o e grave de novo."},
+        {"due date empty", "", std::nullopt,
+         "Vencimento: deve ser preenchido. Preencha-o e grave de novo.\n" + db::rolledBackMessage()},
         {"mirror refused", "14/01/2027", RefusedWrites{"falha", "duplica2", "INSERT", "falha injetada"},
          db::refusedMessage("falha injetada")},
     };
@@ -243,10 +256,7 @@ TEST_F(MovDuplicatasTest, AReceivableWhoseMirrorFailsSavesNothingAndSaysSo)
         preenche("000057", "300", caso.vencimento);
         dialogo->BotaoGravar->click();
 
-        ASSERT_EQ(mensagens.size(), 2) << mensagens.join('|').toStdString();
-        EXPECT_EQ(mensagens[0], caso.primeira);
-        EXPECT_TRUE(mensagens[1].startsWith("Nada foi gravado")) << mensagens[1].toStdString();
-        EXPECT_FALSE(mensagens.join('|').contains("gravada"));
+        EXPECT_EQ(mensagens, QStringList{caso.mensagem});
         EXPECT_TRUE(dialogo->isVisible());
         EXPECT_EQ(dialogo->Edit1->text().trimmed(), core::Currency(300).toString(2));
         EXPECT_EQ(duplicatas->state(), db::DatasetState::Insert);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -116,7 +117,7 @@ protected:
     QStringList janelas;
 };
 
-TEST_F(PrintPageTest, PageListsTheItemsWithAProductAllTickedAndUntickedRowsAreNeverPrinted)
+TEST_F(PrintPageTest, PageListsEveryItemAllTickedAndUntickedRowsAreNeverPrinted)
 {
     const QStringList itensAntes = linhas(*this, "OrcaOfii"), cabecalhosAntes = linhas(*this, "OrcaOfic");
     abre(0, "Osv", 16);
@@ -126,8 +127,8 @@ TEST_F(PrintPageTest, PageListsTheItemsWithAProductAllTickedAndUntickedRowsAreNe
     EXPECT_FALSE(form->PageControl1->isTabVisible(0));
     EXPECT_FALSE(form->findChild<QCheckBox*>("CheckBox1")->isVisible());
     QAbstractItemModel* m = grade()->model();
-    ASSERT_EQ(m->rowCount(), 3);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(m->index(r, m->columnCount() - 1).data(Qt::CheckStateRole), Qt::Checked);
+    ASSERT_EQ(m->rowCount(), 4);  // the part without a product too
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(m->index(r, m->columnCount() - 1).data(Qt::CheckStateRole), Qt::Checked);
     EXPECT_EQ(m->headerData(m->columnCount() - 1, Qt::Horizontal, Qt::DisplayRole), "Imprimir");
 
     marca(1, false);  // CORREIA DENTADA
@@ -136,8 +137,8 @@ TEST_F(PrintPageTest, PageListsTheItemsWithAProductAllTickedAndUntickedRowsAreNe
     EXPECT_TRUE(texto.contains("FILTRO DE OLEO"));
     EXPECT_TRUE(texto.contains("MAO DE OBRA MECANICA"));
     EXPECT_FALSE(texto.contains("CORREIA DENTADA"));
-    EXPECT_FALSE(texto.contains("ITEM SEM PRODUTO"));
-    EXPECT_EQ(m->rowCount(), 2);  // the unticked row left the query, not the table
+    EXPECT_TRUE(texto.contains("ITEM SEM PRODUTO"));
+    EXPECT_EQ(m->rowCount(), 3);  // the unticked row left the query, not the table
 
     EXPECT_EQ(linhas(*this, "OrcaOfii"), itensAntes);
     EXPECT_EQ(linhas(*this, "OrcaOfic"), cabecalhosAntes);
@@ -145,13 +146,49 @@ TEST_F(PrintPageTest, PageListsTheItemsWithAProductAllTickedAndUntickedRowsAreNe
     EXPECT_EQ(form->PageControl1->currentIndex(), 0);
 }
 
+// An item typed by hand, stored by an earlier version without a product or a kind, is in the
+// page's list as a service with its description, quantity and price, and the paper lists it and
+// charges no difference for it; a firm's form gets it among the services.
+TEST_F(PrintPageTest, AnItemTypedByHandByAnEarlierVersionIsListedAndPrinted)
+{
+    for (const char* tipo : {"Orc", "Osv"}) {
+        insere("OrcaOfii", {{"Filial", 1}, {"Tipo", tipo}, {"NumOrca", QLatin1String(tipo) == "Orc" ? 15 : 16},
+                            {"TipoItem", ""}, {"Item", 5}, {"Descr_Prod", "MO TERCEIRIZADA"}, {"Quantidade", 1},
+                            {"PrecoUniBru", 25.01}, {"PrecoUniLiq", 25.01}, {"TotalItem", 25.01}});
+        totaliza(QLatin1String(tipo), QLatin1String(tipo) == "Orc" ? 15 : 16);
+    }
+    abre(0, "Osv", 16);
+    form->btnImpOrca->click();
+    QAbstractItemModel* m = grade()->model();
+    ASSERT_EQ(m->rowCount(), 5);
+    QStringList ultima;
+    for (int c = 0; c < m->columnCount() - 1; ++c) ultima << m->index(4, c).data().toString();
+    EXPECT_EQ(ultima, (QStringList{"5", "Serv", "", "MO TERCEIRIZADA", "1,000", "25,01"}));
+    EXPECT_EQ(m->index(4, m->columnCount() - 1).data(Qt::CheckStateRole), Qt::Checked);
+    const QString texto = imprime();
+    QString linha;
+    for (const QString& l : texto.split("\r\n"))
+        if (l.contains("MO TERCEIRIZADA")) linha = l;
+    EXPECT_TRUE(linha.simplified().endsWith("1,00 25,010 25,01")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Diferenca")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("Total Geral -+> +334,01"))) << texto.toStdString();
+
+    auto* gravado = new FormularioGravado;
+    foundation::registerPrintoutForm("TfoImpressaoPertis",
+                                     [gravado] { return std::unique_ptr<foundation::PrintoutForm>(gravado); });
+    abre(8, "Osv", 16);
+    form->btnImpOrca->click();
+    EXPECT_EQ(gravado->itens, (QStringList{"FILTRO DE OLEO", "CORREIA DENTADA", "ITEM SEM PRODUTO",
+                                           "MAO DE OBRA MECANICA", "MO TERCEIRIZADA"}));  // by type, item
+}
+
 TEST_F(PrintPageTest, Installation163StartsUntickedSoAnImmediatePrintHasNoItems)
 {
     abre(163, "Orc", 15);
     form->btnImpOrca->click();
     QAbstractItemModel* m = grade()->model();
-    ASSERT_EQ(m->rowCount(), 3);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(m->index(r, m->columnCount() - 1).data(Qt::CheckStateRole), Qt::Unchecked);
+    ASSERT_EQ(m->rowCount(), 4);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(m->index(r, m->columnCount() - 1).data(Qt::CheckStateRole), Qt::Unchecked);
     const QString texto = imprime();
     EXPECT_TRUE(texto.contains("ORCAMENTO Nr.: 000015"));
     EXPECT_FALSE(texto.contains("MATERIAL"));
@@ -162,7 +199,7 @@ TEST_F(PrintPageTest, ServiceOrderOf253WithEveryRowUntickedAsksForTheHalfPage)
 {
     abre(253, "Osv", 16);
     form->btnImpOrca->click();
-    for (int r = 0; r < 3; ++r) marca(r, false);
+    for (int r = 0; r < 4; ++r) marca(r, false);
     resposta = [](const ui::MessageRequest&) { return ui::No; };
     form->findChild<QPushButton*>("Button19")->click();
     EXPECT_EQ(mensagens, QStringList{quotes::kPerguntaMeiaPagina});
@@ -174,8 +211,7 @@ TEST_F(PrintPageTest, ServiceOrderOf253WithOneTickedRowPrintsWithoutAsking)
 {
     abre(253, "Osv", 16);
     form->btnImpOrca->click();
-    marca(0, false);
-    marca(2, false);
+    for (int r : {0, 2, 3}) marca(r, false);
     form->findChild<QPushButton*>("Button19")->click();
     EXPECT_TRUE(mensagens.isEmpty());
     EXPECT_EQ(janelas, QStringList{print::kPreviewObjectName});
@@ -210,9 +246,9 @@ TEST_F(PrintPageTest, FirmFormGetsTheItemQueryTickedInItsOrderOrSaysItIsNotAvail
     form->btnImpOrca->click();
     form->btnImpOrca->click();  // the form is created once and reused
     EXPECT_EQ(gravado->vezes, 2);
-    EXPECT_EQ(gravado->itens.mid(0, 3),
-              (QStringList{"CORREIA DENTADA", "FILTRO DE OLEO", "MAO DE OBRA MECANICA"}));  // by type, description
-    EXPECT_EQ(gravado->marcados, QList<bool>(6, true));
+    EXPECT_EQ(gravado->itens.mid(0, 4), (QStringList{"CORREIA DENTADA", "FILTRO DE OLEO", "ITEM SEM PRODUTO",
+                                                     "MAO DE OBRA MECANICA"}));  // by type, description
+    EXPECT_EQ(gravado->marcados, QList<bool>(8, true));
     EXPECT_EQ(gravado->cliente, "ANA SILVA");
     EXPECT_EQ(linhas(*this, "OrcaOfii"), itensAntes);
 }

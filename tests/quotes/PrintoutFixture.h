@@ -176,14 +176,6 @@ protected:
     // The header's stored totals from its items, as the editors keep them.
     void totaliza(const QString& tipo, int numero) { quotes::DocumentItems(banco(), {1, tipo, numero}).gravaTotais(); }
 
-    // Runs a statement with bound values on the company folder.
-    void executa(const QString& sql, const QVariantList& parametros = {})
-    {
-        db::Query q(QStringLiteral("Brixel"), sql);
-        for (const QVariant& p : parametros) q.addBindValue(p);
-        q.execSql();
-    }
-
     // The workshop's documents: the technicians JULIANA (3), ANA (7) and PEDRO ALVES (9); an
     // equipment on the quote and the service order, whose complements carry accessories, status
     // and the trip totals; two trips of the service order (the second with ANA again, an unknown

@@ -170,6 +170,13 @@ protected:
         return q.isEmpty() ? QVariant() : q.field(0).value();
     }
     int conta(const QString& sql, const QVariantList& parametros = {}) { return valor(sql, parametros).toInt(); }
+    // Runs a statement with bound values on the company folder.
+    void executa(const QString& sql, const QVariantList& parametros = {})
+    {
+        db::Query q(QStringLiteral("Brixel"), sql);
+        for (const QVariant& p : parametros) q.addBindValue(p);
+        q.execSql();
+    }
 
 #ifdef QUOTE_WORKER_PATH
     // Runs `programas` workers (QuoteWorker.cpp) at once on the company folder, each with

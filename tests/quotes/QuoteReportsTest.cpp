@@ -57,7 +57,8 @@ TEST_F(QuoteReportsTest, EveryReportMatchesItsGoldenText)
 }
 
 // Every report laid out with the texts real firms type: memos of ten lines, names and
-// addresses as long as their fields, 200 items. No two texts overlap, none passes the page.
+// addresses as long as their fields, 200 items. No two texts overlap, none passes the page, and
+// every page a report runs on to names the document and its number.
 TEST_F(QuoteReportsTest, NoTextOfAnyReportPrintsOverAnotherOrPastThePage)
 {
     alongaCampos("Filial", {"NOME", "FIL_ENDERE", "FIL_COMPLE", "FIL_BAIRRO", "FIL_CIDADE", "Email"});
@@ -78,13 +79,22 @@ TEST_F(QuoteReportsTest, NoTextOfAnyReportPrintsOverAnotherOrPastThePage)
         {RelatorioEditor::OsvInt, "Osv"},        {RelatorioEditor::OsvIntMeia, "Osv"},
         {RelatorioEditor::OsvAlmox, "Osv"},
     };
-    QStringList falhas;
+    QStringList falhas, continuados;
     for (const auto& [relatorio, tipo] : relatorios) {
-        auto r = quotes::criaRelatorio(relatorio, dados(QLatin1String(tipo), QLatin1String(tipo) == "Orc" ? 15 : 16));
+        const QString numero = QLatin1String(tipo) == "Orc" ? QStringLiteral("15") : QStringLiteral("16");
+        auto r = quotes::criaRelatorio(relatorio, dados(QLatin1String(tipo), numero.toInt()));
         r->layout();
-        falhas << layoutFaults(*r, QStringLiteral("%1 (%2)").arg(r->title()).arg(int(relatorio)));
+        const QString nome = QStringLiteral("%1 (%2)").arg(r->title()).arg(int(relatorio));
+        falhas << layoutFaults(*r, nome);
+        // Every page a document runs on to names it and its number.
+        for (const QString& p : unnamedPages(*r, r->title(), numero)) falhas << nome + QStringLiteral(", ") + p;
+        if (r->pageCount() > 1) continuados << nome;
     }
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+    // All but the stockroom's sheet (one page of ruled lines) and the quote whose page header
+    // names it on every page run on.
+    EXPECT_EQ(continuados, QStringList({"Controle de Serviços (0)", "Orçamento (1)", "Orçamento (2)", "Orçamento (3)",
+                                        "Orçamento (4)", "Ordem de Serviço (5)", "Ordem de Serviço Interno (7)"}));
 }
 
 // The reports that print amounts, with fractional quantities with discounts and without, read
@@ -148,8 +158,9 @@ TEST_F(QuoteReportsTest, SizeGridShowsTheLastItemsSizes)
                        {"Tamanho", "40"},
                        {"Quantidade", 12.6}});
     auto relatorio = quotes::criaRelatorio(RelatorioEditor::Tolmosco, dados("Orc", 15));
-    ASSERT_EQ(relatorio->layout(), 1);
-    const QStringList textos = relatorio->pageTexts(0);
+    QStringList textos;
+    const int paginas = relatorio->layout();
+    for (int p = 0; p < paginas; ++p) textos << relatorio->pageTexts(p);
     EXPECT_TRUE(textos.contains("Número:     38     40   ")) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains("Pares.:      2     13   ")) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains("Sendo o que tínhamos para o momento."));

@@ -16,11 +16,18 @@
 // - "levelrows <folder> <count> <kind>" adds that many group rows of that kind ("Peca", "Serv")
 //   to quote 1 of branch 1 as the level editor's item panel does, the numbers read when the
 //   panel opens and the row saved once the header is free; prints the Item numbers it saved.
+// - "abandon <folder> <installation> <km>" includes a service order of branch 1 in the main
+//   editor of that installation, enters a trip leaving at that km with its "Gravar", prints the
+//   order's number and stays in the insert until killed (a workstation that dies before the
+//   order's "Gravar"); any message shown goes to the error output.
+#include "core/Contexto.h"
 #include "core/Currency.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "quotes/CadOrcamentos.h"
 #include "quotes/DocumentConversion.h"
 #include "quotes/DocumentItems.h"
 #include "quotes/DocumentNumbering.h"
@@ -29,12 +36,21 @@
 #include "quotes/StockReservation.h"
 #include "quotes/TechnicalSheet.h"
 #include "quotes/TripCalculations.h"
+#include "quotes/TripsPage.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -193,12 +209,53 @@ void linhasNivel(const QString& pasta, int vezes, const QString& tipoItem)
     }
 }
 
+void abandona(const QString& pasta, int instalacao, const QString& km)
+{
+    using namespace plexon;
+    db::aliases::set(db::aliases::kBrixel, pasta);
+    core::contexto().FilialAtual = 1;
+    core::contexto().NumeroClienteInstalacao = instalacao;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ui::DialogHandler h;
+    h.message = [](const ui::MessageRequest& r) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        return ui::Ok;
+    };
+    h.modal = [](QDialog& d) {  // the document-type chooser: a service order
+        d.setResult(QDialog::Rejected);
+        d.show();
+        if (auto* ordem = d.findChild<QRadioButton*>(QStringLiteral("rbOrdemServico"))) {
+            ordem->setChecked(true);
+            d.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        }
+        if (d.isVisible()) d.reject();
+        return d.result();
+    };
+    ui::setDialogHandler(h);
+    auto* form = new quotes::TfoCadOrcamentos;
+    form->show();
+    form->btnIncOrca->click();
+    quotes::TripsPage& viagens = *form->deslocamentos;
+    form->PageControl1->setCurrentWidget(form->TabDeslocamentos);
+    viagens.btIncluir->click();
+    viagens.campo(QStringLiteral("KmSaiEmp"))->setText(km);
+    viagens.KmExit();
+    viagens.btGravar->click();
+    std::printf("%d\n", form->tbOrca->value(QStringLiteral("Codigo")).toInt());
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    // Only the workstation that works a form needs the widgets.
+    const bool formulario = argc > 1 && QByteArray(argv[1]) == "abandon";
+    std::unique_ptr<QCoreApplication> app(formulario ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    const QStringList args = app->arguments();
     if (args.size() < 5) return 2;
     plexon::data::registerDataTables();
     try {
@@ -220,6 +277,8 @@ int main(int argc, char** argv)
             viagens(args[2], args[3].toInt(), args[4].toInt());
         else if (args[1] == QLatin1String("convert"))
             converte(args[2], args[3].toInt(), args[4].toInt());
+        else if (args[1] == QLatin1String("abandon"))
+            abandona(args[2], args[3].toInt(), args[4]);
         else
             return 2;
     } catch (const std::exception& e) {

@@ -112,6 +112,23 @@ TEST_F(MaterialSheetsTest, IncluirPostsTheNextNumberAndGravarKeepsOnlyACustomerO
     EXPECT_EQ(f.qrFichas->recordCount(), 2);
 }
 
+// A new sheet a workstation left when it died (no customer yet, its record lock gone with it) is
+// no sheet: the list leaves it out, and the next "Incluir" takes its number again, its items gone.
+TEST_F(MaterialSheetsTest, ANewSheetLeftByADeadWorkstationIsTakenOverByTheNextIncluir)
+{
+    ficha(1, 4, 10, "EXISTENTE");
+    insertRow("Brixel", "FichaMateriais", {{"Filial", 1}, {"Codigo", 5}, {"Descricao", "ABANDONADA"}});
+    item(1, 5, {1, 101, 3});
+    TFoCadFichaMateriais& f = abre();
+    EXPECT_EQ(f.qrFichas->recordCount(), 1);
+    f.BotaoIncluirClick();
+    EXPECT_EQ(f.DBEditCodigo->text(), "5");
+    EXPECT_TRUE(linhas("SELECT Item FROM FichaMatItens").isEmpty());
+    f.BotaoCancelarClick();
+    EXPECT_EQ(fichas(), QStringList{"1|4|EXISTENTE|10"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
 TEST_F(MaterialSheetsTest, CancelarOfANewSheetRemovesItWithItsItems)
 {
     confirmaTudo();

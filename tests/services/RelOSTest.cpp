@@ -6,6 +6,7 @@
 #include "LongTexts.h"
 #include "ServiceReportFixture.h"
 
+#include "core/Currency.h"
 #include "core/NomesDocumento.h"
 #include "services/RelOS.h"
 
@@ -28,12 +29,13 @@ protected:
         cliente(5, "ANA SILVA", 2);
         cliente(6, "D'ÁVILA COMÉRCIO");
         cliente(7, "ÁGUA LIMPA LTDA");
+        // Each order's stored totals as the editors store them from its items.
         documento({101,
                    5,
                    QDate(2024, 3, 5),
                    QDate(2024, 3, 10),
                    200,
-                   150,
+                   24,
                    "Osv",
                    {{"ServSolic", "Trocar o filtro de ar e revisar a correia."},
                     {"Prioridade", "ALTA"},
@@ -45,14 +47,24 @@ protected:
                     {"Garantia", true},
                     {"Situacao", "B"}}});
         item("Osv", 101, 1, 3, 10, 8);
+        item("Osv", 101, 2, 1, 200, 200, QStringLiteral("Serv"));
+        // Fractional quantities with discounts, less an insurance deductible of 20,00.
         documento({102,
                    6,
                    QDate(2024, 3, 8),
                    {},
-                   100,
-                   0,
+                   141.76,
+                   40.19,
                    "Osv",
-                   {{"Prioridade", "NORMAL"}, {"Origem", "GAR"}, {"DataPrevSai", QDate(2024, 3, 9)}}});
+                   {{"Prioridade", "NORMAL"},
+                    {"Origem", "GAR"},
+                    {"DataPrevSai", QDate(2024, 3, 9)},
+                    {"ValorFranquia", 20.0},
+                    {"ValorTotal", 161.95}}});
+        item("Osv", 102, 1, 2.375, 13.33, 12.3302);
+        item("Osv", 102, 2, 1.5, 7.77, 7.27);
+        item("Osv", 102, 3, 2.375, 45.67, 45.67, QStringLiteral("Serv"));
+        item("Osv", 102, 4, 0.333, 99.99, 99.99, QStringLiteral("Serv"));
         documento({103,
                    7,
                    QDate(2024, 3, 12),
@@ -61,8 +73,23 @@ protected:
                    80,
                    "Osv",
                    {{"Origem", "ORC"}, {"DataPrevSai", QDate(2024, 3, 11)}, {"Situacao", "B"}}});
-        item("Osv", 103, 1, 1, 70, 80);
+        item("Osv", 103, 1, 1, 70, 80);  // net above gross: a discount below zero
+        item("Osv", 103, 2, 1, 50, 50, QStringLiteral("Serv"));
+        // A level editor's item row details its subgroup and is not in the total.
+        insertRow("Brixel", "OrcaOfii",
+                  {{"Filial", 1},
+                   {"Tipo", "Osv"},
+                   {"NumOrca", 103},
+                   {"TipoItem", "Peca"},
+                   {"Item", 3},
+                   {"Nivel1", 1},
+                   {"Nivel2", 1},
+                   {"Nivel3", 1},
+                   {"Quantidade", 4},
+                   {"PrecoUniBru", 10},
+                   {"PrecoUniLiq", 10}});
         documento({104, 5, QDate(2024, 3, 10), {}, 30, 0, "Orc"});
+        item("Orc", 104, 1, 1, 30, 30, QStringLiteral("Serv"));
         documento({105, 5, QDate(2024, 2, 15), {}, 10, 0});
         documento({106, 6, QDate(2024, 3, 6), QDate(2024, 4, 2), 10, 0});
     }
@@ -171,10 +198,12 @@ TEST_F(RelOSTest, NoTextOfAnyLayoutPrintsOverAnotherOrPastThePage)
     alongaCampos("Clifor", {"NOME", "CIDADE", "ENDERECO"});
     alongaCampos("VENDEDOR", {"NOME_VENDE"});
     alongaCampos("OrcaOfic", {"ServSolic", "NomeCondut", "Prioridade", "TipoServ", "Descricao", "ModeloEquip"});
-    // Labour and parts as large as a firm types them, and a discount as large.
-    db::Query valores(db::aliases::kBrixel, QStringLiteral("UPDATE OrcaOfic SET ValorMO = 9999999.99, ValorPecas = 9999999.99"));
+    // Labour and parts as large as a firm types them, a discount as large, and a stored total as
+    // far below them: every amount column at its widest.
+    db::Query valores(db::aliases::kBrixel, QStringLiteral("UPDATE OrcaOfic SET ValorTotal = -9999999.99"));
     valores.execSql();
-    db::Query itens(db::aliases::kBrixel, QStringLiteral("UPDATE OrcaOfii SET Quantidade = 1, PrecoUniBru = 9999999.99"));
+    db::Query itens(db::aliases::kBrixel,
+                    QStringLiteral("UPDATE OrcaOfii SET Quantidade = 1, PrecoUniBru = 9999999.99, PrecoUniLiq = 0"));
     itens.execSql();
     LayoutWatch watch;
     // Amounts printed whole, apart from the next one: no ",dd" runs into a digit.
@@ -272,48 +301,51 @@ TEST_F(RelOSTest, TheSelectionListsTheOrdersItsBoundsAndSituationAdmit)
     }
 }
 
-TEST_F(RelOSTest, TheDiscountIsWhatTheItemsLostAndTheTotalIsLabourPlusParts)
+// An order's line adds up across as its own papers do, to its stored total: labour and parts at
+// gross prices line by line to the cent, the discount the papers print (quantity times the unit
+// difference, 3,14 on the fractional lines), what else lies between them and the total (the
+// deductible), and the stored total; the report's totals add up the same way, in each layout.
+TEST_F(RelOSTest, EachOrderLineAndTheTotalsAddUpAcrossToTheStoredTotals)
 {
-    // 101: quantity 3 at 10 gross and 8 net; 102: no items; 103: net above gross.
-    item("Osv", 103, 2, 2, 5, 5, QStringLiteral("Serv"));
-    struct Case {
-        const char* numero;
-        QStringList valores;  // labour, parts, discount, total
+    struct Linha {
+        const char* trecho;   // what finds the line
+        const char* valores;  // labour, parts, discount, the difference where there is one, total
     };
-    const Case cases[] = {
-        {"101", {"200,00", "150,00", "6,00", "350,00"}},
-        {"102", {"100,00", "0,00", "0,00", "100,00"}},
-        {"103", {"50,00", "80,00", "-10,00", "130,00"}},
+    const struct {
+        int instalacao;
+        QList<Linha> linhas;
+    } casos[] = {
+        {1,
+         {{" 101 ", "200,00 30,00 6,00 224,00"},
+          {" 102 ", "141,77 43,32 3,14 -20,00 161,95"},
+          {" 103 ", "50,00 70,00 -10,00 130,00"},
+          {"Totais do Relatório", "391,77 143,32 -0,86 -20,00 515,95"}}},
+        {163,
+         {{" 104 ", "30,00 0,00 0,00 30,00"},
+          {"Total Garantia:", "200,00 30,00 6,00 0,00 224,00"},
+          {"Total Cobrado:", "221,77 113,32 -6,86 -20,00 321,95"},
+          {"Total Geral:", "421,77 143,32 -0,86 -20,00 545,95"}}},
     };
-    TfoRelOS& f = abre();
-    const QString texto = imprime(f);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.numero);
-        const QString linha = linhaCom(texto, QStringLiteral(" %1 ").arg(QLatin1String(c.numero)));
-        EXPECT_TRUE(linha.simplified().endsWith(c.valores.join(QLatin1Char(' ')))) << qPrintable(linha);
+    static const QRegularExpression valor(QStringLiteral("^-?[\\d.]+,\\d\\d$"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.instalacao);
+        TfoRelOS& f = abre(c.instalacao);
+        const QString texto = imprime(f);
+        for (const Linha& l : c.linhas) {
+            SCOPED_TRACE(l.trecho);
+            const QString linha = linhaCom(texto, QString::fromUtf8(l.trecho)).simplified();
+            EXPECT_TRUE(linha.endsWith(QString::fromUtf8(l.valores))) << qPrintable(linha);
+            // Added up as a reader adds it: labour + parts - discount (+ difference) = total.
+            QList<core::Currency> v;
+            const QStringList palavras = linha.split(QLatin1Char(' '));
+            for (auto p = palavras.rbegin(); p != palavras.rend() && valor.match(*p).hasMatch(); ++p)
+                v.prepend(core::Currency::parse(*p, QLocale(QLocale::Portuguese, QLocale::Brazil)));
+            ASSERT_TRUE(v.size() == 4 || v.size() == 5) << qPrintable(linha);
+            const core::Currency diferenca = v.size() == 5 ? v[3] : core::Currency();
+            EXPECT_EQ(v[0] + v[1] - v[2] + diferenca, v.last()) << qPrintable(linha);
+        }
+        f.close();
     }
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Totais do Relatório"))
-                    .simplified()
-                    .endsWith(QStringLiteral("350,00 230,00 -4,00 580,00")));
-}
-
-TEST_F(RelOSTest, TheWarrantyTotalsSplitWarrantyAndChargedOrders)
-{
-    TfoRelOS& f = abre(163);
-    const QString texto = imprime(f);
-    // 101 is a paid warranty order: "SIM" and no "PAGA"; 103 is a paid charged order.
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("ANA SILVA")).contains(QStringLiteral("SIM")));
-    EXPECT_FALSE(linhaCom(texto, QStringLiteral("ANA SILVA")).contains(QStringLiteral("PAGA")));
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("ÁGUA LIMPA")).contains(QStringLiteral("PAGA")));
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Garantia:"))
-                    .simplified()
-                    .endsWith(QStringLiteral("200,00 150,00 6,00 350,00")));
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Cobrado:"))
-                    .simplified()
-                    .endsWith(QStringLiteral("180,00 80,00 -10,00 260,00")));
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Total Geral:"))
-                    .simplified()
-                    .endsWith(QStringLiteral("380,00 230,00 -4,00 610,00")));
 }
 
 TEST_F(RelOSTest, ABoundThatIsNotADateOrANumberIsNamedAndNothingIsPrinted)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTabWidget>
 #include <QTableView>
@@ -271,17 +272,18 @@ TEST_F(ServiceRegistersTest, ExcluirDeletesOnlyWhenConfirmedWithTheRegistersQues
     struct Case {
         Registro registro;
         const char* tabela;
+        const char* campo;
         const char* pergunta;
     };
     const Case cases[] = {
-        {Registro::Tecnico, "Resptec", "Confirma eliminação deste registro ?"},
-        {Registro::Qualificacao, "Qualific", "Confirma eliminação deste registro ?"},
-        {Registro::Marca, "Marcas", "Confirma exclusão do registro?"},
-        {Registro::TipoServico, "TipoServ", "Confirma exclusão do registro ?"},
+        {Registro::Tecnico, "Resptec", "Nome", "Confirma eliminação deste registro ?"},
+        {Registro::Qualificacao, "Qualific", "Descricao", "Confirma eliminação deste registro ?"},
+        {Registro::Marca, "Marcas", "Descricao", "Confirma exclusão do registro?"},
+        {Registro::TipoServico, "TipoServ", "Descricao", "Confirma exclusão do registro ?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tabela);
-        insertRow("Brixel", c.tabela, {{"Codigo", 4}});
+        insertRow("Brixel", c.tabela, {{"Codigo", 4}, {c.campo, "QUARTO"}});
         SimpleRegisterForm* f = abre(c.registro);
         mensagens.clear();
         dialogos.answer = [](const ui::MessageRequest&) { return ui::No; };
@@ -481,6 +483,34 @@ TEST_F(ServiceRegistersTest, ClosingWhileIncludingATechnicianRemovesTheRecordInc
     clica(f, "BotaoIncluir");
     f->close();
     EXPECT_TRUE(codigos("Resptec").isEmpty());
+}
+
+// A workstation killed in "Incluir" of a technician at installation 163 left the record
+// "Incluir" posted: while it lived the code was its own; once it is gone the register opened
+// anew lists no empty technician, and its "Incluir" takes that code again.
+TEST_F(ServiceRegistersTest, TheTechnicianOfAWorkstationKilledInIncluirIsTakenOver)
+{
+    insertRow("Brixel", "Resptec", {{"Codigo", 1}, {"Nome", "ANA"}});
+    QProcess outra;
+    outra.start(QStringLiteral(SERVICE_WORKER_PATH), {"tecnico", pasta, "163"});
+    ASSERT_TRUE(outra.waitForReadyRead(60000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "2") << outra.readAllStandardError().toStdString();
+    SimpleRegisterForm* f = abre(Registro::Tecnico);
+    clica(f, "BotaoIncluir");
+    EXPECT_EQ(filho<QLineEdit>(f, "EdCodigo")->text(), "3") << "its code is its own while it lives";
+    clica(f, "BotaoCancelar");
+    f->close();
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", "Resptec", {2}));
+    f = abre(Registro::Tecnico);
+    EXPECT_EQ(f->tabela->recordCount(), 1);
+    EXPECT_EQ(codigos("Resptec"), QStringList{"1"});
+    clica(f, "BotaoIncluir");
+    EXPECT_EQ(filho<QLineEdit>(f, "EdCodigo")->text(), "2");
+    digita(f, "EdNome", QStringLiteral("BETO"));
+    clica(f, "BotaoGravar");
+    EXPECT_EQ(linhas("SELECT Codigo, Nome FROM Resptec ORDER BY Codigo"), (QStringList{"1|ANA", "2|BETO"}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // - "servicos <folder> <dd/MM/yyyy> <dd/MM/yyyy>" prints the services per technician of branch 1
 //   in that period to a file of the program folder and writes the report's text out;
 // - "ficha <folder> <n>" includes n material sheets of branch 1 for customer 10, as Incluir
-//   does, and prints their numbers;
+//   and Gravar do, and prints their numbers;
 // - "codigo <folder> <table> <field> <text>" includes one record of a register numbered by the
 //   highest code + 1, with the text in the field, and prints its code;
 // - "pedidoficha <folder> <n>" generates n sales orders of sheet 7 of branch 1 for customer 10,
@@ -15,6 +15,9 @@
 // - "componente <folder> <text>" posts a component described by the text for a new equipment
 //   of branch 1, prints its provisional code and keeps it until killed (a workstation that dies
 //   before "Gravar").
+// - "tecnico <folder> <installation>" includes a technician in the technicians' register of that
+//   installation, prints its code and stays in the insert until killed (a workstation that dies
+//   before "Gravar"); any message shown goes to the error output.
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "core/SequenceNumbering.h"
@@ -30,14 +33,18 @@
 #include "services/MaterialSheetOrder.h"
 #include "services/MaterialSheets.h"
 #include "services/ServiceRegisterTables.h"
+#include "services/ServiceRegisters.h"
 #include "services/ServicosPorTecnico.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QLocale>
 #include <QStringDecoder>
+#include <QPushButton>
 #include <cstdio>
+#include <memory>
 
 using namespace plexon;
 
@@ -100,6 +107,26 @@ void componenteAbandonado(const QString& pasta, const QString& descricao)
     while (std::fgets(linha, sizeof linha, stdin)) {}
 }
 
+void tecnicoAbandonado(const QString& pasta, int instalacao)
+{
+    db::aliases::set(QStringLiteral("Brixel"), pasta);
+    core::contexto().FilialAtual = 1;
+    core::contexto().NumeroClienteInstalacao = instalacao;
+    ui::DialogHandler respostas;
+    respostas.message = [](const ui::MessageRequest& r) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        return ui::Ok;
+    };
+    ui::setDialogHandler(respostas);
+    auto* cadastro = new services::TfoCadResptec;
+    cadastro->show();
+    cadastro->BotaoIncluir->click();
+    std::printf("%d\n", cadastro->tabela->value(QStringLiteral("Codigo")).toInt());
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {}
+}
+
 void servicos(const QString& pasta, const QString& inicial, const QString& final)
 {
     db::aliases::set(QStringLiteral("Brixel"), pasta);
@@ -133,6 +160,7 @@ void fichas(const QString& pasta, int quantas)
         t.setValue(QStringLiteral("Filial"), 1);
         t.setValue(QStringLiteral("Cod_Clifor"), 10);
         std::printf("%d\n", services::postNewSheet(t));
+        t.post();  // its Gravar: the sheet has its customer
     }
 }
 
@@ -159,8 +187,10 @@ void pedidosFicha(const QString& pasta, int quantos)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // Only the workstation that works a form needs the widgets.
+    const bool formulario = argc > 1 && QByteArray(argv[1]) == "tecnico";
+    std::unique_ptr<QCoreApplication> app(formulario ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    const QStringList args = app->arguments().mid(1);
     data::registerDataTables();
     try {
         if (args.size() == 3 && args[0] == QLatin1String("agenda"))
@@ -177,11 +207,14 @@ int main(int argc, char* argv[])
             pedidosFicha(args[1], args[2].toInt());
         else if (args.size() == 3 && args[0] == QLatin1String("componente"))
             componenteAbandonado(args[1], args[2]);
+        else if (args.size() == 3 && args[0] == QLatin1String("tecnico"))
+            tecnicoAbandonado(args[1], args[2].toInt());
         else {
             std::fprintf(stderr,
                          "uso: agenda <pasta> <dia> | registers <pasta> <marca> | codigo <pasta> <tabela> <campo> <texto>"
                          " | servicos <pasta> <de> <ate>"
-                         " | ficha <pasta> <n> | pedidoficha <pasta> <n> | componente <pasta> <texto>\n");
+                         " | ficha <pasta> <n> | pedidoficha <pasta> <n> | componente <pasta> <texto>"
+                         " | tecnico <pasta> <instalacao>\n");
             return 2;
         }
     } catch (const db::DbError& e) {

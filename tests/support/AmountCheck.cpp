@@ -73,7 +73,8 @@ QString text(Currency v)
     return v.toString(2, true, QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
-QStringList check(const QList<Row>& rows, const QString& document, Currency storedTotal, bool* grandPrinted)
+QStringList check(const QList<Row>& rows, const QString& document, Currency storedTotal, Currency explained,
+                  bool* grandPrinted)
 {
     QStringList faults;
     const QString lead = document + QStringLiteral(", ");
@@ -83,6 +84,7 @@ QStringList check(const QList<Row>& rows, const QString& document, Currency stor
     for (const Row& r : rows)
         if (r.kind == RowKind::Item && !r.cells.isEmpty()) valueColumn = qMax(valueColumn, r.cells.last().right);
     Currency lines, group, discount, difference, others, additions;
+    int priced = 0;  // the item lines that carry a value
     std::optional<Currency> grand;
     QString grandWhere;
     for (const Row& r : rows) {
@@ -107,6 +109,7 @@ QStringList check(const QList<Row>& rows, const QString& document, Currency stor
             }
             lines += value;
             group += value;
+            ++priced;
             continue;
         }
         if (numbers.isEmpty() || number(r.cells.last().text, true) == std::nullopt) continue;
@@ -150,6 +153,16 @@ QStringList check(const QList<Row>& rows, const QString& document, Currency stor
     if (*grand != sum)
         faults << lead + grandWhere + QStringLiteral(": the grand total %1, the lines %2 less the discount %3 plus %4 make %5")
                                           .arg(text(*grand), text(lines), text(discount), text(difference + others), text(sum));
+    // What the lines' rounding may leave, a cent a line at most, and what the caller knows the
+    // stored total holds beyond the items (a deductible): anything more is an amount the paper
+    // charges and no printed line accounts for.
+    const Currency unexplained = difference - explained;
+    if (unexplained.abs() > Currency::fromRaw(100 * std::int64_t(priced)))
+        faults << lead + grandWhere +
+                      QStringLiteral(": the grand total %1 holds %2 that no printed line, discount or rounding of its %3 "
+                                     "lines accounts for")
+                          .arg(text(*grand), text(unexplained))
+                          .arg(priced);
     // The stored total, with what the paper adds to it on lines of their own (trips, freight).
     if (*grand - additions != storedTotal)
         faults << lead + grandWhere + QStringLiteral(": the grand total %1 less %2 is not the stored total %3")
@@ -191,12 +204,13 @@ QList<Row> rowsOf(const print::BandedReport& report)
 
 }  // namespace
 
-QStringList amountFaults(const print::BandedReport& report, const QString& document, Currency storedTotal)
+QStringList amountFaults(const print::BandedReport& report, const QString& document, Currency storedTotal,
+                         Currency explained)
 {
-    return check(rowsOf(report), document, storedTotal, nullptr);
+    return check(rowsOf(report), document, storedTotal, explained, nullptr);
 }
 
-QStringList amountFaults(const QString& page, const QString& document, Currency storedTotal)
+QStringList amountFaults(const QString& page, const QString& document, Currency storedTotal, Currency explained)
 {
     QList<Row> rows;
     const QStringList lines = page.split(QLatin1Char('\n'));
@@ -217,7 +231,7 @@ QStringList amountFaults(const QString& page, const QString& document, Currency 
             r.kind = RowKind::Item;
         rows << r;
     }
-    return check(rows, document, storedTotal, nullptr);
+    return check(rows, document, storedTotal, explained, nullptr);
 }
 
 AmountWatch::AmountWatch(std::function<Currency()> storedTotal) : storedTotal_(std::move(storedTotal))
@@ -227,7 +241,7 @@ AmountWatch::AmountWatch(std::function<Currency()> storedTotal) : storedTotal_(s
         const QString name = context.isEmpty() ? d.title() : context + QStringLiteral(": ") + d.title();
         for (const print::BandedReport* r : d.reports()) {
             bool grand = false;
-            faults << check(rowsOf(*r), name, storedTotal_(), &grand);
+            faults << check(rowsOf(*r), name, storedTotal_(), explained, &grand);
             grandTotals += grand ? 1 : 0;
         }
     });

@@ -3,8 +3,11 @@
 // them: every item line (a row of the detail band whose last figures are quantity, unit price and
 // value) is its quantity times its price to the cent; a group's total is the sum of its lines; the
 // grand total is the lines less the discount, plus the difference line and the other amounts
-// printed between them (trips, freight), and it is the document's stored total (plus those other
-// amounts, which the stored total does not hold).
+// printed between them (trips, freight), and it is what the document charges (its stored total,
+// less the items left off the paper, plus those other amounts, which the stored total does not
+// hold); the difference line holds no more than the printed lines' rounding (a cent a line) and
+// what the caller says the stored total holds beyond its items (`explained`: a deductible, a total
+// the items no longer make).
 #include "core/Currency.h"
 
 #include <QString>
@@ -33,11 +36,14 @@ inline constexpr FractionalItem kFractionalItems[] = {{"Peca", 2.375, 13.33, 12.
 inline constexpr double kFractionalTotalWithDiscount = 181.95;
 inline constexpr double kFractionalTotalWithoutDiscount = 185.08;
 
-// One line per fault: "<document>: ...". `storedTotal` is the document's stored total.
-QStringList amountFaults(const print::BandedReport& report, const QString& document, core::Currency storedTotal);
+// One line per fault: "<document>: ...". `storedTotal` is what the document charges: its stored
+// total when every item prints.
+QStringList amountFaults(const print::BandedReport& report, const QString& document, core::Currency storedTotal,
+                         core::Currency explained = {});
 
 // The rows of a text page (one a line, cut into words) checked as above: for the text printouts.
-QStringList amountFaults(const QString& page, const QString& document, core::Currency storedTotal);
+QStringList amountFaults(const QString& page, const QString& document, core::Currency storedTotal,
+                         core::Currency explained = {});
 
 // While it lives, every document laid out for output has its amounts checked against the total
 // `storedTotal` gives when it is laid out; the faults are gathered, and the grand totals read.
@@ -48,7 +54,8 @@ public:
     AmountWatch(const AmountWatch&) = delete;
     AmountWatch& operator=(const AmountWatch&) = delete;
 
-    QString context;  // put before the document's title in the faults
+    QString context;            // put before the document's title in the faults
+    core::Currency explained;  // what the stored total holds beyond the items (see amountFaults)
     QStringList faults;
     int grandTotals = 0;  // documents that printed a grand total
 

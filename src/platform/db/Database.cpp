@@ -247,6 +247,7 @@ void Database::beginWrite()
     if (depth_ == 0) {
         engine_->beginWrite();
         rollbackOnly_ = false;
+        ++unit_;
     }
     ++depth_;
 }

@@ -54,6 +54,8 @@ public:
     int exec(const QString& sql, const QVariantList& params = {});
 
     bool inTransaction() const { return depth_ > 0; }
+    // The open unit of work, a number no earlier unit of this connection had; 0 outside one.
+    quint64 unit() const { return depth_ > 0 ? unit_ : 0; }
     // Makes the open unit of work roll back whole, whatever runs in it afterwards: its commit()
     // throws DbError (kind RolledBack). For a part of the unit that failed and whose error was
     // caught and reported inside it. Nothing happens outside a unit.
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::shared_ptr<RecordLocks> locks_;
     int depth_ = 0;
+    quint64 unit_ = 0;  // the number of the open or last unit of work
     bool rollbackOnly_ = false;
     std::vector<std::function<void()>> rollbackUndos_;  // of the open unit of work
     std::unordered_map<quint64, RecordLock> keptLocks_;  // of rows written in the open unit of work, by record

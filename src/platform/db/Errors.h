@@ -64,6 +64,15 @@ inline QString busyMessage(const QString& waited, const QString& engineText)
                       engineText);
 }
 
+// Another workstation's write that this one could not wait for: the engine refuses at once, with
+// no wait, a write asked while the same connection still reads.
+inline QString busyUnwaitedMessage(const QString& engineText)
+{
+    return withDetail(QStringLiteral("Outra estação está gravando nestes dados, e esta operação não pôde esperar que "
+                                     "ela terminasse. Nada foi gravado: repita a operação em instantes."),
+                      engineText);
+}
+
 class DbError : public std::runtime_error {
 public:
     enum class Kind {
@@ -153,5 +162,56 @@ private:
         return e;
     }
 };
+
+// Whether the message of an error of this kind says already that nothing was saved: the engine's
+// failures of a write do, a duplicate, a held record or a refused value do not.
+inline bool saysNothingSaved(DbError::Kind kind)
+{
+    switch (kind) {
+        case DbError::Kind::Busy:
+        case DbError::Kind::ReadOnly:
+        case DbError::Kind::Damaged:
+        case DbError::Kind::Io:
+        case DbError::Kind::RolledBack:
+        case DbError::Kind::Sql:
+        case DbError::Kind::ConnectionLost:
+        case DbError::Kind::RecordDeleted:
+        case DbError::Kind::RecordChanged:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The error of a unit of work that rolled back, told once: its message, then, unless it says so
+// already, what the unit left as it was (`consequence`, "Nada foi gravado: …"), before the
+// engine's "Detalhe:" line.
+inline DbError withNothingSaved(const DbError& error, const QString& consequence)
+{
+    if (saysNothingSaved(error.kind())) return error;
+    const auto [sentence, detail] = splitDetail(error.message());
+    return DbError(withDetail(sentence + QLatin1Char('\n') + consequence, detail), error.kind());
+}
+
+// Why a write failed, in a few words, for a message about a part of an action that was not done
+// while the rest was saved ("… não foram corrigidos agora (outra estação está gravando nestes
+// dados)"): the error's own message says that nothing was saved, which is not the whole story.
+inline QString causeOf(const DbError& error)
+{
+    switch (error.kind()) {
+        case DbError::Kind::Busy:
+            return QStringLiteral("outra estação está gravando nestes dados");
+        case DbError::Kind::RecordLocked:
+            return QStringLiteral("outro usuário está alterando um destes registros");
+        case DbError::Kind::ReadOnly:
+            return QStringLiteral("o arquivo de dados não pode ser gravado por este usuário");
+        case DbError::Kind::Io:
+            return QStringLiteral("o arquivo de dados não pôde ser gravado: veja se o disco tem espaço");
+        case DbError::Kind::ConnectionLost:
+            return QStringLiteral("a conexão com o servidor de dados caiu");
+        default:
+            return QStringLiteral("o banco de dados recusou a gravação");
+    }
+}
 
 }  // namespace plexon::db

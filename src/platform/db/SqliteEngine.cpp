@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 #include <chrono>
 
 namespace plexon::db {
@@ -25,6 +26,36 @@ namespace plexon::db {
 namespace {
 
 const QString kSizeCheck = QStringLiteral("tamanho:");
+
+// The last wait for another connection's lock that ran out, by connection: the failure it ends
+// in names that wait.
+struct GaveUp {
+    sqlite3* db = nullptr;
+    qint64 waitedMs = 0;
+};
+thread_local GaveUp gaveUp;
+
+// The statements of the connection that are still reading (a result not read to its end nor
+// reset): while one is, the engine refuses a write at once when another connection holds the
+// lock, without waiting, since waiting could deadlock.
+QStringList openReads(sqlite3* db)
+{
+    QStringList reads;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+        if (sqlite3_stmt_busy(st) && sqlite3_stmt_readonly(st)) reads << QString::fromUtf8(sqlite3_sql(st));
+    return reads;
+}
+
+// What a lock that was not had says: the wait that ran out, or that none could be made.
+QString busySentence(sqlite3* db, int code, const QString& text)
+{
+    if (db && (code & 0xFF) == SQLITE_BUSY && gaveUp.db == db) {
+        const qint64 waited = std::exchange(gaveUp, {}).waitedMs;
+        return busyMessage(waitText(waited), text);
+    }
+    if (db) qCWarning(lcDb).noquote() << "a write was refused without a wait; reads open:" << openReads(db).join(QLatin1String(" | "));
+    return busyUnwaitedMessage(text);
+}
 
 // The kind of an engine result code (extended codes on).
 DbError::Kind errorKind(int code)
@@ -55,11 +86,11 @@ DbError::Kind errorKind(int code)
 
 // What the user is told of a failure of the engine: what happened and what to do, the engine's
 // own words on a line of their own.
-QString sentenceFor(int code, DbError::Kind kind, const QString& text)
+QString sentenceFor(sqlite3* db, int code, DbError::Kind kind, const QString& text)
 {
     switch (kind) {
         case DbError::Kind::Busy:
-            return busyMessage(writeWaitText(), text);
+            return busySentence(db, code, text);
         case DbError::Kind::ReadOnly:
             return withDetail(QStringLiteral("O arquivo de dados não pode ser gravado por este usuário, e nada foi "
                                              "gravado. Verifique as permissões da pasta dos dados e repita a operação."),
@@ -108,7 +139,7 @@ void raiseLastError(sqlite3* db, int code)
         throw DbError::emptyField(target.section(QLatin1Char('.'), 0, -2), target.section(QLatin1Char('.'), -1));
     }
     const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    throw DbError(sentenceFor(extended, kind, text), kind);
+    throw DbError(sentenceFor(db, extended, kind, text), kind);
 }
 
 QString SqliteEngine::fileOf(const QString& folder)
@@ -224,12 +255,16 @@ int SqliteEngine::onBusy(void* engine, int attempt)
     if (attempt == 0) {
         e->busySinceMs_ = now;
         e->busyLimitMs_ = writeWaitLeftMs();
+        gaveUp = {};
     } else {
         chargeWriteWait(now - e->busyLastMs_);
     }
     e->busyLastMs_ = now;
     const qint64 left = e->busyLimitMs_ - (now - e->busySinceMs_);
-    if (left <= 0) return 0;
+    if (left <= 0) {
+        gaveUp = {e->db_, writeWaitSpentMs(now - e->busySinceMs_)};
+        return 0;
+    }
     const int step = attempt < int(std::size(kStepsMs)) ? kStepsMs[attempt] : kStepsMs[std::size(kStepsMs) - 1];
     QThread::msleep(static_cast<unsigned long>(std::min<qint64>(step, left)));
     return 1;
@@ -265,6 +300,10 @@ std::unique_ptr<Statement> SqliteEngine::prepare(const QString& sql)
 
 void SqliteEngine::beginWrite()
 {
+    // A read left open would make the write fail at once under another workstation's lock,
+    // instead of waiting for it: the support reads which one.
+    if (const QStringList reads = openReads(db_); !reads.isEmpty())
+        qCWarning(lcDb).noquote() << "a write transaction begins with reads open:" << reads.join(QLatin1String(" | "));
     // A deferred BEGIN would take the write lock only at the first write, after a numbering read.
     runKept(begin_, "BEGIN IMMEDIATE");
     write_ = {true, false};

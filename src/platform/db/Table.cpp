@@ -752,7 +752,7 @@ void Table::doEdit(Row& current)
     if (!fetchById(current.id, fresh)) throw DbError::recordDeleted();
     current = fresh;
     lock_ = std::move(lock);
-    begunInUnit_ = db_->inTransaction();
+    begunInUnit_ = db_->unit();
 }
 
 Database* Table::enclosingUnit()
@@ -762,7 +762,7 @@ Database* Table::enclosingUnit()
 
 Database* Table::unitResumingEdit()
 {
-    return db_->inTransaction() && !begunInUnit_ ? db_ : nullptr;
+    return db_->inTransaction() && begunInUnit_ != db_->unit() ? db_ : nullptr;
 }
 
 bool Table::doResumeEdit(const Row& before)
@@ -774,7 +774,7 @@ bool Table::doResumeEdit(const Row& before)
         if (!e.isRecordLocked()) throw;
         return false;
     }
-    begunInUnit_ = false;
+    begunInUnit_ = 0;
     return true;
 }
 
@@ -914,7 +914,7 @@ Dataset::AfterDelete Table::doDelete(const Row& row, Row& next)
 void Table::doInitRecord(Row& row)
 {
     // A row begun inside a unit of work that fails is cancelled with it, never posted later.
-    begunInUnit_ = db_->inTransaction();
+    begunInUnit_ = db_->unit();
     if (begunInUnit_)
         db_->onRollback([self = QPointer<Table>(this)] {
             if (self && self->state() == DatasetState::Insert) self->cancel();

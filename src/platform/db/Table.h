@@ -229,7 +229,9 @@ private:
     // bookmarks are those of the rows held.
     bool wholeOffered_ = false;
     RecordLock lock_;
-    bool begunInUnit_ = false;  // the open insert or edit began inside a unit of work
+    // The unit of work the open insert or edit began in (Database::unit); 0 outside one. An edit
+    // begun in a unit that committed (a row "Incluir" posts and holds) goes on outside it.
+    quint64 begunInUnit_ = 0;
     Database* db_ = nullptr;
     quint64 shape_ = 0;  // changes with what the statements' texts are written from
     quint64 windowTextsShape_ = 0;

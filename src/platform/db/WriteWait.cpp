@@ -1,5 +1,9 @@
 #include "platform/db/WriteWait.h"
 
+#include <QLocale>
+#include <QThread>
+#include <cmath>
+
 namespace plexon::db {
 
 namespace {
@@ -7,15 +11,23 @@ namespace {
 constexpr int kStandardWaitMs = 30000;
 int testWaitMs = 0;
 
-// The action under way on this thread: whether there is one, and what its waits may still last.
+// The action under way on this thread: whether there is one, the event loop it runs in, what its
+// waits may still last and what they have lasted.
 struct Action {
     bool active = false;
+    int loopLevel = 0;
     qint64 leftMs = 0;
+    qint64 waitedMs = 0;
 };
 Action& action()
 {
     thread_local Action a;
     return a;
+}
+
+int currentLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
 }
 
 }  // namespace
@@ -30,29 +42,41 @@ void setWriteWaitMsForTests(int ms)
     testWaitMs = ms;
 }
 
+QString waitText(qint64 ms)
+{
+    // Whole seconds from ten on; below, to the tenth, as a short limit of the tests is.
+    const double seconds = ms >= 9950 ? std::round(ms / 1000.0) : std::round(ms / 100.0) / 10.0;
+    const QString number = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                               .toString(seconds, 'f', seconds == std::floor(seconds) ? 0 : 1);
+    return number + (seconds < 2 ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
+}
+
 QString writeWaitText()
 {
-    const int seconds = qMax(1, (writeWaitMs() + 500) / 1000);
-    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
+    return waitText(writeWaitMs());
 }
 
 WriteWaitScope::WriteWaitScope(Start start)
 {
     Action& a = action();
-    if (start == Start::JoinOpen && a.active) return;
+    const int level = currentLoopLevel();
+    if (start == Start::JoinOpen && a.active && a.loopLevel == level) return;
     installed_ = true;
-    savedActive_ = a.active;
-    savedLeftMs_ = a.leftMs;
-    a.active = true;
+    saved_ = {a.active, a.loopLevel, a.leftMs, a.waitedMs};
+    a.active = start == Start::JoinOpen;
+    a.loopLevel = level;
     a.leftMs = writeWaitMs();
+    a.waitedMs = 0;
 }
 
 WriteWaitScope::~WriteWaitScope()
 {
     if (!installed_) return;
     Action& a = action();
-    a.active = savedActive_;
-    a.leftMs = savedLeftMs_;
+    a.active = saved_.active;
+    a.loopLevel = saved_.loopLevel;
+    a.leftMs = saved_.leftMs;
+    a.waitedMs = saved_.waitedMs;
 }
 
 qint64 writeWaitLeftMs()
@@ -64,7 +88,15 @@ qint64 writeWaitLeftMs()
 void chargeWriteWait(qint64 ms)
 {
     Action& a = action();
-    if (a.active) a.leftMs -= ms;
+    if (!a.active) return;
+    a.leftMs -= ms;
+    a.waitedMs += ms;
+}
+
+qint64 writeWaitSpentMs(qint64 lastWaitMs)
+{
+    const Action& a = action();
+    return a.active ? a.waitedMs : lastWaitMs;
 }
 
 }  // namespace plexon::db

@@ -1,5 +1,7 @@
 #include "platform/print/ReportBlocks.h"
 
+#include "platform/print/ReportFormat.h"
+
 #include <QTextDocument>
 
 namespace plexon::print {
@@ -54,6 +56,13 @@ void continuationLine(BandedReport& r, std::function<QString()> text, qreal widt
 QString continuationText(const QString& name, const QString& number)
 {
     return name + QStringLiteral(" Nº ") + number + QStringLiteral(" - continuação");
+}
+
+void documentContinues(BandedReport& r, db::Dataset& header, qreal width)
+{
+    continuationLine(
+        r, [&header, name = r.title()] { return continuationText(name, fieldText(header, QStringLiteral("Codigo"))); },
+        width);
 }
 
 }  // namespace plexon::print

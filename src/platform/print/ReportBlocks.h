@@ -6,6 +6,10 @@
 #include <QString>
 #include <functional>
 
+namespace plexon::db {
+class Dataset;
+}
+
 namespace plexon::print {
 
 // A memo under its caption, one band for each of its lines (its caption beside the first, in
@@ -28,5 +32,8 @@ QStringList memoTextLines(const QString& memo);
 void continuationLine(BandedReport& r, std::function<QString()> text, qreal width);
 // "<name> Nº <number> - continuação", the text of that line.
 QString continuationText(const QString& name, const QString& number);
+// That line for a document's report: its title and the number `header` (the document's header
+// record) holds in `Codigo`, read as each page starts.
+void documentContinues(BandedReport& r, db::Dataset& header, qreal width);
 
 }  // namespace plexon::print

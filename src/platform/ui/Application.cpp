@@ -64,8 +64,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    // An event is an action of the user (a click, a key) or part of the one under way: its writes
-    // wait for another workstation's, all told, the limit once.
+    // An event is an action of the user (a click, a key, a timer's work) or part of the one under
+    // way in this event loop: its writes wait for another workstation's, all told, the limit once.
+    // An event a nested loop delivers (a modal window's, a menu's) is an action of its own.
     const db::WriteWaitScope action;
     try {
         const bool done = QApplication::notify(receiver, event);

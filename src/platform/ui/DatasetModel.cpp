@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <QTableView>
+#include <algorithm>
 
 namespace plexon::ui {
 
@@ -36,12 +37,21 @@ bool isNumeric(db::FieldType t)
 
 // A cell's text: the field's display text, or for a logical field "1", "0" or "" (NULL), which
 // the model shows as a check mark.
-QString cellText(const QVariant& value, db::FieldType type, int decimals)
+QString cellText(const QVariant& value, db::FieldType type, const GridColumn& column)
 {
-    if (decimals >= 0 && type != db::FieldType::Logical && value.isValid() && !value.isNull()) {
+    if (column.decimals >= 0 && type != db::FieldType::Logical && value.isValid() && !value.isNull()) {
         bool ok = false;
         const double number = value.toDouble(&ok);
-        if (ok) return QLocale().toString(number, 'f', decimals);
+        if (ok && !column.ownDecimals) return QLocale().toString(number, 'f', column.decimals);
+        if (ok) {
+            // Every decimal the value has to kMostDecimals, trailing zeros past `decimals` dropped.
+            QString text = QLocale().toString(number, 'f', std::max(column.decimals, kMostDecimals));
+            const QString point = QLocale().decimalPoint();
+            const qsizetype keep = text.indexOf(point) + point.size() + column.decimals;
+            while (text.size() > keep && text.endsWith(QLatin1Char('0'))) text.chop(1);
+            if (text.endsWith(point)) text.chop(point.size());
+            return text;
+        }
     }
     if (type != db::FieldType::Logical) return db::displayText(value, type);
     if (!value.isValid() || value.isNull()) return {};
@@ -135,7 +145,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         if (role == Qt::TextAlignmentRole && numeric_[col]) return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
-    const QString text = cellText(cellValue(index.row(), col), types_[col], columns_[col].decimals);
+    const QString text = cellText(cellValue(index.row(), col), types_[col], columns_[col]);
     if (!logical_[col]) return text;
     return text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
 }

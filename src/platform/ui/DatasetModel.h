@@ -38,7 +38,11 @@ struct GridColumn {
     int width = 0;      // pixels; 0 leaves the view's default
     QString title{};    // empty: the field name
     int decimals = -1;  // a number shown with thousands separators and this many decimals; -1: as stored
+    // With `decimals`: more where the value has them, up to kMostDecimals, so that a quantity of
+    // 2,375 or a price of 38,4757 shows what a line was computed from.
+    bool ownDecimals = false;
 };
+inline constexpr int kMostDecimals = 4;  // of the money type
 
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT

@@ -135,8 +135,9 @@ InputAnswer inputBox(const QString& title, const QString& prompt, const QString&
 
 int execModal(QDialog& dialog)
 {
-    // What the user does in a modal window is new actions, each with its own wait for a write lock.
-    const db::WriteWaitScope window(db::WriteWaitScope::Start::Fresh);
+    // What the user does in a modal window is new actions, each with its own wait for a write
+    // lock: none joins the action that opened the window, nor another in the window.
+    const db::WriteWaitScope window(db::WriteWaitScope::Start::Apart);
     if (handler().modal) return handler().modal(dialog);
     if (handler().message || handler().input) return QDialog::Rejected;
     return dialog.exec();

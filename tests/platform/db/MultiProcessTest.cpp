@@ -3,6 +3,7 @@
 #include "WorkerTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
@@ -71,6 +72,19 @@ protected:
         t.setValue("Filial", 1);
         t.setValue("Codigo", codigo);
         t.post();
+    }
+
+    // Documents 1 to 4 in `t`: another program holds the second, `outro` (another cursor) edits
+    // the fourth. Returns the holding program.
+    std::unique_ptr<QProcess> holdSecondAndFourth(Table& t, Table& outro)
+    {
+        for (int c = 1; c <= 4; ++c) addDocument(t, c);
+        auto holder = start({"hold", dir.path(), "2"});
+        waitForLine(*holder, "locked");
+        outro.open();
+        EXPECT_TRUE(outro.findKey({1, 4}));
+        outro.edit();
+        return holder;
     }
 
     static void kill(QProcess& p)
@@ -234,13 +248,8 @@ TEST_F(MultiProcessTest, TheRecordsHeldElsewhereAreFoundInOneLook)
 {
     Table t(dir.path(), "Numerado");
     t.open();
-    for (int c = 1; c <= 4; ++c) addDocument(t, c);
-    auto holder = start({"hold", dir.path(), "2"});
-    waitForLine(*holder, "locked");
     Table outro(dir.path(), "Numerado");
-    outro.open();
-    ASSERT_TRUE(outro.findKey({1, 4}));
-    outro.edit();
+    auto holder = holdSecondAndFourth(t, outro);
 
     const auto registro = [](int codigo) { return RecordLock::recordOf("Numerado", {1, codigo}); };
     const QSet<quint64> todos{registro(1), registro(2), registro(3), registro(4)};
@@ -260,6 +269,59 @@ TEST_F(MultiProcessTest, TheRecordsHeldElsewhereAreFoundInOneLook)
     // a moment after the program is gone.
     EXPECT_TRUE(QTest::qWaitFor([&] { return banco.recordsHeldElsewhere(todos).isEmpty(); }, 10000))
         << "the locks went with their holders";
+}
+
+// Rows an "Incluir" wrote before the record was typed (here: no origin yet): those whose holder
+// lives, another program or another cursor, are its own; one nobody holds is taken over with
+// what was written under its key, each in one unit; a saved row is never touched.
+TEST_F(MultiProcessTest, AnUnsavedRowNobodyHoldsIsTakenOverWithItsRowsAndNoOther)
+{
+    Table t(dir.path(), "Numerado");
+    t.open();
+    Table outro(dir.path(), "Numerado");
+    auto holder = holdSecondAndFourth(t, outro);
+    ASSERT_TRUE(t.findKey({1, 1}));
+    t.edit();
+    t.setValue("Origem", "gravado");
+    t.post();
+    Table cargas(dir.path(), "Carga");
+    cargas.open();
+    for (int n = 1; n <= 4; ++n) {
+        cargas.insert();
+        cargas.setValue("Numero", n);
+        cargas.post();
+    }
+    QList<QVariantList> levados;
+    const ProvisionalRows novos{"Numerado", {"Filial", "Codigo"}, "Origem IS NULL OR Origem = ''",
+                                [&](Database& banco, const QVariantList& chave) {
+                                    levados << chave;
+                                    banco.exec("DELETE FROM Carga WHERE Numero = ?", {chave[1]});
+                                },
+                                {}};
+    Database& banco = Database::at(dir.path());
+    const auto codigos = [&](const QString& sql) {
+        QStringList c;
+        Query q(dir.path(), sql);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) c << q.field(0).asString();
+        return c;
+    };
+    EXPECT_EQ(abandonedRows(banco, novos, "Filial = ?", {1}), (QList<QVariantList>{{1, 3}}));
+    EXPECT_FALSE(takeOverAbandoned(banco, novos, {1, 1})) << "a saved row";
+    EXPECT_FALSE(takeOverAbandoned(banco, novos, {1, 2})) << "held by another program";
+    EXPECT_FALSE(takeOverAbandoned(banco, novos, {1, 4})) << "held by another cursor";
+    EXPECT_TRUE(takeOverAbandoned(banco, novos, {1, 3}));
+    EXPECT_EQ(codigos("SELECT Codigo FROM Numerado ORDER BY Codigo"), (QStringList{"1", "2", "4"}));
+    EXPECT_EQ(codigos("SELECT Numero FROM Carga ORDER BY Numero"), (QStringList{"1", "2", "4"}));
+
+    kill(*holder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sweepAbandoned(banco, novos) == 1; }, 10000)) << "its holder died";
+    outro.cancel();
+    EXPECT_EQ(sweepAbandoned(banco, novos, "Filial = ?", {1}), 1);
+    EXPECT_EQ(sweepAbandoned(banco, novos), 0);
+    EXPECT_EQ(codigos("SELECT Codigo FROM Numerado"), QStringList{"1"});
+    EXPECT_EQ(codigos("SELECT Numero FROM Carga"), QStringList{"1"});
+    EXPECT_EQ(levados, (QList<QVariantList>{{1, 3}, {1, 2}, {1, 4}}));
 }
 
 // Two records whose lock hashes share their first 40 bits (found by search) are apart: the one

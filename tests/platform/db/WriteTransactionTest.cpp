@@ -155,6 +155,31 @@ TEST_F(WriteTransactionTest, ARowPostedInAFailedUnitIsPutBackAsTyped)
               (QStringList{"5|alterado", "8|novo"}));
 }
 
+// A row posted and put in edit in one unit (as "Incluir" holds a new record) is edited on after
+// that unit committed: a later unit that saves it and fails puts the edit back as typed.
+TEST_F(WriteTransactionTest, AnEditBegunInACommittedUnitIsPutBackWhenALaterUnitFails)
+{
+    {
+        WriteTransaction unit(dir.path());
+        add(5);
+        table.edit();
+        unit.commit();
+    }
+    ASSERT_EQ(table.state(), DatasetState::Edit);
+    table.setValue("Texto", "digitado");
+    try {
+        WriteTransaction unit(dir.path());
+        table.post();
+        throw DbError(QStringLiteral("falhou"), DbError::Kind::General);
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(table.state(), DatasetState::Edit);
+    EXPECT_EQ(table.fieldByName("Texto").asString(), "digitado");
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Numero, Texto FROM Documento"), QStringList{"5|"});
+    table.post();
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Numero, Texto FROM Documento"), QStringList{"5|digitado"});
+}
+
 TEST_F(WriteTransactionTest, AnInnerUnitThatFailedMakesTheOuterCommitFail)
 {
     {

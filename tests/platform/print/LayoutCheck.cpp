@@ -5,6 +5,8 @@
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportDocument.h"
 
+#include <QRegularExpression>
+
 namespace plexon::test {
 
 namespace {
@@ -51,6 +53,27 @@ QStringList layoutFaults(const print::BandedReport& report, const QString& docum
     }
     faults << readerFaults(report, document);
     return faults;
+}
+
+QStringList unnamedPages(const print::BandedReport& report, const QString& name, const QString& number)
+{
+    const QRegularExpression asAWord(QStringLiteral("(^|\\D)%1(\\D|$)").arg(QRegularExpression::escape(number)));
+    const QString firstWord = name.section(QLatin1Char(' '), 0, 0);
+    QStringList pages;
+    for (int page = 1; page < report.pageCount(); ++page) {
+        // What heads the page: its page header, or else the band that opened it (a copy, a part).
+        const std::vector<print::PlacedElement>& elements = report.pageElements(page);
+        QStringList heading;
+        for (const print::PlacedElement& e : elements)
+            if (e.band == print::BandKind::PageHeader) heading << e.text;
+        if (heading.isEmpty())
+            for (std::size_t i = 0; i < elements.size() && elements[i].band == elements.front().band; ++i)
+                heading << elements[i].text;
+        const QString joined = heading.join(QLatin1Char(' '));
+        if (!joined.contains(firstWord, Qt::CaseInsensitive) || !joined.contains(asAWord))
+            pages << QStringLiteral("page %1").arg(page + 1);
+    }
+    return pages;
 }
 
 QStringList layoutFaults(const print::ReportDocument& document)

@@ -18,6 +18,11 @@ namespace plexon::test {
 QStringList layoutFaults(const print::BandedReport& report, const QString& document);
 QStringList layoutFaults(const print::ReportDocument& document);
 
+// The pages of a laid-out report after its first that do not say whose they are: what heads the
+// page (its page header, or the band that opened it: a copy, a part) does not hold both the
+// first word of `name` (in any case) and `number` as a word of its own. "page n" for each.
+QStringList unnamedPages(const print::BandedReport& report, const QString& name, const QString& number);
+
 // While it lives, every document laid out for output is checked and its faults gathered.
 class LayoutWatch {
 public:

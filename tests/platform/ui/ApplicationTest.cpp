@@ -1,15 +1,24 @@
 // An error escaping an event handler is shown in the error box and the program goes on.
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/WriteTransaction.h"
+#include "platform/db/WriteWait.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "support/HeldWriteLock.h"
 #include "support/QStringPrint.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
 
 using namespace plexon;
 
@@ -143,6 +152,81 @@ TEST_F(ApplicationTest, AClickPastTheTypedPartOfAMaskedBoxKeepsTheKeys)
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(4, box.height() / 2));
     QTest::keyClicks(&box, QStringLiteral("1"));
     EXPECT_EQ(box.displayText(), QStringLiteral("10/12/2026"));
+}
+
+// Every click is an action with the whole wait for another workstation's write: after a click
+// whose write waited the limit out, the next click, under a write that ends sooner, waits and
+// saves; so do the clicks in a modal window that the exhausted click opened, each with a wait of
+// its own, none of its opener's nor of another's in the window. The clicks go through the program's event handling, as the user's do.
+TEST_F(ApplicationTest, EachClickWaitsForAWriteOfItsOwnUpToTheLimit)
+{
+    constexpr int kLimitMs = 400;
+    db::setWriteWaitMsForTests(kLimitMs);
+    const std::shared_ptr<void> standardWait(nullptr, [](void*) {
+        db::setWriteWaitMsForTests(0);
+        db::Database::closeAll();
+    });
+    const plexon::test::TempDir dir;
+    db::Database::at(dir.path()).exec(QStringLiteral("CREATE TABLE Nota (Numero INTEGER)"));
+    QStringList outcomes;
+    qint64 tookMs = 0;
+    const auto save = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db::WriteTransaction unit(dir.path());
+            unit.database().exec(QStringLiteral("INSERT INTO Nota VALUES (1)"));
+            unit.commit();
+            outcomes << QStringLiteral("saved");
+        } catch (const db::DbError& e) {
+            outcomes << e.message();
+        }
+        tookMs = clock.elapsed();
+    };
+    std::optional<int> otherWritesMs;  // how long the other workstation's write lasts; none: all along
+    const auto clickUnderOthersWrite = [&](QPushButton& button, std::optional<int> lasts) {
+        otherWritesMs = lasts;
+        QTest::mouseClick(&button, Qt::LeftButton);
+    };
+    const auto saveUnderOthersWrite = [&] {
+        const plexon::test::HeldWriteLock other(dir.path(), otherWritesMs);
+        save();
+    };
+    const QString timedOut = db::busyMessage(QStringLiteral("0,4 segundo"), QStringLiteral("database is locked"));
+
+    QPushButton gravar(QStringLiteral("Gravar"));
+    QObject::connect(&gravar, &QPushButton::clicked, saveUnderOthersWrite);
+    gravar.show();
+    clickUnderOthersWrite(gravar, std::nullopt);
+    clickUnderOthersWrite(gravar, kLimitMs / 3);
+    EXPECT_EQ(outcomes, (QStringList{timedOut, QStringLiteral("saved")}));
+    EXPECT_GE(tookMs, kLimitMs / 3 - 20);
+
+    // A click that waits the limit out, then opens a modal window in which the user saves.
+    outcomes.clear();
+    QPushButton abre(QStringLiteral("Abrir"));
+    QObject::connect(&abre, &QPushButton::clicked, [&] {
+        saveUnderOthersWrite();
+        QDialog window;
+        auto* gravarNaJanela = new QPushButton(QStringLiteral("Gravar"), &window);
+        (new QVBoxLayout(&window))->addWidget(gravarNaJanela);
+        QObject::connect(gravarNaJanela, &QPushButton::clicked, saveUnderOthersWrite);
+        ui::DialogHandler modal = ui::setDialogHandler({});
+        ui::DialogHandler inWindow = modal;
+        inWindow.modal = [&](QDialog& d) {
+            d.show();
+            clickUnderOthersWrite(*gravarNaJanela, std::nullopt);
+            clickUnderOthersWrite(*gravarNaJanela, kLimitMs / 3);
+            return int(QDialog::Accepted);
+        };
+        ui::setDialogHandler(inWindow);
+        ui::execModal(window);
+        ui::setDialogHandler(modal);
+    });
+    abre.show();
+    clickUnderOthersWrite(abre, std::nullopt);
+    EXPECT_EQ(outcomes, (QStringList{timedOut, timedOut, QStringLiteral("saved")}));
+    EXPECT_GE(tookMs, kLimitMs / 3 - 20);
 }
 
 }  // namespace

@@ -322,6 +322,28 @@ TEST_F(DatasetModelTest, ANumberColumnWithDecimalsShowsThemAndTheThousands)
     }
 }
 
+// A column that shows its numbers' own decimals: at least the column's, more where the value has
+// them, up to the money type's four.
+TEST_F(DatasetModelTest, ANumberColumnWithItsOwnDecimalsShowsWhatTheValueHas)
+{
+    const double valores[] = {2.375, 38.4757, 20, 1234.5, 0.12346};
+    int codigo = 10;
+    for (double v : valores) {
+        tabela.insert();
+        tabela.setValue("Codigo", codigo++);
+        tabela.setValue("Valor", v);
+        tabela.post();
+    }
+    db::Query consulta(dir.path(), "SELECT * FROM GradeTeste WHERE Codigo >= 10 ORDER BY Codigo");
+    consulta.open();
+    ui::DatasetModel m{&consulta, {{"Codigo"}, {"Valor", 0, {}, 2, true}}};
+    const QLocale l;
+    const QStringList esperados{l.toString(2.375, 'f', 3), l.toString(38.4757, 'f', 4), l.toString(20.0, 'f', 2),
+                                l.toString(1234.5, 'f', 2), l.toString(0.1235, 'f', 4)};
+    ASSERT_EQ(m.rowCount(), esperados.size());
+    for (int i = 0; i < esperados.size(); ++i) EXPECT_EQ(m.index(i, 1).data().toString(), esperados[i]) << i;
+}
+
 // The grid and a query's current record follow each other; a cached delete and a close show at once.
 TEST_F(DatasetModelTest, QueryRowsFollowTheCurrentRecordDeletesAndClose)
 {
