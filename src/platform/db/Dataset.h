@@ -153,7 +153,7 @@ public:
         return *fields_[index];
     }
     Field* findField(const QString& name);
-    Field& fieldByName(const QString& name);  // throws "Field 'X' not found"
+    Field& fieldByName(const QString& name);  // throws (kind NotFound) when it has no such field
     QVariant value(const QString& name) { return fieldByName(name).value(); }
     void setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
     // The same, a text longer than the field cut to its size: for logs, and copies into a shorter

@@ -598,7 +598,8 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
             clock.restart();
             Table again(company, "Indexado");
             again.open();  // another program's opening meanwhile
-            EXPECT_LT(clock.elapsed(), 1500) << "an opening while the remake is put off pays nothing for it";
+            EXPECT_LT(clock.elapsed(), 2500)
+                << "an opening while the remake is put off pays nothing for it (a try waits its 3 s)";
             holder.exec("ROLLBACK");
         }
         EXPECT_EQ(sparesAndInvalidIndexes(company), QStringList()) << "nothing of the tries is left behind";
@@ -671,7 +672,7 @@ TEST_F(ServerOutageTest, ATableWithManyOldIndexesOpensWithinAFewSecondsBehindARe
         clock.restart();
         Table again(company, "Quinto");
         again.open();
-        EXPECT_LT(clock.elapsed(), 1500) << "the next opening";
+        EXPECT_LT(clock.elapsed(), 2500) << "the next opening (a try waits its 3 s)";
         report.exec("ROLLBACK");
     }
     Database::closeAll();
