@@ -140,8 +140,10 @@ void TFoCadastroCliFor::BotaoCancelarClick()
     VerificaNumeroEndereco(EdEndereco->text(), MeNumero->text());
     VerificaNumeroEndereco(EdEndCob->text(), MeNumeroCob->text());
     VerificaNumeroEndereco(EdEndEnt->text(), MeNumeroEnt->text());
-    // The reservation goes while still held, so that no other workstation takes it for abandoned.
-    if (ModoDocumento == foundation::kIncludeMode && codigo) devolveCodigo(codigo);
+    // A new customer being typed gives its code back (while its reservation is still held, so that
+    // no other workstation takes it for abandoned); an "Incluir" that never began one has none.
+    if (ModoDocumento == foundation::kIncludeMode && codigo && cli.state() == db::DatasetState::Insert)
+        devolveCodigo(codigo);
     if (editandoDataset(*dm.TCliFor2)) dm.TCliFor2->cancel();
     cancelaObservacoes();
     for (db::Dataset* d : std::initializer_list<db::Dataset*>{dm.TClifor, dm.TCadCon})
@@ -161,7 +163,11 @@ void TFoCadastroCliFor::devolveCodigo(int codigo)
     // lie in the head office, each folder has a unit of its own: the company's rows first, the
     // reservation after them, so nothing is left under a code given back; a range left high
     // only skips a code.
+    // Given back only while it is this workstation's: a reservation whose hold went with its
+    // session (a restart of the server) may have been taken over meanwhile by another
+    // workstation, and be its new customer now.
     data::TDMClifor& dm = *data::DMClifor;
+    if (!dm.TCliFor2->holdsEditedRecord()) return;
     db::Database& empresa = tbPess->database();
     db::Database& clientes = dm.TClifor->database();
     db::Database& faixas = dm.TLimitCod->database();

@@ -91,13 +91,24 @@ void TFoCadastroCliFor::BotaoIncluirClick()
         dm.TClifor->cancel();
         return;
     }
-    novoClifor2();
-    if (dm.TClifor->state() != db::DatasetState::Insert) return;
-    abreObservacoes(codigo);
-    AplicaEstado(foundation::kIncludeMode);
-    carregaRegistro();
-    edCodPais->setText(parametroTexto("CodPaisPadraoCadClifor"));
-    edCodPaisExit();
+    try {
+        novoClifor2();
+        if (dm.TClifor->state() != db::DatasetState::Insert) return;
+        abreObservacoes(codigo);
+        AplicaEstado(foundation::kIncludeMode);
+        carregaRegistro();
+        edCodPais->setText(parametroTexto("CodPaisPadraoCadClifor"));
+        edCodPaisExit();
+    } catch (...) {
+        // The code is taken, but the new customer could not be shown (the connection lost): the
+        // register goes back to its list, and the code stays reserved without a holder, as a
+        // dead workstation's, for the next "Incluir" to take over.
+        for (db::Dataset* d : std::initializer_list<db::Dataset*>{dm.TCliFor2, dm.TClifor})
+            if (d->state() == db::DatasetState::Insert || d->state() == db::DatasetState::Edit) d->cancel();
+        cancelaObservacoes();
+        AplicaEstado(QString());
+        throw;
+    }
 }
 
 bool TFoCadastroCliFor::ValidaCodigoIntervalo(int Codigo, const QString& Modo)
@@ -146,8 +157,10 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
     const bool mesmaPasta = &dm.TLimitCod->database() == &clientes;
     if (!mesmaPasta) ValidaCodigoIntervalo(codigo, kModoElevacao);
     db::Table& c2 = *dm.TCliFor2;
+    // A reservation left by a workstation that died is taken over in this same unit: if the new
+    // one fails, the old one stays and the code is offered again.
     db::WriteTransaction unidade(clientes);
-    if (codeInUse(clientes, contexto().FilialAtual, codigo)) {
+    if (!takesCode(clientes, contexto().FilialAtual, codigo)) {
         ui::information(kCodigoJaExiste);
         return false;
     }
@@ -156,7 +169,7 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
     try {
         c2.post();
         // Held under its record lock from before the commit: no workstation sees it unheld and
-        // takes it for abandoned (codeInUse).
+        // takes it for abandoned (takesCode).
         c2.edit();
         unidade.commit();
     } catch (const db::DbError& e) {

@@ -139,10 +139,17 @@ bool codeInUse(db::Database& database, int filial, qint64 codigo)
 {
     if (hasRow(database, "Clifor", filial, codigo)) return true;
     if (!hasRow(database, "Clifor2", filial, codigo)) return false;
+    return !database.recordsHeldElsewhere({db::RecordLock::recordOf(reservasDeCodigo().lockName(), {filial, codigo})})
+                .isEmpty();
+}
+
+bool takesCode(db::Database& database, int filial, qint64 codigo)
+{
+    if (hasRow(database, "Clifor", filial, codigo)) return false;
     // A reservation nobody holds is taken over, in the caller's unit; one a workstation holds, or
     // that its holder saved meanwhile, keeps the code taken.
-    if (db::takeOverAbandoned(database, reservasDeCodigo(), {filial, codigo})) return false;
-    return hasRow(database, "Clifor", filial, codigo) || hasRow(database, "Clifor2", filial, codigo);
+    if (db::takeOverAbandoned(database, reservasDeCodigo(), {filial, codigo})) return true;
+    return !hasRow(database, "Clifor", filial, codigo) && !hasRow(database, "Clifor2", filial, codigo);
 }
 
 }  // namespace plexon::customers

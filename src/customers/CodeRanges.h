@@ -32,16 +32,22 @@ void raiseLastUsedCodes(db::Database& database, int filial, qint64 codigo);
 // 30000 raised nothing and lowers nothing.
 void lowerLastUsedCodes(db::Database& database, int filial, qint64 codigo);
 
-// Whether the branch's customers (`Clifor`) or personal data (`Clifor2`) hold the code: a new
-// customer's personal-data row is written when the code is taken, before the customer is saved,
-// and held under its record lock while the customer is typed. Such a row whose holder is gone
-// (its workstation killed, crashed or cut from the server) is removed here: the code is free.
+// Whether the branch's customers (`Clifor`) hold the code, or a workstation typing a new
+// customer holds it: its personal-data row (`Clifor2`) is written when the code is taken, before
+// the customer is saved, and held under its record lock while the customer is typed. A look
+// that writes nothing: a reservation whose holder is gone (its workstation killed, crashed or
+// cut from the server) leaves the code free for `takesCode`.
 bool codeInUse(db::Database& database, int filial, qint64 codigo);
 
+// Inside the unit of work that reserves the code for a new customer: whether the code is free
+// to take, an abandoned reservation of it taken over (removed with every row written under the
+// code, in that unit, so that a reservation that fails leaves it offered as it was).
+bool takesCode(db::Database& database, int filial, qint64 codigo);
+
 // The code a new customer of the range is offered: the lowest code of the range below the next
-// one whose reservation was abandoned (`codeInUse` removes it when the code is taken), else the
-// first after the range's last used code (from the range's first code when none is used yet)
-// that `codeInUse` finds free; none when the range holds no free code after it.
+// one whose reservation was abandoned (`takesCode` takes it over), else the first after the
+// range's last used code (from the range's first code when none is used yet) that no customer or
+// reservation holds; none when the range holds no free code after it.
 std::optional<qint64> nextFreeCode(db::Database& database, int filial, const data::CodeRange& faixa);
 
 // `Sistema` of a customer or supplier by its code: "0" (customer) when the customer range

@@ -92,10 +92,16 @@ QList<QStringList> LeLinhasRemotas(const ConexaoRemota& conexao, const QString& 
     QList<QStringList> linhas;
     ConexaoTemporaria temporaria(conexao, driver);
     QSqlDatabase banco = temporaria.banco();
-    if (!banco.open()) falha(QStringLiteral("Erro ao conectar ao banco remoto: ") + banco.lastError().text());
+    if (!banco.open())
+        falha(db::withDetail(QStringLiteral("Não foi possível conectar ao banco remoto. Verifique a conexão com a "
+                                            "internet e a configuração em %1 e tente de novo.")
+                                 .arg(kArquivoBancoRemoto),
+                             banco.lastError().text()));
     QSqlQuery q(banco);
     q.setForwardOnly(true);
-    if (!q.exec(sql)) falha(QStringLiteral("Erro ao ler %1 do banco remoto: ").arg(oQue) + q.lastError().text());
+    if (!q.exec(sql))
+        falha(db::withDetail(QStringLiteral("Não foi possível ler %1 do banco remoto. Tente de novo mais tarde.").arg(oQue),
+                             q.lastError().text()));
     while (q.next()) {
         QStringList colunas;
         for (int i = 0; i < q.record().count(); ++i) colunas << q.value(i).toString().trimmed();

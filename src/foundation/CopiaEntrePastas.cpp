@@ -45,7 +45,10 @@ QStringList colunasDaChave(const QString& tabela, const QStringList& campos)
     for (const QString& c : campos) {
         const db::FieldDef* campo = definicao.findField(c);
         if (!campo)
-            throw db::DbError(QStringLiteral("%1: Field '%2' not found").arg(definicao.name, c),
+            throw db::DbError(db::withDetail(QStringLiteral("Erro interno do programa: a cópia entre pastas pede um "
+                                                            "campo que a tabela não tem. ") +
+                                                 db::kReportFault,
+                                             QStringLiteral("tabela %1, campo %2").arg(definicao.name, c)),
                               db::DbError::Kind::NotFound);
         colunas << campo->name;
     }

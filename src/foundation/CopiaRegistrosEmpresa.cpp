@@ -38,7 +38,10 @@ Condicoes condicoesDaChave(const db::TableDef& tabela, const QStringList& campos
     for (int i = 0; i < campos.size(); ++i) {
         const db::FieldDef* campo = tabela.findField(campos[i].trimmed());
         if (!campo)
-            throw db::DbError(QStringLiteral("%1: Field '%2' not found").arg(tabela.name, campos[i]),
+            throw db::DbError(db::withDetail(QStringLiteral("Erro interno do programa: a cópia do registro pede um "
+                                                            "campo que a tabela não tem. ") +
+                                                 db::kReportFault,
+                                             QStringLiteral("tabela %1, campo %2").arg(tabela.name, campos[i])),
                               db::DbError::Kind::NotFound);
         if (campo->type == db::FieldType::AutoInc) continue;  // numbered by each folder itself
         // Bound as the field's type (a date typed dd/MM/yyyy); a value of the wrong kind throws.

@@ -115,7 +115,11 @@ QList<QDate> mesesDoHistorico()
 
 void exige(bool feito, const QString& oque)
 {
-    if (!feito) throw db::DbError(QStringLiteral("Demo stock not rebuilt: %1").arg(oque));
+    if (!feito)
+        throw db::DbError(db::withDetail(QStringLiteral("O estoque da demonstração não foi calculado, e a demonstração "
+                                                        "não foi criada inteira. Apague a pasta da demonstração e "
+                                                        "crie-a de novo."),
+                                         oque));
 }
 
 // Runs the stock engine as branch 1 of the installation: every product and size gets a balance
@@ -150,12 +154,12 @@ void reconstroiEstoque(const QString& pasta, int instalacao)
         for (const auto& [produto, tamanho] : linhas)
             exige(data::AtualizaSaldoProduto(mes.toString(QStringLiteral("yyyyMM")), produto, tamanho, kDeposito,
                                              saldos, produtos, false),
-                  QStringLiteral("balance of %1").arg(produto));
+                  QStringLiteral("saldo do produto %1").arg(produto));
     const int primeiro = linhas.begin()->first, ultimo = linhas.rbegin()->first;
     for (const QDate& mes : meses)
         exige(data::AtualizaCustoMedio(mes.toString(QStringLiteral("MMyyyy")), primeiro, ultimo, itens, produtos,
                                        saldos),
-              QStringLiteral("average cost of %1").arg(mes.toString(QStringLiteral("MM/yyyy"))));
+              QStringLiteral("custo médio de %1").arg(mes.toString(QStringLiteral("MM/yyyy"))));
 
     const QString mesAtual = meses.last().toString(QStringLiteral("yyyyMM"));
     produtos.open();

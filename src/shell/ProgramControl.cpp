@@ -90,9 +90,14 @@ bool startAsOnlyProgram(os::SingleInstance& instancia)
         ui::message(QStringLiteral("O programa aberto nesta estação com a pasta de programa %1 está sendo encerrado "
                                    "e não terminou a tempo. Abra o programa de novo em instantes.")
                         .arg(pasta));
-    else
+    else if (instancia.firstCameForward())
         ui::message(QStringLiteral("O programa já está aberto nesta estação com a pasta de programa %1: "
                                    "use a janela já aberta, que foi chamada à frente.")
+                        .arg(pasta));
+    else
+        ui::message(QStringLiteral("O programa já está aberto nesta estação com a pasta de programa %1 e está "
+                                   "ocupado: use a janela já aberta, que vem à frente assim que ele terminar o que "
+                                   "está fazendo.")
                         .arg(pasta));
     return false;
 }

@@ -13,8 +13,8 @@ class SingleInstance;
 namespace plexon::shell {
 
 // Makes this program the one running on its program folder, answering later starts with
-// bringToFront. False when another one already runs there: the user is told so (that one was
-// asked forward, or it is still ending) and this start should end.
+// bringToFront. False when another one already runs there: the user is told so (that one came
+// forward, or comes forward once it is free, or it is still ending) and this start should end.
 bool startAsOnlyProgram(os::SingleInstance& instancia);
 
 // Ends the program: every event loop is left. A test replaces the action.

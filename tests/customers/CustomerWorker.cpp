@@ -4,6 +4,11 @@
 // - "grava <folder> <program folder> <count>" saves that many new customers of branch 1 in the
 //   register, each with the code ranges dialog's next customer code, trying again while the
 //   code proves taken ("Codigo ja existe"), and prints the codes it saved.
+// - "persiste <folder> <program folder> <count>" as "grava", going on as a user does while the
+//   server restarts: an "Incluir" that failed is made again (what is left of it cancelled), a
+//   "Gravar" that failed is clicked again (for as long as the server is away), and a new customer
+//   that still cannot be saved (another workstation took its code over) is cancelled. Prints the
+//   codes it saved; its error output holds the program's log of the lost connections.
 // - "ciclos <folder> <program folder> <count> <seed>" that many times takes the dialog's next
 //   customer code and saves or cancels the new customer (a random choice from the seed),
 //   printing "G <code>" or "C <code>"; a code offered that this workstation saved before is
@@ -14,7 +19,8 @@
 //   in the register's "Civil" page and prints their numbers.
 // - "abandona <folder> <program folder>" takes the dialog's next customer code with "Incluir",
 //   saves a contact on the page "Pessoas" and a further e-mail under it, prints the code and
-//   stays in the insert until killed (a workstation that dies before "Gravar").
+//   stays in the insert until killed (a workstation that dies before "Gravar"); a line "cancela"
+//   on its input clicks "Cancelar" and prints "cancelado".
 // - "segura <folder> <code> [table]" holds branch 1's row of the customer in the table (Clifor
 //   by default) in edit, prints "pronto", and lets it go when its input closes.
 #include "core/Contexto.h"
@@ -34,7 +40,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QThread>
 #include <cstdio>
 #include <functional>
 
@@ -58,6 +66,8 @@ int limitcod(const QString& pasta)
 struct Estacao {
     QStringList mensagens;
     std::function<void(int)> oferecido;
+    // "Existe outro usuário alterando este registro": tried again (Ok), or given up.
+    ui::Button registroBloqueado = ui::Ok;
 
     Estacao(const QString& pasta, const QString& programa)
     {
@@ -71,7 +81,7 @@ struct Estacao {
         ui::DialogHandler respostas;
         respostas.message = [this](const ui::MessageRequest& r) {
             mensagens << r.text;
-            return ui::Ok;
+            return r.buttons & ui::Cancel ? registroBloqueado : ui::Ok;
         };
         respostas.input = [](const ui::InputRequest&) { return ui::InputAnswer{true, QString()}; };
         respostas.modal = [this](QDialog& d) {
@@ -134,6 +144,66 @@ int grava(const QString& pasta, const QString& programa, int vezes)
     return 0;
 }
 
+// Runs a handler as the program's application object does: an error that escapes it is shown.
+bool semErro(Estacao& estacao, const std::function<void()>& acao)
+{
+    try {
+        acao();
+        return true;
+    } catch (const db::DbError& e) {
+        estacao.mensagens << e.message();
+        return false;
+    }
+}
+
+int persiste(const QString& pasta, const QString& programa, int vezes)
+{
+    Estacao estacao(pasta, programa);
+    estacao.registroBloqueado = ui::Cancel;  // another workstation took the code over meanwhile
+    customers::TFoCadastroCliFor& f = estacao.form();
+    constexpr int kFalhasAdmitidas = 200;
+    int falhas = 0;
+    for (int gravados = 0; gravados < vezes;) {
+        if (falhas > kFalhasAdmitidas) {
+            std::fprintf(stderr, "falhas demais: %s\n", qPrintable(estacao.mensagens.join(u'|').replace(u'\n', u'~')));
+            return 1;
+        }
+        estacao.mensagens.clear();
+        if (!semErro(estacao, [&] { f.BotaoIncluirClick(); }) ||
+            data::DMClifor->TClifor->state() != db::DatasetState::Insert) {
+            if (estacao.mensagens == QStringList{QStringLiteral("Codigo ja existe")}) continue;  // taken meanwhile
+            // "Grave ou cancele...": what is left of the insert is cancelled, as the user does.
+            if (f.BotaoCancelar->isEnabled()) semErro(estacao, [&] { f.BotaoCancelarClick(); });
+            ++falhas;
+            QThread::msleep(50);
+            continue;
+        }
+        const int codigo = data::DMClifor->TClifor->value(QStringLiteral("Cod_Clifor")).toInt();
+        f.EdNome->setText(QStringLiteral("CLIENTE %1").arg(codigo));
+        f.EdEstado->setText(QStringLiteral("RS"));
+        f.edCodPais->setText(QStringLiteral("1058"));
+        // "Gravar" again while the server is away (it says so), a few times else.
+        bool gravado = false;
+        for (int vez = 0, ausente = 0; vez < 5 && ausente < 100 && !gravado;) {
+            estacao.mensagens.clear();
+            gravado = semErro(estacao, [&] { f.BotaoGravarClick(); }) && f.ModoCadastroClifor().isEmpty();
+            if (gravado) break;
+            (estacao.mensagens.join(u'|').contains(QStringLiteral("conectar ao servidor")) ? ausente : vez) += 1;
+            QThread::msleep(100);
+        }
+        if (!gravado) {  // "Cancelar", as the user does with a customer that cannot be saved
+            ++falhas;
+            if (f.BotaoCancelar->isEnabled()) semErro(estacao, [&] { f.BotaoCancelarClick(); });
+            continue;
+        }
+        std::printf("%d\n", codigo);
+        std::fflush(stdout);
+        ++gravados;
+    }
+    f.close();
+    return 0;
+}
+
 int ciclos(const QString& pasta, const QString& programa, int vezes, quint32 semente)
 {
     Estacao estacao(pasta, programa);
@@ -186,7 +256,12 @@ int abandona(const QString& pasta, const QString& programa)
     std::printf("%d\n", codigo);
     std::fflush(stdout);
     char linha[16];
-    while (std::fgets(linha, sizeof linha, stdin)) {}
+    while (std::fgets(linha, sizeof linha, stdin)) {
+        if (QByteArray(linha).trimmed() != "cancela") continue;
+        estacao.form().BotaoCancelar->click();
+        std::printf("cancelado\n");
+        std::fflush(stdout);
+    }
     return 0;
 }
 
@@ -271,6 +346,8 @@ int main(int argc, char* argv[])
         if (args.size() == 3 && args[0] == QLatin1String("abandona")) return abandona(args[1], args[2]);
         if (args.size() == 3 && args[0] == QLatin1String("enderecos")) return enderecos(args[1], args[2].toInt());
         if (args.size() == 4 && args[0] == QLatin1String("grava")) return grava(args[1], args[2], args[3].toInt());
+        if (args.size() == 4 && args[0] == QLatin1String("persiste"))
+            return persiste(args[1], args[2], args[3].toInt());
         if (args.size() == 5 && args[0] == QLatin1String("ciclos"))
             return ciclos(args[1], args[2], args[3].toInt(), args[4].toUInt());
     } catch (const db::DbError& e) {
@@ -279,7 +356,7 @@ int main(int argc, char* argv[])
     }
     std::fprintf(stderr,
                  "uso: limitcod <pasta> | grava <pasta> <programa> <vezes> | ciclos <pasta> <programa> <vezes> "
-                 "<semente> | segura <pasta> <codigo> [tabela] | enderecos <pasta> <vezes> | filhos <pasta> <programa> <vezes> | "
+                 "<semente> | persiste <pasta> <programa> <vezes> | segura <pasta> <codigo> [tabela] | enderecos <pasta> <vezes> | filhos <pasta> <programa> <vezes> | "
                  "abandona <pasta> <programa>\n");
     return 2;
 }

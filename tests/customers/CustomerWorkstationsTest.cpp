@@ -2,16 +2,23 @@
 // dialog's next code: every code is saved once, with its own personal-data row, and a cancelled
 // insert never gives back a code that is saved.
 #include "RegisterFixture.h"
+#include "support/DatabaseServer.h"
 #include "support/OwnServer.h"
+#include "support/RefusedWrites.h"
 #include "support/Workers.h"
 
 #include "foundation/LogSistema.h"
+#include "platform/db/PgEngine.h"
 #include "platform/os/Clock.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace plexon::test {
 namespace {
@@ -24,6 +31,22 @@ protected:
     {
         return readRows("Brixel", "SELECT 'CttCliFo', COUNT(*) FROM CttCliFo WHERE Cod_CliFor = 451 UNION ALL "
                                   "SELECT 'Nfe_email_clientes', COUNT(*) FROM Nfe_email_clientes WHERE Cliente = 451");
+    }
+    // "Gravar" of the new customer on screen, 451, taken over from a workstation that is gone: it
+    // is saved once with its own personal data, the rows the other wrote under the code went with
+    // its reservation, and the next code offered comes after it.
+    void gravaRetomado()
+    {
+        ASSERT_EQ(estadoClifor(), db::DatasetState::Insert) << mensagens.join('|').toStdString();
+        EXPECT_EQ(data::DMClifor->TClifor->value("Cod_Clifor").toInt(), 451);
+        preencheObrigatorios("CLIENTE RETOMADO");
+        grava();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, NOME FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000"),
+                  QStringList{"451|CLIENTE RETOMADO"});
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2"), QStringList{"451"});
+        EXPECT_EQ(satelites451(), QStringList({"CttCliFo|0", "Nfe_email_clientes|0"}));
+        EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 451);
     }
     // Another workstation takes the next customer code (451) with "Incluir", writes a contact
     // and an e-mail under it and stays in the insert: while it holds the reservation the code is
@@ -48,16 +71,15 @@ protected:
         termina(outra);
         mensagens.clear();
         inclui(codigo);
-        ASSERT_EQ(estadoClifor(), db::DatasetState::Insert) << mensagens.join('|').toStdString();
-        preencheObrigatorios("CLIENTE RETOMADO");
-        grava();
-        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
-        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor, NOME FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000"),
-                  QStringList{"451|CLIENTE RETOMADO"});
-        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2"), QStringList{"451"});
-        EXPECT_EQ(satelites451(), QStringList({"CttCliFo|0", "Nfe_email_clientes|0"}));
-        EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 451);
+        gravaRetomado();
         if (outra.state() != QProcess::NotRunning) {
+            // The workstation whose reservation was taken over gives up its customer: the code
+            // is no longer its own to give back, and the customer saved under it stays whole.
+            outra.write("cancela\n");
+            ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+            EXPECT_EQ(outra.readAllStandardOutput().trimmed(), "cancelado");
+            EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2"), QStringList{"451"});
+            EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 451);
             outra.closeWriteChannel();
             ASSERT_TRUE(outra.waitForFinished(30000));
             EXPECT_EQ(outra.exitCode(), 0) << outra.readAllStandardError().toStdString();
@@ -103,6 +125,39 @@ protected:
             outra.closeWriteChannel();
             ASSERT_TRUE(outra.waitForFinished(30000));
         }
+    }
+    // A workstation takes the next code (451) with "Incluir", writes a contact and an e-mail
+    // under it and is killed. This one's "Incluir" is offered 451, takes the reservation over and
+    // fails at its own (`falha` arms the failure, `repara` takes it away): nothing of the
+    // takeover stays, the dead workstation's reservation and rows are there as they were, and the
+    // code is offered again and saved. No code is burned.
+    void reservaFalhaDepoisDaRetomada(const std::function<void()>& falha, const std::function<void()>& repara)
+    {
+        limites();
+        QProcess outra;
+        outra.start(QStringLiteral(CUSTOMER_WORKER_PATH),
+                    {"abandona", install.companyFolder("Plexon\\Emp1"), install.programDir()});
+        ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+        ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "451");
+        ASSERT_TRUE(killHolder(outra, "Brixel", "Clifor2", {1, 451}));
+        abre();
+        respondeDialogos(std::nullopt, 0);
+        const auto incluiProximo = [this] {
+            mensagens.clear();
+            dialogos.inputs = {QString()};
+            filho<QPushButton>("BotaoIncluir")->click();
+        };
+        falha();
+        incluiProximo();
+        EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+        EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+        EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2"), QStringList{"451"});
+        EXPECT_EQ(satelites451(), QStringList({"CttCliFo|1", "Nfe_email_clientes|1"}));
+        EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 451);
+
+        repara();
+        incluiProximo();
+        gravaRetomado();
     }
 };
 // On a server of the test's own, which it restarts.
@@ -234,6 +289,91 @@ TEST_F(CustomerServerRestartTest, TheCodeHeldWhenTheServerRestartedImmediatelyIs
 {
     if (!server) GTEST_SKIP() << "needs a database server";
     ofereceCodigoAbandonado([this](QProcess&) { server->restart("immediate"); });
+}
+
+// The personal-data row of the taker's own reservation refused (a full disk, a table that did
+// not open during a restart).
+TEST_F(CustomerWorkstationsTest, ADeadWorkstationsCodeStaysOfferedWhenTheTakersReservationIsRefused)
+{
+    const RefusedWrites recusa{"recusa_clifor2", "Clifor2", "INSERT", "disco cheio"};
+    reservaFalhaDepoisDaRetomada([&] { refuseWrites(db::Database::at("Brixel"), recusa); },
+                                 [&] { allowWrites(db::Database::at("Brixel"), recusa); });
+}
+
+// The connection to the server cut at the COMMIT of the taker's reservation (the unit that
+// raises the code ranges), before the server got it.
+TEST_F(CustomerWorkstationsTest, ADeadWorkstationsCodeStaysOfferedWhenTheTakersReservationIsCutAtItsCommit)
+{
+    if (!onDatabaseServer()) GTEST_SKIP() << "needs a database server";
+    const std::shared_ptr<void> semCorte(nullptr, [](void*) { db::PgEngine::clearCommitCutForTests(); });
+    reservaFalhaDepoisDaRetomada([] { db::PgEngine::cutCommitForTests("LIMITCOD", db::PgEngine::CommitCut::Before); },
+                                 [] { ASSERT_FALSE(db::PgEngine::commitCutPending()); });
+}
+
+// Eight workstations save customers of one range while the server restarts under them, fast and
+// then at once. Each goes on as a user does ("Incluir" again, "Gravar" again, "Cancelar" what
+// still cannot be saved). No code is saved twice and none is skipped: the codes whose
+// reservations the restarts ended are offered again, and once they are saved every code from the
+// range's first free one up to its last used one is a customer.
+TEST_F(CustomerServerRestartTest, ServerRestartsDuringEightWorkstationsSavesSkipNoCode)
+{
+    if (!server) GTEST_SKIP() << "needs a database server";
+    limites();
+    constexpr int kEstacoes = 8;
+    constexpr int kClientes = 9;
+    const QString pasta = install.companyFolder("Plexon\\Emp1");
+    std::vector<std::unique_ptr<QProcess>> estacoes;
+    QList<QByteArray> saidas(kEstacoes);
+    for (int i = 0; i < kEstacoes; ++i) {
+        estacoes.push_back(std::make_unique<QProcess>());
+        QProcess& p = *estacoes.back();
+        QObject::connect(&p, &QProcess::readyReadStandardOutput, [&saidas, &p, i] { saidas[i] += p.readAllStandardOutput(); });
+        p.start(QStringLiteral(CUSTOMER_WORKER_PATH), {"persiste", pasta, install.programDir(), QString::number(kClientes)});
+    }
+    const auto gravados = [&] {
+        int n = 0;
+        for (const QByteArray& s : saidas) n += int(s.count('\n'));
+        return n;
+    };
+    int reinicio = 0;
+    for (const char* modo : {"fast", "immediate"}) {
+        ++reinicio;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gravados() >= reinicio * kEstacoes * kClientes / 3; }, 120000));
+        server->restart(modo);
+    }
+    QSet<int> codigos;
+    for (int i = 0; i < kEstacoes; ++i) {
+        QProcess& p = *estacoes[size_t(i)];
+        if (!p.waitForFinished(120000)) p.kill();
+        saidas[i] += p.readAllStandardOutput();
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        for (const QByteArray& l : saidas[i].trimmed().split('\n')) {
+            EXPECT_FALSE(codigos.contains(l.toInt())) << l.toInt();
+            codigos.insert(l.toInt());
+        }
+    }
+    EXPECT_EQ(codigos.size(), kEstacoes * kClientes);
+
+    const int abandonados = valor("SELECT COUNT(*) FROM Clifor2 c2 WHERE NOT EXISTS (SELECT 1 FROM Clifor c WHERE "
+                                  "c.Filial = c2.Filial AND c.Cod_Clifor = c2.Cod_Clifor)")
+                                .toInt();
+    abre();
+    for (int i = 0; i < abandonados; ++i) {
+        respondeDialogos(std::nullopt, 0);
+        inclui(QString());
+        ASSERT_EQ(estadoClifor(), db::DatasetState::Insert) << mensagens.join('|').toStdString();
+        EXPECT_LT(data::DMClifor->TClifor->value("Cod_Clifor").toInt(),
+                  valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt() + 1);
+        preencheObrigatorios(QStringLiteral("RETOMADO %1").arg(i));
+        grava();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    }
+    const int ultimo = valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt();
+    QStringList todos;
+    for (int c = 451; c <= ultimo; ++c) todos << QString::number(c);
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000 ORDER BY 1"),
+              todos);
+    EXPECT_EQ(ultimo, 450 + kEstacoes * kClientes + abandonados);
 }
 
 TEST_F(CustomerWorkstationsTest, ACustomerHeldByAnotherWorkstationIsNeitherAlteredNorDeleted)

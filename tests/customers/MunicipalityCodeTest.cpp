@@ -131,7 +131,8 @@ TEST_F(MunicipalityCodeTest, AnUnreachableServerChangesNothing)
     form->CbxImportar->setChecked(true);
     form->BtnCorrigir->click();
     ASSERT_EQ(dialogs.texts.size(), 1);
-    EXPECT_TRUE(dialogs.texts[0].startsWith("Erro ao conectar ao banco remoto: ")) << dialogs.texts[0].toStdString();
+    EXPECT_TRUE(dialogs.texts[0].startsWith("Não foi possível conectar ao banco remoto. ")) << dialogs.texts[0].toStdString();
+    EXPECT_TRUE(dialogs.texts[0].contains("\nDetalhe: ")) << dialogs.texts[0].toStdString();
     EXPECT_EQ(test::readRows(pasta, "SELECT CoMunicipio, NoMunicipio FROM MUNIC"), QStringList({"4314902|PORTO ALEGRE"}));
     EXPECT_EQ(codigos(), QStringList({"1|1||"})) << "the correction does not run either";
     delete form;

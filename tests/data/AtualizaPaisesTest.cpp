@@ -122,7 +122,7 @@ TEST_F(AtualizaPaisesTest, AWrongPasswordFailsWithoutShowingItAndChangesNothing)
         data::AtualizaPaises();
         FAIL() << "no error";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith("Erro ao conectar ao banco remoto: ")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("Não foi possível conectar ao banco remoto. ")) << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(errada));
     }
     for (const QString& linha : LogCapture::lines()) EXPECT_FALSE(linha.contains(errada)) << linha.toStdString();

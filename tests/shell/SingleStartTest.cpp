@@ -1,5 +1,6 @@
-// Starting the program on the program folder of one that already runs: the user is told, and
-// the running one is asked forward.
+// Starting the program on the program folder of one that already runs: the running one, started
+// as the program starts, really comes forward (its minimised window shown and active), and the
+// user of the second start is told what happened.
 #include "ShellFixture.h"
 
 #include "platform/os/Paths.h"
@@ -12,19 +13,31 @@ namespace plexon::test {
 namespace {
 
 // The first program, in a process of its own on this test's program folder.
-void startFirst(QProcess& primeiro)
+void startFirst(QProcess& primeiro, const QStringList& argumentos = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PLEXON_PROGRAM_DIR", os::Paths::programDir());
     primeiro.setProcessEnvironment(env);
-    primeiro.setProgram(PLEXON_SINGLE_INSTANCE_PROBE);
-    primeiro.setArguments({"Plexon32", "hold"});
+    primeiro.setProgram(PLEXON_FIRST_PROGRAM);
+    primeiro.setArguments(argumentos);
     primeiro.start();
-    ASSERT_TRUE(primeiro.waitForReadyRead(30000));
+    ASSERT_TRUE(primeiro.waitForReadyRead(30000)) << primeiro.readAllStandardError().toStdString();
     ASSERT_EQ(primeiro.readLine().trimmed(), "primary");
 }
 
-TEST_F(ShellTest, ASecondProgramOnTheSameProgramFolderSaysTheFirstIsOpen)
+// What the first program did with the request: "forward", its window shown, not minimised, active.
+QByteArray answerOf(QProcess& primeiro)
+{
+    if (!primeiro.canReadLine() && !primeiro.waitForReadyRead(30000)) return {};
+    return primeiro.readLine().trimmed();
+}
+
+QString pasta()
+{
+    return QDir::toNativeSeparators(os::Paths::programDir());
+}
+
+TEST_F(ShellTest, ASecondProgramOnTheSameProgramFolderBringsTheFirstForwardAndSaysSo)
 {
     if (onDatabaseServer()) GTEST_SKIP() << "stores no data: runs once, on the files";
     QProcess primeiro;
@@ -32,11 +45,9 @@ TEST_F(ShellTest, ASecondProgramOnTheSameProgramFolderSaysTheFirstIsOpen)
 
     os::SingleInstance segundo;
     EXPECT_FALSE(shell::startAsOnlyProgram(segundo));
-    EXPECT_EQ(mensagens, QStringList{"O programa já está aberto nesta estação com a pasta de programa " +
-                                     QDir::toNativeSeparators(os::Paths::programDir()) +
+    EXPECT_EQ(mensagens, QStringList{"O programa já está aberto nesta estação com a pasta de programa " + pasta() +
                                      ": use a janela já aberta, que foi chamada à frente."});
-    ASSERT_TRUE(primeiro.canReadLine() || primeiro.waitForReadyRead(30000));
-    EXPECT_EQ(primeiro.readLine().trimmed(), "forward");
+    EXPECT_EQ(answerOf(primeiro), "forward 1 0 1");
 
     // Once the first has ended, a start runs without a word.
     primeiro.kill();
@@ -46,6 +57,24 @@ TEST_F(ShellTest, ASecondProgramOnTheSameProgramFolderSaysTheFirstIsOpen)
     EXPECT_TRUE(shell::startAsOnlyProgram(terceiro));
     EXPECT_TRUE(terceiro.isPrimary());
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+// A first program busy with its work answers once free: the second start does not say the
+// window came forward before it did.
+TEST_F(ShellTest, AFirstProgramBusyWhenASecondStartsComesForwardOnceFreeAndTheSecondSaysSo)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "stores no data: runs once, on the files";
+    QProcess primeiro;
+    startFirst(primeiro, {"ocupado"});
+
+    os::SingleInstance segundo;
+    EXPECT_FALSE(shell::startAsOnlyProgram(segundo));
+    EXPECT_EQ(mensagens, QStringList{"O programa já está aberto nesta estação com a pasta de programa " + pasta() +
+                                     " e está ocupado: use a janela já aberta, que vem à frente assim que ele "
+                                     "terminar o que está fazendo."});
+    EXPECT_EQ(answerOf(primeiro), "forward 1 0 1");
+    primeiro.kill();
+    ASSERT_TRUE(primeiro.waitForFinished(30000));
 }
 
 }  // namespace

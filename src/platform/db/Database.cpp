@@ -190,12 +190,13 @@ QString withFullStop(const QString& sentence)
 
 }  // namespace
 
-// Says which folder and why, keeping the engine's kind.
+// Says which folder and why, keeping the engine's kind and its own words on their line.
 void Database::raiseOpenFailure(const DbError& error) const
 {
-    throw DbError(
-        QStringLiteral("Não foi possível abrir os dados da pasta %1: %2").arg(folder_, withFullStop(error.message())),
-        error.kind());
+    const auto [why, detail] = splitDetail(error.message());
+    throw DbError(withDetail(QStringLiteral("Não foi possível abrir os dados da pasta %1: %2").arg(folder_, withFullStop(why)),
+                             detail),
+                  error.kind());
 }
 
 Database::~Database()

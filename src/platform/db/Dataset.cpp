@@ -33,18 +33,30 @@ void Dataset::setState(DatasetState s)
 
 QString Dataset::describedName() const
 {
-    return QStringLiteral("a consulta");
+    return QStringLiteral("consulta");
+}
+
+QString Dataset::windowNamed() const
+{
+    // The window is a widget this library does not know: asked by its title's property.
+    for (const QObject* o = parent(); o; o = o->parent())
+        if (const QString title = o->property("windowTitle").toString().trimmed(); !title.isEmpty())
+            return QStringLiteral("da janela \"%1\"").arg(title);
+    return QStringLiteral("desta janela");
+}
+
+void Dataset::refuseClosed(const QString& operation) const
+{
+    throw DbError(withDetail(QStringLiteral("Os dados %1 não estão abertos, e %2 não foi feita. Feche a janela, "
+                                            "abra-a de novo e repita a operação.")
+                                 .arg(windowNamed(), operation),
+                             describedName()),
+                  DbError::Kind::State);
 }
 
 void Dataset::requireBrowse(const QString& operation)
 {
-    if (state_ == DatasetState::Inactive) {
-        QString sentence = QStringLiteral("%1 não está aberta, e %2 não foi feita. Feche a janela, abra-a de novo e "
-                                          "repita a operação.")
-                               .arg(describedName(), operation);
-        sentence[0] = sentence[0].toUpper();
-        throw DbError(sentence, DbError::Kind::State);
-    }
+    if (state_ == DatasetState::Inactive) refuseClosed(operation);
     settle();
 }
 
@@ -88,7 +100,10 @@ void Dataset::checkBrowseMode()
 void Dataset::addCalculatedField(const FieldDef& def)
 {
     if (active())
-        throw DbError(QStringLiteral("%1: Cannot add a field to an open dataset").arg(name()), DbError::Kind::State);
+        throw DbError(withDetail(QStringLiteral("Erro interno do programa: um campo calculado foi acrescentado a uma "
+                                                "lista já aberta. ") + kReportFault,
+                                 describedName()),
+                      DbError::Kind::State);
     calculatedDefs_.push_back(def);
 }
 
@@ -469,7 +484,7 @@ void Dataset::deleteRecord()
     }
     if (state_ == DatasetState::Edit) cancel();
     if (!hasRow_)
-        throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()),
+        throw DbError(withDetail(QStringLiteral("Não há registro para excluir: a lista está vazia."), describedName()),
                       DbError::Kind::State);
     Row next;
     AfterDelete after = AfterDelete::Empty;

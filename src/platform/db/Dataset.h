@@ -153,7 +153,7 @@ public:
         return *fields_[index];
     }
     Field* findField(const QString& name);
-    Field& fieldByName(const QString& name);  // throws "Field 'X' not found"
+    Field& fieldByName(const QString& name);  // throws (kind NotFound) when it has no such field
     QVariant value(const QString& name) { return fieldByName(name).value(); }
     void setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
     // The same, a text longer than the field cut to its size: for logs, and copies into a shorter
@@ -176,8 +176,11 @@ public:
     Hook beforeDelete, afterDelete, afterScroll, onCalcFields;
 
     QString name() const { return objectName(); }
-    // The dataset as a message names it: "a tabela Clifor", "a consulta".
+    // The dataset as a message's detail names it for support: "tabela Clifor", "consulta".
     virtual QString describedName() const;
+    // The window the dataset belongs to as a message names it: "da janela "Cadastro de
+    // Produtos"" (by the title of the first of its owners that has one), else "desta janela".
+    QString windowNamed() const;
 
 signals:
     void scrolled();     // another record became current
@@ -186,6 +189,8 @@ signals:
 
 protected:
     bool appending() const { return appending_; }
+    // Refuses `operation` ("a leitura dos registros") on the dataset that is not open.
+    [[noreturn]] void refuseClosed(const QString& operation) const;
 
     // Supplied by tables and queries. The fetch functions fill `row` and return false when
     // there is no such row; "next" and "prior" are relative to the current record.

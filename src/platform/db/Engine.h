@@ -33,6 +33,15 @@ struct StoredTable {
     QHash<QString, QString> indexes;
 };
 
+// An index a table has from another definition, to be made again (Engine::remakeIndexes).
+struct IndexRemake {
+    QString index;      // its stored name
+    QString spare;      // the stored name it is built under before it takes the index's place
+    QString leftover;   // the spare an earlier version built under, which may have been left
+    QString statement;  // what makes it now
+    QString note;       // what the engine keeps of the index now (storedIndexes)
+};
+
 class Engine {
 public:
     // Opens the database of a data folder under a connection name unique in the process: on
@@ -106,17 +115,13 @@ public:
     // engine does not keep it itself.
     virtual void noteIndexDefinition(const QString& /*index*/, const QString& /*statement*/) {}
     // Whether an index made from another definition (by an earlier version) is made again apart
-    // from the table's other changes, by remakeIndex, without holding up the other workstations;
-    // otherwise inside the change's write transaction, dropped and made again.
+    // from the table's other changes, by remakeIndexes, in a few seconds at most; otherwise
+    // inside the change's write transaction, dropped and made again.
     virtual bool remakesIndexesApart() const { return false; }
-    // Makes the table's index again as `statement` defines it: built under the name `spare`, then
-    // put in the index's place. True when it did; an index that cannot be made again now is left
-    // as it is, to be tried again at a later opening.
-    virtual bool remakeIndex(const QString& /*table*/, const QString& /*index*/, const QString& /*spare*/,
-                             const QString& /*statement*/)
-    {
-        return false;
-    }
+    // Makes the table's indexes again as their statements now define them, each built under its
+    // spare name and then put in the index's place. True when any was; what cannot be made
+    // again now is left as it is, for a later opening.
+    virtual bool remakeIndexes(const QString& /*table*/, const QList<IndexRemake>& /*remakes*/) { return false; }
 };
 
 }  // namespace plexon::db

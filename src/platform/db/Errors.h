@@ -4,6 +4,7 @@
 // happened and what to do. Code asks an error its kind, never compares its text.
 #include <QString>
 #include <stdexcept>
+#include <utility>
 
 namespace plexon::db {
 
@@ -24,6 +25,15 @@ inline QString withDetail(const QString& sentence, const QString& detail)
 {
     const QString d = detail.trimmed();
     return d.isEmpty() ? sentence : sentence + QStringLiteral("\nDetalhe: ") + d;
+}
+
+// A message composed by withDetail taken apart: its sentence, and the words of its "Detalhe:" line
+// (empty when it has none).
+inline std::pair<QString, QString> splitDetail(const QString& message)
+{
+    const qsizetype at = message.indexOf(QStringLiteral("\nDetalhe: "));
+    if (at < 0) return {message, {}};
+    return {message.left(at), message.mid(at + 10)};
 }
 
 // A unit of work that was not committed because a part of it failed; `place` names the data as
@@ -105,18 +115,20 @@ public:
     }
 
     // A connection to the database server lost: what happened (`cause`, a sentence), then what it
-    // means for the work under way (`consequence`).
-    static DbError connectionLost(const QString& cause, const QString& consequence)
+    // means for the work under way (`consequence`), and the client library's own words.
+    static DbError connectionLost(const QString& cause, const QString& consequence, const QString& engineText = {})
     {
-        DbError e(cause + QLatin1Char(' ') + consequence, Kind::ConnectionLost);
+        DbError e(withDetail(cause + QLatin1Char(' ') + consequence, engineText), Kind::ConnectionLost);
         e.detail_ = cause;
+        e.engineText_ = engineText;
         return e;
     }
     // The same loss told with another consequence: the engine knows whether a unit of work was
     // under way, the connection does not.
     DbError withConsequence(const QString& consequence) const
     {
-        return kind_ == Kind::ConnectionLost && !detail_.isEmpty() ? connectionLost(detail_, consequence) : *this;
+        return kind_ == Kind::ConnectionLost && !detail_.isEmpty() ? connectionLost(detail_, consequence, engineText_)
+                                                                   : *this;
     }
 
     const QString& message() const { return message_; }
@@ -138,7 +150,7 @@ public:
 private:
     QString message_;
     Kind kind_;
-    QString table_, field_, detail_;
+    QString table_, field_, detail_, engineText_;
 
     static DbError fieldValue(const QString& table, const QString& field, const QString& detail,
                               const QString& caption)
@@ -177,11 +189,8 @@ inline bool saysNothingSaved(DbError::Kind kind)
 inline DbError withNothingSaved(const DbError& error, const QString& consequence)
 {
     if (saysNothingSaved(error.kind())) return error;
-    const QString message = error.message();
-    const qsizetype detail = message.indexOf(QStringLiteral("\nDetalhe: "));
-    const QString told = detail < 0 ? message + QLatin1Char('\n') + consequence
-                                    : message.left(detail) + QLatin1Char('\n') + consequence + message.mid(detail);
-    return DbError(told, error.kind());
+    const auto [sentence, detail] = splitDetail(error.message());
+    return DbError(withDetail(sentence + QLatin1Char('\n') + consequence, detail), error.kind());
 }
 
 // Why a write failed, in a few words, for a message about a part of an action that was not done

@@ -34,9 +34,10 @@ QString firstLine(const char* text)
 DbError connectionLost(pg_conn* conn, const QString& why)
 {
     return DbError::connectionLost(
-        QStringLiteral("A conexão com o servidor de dados %1 foi perdida (%2).").arg(serverName(conn), why),
+        QStringLiteral("A conexão com o servidor de dados %1 foi perdida.").arg(serverName(conn)),
         QStringLiteral("A operação em andamento não foi concluída e nada dela ficou gravado pela metade: confira os "
-                       "dados e repita a operação; o programa se conecta de novo ao servidor."));
+                       "dados e repita a operação; o programa se conecta de novo ao servidor."),
+        why);
 }
 
 DbError::Kind errorKind(const QByteArray& state)
@@ -49,12 +50,14 @@ DbError::Kind errorKind(const QByteArray& state)
     return DbError::Kind::Sql;
 }
 
-DbError cannotConnect(const ServerSettings& s, const QString& why)
+// `reason`: the program's own words of why, if it knows; `engineText`: the client library's.
+DbError cannotConnect(const ServerSettings& s, const QString& reason, const QString& engineText = {})
 {
-    return DbError(QStringLiteral("Não foi possível conectar ao servidor de dados %1 (%2). Verifique se o servidor "
-                                  "está ligado e acessível pela rede, e se as linhas Host= e Port= do arquivo %3 "
-                                  "o indicam, e tente de novo.")
-                       .arg(s.host, why, s.file),
+    return DbError(withDetail(QStringLiteral("Não foi possível conectar ao servidor de dados %1%2. Verifique se o "
+                                             "servidor está ligado e acessível pela rede, e se as linhas Host= e "
+                                             "Port= do arquivo %3 o indicam, e tente de novo.")
+                                  .arg(s.host, reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason), s.file),
+                              engineText),
                    DbError::Kind::Io);
 }
 
@@ -73,21 +76,24 @@ DbError refusal(PGconn* conn, const ServerSettings& s)
                            .arg(s.host, s.user, s.file),
                        DbError::Kind::Io);
     if (state == QLatin1String("28P01"))
-        return DbError(QStringLiteral("O servidor de dados %1 recusou o usuário ou a senha (%2). Confira as linhas "
-                                      "User= e Password= do arquivo %3 e tente de novo.")
-                           .arg(s.host, why, s.file),
+        return DbError(withDetail(QStringLiteral("O servidor de dados %1 recusou o usuário ou a senha. Confira as "
+                                                 "linhas User= e Password= do arquivo %2 e tente de novo.")
+                                      .arg(s.host, s.file),
+                                  why),
                        DbError::Kind::Io);
     if (state == QLatin1String("28000"))
-        return DbError(QStringLiteral("O servidor de dados %1 não aceita o usuário %2 (%3). Confira a linha User= do "
-                                      "arquivo %4 e as permissões de acesso do servidor.")
-                           .arg(s.host, s.user, why, s.file),
+        return DbError(withDetail(QStringLiteral("O servidor de dados %1 não aceita o usuário %2. Confira a linha "
+                                                 "User= do arquivo %3 e as permissões de acesso do servidor.")
+                                      .arg(s.host, s.user, s.file),
+                                  why),
                        DbError::Kind::Io);
     if (state == QLatin1String("3D000"))
-        return DbError(QStringLiteral("O servidor de dados %1 não tem o banco de dados %2 (%3). Confira a linha "
-                                      "Database= do arquivo %4.")
-                           .arg(s.host, s.database, why, s.file),
+        return DbError(withDetail(QStringLiteral("O servidor de dados %1 não tem o banco de dados %2. Confira a linha "
+                                                 "Database= do arquivo %3.")
+                                      .arg(s.host, s.database, s.file),
+                                  why),
                        DbError::Kind::Io);
-    return cannotConnect(s, why);
+    return cannotConnect(s, {}, why);
 }
 
 // Drains what is left of an answer that will not be used.

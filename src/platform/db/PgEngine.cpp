@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -31,14 +32,6 @@ constexpr int kFolderWriteLock = 0x504C5802;
 constexpr int kSharedObjects = 0;
 constexpr int kNewDatabases = 1;
 constexpr int kSettingsRecord = 2;
-// The class of the advisory locks, one a table (object: a digest of its schema and name), under
-// which one program at a time makes a table's index again.
-constexpr int kIndexRemakeLock = 0x504C5803;
-// How long making an index again may hold up others (readers of the table queue behind the lock
-// that puts the new index in place) and wait for them (a report that reads the table, a unit
-// that writes it), and how long a program waits for another that is making it.
-constexpr int kIndexRemakeWaitMs = 3000;
-
 const QString kConnectionClosed = QStringLiteral(
     "A conexão com o banco de dados desta empresa foi fechada, e a operação não foi feita. Feche a janela, abra-a "
     "de novo e repita a operação.");
@@ -103,12 +96,6 @@ QByteArray quoted(const QString& identifier)
     return quoteName(identifier).toUtf8();
 }
 
-qint32 hash32(const QString& text)
-{
-    const QByteArray d = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
-    return qint32(quint32(quint8(d[0])) << 24 | quint32(quint8(d[1])) << 16 | quint32(quint8(d[2])) << 8 |
-                  quint32(quint8(d[3])));
-}
 
 // A short connection of its own, for questions asked before or besides a folder's connection:
 // made within `opening`, and its exchanges awaited until then too (the questions of an opening
@@ -434,7 +421,7 @@ PgEngine::Opening::~Opening()
 
 int PgEngine::waitMs() const
 {
-    return std::min(limitMs_, pg::remainingMs(opening_));
+    return std::min({limitMs_, pg::remainingMs(opening_), pg::remainingMs(answersBy_)});
 }
 
 PgEngine::~PgEngine()
@@ -979,88 +966,23 @@ QHash<QString, QString> PgEngine::storedIndexes(const QString& table)
     return indexes;
 }
 
-namespace {
-
-QString commentOnIndex(const QString& index, const QString& statement)
+qint32 PgEngine::hash32(const QString& text)
 {
-    QString text = statement;
+    const QByteArray d = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
+    return qint32(quint32(quint8(d[0])) << 24 | quint32(quint8(d[1])) << 16 | quint32(quint8(d[2])) << 8 |
+                  quint32(quint8(d[3])));
+}
+
+QString PgEngine::commentOnIndex(const QString& index, const QString& note)
+{
+    QString text = note;
     text.replace(QLatin1Char('\''), QLatin1String("''"));
     return QStringLiteral("COMMENT ON INDEX %1 IS '%2'").arg(quoteName(index), text);
 }
 
-}  // namespace
-
 void PgEngine::noteIndexDefinition(const QString& index, const QString& statement)
 {
     prepare(commentOnIndex(index, statement))->step();
-}
-
-bool PgEngine::remakesIndexesApart() const
-{
-    return !private_;  // a process's own tables hold up nobody
-}
-
-// The new index is built beside the one in use, without a lock that stops readers or writers of
-// the table (a build of this kind runs outside a transaction), then put in its place in one short
-// transaction. Lock waits end after a moment, the build by the statement limit: the table then
-// opens with the index it has, and the next program that opens it tries again. Programs that open
-// the table meanwhile wait for the one making it, for a moment, then open it as it is.
-bool PgEngine::remakeIndex(const QString& table, const QString& index, const QString& spare, const QString& statement)
-{
-    if (transaction_) return false;  // inside a unit of work: left for a later opening
-    live();
-    const QByteArray turn =
-        QByteArray::number(kIndexRemakeLock) + ", " + QByteArray::number(hash32(schema_ + '.' + table.toUpper()));
-    const int waitMs = std::min(kIndexRemakeWaitMs, pg::lockWaitMs(settings_));
-    auto exec = [this](const QString& sql) {
-        QStringList parameters;
-        PgResult(conn_, run(PgStatement::serverSql(sql, parameters)));
-    };
-    const QString dropSpare = QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(quoteName(spare));
-    // The turn is awaited by asking again: a wait inside a statement would hold a snapshot the
-    // build waits for in its turn.
-    const QDeadlineTimer turnWait(waitMs);
-    while (PgResult(conn_, run("SELECT pg_try_advisory_lock(" + turn + ")")).text(0, 0) != QLatin1String("t")) {
-        if (turnWait.hasExpired()) {
-            qCWarning(lcDb) << "index" << index << "of" << location()
-                            << "is being made again elsewhere; the table opens with the index it has";
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    bool remade = false;
-    try {
-        exec(QStringLiteral("SET lock_timeout = %1").arg(waitMs));
-        // Made meanwhile by the program whose turn came first?
-        if (storedIndexes(table).value(index.toUpper()).compare(statement, Qt::CaseInsensitive) != 0) {
-            QString build = statement;
-            build.replace(QLatin1String("INDEX ") + quoteName(index),
-                          QLatin1String("INDEX CONCURRENTLY ") + quoteName(spare));
-            exec(dropSpare);  // an earlier try's
-            exec(build);
-            exec(QStringLiteral("DROP INDEX %1; ALTER INDEX %2 RENAME TO %1; %3")
-                     .arg(quoteName(index), quoteName(spare), commentOnIndex(index, statement)));
-            remade = true;
-        }
-    } catch (const DbError& e) {
-        qCWarning(lcDb) << "index" << index << "of" << location()
-                        << "could not be made again now; the table opens with the index it has:" << e.message();
-        // A spare left behind would hold up writes and refuse what its definition refuses: gone
-        // now where nobody holds the table, else at the next try.
-        try {
-            exec(dropSpare);
-        } catch (const DbError& left) {
-            qCWarning(lcDb) << "the spare index" << spare << "stays until the next try:" << left.message();
-        }
-    }
-    try {
-        exec(QStringLiteral("SET lock_timeout = %1; SELECT pg_advisory_unlock(%2)")
-                 .arg(pg::lockWaitMs(settings_))
-                 .arg(QString::fromLatin1(turn)));
-    } catch (const DbError& e) {
-        qCWarning(lcDb) << "the turn to make an index again in" << location() << "was not given back:" << e.message();
-    }
-    return remade;
 }
 
 }  // namespace plexon::db

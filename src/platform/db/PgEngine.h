@@ -66,8 +66,7 @@ public:
     StoredTable storedTable(const QString& table) override;
     void noteIndexDefinition(const QString& index, const QString& statement) override;
     bool remakesIndexesApart() const override;
-    bool remakeIndex(const QString& table, const QString& index, const QString& spare,
-                     const QString& statement) override;
+    bool remakeIndexes(const QString& table, const QList<IndexRemake>& remakes) override;
 
     // For PgStatement: a fresh name for a prepared statement, the rows the last command changed,
     // and the declared type of a table's column (by table and column number).
@@ -110,6 +109,8 @@ private:
         ~Opening();
         PgEngine& engine_;
     };
+    // The wait for an answer of the server: the answer limit, or less by the deadline of an
+    // opening or of work with a time of its own (answersBy_).
     int waitMs() const;
     // Set-up work done during an opening (a database, the shared objects) gives what follows it
     // the whole limit again.
@@ -117,6 +118,14 @@ private:
     void ensureSharedObjects();
     void makeSharedObjects();
     void release();
+    // The index remake (PgIndexRemake.cpp): one index made again within what is left of the
+    // remake's time (empty when done, else why not, for the log), and the note that puts the
+    // remake of indexes off.
+    QString remakeIndex(const IndexRemake& remake, const QDeadlineTimer& budget);
+    void putOffRemakes(const QList<IndexRemake>& remakes);
+    static QString commentOnIndex(const QString& index, const QString& note);
+    // A digest of a text, for the object of an advisory lock taken in pairs.
+    static qint32 hash32(const QString& text);
     // A question about the stored tables, prepared on the connection at its first asking.
     PgResult catalogQuery(const QByteArray& sql, const QList<QByteArray>& params);
     // Columns of a relation (SQL giving its oid from the parameters), with their numbers.
@@ -138,6 +147,7 @@ private:
     bool sweptMarks_ = false;  // the marks of long ago removed on this connection
     QByteArray sessionStart_;  // when the server started this connection's session
     QDeadlineTimer opening_{QDeadlineTimer::Forever};
+    QDeadlineTimer answersBy_{QDeadlineTimer::Forever};  // set while an index remake runs
     quint64 session_ = 1;
     QByteArray temporarySchema_;
     pg_conn* conn_ = nullptr;

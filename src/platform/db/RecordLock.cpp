@@ -117,7 +117,10 @@ void lockedRanges(int fd, qint64 from, qint64 to, std::vector<std::pair<qint64, 
     fl.l_start = from;
     fl.l_len = to - from;
     if (fcntl(fd, F_OFD_GETLK, &fl) != 0)
-        throw DbError(QStringLiteral("Não foi possível ler quem está alterando os registros (%1). Verifique o acesso à pasta de dados e tente de novo.").arg(systemError(errno)), DbError::Kind::Io);
+        throw DbError(withDetail(QStringLiteral("Não foi possível ler quem está alterando os registros. Verifique o "
+                                                "acesso à pasta de dados e tente de novo."),
+                                 systemError(errno)),
+                      DbError::Kind::Io);
     if (fl.l_type == F_UNLCK) return;
     const qint64 start = std::max<qint64>(fl.l_start, from);
     const qint64 end = fl.l_len == 0 ? to : std::min<qint64>(fl.l_start + fl.l_len, to);
@@ -145,10 +148,15 @@ std::shared_ptr<LockFile> LockFile::open(const QString& path)
     std::lock_guard guard(filesMutex());
     if (auto existing = openFiles().value(path).lock(); existing && existing->stillAtPath()) return existing;
     const QByteArray name = path.toLocal8Bit();
+    // A file this user may only read (its rights, a read-only disk, a file marked unchangeable)
+    // is read with its records unlocked: a write is refused by the engine with its own message.
     int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw DbError(QStringLiteral("Não foi possível abrir %1 para marcar os registros em alteração (%2). Verifique o acesso à pasta de dados e tente de novo.").arg(path, systemError(errno)),
+        throw DbError(withDetail(QStringLiteral("Não foi possível abrir o arquivo de dados para marcar os registros em "
+                                                "alteração. Verifique o acesso à pasta de dados e tente de novo."),
+                                 path + QStringLiteral(": ") + systemError(errno)),
                       DbError::Kind::Io);
     std::shared_ptr<LockFile> file(new LockFile(path, fd));
     openFiles().insert(path, file);
@@ -178,17 +186,28 @@ std::shared_ptr<RecordLocks> LockFile::take(quint64 record, int attempt)
     if (!setLock(fd_, F_WRLCK, offset)) {
         const int err = errno;
         if (err == EAGAIN || err == EACCES) throw DbError::recordLocked();
-        throw DbError(QStringLiteral("Não foi possível reservar o registro para a alteração (%1), e nada foi alterado. "
-                                     "Verifique se a pasta dos dados está acessível e tente de novo.")
-                          .arg(systemError(err)),
-                      err == EBADF ? DbError::Kind::ReadOnly : DbError::Kind::Io);
+        if (err == EBADF)  // a file this user may only read
+            throw DbError(withDetail(QStringLiteral("O arquivo de dados não pode ser gravado por este usuário, e nada "
+                                                    "foi alterado. Verifique as permissões da pasta dos dados e repita "
+                                                    "a operação."),
+                                     systemError(err)),
+                          DbError::Kind::ReadOnly);
+        throw DbError(withDetail(QStringLiteral("Não foi possível reservar o registro para a alteração, e nada foi "
+                                                "alterado. Verifique se a pasta dos dados está acessível e tente de "
+                                                "novo."),
+                                 systemError(err)),
+                      DbError::Kind::Io);
     }
     // The lock holds only on the file that is at the path now: one put there meanwhile is
     // locked again through a fresh descriptor.
     if (stillAtPath()) return shared_from_this();
     setLock(fd_, F_UNLCK, offset);
     if (attempt >= 3)
-        throw DbError(QStringLiteral("%1 keeps changing; the record cannot be locked").arg(path_), DbError::Kind::Io);
+        throw DbError(withDetail(QStringLiteral("O arquivo de dados foi substituído várias vezes enquanto o registro "
+                                                "era reservado, e nada foi alterado. Verifique se algum programa está "
+                                                "copiando dados para a pasta e tente de novo."),
+                                 path_),
+                      DbError::Kind::Io);
     qCWarning(lcDb) << path_ << "was replaced while open; locking the record on the new file";
     std::shared_ptr<LockFile> fresh = open(path_);
     if (fresh.get() == this) return shared_from_this();

@@ -212,13 +212,13 @@ bool schemaIsCurrent(const Engine& db, const StoredTable& stored, const TableDef
 // Makes again, apart, the indexes the table has from another definition; whether any was.
 bool remakeIndexesApart(Engine& db, const StoredTable& stored, const TableDef& def)
 {
-    bool remade = false;
+    QList<IndexRemake> remakes;
     for (const IndexDef& idx : def.indexes)
         if (!indexIsCurrent(db, stored.indexes, def, idx) && remadeApart(db, stored.indexes, def, idx))
-            remade |=
-                db.remakeIndex(def.name, storedIndexName(def.name, idx.name),
-                               storedIndexName(def.name, idx.name + QStringLiteral("~new")), indexSql(db, def, idx));
-    return remade;
+            remakes.append({storedIndexName(def.name, idx.name), storedIndexName(def.name, idx.name + QStringLiteral("~make")),
+                            storedIndexName(def.name, idx.name + QStringLiteral("~new")), indexSql(db, def, idx),
+                            stored.indexes.value(storedIndexName(def.name, idx.name).toUpper())});
+    return !remakes.isEmpty() && db.remakeIndexes(def.name, remakes);
 }
 
 // Brings the stored table to the definition, in one write transaction.

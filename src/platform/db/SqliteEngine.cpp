@@ -170,17 +170,23 @@ SqliteEngine::SqliteEngine(const QString& connectionName, const QString& file, b
 // one names the cause.
 QString SqliteEngine::failureReason(const DbError& error) const
 {
+    // The folder is named by the caller: the file by its name only.
     const QString folder = QFileInfo(file_).absolutePath();
+    const QString detail = splitDetail(error.message()).second;
     switch (error.kind()) {
         case DbError::Kind::Damaged:
-            return QStringLiteral("o arquivo %1 não é um banco de dados ou está danificado; restaure-o de uma cópia de "
-                                  "segurança")
-                .arg(file_);
+            return withDetail(QStringLiteral("o arquivo %1 não é um banco de dados ou está danificado; restaure-o de "
+                                             "uma cópia de segurança")
+                                  .arg(QFileInfo(file_).fileName()),
+                              detail);
         case DbError::Kind::ReadOnly:
         case DbError::Kind::Io:
-            if (!QFileInfo(folder).isWritable()) return QStringLiteral("a pasta não pode ser gravada; peça permissão de gravação nela");
+            if (!QFileInfo(folder).isWritable())
+                return withDetail(QStringLiteral("a pasta não pode ser gravada; peça permissão de gravação nela"), detail);
             if (QFileInfo::exists(file_) && !QFileInfo(file_).isWritable())
-                return QStringLiteral("o arquivo %1 não pode ser gravado; peça permissão de gravação nele").arg(file_);
+                return withDetail(QStringLiteral("o arquivo %1 não pode ser gravado; peça permissão de gravação nele")
+                                      .arg(QFileInfo(file_).fileName()),
+                                  detail);
             return error.message();
         default:
             return error.message();
@@ -199,7 +205,10 @@ void SqliteEngine::configure(const QString& file, bool processPrivate)
     if (!qdb.open()) {
         const DbError::Kind kind =
             qdb.lastError().nativeErrorCode().toInt() == SQLITE_NOTADB ? DbError::Kind::Damaged : DbError::Kind::Io;
-        throw DbError(qdb.lastError().driverText(), kind);
+        throw DbError(withDetail(QStringLiteral("o arquivo de dados não pôde ser aberto; verifique se a pasta está "
+                                                "acessível e o disco funciona"),
+                                 qdb.lastError().text()),
+                      kind);
     }
     db_ = *static_cast<sqlite3* const*>(qdb.driver()->handle().data());
     sqlite3_extended_result_codes(db_, 1);

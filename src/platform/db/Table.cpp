@@ -127,33 +127,34 @@ Table::~Table()
 
 void Table::requireOpen()
 {
-    if (!active())
-        throw DbError(QStringLiteral("A tabela %1 não está aberta, e a operação não foi feita. Feche a janela, abra-a "
-                                     "de novo e repita a operação.")
-                          .arg(tableName_),
-                      DbError::Kind::State);
+    if (!active()) refuseClosed(QStringLiteral("a operação"));
     settle();
+}
+
+void Table::requireClosed() const
+{
+    if (active())
+        throw DbError(withDetail(QStringLiteral("Erro interno do programa: uma tabela aberta não pode mudar de pasta "
+                                                "nem de nome. ") + kReportFault,
+                                 describedName()),
+                      DbError::Kind::State);
 }
 
 void Table::setDatabaseName(const QString& aliasOrFolder)
 {
-    if (active())
-        throw DbError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(tableName_),
-                      DbError::Kind::State);
+    requireClosed();
     databaseName_ = aliasOrFolder;
 }
 
 void Table::setTableName(const QString& name)
 {
-    if (active())
-        throw DbError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(tableName_),
-                      DbError::Kind::State);
+    requireClosed();
     tableName_ = name;
 }
 
 QString Table::describedName() const
 {
-    return tableName_.isEmpty() ? Dataset::describedName() : QStringLiteral("a tabela %1").arg(bareTableName(tableName_));
+    return tableName_.isEmpty() ? Dataset::describedName() : QStringLiteral("tabela %1").arg(bareTableName(tableName_));
 }
 
 Database& Table::database() const
@@ -252,7 +253,9 @@ void Table::resolveOrder()
     } else {
         const IndexDef* idx = definition_.findIndex(indexName_);
         if (!idx)
-            throw DbError(QStringLiteral("%1: Index does not exist. Index: %2").arg(tableName_, indexName_),
+            throw DbError(withDetail(QStringLiteral("Erro interno do programa: a ordem pedida para a lista não "
+                                                    "existe. ") + kReportFault,
+                                     QStringLiteral("%1, índice %2").arg(describedName(), indexName_)),
                           DbError::Kind::NotFound);
         for (const QString& f : idx->fields) add(f, idx->folds(f), false);
     }
@@ -304,7 +307,10 @@ void Table::resolveListed()
 
 std::vector<FieldDef> Table::doOpen()
 {
-    if (tableName_.isEmpty()) throw DbError(QStringLiteral("Table name is missing"), DbError::Kind::InvalidValue);
+    if (tableName_.isEmpty())
+        throw DbError(QStringLiteral("Erro interno do programa: uma lista foi aberta sem o nome da sua tabela. ") +
+                          kReportFault,
+                      DbError::Kind::InvalidValue);
     db_ = &Database::at(databaseName_);
     definition_ = db_->table(tableName_);
     rowId_ = db_->engine().rowIdentity();
@@ -770,6 +776,21 @@ bool Table::doResumeEdit(const Row& before)
     }
     begunInUnit_ = 0;
     return true;
+}
+
+bool Table::holdsEditedRecord()
+{
+    if (state() != DatasetState::Edit || !lock_.held()) return false;
+    try {
+        // The read finds a lost connection and connects again, so that the lock is known lost.
+        Row stored;
+        const qint64 id = currentRow().id;
+        if (!fetchById(id, stored)) return false;
+        return !lock_.renew() || fetchById(id, stored);
+    } catch (const DbError& e) {
+        if (e.isRecordLocked()) return false;
+        throw;
+    }
 }
 
 void Table::doCancelEdit()

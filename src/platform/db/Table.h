@@ -35,6 +35,10 @@ public:
     const QString& tableName() const { return tableName_; }
     Database& database() const;
     QString describedName() const override;
+    // Whether the record in edit is still this table's against the other workstations: its lock,
+    // if it went with a lost connection (a restart of the server), taken again, and the row still
+    // there. False when another program holds the record or removed the row meanwhile.
+    bool holdsEditedRecord();
 
     // Active index by name; empty is the primary key. Changing it on an open table keeps the
     // current record.
@@ -126,6 +130,8 @@ private:
         QVariantList fixed;
     };
     void requireOpen();  // and reads pending rows
+    // Refuses a change of folder or name while the table is open.
+    void requireClosed() const;
     void resolveOrder();
     // After the order changed on an open table.
     void reorder();

@@ -22,7 +22,7 @@ FieldDef makeField(const QString& name, FieldType type, int size = 0, QVariant d
 
 TableDef& TableDef::field(FieldDef def)
 {
-    if (findField(def.name)) throw std::logic_error(("duplicate field " + def.name + " in " + name).toStdString());
+    if (findField(def.name)) throw std::logic_error(("Definição de tabela errada: campo " + def.name + " repetido em " + name).toStdString());
     fields.append(std::move(def));
     return *this;
 }
@@ -79,13 +79,13 @@ TableDef& TableDef::required(const QString& f)
             d.required = true;
             return *this;
         }
-    throw std::logic_error(("unknown field " + f + " in " + name).toStdString());
+    throw std::logic_error(("Definição de tabela errada: campo " + f + " desconhecido em " + name).toStdString());
 }
 
 TableDef& TableDef::key(const QStringList& keyFields)
 {
     for (const QString& f : keyFields)
-        if (!findField(f)) throw std::logic_error(("key field " + f + " missing in " + name).toStdString());
+        if (!findField(f)) throw std::logic_error(("Definição de tabela errada: campo " + f + " da chave falta em " + name).toStdString());
     primaryKey = keyFields;
     return *this;
 }
@@ -94,9 +94,9 @@ TableDef& TableDef::index(const QString& indexName, const QStringList& indexFiel
                           const QStringList& exactFields)
 {
     for (const IndexDef& i : indexes)
-        if (i.name == indexName) throw std::logic_error(("duplicate index " + indexName + " in " + name).toStdString());
+        if (i.name == indexName) throw std::logic_error(("Definição de tabela errada: índice " + indexName + " repetido em " + name).toStdString());
     for (const QString& f : indexFields)
-        if (!findField(f)) throw std::logic_error(("index field " + f + " missing in " + name).toStdString());
+        if (!findField(f)) throw std::logic_error(("Definição de tabela errada: campo " + f + " do índice falta em " + name).toStdString());
     IndexDef idx;
     idx.name = indexName;
     idx.fields = indexFields;
@@ -169,18 +169,18 @@ QString nameFault(const QString& name, bool field)
 {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!valid.match(name).hasMatch())
-        return QStringLiteral("use letters (without accents), digits and '_', starting with a letter or '_'");
+        return QStringLiteral("use letras sem acento, algarismos e '_', começando por letra ou '_'");
     if (name.size() > kMaxNameLength)
-        return QStringLiteral("longer than %1 characters, which the database server cuts").arg(kMaxNameLength);
+        return QStringLiteral("tem mais de %1 caracteres, que o servidor de dados corta").arg(kMaxNameLength);
     const QString lower = name.toLower();
     for (const char* prefix : {"pg_", "sqlite_", "plx_"})
         if (lower.startsWith(QLatin1String(prefix)))
-            return QStringLiteral("names starting with %1 belong to the database engines").arg(QLatin1String(prefix));
+            return QStringLiteral("nomes começados por %1 são dos próprios bancos de dados").arg(QLatin1String(prefix));
     // The columns every row has on one engine or the other.
     if (field)
         for (const char* system : {"rowid", "_rowid_", "oid", "tableoid", "xmin", "xmax", "cmin", "cmax", "ctid"})
             if (lower == QLatin1String(system))
-                return QStringLiteral("the database engines keep that name for a column of their own");
+                return QStringLiteral("os bancos de dados guardam esse nome para uma coluna própria");
     return {};
 }
 
@@ -191,7 +191,9 @@ QString checkedName(const QString& name, bool field)
     QString shown = name;
     for (QChar& c : shown)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u'?';
-    throw DbError(QStringLiteral("Invalid %1 name: '%2' (%3)").arg(field ? "field" : "table", shown, fault),
+    throw DbError(QStringLiteral("O nome de %1 '%2' não pode ser usado nos dados: %3. ")
+                          .arg(field ? QStringLiteral("campo") : QStringLiteral("tabela"), shown, fault) +
+                      kReportFault,
                   DbError::Kind::InvalidValue);
 }
 

@@ -36,7 +36,8 @@ QString userId()
 }
 
 enum class Answer {
-    Forward,      // the first process came forward, or took the request and will
+    Forward,      // the first process came forward
+    Queued,       // the first process is busy: the request waits in its queue, and it comes forward after
     Ending,       // the first process is ending
     Unreachable,  // nobody listens: the first is starting up or shutting down
 };
@@ -52,7 +53,7 @@ Answer askToComeForward(const QString& name)
     // A first process busy elsewhere answers later: the request waits in its queue. One that
     // closes the connection unanswered is shutting down.
     if (!socket.canReadLine() && !socket.waitForReadyRead(kReplyTimeoutMs))
-        return socket.state() == QLocalSocket::ConnectedState ? Answer::Forward : Answer::Unreachable;
+        return socket.state() == QLocalSocket::ConnectedState ? Answer::Queued : Answer::Unreachable;
     return socket.readLine() == kEnding ? Answer::Ending : Answer::Forward;
 }
 
@@ -79,6 +80,7 @@ bool SingleInstance::start(const QString& key)
 {
     if (server_) return true;
     firstStillEnding_ = false;
+    firstCameForward_ = false;
     const QString name = instanceName(key);
 
     // The lock decides who is first; a lock whose owner process has died is taken over.
@@ -91,7 +93,10 @@ bool SingleInstance::start(const QString& key)
         const QDeadlineTimer deadline(kWaitForEndingMs);
         bool locked = false;
         while (!locked) {
-            if (askToComeForward(name) == Answer::Forward) return false;
+            if (const Answer answer = askToComeForward(name); answer == Answer::Forward || answer == Answer::Queued) {
+                firstCameForward_ = answer == Answer::Forward;
+                return false;
+            }
             if (deadline.hasExpired()) {
                 firstStillEnding_ = true;
                 return false;

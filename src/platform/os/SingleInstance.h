@@ -36,6 +36,9 @@ public:
     // After a refused start: the first process was ending and had not ended within
     // kWaitForEndingMs (rather than coming forward).
     bool firstStillEnding() const { return firstStillEnding_; }
+    // After a refused start: the first process answered that it came forward (otherwise it was
+    // busy, and comes forward once it reads the request).
+    bool firstCameForward() const { return firstCameForward_; }
 
     // Name of the lock and socket: the key, the user and the program folder, so that two
     // users or two installations on one machine do not collide.
@@ -52,6 +55,7 @@ private:
     QLocalServer* server_ = nullptr;
     std::function<bool()> handler_;
     bool firstStillEnding_ = false;
+    bool firstCameForward_ = false;
 };
 
 }  // namespace plexon::os

@@ -247,7 +247,7 @@ ReportElement& ReportBand::element(const QString& name)
 {
     for (ReportElement& e : elements)
         if (e.name == name) return e;
-    throw std::out_of_range("report element not found: " + name.toStdString());
+    throw std::out_of_range("Erro interno do programa: o relatório não tem o elemento " + name.toStdString());
 }
 
 // Layout ------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/print/RawOutput.h"
 
+#include "platform/db/Errors.h"
 #include "platform/os/Processes.h"
 #include "platform/print/PrintError.h"
 
@@ -15,6 +16,8 @@ namespace plexon::print {
 namespace {
 
 constexpr int kQueueSubmitTimeoutMs = 60000;
+const QString kNotOpened = QStringLiteral("o destino não pôde ser aberto para gravação.");
+const QString kNotWritten = QStringLiteral("a gravação no destino não foi concluída.");
 
 bool isCharacterDevice(const QString& path)
 {
@@ -41,7 +44,10 @@ void RawOutput::openFile(const QString& localPath)
     open_ = true;
     target_ = localPath;
     file_ = std::make_unique<QFile>(localPath);
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) openError_ = file_->errorString();
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        openError_ = kNotOpened;
+        openErrorText_ = file_->errorString();
+    }
 }
 
 void RawOutput::openPort(const QString& port, const QString& jobTitle)
@@ -64,43 +70,49 @@ void RawOutput::openPort(const QString& port, const QString& jobTitle)
                 return;
             }
             file_ = std::make_unique<QFile>(t.path);
-            if (!file_->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-                openError_ = file_->errorString();
+            if (!file_->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+                openError_ = kNotOpened;
+                openErrorText_ = file_->errorString();
+            }
             return;
         case PortTarget::Kind::Queue:
             queue_ = t.path;
             title_ = jobTitle;
             queueSpool_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/plexon-raw-XXXXXX.prn"));
-            if (!queueSpool_->open()) openError_ = queueSpool_->errorString();
+            if (!queueSpool_->open()) {
+                openError_ = QStringLiteral("o arquivo temporário da impressão não pôde ser criado.");
+                openErrorText_ = queueSpool_->errorString();
+            }
             return;
     }
 }
 
-void RawOutput::fail(QString reason)
+void RawOutput::fail(QString reason, QString systemText)
 {
     discard();
-    throw PrintError(QStringLiteral("Erro de entrada/saída na impressão em %1: %2").arg(target_, reason));
+    throw PrintError(
+        db::withDetail(QStringLiteral("Erro de entrada/saída na impressão em %1: %2").arg(target_, reason), systemText));
 }
 
 void RawOutput::write(const QByteArray& bytes)
 {
     if (!open_) throw PrintError(QStringLiteral("Nenhuma impressão foi iniciada."));
-    if (!openError_.isEmpty()) fail(openError_);
+    if (!openError_.isEmpty()) fail(openError_, openErrorText_);
     QFileDevice* out = queueSpool_ ? static_cast<QFileDevice*>(queueSpool_.get()) : file_.get();
-    if (out->write(bytes) != bytes.size()) fail(out->errorString());
+    if (out->write(bytes) != bytes.size()) fail(kNotWritten, out->errorString());
 }
 
 void RawOutput::close()
 {
     if (!open_) return;
-    if (!openError_.isEmpty()) fail(openError_);
+    if (!openError_.isEmpty()) fail(openError_, openErrorText_);
     if (file_) {
-        if (!file_->flush()) fail(file_->errorString());
+        if (!file_->flush()) fail(kNotWritten, file_->errorString());
         file_->close();
-        if (file_->error() != QFileDevice::NoError) fail(file_->errorString());
+        if (file_->error() != QFileDevice::NoError) fail(kNotWritten, file_->errorString());
     }
     if (queueSpool_) {
-        if (!queueSpool_->flush()) fail(queueSpool_->errorString());
+        if (!queueSpool_->flush()) fail(kNotWritten, queueSpool_->errorString());
         const QStringList args{QStringLiteral("-s"),
                                QStringLiteral("-d"),
                                queue_,
@@ -122,6 +134,7 @@ void RawOutput::discard()
     queue_.clear();
     title_.clear();
     openError_.clear();
+    openErrorText_.clear();
     open_ = false;
 }
 

@@ -37,14 +37,15 @@ public:
     void discard();
 
 private:
-    [[noreturn]] void fail(QString reason);  // a copy: the reason may be a member
+    // `reason` in the program's words, `systemText` the system's own (on a line of its own).
+    [[noreturn]] void fail(QString reason, QString systemText = {});  // copies: they may be members
 
     std::unique_ptr<QFile> file_;
     std::unique_ptr<QTemporaryFile> queueSpool_;
     QString queue_;
     QString title_;
     QString target_;
-    QString openError_;
+    QString openError_, openErrorText_;  // why the output did not open, and the system's words
     bool open_ = false;
 };
 

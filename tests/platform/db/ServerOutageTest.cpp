@@ -15,6 +15,7 @@
 #include "platform/db/ServerSettings.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "platform/os/Clock.h"
 #include "support/DatabaseServer.h"
 #include "support/OwnServer.h"
 #include "support/TempDir.h"
@@ -24,11 +25,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <future>
 #include <optional>
 #include <thread>
@@ -144,9 +147,10 @@ protected:
     }
 
     // Opens `opened` through a go-between that stalls after `readyAnswers` answers of the server
-    // (see StallingProxy): the opening ends within the connection limit (2 s here; each exchange
-    // waiting its own answer limit would take 4), with a message that gives that time, and does
-    // not hang.
+    // (see StallingProxy): from the stall on, the opening ends within the connection limit (2 s
+    // here; an exchange waiting its own answer limit would take 4), with a message that gives that
+    // time, and does not hang. The time the server took to answer before the stall (a new
+    // database is made in a second or more on a busy machine) is not part of the limit.
     void expectOpeningStalls(const QString& opened, int readyAnswers)
     {
         const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
@@ -158,26 +162,80 @@ protected:
         const QString path = dir.file("stalling.ini");
         ASSERT_TRUE(stalling.write(path));
         qputenv("PLEXON_SERVER_SETTINGS", path.toLocal8Bit());
-        QElapsedTimer clock;
-        clock.start();
         DbError stalled{QString()};
         {
             Deadline bound(60, "opening a folder on a stalling server");
             stalled = failureOf([&] { Database::at(opened); });
         }
-        const qint64 elapsed = clock.elapsed();
+        const qint64 waited = proxy.msSinceStall();
         qputenv("PLEXON_SERVER_SETTINGS", own);
         Database::closeAll();
         EXPECT_TRUE(stalled.message().contains("Não foi possível conectar ao servidor de dados " + proxyFolder +
                                                " (o servidor não respondeu em 2 segundos)"))
             << stalled.message().toStdString();
-        EXPECT_LT(elapsed, 3500);
+        EXPECT_GE(waited, 0) << "the server stalled";
+        EXPECT_LT(waited, 3000) << "waited after the server stopped answering";
         EXPECT_FALSE(stalled.message().endsWith("..")) << stalled.message().toStdString();
+    }
+
+    // How many of the program's shared domains the settings' database has.
+    static int domainsOnServer()
+    {
+        pg_conn* conn = pg::connect(OtherSession::settingsInUse());
+        const PgResult r(conn, pg::exec(conn, "SELECT count(*) FROM pg_type WHERE typname LIKE 'plx\\_%'", 10000));
+        pg::disconnect(conn);
+        return r.text(0, 0).toInt();
+    }
+    // The indexes of a folder's tables that are spares (a name with "~") or not valid.
+    static QStringList sparesAndInvalidIndexes(const QString& company)
+    {
+        Query q(company, "SELECT i.relname AS nome FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                         "WHERE i.relnamespace = current_schema()::regnamespace AND (i.relname LIKE '%~%' OR NOT "
+                         "x.indisvalid) ORDER BY 1");
+        q.open();
+        QStringList names;
+        for (; !q.eof(); q.next()) names << q.fieldByName("nome").asString();
+        return names;
     }
 
     plexon::test::TempDir dir;
     QString folder;
     std::optional<plexon::test::OwnServer> server;
+};
+
+// What the program logs while it lives.
+class LogLines {
+public:
+    LogLines() { previous_ = qInstallMessageHandler(&LogLines::keep); }
+    ~LogLines()
+    {
+        qInstallMessageHandler(previous_);
+        std::lock_guard lock(mutex());
+        lines().clear();
+    }
+    QString text() const
+    {
+        std::lock_guard lock(mutex());
+        return lines().join(u'\n');
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        std::lock_guard lock(mutex());
+        lines() << message;
+    }
+    QtMessageHandler previous_;
 };
 
 TEST_F(ServerOutageTest, AfterARestartTheNextActionWorksOnANewConnection)
@@ -465,11 +523,35 @@ TEST_F(ServerOutageTest, OpeningANewFolderOnAServerThatStallsWhileSettingItUpEnd
     EXPECT_EQ(names(), QStringList({"antes"})) << "the server itself still answers";
 }
 
+// A fresh server's first folder: the objects every folder shares (collation, domains, functions)
+// are made as it opens, in one transaction with a look-up before each domain. A server that stalls
+// at any of those exchanges ends the opening within the connection limit as well, nothing of the
+// set-up stays, and once the server answers the folder opens and saves.
+TEST_F(ServerOutageTest, TheFirstFolderOfAFreshServerStallingWhileItsSharedObjectsAreMadeEndsWithinTheLimit)
+{
+    const bool schemas = OtherSession::settingsInUse().layout == ServerSettings::Layout::Schemas;
+    // Exchanges passed on before the stall: the look-ups and domains of the set-up.
+    for (int readyAnswers : {10, 15, 20}) {
+        SCOPED_TRACE(readyAnswers);
+        expectOpeningStalls(folder, readyAnswers);
+        if (schemas) {
+            EXPECT_EQ(domainsOnServer(), 0) << "the set-up stalled midway and left nothing";
+        }
+    }
+    insert(1, "depois");
+    EXPECT_EQ(names(), QStringList({"depois"}));
+    if (schemas) {
+        EXPECT_GT(domainsOnServer(), 0);
+    }
+}
+
 // A table whose index an earlier version made, opened while another workstation holds the table
 // (a report that reads it in a transaction that lasts, a unit that writes it and has not ended):
-// the opening waits for it a moment only, tells nothing untrue, and the table opens with the
-// index it has, which keeps its rows as before; once the other has ended, the next opening makes
-// the index again as now defined. Saves in the folder go on meanwhile.
+// the opening waits for it a moment only, and the table opens with the index it has, which keeps
+// its rows as before; nothing of the try is left behind, and the log does not call the holder a
+// writer when it only reads. The remake is put off: the openings meanwhile, also once the other
+// has ended, pay nothing for it; once the pause is over, the next opening makes the index again
+// as now defined. Saves in the folder go on meanwhile.
 TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTheIndexItHas)
 {
     struct Case {
@@ -494,6 +576,9 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
         {
             OtherSession holder(company);
             holder.exec(c.sql);
+            const LogLines log;
+            QElapsedTimer clock;
+            clock.start();
             Table t(company, "Indexado");
             DbError failed{QString()};
             try {
@@ -501,19 +586,138 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
             } catch (const DbError& e) {
                 failed = e;
             }
+            EXPECT_LT(clock.elapsed(), 5000) << "the opening waited a few seconds at most";
             EXPECT_TRUE(failed.message().isEmpty()) << failed.message().toStdString();
             EXPECT_FALSE(postIndexedRow(t, 2, "ANA", "Lima")) << "the index it has keeps one Ana";
+            EXPECT_FALSE(log.text().contains("Outra estação está gravando")) << log.text().toStdString();
+            EXPECT_TRUE(log.text().contains("could not be made again now; the table opens with the indexes it has "
+                                            "and the remake is put off: \"another workstation held the table"))
+                << log.text().toStdString();
             insert(1, c.holder);  // a save elsewhere in the folder
+            Database::closeAll();
+            clock.restart();
+            Table again(company, "Indexado");
+            again.open();  // another program's opening meanwhile
+            EXPECT_LT(clock.elapsed(), 2500)
+                << "an opening while the remake is put off pays nothing for it (a try waits its 3 s)";
             holder.exec("ROLLBACK");
         }
+        EXPECT_EQ(sparesAndInvalidIndexes(company), QStringList()) << "nothing of the tries is left behind";
         Database::closeAll();
-        Table t(company, "Indexado");
-        t.open();
-        EXPECT_TRUE(postIndexedRow(t, 2, "ANA", "Lima")) << "made again: one Ana in each city";
-        EXPECT_FALSE(postIndexedRow(t, 3, "ana", "LIMA"));
-        EXPECT_FALSE(ensureTableSchema(Database::at(company), indexedTable(false)).changed);
+        EXPECT_TRUE(ensureTableSchema(Database::at(company), indexedTable(false)).stored.indexes.value(
+                        storedIndexName("Indexado", "Nome").toUpper()).startsWith("plexon: not made again at"))
+            << "put off also once the holder has ended";
+        Database::closeAll();
+        {
+            const plexon::os::ScopedFixedClock later(QDateTime::currentDateTime().addSecs(3601));
+            Table t(company, "Indexado");
+            t.open();
+            EXPECT_TRUE(postIndexedRow(t, 2, "ANA", "Lima")) << "made again: one Ana in each city";
+            EXPECT_FALSE(postIndexedRow(t, 3, "ana", "LIMA"));
+            EXPECT_FALSE(ensureTableSchema(Database::at(company), indexedTable(false)).changed);
+        }
         Database::at(folder).exec("DELETE FROM Conta");
     }
+}
+
+// A table whose five indexes an earlier version made, opened behind a report that lasts: the
+// opening gives the remake a few seconds in all (not a wait for each index), a program that opens
+// the table at the same time waits for the first as long at most, and the next opening pays
+// nothing. An earlier version's spare left behind goes when its index is made again.
+TEST_F(ServerOutageTest, ATableWithManyOldIndexesOpensWithinAFewSecondsBehindAReport)
+{
+    auto quinto = [](bool earlier) {
+        TableDef def("Quinto");
+        def.longInt("Codigo").key({"Codigo"});
+        for (const char* f : {"A", "B", "C", "D", "E"}) def.text(f, 10);
+        for (const char* f : {"A", "B", "C", "D", "E"})
+            def.index(QStringLiteral("Por%1").arg(f), earlier ? QStringList{f} : QStringList{f, "Codigo"}, true, false);
+        return def;
+    };
+    const QString company = dir.mkdir("Quinto");
+    registerTable(quinto(true));
+    {
+        Table t(company, "Quinto");
+        t.open();
+        t.insert();
+        t.setValue("Codigo", 1);
+        t.post();
+    }
+    Database::at(company).exec(QStringLiteral("CREATE INDEX %1 ON Quinto (A)").arg(quoteName(storedIndexName("Quinto", "PorA~new"))));
+    Database::closeAll();
+    registerTable(quinto(false));
+    {
+        OtherSession report(company);
+        report.exec("BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT count(*) FROM Quinto");
+        QElapsedTimer clock;
+        clock.start();
+        qint64 meanwhile = 0;
+        std::thread other([&] {
+            QThread::msleep(200);
+            QElapsedTimer own;
+            own.start();
+            Table t(company, "Quinto");
+            t.open();
+            meanwhile = own.elapsed();
+            t.close();
+            Database::closeAll();
+        });
+        Table t(company, "Quinto");
+        t.open();
+        const qint64 first = clock.elapsed();
+        other.join();
+        EXPECT_LT(first, 5000) << "the remaking program";
+        EXPECT_LT(meanwhile, 5000) << "a program opening the table meanwhile";
+        Database::closeAll();
+        clock.restart();
+        Table again(company, "Quinto");
+        again.open();
+        EXPECT_LT(clock.elapsed(), 2500) << "the next opening (a try waits its 3 s)";
+        report.exec("ROLLBACK");
+    }
+    Database::closeAll();
+    {
+        const plexon::os::ScopedFixedClock later(QDateTime::currentDateTime().addSecs(3601));
+        EXPECT_TRUE(ensureTableSchema(Database::at(company), quinto(false)).changed);
+        EXPECT_FALSE(ensureTableSchema(Database::at(company), quinto(false)).changed) << "all five made again";
+    }
+    EXPECT_EQ(sparesAndInvalidIndexes(company), QStringList());
+}
+
+// The server stops answering while an opening makes an index again (behind a report, so that the
+// remake is waiting): the opening ends within a few seconds (the remake's time, a margin, and the
+// connection limit of the next exchange), not after a wait for each of its exchanges.
+TEST_F(ServerOutageTest, AServerThatStallsDuringAnIndexRemakeEndsTheOpeningWithinAFewSeconds)
+{
+    const QString company = dir.mkdir("Parada");
+    registerTable(indexedTable(true));
+    {
+        Table t(company, "Indexado");
+        t.open();
+    }
+    Database::closeAll();
+    registerTable(indexedTable(false));
+    OtherSession report(company);
+    report.exec("BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT count(*) FROM Indexado");
+    std::thread stall([this] {
+        QThread::msleep(500);
+        server->freeze();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    {
+        Deadline bound(60, "an opening while the server stalls in an index remake");
+        try {
+            Table t(company, "Indexado");
+            t.open();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Io) << e.message().toStdString();
+        }
+    }
+    const qint64 elapsed = clock.elapsed();
+    stall.join();
+    server->thaw();
+    EXPECT_LT(elapsed, 9000);
 }
 
 // A workstation whose server user owns its company's schema and nothing more is refused, naming in
@@ -668,8 +872,8 @@ TEST_F(ServerOutageTest, ARefusedLoginNamesTheLinesOfTheSettingsFileToMend)
     const QString file = dir.file("estacao.ini");
     const Case cases[] = {
         {agreed.user, "errada", agreed.database,
-         "recusou o usuário ou a senha (password authentication failed for user \"" + agreed.user +
-             "\"). Confira as linhas User= e Password= do arquivo " + file},
+         "recusou o usuário ou a senha. Confira as linhas User= e Password= do arquivo " + file +
+             " e tente de novo.\nDetalhe: password authentication failed for user \"" + agreed.user + "\""},
         {agreed.user, "", agreed.database, "pede a senha do usuário " + agreed.user + ", e o arquivo " + file},
         {"ninguem", "certa", agreed.database, "recusou o usuário ou a senha"},
         {agreed.user, "certa", "nenhum", "não tem o banco de dados nenhum"},

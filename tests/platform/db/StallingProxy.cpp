@@ -39,6 +39,7 @@ bool sendAll(int fd, const char* data, qsizetype size)
 StallingProxy::StallingProxy(const QString& folder, const QString& serverFolder, int port, int readyAnswers)
     : target_(QStringLiteral("%1/.s.PGSQL.%2").arg(serverFolder).arg(port)), readyLeft_(readyAnswers)
 {
+    clock_.start();
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_un a = addressOf(QStringLiteral("%1/.s.PGSQL.%2").arg(folder).arg(port));
     EXPECT_EQ(::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
@@ -62,6 +63,12 @@ void StallingProxy::listen()
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client >= 0) connections_.emplace_back([this, client] { serve(client); });
     }
+}
+
+qint64 StallingProxy::msSinceStall() const
+{
+    const qint64 at = stalledAtMs_;
+    return at < 0 ? -1 : clock_.elapsed() - at;
 }
 
 void StallingProxy::serve(int client)
@@ -95,7 +102,7 @@ void StallingProxy::serve(int client)
                 const quint32 length = quint32(quint8(fromServer[1])) << 24 | quint32(quint8(fromServer[2])) << 16 |
                                        quint32(quint8(fromServer[3])) << 8 | quint32(quint8(fromServer[4]));
                 if (fromServer.size() < qsizetype(length) + 1) break;
-                if (fromServer[0] == 'Z') --readyLeft_;
+                if (fromServer[0] == 'Z' && --readyLeft_ == 0) stalledAtMs_ = clock_.elapsed();
                 if (!sendAll(client, fromServer.constData(), qsizetype(length) + 1)) break;
                 fromServer.remove(0, qsizetype(length) + 1);
             }

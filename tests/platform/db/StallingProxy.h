@@ -3,6 +3,7 @@
 // up to the server's n-th "ready for a query" (counted over all of them: the first is the end of
 // the first connection's start-up) and then stops answering: what the clients send afterwards is
 // taken and never passed on. It stands for a server or network that hangs at that moment.
+#include <QElapsedTimer>
 #include <QString>
 #include <atomic>
 #include <thread>
@@ -19,6 +20,9 @@ public:
     StallingProxy(const StallingProxy&) = delete;
     StallingProxy& operator=(const StallingProxy&) = delete;
 
+    // How long ago the last answer was passed on and the stall began (-1 while it has not).
+    qint64 msSinceStall() const;
+
 private:
     void listen();
     void serve(int client);
@@ -27,6 +31,8 @@ private:
     int listener_ = -1;
     std::atomic<bool> stop_{false};
     std::atomic<int> readyLeft_;  // "ready for a query" answers still passed on
+    QElapsedTimer clock_;
+    std::atomic<qint64> stalledAtMs_{-1};  // by clock_
     std::thread listening_;
     std::vector<std::thread> connections_;
 };

@@ -488,7 +488,7 @@ TEST_F(TableTest, TableNamesFromDataAreCheckedBeforeUse)
         Database::at(dir.path()).tableExists(QString("A") + QChar(0));
         ADD_FAILURE() << "a NUL in a table name reached the engine";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().startsWith("Invalid table name: 'A?' (use letters")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("O nome de tabela 'A?' não pode ser usado nos dados: use letras")) << e.message().toStdString();
     }
 }
 
@@ -503,15 +503,15 @@ TEST_F(TableTest, TableAndFieldNamesFollowOneRuleOnEveryEngine)
     };
     const Case cases[] = {
         {longest, QString("C") + QString(62, 'y'), nullptr},
-        {longest + "z", "Nome", "Invalid table name: 'Txx"},
-        {"Conta", QString("C") + QString(63, 'y'), "longer than 63 characters"},
-        {"pg_class", "Nome", "Invalid table name: 'pg_class' (names starting with pg_"},
-        {"sqlite_master", "Nome", "names starting with sqlite_"},
-        {"Plx_Conta", "Nome", "names starting with plx_"},
-        {"Conta", "plx_rowid", "Invalid field name: 'plx_rowid'"},
-        {"Conta", "ROWID", "Invalid field name: 'ROWID' (the database engines keep that name"},
-        {"Conta", "xmin", "Invalid field name: 'xmin'"},
-        {"Conta", "Preço", "Invalid field name: 'Preço' (use letters (without accents)"},
+        {longest + "z", "Nome", "O nome de tabela 'Txx"},
+        {"Conta", QString("C") + QString(63, 'y'), "tem mais de 63 caracteres"},
+        {"pg_class", "Nome", "O nome de tabela 'pg_class' não pode ser usado nos dados: nomes começados por pg_"},
+        {"sqlite_master", "Nome", "nomes começados por sqlite_"},
+        {"Plx_Conta", "Nome", "nomes começados por plx_"},
+        {"Conta", "plx_rowid", "O nome de campo 'plx_rowid'"},
+        {"Conta", "ROWID", "O nome de campo 'ROWID' não pode ser usado nos dados: os bancos de dados guardam esse nome"},
+        {"Conta", "xmin", "O nome de campo 'xmin'"},
+        {"Conta", "Preço", "O nome de campo 'Preço' não pode ser usado nos dados: use letras sem acento"},
         {" Conta ", "Nome", nullptr},
     };
     for (const Case& c : cases) {
@@ -1387,8 +1387,9 @@ TEST_F(TableTest, ChangingTheIndexKeepsTheCurrentRecord)
 }
 
 // What is asked of a table that is not open (its opening failed) is refused with a message that
-// names the table and, in Portuguese, the operation not done.
-TEST_F(TableTest, AClosedTableNamesItselfAndTheOperationRefused)
+// names, in Portuguese, the window the user knows (by its title when the dataset belongs to one)
+// and the operation not done; the table or query is named on the detail line, for support.
+TEST_F(TableTest, AClosedTableNamesItsWindowAndTheOperationRefused)
 {
     struct Caso {
         const char* operacao;
@@ -1400,10 +1401,13 @@ TEST_F(TableTest, AClosedTableNamesItselfAndTheOperationRefused)
         {"a gravação", [](Dataset& d) { d.post(); }},
         {"a exclusão", [](Dataset& d) { d.deleteRecord(); }},
     };
+    QObject janela;
+    janela.setProperty("windowTitle", "Cadastro de Produtos");
     Table tabela(dir.path(), "cliente.DB");
-    Query consulta(dir.path(), "SELECT Nome FROM Cliente");
-    for (const auto& [dataset, nome] : {std::pair<Dataset*, QString>{&tabela, "A tabela cliente"},
-                                        std::pair<Dataset*, QString>{&consulta, "A consulta"}})
+    Query consulta(dir.path(), "SELECT Nome FROM Cliente", &janela);
+    for (const auto& [dataset, onde, nome] :
+         {std::tuple<Dataset*, QString, QString>{&tabela, "desta janela", "tabela cliente"},
+          std::tuple<Dataset*, QString, QString>{&consulta, "da janela \"Cadastro de Produtos\"", "consulta"}})
         for (const Caso& caso : casos) {
             SCOPED_TRACE(nome.toStdString() + " " + caso.operacao);
             try {
@@ -1411,8 +1415,9 @@ TEST_F(TableTest, AClosedTableNamesItselfAndTheOperationRefused)
                 ADD_FAILURE() << "done on a closed dataset";
             } catch (const DbError& e) {
                 EXPECT_EQ(e.kind(), DbError::Kind::State);
-                EXPECT_EQ(e.message(), nome + " não está aberta, e " + caso.operacao +
-                                           " não foi feita. Feche a janela, abra-a de novo e repita a operação.");
+                EXPECT_EQ(e.message(), "Os dados " + onde + " não estão abertos, e " + caso.operacao +
+                                           " não foi feita. Feche a janela, abra-a de novo e repita a operação.\n"
+                                           "Detalhe: " + nome);
             }
         }
 }

@@ -66,7 +66,9 @@ TEST_F(RawOutputTest, AFailureToOpenIsReportedByTheFirstWrite)
         const char* message;
     };
     const Case cases[] = {
-        {"C:\\NaoExiste\\saida.prn", "Erro de entrada/saída na impressão em C:\\NaoExiste\\saida.prn: "},
+        {"C:\\NaoExiste\\saida.prn",
+         "Erro de entrada/saída na impressão em C:\\NaoExiste\\saida.prn: o destino não pôde ser aberto para "
+         "gravação.\nDetalhe: "},
         {"LPT2",
          "Erro de entrada/saída na impressão em LPT2: A porta LPT2 não está configurada (seção [Portas] de "
          "ConfigBrixel.ini)."},
