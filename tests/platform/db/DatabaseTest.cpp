@@ -48,9 +48,11 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseFailsAtOnceNamingTheFolderAndTheCause)
 
     const DbError first = openError(folder);
     EXPECT_EQ(first.kind(), DbError::Kind::Damaged) << "not taken for a busy database and retried";
-    EXPECT_EQ(first.message(), QString("Não foi possível abrir os dados da pasta %1: o arquivo %1/plexon.sqlite não é "
-                                       "um banco de dados ou está danificado; restaure-o de uma cópia de segurança.")
-                                   .arg(folder));
+    // The folder named once, the file by its name; the engine's own words on their line.
+    EXPECT_EQ(splitDetail(first.message()).first,
+              QString("Não foi possível abrir os dados da pasta %1: o arquivo plexon.sqlite não é um banco de dados "
+                      "ou está danificado; restaure-o de uma cópia de segurança.")
+                  .arg(folder));
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), connections) << "the failed connection was released";
     EXPECT_EQ(openError(folder).kind(), DbError::Kind::Damaged) << "nothing cached from the failed open";
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), connections);

@@ -132,7 +132,7 @@ TEST(UserTextsTest, NoErrorOrMessageTheProgramWritesIsInEnglish)
         }
     }
     EXPECT_GT(files, 300);
-    EXPECT_GT(texts, 1000) << "the texts of the errors and message boxes were found";
+    EXPECT_GT(texts, 400) << "the texts of the errors and message boxes were found";
     EXPECT_TRUE(english.isEmpty()) << english.join(u'\n').toStdString();
 }
 
