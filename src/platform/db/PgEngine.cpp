@@ -146,6 +146,18 @@ bool databaseExists(const Probe& probe, const QString& name)
            0;
 }
 
+// A company's schema or database that the workstation's server user may not make: the
+// administrator makes it, owned by that user, and the company opens from then on.
+DbError notMadeForUser(const ServerSettings& s, const QString& what, const QString& name, const QString& statement)
+{
+    return DbError(QStringLiteral("A empresa desta pasta ainda não tem %1 (%2) no servidor de dados %3, e o usuário "
+                                  "%4 da linha User= do arquivo %5 não pode criá-lo. Peça ao responsável pelo "
+                                  "servidor que o crie para esse usuário (%6) e abra a empresa de novo.")
+                       .arg(what, name, s.host.isEmpty() ? QStringLiteral("localhost") : s.host, s.user, s.file,
+                            statement.arg(quoteName(name), quoteName(s.user))),
+                   DbError::Kind::ReadOnly);
+}
+
 // Makes a folder's database unless it is there: asked on the settings' own database, one
 // program at a time (several opening a new company at once take turns, and the later ones find
 // it made). The turn is awaited without a lock wait on the server, so a program that cannot get
@@ -186,6 +198,11 @@ void ensureDatabase(const ServerSettings& settings, const QString& name)
         if (state == "55006" && waitMore()) {
             PQclear(r);
             continue;
+        }
+        if (state == "42501") {
+            PQclear(r);
+            throw notMadeForUser(settings, QStringLiteral("o seu banco de dados"), name,
+                                 QStringLiteral("CREATE DATABASE %1 OWNER %2"));
         }
         requireOk(conn, r);
     }
@@ -232,15 +249,16 @@ DbError withMissingRights(PGconn* conn, const ServerSettings& s, const SharedTab
                                ? missing.first()
                                : QStringList(missing.mid(0, missing.size() - 1)).join(QLatin1String(", ")) +
                                      QStringLiteral(" e ") + missing.last();
-    return DbError(QStringLiteral("O servidor de dados %1 não dá ao usuário %2 %3 de %4 na tabela %5, que toda estação "
-                                  "usa %6. Peça ao responsável pelo servidor que dê ao usuário da linha User= do "
-                                  "arquivo %7 %8 (GRANT %9 ON %5 TO %10).")
+    return DbError(QStringLiteral("O servidor de dados %1 não dá ao usuário %2 %3 de %4 na tabela %5 do banco de "
+                                  "dados %11, que toda estação usa %6. Peça ao responsável pelo servidor que dê ao "
+                                  "usuário da linha User= do arquivo %7 %8, nesse banco de dados (GRANT %9 ON %5 TO "
+                                  "%10).")
                        .arg(s.host.isEmpty() ? QStringLiteral("localhost") : s.host, s.user,
                             missing.size() == 1 ? QStringLiteral("o direito") : QStringLiteral("os direitos"), listed,
                             QLatin1String(table.name), QString::fromUtf8(table.useAndConsequence), s.file,
                             missing.size() == 1 ? QStringLiteral("esse direito") : QStringLiteral("esses direitos"),
                             granted.join(QLatin1String(", ")))
-                       .arg(quoteName(s.user)),
+                       .arg(quoteName(s.user), QString::fromUtf8(PQdb(conn))),
                    DbError::Kind::ReadOnly);
 }
 
@@ -588,7 +606,13 @@ void PgEngine::ensureSharedObjects()
         exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kSetupLock) + ", " +
              QByteArray::number(kSharedObjects) + ")");
         if (!sharedMade) makeSharedObjects();
-        if (!private_) exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
+        if (!private_) try {
+                exec("CREATE SCHEMA IF NOT EXISTS " + quoted(schema_));
+            } catch (const DbError& e) {
+                if (e.kind() != DbError::Kind::ReadOnly || pg::isLost(conn_)) throw;
+                throw notMadeForUser(settings_, QStringLiteral("o seu esquema"), schema_,
+                                     QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %2"));
+            }
         exec("COMMIT");
         restartOpening();  // the rest of the opening has its own time
     } catch (...) {

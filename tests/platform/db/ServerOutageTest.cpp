@@ -536,6 +536,8 @@ TEST_F(ServerOutageTest, AUserThatOwnsOnlyItsSchemaIsToldWhichRightsItLacksUntil
     ASSERT_TRUE(workstation.write(file));
     auto save = [&] { insert(2, "estacao", company); };
     const QString server = keeper.host;
+    const bool databases = keeper.layout == ServerSettings::Layout::Databases;
+    const QString companyDatabase = keeper.databaseOf(QFileInfo(company).canonicalFilePath());
     const struct {
         const char* missing;
         QString refusal;
@@ -544,16 +546,17 @@ TEST_F(ServerOutageTest, AUserThatOwnsOnlyItsSchemaIsToldWhichRightsItLacksUntil
     } steps[] = {
         {"the right to read the settings' record",
          "O servidor de dados " + server + " não dá ao usuário estacao o direito de consultar (SELECT) na tabela "
-             "public.plx_settings, que toda estação usa ao abrir uma empresa, e a empresa não foi aberta. Peça ao "
-             "responsável pelo servidor que dê ao usuário da linha User= do arquivo " + file +
-             " esse direito (GRANT SELECT ON public.plx_settings TO \"estacao\").",
+             "public.plx_settings do banco de dados " + keeper.database + ", que toda estação usa ao abrir uma "
+             "empresa, e a empresa não foi aberta. Peça ao responsável pelo servidor que dê ao usuário da linha "
+             "User= do arquivo " + file + " esse direito, nesse banco de dados (GRANT SELECT ON public.plx_settings "
+             "TO \"estacao\").",
          "GRANT SELECT ON public.plx_settings TO estacao", true},
         {"the rights on the marks of units of work",
          "O servidor de dados " + server + " não dá ao usuário estacao os direitos de consultar (SELECT), incluir "
-             "(INSERT), alterar (UPDATE) e excluir (DELETE) na tabela public.plx_unit_marks, que toda estação usa ao "
-             "gravar, e nada foi gravado. Peça ao responsável pelo servidor que dê ao usuário da linha User= do "
-             "arquivo " + file + " esses direitos (GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_unit_marks TO "
-             "\"estacao\").",
+             "(INSERT), alterar (UPDATE) e excluir (DELETE) na tabela public.plx_unit_marks do banco de dados " +
+             companyDatabase + ", que toda estação usa ao gravar, e nada foi gravado. Peça ao responsável pelo "
+             "servidor que dê ao usuário da linha User= do arquivo " + file + " esses direitos, nesse banco de dados "
+             "(GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_unit_marks TO \"estacao\").",
          "GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_unit_marks TO estacao", false},
     };
     for (const auto& step : steps) {
@@ -578,6 +581,34 @@ TEST_F(ServerOutageTest, AUserThatOwnsOnlyItsSchemaIsToldWhichRightsItLacksUntil
     EXPECT_EQ(q.fieldByName("Nome").asString(), "estacao");
     q.next();
     EXPECT_TRUE(q.eof()) << "only the save that was let through is stored";
+
+    // A company the server does not have yet: this user may not make its schema (or database);
+    // the refusal names it and the statement that makes it for the user, and once the
+    // administrator has run that, the company opens and saves.
+    const QString newCompany = dir.mkdir("Emp3");
+    const QString name = keeper.schemaOf(QFileInfo(newCompany).canonicalFilePath());
+    const QString statement = databases ? "CREATE DATABASE " + quoteName(name) + " OWNER \"estacao\""
+                                        : "CREATE SCHEMA " + quoteName(name) + " AUTHORIZATION \"estacao\"";
+    auto saveNew = [&] { insert(3, "nova", newCompany); };
+    qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
+    const DbError notMade = failureOf(saveNew);
+    Database::closeAll();
+    qputenv("PLEXON_SERVER_SETTINGS", own);
+    EXPECT_EQ(notMade.kind(), DbError::Kind::ReadOnly);
+    EXPECT_TRUE(notMade.message().endsWith(
+        "A empresa desta pasta ainda não tem " + QString(databases ? "o seu banco de dados (" : "o seu esquema (") +
+        name + ") no servidor de dados " + server + ", e o usuário estacao da linha User= do arquivo " + file +
+        " não pode criá-lo. Peça ao responsável pelo servidor que o crie para esse usuário (" + statement +
+        ") e abra a empresa de novo."))
+        << notMade.message().toStdString();
+    OtherSession(keeper).exec(statement);
+    qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
+    saveNew();
+    Database::closeAll();
+    qputenv("PLEXON_SERVER_SETTINGS", own);
+    Query made(newCompany, "SELECT Nome FROM Conta");
+    made.open();
+    EXPECT_EQ(made.fieldByName("Nome").asString(), "nova");
 }
 
 // On a fresh server, a first workstation whose prefix the server cannot take for a schema is
