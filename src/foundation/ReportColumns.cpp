@@ -73,7 +73,8 @@ void imprimeLinhas(const QString& titulo, const QAbstractItemModel& dados, const
     for (int linha = 0; linha < dados.rowCount(); ++linha) {
         progresso->setValue(linha + 1);
         ++e.LinhaAtual;
-        if (e.LinhaAtual > e.LinhasPorPagina - 5) {
+        // The first row starts the first page, whatever the lines per page.
+        if (linha == 0 || e.LinhaAtual > e.LinhasPorPagina - 5) {
             ImprimeCabecalho(titulo, QString());
             ++e.LinhaAtual;
             for (const ColunaImpressa& c : colunas)

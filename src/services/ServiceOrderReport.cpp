@@ -104,7 +104,8 @@ const QString kItensRelOS = QStringLiteral(
     "WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND COALESCE(NIVEL3, 0) < 1");
 
 // An order's line as its own papers print it: the items' lines at gross prices to the cent
-// (services under labour, every other item under parts), the discount the papers print, the
+// (parts under parts, every other item under labour: a service, or an item typed by hand
+// without a kind by an earlier version, which the papers list among the services), the discount the papers print, the
 // stored total, and what lies between them (a deductible, a total the items no longer make) as
 // the papers' difference line.
 TotaisGrupo linhaDaOrdem(db::Query& ordem, db::Query& itens)
@@ -119,7 +120,7 @@ TotaisGrupo linhaDaOrdem(db::Query& ordem, db::Query& itens)
         const Currency q = amountOf(itens, QStringLiteral("QUANTIDADE"));
         const Currency bruto = amountOf(itens, QStringLiteral("PRECOUNIBRU"));
         const Currency liquido = amountOf(itens, QStringLiteral("PRECOUNILIQ"));
-        (itens.fieldByName(QStringLiteral("TIPOITEM")).asString() == QLatin1String("Serv") ? mo : pecas)
+        (itens.fieldByName(QStringLiteral("TIPOITEM")).asString() == QLatin1String("Peca") ? pecas : mo)
             .add(q, bruto, liquido);
         todos.add(q, bruto, liquido);
     }

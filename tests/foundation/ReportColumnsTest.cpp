@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -403,6 +404,24 @@ TEST_F(ReportColumnsTest, ADrawnListThatNeedsTheRoomGoesLandscapeWithEveryValueW
     EXPECT_EQ(lido.count(QStringLiteral("contato.comercial@industriademaquinasagricolas-parana.com.br")), 1)
         << qPrintable(lido);
     EXPECT_EQ(lido.count(QStringLiteral("INDÚSTRIA E COMÉRCIO DE MÁQUINAS PESADAS")), 2);
+}
+
+// A short list drawn in landscape at more lines per page than a sheet holds even in the least
+// type comes out on one sheet: the blank lines the page is padded with print no sheet.
+TEST_F(ReportColumnsTest, AShortDrawnListAtManyLinesPerPageTakesOneSheet)
+{
+    TempDir pasta;
+    pdf = pasta.file("lista.pdf");
+    modo = u'G';
+    orientacao = u'P';
+    linhasPorPagina = 132;
+    DrawnPageWatch watch;
+    watch.context = "lista";
+    emite([](TFoColunasRelatorio& j) { clica(j, "BtnCancelar"); });
+    EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
+    ASSERT_EQ(watch.pages.size(), 1);
+    EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression("Pages:\\s+1\\n"))) << qPrintable(pdfInfo(pdf));
+    EXPECT_EQ(pdfText(pdf).count(QStringLiteral("Cliente número")), 7);
 }
 
 // A list sent to a spreadsheet or a web page has no page to fit: its columns take their whole

@@ -348,6 +348,18 @@ TEST_F(RelOSTest, EachOrderLineAndTheTotalsAddUpAcrossToTheStoredTotals)
     }
 }
 
+// An item typed by hand without a kind by an earlier version counts under labour, where the
+// order's own papers list it among the services.
+TEST_F(RelOSTest, AnItemWithoutAKindCountsUnderLabourAsItsPapersListIt)
+{
+    documento({107, 5, QDate(2024, 3, 7), {}, 30, 0, "Osv", {{"ValorTotal", 55.01}}});
+    item("Osv", 107, 1, 1, 30, 30, QStringLiteral("Serv"));
+    item("Osv", 107, 2, 1.5, 16.67, 16.67, QString(), QStringLiteral("REGULAGEM AVULSA"), 0);
+    TfoRelOS& f = abre();
+    const QString linha = linhaCom(imprime(f), QStringLiteral(" 107 ")).simplified();
+    EXPECT_TRUE(linha.endsWith(QStringLiteral("55,01 0,00 0,00 55,01"))) << qPrintable(linha);
+}
+
 TEST_F(RelOSTest, ABoundThatIsNotADateOrANumberIsNamedAndNothingIsPrinted)
 {
     struct Case {

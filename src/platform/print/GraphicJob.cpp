@@ -66,17 +66,36 @@ QFont fittedFont(const QPaintDevice& device, qreal points, int lines, int column
     return font;
 }
 
+bool isBlankLine(const QStringList& cells)
+{
+    for (const QString& cell : cells)
+        if (!isControlCell(cell) && !cell.trimmed().isEmpty()) return false;
+    return true;
+}
+
+qsizetype linesPerSheet(const QPaintDevice& device, const QFont& font)
+{
+    return qMax<qsizetype>(1, qsizetype(device.height() / QFontMetricsF(font, &device).height()));
+}
+
 // A page as drawn: its lines in the fitted font, on as many sheets as they take where even the
-// least type does not get them on one (the lines go on, none lost past the sheet's end).
+// least type does not get them on one (the lines go on, none lost past the sheet's end). The
+// blank lines a page is padded with at its end keep their room while the page fits one sheet;
+// where it does not, they are left off: they neither shrink the type below what the written
+// lines need nor make a sheet of their own.
 struct DrawnSheets {
     QFont font;
     QList<QList<QStringList>> sheets;
 };
-DrawnSheets sheetsOf(const QPaintDevice& device, const QList<QStringList>& lines, qreal points)
+DrawnSheets sheetsOf(const QPaintDevice& device, QList<QStringList> lines, qreal points)
 {
-    DrawnSheets d{fittedFont(device, points, int(lines.size()), widestLine(lines)), {}};
-    const QFontMetricsF m(d.font, &device);
-    const qsizetype perSheet = qMax<qsizetype>(1, qsizetype(device.height() / m.height()));
+    const int columns = widestLine(lines);
+    DrawnSheets d{fittedFont(device, points, int(lines.size()), columns), {}};
+    if (lines.size() > linesPerSheet(device, d.font)) {
+        while (lines.size() > 1 && isBlankLine(lines.last())) lines.removeLast();
+        d.font = fittedFont(device, points, int(lines.size()), columns);
+    }
+    const qsizetype perSheet = linesPerSheet(device, d.font);
     for (qsizetype first = 0; first < lines.size() || first == 0; first += perSheet) d.sheets << lines.mid(first, perSheet);
     return d;
 }

@@ -168,6 +168,62 @@ TEST(GraphicJobTest, LinesThatPassASheetAtSixPointsGoOnToTheNextSheet)
     }
 }
 
+// The blank lines a page is padded with to its length (the lines per page of the print set-up,
+// as many as the user types) keep their room while the page fits a sheet; past what a sheet
+// holds even in the least type they neither shrink the type below what the written lines need
+// nor make a sheet of their own (a short list at 132 lines in landscape printed a blank second
+// sheet).
+TEST(GraphicJobTest, BlankLinesAtTheEndOfAPageMakeNoSheetOfTheirOwn)
+{
+    const struct {
+        bool landscape;
+        qreal points;
+        int columns, written, padded;
+        bool fitsASheet;
+    } cases[] = {{true, 8, 160, 12, 132, false},
+                 {false, 7, 100, 12, 200, false},
+                 {false, 7, 100, 150, 300, false},
+                 {true, 8, 160, 6, 73, true},
+                 {false, 12, 80, 20, 66, true}};
+    auto draw = [](const auto& c, int length) {
+        test::TempDir dir;
+        const QString pdf = dir.file("pagina.pdf");
+        test::DrawnPageWatch watch;
+        print::GraphicJob job({{}, pdf}, {c.landscape, c.points, "OS"});
+        QList<QStringList> page;
+        for (int l = 1; l <= length; ++l)
+            page << cells(l <= c.written ? QStringLiteral("LINHA %1 FIM").arg(l, 3, 10, QLatin1Char('0')) : QString(), c.columns);
+        job.printPage(page);
+        job.finish();
+        EXPECT_TRUE(watch.faults.isEmpty()) << qPrintable(watch.faults.join('\n'));
+        EXPECT_TRUE(test::pdfInfo(pdf).contains(
+            QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(watch.pages.size()))));
+        return watch.pages;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 lines written of %2").arg(c.written).arg(c.padded).toStdString());
+        const QList<print::DrawnPage> padded = draw(c, c.padded);
+        const QList<print::DrawnPage> written = draw(c, c.written);
+        ASSERT_FALSE(padded.isEmpty());
+        ASSERT_FALSE(written.isEmpty());
+        if (c.fitsASheet) {
+            // The page's length holds: one sheet in the type that length takes.
+            ASSERT_EQ(padded.size(), 1);
+            EXPECT_EQ(padded[0].lines.size(), c.padded);
+            EXPECT_LT(padded[0].pointSize, written[0].pointSize);
+            continue;
+        }
+        // Drawn as the written lines alone are: the same sheets, type and lines.
+        ASSERT_EQ(padded.size(), written.size());
+        for (qsizetype i = 0; i < padded.size(); ++i) {
+            EXPECT_DOUBLE_EQ(padded[i].pointSize, written[i].pointSize);
+            EXPECT_EQ(padded[i].lines, written[i].lines);
+        }
+        EXPECT_EQ(padded.last().lines.last().join(QString()).trimmed(),
+                  QStringLiteral("LINHA %1 FIM").arg(c.written, 3, 10, QLatin1Char('0')));
+    }
+}
+
 TEST(GraphicJobTest, AnUnknownPrinterIsAnError)
 {
     print::GraphicJob job({"FilaQueNaoExiste", {}}, {false, 12, "OS"});
