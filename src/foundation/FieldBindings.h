@@ -29,6 +29,10 @@ public:
     // computed or display-only figure. A line edit or memo becomes read-only, another control
     // disabled; setReadOnly(false) leaves it so.
     void keepReadOnly(QWidget* control);
+    // A key box through which the form itself moves its record while it is still being included
+    // (an entry written under its day as the date is left, moved by a new date): it is not
+    // locked while that record is altered. The form locks it where the record is really altered.
+    void keyMovesRecord(QWidget* control);
 
     // Shows the current records (empty controls for a closed or empty dataset).
     void load();
@@ -66,6 +70,7 @@ private:
     struct KeyLock {
         bool locked = false;
         bool before = false;
+        bool movesRecord = false;  // see keyMovesRecord
     };
     struct Binding {
         QPointer<QWidget> control;

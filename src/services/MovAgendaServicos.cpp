@@ -143,6 +143,9 @@ void TfoMovAgendaServicos::criaAgendamento()
         return e;
     };
     DBEditData = campo("DBEditData", "Data", "Data:");
+    // A new entry is written under its day as the date is left and moved by a new date typed
+    // there; "Alterar" turns the date off.
+    fields().keyMovesRecord(DBEditData);
     // Leaving the date (not for "Cancelar") places the entry in its day; a message box or
     // another window taking the focus is no leaving.
     ui::checkOnLeave(DBEditData, [this] {

@@ -133,7 +133,12 @@ TEST_F(AgendaTest, ANewDateTypedLaterMovesTheEntryToThatDay)
     digita(&f, "DBEditData", QStringLiteral("15/12/2026"));
     f.DBEditDataExit();
     f.DBEditDataExit();  // left again on the same day: it stays where it is
-    digita(&f, "DBEditData", QStringLiteral("20/12/2026"));
+    // The entry is written under its day already, and its date still takes typing.
+    QLineEdit* data = filho<QLineEdit>(&f, "DBEditData");
+    EXPECT_FALSE(data->isReadOnly());
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("20/12/2026"));
+    EXPECT_EQ(data->text(), QStringLiteral("20/12/2026"));
     f.DBEditDataExit();
     EXPECT_EQ(f.DBEditSequencia->text(), "2");
     EXPECT_EQ(linhas("SELECT Data, Sequencia FROM AgendaServicos ORDER BY Data, Sequencia"),
