@@ -227,6 +227,9 @@ void FieldBindings::store(db::Dataset* dataset)
         if (!v.control || (dataset && v.dataset != dataset)) continue;
         const db::DatasetState s = v.dataset->state();
         if (s != db::DatasetState::Insert && s != db::DatasetState::Edit) continue;
+        // A key locked while its record is altered keeps the stored key, whatever a widget beside
+        // its box put there.
+        if (v.keyLock->locked) continue;
         db::Field& f = v.dataset->fieldByName(v.field);
         QVariant valor;
         if (auto* e = qobject_cast<QLineEdit*>(v.control))

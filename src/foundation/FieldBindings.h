@@ -38,8 +38,8 @@ public:
     void load();
     // Writes every control whose value differs from its field into the field; datasets that are
     // not in insert or edit are skipped. A box that takes no typing is written too: the forms
-    // put there what they compute (a trip's kilometres, a day's sequence), so a widget beside a
-    // locked key must not write into it. A combo box still showing what load() gave it leaves its
+    // put there what they compute (a trip's kilometres, a day's sequence); but a key locked while
+    // its record is altered is not, so a widget beside it cannot change the key. A combo box still showing what load() gave it leaves its
     // field as stored: a code its list lacks shows no item and is kept.
     // A value the field cannot take (a date that is no date) is refused with DbError, whose
     // message names the control's caption ("Data Nota: 31/02/2026 não é uma data válida.").

@@ -218,7 +218,8 @@ TEST_F(FieldBindingsTest, AKeyBoxIsLockedWhileItsRecordIsAlteredAndThenAsItWasBe
 }
 
 // What the form computes into a box kept read-only (a total from the readings) is stored with
-// what the user typed beside it; a new record takes the key typed in its box.
+// what the user typed beside it, a locked key is not, whatever was put in its box; a new record
+// takes the key typed in its box.
 TEST_F(FieldBindingsTest, AFigureTheFormPutsInABoxKeptReadOnlyIsStored)
 {
     auto* pais = caixa<QLineEdit>("pais");
@@ -236,6 +237,16 @@ TEST_F(FieldBindingsTest, AFigureTheFormPutsInABoxKeptReadOnlyIsStored)
     tabela->post();
     EXPECT_EQ(guardado("1600", "Nome"), "ESTADOS UNIDOS");
     EXPECT_EQ(guardado("1600", "Total"), "99");
+
+    // A lookup beside the key that writes into its locked box (a name list picking another
+    // country) changes no key: the row stays under its own.
+    tabela->edit();
+    pais->setText("2496");
+    EXPECT_EQ(digita(nome, "EUA"), "EUA");
+    campos.store();
+    tabela->post();
+    EXPECT_EQ(guardado("1600", "Nome"), "EUA");
+    EXPECT_EQ(guardado("2496", "Pais"), "(sem linha)");
 
     tabela->insert();
     campos.load();
