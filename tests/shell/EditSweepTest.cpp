@@ -582,6 +582,7 @@ protected:
 // is offered, each button of it tried once.
 TEST_F(EditSweepTest, NoPageButtonOrWindowEndsAnOpenDetailEdit)
 {
+    if (onDatabasePerFolder()) GTEST_SKIP() << "swept with the folders' schemas";
     Varredura v;
     QStringList formularios, porInstalacao;
     int declaradas = 0;
@@ -608,6 +609,7 @@ TEST_F(EditSweepTest, NoPageButtonOrWindowEndsAnOpenDetailEdit)
 // lands in a box of the record.
 TEST_F(EditSweepTest, AfterIncluirAndAlterarTheFocusIsInABoxThatTakesTyping)
 {
+    if (onDatabasePerFolder()) GTEST_SKIP() << "swept with the folders' schemas";
     QStringList vistos;
     int formularios = 0;
     naInstalacao([&] {

@@ -81,15 +81,6 @@ protected:
     UrlCatcher enderecos;  // no browser starts
 };
 
-// A database per folder on the server changes where the tables lie, not what a window writes:
-// the sweeps, long as they are, run on files and on the server's schemas only.
-bool umBancoPorPasta()
-{
-    return onDatabaseServer() &&
-           db::ServerSettings::read(qEnvironmentVariable("PLEXON_SERVER_SETTINGS")).layout ==
-               db::ServerSettings::Layout::Databases;
-}
-
 // Presses the button of the window and then runs `depois`; each window these open is recorded
 // and handed to `visita` while it is open.
 void pressionaVisitando(QWidget* janela, const QString& botao, int profundidade, int maxima, Covered& visto,
@@ -147,7 +138,7 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, 
 
 TEST_P(RecordSweepTest, ARecordInConsultarWritesNothingInAnyWindowItOpens)
 {
-    if (umBancoPorPasta()) GTEST_SKIP() << "swept with the folders' schemas";
+    if (onDatabasePerFolder()) GTEST_SKIP() << "swept with the folders' schemas";
     entra(GetParam());
     // A customer without the code of its municipality, which a correction of every customer's
     // code would write.
@@ -415,7 +406,7 @@ void visitaAlterando(QWidget* janela, int profundidade, Covered& visto, int maxi
 
 TEST_P(RecordSweepTest, NoBoxNorGridChangesTheKeyOfARecordBeingAltered)
 {
-    if (umBancoPorPasta()) GTEST_SKIP() << "swept with the folders' schemas";
+    if (onDatabasePerFolder()) GTEST_SKIP() << "swept with the folders' schemas";
     entra(GetParam());
     // The detail rows the demo lacks, so that every window and page with an "Alterar" has a row
     // to alter: an e-mail and an address of every customer, a fiscal region, a size and an import

@@ -13,6 +13,15 @@ inline bool onDatabaseServer()
     return qEnvironmentVariableIsSet("PLEXON_SERVER_SETTINGS");
 }
 
+// Whether this run keeps each folder in a database of its own on the server. That changes where
+// the tables lie, not what a window writes: the long sweeps over the menu's forms run on files
+// and on the server's schemas only.
+inline bool onDatabasePerFolder()
+{
+    return onDatabaseServer() && db::ServerSettings::read(qEnvironmentVariable("PLEXON_SERVER_SETTINGS")).layout ==
+                                     db::ServerSettings::Layout::Databases;
+}
+
 // Settings of a database of its own on the server of `base`, named after base's database and
 // `suffix`, made now, with `suffix` added to the prefix as well: the server records the prefix
 // of each database's workstations, and the folders' own databases (Layout=Databases) are named
