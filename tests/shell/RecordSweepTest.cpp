@@ -138,7 +138,10 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, 
 
 TEST_P(RecordSweepTest, ARecordInConsultarWritesNothingInAnyWindowItOpens)
 {
-    if (onDatabasePerFolder()) GTEST_SKIP() << "swept with the folders' schemas";
+    // Every installation's windows are swept on files; on the server, those of the plain
+    // installation, which try the engine's side of it.
+    if (onDatabasePerFolder() || (onDatabaseServer() && GetParam() != 0))
+        GTEST_SKIP() << "swept on files, and on the server's schemas at installation 0";
     entra(GetParam());
     // A customer without the code of its municipality, which a correction of every customer's
     // code would write.
