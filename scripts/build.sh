@@ -16,4 +16,5 @@ fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DPLEXON_DEBUG_INFO=lines >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build build -j "$(nproc)" "${targets[@]}"
+# PLEXON_BUILD_JOBS caps the parallel compilers (several checkouts building on one machine).
+cmake --build build -j "${PLEXON_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
