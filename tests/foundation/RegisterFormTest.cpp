@@ -645,12 +645,24 @@ protected:
         for (q.first(); !q.eof(); q.next()) out << q.field(0).asString() + "|" + q.field(1).asString();
         return out;
     }
-    // What the user types next, where the focus is.
-    static void typeWhereTheFocusIs(const QString& text)
+    // A button pressed: the focus lands in the box, what is typed next there is what its save
+    // stores.
+    struct Typed {
+        const char* action;
+        QPushButton* TypingRegister::*button;
+        QLineEdit* TypingRegister::*focus;
+        const char* typed;
+        QStringList stored;
+    };
+    void pressAndType(const Typed& c, QPushButton* saves, const QString& sql)
     {
+        SCOPED_TRACE(c.action);
+        QTest::mouseClick(form.get()->*c.button, Qt::LeftButton);
         QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClicks(focus, text);
+        ASSERT_EQ(focus, form.get()->*c.focus) << (focus ? focus->objectName().toStdString() : "nothing");
+        QTest::keyClicks(focus, c.typed);
+        QTest::mouseClick(saves, Qt::LeftButton);
+        EXPECT_EQ(rows(sql), c.stored);
     }
 
     TempDir dir;
@@ -662,24 +674,13 @@ protected:
 // it for an altered one (the key is locked); the cursor at the end of what the box holds.
 TEST_F(TypingRegisterTest, AfterIncluirAndAlterarOfARecordTheFocusIsInItsFirstBoxThatTakesTyping)
 {
-    const struct {
-        const char* action;
-        QPushButton* TypingRegister::*button;
-        QLineEdit* TypingRegister::*focus;
-        const char* typed;
-        QStringList stored;
-    } cases[] = {
+    const Typed cases[] = {
         {"Incluir", &TypingRegister::include, &TypingRegister::code, "2", {"1|ANA", "2|"}},
         {"Alterar", &TypingRegister::alter, &TypingRegister::name, " MARIA", {"1|ANA MARIA", "2|"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.action);
+    for (const Typed& c : cases) {
         form->record.first();
-        QTest::mouseClick(form.get()->*c.button, Qt::LeftButton);
-        EXPECT_EQ(QApplication::focusWidget(), form.get()->*c.focus);
-        typeWhereTheFocusIs(c.typed);
-        QTest::mouseClick(form->save, Qt::LeftButton);
-        EXPECT_EQ(rows("SELECT Codigo, Nome FROM Ficha ORDER BY Codigo"), c.stored);
+        pressAndType(c, form->save, "SELECT Codigo, Nome FROM Ficha ORDER BY Codigo");
     }
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
@@ -690,24 +691,11 @@ TEST_F(TypingRegisterTest, AfterIncluirAndAlterarOfARecordTheFocusIsInItsFirstBo
 TEST_F(TypingRegisterTest, ADetailEditOpenedByItsButtonTakesTheFocusInItsFirstBoxThatTakesTyping)
 {
     QTest::mouseClick(form->alter, Qt::LeftButton);
-    const struct {
-        const char* action;
-        QPushButton* TypingRegister::*button;
-        QLineEdit* TypingRegister::*focus;
-        const char* typed;
-        QStringList stored;
-    } cases[] = {
+    const Typed cases[] = {
         {"Incluir", &TypingRegister::includePerson, &TypingRegister::personKey, "7", {"17|"}},
         {"Alterar", &TypingRegister::alterPerson, &TypingRegister::personName, "BIA", {"17|BIA"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.action);
-        QTest::mouseClick(form.get()->*c.button, Qt::LeftButton);
-        EXPECT_EQ(QApplication::focusWidget(), form.get()->*c.focus);
-        typeWhereTheFocusIs(c.typed);
-        QTest::mouseClick(form->savePerson, Qt::LeftButton);
-        EXPECT_EQ(rows("SELECT Numero, Nome FROM Pessoa ORDER BY Numero"), c.stored);
-    }
+    for (const Typed& c : cases) pressAndType(c, form->savePerson, "SELECT Numero, Nome FROM Pessoa ORDER BY Numero");
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 

@@ -180,13 +180,18 @@ TEST_F(RowEditDialogTest, ClosingOverARowBeingTypedAsksAndNoKeepsItAsTyped)
         db::Database::at(dir.path()).exec("UPDATE Linha SET Texto = 'ANA'");
         LinesWindow window(dir.path());
         show(window);
+        // A line opened by the button, typed where the focus lands, and the window closed: what
+        // was asked, answered so.
+        const auto closeOver = [&](QPushButton* opens, const char* typed, ui::Button reply) {
+            QTest::mouseClick(opens, Qt::LeftButton);
+            typeWhereTheFocusIs(typed);
+            questions.clear();
+            answer = reply;
+            g.close(window);
+            return questions;
+        };
         // A new line: "Não" keeps it as typed, and its "Gravar" stores it.
-        QTest::mouseClick(window.include, Qt::LeftButton);
-        typeWhereTheFocusIs("BIA");
-        questions.clear();
-        answer = ui::No;
-        g.close(window);
-        EXPECT_EQ(questions, QStringList{including});
+        EXPECT_EQ(closeOver(window.include, "BIA", ui::No), QStringList{including});
         ASSERT_TRUE(window.isVisible());
         EXPECT_EQ(window.text->text(), "BIA");
         QTest::mouseClick(window.save, Qt::LeftButton);
@@ -194,12 +199,7 @@ TEST_F(RowEditDialogTest, ClosingOverARowBeingTypedAsksAndNoKeepsItAsTyped)
 
         // An altered line: "Sim" gives it up through its "Cancelar" and closes.
         window.lines.first();
-        QTest::mouseClick(window.alter, Qt::LeftButton);
-        typeWhereTheFocusIs(" MARIA");
-        questions.clear();
-        answer = ui::Yes;
-        g.close(window);
-        EXPECT_EQ(questions, QStringList{altering});
+        EXPECT_EQ(closeOver(window.alter, " MARIA", ui::Yes), QStringList{altering});
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.cancels, 1);
         EXPECT_EQ(window.lines.state(), db::DatasetState::Browse);

@@ -5,13 +5,11 @@
 // box over a row being typed ask first, and "Não" keeps the row as typed.
 #include "ShellFixture.h"
 
-#include "data/DMClifor.h"
-#include "data/DMMovEst.h"
-#include "data/DMMovPed.h"
 #include "foundation/RegisterForm.h"
 #include "platform/ui/FieldBoxes.h"
 #include "shell/DemoInstall.h"
 #include "shell/FormulariosMenu.h"
+#include "shell/ProgramModules.h"
 #include "support/DatabaseServer.h"
 #include "support/GridInput.h"
 #include "support/PageTabs.h"
@@ -184,20 +182,21 @@ protected:
             if (opener) QApplication::setActiveWindow(opener);
             return result;
         };
-        data::DMClifor = new data::TDMClifor;
-        data::DMMovEst = new data::TDMMovEst;
-        data::DMMovPed = new data::TDMMovPed;
+        // What the program makes at its start, as the registers and editors expect.
+        shell::CriaModulosPrograma();
         ASSERT_TRUE(shell::CriaInstalacaoDemo(0));
     }
 
     void TearDown() override
     {
+        // The forms kept for their next opening go before the modules they read.
+        QList<QPointer<QWidget>> kept;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<RegisterForm*>(w)) w->close();
+            if (qobject_cast<RegisterForm*>(w)) kept << w;
+        for (const QPointer<QWidget>& w : kept)
+            if (w) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete std::exchange(data::DMMovPed, nullptr);
-        delete std::exchange(data::DMMovEst, nullptr);
-        delete std::exchange(data::DMClifor, nullptr);
+        shell::LiberaModulosPrograma();
         ShellTest::TearDown();
     }
 
