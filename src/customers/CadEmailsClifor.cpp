@@ -13,7 +13,6 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
-#include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
 
 #include <QComboBox>
@@ -105,7 +104,7 @@ bool GravaEmailClifor(db::Table& emails, const EmailEmEdicao& emEdicao)
 }
 
 TFoCadEmailsClifor::TFoCadEmailsClifor(db::Dataset* master, int filial, int cliente, QWidget* parent)
-    : QDialog(parent), filial_(filial), cliente_(cliente)
+    : RowEditDialog(parent), filial_(filial), cliente_(cliente)
 {
     setObjectName(QStringLiteral("FoCadEmailsClifor"));
     setWindowTitle(QStringLiteral("Cadastro de Emails de Clientes e Fornecedores :"));
@@ -194,6 +193,9 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(db::Dataset* master, int filial, int clie
     cadastro->addLayout(ui::buttonRow({BtnGravar, BtnCancelar}));
 
     ui::EnterMovesFocus::install(this);
+    addRowEdit({QStringLiteral("Cadastro"), DbcTipo, [this] { return emEdicaoOuInclusao(*TEmailClifor); },
+                [this] { BtnCancelarClick(); }, {TabCadastro},
+                [this] { return TEmailClifor->state() == db::DatasetState::Insert; }});
     TEmailClifor->open();
     liberaCampos(false);
     mostraPagina(TabConsulta);
@@ -234,7 +236,6 @@ void TFoCadEmailsClifor::BtnAlterarClick()
     campos_.load();
     mostraPagina(TabCadastro);
     liberaCampos(true);
-    DbeOrdem->setFocus();
 }
 
 void TFoCadEmailsClifor::BtnGravarClick()

@@ -4,8 +4,7 @@
 // one shown at a time. The register creates the form for its current record, shows it modally
 // and frees it when it closes.
 #include "foundation/FieldBindings.h"
-
-#include <QDialog>
+#include "foundation/RowEditDialog.h"
 #include <functional>
 #include <optional>
 
@@ -41,7 +40,7 @@ int ProximaOrdemEmail(db::Table& emails, int filial, int cliente);
 // (or the register's box while it types the record). True when the main e-mail was filled.
 bool GravaEmailClifor(db::Table& emails, const EmailEmEdicao& emEdicao = {});
 
-class TFoCadEmailsClifor : public QDialog {
+class TFoCadEmailsClifor : public foundation::RowEditDialog {
     Q_OBJECT
 public:
     // `master` is the register's customer (the rows follow it); without one, new rows take

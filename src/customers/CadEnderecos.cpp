@@ -113,7 +113,7 @@ bool ExcluiEndereco(db::Table& t)
     return false;
 }
 
-TfoCadEnderecos::TfoCadEnderecos(QWidget* parent) : QDialog(parent)
+TfoCadEnderecos::TfoCadEnderecos(QWidget* parent) : RowEditDialog(parent)
 {
     setObjectName(QStringLiteral("foCadEnderecos"));
     setWindowTitle(QStringLiteral("Brixel - Cadastro de Endereços:"));
@@ -130,6 +130,9 @@ TfoCadEnderecos::TfoCadEnderecos(QWidget* parent) : QDialog(parent)
     criaClientes();
     criaEnderecos();
     ui::EnterMovesFocus::install(this);
+    addRowEdit({QStringLiteral("Endereços"), DbeEndereco, [this] { return !Modo.isEmpty(); },
+                [this] { BtnCancelarClick(); }, {PanelEdicao, BtnGravar, BtnCancelar},
+                [this] { return Modo == foundation::kIncludeMode; }});
 
     abreClientes(QString());
     alternaEdicao(false);
@@ -429,7 +432,7 @@ bool TfoCadEnderecos::eventFilter(QObject* watched, QEvent* event)
         foundation::RegisterForm::runGuarded([this] { Edit1Enter(); });
     else if (event->type() == QEvent::FocusIn && watched == Edit2)
         foundation::RegisterForm::runGuarded([this] { Edit2Enter(); });
-    return QDialog::eventFilter(watched, event);
+    return RowEditDialog::eventFilter(watched, event);
 }
 
 void AbreCadEnderecos(int codigo, bool consulta)

@@ -4,8 +4,7 @@
 // chosen customer's addresses with their edit panel; one of them shows at a time. Every saved or
 // deleted address leaves a line in the action log, written in the same unit as the row.
 #include "foundation/FieldBindings.h"
-
-#include <QDialog>
+#include "foundation/RowEditDialog.h"
 
 class QLineEdit;
 class QMenu;
@@ -40,7 +39,7 @@ void GravaEndereco(db::Table& endereco, const QString& modo);
 // the count is shown and false returned), checked again inside the unit.
 bool ExcluiEndereco(db::Table& endereco);
 
-class TfoCadEnderecos : public QDialog {
+class TfoCadEnderecos : public foundation::RowEditDialog {
     Q_OBJECT
 public:
     explicit TfoCadEnderecos(QWidget* parent = nullptr);

@@ -62,7 +62,7 @@ QString RemoveCor(const QString& cores, const QString& cor)
 }
 
 TFoCadastroCliFor_MedidasConfec::TFoCadastroCliFor_MedidasConfec(db::Dataset* master, QWidget* parent)
-    : QDialog(parent),
+    : RowEditDialog(parent),
       filial_(master->value(QStringLiteral("Filial")).toInt()),
       cliente_(master->value(QStringLiteral("Cod_Clifor")).toInt()),
       nomeCliente_(master->value(QStringLiteral("Nome")).toString())
@@ -133,6 +133,12 @@ TFoCadastroCliFor_MedidasConfec::TFoCadastroCliFor_MedidasConfec(db::Dataset* ma
     for (TCores->first(); !TCores->eof(); TCores->next())
         DblCores->addItem(TCores->value(QStringLiteral("Descricao")).toString(), TCores->value(QStringLiteral("Codigo")));
     DblCores->setCurrentIndex(-1);
+    addRowEdit({QStringLiteral("Medidas"), DbeNumero, [this] { return editando(); },
+                [this] {
+                    carregando_ = true;
+                    TMedidas->cancel();
+                },
+                {this}, [this] { return TMedidas->state() == db::DatasetState::Insert; }, [this] { return digitada(); }});
     TMedidas->open();
     editaAtual();
     connect(TMedidas, &db::Dataset::scrolled, this, [this] {
@@ -291,6 +297,16 @@ QWidget* TFoCadastroCliFor_MedidasConfec::criaNotas()
 bool TFoCadastroCliFor_MedidasConfec::editando() const
 {
     return TMedidas->state() == db::DatasetState::Insert || TMedidas->state() == db::DatasetState::Edit;
+}
+
+bool TFoCadastroCliFor_MedidasConfec::digitada() const
+{
+    if (campos_.differs(TMedidas)) return true;
+    for (const CaixaSN& c : caixasSN_)
+        if (c.caixa->isChecked() != (TMedidas->value(c.campo).toString() == QLatin1String("S"))) return true;
+    const QString pago = TMedidas->value(QStringLiteral("EmbarquePago")).toString();
+    return CbxEmbarquePago->isChecked() != (pago == QLatin1String("S")) ||
+           CbxEmbarqueAPagar->isChecked() != (pago == QLatin1String("N"));
 }
 
 void TFoCadastroCliFor_MedidasConfec::editaAtual()

@@ -2,10 +2,10 @@
 // The garment measurement sheets of a customer ("Brixel - Cadastro de Medidas P/ Confecção :"):
 // one sheet per order with the jacket and trousers measurements, accessories, colours and the
 // planned shipment, and the production tickets printed from them. The sheet on which the form
-// stands is always in edit; "Gravar" and "Cancelar" end the edit and close the form.
+// stands is always in edit; "Gravar" and "Cancelar" end the edit and close the form, and every
+// other close asks first when something was typed in it (RowEditDialog).
 #include "foundation/FieldBindings.h"
-
-#include <QDialog>
+#include "foundation/RowEditDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,7 +28,7 @@ QString AdicionaCor(const QString& cores, const QString& cor);
 // The colour lines without every line that (blanks cut) equals `cor`, the others in order.
 QString RemoveCor(const QString& cores, const QString& cor);
 
-class TFoCadastroCliFor_MedidasConfec : public QDialog {
+class TFoCadastroCliFor_MedidasConfec : public foundation::RowEditDialog {
     Q_OBJECT
 public:
     // The sheets of the master's current customer (`Filial`, `Cod_Clifor`).
@@ -68,6 +68,7 @@ private:
     ClienteTalao talao();  // the customer and the sheets for a ticket
     void doRegistro();     // the sheet into them
     bool editando() const;
+    bool digitada() const;  // the sheet on screen differs from the one read
     int filial_, cliente_;
     QString nomeCliente_;
     foundation::FieldBindings campos_;

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <algorithm>
+#include <optional>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,11 @@ bool locked(const QWidget* control)
     return control->testAttribute(Qt::WA_ForceDisabled);
 }
 
+bool editing(const db::Dataset& dataset)
+{
+    return dataset.state() == db::DatasetState::Insert || dataset.state() == db::DatasetState::Edit;
+}
+
 void lock(QWidget* control, bool readOnly)
 {
     if (auto* e = qobject_cast<QLineEdit*>(control))
@@ -221,37 +227,55 @@ void FieldBindings::clear(QWidget* control)
         }
 }
 
+std::optional<QVariant> FieldBindings::typedValue(const Binding& v)
+{
+    // A key locked while its record is altered keeps the stored key, whatever a widget beside
+    // its box put there.
+    if (v.keyLock->locked) return std::nullopt;
+    db::Field& f = v.dataset->fieldByName(v.field);
+    if (auto* e = qobject_cast<QLineEdit*>(v.control))
+        return valueOfText(typedText(e), f, e);
+    if (auto* m = qobject_cast<QPlainTextEdit*>(v.control)) return m->toPlainText();
+    if (auto* c = qobject_cast<QCheckBox*>(v.control)) return c->isChecked();
+    if (auto* c = qobject_cast<QComboBox*>(v.control)) {
+        if (c->currentIndex() == v.loadedIndex && c->currentText() == v.loadedText) return std::nullopt;
+        return c->currentIndex() >= 0 ? c->currentData() : QVariant();
+    }
+    return std::nullopt;
+}
+
 void FieldBindings::store(db::Dataset* dataset)
 {
     for (Binding& v : bindings_) {
-        if (!v.control || (dataset && v.dataset != dataset)) continue;
-        const db::DatasetState s = v.dataset->state();
-        if (s != db::DatasetState::Insert && s != db::DatasetState::Edit) continue;
-        // A key locked while its record is altered keeps the stored key, whatever a widget beside
-        // its box put there.
-        if (v.keyLock->locked) continue;
-        db::Field& f = v.dataset->fieldByName(v.field);
-        QVariant valor;
-        if (auto* e = qobject_cast<QLineEdit*>(v.control))
-            valor = valueOfText(typedText(e), f, e);
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control))
-            valor = m->toPlainText();
-        else if (auto* c = qobject_cast<QCheckBox*>(v.control))
-            valor = c->isChecked();
-        else if (auto* c = qobject_cast<QComboBox*>(v.control)) {
-            if (c->currentIndex() == v.loadedIndex && c->currentText() == v.loadedText) continue;
-            valor = c->currentIndex() >= 0 ? c->currentData() : QVariant();
+        if (!v.control || (dataset && v.dataset != dataset) || !editing(*v.dataset)) continue;
+        const std::optional<QVariant> valor = typedValue(v);
+        if (!valor) continue;
+        if (auto* c = qobject_cast<QComboBox*>(v.control)) {
             // The record now holds what the combo shows: that is what "untouched" compares with
             // until the next load (a refused save, then the first choice again, is written).
             v.loadedIndex = c->currentIndex();
             v.loadedText = c->currentText();
-        } else
-            continue;
+        }
         // Only a value the user changed is written: a post writes the changed fields only, so a
         // field that another workstation changes meanwhile (a relative update of a quantity)
         // keeps its change.
-        if (mudouValor(f, valor)) f.setValue(valor);
+        db::Field& f = v.dataset->fieldByName(v.field);
+        if (mudouValor(f, *valor)) f.setValue(*valor);
     }
+}
+
+bool FieldBindings::differs(db::Dataset* dataset) const
+{
+    for (const Binding& v : bindings_) {
+        if (!v.control || (dataset && v.dataset != dataset) || !editing(*v.dataset)) continue;
+        try {
+            const std::optional<QVariant> valor = typedValue(v);
+            if (valor && mudouValor(v.dataset->fieldByName(v.field), *valor)) return true;
+        } catch (const db::DbError&) {
+            return true;  // typed, though the field cannot take it
+        }
+    }
+    return false;
 }
 
 void FieldBindings::keepReadOnly(QWidget* control)

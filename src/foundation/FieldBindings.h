@@ -6,7 +6,9 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -46,6 +48,10 @@ public:
     void store();
     // Writes the controls bound to this dataset only.
     void store(db::Dataset* dataset);
+    // Whether store() would write anything: a control of a record in insert or edit shows
+    // other than its field (one whose text the field cannot take counts). For a window whose
+    // row stays in edit, it tells what was typed since the last load() from what was not.
+    bool differs(db::Dataset* dataset = nullptr) const;
     // Read-only controls while consulting; editable ones otherwise, but for those kept read-only.
     void setReadOnly(bool readOnly);
 
@@ -82,6 +88,9 @@ private:
         int loadedIndex = -2;
         QString loadedText{};
     };
+    // What the control holds for its field; nothing when it leaves the field as stored (a combo
+    // box still showing what load() gave it, a locked key). DbError for a text the field cannot take.
+    static std::optional<QVariant> typedValue(const Binding& binding);
     QList<Binding> bindings_;
 };
 

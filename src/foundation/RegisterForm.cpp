@@ -2,6 +2,7 @@
 
 #include "foundation/DetailEditGuard.h"
 #include "foundation/Logging.h"
+#include "foundation/RowEditDialog.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Notices.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/EnterMovesFocus.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -100,11 +102,64 @@ void RegisterForm::focusRecordBox()
     ui::focusFirstBox(PageControl1->currentWidget());
 }
 
+void RegisterForm::focusEditBox(const DetailEdit& edit)
+{
+    const auto ofTheEdit = [&edit](const QWidget* w) {
+        for (const QWidget* a : edit.area)
+            if (a && (a == w || a->isAncestorOf(w))) return true;
+        return false;
+    };
+    const QWidget* own = edit.box ? edit.box : edit.area.value(0);
+    const QWidget* current = own ? own->window()->focusWidget() : nullptr;
+    if (current && current->isVisible() && ui::takesTyping(current) && ofTheEdit(current)) return;
+    for (QWidget* a : edit.area)
+        if (a && a->isVisible() && ui::focusFirstBox(a)) return;
+    if (edit.box && edit.box->isVisible()) ui::focusFirstBox(edit.box);
+}
+
+namespace {
+
+// The edits a window declares: a register's detail edits, a pop-up window's rows.
+const QList<DetailEdit>* editsOf(const QWidget* window)
+{
+    if (const auto* form = qobject_cast<const RegisterForm*>(window)) return &form->detailEdits();
+    if (const auto* dialog = qobject_cast<const RowEditDialog*>(window)) return &dialog->rowEdits();
+    return nullptr;
+}
+
+// Which of a window's edits are open before an action, so that the one it opens is known after.
+class OpenEdits {
+public:
+    explicit OpenEdits(QWidget* window) : window_(window)
+    {
+        if (const QList<DetailEdit>* edits = editsOf(window))
+            for (const DetailEdit& d : *edits) before_ << d.open();
+    }
+    // The focus goes to the first edit the action opened.
+    void focusOpened() const
+    {
+        const QList<DetailEdit>* edits = window_ ? editsOf(window_) : nullptr;
+        if (!edits) return;
+        for (qsizetype i = 0; i < edits->size(); ++i)
+            if (!before_.value(i) && edits->at(i).open()) return RegisterForm::focusEditBox(edits->at(i));
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QList<bool> before_;
+};
+
+}  // namespace
+
 QPushButton* guardedButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    QObject::connect(b, &QPushButton::clicked, b, [h = std::move(handler)] { RegisterForm::runGuarded(h); });
+    QObject::connect(b, &QPushButton::clicked, b, [b, h = std::move(handler)] {
+        const OpenEdits before(b->window());
+        RegisterForm::runGuarded(h);
+        before.focusOpened();
+    });
     return b;
 }
 

@@ -32,12 +32,19 @@ inline const QString kConsultMode = QStringLiteral("C");
 // that record does. The register's "Gravar" is refused while one is open, naming it; its
 // "Cancelar", closing the window and another record cancel it through its own "Cancelar".
 // While it lasts nothing else on the form ends it (DetailEditGuard.h).
+// A button that opens it ("Incluir", "Alterar") leaves the focus in its first box that takes
+// typing (guardedButton).
 struct DetailEdit {
     QString caption;               // what the user knows it by: its page or group
     QWidget* box = nullptr;        // the box the user is sent back to when something waits for it
     std::function<bool()> open;    // whether an insert or edit of it lasts
     std::function<void()> cancel;  // its own "Cancelar", which leaves it closed
     QList<QWidget*> area;          // its own widgets (its panel, a grid of its own): they act while it lasts
+    // For a window that asks before closing over it (RowEditDialog): whether it is a new row,
+    // and whether anything typed would be lost (empty: whenever it is open; for a row that is
+    // always open, what was typed since it was shown).
+    std::function<bool()> including{};
+    std::function<bool()> typed{};
 };
 
 class RegisterForm : public QWidget {
@@ -80,6 +87,10 @@ public:
     // when that is a box that takes typing, and goes otherwise to the first such box of the
     // page shown, so that what the user types next lands in the record.
     void focusRecordBox();
+    // For a detail edit or a pop-up window's row just opened: the focus stays where the form put
+    // it when that is one of the edit's boxes that takes typing, and goes otherwise to the first
+    // such box of its widgets, in Tab order.
+    static void focusEditBox(const DetailEdit& edit);
 
     // The detail tables edited inside the register (see DetailEdit).
     void addDetailEdit(DetailEdit detail);
@@ -135,7 +146,9 @@ private:
     std::function<void()> clearFormVariable_;
 };
 
-// A named push button whose click runs the handler behind the error boundary.
+// A named push button whose click runs the handler behind the error boundary. When the click
+// opens one of its window's detail edits or rows (RowEditDialog), the focus goes to that edit
+// (RegisterForm::focusEditBox), wherever the handler left it.
 QPushButton* guardedButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler);
 
 }  // namespace plexon::foundation

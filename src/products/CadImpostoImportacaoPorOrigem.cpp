@@ -10,7 +10,6 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
-#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/FormBlocks.h"
 
 #include <QComboBox>
@@ -42,7 +41,7 @@ QLineEdit* campoProduto(const QString& nome, const QString& texto)
 TFoCadImpostoImportacaoPorOrigem::TFoCadImpostoImportacaoPorOrigem(int filial, int codigo, const QString& nome,
                                                                    const QString& referencia, bool somenteConsulta,
                                                                    QWidget* parent)
-    : QDialog(parent), filial_(filial), codigo_(codigo), somenteConsulta_(somenteConsulta)
+    : RowEditDialog(parent), filial_(filial), codigo_(codigo), somenteConsulta_(somenteConsulta)
 {
     setObjectName(QStringLiteral("FoCadImpostoImportacaoPorOrigem"));
     setWindowTitle(QStringLiteral("Brixel - Imposto de Importação Por Origem (País) :"));
@@ -124,6 +123,9 @@ TFoCadImpostoImportacaoPorOrigem::TFoCadImpostoImportacaoPorOrigem(int filial, i
     layout->addWidget(GbDadosImposto);
     layout->addLayout(ui::buttonRow({BtnIncluir, BtnAlterar, BtnExcluir, BtnGravar, BtnCancelar, BtnSair}));
     ui::EnterMovesFocus::install(this);
+    addRowEdit({QStringLiteral("Dados do Imposto"), DbePercImpImportacao, [this] { return !ModoImportacao.isEmpty(); },
+                [this] { BtnCancelarClick(); }, {GbDadosImposto, BtnGravar, BtnCancelar},
+                [this] { return ModoImportacao == QLatin1String("I"); }});
     connect(TbImpostoImp, &db::Dataset::scrolled, this, [this] { mostraLinha(); });
     TbImpostoImp->open();
     mostraLinha();
@@ -175,8 +177,6 @@ void TFoCadImpostoImportacaoPorOrigem::BtnAlterarClick()
     mostraLinha();
     mostraEdicao(true);
     ModoImportacao = QStringLiteral("A");
-    // The country is the rate's key: the rate is what may change.
-    ui::focusFirstBox(GbDadosImposto);
 }
 
 void TFoCadImpostoImportacaoPorOrigem::DbcNomePaisChange()
@@ -242,7 +242,7 @@ void TFoCadImpostoImportacaoPorOrigem::done(int resultado)
 {
     if (TbImpostoImp->active() && TbImpostoImp->state() != db::DatasetState::Browse) TbImpostoImp->cancel();
     TbImpostoImp->close();
-    QDialog::done(resultado);
+    RowEditDialog::done(resultado);
 }
 
 void AbreImpostoImportacao(int filial, int codigo, const QString& nome, const QString& referencia, bool somenteConsulta)

@@ -3,8 +3,8 @@
 // country of origin, kept row by row with "Incluir", "Alterar", "Excluir" and their "Gravar" /
 // "Cancelar"; each written row logged after it is written.
 #include "foundation/FieldBindings.h"
+#include "foundation/RowEditDialog.h"
 
-#include <QDialog>
 #include <QString>
 
 class QComboBox;
@@ -19,7 +19,7 @@ class Table;
 
 namespace plexon::products {
 
-class TFoCadImpostoImportacaoPorOrigem : public QDialog {
+class TFoCadImpostoImportacaoPorOrigem : public foundation::RowEditDialog {
     Q_OBJECT
 public:
     // On the product (`filial`, `codigo`) whose name and reference the group "Produto :" shows;

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace plexon::products {
 
@@ -34,9 +35,11 @@ namespace {
 
 const QString kJanelaMarkup = QStringLiteral("foCadMarkup");
 
-QPushButton* botaoMarkup(QWidget* pai, const char* nome, const char* texto)
+// A button whose click runs the handler behind the error boundary (none: a plain button).
+QPushButton* botaoMarkup(QWidget* pai, const char* nome, const char* texto, std::function<void()> acao = {})
 {
-    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
+    auto* b = acao ? foundation::guardedButton(pai, QLatin1String(nome), QString::fromUtf8(texto), std::move(acao))
+                   : new QPushButton(QString::fromUtf8(texto), pai);
     b->setObjectName(QLatin1String(nome));
     b->setAutoDefault(false);
     return b;
@@ -44,7 +47,8 @@ QPushButton* botaoMarkup(QWidget* pai, const char* nome, const char* texto)
 
 }  // namespace
 
-TfoCadMarkup::TfoCadMarkup(QWidget* parent, bool somenteConsulta) : QDialog(parent), somenteConsulta_(somenteConsulta)
+TfoCadMarkup::TfoCadMarkup(QWidget* parent, bool somenteConsulta)
+    : RowEditDialog(parent), somenteConsulta_(somenteConsulta)
 {
     setObjectName(kJanelaMarkup);
     setWindowTitle(QStringLiteral("Cadastro e Consulta de Markup :"));
@@ -53,6 +57,8 @@ TfoCadMarkup::TfoCadMarkup(QWidget* parent, bool somenteConsulta) : QDialog(pare
     tbMarkup->setObjectName(QStringLiteral("tbMarkup"));
     criaTela();
     ui::EnterMovesFocus::install(this);
+    addRowEdit({QStringLiteral("Markup"), DbeDescricao, [this] { return !Modo.isEmpty(); },
+                [this] { BtnCancelarClick(); }, {PnlEdicao}, [this] { return Modo == QLatin1String("I"); }});
     editando(false);
 }
 
@@ -73,9 +79,9 @@ void TfoCadMarkup::criaTela()
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
     auto* botoesGrade = new QHBoxLayout;
-    BtnIncluir = botaoMarkup(this, "BtnIncluir", "Incluir");
-    BtnEditar = botaoMarkup(this, "BtnEditar", "Editar");
-    BtnExcluir = botaoMarkup(this, "BtnExcluir", "Excluir");
+    BtnIncluir = botaoMarkup(this, "BtnIncluir", "Incluir", [this] { BtnIncluirClick(); });
+    BtnEditar = botaoMarkup(this, "BtnEditar", "Editar", [this] { BtnEditarClick(); });
+    BtnExcluir = botaoMarkup(this, "BtnExcluir", "Excluir", [this] { BtnExcluirClick(); });
     for (QPushButton* b : {BtnIncluir, BtnEditar, BtnExcluir}) botoesGrade->addWidget(b);
     botoesGrade->addStretch(1);
     layout->addLayout(botoesGrade);
@@ -125,8 +131,8 @@ void TfoCadMarkup::criaTela()
     modelo->addWidget(RbModeloCalculo);
     edicao->addWidget(foundation::groupBox(QStringLiteral("Modelo de Calculo"), QStringLiteral("RgModeloCalculo"), modelo));
     auto* botoesEdicao = new QHBoxLayout;
-    BtnGravar = botaoMarkup(PnlEdicao, "BtnGravar", "Gravar");
-    BtnCancelar = botaoMarkup(PnlEdicao, "BtnCancelar", "Cancelar");
+    BtnGravar = botaoMarkup(PnlEdicao, "BtnGravar", "Gravar", [this] { BtnGravarClick(); });
+    BtnCancelar = botaoMarkup(PnlEdicao, "BtnCancelar", "Cancelar", [this] { BtnCancelarClick(); });
     botoesEdicao->addStretch(1);
     botoesEdicao->addWidget(BtnGravar);
     botoesEdicao->addWidget(BtnCancelar);
@@ -139,7 +145,7 @@ void TfoCadMarkup::criaTela()
     pesquisa->setContentsMargins(0, 0, 0, 0);
     EdCodigo = foundation::edit(QStringLiteral("EdCodigo"));
     EdDescricao = foundation::edit(QStringLiteral("EdDescricao"), 40);
-    BtnLocaliza = botaoMarkup(PnlPesquisa, "BtnLocaliza", "Localiza");
+    BtnLocaliza = botaoMarkup(PnlPesquisa, "BtnLocaliza", "Localiza", [this] { BtnLocalizaClick(); });
     BtnFechar = botaoMarkup(PnlPesquisa, "BtnFechar", "Fechar");
     pesquisa->addWidget(new QLabel(QStringLiteral("Codigo"), PnlPesquisa));
     pesquisa->addWidget(EdCodigo);
@@ -155,15 +161,6 @@ void TfoCadMarkup::criaTela()
         if (t != t.toUpper()) EdDescricao->setText(t.toUpper());
     });
 
-    const auto liga = [this](QPushButton* b, void (TfoCadMarkup::*acao)()) {
-        connect(b, &QPushButton::clicked, this, [this, acao] { foundation::RegisterForm::runGuarded([this, acao] { (this->*acao)(); }); });
-    };
-    liga(BtnIncluir, &TfoCadMarkup::BtnIncluirClick);
-    liga(BtnEditar, &TfoCadMarkup::BtnEditarClick);
-    liga(BtnExcluir, &TfoCadMarkup::BtnExcluirClick);
-    liga(BtnGravar, &TfoCadMarkup::BtnGravarClick);
-    liga(BtnCancelar, &TfoCadMarkup::BtnCancelarClick);
-    liga(BtnLocaliza, &TfoCadMarkup::BtnLocalizaClick);
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
     // Leaving "% Desconto 5" skips the percentages no screen writes; "Margem Lucro" ends at "Gravar".
     DbeDescricao->installEventFilter(this);
@@ -341,7 +338,7 @@ bool TfoCadMarkup::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return RowEditDialog::eventFilter(watched, event);
 }
 
 void AbreCadMarkup(QWidget* parent, bool somenteConsulta)

@@ -4,8 +4,7 @@
 // models of every branch; a new model takes the next code of the current branch. Opened modally
 // by the product register's "$" and released when closed.
 #include "foundation/FieldBindings.h"
-
-#include <QDialog>
+#include "foundation/RowEditDialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -21,7 +20,7 @@ class DatasetModel;
 
 namespace plexon::products {
 
-class TfoCadMarkup : public QDialog {
+class TfoCadMarkup : public foundation::RowEditDialog {
     Q_OBJECT
 public:
     // `somenteConsulta` (opened from a consulted product): the models only show.

@@ -16,7 +16,7 @@
 namespace plexon::products {
 
 TfoRecebeObsFornProd::TfoRecebeObsFornProd(db::Table* obsFornProd, QWidget* parent)
-    : QDialog(parent), tabela_(obsFornProd)
+    : RowEditDialog(parent), tabela_(obsFornProd)
 {
     setObjectName(QStringLiteral("foRecebeObsFornProd"));
     setWindowTitle(QStringLiteral("Observações dos Fornecedores do Produto"));
@@ -39,6 +39,14 @@ TfoRecebeObsFornProd::TfoRecebeObsFornProd(db::Table* obsFornProd, QWidget* pare
     layout->addLayout(ui::buttonRow({BtnGravar, BtnCancelar}));
     campos_.load();
     ui::EnterMovesFocus::install(this);
+    addRowEdit({QStringLiteral("Fornecedores"), DbeObsForn.first(), [this] { return emEdicao(); },
+                [this] { tabela_->cancel(); }, {this}, {}, [this] { return campos_.differs(); }});
+}
+
+bool TfoRecebeObsFornProd::emEdicao() const
+{
+    const db::DatasetState estado = tabela_->state();
+    return estado == db::DatasetState::Edit || estado == db::DatasetState::Insert;
 }
 
 void TfoRecebeObsFornProd::BtnGravarClick()
@@ -54,14 +62,14 @@ void TfoRecebeObsFornProd::BtnGravarClick()
 
 void TfoRecebeObsFornProd::BtnCancelarClick()
 {
+    if (emEdicao()) tabela_->cancel();
     reject();
 }
 
 void TfoRecebeObsFornProd::done(int resultado)
 {
-    const db::DatasetState estado = tabela_->state();
-    if (estado == db::DatasetState::Edit || estado == db::DatasetState::Insert) tabela_->cancel();
-    QDialog::done(resultado);
+    if (emEdicao()) tabela_->cancel();
+    RowEditDialog::done(resultado);
 }
 
 void EditaObsFornProd(db::Table& obsFornProd, int filial, int codigo, QWidget* parent)

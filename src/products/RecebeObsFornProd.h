@@ -1,11 +1,12 @@
 #pragma once
 // "Observações dos Fornecedores do Produto": a text for each of the six suppliers of a
 // product, kept in `ObsFornProd`. The dialog edits the row its caller holds in edit: "Gravar"
-// posts it and closes, "Cancelar" (or closing the window) drops the changes.
-#include <QDialog>
+// posts it and closes, "Cancelar" drops the changes; closing the window otherwise (Esc) drops
+// them too, asking first when something was typed (RowEditDialog).
 #include <QList>
 
 #include "foundation/FieldBindings.h"
+#include "foundation/RowEditDialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -16,7 +17,7 @@ class Table;
 
 namespace plexon::products {
 
-class TfoRecebeObsFornProd : public QDialog {
+class TfoRecebeObsFornProd : public foundation::RowEditDialog {
     Q_OBJECT
 public:
     // `obsFornProd` stands on the product's row, in edit.
@@ -32,6 +33,7 @@ public:
     QPushButton *BtnGravar, *BtnCancelar;
 
 private:
+    bool emEdicao() const;
     db::Table* tabela_;
     foundation::FieldBindings campos_;
 };

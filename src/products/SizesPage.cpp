@@ -162,7 +162,6 @@ void SizesPage::TamanhoBotaoIncluirClick()
     t.edit();
     campos_.load();
     mostraEdicao(true);
-    TamanhoBotaoOK->setFocus();
 }
 
 void SizesPage::TamanhoBotaoAlterarClick()

@@ -184,7 +184,7 @@ void FirmItemsPage::abreCadastro(QWidget* foco)
     PcItens->setCurrentWidget(TsCadastraItens);
     DBGridItens->setEnabled(false);
     for (QPushButton* b : {BtnIncItem, BtnAltItem, BtnExcItem}) b->setEnabled(false);
-    foco->setFocus();
+    if (foco) foco->setFocus();
 }
 
 void FirmItemsPage::carrega()
@@ -214,7 +214,7 @@ void FirmItemsPage::IncluirClick()
     itens_.setValue(QStringLiteral("NumOrca"), doc.codigo);
     itens_.setValue(QStringLiteral("Tipo"), doc.tipo);
     itens_.setValue(QStringLiteral("Item"), numero);
-    abreCadastro(BtnPecasServicos);
+    abreCadastro();
 }
 
 void FirmItemsPage::AlterarClick()

@@ -74,7 +74,9 @@ private:
     DocumentItems itens() const;
     void carrega();
     bool grava();  // false: a number was refused
-    void abreCadastro(QWidget* foco);
+    // The item page shown for the item in edit; the focus in `foco` (none: the page's first box, by the
+    // register's rule for an edit just opened).
+    void abreCadastro(QWidget* foco = nullptr);
 
     db::Table& cabecalho_;
     db::Table& itens_;

@@ -450,7 +450,6 @@ void ItemsPage::IncluirClick()
     carregaGrade(true);
     abrePainel(true);
     textosAbertos_ = textosDoPainel();
-    btnPecasServicos->setFocus();
 }
 
 void ItemsPage::AlterarClick()

@@ -263,7 +263,6 @@ void LevelItemsPage::novaLinha(const QString& modo, int nivel1, int nivel2, int 
     tbOrcai_->setValue(QStringLiteral("Nivel3"), nivel3);
     carregaPainel();
     abrePainel(true);
-    btPecasServicos->setFocus();
 }
 
 void LevelItemsPage::btIncGrupoClick()

@@ -64,7 +64,7 @@ void IncluiDuplicata(db::Table& duplicatas, int numeroPedido, core::Currency val
 }
 
 TFoMovDuplicatas::TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent)
-    : QDialog(parent), duplicatas_(duplicatas), pedido_(pedido)
+    : RowEditDialog(parent), duplicatas_(duplicatas), pedido_(pedido)
 {
     setObjectName(QStringLiteral("FoMovDuplicatas"));
     setWindowTitle(QStringLiteral("Desdobramento das Duplicatas"));
@@ -131,6 +131,8 @@ TFoMovDuplicatas::TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas
     campos_.bind(DBLookupComboBox4, &duplicatas_, QStringLiteral("Cod_Banco"));
     campos_.bind(DBLookupComboBox5, &duplicatas_, QStringLiteral("TDoc_Cod"));
 
+    addRowEdit({QStringLiteral("Duplicata"), DBEdit40, [this] { return emEdicao(); }, [this] { duplicatas_.cancel(); },
+                {this}, [] { return true; }, [this] { return campos_.differs(); }});
     connect(BotaoGravar, &QPushButton::clicked, this, &TFoMovDuplicatas::BotaoGravarClick);
     connect(BotaoCancelar, &QPushButton::clicked, this, &TFoMovDuplicatas::BotaoCancelarClick);
     connect(Edit2, &QLineEdit::textChanged, this, &TFoMovDuplicatas::Edit2Change);
@@ -329,15 +331,15 @@ void TFoMovDuplicatas::BotaoGravarClick()
     accept();
 }
 
-void TFoMovDuplicatas::BotaoCancelarClick()
+bool TFoMovDuplicatas::emEdicao() const
 {
-    reject();
+    return duplicatas_.active() && duplicatas_.state() != db::DatasetState::Browse;
 }
 
-void TFoMovDuplicatas::reject()
+void TFoMovDuplicatas::BotaoCancelarClick()
 {
-    if (duplicatas_.state() != db::DatasetState::Browse && duplicatas_.active()) duplicatas_.cancel();
-    QDialog::reject();
+    if (emEdicao()) duplicatas_.cancel();
+    reject();
 }
 
 void MostraDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent)

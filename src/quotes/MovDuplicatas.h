@@ -3,11 +3,13 @@
 // one at a time, each lowering the balance left, until nothing is left; then, when the branch
 // keeps its books here, writes the accounting batch of the receivables. The receivable being
 // edited belongs to the caller's `Duplicat` table, which the caller has put in insert mode.
+// "Cancelar" gives it up and closes; Esc does so too, asking first when something was typed in
+// it (RowEditDialog).
 #include "core/Currency.h"
 #include "foundation/FieldBindings.h"
+#include "foundation/RowEditDialog.h"
 
 #include <QDate>
-#include <QDialog>
 
 class QComboBox;
 class QLabel;
@@ -35,7 +37,7 @@ struct PedidoDuplicatas {
 // numbers it and valued `valor`.
 void IncluiDuplicata(db::Table& duplicatas, int numeroPedido, core::Currency valor, int parcela = 1);
 
-class TFoMovDuplicatas : public QDialog {
+class TFoMovDuplicatas : public foundation::RowEditDialog {
     Q_OBJECT
 public:
     TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent = nullptr);
@@ -73,13 +75,11 @@ public:
     QPushButton* BotaoGravar;
     QPushButton* BotaoCancelar;
 
-public slots:
-    void reject() override;  // "Cancelar" and Esc
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool emEdicao() const;  // a receivable is being typed
     void mostraSaldo(int largura);
     // A value below zero or above the balance: the message, the focus on the value; true then.
     bool recusaValor(core::Currency valor);

@@ -2,6 +2,7 @@
 
 #include "core/DatasetHelpers.h"
 #include "foundation/RegisterForm.h"
+#include "foundation/RowEditDialog.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -111,11 +112,9 @@ void cancelaCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, db::Tab
 
 bool deixaFecharEditor(const foundation::RegisterForm& form)
 {
-    if (form.ModoDocumento == foundation::kIncludeMode)
-        return ui::confirm(QStringLiteral("Cancelar a inclusão em andamento e fechar a janela?"));
-    if (form.ModoDocumento == foundation::kAlterMode)
-        return ui::confirm(QStringLiteral("Cancelar a alteração em andamento e fechar a janela?"));
-    return true;
+    const bool inclusao = form.ModoDocumento == foundation::kIncludeMode;
+    if (!inclusao && form.ModoDocumento != foundation::kAlterMode) return true;
+    return foundation::confirmsClosingEdit(inclusao);
 }
 
 }  // namespace plexon::quotes

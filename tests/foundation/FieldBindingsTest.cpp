@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace plexon::test {
 namespace {
@@ -255,6 +256,49 @@ TEST_F(FieldBindingsTest, AFigureTheFormPutsInABoxKeptReadOnlyIsStored)
     tabela->post();
     EXPECT_EQ(guardado("2496", "Pais"), "2496");
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+// What a window asks before giving up a row always open: the boxes differ from the record only
+// once something is typed (a number shown as loaded, a combo untouched, a memo as read are not),
+// a text the field cannot take counts, a key locked beside a change does not; nor does a record
+// that is not being edited.
+TEST_F(FieldBindingsTest, TheBoxesDifferFromTheRecordOnlyOnceSomethingIsTyped)
+{
+    auto* pais = caixa<QLineEdit>("pais");
+    auto* total = caixa<QLineEdit>("total");
+    auto* obs = caixa<QPlainTextEdit>("obs");
+    QComboBox* fonte = origem();
+    foundation::FieldBindings campos;
+    liga(campos, {{pais, "Pais"}, {total, "Total"}, {obs, "Obs"}, {fonte, "Origem"}});
+    tabela->edit();
+    tabela->setValue("Total", 12.5);
+    tabela->setValue("Obs", "linha 1\nlinha 2");
+    campos.load();
+    EXPECT_FALSE(campos.differs());
+
+    const struct {
+        const char* what;
+        std::function<void()> type;
+        bool differs;
+    } cases[] = {
+        {"a number", [&] { digita(total, "13"); }, true},
+        {"a number that is none", [&] { digita(total, "abc"); }, true},
+        {"the number as shown", [&] { digita(total, total->text()); }, false},
+        {"a memo", [&] { digita(obs, "outra"); }, true},
+        {"a combo", [&] { QTest::keyClick(fonte, Qt::Key_Down); }, true},
+        {"a key locked while the record is altered", [&] { pais->setText("2496"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        campos.load();
+        c.type();
+        EXPECT_EQ(campos.differs(), c.differs);
+        EXPECT_EQ(campos.differs(tabela.get()), c.differs);
+    }
+    campos.load();
+    digita(total, "13");
+    tabela->cancel();
+    EXPECT_FALSE(campos.differs()) << "no record in edit";
 }
 
 }  // namespace

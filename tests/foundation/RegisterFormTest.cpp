@@ -5,15 +5,18 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/os/QtPrint.h"  // readable texts in failures
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <QApplication>
 #include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -524,6 +527,175 @@ TEST_F(RegisterFormTest, AnOpenDetailEditRefusesWhatWouldEndIt)
     form.PageControl1->setCurrentWidget(outra);
     QTest::mouseClick(acao, Qt::LeftButton);
     EXPECT_EQ(acoes, 1);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// A register of records typed on one page, with a detail table of their people typed in a panel
+// of its own. The buttons sit beside the pages, and the handlers leave the focus where the user
+// cannot type: the register's on the button pressed, the detail's "Incluir" on a button of its
+// panel, its "Alterar" on the person's key, which is locked while the person is altered.
+class TypingRegister : public RegisterForm {
+public:
+    explicit TypingRegister(const QString& folder) : record(folder, "Ficha"), person(folder, "Pessoa")
+    {
+        person.setMasterSource(&record, "Codigo", "Ficha");
+        page = addPage("TabFicha", "Ficha");
+        code = box(page, "code", &record, "Codigo");
+        name = box(page, "name", &record, "Nome");
+        panel = new QWidget(page);
+        pick = new QPushButton("Escolher", panel);
+        personKey = box(panel, "personKey", &person, "Numero");
+        personName = box(panel, "personName", &person, "Nome");
+        savePerson = makeButton(panel, "savePerson", "Gravar", [this] {
+            fields().store(&person);
+            person.post();
+            panel->setEnabled(false);
+        });
+        auto* panelLayout = new QVBoxLayout(panel);
+        for (QWidget* w : QList<QWidget*>{pick, personKey, personName, savePerson}) panelLayout->addWidget(w);
+        auto* pageLayout = new QVBoxLayout(page);
+        for (QWidget* w : QList<QWidget*>{code, name, panel}) pageLayout->addWidget(w);
+
+        auto* bar = new QWidget(this);
+        layout()->addWidget(bar);
+        auto* barLayout = new QHBoxLayout(bar);
+        const auto button = [&](const char* id, const char* caption, std::function<void()> handler) {
+            QPushButton* b = makeButton(bar, id, caption, std::move(handler));
+            barLayout->addWidget(b);
+            return b;
+        };
+        include = button("include", "Incluir", [this] {
+            record.insert();
+            fields().load();
+            ModoDocumento = foundation::kIncludeMode;
+            showPages({page}, page);
+        });
+        alter = button("alter", "Alterar", [this] {
+            record.edit();
+            fields().load();
+            ModoDocumento = foundation::kAlterMode;
+            showPages({page}, page);
+        });
+        save = button("save", "Gravar", [this] {
+            fields().store(&record);
+            record.post();
+            ModoDocumento.clear();
+        });
+        includePerson = button("includePerson", "Incluir Pessoa", [this] {
+            person.insert();
+            person.setValue("Ficha", record.value("Codigo"));
+            person.setValue("Numero", 1);
+            fields().load();
+            panel->setEnabled(true);
+            pick->setFocus();
+        });
+        alterPerson = button("alterPerson", "Alterar Pessoa", [this] {
+            person.edit();
+            fields().load();
+            panel->setEnabled(true);
+            personKey->setFocus();
+        });
+        panel->setEnabled(false);
+        addDetailEdit({"Pessoas", personName, [this] { return person.state() != db::DatasetState::Browse; },
+                       [this] { person.cancel(); }, {panel}});
+        record.open();
+        person.open();
+    }
+
+    QLineEdit* box(QWidget* parent, const char* objectName, db::Dataset* dataset, const char* field)
+    {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(objectName);
+        fields().bind(e, dataset, field);
+        return e;
+    }
+
+    db::Table record, person;
+    QWidget *page, *panel;
+    QLineEdit *code, *name, *personKey, *personName;
+    QPushButton *pick, *savePerson, *include, *alter, *save, *includePerson, *alterPerson;
+};
+
+class TypingRegisterTest : public RegisterFormTest {
+protected:
+    void SetUp() override
+    {
+        RegisterFormTest::SetUp();
+        db::Database& database = db::Database::at(dir.path());
+        database.ensureTable(db::TableDef("Ficha").longInt("Codigo").text("Nome", 20).key({"Codigo"}));
+        database.ensureTable(
+            db::TableDef("Pessoa").longInt("Ficha").longInt("Numero").text("Nome", 20).key({"Ficha", "Numero"}));
+        database.exec("INSERT INTO Ficha (Codigo, Nome) VALUES (1, 'ANA')");
+        form = std::make_unique<TypingRegister>(dir.path());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->record.first();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        RegisterFormTest::TearDown();
+    }
+    // The rows of a table, "key|name" each.
+    QStringList rows(const QString& sql) const
+    {
+        QStringList out;
+        db::Query q(dir.path(), sql);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) out << q.field(0).asString() + "|" + q.field(1).asString();
+        return out;
+    }
+    // A button pressed: the focus lands in the box, what is typed next there is what its save
+    // stores.
+    struct Typed {
+        const char* action;
+        QPushButton* TypingRegister::*button;
+        QLineEdit* TypingRegister::*focus;
+        const char* typed;
+        QStringList stored;
+    };
+    void pressAndType(const Typed& c, QPushButton* saves, const QString& sql)
+    {
+        SCOPED_TRACE(c.action);
+        QTest::mouseClick(form.get()->*c.button, Qt::LeftButton);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, form.get()->*c.focus) << (focus ? focus->objectName().toStdString() : "nothing");
+        QTest::keyClicks(focus, c.typed);
+        QTest::mouseClick(saves, Qt::LeftButton);
+        EXPECT_EQ(rows(sql), c.stored);
+    }
+
+    TempDir dir;
+    std::unique_ptr<TypingRegister> form;
+};
+
+// The register's own rule, whichever button puts the record in "I" or "A": the focus goes to the
+// first box of the page that takes typing, which is the key for a new record and the box after
+// it for an altered one (the key is locked); the cursor at the end of what the box holds.
+TEST_F(TypingRegisterTest, AfterIncluirAndAlterarOfARecordTheFocusIsInItsFirstBoxThatTakesTyping)
+{
+    const Typed cases[] = {
+        {"Incluir", &TypingRegister::include, &TypingRegister::code, "2", {"1|ANA", "2|"}},
+        {"Alterar", &TypingRegister::alter, &TypingRegister::name, " MARIA", {"1|ANA MARIA", "2|"}},
+    };
+    for (const Typed& c : cases) {
+        form->record.first();
+        pressAndType(c, form->save, "SELECT Codigo, Nome FROM Ficha ORDER BY Codigo");
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// A detail edit opened by its button takes the focus in its first box that takes typing,
+// wherever the handler left it: on a button of its panel after "Incluir", on its locked key after
+// "Alterar". What is typed next is the person stored.
+TEST_F(TypingRegisterTest, ADetailEditOpenedByItsButtonTakesTheFocusInItsFirstBoxThatTakesTyping)
+{
+    QTest::mouseClick(form->alter, Qt::LeftButton);
+    const Typed cases[] = {
+        {"Incluir", &TypingRegister::includePerson, &TypingRegister::personKey, "7", {"17|"}},
+        {"Alterar", &TypingRegister::alterPerson, &TypingRegister::personName, "BIA", {"17|BIA"}},
+    };
+    for (const Typed& c : cases) pressAndType(c, form->savePerson, "SELECT Numero, Nome FROM Pessoa ORDER BY Numero");
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 

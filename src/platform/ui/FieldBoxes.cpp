@@ -136,25 +136,31 @@ bool takesTyping(const QWidget* w)
            qobject_cast<const QComboBox*>(w) || (s && !s->isReadOnly());
 }
 
-void focusFirstBox(QWidget* page)
+bool focusFirstBox(QWidget* page)
 {
-    if (!page) return;
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (!page->isAncestorOf(w) || !w->isVisibleTo(page) || !(w->focusPolicy() & Qt::TabFocus) || !takesTyping(w))
-            continue;
-        // Not as a Tab would (which selects the whole text, so the first key replaces it): the
-        // cursor waits at the end of what the box holds.
-        w->setFocus(Qt::OtherFocusReason);
-        if (auto* linha = qobject_cast<QLineEdit*>(w)) {
-            linha->deselect();
-            linha->end(false);
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            memo->moveCursor(QTextCursor::End);
-        } else if (auto* texto = qobject_cast<QTextEdit*>(w)) {
-            texto->moveCursor(QTextCursor::End);
-        }
-        return;
+    if (!page) return false;
+    // The page itself when it is a box, else its boxes in Tab order.
+    const auto serves = [page](QWidget* w) {
+        return (w == page || (page->isAncestorOf(w) && w->isVisibleTo(page))) && (w->focusPolicy() & Qt::TabFocus) &&
+               takesTyping(w);
+    };
+    QWidget* w = page;
+    while (!serves(w)) {
+        w = w->nextInFocusChain();
+        if (!w || w == page) return false;
     }
+    // Not as a Tab would (which selects the whole text, so the first key replaces it): the
+    // cursor waits at the end of what the box holds.
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* linha = qobject_cast<QLineEdit*>(w)) {
+        linha->deselect();
+        linha->end(false);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        memo->moveCursor(QTextCursor::End);
+    } else if (auto* texto = qobject_cast<QTextEdit*>(w)) {
+        texto->moveCursor(QTextCursor::End);
+    }
+    return true;
 }
 
 }  // namespace plexon::ui

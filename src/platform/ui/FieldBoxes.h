@@ -51,10 +51,10 @@ void focusBox(QWidget* box);
 // a spin box, enabled.
 bool takesTyping(const QWidget* widget);
 
-// Puts the focus in the first box of the page, in Tab order, that takes typing (and is shown);
-// for a record that has just become editable.
+// Puts the focus in the first box of the page, in Tab order, that takes typing (and is shown):
+// the page itself when it is such a box; for a record that has just become editable.
 // The cursor goes to the end of the box's text, nothing selected: the first key typed adds to
-// what the box holds.
-void focusFirstBox(QWidget* page);
+// what the box holds. False when the page holds no such box.
+bool focusFirstBox(QWidget* page);
 
 }  // namespace plexon::ui
