@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
@@ -621,6 +622,64 @@ TEST_F(MenuOSTest, ASecondStartBringsTheMinimisedMenuForward)
     EXPECT_TRUE(trouxe);
     EXPECT_TRUE(restaurado);
     EXPECT_FALSE(aoEncerrar);
+}
+
+// A second start brings forward the window the user was working in: an editor opened from the
+// menu, minimised with the rest, comes back active, not the menu behind it; a dialog of that
+// editor comes with it; once the editor is closed, the menu comes.
+TEST_F(MenuOSTest, ASecondStartBringsForwardTheWindowInUseNotTheMenuBehindIt)
+{
+    shell::followWindowInUse();
+    shell::installMainMenu(&shell::openMenuOS);
+    empresa({1, "Alfa", "Plexon\\Alfa"});
+    filial("Plexon\\Alfa", 1, "ALFA");
+    QString ativaEditor, ativaDialogo, ativaSemEditor;
+    bool editorRestaurado = false;
+    const auto ativa = [] { return QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : "nenhuma"; };
+    aoMostrarFilial = [&](shell::TMenuFilial& f) {
+        f.findChild<QPushButton*>("BotaoOK")->click();
+        ASSERT_NE(shell::foMenuOS, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell::foMenuOS));
+        QWidget editor;
+        editor.setObjectName("foCadOrcamentos");
+        editor.resize(300, 200);
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.showMinimized();
+        shell::foMenuOS->showMinimized();
+        ASSERT_TRUE(shell::bringToFront());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &editor; }));
+        ativaEditor = ativa();
+        editorRestaurado = editor.isVisible() && !editor.isMinimized();
+
+        // A dialog the user left open beside the editor (not modal) is where the user was.
+        QDialog dialogo(&editor);
+        dialogo.setObjectName("FoDialogoDoEditor");
+        dialogo.show();
+        dialogo.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        shell::foMenuOS->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell::foMenuOS));
+        dialogo.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        editor.showMinimized();
+        ASSERT_TRUE(shell::bringToFront());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialogo; }));
+        ativaDialogo = ativa();
+        dialogo.close();
+        editor.close();
+
+        ASSERT_TRUE(shell::bringToFront());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == shell::foMenuOS; }));
+        ativaSemEditor = ativa();
+        shell::foMenuOS->close();
+    };
+    iniciaEmpresas();
+    EXPECT_EQ(ativaEditor, "foCadOrcamentos");
+    EXPECT_TRUE(editorRestaurado);
+    EXPECT_EQ(ativaDialogo, "FoDialogoDoEditor");
+    EXPECT_EQ(ativaSemEditor, "foMenuOS");
 }
 
 TEST_F(MenuOSTest, AcceptingABranchShowsTheMenuAndClosingItBringsTheBranchFormBack)
