@@ -188,6 +188,19 @@ bool RegisterForm::runGuarded(const std::function<void()>& handler)
     return feito;
 }
 
+bool RegisterForm::saveOrUndo(const std::function<bool()>& save, const std::function<void()>& undo)
+{
+    bool saved = false;
+    try {
+        saved = save();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!saved) undo();
+    return saved;
+}
+
 void RegisterForm::closeUnlessOpened(QWidget* window, bool opened)
 {
     // Closed once the showing is over: a window hidden while it is being shown would stay on the
