@@ -532,9 +532,9 @@ TEST_F(MenuOSTest, AWindowWhoseOpeningFailsIsNotShown)
             }
             ++falhas;
             EXPECT_EQ(vistas, QStringList{});
-            // The opening's message; a register's access line, written before its tables, tells its
-            // own failure first.
-            EXPECT_LE(mensagens.size(), 2) << mensagens.join('|').toStdString();
+            // One message: the opening's. A register logs its access once it is open, so an opening
+            // that failed never tells the failed access line besides.
+            EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
             for (const QString& m : std::as_const(mensagens))
                 EXPECT_TRUE(m.contains("Outra estação está gravando nestes dados e não terminou em 0,1 segundo. Nada "
                                        "foi gravado"))
