@@ -41,8 +41,9 @@ std::optional<QVariantMap> cabecalhoPedido(const DocumentKey& d)
 
 // The receivables of the order `NumeroPedidoGerado`: the earlier ones of its number removed, the
 // first one pre-filled with the document total in cents, then the dialog. The order is stored
-// already; until it has receivables its document offers them ("Gerar Pedido"), so a dialog
-// left with "Cancelar" (a receivable that could not be saved) is begun again from there.
+// already; until it has receivables its document offers them ("Gerar Pedido"): a start that
+// fails (another workstation writing) says so, and a dialog left with "Cancelar" (a receivable
+// that could not be saved) is begun again from there.
 void geraDuplicatas(const DocumentKey& documento, int codClifor, QWidget* parent)
 {
     db::Database& banco = db::Database::at(db::aliases::kBrixel);
@@ -62,13 +63,25 @@ void geraDuplicatas(const DocumentKey& documento, int codClifor, QWidget* parent
                     ui::MsgKind::Error);
         return;
     }
-    const std::optional<QVariantMap> cab = cabecalhoPedido(documento);
-    // The tree's total keeps four decimals; the split works in cents so that it can end at zero.
-    SaldoDuplicatas =
-        core::Arredonda(core::Currency::fromDouble(cab ? cab->value(QStringLiteral("VALORTOTAL")).toDouble() : 0.0), 2);
     db::Table duplicatas(db::aliases::kBrixel, QStringLiteral("Duplicat"));
-    duplicatas.open();
-    PreencheDuplicataPedido(duplicatas, NumeroPedidoGerado, codClifor, SaldoDuplicatas);
+    try {
+        PreparaDuplicatas(banco);
+        const std::optional<QVariantMap> cab = cabecalhoPedido(documento);
+        // The tree's total keeps four decimals; the split works in cents so that it can end at zero.
+        SaldoDuplicatas = core::Arredonda(
+            core::Currency::fromDouble(cab ? cab->value(QStringLiteral("VALORTOTAL")).toDouble() : 0.0), 2);
+        duplicatas.open();
+        PreencheDuplicataPedido(duplicatas, NumeroPedidoGerado, codClifor, SaldoDuplicatas);
+    } catch (const db::DbError& e) {
+        ui::message(db::withDetail(QStringLiteral("O pedido %1 está gravado, mas as suas duplicatas não foram geradas "
+                                                  "(%2). Para gerá-las, clique de novo em \"Gerar Pedido\" com este "
+                                                  "documento na lista.")
+                                       .arg(NumeroPedidoGerado)
+                                       .arg(db::causeOf(e)),
+                                   db::splitDetail(e.message()).second),
+                    ui::MsgKind::Error);
+        return;
+    }
     MostraDuplicatas(duplicatas, PedidoDuplicatas{NumeroPedidoGerado, codClifor, codClifor, os::Clock::today()},
                      parent);
 }

@@ -12,11 +12,15 @@
 #include "quotes/LevelPrintChoice.h"
 #include "quotes/MovDuplicatas.h"
 #include "quotes/RecebeDadosMargem.h"
+#include "platform/db/WriteWait.h"
+#include "support/DatabaseServer.h"
+#include "support/HeldWriteLock.h"
 #include "support/RefusedWrites.h"
 #include "support/Rows.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <optional>
 #include <QPushButton>
 
 namespace plexon::test {
@@ -256,6 +260,52 @@ TEST_F(LevelListButtonsTest, AnOrderLeftWithoutReceivablesOffersThemAgain)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps"), 1);
     EXPECT_EQ(conta("SELECT UltPedido FROM PEDIDCFG"), 41);
     EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 30);
+    EXPECT_FALSE(form->btGerarPedido->isVisible());
+}
+
+// Installation 81 as a user met it: order 41 written, then another workstation writes past the
+// wait while "Gerar Duplicatas?" is answered "Sim". The receivables cannot be begun (their tables
+// are made as they start): one message says that the order is stored and how to make them; the
+// list shows the order, whose "Gerar Pedido" makes them once the other workstation is done.
+TEST_F(LevelListButtonsTest, ReceivablesBegunUnderAnotherWorkstationsWriteAreOfferedAgain)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "another workstation's write lock on the embedded engine";
+    db::setWriteWaitMsForTests(100);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
+    insere("PEDIDCFG", {{"Filial", 1}, {"UltPedido", 40}});
+    std::optional<HeldWriteLock> outraEstacao;
+    resposta = [&](const ui::MessageRequest& r) {
+        if (r.text == QLatin1String("Gerar Duplicatas?")) outraEstacao.emplace("Brixel");
+        return ui::Button(r.buttons & ui::Yes ? ui::Yes : ui::Ok);
+    };
+    modal = [](QDialog&) { ADD_FAILURE() << "receivables dialog shown"; };
+    abre(81, 30);
+
+    QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
+
+    ASSERT_EQ(mensagens.size(), 4) << mensagens.join('|').toStdString();
+    EXPECT_EQ(mensagens[3], "O pedido 41 está gravado, mas as suas duplicatas não foram geradas (outra estação está "
+                            "gravando nestes dados). Para gerá-las, clique de novo em \"Gerar Pedido\" com este "
+                            "documento na lista.\nDetalhe: database is locked");
+    EXPECT_EQ(form->qrOrc->fieldByName("Num_Pdcp").asInteger(), 41);
+    EXPECT_TRUE(form->btGerarPedido->isVisible());
+
+    outraEstacao.reset();
+    mensagens.clear();
+    modal = [](QDialog& d) {
+        auto* duplicatas = qobject_cast<quotes::TFoMovDuplicatas*>(&d);
+        ASSERT_NE(duplicatas, nullptr);
+        duplicatas->DBEdit42->setFocus();
+        duplicatas->DBEdit42->home(false);
+        QTest::keyClicks(duplicatas->DBEdit42, "14012027");
+        QTest::mouseClick(duplicatas->BotaoGravar, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
+
+    EXPECT_EQ(mensagens,
+              QStringList({"O pedido 41 deste documento não tem duplicatas. Gerar Duplicatas?", "Duplicata gravada"}));
+    EXPECT_EQ(linhasDe("SELECT DUPLICATA, Nota, VALOR FROM Duplicat"), QStringList({"000041|41|40"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps"), 1);
     EXPECT_FALSE(form->btGerarPedido->isVisible());
 }
 
