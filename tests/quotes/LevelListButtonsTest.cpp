@@ -189,12 +189,7 @@ TEST_F(LevelListButtonsTest, OrderButtonShowsOnlyWithoutAnOrderAndOrdersTheListR
                                                             : ui::Button(r.buttons & ui::Yes ? ui::Yes : ui::Ok);
     };
     // Document 31's order 9 has its receivables.
-    insere("Duplicat", {{"Filial", 1},
-                        {"SISTEMA", "0"},
-                        {"Cod_Clifor", 5},
-                        {"DUPLICATA", "000009"},
-                        {"DATA_ENT", QDate(2026, 12, 1)},
-                        {"VALOR", 40.0}});
+    duplicata(5, "000009", QDate(2026, 12, 1), 40.0);
     abre(0, 31);
     EXPECT_FALSE(form->btGerarPedido->isVisible());
     posiciona(30);
@@ -334,12 +329,7 @@ TEST_F(LevelListButtonsTest, EachFailureOfTheOrderIsOneMessage)
     // without an order.
     allowWrites(banco(), recusa);
     banco().exec("UPDATE OrcaOfic SET Num_Pdcp = 41 WHERE Codigo = 30");
-    insere("Duplicat", {{"Filial", 1},
-                        {"SISTEMA", "0"},
-                        {"Cod_Clifor", 5},
-                        {"DUPLICATA", "000041"},
-                        {"DATA_ENT", QDate(2026, 12, 14)},
-                        {"VALOR", 40.0}});
+    duplicata(5, "000041", QDate(2026, 12, 14), 40.0);
     mensagens.clear();
     QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
 
@@ -355,12 +345,7 @@ TEST_F(LevelListButtonsTest, EachFailureOfTheOrderIsOneMessage)
 TEST_F(LevelListButtonsTest, ReceivablesThatCannotBeBegunLeaveTheOrderAndSaySo)
 {
     insere("PEDIDCFG", {{"Filial", 1}, {"UltPedido", 40}});
-    insere("Duplicat", {{"Filial", 1},
-                        {"SISTEMA", "0"},
-                        {"Cod_Clifor", 5},
-                        {"DUPLICATA", "000041A"},
-                        {"DATA_ENT", QDate(2025, 1, 10)},
-                        {"VALOR", 9.0}});
+    duplicata(5, "000041A", QDate(2025, 1, 10), 9.0);
     const RefusedWrites recusa{"recusa_exclusao", "Duplicat", "DELETE", "disco cheio"};
     refuseWrites(banco(), recusa);
     modal = [](QDialog&) { ADD_FAILURE() << "receivables dialog shown"; };

@@ -226,12 +226,7 @@ TEST_F(LevelSalesOrderTest, ADocumentWithAnOrderIsNotOrderedAgain)
     EXPECT_EQ(mensagens, QStringList({"O pedido 57 deste documento não tem duplicatas. Gerar Duplicatas?"}));
 
     // With its receivables: refused, in one message.
-    insere("Duplicat", {{"Filial", 1},
-                        {"SISTEMA", "0"},
-                        {"Cod_Clifor", 5},
-                        {"DUPLICATA", "000057"},
-                        {"DATA_ENT", QDate(2026, 12, 14)},
-                        {"VALOR", 10.0}});
+    duplicata(5, "000057", QDate(2026, 12, 14), 10.0);
     mensagens.clear();
     EXPECT_FALSE(quotes::GeraPedidoNiveis(kOrc20));
 
@@ -249,18 +244,8 @@ TEST_F(LevelSalesOrderTest, ReceivablesStartFromThePrefilledFirstOneWorthTheTota
     quote(99.9951);  // the tree's total keeps four decimals
     linha(1, 1, 0, 0, 100, 1, 99.9951);
     // Earlier receivables of this number of the customer go; another customer's stay.
-    insere("Duplicat", {{"Filial", 1},
-                        {"SISTEMA", "0"},
-                        {"Cod_Clifor", 5},
-                        {"DUPLICATA", "000057A"},
-                        {"DATA_ENT", QDate(2026, 12, 1)},
-                        {"VALOR", 1.0}});
-    insere("Duplicat", {{"Filial", 1},
-                        {"SISTEMA", "0"},
-                        {"Cod_Clifor", 6},
-                        {"DUPLICATA", "000057"},
-                        {"DATA_ENT", QDate(2026, 12, 1)},
-                        {"VALOR", 2.0}});
+    duplicata(5, "000057A", QDate(2026, 12, 1), 1.0);
+    duplicata(6, "000057", QDate(2026, 12, 1), 2.0);
     geraDuplicatas = true;
     QStringList mostrado;
     modal = [&](QDialog& d) {
