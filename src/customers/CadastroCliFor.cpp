@@ -101,8 +101,6 @@ void TFoCadastroCliFor::FormCreate()
 void TFoCadastroCliFor::FormShow()
 {
     const core::Contexto& c = contexto();
-    foundation::GravaLogSistema(c.FilialAtual, kJanelaCadastroCliFor, QStringLiteral("A"), c.CodUsuario, QString(),
-                                QStringLiteral("Acesso Cad Clifor"));
     // Typing in capitals: every text box but the e-mail's follows the parameter (there is no
     // portable Caps Lock key to press).
     if (parametroLogico("CAPSAutomaticoCadClifor"))
@@ -143,6 +141,10 @@ void TFoCadastroCliFor::FormShow()
     }
     foundation::ConfiguraArmazenamentoForm(kJanelaCadastroCliFor, this);
     CbxSituacaoChange();
+    // The access is logged once the opening's own writes are done: an opening that failed
+    // (another workstation writing) says so once, and logs no access that did not happen.
+    foundation::GravaLogSistema(c.FilialAtual, kJanelaCadastroCliFor, QStringLiteral("A"), c.CodUsuario, QString(),
+                                QStringLiteral("Acesso Cad Clifor"));
 }
 
 bool TFoCadastroCliFor::abreTabelas()

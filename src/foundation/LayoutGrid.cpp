@@ -1,5 +1,6 @@
 #include "foundation/LayoutGrid.h"
 
+#include "foundation/Logging.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
@@ -28,11 +29,13 @@ QString secaoColuna(int n)
     return QStringLiteral("Coluna%1").arg(n);
 }
 
+// A folder of layouts in the program folder, made when missing. One that cannot be made (a
+// program folder this user cannot write) is logged: the layouts it would hold are a convenience,
+// and what reads or writes them goes on without them.
 QString pastaDoPrograma(const QString& nome)
 {
     const QString pasta = Paths::programFile(nome);
-    if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
+    if (!QDir().mkpath(pasta)) qCWarning(lcFoundation) << "layout folder cannot be made:" << pasta;
     return QDir::cleanPath(pasta) + QLatin1Char('/');
 }
 
@@ -173,6 +176,17 @@ void GravaColunas(const QString& arquivo, const QList<ColunaGrid>& colunas)
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo).toStdString());
 }
 
+bool GravaLayout(const QString& arquivo, const QList<ColunaGrid>& colunas)
+{
+    try {
+        GravaColunas(arquivo, colunas);
+        return true;
+    } catch (const std::runtime_error& e) {
+        qCWarning(lcFoundation) << "layout not saved:" << e.what();
+        return false;
+    }
+}
+
 void VerificaLayoutGrid(QTableView* Grid)
 {
     if (!Grid || !Grid->model()) return;
@@ -190,7 +204,7 @@ void SalvaLayoutGrid(bool Salvar, QTableView* Grid)
     if (!arquivo)
         throw std::runtime_error(
             QStringLiteral("Nome de grid inválido para o layout: \"%1\"").arg(Grid->objectName()).toStdString());
-    GravaColunas(*arquivo, ColunasDoGrid(Grid));
+    GravaLayout(*arquivo, ColunasDoGrid(Grid));
 }
 
 void ApagaLayoutGrid(QTableView* Grid)

@@ -21,7 +21,8 @@ struct ColunaGrid {
 };
 
 // The folder of window and grid layouts ("ini" in the program folder) and the folder of report
-// layouts ("RelCfg"), created when missing; local paths ending with a separator.
+// layouts ("RelCfg"), created when missing (one that cannot be made is logged); local paths
+// ending with a separator.
 QString IniDir();
 QString RelCfgDir();
 
@@ -44,12 +45,16 @@ void DefineColunaVisivel(QTableView* grid, int coluna, bool visivel);
 // it cannot be written.
 std::optional<QList<ColunaGrid>> LeColunas(const QString& arquivo);
 void GravaColunas(const QString& arquivo, const QList<ColunaGrid>& colunas);
+// GravaColunas for a layout the user arranged: one that cannot be written (a program folder this
+// user cannot write) is logged, never shown, and the work goes on with the columns on screen.
+// False then.
+bool GravaLayout(const QString& arquivo, const QList<ColunaGrid>& colunas);
 
 // Grid layouts in IniDir(), named after the grid's objectName.
 // Loads the saved layout; a layout whose column count differs from the grid's (its design
 // changed since) or that matches none of its columns is deleted and the design stays.
 void VerificaLayoutGrid(QTableView* Grid);
-// Writes the grid's layout when Salvar is true.
+// Writes the grid's layout when Salvar is true (through GravaLayout: a failure is logged).
 void SalvaLayoutGrid(bool Salvar, QTableView* Grid);
 // Deletes the saved layout, so that the design layout returns at the next opening.
 void ApagaLayoutGrid(QTableView* Grid);

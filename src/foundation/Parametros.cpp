@@ -7,6 +7,7 @@
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/os/Paths.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 using namespace plexon::core;
@@ -21,13 +22,15 @@ const QString kMarcaPar46 = QStringLiteral("MarcouPar_46");
 
 // Gives the branch "TransportaObsItensPedidoParaNf" once per company folder. The marker is
 // written only after the parameter, so a failed write is tried again at the next acceptance;
-// its error box is shown once per run and folder, later failures are only logged.
+// its error box is shown once per run and folder, later failures are only logged. A company
+// folder this user cannot write was named when the company opened: its failure is only logged.
 void CorrigeParametro46(const Contexto& c)
 {
     static QSet<QString> falhouNestaExecucao;
     const auto arquivo = os::Paths::childPath(c.DirEmpresa, kArquivoCfg);
     if (!arquivo || LeIni(*arquivo, kSecaoCfg, kMarcaPar46) == QLatin1String("True")) return;
-    const bool jaAvisado = falhouNestaExecucao.contains(*arquivo);
+    const bool jaAvisado =
+        falhouNestaExecucao.contains(*arquivo) || !os::Paths::canWriteIn(QFileInfo(*arquivo).absolutePath());
     if (!GravaParametro(db::aliases::kBrixel, c.FilialAtual, QStringLiteral("TransportaObsItensPedidoParaNf"), 46, true,
                         0, {}, jaAvisado ? OnFailure::LogOnly : OnFailure::Show)) {
         falhouNestaExecucao.insert(*arquivo);

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBoxes.h"
 #include "platform/ui/EnterMovesFocus.h"
+#include "platform/ui/HandlerErrors.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -233,16 +234,26 @@ bool RegisterForm::runGuarded(const std::function<void()>& handler)
     try {
         handler();
         feito = true;
-    } catch (const db::DbError& e) {
-        qCWarning(lcFoundation) << "handler failed:" << e.what();
-        ui::showError(e);
     } catch (const std::exception& e) {
         qCWarning(lcFoundation) << "handler failed:" << e.what();
-        ui::error(QString::fromStdString(e.what()));
+        ui::showHandlerError(e);
     }
     // What went through though the connection did not say so (a save confirmed on a new one).
     for (const QString& aviso : db::takeNotices()) ui::information(aviso);
     return feito;
+}
+
+bool RegisterForm::saveOrUndo(const std::function<bool()>& save, const std::function<void()>& undo)
+{
+    bool saved = false;
+    try {
+        saved = save();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!saved) undo();
+    return saved;
 }
 
 void RegisterForm::closeUnlessOpened(QWidget* window, bool opened)

@@ -73,9 +73,15 @@ public:
     // puts the record into "I" or "A" (its "Incluir", "Alterar") leaves the focus in a box that
     // takes typing (focusRecordBox).
     QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler);
-    // Runs a handler; an exception is shown in an error box with its text, and then what the
-    // engine has to tell although the action went through. False when the handler failed.
+    // Runs a handler; an exception is shown in an error box as ui::showHandlerError tells it, and
+    // then what the engine has to tell although the action went through. False when the handler failed.
     static bool runGuarded(const std::function<void()>& handler);
+    // For an action that fills fields of the record on screen and then saves it ("Encerrar OS"):
+    // runs the save (true when it saved the record) and, when it did not, whether refused or
+    // failed, puts back what the action filled (`undo`), so that the boxes show the record as
+    // stored and as typed, and a later "Gravar" stores nothing the user did not confirm. A failure
+    // is thrown on after that, for the boundary to tell once.
+    static bool saveOrUndo(const std::function<bool()>& save, const std::function<void()>& undo);
     // Shows the window's opening (FormShow) run by runGuarded: one that failed closes the window
     // again, so that no window stands half open (an empty list, tables closed); the next opening
     // tries again.

@@ -310,13 +310,13 @@ void ConfiguraColunasRelatorio(const QString& Titulo, QTableView* Grid, const QS
     const std::optional<QString> arquivo = ArquivoLayout(RelCfgDir(), NomeRelatorio, QStringLiteral(".cfg"));
     if (!arquivo)
         throw std::runtime_error(QStringLiteral("Nome de relatório inválido: \"%1\"").arg(NomeRelatorio).toStdString());
-    if (!QFile::exists(*arquivo)) GravaColunas(*arquivo, ColunasDoGrid(Grid));
+    if (!QFile::exists(*arquivo)) GravaLayout(*arquivo, ColunasDoGrid(Grid));
 
     TFoColunasRelatorio escolha(Grid->model(), Grid->window());
     if (const auto salvas = LeColunas(*arquivo)) AplicaColunas(escolha.grade(), *salvas);
     const int resultado = ui::execModal(escolha);
     if (resultado == QDialog::Accepted)
-        GravaColunas(*arquivo, ColunasDoGrid(escolha.grade()));
+        GravaLayout(*arquivo, ColunasDoGrid(escolha.grade()));
     else if (resultado == kResultadoRestaurar)
         QFile::remove(*arquivo);
 

@@ -128,8 +128,6 @@ void TFoCadProduto::FormCreate()
 void TFoCadProduto::FormShow()
 {
     const core::Contexto& c = contexto();
-    foundation::GravaLogSistema(c.FilialAtual, kJanelaProduto, QStringLiteral("A"), c.CodUsuario, QString(),
-                                QStringLiteral("Acesso Cad Produto "));
     BotaoExcluir->setVisible(parametroProduto("PermiteExcluirProdutos") ||
                              (c.NumeroClienteInstalacao == 83 && c.NomeEmpresa == QLatin1String("LISTAS DE PRECO")));
     if (c.NumeroClienteInstalacao == 7) move(0, 0);
@@ -146,6 +144,10 @@ void TFoCadProduto::FormShow()
         armazenamento->storeProperty(PInfoAddItem, "maximumHeight");
         AlturaInfoAddItem(PInfoAddItem->maximumHeight() > kInfoFechado ? kInfoAberto : kInfoFechado);
     }
+    // The access is logged once the opening's own writes are done: an opening that failed
+    // (another workstation writing) says so once, and logs no access that did not happen.
+    foundation::GravaLogSistema(c.FilialAtual, kJanelaProduto, QStringLiteral("A"), c.CodUsuario, QString(),
+                                QStringLiteral("Acesso Cad Produto "));
     QTimer::singleShot(0, this, [this] { runGuarded([this] { FormPaint(); }); });
 }
 

@@ -1021,9 +1021,6 @@ void TfoCadOrcamentos::btGravarClick()
         ui::message(QStringLiteral("Cliente em branco!"));
         return;
     }
-    const QString marca = EdMarca->text();
-    tbOrca->setValue(QStringLiteral("Cod_MarcaEquip"),
-                     marca.isEmpty() ? QVariant() : QVariant(brandCode(tbOrca->database(), marca)));
     if (perfil_->baixaComDataOrcamento && !tbOrca->fieldByName(QStringLiteral("DataOrca")).isNull() &&
         tbOrca->value(QStringLiteral("Situacao")).toString() != kSituacaoBaixada)
         tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoBaixada);
@@ -1040,8 +1037,12 @@ void TfoCadOrcamentos::btGravarClick()
         }
     }
     try {
-        // The complement goes first, and with the header or not at all.
+        // The complement goes first, and with the header or not at all; so does a brand typed
+        // new, which is registered with the document that names it.
         db::WriteTransaction transacao(tbOrca->database());
+        const QString marca = EdMarca->text();
+        tbOrca->setValue(QStringLiteral("Cod_MarcaEquip"),
+                         marca.isEmpty() ? QVariant() : QVariant(brandCode(tbOrca->database(), marca)));
         if (perfil_->servicoDeslocamento) itens->adicionaServicoDeslocamento();
         tbOrca2->post();
         tbOrca->post();

@@ -228,11 +228,23 @@ void TfoCadOrcamentos::Button22Click()
         !foundation::VerificaPermissaoUsuario(QStringLiteral("EncerraPlexon"), true))
         return;
     gravaCampos();  // what was typed on the pages, then the closing on top
+    const QVariant situacao = tbOrca->value(QStringLiteral("Situacao"));
+    const QVariant fim = tbOrca->value(QStringLiteral("DataFimOS"));
     tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoEncerrada);
     if (tbOrca->fieldByName(QStringLiteral("DataFimOS")).isNull())
         tbOrca->setValue(QStringLiteral("DataFimOS"), os::Clock::today());
     carregaCampos();
-    btGravarClick();
+    // Closed only with a save that goes through: otherwise the order stays open on screen.
+    saveOrUndo(
+        [this] {
+            btGravarClick();
+            return tbOrca->state() == db::DatasetState::Browse;
+        },
+        [&] {
+            tbOrca->setValue(QStringLiteral("Situacao"), situacao);
+            tbOrca->setValue(QStringLiteral("DataFimOS"), fim);
+            carregaCampos();
+        });
 }
 
 }  // namespace plexon::quotes

@@ -658,19 +658,12 @@ void TFoCadOrcamentosFervolinhoseCia::BtnEncerrarClick()
     const QString fim = EdDataFimOS->text();
     tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoEncerrada);
     if (fim.trimmed().isEmpty()) EdDataFimOS->setText(os::Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
-    bool gravado = false;
-    try {
-        gravado = gravaCabecalho();
-    } catch (...) {
-        tbOrca->setValue(QStringLiteral("Situacao"), situacao);
-        EdDataFimOS->setText(fim);
-        throw;
-    }
-    if (!gravado) {
-        tbOrca->setValue(QStringLiteral("Situacao"), situacao);
-        EdDataFimOS->setText(fim);
+    if (!saveOrUndo([this] { return gravaCabecalho(); },
+                    [&] {
+                        tbOrca->setValue(QStringLiteral("Situacao"), situacao);
+                        EdDataFimOS->setText(fim);
+                    }))
         return;
-    }
     const DocumentKey chave = chaveDoCabecalho(*tbOrca);
     voltaParaLista();
     BtnFiltrarClick();

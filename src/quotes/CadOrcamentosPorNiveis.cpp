@@ -628,8 +628,7 @@ void TfoCadOrcamentosPorNiveis::Button7Click()
 
 void TfoCadOrcamentosPorNiveis::dsOrcDataChange()
 {
-    btGerarPedido->setVisible(!qrOrc->active() || qrOrc->isEmpty() ||
-                              qrOrc->fieldByName(QStringLiteral("Num_Pdcp")).asInteger() == 0);
+    btGerarPedido->setVisible(ofereceGerarPedido(*qrOrc));
 }
 
 bool TfoCadOrcamentosPorNiveis::eventFilter(QObject* watched, QEvent* event)

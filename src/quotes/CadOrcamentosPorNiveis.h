@@ -99,7 +99,8 @@ public:
     LevelItemsPage* paginaItens;  // "Itens" and "Serviços p/Técnico"
 
     // List buttons "Imprimir", "Gerar Pedido" and "Margem Contribuição"; the list row's hook
-    // shows "Gerar Pedido" only for a document without an order.
+    // shows "Gerar Pedido" only for a document without an order, or whose order has no
+    // receivables yet (then it offers them).
     void btnImpOrcaClick();
     void Button6Click();
     void Button7Click();

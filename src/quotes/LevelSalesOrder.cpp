@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/NomesDocumento.h"
 #include "platform/db/Database.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
@@ -33,28 +34,67 @@ std::optional<QVariantMap> linha(const QString& sql, const QVariantList& valores
 
 std::optional<QVariantMap> cabecalhoPedido(const DocumentKey& d)
 {
-    return linha(
-        QStringLiteral("SELECT Cod_Clifor, ValorTotal FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
-        {d.filial, d.tipo, d.codigo});
+    return linha(QStringLiteral("SELECT Cod_Clifor, ValorTotal, Num_Pdcp FROM OrcaOfic"
+                                " WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
+                 {d.filial, d.tipo, d.codigo});
 }
 
-// The receivables of the order just generated: the earlier ones of its number removed, the
-// first one pre-filled with the document total in cents, then the dialog.
+// The receivables of the order `NumeroPedidoGerado`: the earlier ones of its number removed, the
+// first one pre-filled with the document total in cents, then the dialog. The order is stored
+// already; until it has receivables its document offers them ("Gerar Pedido"): a start that
+// fails (another workstation writing) says so, and a dialog left with "Cancelar" (a receivable
+// that could not be saved) is begun again from there.
 void geraDuplicatas(const DocumentKey& documento, int codClifor, QWidget* parent)
 {
-    ExcluiDuplicatasOrcamento(db::Database::at(db::aliases::kBrixel), documento.filial, codClifor, NumeroPedidoGerado);
-    const std::optional<QVariantMap> cab = cabecalhoPedido(documento);
-    // The tree's total keeps four decimals; the split works in cents so that it can end at zero.
-    SaldoDuplicatas =
-        core::Arredonda(core::Currency::fromDouble(cab ? cab->value(QStringLiteral("VALORTOTAL")).toDouble() : 0.0), 2);
+    db::Database& banco = db::Database::at(db::aliases::kBrixel);
+    try {
+        // Only when there are some: a write that removes nothing would wait on other workstations
+        // all the same.
+        if (TemDuplicatasPedido(banco, documento.filial, codClifor, NumeroPedidoGerado))
+            ExcluiDuplicatasOrcamento(banco, documento.filial, codClifor, NumeroPedidoGerado);
+    } catch (const db::DbError& e) {
+        ui::message(db::withDetail(QStringLiteral("O pedido %1 está gravado, mas as suas duplicatas não foram geradas: "
+                                                  "as duplicatas que este cliente já tinha com o número %2 não "
+                                                  "puderam ser excluídas (%3).")
+                                       .arg(NumeroPedidoGerado)
+                                       .arg(NumeroDuplicata(NumeroPedidoGerado))
+                                       .arg(db::causeOf(e)),
+                                   db::splitDetail(e.message()).second),
+                    ui::MsgKind::Error);
+        return;
+    }
     db::Table duplicatas(db::aliases::kBrixel, QStringLiteral("Duplicat"));
-    duplicatas.open();
-    PreencheDuplicataPedido(duplicatas, NumeroPedidoGerado, codClifor, SaldoDuplicatas);
+    try {
+        PreparaDuplicatas(banco);
+        const std::optional<QVariantMap> cab = cabecalhoPedido(documento);
+        // The tree's total keeps four decimals; the split works in cents so that it can end at zero.
+        SaldoDuplicatas = core::Arredonda(
+            core::Currency::fromDouble(cab ? cab->value(QStringLiteral("VALORTOTAL")).toDouble() : 0.0), 2);
+        duplicatas.open();
+        PreencheDuplicataPedido(duplicatas, NumeroPedidoGerado, codClifor, SaldoDuplicatas);
+    } catch (const db::DbError& e) {
+        ui::message(db::withDetail(QStringLiteral("O pedido %1 está gravado, mas as suas duplicatas não foram geradas "
+                                                  "(%2). Para gerá-las, clique de novo em \"Gerar Pedido\" com este "
+                                                  "documento na lista.")
+                                       .arg(NumeroPedidoGerado)
+                                       .arg(db::causeOf(e)),
+                                   db::splitDetail(e.message()).second),
+                    ui::MsgKind::Error);
+        return;
+    }
     MostraDuplicatas(duplicatas, PedidoDuplicatas{NumeroPedidoGerado, codClifor, codClifor, os::Clock::today()},
                      parent);
 }
 
 }  // namespace
+
+bool ofereceGerarPedido(db::Query& lista)
+{
+    if (!lista.active() || lista.isEmpty()) return true;
+    const int pedido = lista.fieldByName(QStringLiteral("Num_Pdcp")).asInteger();
+    return pedido == 0 || !TemDuplicatasPedido(lista.database(), lista.fieldByName(QStringLiteral("Filial")).asInteger(),
+                                               lista.fieldByName(QStringLiteral("Cod_Clifor")).asInteger(), pedido);
+}
 
 bool numeraPedidoNiveisPorFilial(int instalacao)
 {
@@ -100,8 +140,24 @@ void PreencheDuplicataPedido(db::Table& duplicatas, int numeroPedido, int codCli
 
 bool GeraPedidoNiveis(const DocumentKey& documento, QWidget* parent)
 {
-    if (!ui::confirm(kConfirmaPedido)) return false;
     const std::optional<QVariantMap> cab = cabecalhoPedido(documento);
+    // A document with its order: its receivables, when the order has none yet (they were declined,
+    // or could not be made when the order was).
+    if (const int pedido = cab ? cab->value(QStringLiteral("NUM_PDCP")).toInt() : 0; pedido != 0) {
+        const int codClifor = cab->value(QStringLiteral("COD_CLIFOR")).toInt();
+        db::Database& banco = db::Database::at(db::aliases::kBrixel);
+        if (TemDuplicatasPedido(banco, documento.filial, codClifor, pedido)) {
+            ui::message(QStringLiteral("Já foi gerado o pedido %1 para este documento.\n").arg(pedido) + kNaoGerouPedido);
+            return false;
+        }
+        if (!ui::confirm(QStringLiteral("O pedido %1 deste documento não tem duplicatas. Gerar Duplicatas?")
+                             .arg(pedido)))
+            return false;
+        NumeroPedidoGerado = pedido;
+        geraDuplicatas(documento, codClifor, parent);
+        return true;
+    }
+    if (!ui::confirm(kConfirmaPedido)) return false;
     if (!cab) {
         ui::message(core::nomesDocumento().NomeDocOrcamento.trimmed() + QStringLiteral(" não existe."));
         return false;
@@ -142,13 +198,11 @@ bool GeraPedidoNiveis(const DocumentKey& documento, QWidget* parent)
     modelo.complemento = true;
     modelo.marcador = true;
     modelo.natOperNosItens = tabelaPrecos;
+    modelo.desfecho = kNaoGerouPedido;
     const FonteItensPedido itens = [&] { return tabelaPrecos ? itensTabela : itensPedidoNiveis(documento); };
     const bool gravou = geracao.GravaPedido(documento, banco, numeracao, itens, modelo);
     NumeroPedidoGerado = geracao.NumeroPedido;
-    if (!gravou) {
-        ui::message(kNaoGerouPedido);
-        return false;
-    }
+    if (!gravou) return false;
     if (ui::confirm(QStringLiteral("Gerar Duplicatas?"))) geraDuplicatas(documento, codClifor, parent);
     return true;
 }

@@ -16,10 +16,18 @@
 
 class QWidget;
 
+namespace plexon::db {
+class Query;
+}
+
 namespace plexon::quotes {
 
 // The number of the order being generated, kept after the run; the receivables read it.
 inline int NumeroPedidoGerado = 0;
+
+// Whether "Gerar Pedido" has something to do for the current row of the editor's list: a
+// document without an order, or whose order has no receivables yet.
+bool ofereceGerarPedido(db::Query& lista);
 
 // Installations whose level-editor orders take the branch-wide number of `PEDIDCFG`.
 bool numeraPedidoNiveisPorFilial(int instalacao);
@@ -34,7 +42,10 @@ QList<ItemPedido> itensPedidoNiveis(const DocumentKey& documento);
 QList<ItemPedido> itensPedidoTabelaPrecos(const DocumentKey& documento, const QString& campoListaPreco);
 
 // The whole generation of the document of the current branch, asking and reporting through the
-// dialog seam. True when an order was written (whether or not receivables followed).
+// dialog seam, each failure in one message. True when an order was written (whether or not
+// receivables followed). For a document whose order has no receivables (declined, or not made
+// because of a failure), it offers the receivables of that order instead; true when they were
+// offered and accepted.
 bool GeraPedidoNiveis(const DocumentKey& documento, QWidget* parent = nullptr);
 
 // Pre-fills the first receivable of an order in `duplicatas` (put in insert mode): branch,

@@ -1,6 +1,8 @@
 #include "quotes/MovDuplicatas.h"
 
 #include "core/Contexto.h"
+#include "foundation/RegisterForm.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -39,6 +41,15 @@ void preencheLookup(QComboBox* combo, const QString& sql, const QVariantList& va
     q.open();
     for (q.first(); !q.eof(); q.next()) combo->addItem(q.field(1).asString(), q.field(0).value());
 }
+
+// What the dialog reads as it opens: its lookups (key, shown text; "?" the branch) and the
+// branch's receivables settings.
+const QString kSqlTiposDocumento = QStringLiteral("SELECT TDoc_Cod, TDOC_NOME FROM TIPOD_CC ORDER BY TDoc_Cod");
+const QString kSqlBancos = QStringLiteral("SELECT Cod_Banco, NOME FROM Banco WHERE FILIAL = ? ORDER BY NOME");
+const QString kSqlContas = QStringLiteral("SELECT Cod_Reduz, NOME FROM Contas ORDER BY NOME");
+const QString kSqlCentrosCusto = QStringLiteral("SELECT Cod_CCusto, NOME_CC FROM CustoCC ORDER BY NOME_CC");
+const QString kSqlHistoricos = QStringLiteral("SELECT Cod_Histo, DESC_HISTO FROM Histcc ORDER BY DESC_HISTO");
+const QString kSqlContabil = QStringLiteral("SELECT Contabil FROM CRECFG WHERE Filial = ?");
 
 QComboBox* lookup(const QString& nome)
 {
@@ -146,7 +157,9 @@ TFoMovDuplicatas::TFoMovDuplicatas(db::Table& duplicatas, const PedidoDuplicatas
 void TFoMovDuplicatas::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // An opening that failed says so and leaves no dialog half open: its receivable is given up.
+    if (!foundation::RegisterForm::runGuarded([this] { FormShow(); }))
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void TFoMovDuplicatas::FormShow()
@@ -157,13 +170,12 @@ void TFoMovDuplicatas::FormShow()
     gravadas_ = 0;
     mostraSaldo(14);
     const int filial = contexto().FilialAtual;
-    preencheLookup(DBLookupComboBox5, QStringLiteral("SELECT TDoc_Cod, TDOC_NOME FROM TIPOD_CC ORDER BY TDoc_Cod"));
-    preencheLookup(DBLookupComboBox4,
-                   QStringLiteral("SELECT Cod_Banco, NOME FROM Banco WHERE FILIAL = ? ORDER BY NOME"), {filial});
-    preencheLookup(DBLookupComboBox2, QStringLiteral("SELECT Cod_Reduz, NOME FROM Contas ORDER BY NOME"));
-    preencheLookup(DBLookupComboBox1, QStringLiteral("SELECT Cod_CCusto, NOME_CC FROM CustoCC ORDER BY NOME_CC"));
-    preencheLookup(DBLookupComboBox3, QStringLiteral("SELECT Cod_Histo, DESC_HISTO FROM Histcc ORDER BY DESC_HISTO"));
-    db::Query cfg(db::aliases::kBrixel, QStringLiteral("SELECT Contabil FROM CRECFG WHERE Filial = ?"));
+    preencheLookup(DBLookupComboBox5, kSqlTiposDocumento);
+    preencheLookup(DBLookupComboBox4, kSqlBancos, {filial});
+    preencheLookup(DBLookupComboBox2, kSqlContas);
+    preencheLookup(DBLookupComboBox1, kSqlCentrosCusto);
+    preencheLookup(DBLookupComboBox3, kSqlHistoricos);
+    db::Query cfg(db::aliases::kBrixel, kSqlContabil);
     cfg.addBindValue(filial);
     cfg.open();
     contabil_ = !cfg.isEmpty() && cfg.field(0).asString() == QLatin1String("S");
@@ -340,6 +352,13 @@ void TFoMovDuplicatas::BotaoCancelarClick()
 {
     if (emEdicao()) duplicatas_.cancel();
     reject();
+}
+
+void PreparaDuplicatas(db::Database& banco)
+{
+    for (const QString& sql : {kSqlTiposDocumento, kSqlBancos, kSqlContas, kSqlCentrosCusto, kSqlHistoricos,
+                               kSqlContabil, QStringLiteral("SELECT * FROM Duplicat")})
+        banco.ensureTablesOf(sql);
 }
 
 void MostraDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent)

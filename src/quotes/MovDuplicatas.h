@@ -17,8 +17,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace plexon::db {
+class Database;
 class Table;
-}
+}  // namespace plexon::db
 
 namespace plexon::quotes {
 
@@ -93,6 +94,10 @@ private:
     bool contabil_ = false;
     int gravadas_ = 0;  // receivables saved in this showing
 };
+
+// Makes the tables the dialog reads as it opens (and `Duplicat`) when they are missing, so that
+// its opening writes nothing: a caller that must tell a failure its own way prepares first.
+void PreparaDuplicatas(db::Database& banco);
 
 // Creates the dialog, shows it modally and frees it.
 void MostraDuplicatas(db::Table& duplicatas, const PedidoDuplicatas& pedido, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/DatasetHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
@@ -27,6 +28,18 @@ const QStringList& chaveDuplica2()
 QString seisDigitos(int numero)
 {
     return QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'));
+}
+
+// The receivables of an order's number: the condition and its values.
+QString duplicatasDoNumero()
+{
+    return QStringLiteral(" FROM Duplicat WHERE Filial = ? AND SISTEMA = ? AND Cod_Clifor = ? AND DUPLICATA LIKE ?") +
+           QLatin1String(db::kLikeEscape);
+}
+
+QVariantList valoresDoNumero(int filial, int codClifor, int numero)
+{
+    return {filial, kSistema, codClifor, db::prefixPattern(seisDigitos(numero))};
 }
 
 }  // namespace
@@ -60,9 +73,16 @@ void registerReceivableTables()
 void ExcluiDuplicatasOrcamento(db::Database& banco, int filial, int codClifor, int numero)
 {
     if (!banco.tableExists(QStringLiteral("Duplicat"))) return;
-    banco.exec(QStringLiteral("DELETE FROM Duplicat WHERE Filial = ? AND SISTEMA = ? AND Cod_Clifor = ?"
-                              " AND DUPLICATA LIKE ?") + QLatin1String(db::kLikeEscape),
-               {filial, kSistema, codClifor, db::prefixPattern(seisDigitos(numero))});
+    banco.exec(QStringLiteral("DELETE") + duplicatasDoNumero(), valoresDoNumero(filial, codClifor, numero));
+}
+
+bool TemDuplicatasPedido(db::Database& banco, int filial, int codClifor, int numero)
+{
+    if (!banco.tableExists(QStringLiteral("Duplicat"))) return false;
+    db::Query q(banco.folder(), QStringLiteral("SELECT COUNT(*)") + duplicatasDoNumero());
+    for (const QVariant& v : valoresDoNumero(filial, codClifor, numero)) q.addBindValue(v);
+    q.open();
+    return q.field(0).asInteger() > 0;
 }
 
 void LocalizaOuIncluiDuplicata(db::Dataset& origem, db::Table& destino)

@@ -28,6 +28,9 @@ QString NumeroDuplicata(int numeroPedido, int parcela = 1);
 // `numero` written as six digits (alone or with any suffix). Nothing when the folder has no
 // receivables yet. Joins the caller's write transaction, if any.
 void ExcluiDuplicatasOrcamento(db::Database& banco, int filial, int codClifor, int numero);
+// Whether the branch, system "0" and customer have receivables of that number (those
+// ExcluiDuplicatasOrcamento would remove).
+bool TemDuplicatasPedido(db::Database& banco, int filial, int codClifor, int numero);
 
 // Makes sure `destino` (`duplica2`) has the row whose six key fields are those of the current
 // record of `origem`; appends it when missing. A failure throws DbError, told once by the unit of

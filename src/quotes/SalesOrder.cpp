@@ -49,11 +49,19 @@ QString campoVinculo(bool maoDeObra)
 
 // A document already linked to an order is not linked to a second one: the first order's link
 // would be lost without a word.
-bool recusaSegundoPedido(int numero)
+std::optional<QString> recusaSegundoPedido(int numero)
 {
-    if (numero == 0) return false;
-    ui::message(QStringLiteral("Já foi gerado o pedido %1 para este documento.").arg(numero));
-    return true;
+    if (numero == 0) return std::nullopt;
+    return QStringLiteral("Já foi gerado o pedido %1 para este documento.").arg(numero);
+}
+
+// The one message of a failure: what failed, then the editor's closing line, above the engine's
+// "Detalhe:" line; the closing line alone when the user gave up.
+QString comDesfecho(const QString& texto, const QString& desfecho)
+{
+    if (desfecho.isEmpty() || texto.isEmpty()) return texto.isEmpty() ? desfecho : texto;
+    const auto [frase, detalhe] = db::splitDetail(texto);
+    return db::withDetail(frase + QLatin1Char('\n') + desfecho, detalhe);
 }
 
 // The data folder of entry n (1 or 2) of the offered company list, which must hold that
@@ -94,10 +102,13 @@ bool GeracaoPedido::GeraPedido(const DocumentKey& documento)
     db::Database& atual = db::Database::at(db::aliases::kBrixel);
     const Documento doc = leDocumento(atual, documento);
     if (doc.cab.isEmpty()) return false;
-    if (recusaSegundoPedido(doc.cab.value(QStringLiteral("NUM_PDCP")).toInt()) ||
-        (instalacao == kInstalacaoDoisPedidos &&
-         recusaSegundoPedido(doc.cab.value(QStringLiteral("NUM_PDCP_SERV")).toInt())))
+    std::optional<QString> recusa = recusaSegundoPedido(doc.cab.value(QStringLiteral("NUM_PDCP")).toInt());
+    if (!recusa && instalacao == kInstalacaoDoisPedidos)
+        recusa = recusaSegundoPedido(doc.cab.value(QStringLiteral("NUM_PDCP_SERV")).toInt());
+    if (recusa) {
+        ui::message(*recusa);
         return false;
+    }
     if (!ui::confirm(kConfirmaPedido)) return false;
 
     const int codVend1 = doc.cliente.value(QStringLiteral("COD_VEND1")).toInt();
@@ -182,15 +193,23 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
     const bool maoDeObra = ValorMaoObraPedido > 0;
     db::Database& atual = db::Database::at(db::aliases::kBrixel);
     const bool mesmaEmpresa = &destino == &atual;
+    // Each failure is told in one box, ending with the editor's closing line.
+    const auto falha = [&modelo](const QString& texto, ui::MsgKind tipo = ui::MsgKind::Plain) {
+        const QString mensagem = comDesfecho(texto, modelo.desfecho);
+        if (!mensagem.isEmpty()) ui::message(mensagem, tipo);
+        return false;
+    };
 
     // The document's record lock is held from here to its link, so two workstations cannot
     // both order one document.
     db::Table vinculo(atual.folder(), QStringLiteral("OrcaOfic"));
     vinculo.open();
-    if (!vinculo.findKey({documento.filial, documento.tipo, documento.codigo}) || !EditaRegistro(vinculo)) return false;
-    if (recusaSegundoPedido(vinculo.fieldByName(campoVinculo(maoDeObra)).asInteger())) {
+    if (!vinculo.findKey({documento.filial, documento.tipo, documento.codigo}) || !EditaRegistro(vinculo))
+        return falha({});
+    if (const std::optional<QString> recusa =
+            recusaSegundoPedido(vinculo.fieldByName(campoVinculo(maoDeObra)).asInteger())) {
         vinculo.cancel();
-        return false;
+        return falha(*recusa);
     }
     const Documento doc = leDocumento(atual, documento);
     const int codClifor = doc.cab.value(QStringLiteral("COD_CLIFOR")).toInt();
@@ -201,10 +220,8 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
                                doc.fatur.value(QStringLiteral("MOCFOP")).toString(), maoDeObra, codClifor);
     if (!natOper) {
         vinculo.cancel();
-        ui::message(data::kNaturezaInvalida
-                        .arg(doc.filial.value(QStringLiteral("FATNATOPER")).toString()),
-                    ui::MsgKind::Error);
-        return false;
+        return falha(data::kNaturezaInvalida.arg(doc.filial.value(QStringLiteral("FATNATOPER")).toString()),
+                     ui::MsgKind::Error);
     }
 
     const QList<ItemPedido> lista = fonteItens();
@@ -215,7 +232,7 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
     if (instalacao7 && lista.isEmpty() && total == 0) {
         // An empty parts or labour order is never kept.
         vinculo.cancel();
-        return false;
+        return falha({});
     }
 
     const auto contrato = [&](db::Database& banco, int numero) {
@@ -308,17 +325,13 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
     } catch (const db::DbError& e) {
         if (vinculo.state() != db::DatasetState::Browse) vinculo.cancel();
         NumeroPedido = 0;
-        if (e.isKeyViolation())
-            ui::message(QStringLiteral("Pedido ja existe"), ui::MsgKind::Information);
-        else
-            ui::message(e.message(), ui::MsgKind::Error);
-        return false;
+        if (e.isKeyViolation()) return falha(QStringLiteral("Pedido ja existe"), ui::MsgKind::Information);
+        return falha(e.message(), ui::MsgKind::Error);
     }
     if (outroPedido != 0) {
         vinculo.cancel();
         NumeroPedido = 0;
-        recusaSegundoPedido(outroPedido);
-        return false;
+        return falha(*recusaSegundoPedido(outroPedido));
     }
     if (!mesmaEmpresa) {
         // The order lives in another company's folder, which no transaction of this one spans:
@@ -330,7 +343,16 @@ bool GeracaoPedido::GravaPedido(const DocumentKey& documento, db::Database& dest
             transacao.commit();
         } catch (const db::DbError& e) {
             if (vinculo.state() != db::DatasetState::Browse) vinculo.cancel();
-            ui::message(e.message(), ui::MsgKind::Error);
+            // The order is there all the same: the message says so, with its number.
+            ui::message(db::withDetail(QStringLiteral("GEROU PEDIDO: %1  -  VENDEDOR: %2\nO pedido foi gravado na outra "
+                                                      "empresa, mas este documento não ficou ligado a ele (%3). Anote "
+                                                      "o número do pedido.")
+                                           .arg(numero)
+                                           .arg(codVend1)
+                                           .arg(db::causeOf(e)),
+                                       db::splitDetail(e.message()).second),
+                        ui::MsgKind::Warning);
+            return true;
         }
     }
     ui::message(QStringLiteral("GEROU PEDIDO: %1  -  VENDEDOR: %2").arg(numero).arg(codVend1));

@@ -52,6 +52,7 @@ struct ModeloPedido {
     bool complemento = false;      // freight and, when above 0, seller of the document's complement
     bool marcador = false;         // a row with the order's key in `pdcpscv2`
     bool natOperNosItens = false;  // the items take the header's operation code
+    QString desfecho{};            // the line that ends the one message of each failure ("Não Gerou Pedido.")
 };
 
 // The items of an order, read once the document is held.

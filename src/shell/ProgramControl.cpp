@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -53,18 +55,59 @@ bool mostravel(const QWidget* w)
     return w && w->isVisible() && QGuiApplication::screenAt(w->frameGeometry().center()) != nullptr;
 }
 
+bool janelaComum(const QWidget* w)
+{
+    return w && w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+}
+
+// The window the user activated last (an editor, a dialog), followed from the moment
+// followWindowInUse ran.
+QPointer<QWidget>& ultimaAtivada()
+{
+    static QPointer<QWidget> janela;
+    return janela;
+}
+
+class SeguidorDeJanelas : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (janelaComum(w)) ultimaAtivada() = w;
+        }
+        return false;
+    }
+};
+
 QWidget* janelaEmUso()
 {
     if (QWidget* modal = QApplication::activeModalWidget(); mostravel(modal)) return modal;
+    // Where the user was working, while it is still open; minimised, it comes back too.
+    if (QWidget* ultima = ultimaAtivada(); janelaComum(ultima) && ultima->isVisible() &&
+                                           (ultima->isMinimized() || mostravel(ultima)))
+        return ultima;
     QWidget* outra = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || !mostravel(w)) continue;
+        if (!janelaComum(w) || !mostravel(w)) continue;
         if (w->objectName() == QLatin1String("foMenuOS")) return w;
         if (!outra) outra = w;
     }
     return outra;
 }
 }  // namespace
+
+void followWindowInUse()
+{
+    static QPointer<SeguidorDeJanelas> seguidor;
+    if (seguidor || !qApp) return;
+    seguidor = new SeguidorDeJanelas(qApp);
+    qApp->installEventFilter(seguidor);
+    ultimaAtivada() = QApplication::activeWindow();
+}
 
 bool bringToFront()
 {
@@ -83,6 +126,7 @@ bool bringToFront()
 
 bool startAsOnlyProgram(os::SingleInstance& instancia)
 {
+    followWindowInUse();
     instancia.setActivationHandler(&bringToFront);
     if (instancia.start(QStringLiteral("Plexon32"))) return true;
     const QString pasta = QDir::toNativeSeparators(os::Paths::programDir());

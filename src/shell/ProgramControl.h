@@ -26,10 +26,14 @@ bool isQuitting();
 std::function<void()> setQuitAction(std::function<void()> acao);
 
 // A later start asked this one forward: brings the window in use to the front, restored when
-// minimised (a visible modal window, else the main menu, else another visible window on the
-// screen). False when there is none to show: the program is ending, or its company form is
-// still off-screen waiting for its timer.
+// minimised (a visible modal window, else the window the user activated last while it is open,
+// an editor or a dialog, else the main menu, else another visible window on the screen). False
+// when there is none to show: the program is ending, or its company form is still off-screen
+// waiting for its timer.
 bool bringToFront();
+// From now on the window the user activates is followed, for bringToFront (startAsOnlyProgram
+// calls it).
+void followWindowInUse();
 
 // Closes every open top-level window, visible or hidden for reuse, whose object name is not
 // among `excecoes`.

@@ -7,6 +7,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/QtPrint.h"
 #include "platform/ui/DatasetModel.h"
+#include "support/RecordedDialogs.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,28 @@ TEST_F(LayoutGridTest, NamesThatLeaveTheFolderAreRefused)
     EXPECT_FALSE(foundation::ArquivoLayout(foundation::IniDir(), "x/../../y", ".ini"));
     EXPECT_EQ(foundation::ArquivoLayout(foundation::IniDir(), "Relatorio", ".cfg"),
               install.programFile("ini/Relatorio.cfg"));
+}
+
+// A layout that cannot be written (the program folder's "ini" cannot be made: here a file stands
+// in its place, as a folder without write permission would refuse it) is a convenience lost, never
+// a failure of the window: nothing is shown or thrown, and the grid keeps its columns.
+TEST_F(LayoutGridTest, ALayoutThatCannotBeWrittenIsOnlyLogged)
+{
+    QDir().mkpath(install.programDir());
+    QFile f(install.programFile("ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    RecordedDialogs dialogos;
+    QTableView* g = grade();
+    g->horizontalHeader()->moveSection(2, 0);
+
+    foundation::VerificaLayoutGrid(g);
+    EXPECT_NO_THROW(foundation::SalvaLayoutGrid(true, g));
+    EXPECT_FALSE(foundation::GravaLayout(arquivo(), ColunasDoGrid(g)));
+
+    EXPECT_TRUE(dialogos.texts.isEmpty()) << dialogos.texts.join('|').toStdString();
+    EXPECT_EQ(ColunasDoGrid(g).first().Campo, "Cidade");
+    EXPECT_TRUE(QFileInfo(install.programFile("ini")).isFile());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace plexon::test {
 namespace {
@@ -123,6 +124,20 @@ TEST_F(RegisterFormTest, AGuardedButtonOfAnyWindowShowsTheErrorOfItsHandler)
     EXPECT_EQ(cliques, 1);
     falha->click();
     EXPECT_EQ(mensagens, QStringList{"Key violation."});
+
+    // An error of the C++ library is told in Portuguese, its English words on the "Detalhe:" line.
+    QPushButton* biblioteca = foundation::guardedButton(&janela, "BtnBiblioteca", "Biblioteca", [] {
+        const std::vector<int> dois{1, 2};
+        (void)dois.at(3);
+    });
+    janela.show();
+    mensagens.clear();
+    QTest::mouseClick(biblioteca, Qt::LeftButton);
+    ASSERT_EQ(mensagens.size(), 1);
+    const auto [frase, detalhe] = db::splitDetail(mensagens[0]);
+    EXPECT_EQ(frase, "O programa encontrou um erro inesperado, e a operação em andamento foi interrompida. Anote esta "
+                     "mensagem e avise o suporte do programa.");
+    EXPECT_TRUE(detalhe.startsWith("vector::_M_range_check")) << detalhe.toStdString();
 }
 
 TEST_F(RegisterFormTest, AFormFreedOnCloseClearsItsVariableAndTheNextOpeningIsFresh)

@@ -107,7 +107,8 @@ TEST_F(CadProdutoTest, AnOpeningWaitsForAnotherWorkstationsWriteAndAFailedOneLea
             entrada();
             QCoreApplication::processEvents();
         }
-        EXPECT_EQ(mensagens, (QStringList{"Erro ao gravar log de sistema : \n" + esperou + "\n", esperou}));
+        // One message: the opening's; its access line is written once the opening is done.
+        EXPECT_EQ(mensagens, (QStringList{esperou}));
         EXPECT_TRUE(!FoCadProduto || !FoCadProduto->isVisible());
         liberaExclusoes();
         mensagens.clear();

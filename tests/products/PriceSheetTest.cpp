@@ -5,6 +5,8 @@
 #include "support/BoundBoxes.h"
 #include "support/PageTabs.h"
 #include "products/PriceSheet.h"
+#include "platform/db/Errors.h"
+#include "support/RefusedWrites.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -266,6 +268,44 @@ TEST_F(PriceSheetTest, AProductHeldByAnotherWorkstationIsAskedAboutAndCancelChan
     EXPECT_EQ(mensagens, QStringList{"Existe outro usuário alterando este registro"});
     EXPECT_EQ(linha(103, "COALESCE(PrecoVarejo, 0)"), "0");
     EXPECT_EQ(produto(103, "COALESCE(LISTA1, 0)"), "0");
+}
+
+// A retail price typed into another product's row, its write refused (a full disk; another
+// workstation writing does the same): one message, the row and the product as stored, and the
+// grid showing the stored price again.
+TEST_F(PriceSheetTest, ARefusedPriceLeavesTheRowAsStored)
+{
+    mostra(101);
+    showActive(FoCadProduto);
+    const RefusedWrites recusa{"recusa_produto", "Estproma", "UPDATE", "disco cheio"};
+    refuseWrites(db::Database::at("Brixel"), recusa);
+    QTableView* grade = planilha().DbgAlteraListaPrecos;
+    QAbstractItemModel* m = grade->model();
+    int linha103 = -1, varejo = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toString() == "103") linha103 = r;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == "$ Varejo") varejo = c;
+    ASSERT_GE(linha103, 0);
+    ASSERT_GE(varejo, 0);
+    const QString mostrado = m->index(linha103, varejo).data().toString();
+    mensagens.clear();
+
+    grade->setFocus();
+    grade->setCurrentIndex(m->index(linha103, varejo));
+    QTest::keyClick(grade, Qt::Key_F2);  // the cell's editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grade) << "no editor opened";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "50");
+    QTest::keyClick(editor, Qt::Key_Tab);  // leaves the cell, which writes it
+
+    ASSERT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(db::splitDetail(mensagens[0]).second, "disco cheio");
+    EXPECT_EQ(linha(103, "COALESCE(PrecoVarejo, 0)"), "0");
+    EXPECT_EQ(produto(103, "COALESCE(LISTA1, 0)"), "0");
+    EXPECT_EQ(m->index(linha103, varejo).data().toString(), mostrado);
+    EXPECT_EQ(planilha().tbPrecos->state(), db::DatasetState::Browse);
 }
 
 TEST_F(PriceSheetTest, SearchesMoveTheGrid)

@@ -5,7 +5,9 @@
 #include "support/BoundBoxes.h"
 #include "customers/CadastroCliFor.h"
 #include "data/DMClifor.h"
+#include "platform/db/Errors.h"
 #include "platform/print/ReportOutput.h"
+#include "support/RefusedWrites.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -315,6 +317,41 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ClosingNeedsTheExecutedServicesAndSaves
     EXPECT_EQ(pagina(), form->listPage());
     EXPECT_EQ(cabecalho("Situacao", "Con", 1), "E");
     EXPECT_EQ(cabecalho("DataFimOS", "Con", 1), "2026-12-14");
+    EXPECT_EQ(cabecalho("ServExec", "Con", 1), "TROCA DO COMPRESSOR");
+}
+
+// A closing whose save is refused (a full disk, another workstation writing): one message, the
+// document open on screen with "Fim OS" empty again and the executed services as typed; a
+// "Gravar" afterwards stores them and the document still open.
+TEST_F(CadOrcamentosFervolinhoseCiaTest, ARefusedClosingLeavesTheDocumentOpen)
+{
+    documento("Con", 1);
+    abre();
+    posiciona(1);
+    clica(form->BtnAlterar);
+    clicaAba(form->PageControl1, form->TsEncerramento);
+    form->MmServExec->setFocus();
+    QTest::keyClicks(form->MmServExec, "TROCA DO COMPRESSOR");
+    const RefusedWrites recusa{"recusa_encerramento", "OrcaOfic", "UPDATE", "disco cheio"};
+    refuseWrites(banco(), recusa);
+
+    clica(form->BtnEncerrar);
+
+    ASSERT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(db::splitDetail(mensagens[0]).second, "disco cheio");
+    EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Edit);
+    EXPECT_EQ(form->tbOrca->value("Situacao").toString(), "A");
+    EXPECT_EQ(form->EdDataFimOS->text(), "");
+    EXPECT_EQ(form->MmServExec->toPlainText(), "TROCA DO COMPRESSOR");
+    EXPECT_EQ(cabecalho("Situacao", "Con", 1), "A");
+
+    allowWrites(banco(), recusa);
+    mensagens.clear();
+    clicaAba(form->PageControl1, form->TsAbertura);
+    clica(form->BtnGravar);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(cabecalho("Situacao", "Con", 1), "A");
+    EXPECT_EQ(cabecalho("DataFimOS", "Con", 1), "");
     EXPECT_EQ(cabecalho("ServExec", "Con", 1), "TROCA DO COMPRESSOR");
 }
 

@@ -554,6 +554,37 @@ TEST_F(CadOrcamentosTest, ElectronicsHeaderResolvesTheTypedBrandOnSave)
     EXPECT_TRUE(valor("SELECT Cod_MarcaEquip FROM OrcaOfic WHERE Codigo = 1").isNull());
 }
 
+// A brand typed new is registered with the document that names it: a save refused (a full disk,
+// another workstation writing) registers no brand, and its "Gravar" once it goes through
+// registers it with the document.
+TEST_F(CadOrcamentosTest, ABrandTypedNewIsRegisteredOnlyWithItsDocument)
+{
+    foundation::GravaParametro("Brixel", 1, "ModeloOs_Orcam", 1, false, 0, "Eletrônica");
+    insere("Marcas", {{"Codigo", 1}, {"Descricao", "BOSCH"}});
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    abre();
+    posicionaNaLista(1);
+    QTest::mouseClick(form->btnAltOrca, Qt::LeftButton);
+    form->EdMarca->setFocus();
+    QTest::keyClicks(form->EdMarca, "MAKITA");
+    const RefusedWrites recusa{"recusa_cabecalho", "OrcaOfic", "UPDATE", "disco cheio"};
+    refuseWrites(banco(), recusa);
+    mensagens.clear();
+
+    QTest::mouseClick(form->btGravar, Qt::LeftButton);
+
+    ASSERT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_EQ(db::splitDetail(mensagens[0]).second, "disco cheio");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Marcas"), 1);
+    EXPECT_EQ(form->EdMarca->text(), "MAKITA");
+    EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Edit);
+
+    allowWrites(banco(), recusa);
+    QTest::mouseClick(form->btGravar, Qt::LeftButton);
+    EXPECT_EQ(valor("SELECT Descricao FROM Marcas WHERE Codigo = 2").toString(), "MAKITA");
+    EXPECT_EQ(conta("SELECT Cod_MarcaEquip FROM OrcaOfic WHERE Codigo = 1"), 2);
+}
+
 TEST_F(CadOrcamentosTest, ASupplierChosenAsCustomerIsPointedOut)
 {
     abre();

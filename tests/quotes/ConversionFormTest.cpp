@@ -2,7 +2,9 @@
 // their wording, the typed numbers of installations 7 and 302, the closing page, the closing.
 #include "EditorFixture.h"
 #include "core/NomesDocumento.h"
+#include "platform/db/Errors.h"
 #include "platform/os/Clock.h"
+#include "support/RefusedWrites.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -216,6 +218,104 @@ TEST_F(ConversionFormTest, ClosingNeedsThePermissionWhenTheParentProgramControls
     EXPECT_EQ(mensagens.size(), 1);
     EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Tipo = 'Osv'").toString(), "A");
     EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Edit);
+}
+
+// "Encerrar OS" whose save is refused (a full disk; another workstation writing does the same):
+// one message, and the order stays open on screen, "Fim OS" as it was, what was typed kept; a
+// "Gravar" afterwards stores what was typed and the order open, as the user never confirmed the
+// closing. (The closing used to stay filled in, and that "Gravar" stored the order closed.)
+TEST_F(ConversionFormTest, ARefusedClosingLeavesTheOrderOpenOnScreenAndAfterwards)
+{
+    documento("Osv", 4, 5, QDate(2024, 3, 1));
+    abre();
+    posicionaNaLista(4);
+    clica(form->btnAltOrca);
+    clicaAba(form->PageControl1, form->TabSheet8);
+    auto* fim = form->findChild<QLineEdit*>("DBEditE3");
+    const QString fimAntes = fim->text();
+    QuoteFixture::digita(form->findChild<QLineEdit*>("DBEditE5"), "JOSE");  // "Retirado por"
+    const RefusedWrites recusa{"recusa_encerramento", "OrcaOfic", "UPDATE", "disco cheio"};
+    refuseWrites(banco(), recusa);
+
+    clica(form->Button22);
+
+    ASSERT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
+    EXPECT_TRUE(mensagens[0].endsWith("Detalhe: disco cheio")) << mensagens[0].toStdString();
+    EXPECT_EQ(pagina(), form->TabSheet8);
+    EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Edit);
+    EXPECT_EQ(fim->text(), fimAntes);
+    EXPECT_EQ(form->findChild<QLineEdit*>("DBEditE5")->text(), "JOSE");
+    EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Tipo = 'Osv'").toString(), "A");
+    EXPECT_TRUE(valor("SELECT DataFimOS FROM OrcaOfic WHERE Tipo = 'Osv'").isNull());
+
+    allowWrites(banco(), recusa);
+    mensagens.clear();
+    clica(form->btGravarEnc);
+
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(pagina(), form->listPage());
+    EXPECT_EQ(valor("SELECT Situacao FROM OrcaOfic WHERE Tipo = 'Osv'").toString(), "A");
+    EXPECT_TRUE(valor("SELECT DataFimOS FROM OrcaOfic WHERE Tipo = 'Osv'").isNull());
+    EXPECT_EQ(valor("SELECT RetiradoPor FROM OrcaOfic_2 WHERE Tipo = 'Osv'").toString(), "JOSE");
+}
+
+// The list's actions that write a new document or an order, with their write refused: after the
+// confirmation, one message; nothing written, the list shown, no record left in edit.
+TEST_F(ConversionFormTest, AListActionWhoseWriteIsRefusedWritesNothingAndSaysSoOnce)
+{
+    documento("Osv", 4, 5, QDate(2024, 3, 1));
+    banco().exec("UPDATE Clifor SET Cod_Vend1 = 3 WHERE Cod_Clifor = 5");
+    insere("VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 3}, {"UltiPedido", 56}});
+    insere("Filial", {{"Filial", 1}, {"FATNATOPER", "10"}});
+    struct Caso {
+        const char* nome;
+        int linha;
+        RefusedWrites recusa;
+        std::function<void()> age;
+        QString confirmacao;
+    };
+    const QList<Caso> casos{
+        {"Gerar OS", 7, {"recusa_os", "OrcaOfic", "INSERT", "disco cheio"}, [this] { clica(form->BtnGerarOS); },
+         "Confirma Geração da Ordem de Serviço  ?"},
+        {"pop-up Ordem de Serviço", 7, {"recusa_copia", "OrcaOfic", "INSERT", "disco cheio"},
+         [this] {
+             form->PopGerarPopup();
+             form->OrdemdeServio1->trigger();
+         },
+         "Confirma Geração  da Ordem de Serviço ?"},
+        {"Gerar Ped", 4, {"recusa_pedido", "Pdcps", "INSERT", "disco cheio"}, [this] { clica(form->BtnGerarOS); },
+         "Confirma Geração do Pedido?"},
+        {"pop-up Pedido", 4, {"recusa_pedido", "Pdcps", "INSERT", "disco cheio"},
+         [this] {
+             form->PopGerarPopup();
+             form->Pedido1->trigger();
+         },
+         "Confirma Geração do Pedido?"},
+    };
+    abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        posicionaNaLista(c.linha);
+        refuseWrites(banco(), c.recusa);
+        mensagens.clear();
+
+        c.age();
+
+        ASSERT_EQ(mensagens.size(), 2) << mensagens.join('|').toStdString();
+        EXPECT_EQ(mensagens[0], c.confirmacao);
+        EXPECT_EQ(db::splitDetail(mensagens[1]).second, "disco cheio") << mensagens[1].toStdString();
+        EXPECT_EQ(pagina(), form->listPage());
+        EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Browse);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic"), 2);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfic_2"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii WHERE Tipo = 'Osv'"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps"), 0);
+        EXPECT_EQ(conta("SELECT UltiPedido FROM VENDEDOR"), 56);
+        EXPECT_EQ(valor("SELECT GerouOS FROM OrcaOfic WHERE Tipo = 'Orc'").toBool(), false);
+        EXPECT_EQ(conta("SELECT NumOS FROM OrcaOfic WHERE Tipo = 'Orc'"), 0);
+        EXPECT_EQ(conta("SELECT Num_Pdcp FROM OrcaOfic WHERE Tipo = 'Osv'"), 0);
+        allowWrites(banco(), c.recusa);
+    }
 }
 
 }  // namespace

@@ -121,6 +121,27 @@ TEST_F(LabourOrderTest, AFailureInTheOtherCompanyLeavesItUntouchedAndTheEditorHe
     EXPECT_EQ(linhas("SELECT Num_PdCp FROM Pdcps"), QStringList({"57"}));
 }
 
+// The labour order written in the other company, but the document's link to it refused here
+// (another workstation writing, a full disk): one message that gives the order's number and says
+// it was written and the document not linked, never "Nada foi gravado"; the order stays there.
+TEST_F(LabourOrderTest, ALabourOrderWhoseLinkFailsIsToldAsWrittenWithItsNumber)
+{
+    documento(123, 5, "Osv", 50);
+    item(123, "Serv", 1, 900, 1, 50);
+    respostas = {"0", "2"};
+    const RefusedWrites recusa{"recusa_vinculo", "OrcaOfic", "UPDATE", "disco cheio"};
+    refuseWrites(banco(), recusa);
+
+    ASSERT_TRUE(geracao.GeraPedido(kOs123));
+
+    EXPECT_EQ(mensagens, QStringList({"Confirma Geração do Pedido?",
+                                      "GEROU PEDIDO: 901  -  VENDEDOR: 3\nO pedido foi gravado na outra empresa, mas "
+                                      "este documento não ficou ligado a ele (o banco de dados recusou a gravação). "
+                                      "Anote o número do pedido.\nDetalhe: disco cheio"}));
+    EXPECT_EQ(daOutra("SELECT Num_PdCp, VLR_PDCP FROM Pdcps"), QStringList({"901|50"}));
+    EXPECT_EQ(linhas("SELECT COALESCE(Num_Pdcp, 0), COALESCE(Num_Pdcp_Serv, 0) FROM OrcaOfic"), QStringList({"0|0"}));
+}
+
 TEST_F(LabourOrderTest, ACompanyFolderOutsideTheDataRootIsRefused)
 {
     core::contexto().TabelaEmpresas[1].Diretorio = "..\\..\\etc";

@@ -1,19 +1,26 @@
 // The level editor's list buttons through the form: "Imprimir" hands the document to the
-// installation's printout form, "Gerar Pedido" shows only for documents without an order and
-// orders the list row's document, "Margem Contribuição" asks its three values; and the rule
+// installation's printout form, "Gerar Pedido" shows only for documents without an order (or
+// whose order has no receivables, which it then offers) and orders the list row's document, "Margem Contribuição" asks its three values; and the rule
 // that a row takes its discount in money or in percent, not both.
 #include "LevelFixture.h"
 #include "foundation/PrintoutForms.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/os/Clock.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
 #include "quotes/LevelDiscount.h"
 #include "quotes/LevelPrintChoice.h"
+#include "quotes/MovDuplicatas.h"
 #include "quotes/RecebeDadosMargem.h"
+#include "platform/db/WriteWait.h"
+#include "support/DatabaseServer.h"
+#include "support/HeldWriteLock.h"
+#include "support/RefusedWrites.h"
 #include "support/Rows.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <optional>
 #include <QPushButton>
 
 namespace plexon::test {
@@ -181,6 +188,8 @@ TEST_F(LevelListButtonsTest, OrderButtonShowsOnlyWithoutAnOrderAndOrdersTheListR
         return r.text == QLatin1String("Gerar Duplicatas?") ? ui::No
                                                             : ui::Button(r.buttons & ui::Yes ? ui::Yes : ui::Ok);
     };
+    // Document 31's order 9 has its receivables.
+    duplicata(5, "000009", QDate(2026, 12, 1), 40.0);
     abre(0, 31);
     EXPECT_FALSE(form->btGerarPedido->isVisible());
     posiciona(30);
@@ -192,8 +201,166 @@ TEST_F(LevelListButtonsTest, OrderButtonShowsOnlyWithoutAnOrderAndOrdersTheListR
               QStringList({"Confirma Geração do Pedido?", "GEROU PEDIDO: 57  -  VENDEDOR: 3", "Gerar Duplicatas?"}));
     EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 30);  // the list is back on the document
     EXPECT_EQ(form->qrOrc->fieldByName("Num_Pdcp").asInteger(), 57);
-    EXPECT_FALSE(form->btGerarPedido->isVisible());
+    // Its receivables declined, the order keeps the button, which offers them.
+    EXPECT_TRUE(form->btGerarPedido->isVisible());
     EXPECT_EQ(linhasDe("SELECT Num_Item, Cod_Reduz, PRECO_UNIT FROM Pdcpi"), QStringList({"2|101|40"}));
+}
+
+// Installation 81: "Gerar Pedido" writes order 41, but its receivable cannot be saved (refused
+// as by a full disk) and the receivables dialog is left with "Cancelar". The list shows the
+// order, and the document still offers "Gerar Pedido", which now offers that order's
+// receivables; once they are saved the button goes. No second order, no number used up.
+TEST_F(LevelListButtonsTest, AnOrderLeftWithoutReceivablesOffersThemAgain)
+{
+    insere("PEDIDCFG", {{"Filial", 1}, {"UltPedido", 40}});
+    const RefusedWrites recusa{"recusa_duplicata", "Duplicat", "INSERT", "disco cheio"};
+    refuseWrites(banco(), recusa);
+    QStringList dialogo;
+    modal = [&](QDialog& d) {
+        auto* duplicatas = qobject_cast<quotes::TFoMovDuplicatas*>(&d);
+        ASSERT_NE(duplicatas, nullptr);
+        dialogo << duplicatas->DBEdit40->text();
+        duplicatas->DBEdit42->setFocus();
+        duplicatas->DBEdit42->home(false);
+        QTest::keyClicks(duplicatas->DBEdit42, "14012027");
+        QTest::mouseClick(duplicatas->BotaoGravar, Qt::LeftButton);
+        if (duplicatas->isVisible()) QTest::mouseClick(duplicatas->BotaoCancelar, Qt::LeftButton);
+    };
+    abre(81, 30);
+    ASSERT_TRUE(form->btGerarPedido->isVisible());
+
+    QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
+
+    ASSERT_EQ(mensagens.size(), 4) << mensagens.join('|').toStdString();
+    EXPECT_EQ(mensagens.mid(0, 3),
+              QStringList({"Confirma Geração do Pedido?", "GEROU PEDIDO: 41  -  VENDEDOR: 3", "Gerar Duplicatas?"}));
+    EXPECT_EQ(mensagens[3], db::refusedMessage("disco cheio"));  // the dialog's, the receivable kept on screen
+    EXPECT_EQ(dialogo, QStringList({"000041"}));
+    EXPECT_EQ(linhasDe("SELECT Num_Pdcp FROM OrcaOfic WHERE Codigo = 30"), QStringList({"41"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 0);
+    EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 30);
+    EXPECT_EQ(form->qrOrc->fieldByName("Num_Pdcp").asInteger(), 41);
+    EXPECT_TRUE(form->btGerarPedido->isVisible()) << "the order's receivables are still to be made";
+
+    allowWrites(banco(), recusa);
+    mensagens.clear();
+    dialogo.clear();
+    QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
+
+    EXPECT_EQ(mensagens,
+              QStringList({"O pedido 41 deste documento não tem duplicatas. Gerar Duplicatas?", "Duplicata gravada"}));
+    EXPECT_EQ(dialogo, QStringList({"000041"}));
+    EXPECT_EQ(linhasDe("SELECT DUPLICATA, Nota, VALOR, DATA_VEN FROM Duplicat"),
+              QStringList({"000041|41|40|14/01/2027"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps"), 1);
+    EXPECT_EQ(conta("SELECT UltPedido FROM PEDIDCFG"), 41);
+    EXPECT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 30);
+    EXPECT_FALSE(form->btGerarPedido->isVisible());
+}
+
+// Installation 81 as a user met it: order 41 written, then another workstation writes past the
+// wait while "Gerar Duplicatas?" is answered "Sim". The receivables cannot be begun (their tables
+// are made as they start): one message says that the order is stored and how to make them; the
+// list shows the order, whose "Gerar Pedido" makes them once the other workstation is done.
+TEST_F(LevelListButtonsTest, ReceivablesBegunUnderAnotherWorkstationsWriteAreOfferedAgain)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "another workstation's write lock on the embedded engine";
+    db::setWriteWaitMsForTests(100);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
+    insere("PEDIDCFG", {{"Filial", 1}, {"UltPedido", 40}});
+    std::optional<HeldWriteLock> outraEstacao;
+    resposta = [&](const ui::MessageRequest& r) {
+        if (r.text == QLatin1String("Gerar Duplicatas?")) outraEstacao.emplace("Brixel");
+        return ui::Button(r.buttons & ui::Yes ? ui::Yes : ui::Ok);
+    };
+    modal = [](QDialog&) { ADD_FAILURE() << "receivables dialog shown"; };
+    abre(81, 30);
+
+    QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
+
+    ASSERT_EQ(mensagens.size(), 4) << mensagens.join('|').toStdString();
+    EXPECT_EQ(mensagens[3], "O pedido 41 está gravado, mas as suas duplicatas não foram geradas (outra estação está "
+                            "gravando nestes dados). Para gerá-las, clique de novo em \"Gerar Pedido\" com este "
+                            "documento na lista.\nDetalhe: database is locked");
+    EXPECT_EQ(form->qrOrc->fieldByName("Num_Pdcp").asInteger(), 41);
+    EXPECT_TRUE(form->btGerarPedido->isVisible());
+
+    outraEstacao.reset();
+    mensagens.clear();
+    modal = [](QDialog& d) {
+        auto* duplicatas = qobject_cast<quotes::TFoMovDuplicatas*>(&d);
+        ASSERT_NE(duplicatas, nullptr);
+        duplicatas->DBEdit42->setFocus();
+        duplicatas->DBEdit42->home(false);
+        QTest::keyClicks(duplicatas->DBEdit42, "14012027");
+        QTest::mouseClick(duplicatas->BotaoGravar, Qt::LeftButton);
+    };
+    QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
+
+    EXPECT_EQ(mensagens,
+              QStringList({"O pedido 41 deste documento não tem duplicatas. Gerar Duplicatas?", "Duplicata gravada"}));
+    EXPECT_EQ(linhasDe("SELECT DUPLICATA, Nota, VALOR FROM Duplicat"), QStringList({"000041|41|40"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps"), 1);
+    EXPECT_FALSE(form->btGerarPedido->isVisible());
+}
+
+// Each failure of "Gerar Pedido" is told in one box, "Não Gerou Pedido." in it: an order refused
+// by the database, and a document another workstation ordered meanwhile (the list still shows it
+// without its order). Nothing is written; the counter keeps its number.
+TEST_F(LevelListButtonsTest, EachFailureOfTheOrderIsOneMessage)
+{
+    insere("PEDIDCFG", {{"Filial", 1}, {"UltPedido", 40}});
+    const RefusedWrites recusa{"recusa_pedido", "Pdcps", "INSERT", "disco cheio"};
+    refuseWrites(banco(), recusa);
+    abre(81, 30);
+
+    QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
+
+    ASSERT_EQ(mensagens.size(), 2) << mensagens.join('|').toStdString();
+    EXPECT_EQ(mensagens[0], "Confirma Geração do Pedido?");
+    const auto [frase, detalhe] = db::splitDetail(mensagens[1]);
+    EXPECT_TRUE(frase.endsWith("\nNão Gerou Pedido.")) << frase.toStdString();
+    EXPECT_EQ(detalhe, "disco cheio");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps"), 0);
+    EXPECT_EQ(conta("SELECT UltPedido FROM PEDIDCFG"), 40);
+    EXPECT_EQ(linhasDe("SELECT Num_Pdcp FROM OrcaOfic WHERE Codigo = 30"), QStringList({"0"}));
+
+    // Another workstation orders the document, receivables and all, while this list shows it
+    // without an order.
+    allowWrites(banco(), recusa);
+    banco().exec("UPDATE OrcaOfic SET Num_Pdcp = 41 WHERE Codigo = 30");
+    duplicata(5, "000041", QDate(2026, 12, 14), 40.0);
+    mensagens.clear();
+    QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
+
+    EXPECT_EQ(mensagens, QStringList({"Já foi gerado o pedido 41 para este documento.\nNão Gerou Pedido."}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Pdcps"), 0);
+    EXPECT_EQ(conta("SELECT UltPedido FROM PEDIDCFG"), 40);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 1);
+}
+
+// The earlier receivables of a new order's number cannot be removed: the one message says that
+// the order is stored and why its receivables were not made; no dialog opens, the earlier
+// receivables stay, and the list shows the order.
+TEST_F(LevelListButtonsTest, ReceivablesThatCannotBeBegunLeaveTheOrderAndSaySo)
+{
+    insere("PEDIDCFG", {{"Filial", 1}, {"UltPedido", 40}});
+    duplicata(5, "000041A", QDate(2025, 1, 10), 9.0);
+    const RefusedWrites recusa{"recusa_exclusao", "Duplicat", "DELETE", "disco cheio"};
+    refuseWrites(banco(), recusa);
+    modal = [](QDialog&) { ADD_FAILURE() << "receivables dialog shown"; };
+    abre(81, 30);
+
+    QTest::mouseClick(form->btGerarPedido, Qt::LeftButton);
+
+    ASSERT_EQ(mensagens.size(), 4) << mensagens.join('|').toStdString();
+    EXPECT_EQ(mensagens[3],
+              "O pedido 41 está gravado, mas as suas duplicatas não foram geradas: as duplicatas que este cliente já "
+              "tinha com o número 000041 não puderam ser excluídas (o banco de dados recusou a gravação).\n"
+              "Detalhe: disco cheio");
+    EXPECT_EQ(linhasDe("SELECT Num_Pdcp FROM OrcaOfic WHERE Codigo = 30"), QStringList({"41"}));
+    EXPECT_EQ(linhasDe("SELECT DUPLICATA FROM Duplicat"), QStringList({"000041A"}));
+    EXPECT_EQ(form->qrOrc->fieldByName("Num_Pdcp").asInteger(), 41);
 }
 
 TEST_F(LevelListButtonsTest, MarginButtonAsksItsValuesAndDiscardsTheRow)

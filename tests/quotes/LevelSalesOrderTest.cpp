@@ -171,8 +171,8 @@ TEST_F(LevelSalesOrderTest, RefusalsLeaveNothingWritten)
     respostas = {"800"};
     mensagens.clear();
     EXPECT_FALSE(quotes::GeraPedidoNiveis(kOrc20));
-    EXPECT_EQ(mensagens, QStringList({"Confirma Geração do Pedido?", "Vendedor: 3 Sem Cadastro.", "Pedido ja existe",
-                                      "Não Gerou Pedido."}));
+    EXPECT_EQ(mensagens, QStringList({"Confirma Geração do Pedido?", "Vendedor: 3 Sem Cadastro.",
+                                      "Pedido ja existe\nNão Gerou Pedido."}));
 
     // No.
     resposta = [](const ui::MessageRequest&) { return ui::No; };
@@ -201,7 +201,7 @@ TEST_F(LevelSalesOrderTest, ADocumentBelowZeroBecomesNoOrderAndNoReceivable)
 
     EXPECT_EQ(mensagens,
               QStringList({"Confirma Geração do Pedido?",
-                           "O pedido não foi gerado: o item 1 (Produto 100) tem preço abaixo de zero (-100,00).",
+                           "O pedido não foi gerado: o item 1 (Produto 100) tem preço abaixo de zero (-100,00).\n"
                            "Não Gerou Pedido."}));
     EXPECT_EQ(pedidos(), 0);
     EXPECT_EQ(marcadores(), 0);
@@ -220,13 +220,21 @@ TEST_F(LevelSalesOrderTest, ADocumentWithAnOrderIsNotOrderedAgain)
     ASSERT_TRUE(quotes::GeraPedidoNiveis(kOrc20));
     mensagens.clear();
 
+    // Its receivables declined, the order is offered them again, and a No writes nothing.
+    resposta = [](const ui::MessageRequest&) { return ui::No; };
+    EXPECT_FALSE(quotes::GeraPedidoNiveis(kOrc20));
+    EXPECT_EQ(mensagens, QStringList({"O pedido 57 deste documento não tem duplicatas. Gerar Duplicatas?"}));
+
+    // With its receivables: refused, in one message.
+    duplicata(5, "000057", QDate(2026, 12, 14), 10.0);
+    mensagens.clear();
     EXPECT_FALSE(quotes::GeraPedidoNiveis(kOrc20));
 
-    EXPECT_EQ(mensagens, QStringList({"Confirma Geração do Pedido?", "Já foi gerado o pedido 57 para este documento.",
-                                      "Não Gerou Pedido."}));
+    EXPECT_EQ(mensagens, QStringList({"Já foi gerado o pedido 57 para este documento.\nNão Gerou Pedido."}));
     EXPECT_EQ(pedidos(), 1);
     EXPECT_EQ(marcadores(), 1);
     EXPECT_EQ(conta("SELECT UltiPedido FROM VENDEDOR"), 57);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Duplicat"), 1);
 }
 
 TEST_F(LevelSalesOrderTest, ReceivablesStartFromThePrefilledFirstOneWorthTheTotalInCents)
@@ -236,18 +244,8 @@ TEST_F(LevelSalesOrderTest, ReceivablesStartFromThePrefilledFirstOneWorthTheTota
     quote(99.9951);  // the tree's total keeps four decimals
     linha(1, 1, 0, 0, 100, 1, 99.9951);
     // Earlier receivables of this number of the customer go; another customer's stay.
-    insere("Duplicat", {{"Filial", 1},
-                        {"SISTEMA", "0"},
-                        {"Cod_Clifor", 5},
-                        {"DUPLICATA", "000057A"},
-                        {"DATA_ENT", QDate(2026, 12, 1)},
-                        {"VALOR", 1.0}});
-    insere("Duplicat", {{"Filial", 1},
-                        {"SISTEMA", "0"},
-                        {"Cod_Clifor", 6},
-                        {"DUPLICATA", "000057"},
-                        {"DATA_ENT", QDate(2026, 12, 1)},
-                        {"VALOR", 2.0}});
+    duplicata(5, "000057A", QDate(2026, 12, 1), 1.0);
+    duplicata(6, "000057", QDate(2026, 12, 1), 2.0);
     geraDuplicatas = true;
     QStringList mostrado;
     modal = [&](QDialog& d) {

@@ -161,6 +161,17 @@ protected:
         t.post();
     }
 
+    // A receivable of branch 1, system "0": its customer, number, entry date and value.
+    void duplicata(int codClifor, const QString& numero, const QDate& entrada, double valor)
+    {
+        insere("Duplicat", {{"Filial", 1},
+                            {"SISTEMA", "0"},
+                            {"Cod_Clifor", codClifor},
+                            {"DUPLICATA", numero},
+                            {"DATA_ENT", entrada},
+                            {"VALOR", valor}});
+    }
+
     // The first column of the first row of a query with bound values.
     QVariant valor(const QString& sql, const QVariantList& parametros = {})
     {

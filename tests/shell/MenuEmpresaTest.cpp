@@ -4,6 +4,7 @@
 
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
+#include "support/TempDir.h"
 
 #include <QTableView>
 
@@ -421,6 +422,42 @@ TEST_F(ShellTest, SairClosesTheFormAndEndsTheProgram)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(encerramentos, 1);
     EXPECT_EQ(formsModais, 0);
+}
+
+// A folder this user cannot write is said once, as the company opens, naming it by what it is
+// and where it lies (here the program folder lies through a file; a folder without write
+// permission is found the same way); opening the company again says nothing more. A program
+// folder that can be written is not named.
+TEST_F(ShellTest, AFolderThisUserCannotWriteIsSaidOnceAsTheCompanyOpens)
+{
+    empresa({1, "Alfa", "Plexon\\Alfa"});
+    empresa({2, "Beta", "Plexon\\Beta"});
+    filial("Plexon\\Alfa", 1, "ALFA");
+    const TempDir outra;
+    QFile arquivo(outra.file("arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    os::PathSettings caminhos = os::Paths::settings();
+    caminhos.programDir = outra.file("arquivo/programa");
+    const os::ScopedPaths semGravacao(caminhos);
+
+    auto& form = iniciaEmpresas();
+    ASSERT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    form.findChild<QPushButton*>("Button1")->click();
+
+    EXPECT_EQ(mensagens, QStringList{"Este usuário não pode gravar na pasta abaixo, e nada do que o programa guarda "
+                                     "nela será gravado:\npasta do programa: " +
+                                     QDir::toNativeSeparators(outra.file("arquivo/programa")) +
+                                     "\nPeça permissão de gravação nela a quem cuida desta estação e abra o programa "
+                                     "de novo."});
+    EXPECT_EQ(dialogs.kinds.value(0), ui::MsgKind::Warning);
+    EXPECT_EQ(formsModais, 1);  // the company opens all the same
+
+    fechaFilial();
+    mensagens.clear();
+    form.findChild<QPushButton*>("Button1")->click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(formsModais, 2);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
@@ -531,9 +532,9 @@ TEST_F(MenuOSTest, AWindowWhoseOpeningFailsIsNotShown)
             }
             ++falhas;
             EXPECT_EQ(vistas, QStringList{});
-            // The opening's message; a register's access line, written before its tables, tells its
-            // own failure first.
-            EXPECT_LE(mensagens.size(), 2) << mensagens.join('|').toStdString();
+            // One message: the opening's. A register logs its access once it is open, so an opening
+            // that failed never tells the failed access line besides.
+            EXPECT_EQ(mensagens.size(), 1) << mensagens.join('|').toStdString();
             for (const QString& m : std::as_const(mensagens))
                 EXPECT_TRUE(m.contains("Outra estação está gravando nestes dados e não terminou em 0,1 segundo. Nada "
                                        "foi gravado"))
@@ -621,6 +622,64 @@ TEST_F(MenuOSTest, ASecondStartBringsTheMinimisedMenuForward)
     EXPECT_TRUE(trouxe);
     EXPECT_TRUE(restaurado);
     EXPECT_FALSE(aoEncerrar);
+}
+
+// A second start brings forward the window the user was working in: an editor opened from the
+// menu, minimised with the rest, comes back active, not the menu behind it; a dialog of that
+// editor comes with it; once the editor is closed, the menu comes.
+TEST_F(MenuOSTest, ASecondStartBringsForwardTheWindowInUseNotTheMenuBehindIt)
+{
+    shell::followWindowInUse();
+    shell::installMainMenu(&shell::openMenuOS);
+    empresa({1, "Alfa", "Plexon\\Alfa"});
+    filial("Plexon\\Alfa", 1, "ALFA");
+    QString ativaEditor, ativaDialogo, ativaSemEditor;
+    bool editorRestaurado = false;
+    const auto ativa = [] { return QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : "nenhuma"; };
+    aoMostrarFilial = [&](shell::TMenuFilial& f) {
+        f.findChild<QPushButton*>("BotaoOK")->click();
+        ASSERT_NE(shell::foMenuOS, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell::foMenuOS));
+        QWidget editor;
+        editor.setObjectName("foCadOrcamentos");
+        editor.resize(300, 200);
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.showMinimized();
+        shell::foMenuOS->showMinimized();
+        ASSERT_TRUE(shell::bringToFront());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &editor; }));
+        ativaEditor = ativa();
+        editorRestaurado = editor.isVisible() && !editor.isMinimized();
+
+        // A dialog the user left open beside the editor (not modal) is where the user was.
+        QDialog dialogo(&editor);
+        dialogo.setObjectName("FoDialogoDoEditor");
+        dialogo.show();
+        dialogo.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        shell::foMenuOS->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell::foMenuOS));
+        dialogo.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        editor.showMinimized();
+        ASSERT_TRUE(shell::bringToFront());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialogo; }));
+        ativaDialogo = ativa();
+        dialogo.close();
+        editor.close();
+
+        ASSERT_TRUE(shell::bringToFront());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == shell::foMenuOS; }));
+        ativaSemEditor = ativa();
+        shell::foMenuOS->close();
+    };
+    iniciaEmpresas();
+    EXPECT_EQ(ativaEditor, "foCadOrcamentos");
+    EXPECT_TRUE(editorRestaurado);
+    EXPECT_EQ(ativaDialogo, "FoDialogoDoEditor");
+    EXPECT_EQ(ativaSemEditor, "foMenuOS");
 }
 
 TEST_F(MenuOSTest, AcceptingABranchShowsTheMenuAndClosingItBringsTheBranchFormBack)

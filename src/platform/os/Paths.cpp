@@ -1,6 +1,7 @@
 #include "platform/os/Paths.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
@@ -216,6 +217,18 @@ bool Paths::ensureDir(const QString& path)
 {
     const QString local = localPath(path);
     return !local.isEmpty() && QDir().mkpath(local);
+}
+
+bool Paths::canWriteIn(const QString& folder)
+{
+    QString pasta = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo(pasta).isDir()) {
+        const QString acima = QFileInfo(pasta).path();
+        if (QFileInfo::exists(pasta) || acima == pasta) return false;
+        pasta = acima;
+    }
+    QTemporaryFile prova(pasta + QStringLiteral("/.plexon-gravacao-XXXXXX"));
+    return prova.open();
 }
 
 bool Paths::isSafeChildName(const QString& name)

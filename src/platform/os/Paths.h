@@ -56,6 +56,10 @@ public:
     static QString existingSpelling(const QString& absolutePath);
     // Creates the folder (Windows or local path) with its parents; true when it exists.
     static bool ensureDir(const QString& path);
+    // Whether this user can make files in the folder (a local path): a file is made there and
+    // removed again. A folder still to be made counts as the first folder above it that exists;
+    // a path through a file cannot be written.
+    static bool canWriteIn(const QString& folder);
 
     // A single file or folder name taken from data: not empty, not "." or "..", no separator,
     // drive colon or control character.

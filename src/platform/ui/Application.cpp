@@ -2,6 +2,7 @@
 
 #include "platform/db/WriteWait.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerErrors.h"
 #include "platform/ui/Logging.h"
 
 #include <QLineEdit>
@@ -12,13 +13,6 @@
 namespace plexon::ui {
 
 namespace {
-// An error that reached a handler's boundary: logged, then shown in the error box (through the
-// dialog seam) with its text.
-void reportHandlerError(const QString& text)
-{
-    qCCritical(lcUi).noquote() << "error in an event handler:" << text;
-    error(text);
-}
 
 // A box that takes no typing shows the window's colour behind its text, as a disabled one does,
 // instead of the white of a box to type in.
@@ -74,9 +68,12 @@ bool Application::notify(QObject* receiver, QEvent* event)
         if (event->type() == QEvent::MouseButtonPress) keepTypingInMask(receiver);
         return done;
     } catch (const std::exception& e) {
-        reportHandlerError(QString::fromUtf8(e.what()));
+        // Logged with its own words, then shown in the error box (through the dialog seam).
+        qCCritical(lcUi).noquote() << "error in an event handler:" << QString::fromUtf8(e.what());
+        showHandlerError(e);
     } catch (...) {
-        reportHandlerError(QStringLiteral("Erro desconhecido"));
+        qCCritical(lcUi) << "error in an event handler that is no exception of the standard library";
+        error(unknownHandlerErrorText());
     }
     return false;
 }

@@ -2,7 +2,7 @@
 // The program's application object. Every event handler (slots of queued and direct
 // connections reached from an event, timers, show and paint handlers) runs below notify();
 // an error that escapes a handler stops there: it is logged, shown in the standard error box
-// with its text, and the program goes on with the next event. It also keeps two looks of every
+// (HandlerErrors.h), and the program goes on with the next event. It also keeps two looks of every
 // box alike: a read-only box shows the window's colour, and a click in a masked box past its
 // typed part leaves the cursor where typing goes on.
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <unistd.h>
 
 using plexon::os::Paths;
 using plexon::os::PathSettings;
@@ -168,6 +169,28 @@ TEST_F(PathsTest, ChildPathStaysInsideTheFolder)
                             "a/", ".", "./a"})
         EXPECT_FALSE(Paths::childPath(folder, bad).has_value()) << bad;
     EXPECT_FALSE(Paths::childPath("", "a.txt").has_value());
+}
+
+// Whether this user can make files in a folder: one that exists, one still to be made (judged by
+// the folder above it that exists), a path through a file; the probe leaves nothing behind. A
+// folder without write permission is tried when the tests do not run as the superuser, who
+// writes in it all the same.
+TEST_F(PathsTest, AFolderIsWritableWhenAFileCanBeMadeInIt)
+{
+    EXPECT_TRUE(Paths::canWriteIn(tmp.path()));
+    EXPECT_TRUE(Paths::canWriteIn(tmp.file("ainda/por/fazer")));
+    touch(tmp.file("arquivo"));
+    EXPECT_FALSE(Paths::canWriteIn(tmp.file("arquivo")));
+    EXPECT_FALSE(Paths::canWriteIn(tmp.file("arquivo/pasta")));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"arquivo"});
+    if (geteuid() == 0) return;
+    const QString protegida = tmp.mkdir("protegida");
+    ASSERT_TRUE(QFile::setPermissions(protegida, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool gravavel = Paths::canWriteIn(protegida), dentro = Paths::canWriteIn(protegida + "/nova");
+    QFile::setPermissions(protegida, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(gravavel);
+    EXPECT_FALSE(dentro);
 }
 
 }  // namespace

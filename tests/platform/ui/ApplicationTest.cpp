@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+#include <vector>
 
 using namespace plexon;
 
@@ -78,7 +79,37 @@ TEST_F(ApplicationTest, ErrorFromAClickedSlotIsShownAndTheButtonStillWorks)
 
     EXPECT_EQ(clicks, 2);
     ASSERT_EQ(shown_.size(), 1);
-    EXPECT_EQ(shown_[0].text, QString::fromUtf8("Registro inválido"));
+    EXPECT_EQ(shown_[0].text, QString::fromUtf8("O programa encontrou um erro inesperado, e a operação em andamento foi "
+                                                "interrompida. Anote esta mensagem e avise o suporte do programa.\n"
+                                                "Detalhe: Registro inválido"));
+}
+
+// What the C++ library says of an error is English and means nothing to the user: a Portuguese
+// sentence says what happened, the library's words go on the "Detalhe:" line; a database error
+// keeps its own message, and an error that is no standard exception gets the sentence alone.
+TEST_F(ApplicationTest, AnErrorOfTheLibraryIsToldInPortugueseWithItsWordsAsTheDetail)
+{
+    const std::vector<int> dois{1, 2};
+    QPushButton biblioteca(QStringLiteral("Calcular"));
+    QObject::connect(&biblioteca, &QPushButton::clicked, [&] { (void)dois.at(3); });
+    QPushButton banco(QStringLiteral("Gravar"));
+    QObject::connect(&banco, &QPushButton::clicked, [] { throw db::DbError::recordLocked(); });
+    QPushButton outro(QStringLiteral("Outro"));
+    QObject::connect(&outro, &QPushButton::clicked, [] { throw 42; });
+    for (QPushButton* b : {&biblioteca, &banco, &outro}) {
+        b->show();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    const QString frase = QString::fromUtf8("O programa encontrou um erro inesperado, e a operação em andamento foi "
+                                            "interrompida. Anote esta mensagem e avise o suporte do programa.");
+    ASSERT_EQ(shown_.size(), 3);
+    const auto [sentenca, detalhe] = db::splitDetail(shown_[0].text);
+    EXPECT_EQ(sentenca, frase);
+    EXPECT_TRUE(detalhe.startsWith("vector::_M_range_check")) << detalhe.toStdString();
+    EXPECT_EQ(shown_[0].kind, ui::MsgKind::Error);
+    EXPECT_EQ(shown_[1].text, db::kRecordLocked);
+    EXPECT_EQ(shown_[2].text, frase);
 }
 
 TEST_F(ApplicationTest, ErrorFromAQueuedCallAndAShowHandlerIsShown)
