@@ -146,6 +146,13 @@ public:
     {
         return fieldValue(table, field, QStringLiteral("deve ser preenchido. Preencha-o e grave de novo."));
     }
+    // A key field of an edited row changed: the record is filed under its key.
+    static DbError keyChanged(const QString& table, const QString& field)
+    {
+        return fieldValue(table, field,
+                          QStringLiteral("identifica o registro e não muda numa alteração. Nada foi gravado: cancele a "
+                                         "alteração e, para outro valor, inclua um registro novo."));
+    }
 
 private:
     QString message_;
