@@ -13,12 +13,16 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QTabWidget;
 
 namespace plexon::db {
 class Dataset;
+}
+namespace plexon::ui {
+class ConsultingWindow;
 }
 
 namespace plexon::foundation {
@@ -121,6 +125,9 @@ protected:
     // Called at every show and at every close.
     virtual void FormShow() {}
     virtual void FormClose() {}
+    // Whether the record on screen is consulted: the form, and every window opened from it, then
+    // writes nothing to the company's database (ui/ReadOnlyWindows.h). By default the mode "C".
+    virtual bool consulting() const { return ModoDocumento == kConsultMode; }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -133,6 +140,8 @@ private:
     QList<QPointer<QWidget>> recordCancels_;
     QVariantList detailsMasterKey_;  // the record the detail edits belong to
     std::function<void()> clearFormVariable_;
+    // Last, so that it goes first: while the window lives, consulting() decides what it writes.
+    std::unique_ptr<ui::ConsultingWindow> consultingWindow_;
 };
 
 // A named push button whose click runs the handler behind the error boundary.
