@@ -47,6 +47,20 @@ protected:
         return test::readRows("Brixel", "SELECT Nivel2, Cod_Vende FROM CLPRVEND WHERE Cod_Clifor = 5 ORDER BY Nivel2");
     }
     bool editandoFilho(PaginasSecundarias& p) { return p.PageControlFilhos->currentWidget() == p.TabCadastroFilho; }
+    // At installation 121, the installation with the page: the register shown, the customer taken
+    // for altering by its button and the page "Grupo produto" chosen by its tab.
+    PaginasSecundarias& gruposEmAlteracao(int codigo = 5)
+    {
+        core::contexto().NumeroClienteInstalacao = 121;
+        TFoCadastroCliFor& f = abre();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        posiciona(codigo);
+        QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+        EXPECT_TRUE(test::clickTab(f.PageControl1, f.TabSheet14));
+        return *f.Secundarias;
+    }
 };
 
 TEST_F(CustomerPagesTest, ChildrenAreNumberedFromOneAndACancelledNewChildLeavesNoRow)
@@ -221,15 +235,7 @@ TEST_F(CustomerPagesTest, GroupRowsWithoutRegisteredNamesAreListedAndOneWithoutS
     test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 3}, {"NOME_VENDE", "CARLOS"}});
     for (const auto& [nivel, vendedor] : {std::pair{"A01", 3}, {"A01", 9}, {"", 5}})
         test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", nivel}, {"Cod_Vende", vendedor}});
-    core::contexto().NumeroClienteInstalacao = 121;  // the installation with the page
-    TFoCadastroCliFor& f = abre();
-    f.show();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    posiciona(5);
-    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
-    f.PageControl1->setCurrentWidget(f.TabSheet14);
-    PaginasSecundarias& p = *f.Secundarias;
+    PaginasSecundarias& p = gruposEmAlteracao();
     const auto lista = [&p] {
         QStringList linhas;
         QAbstractItemModel* m = p.DBGridGrupos->model();
@@ -263,19 +269,12 @@ TEST_F(CustomerPagesTest, GroupRowsWithoutRegisteredNamesAreListedAndOneWithoutS
 // it into the row; the stored row stays as it was.
 TEST_F(CustomerPagesTest, ASellerTypedIntoAnAlteredGroupRowIsRefusedAndTheRowKept)
 {
-    core::contexto().NumeroClienteInstalacao = 121;  // the installation with the page
     test::insertRow("Brixel", "ESTNIV2", {{"Filial", 1}, {"Nivel2", "A01"}, {"Descric2", "FERRAGENS"}});
     for (const auto& [codigo, nome] : {std::pair{50001, "CARLOS"}, {50007, "DORA"}})
         test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", codigo}, {"NOME_VENDE", nome}});
     test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", "A01"}, {"Cod_Vende", 50001}});
-    TFoCadastroCliFor& f = abre();
-    f.show();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    posiciona(5);
-    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
-    ASSERT_TRUE(test::clickTab(f.PageControl1, f.TabSheet14));
-    PaginasSecundarias& p = *f.Secundarias;
+    PaginasSecundarias& p = gruposEmAlteracao();
+    ASSERT_TRUE(p.DBGridGrupos->isVisible());
     const QModelIndex linha = p.DBGridGrupos->model()->index(0, 0);
     QTest::mouseClick(p.DBGridGrupos->viewport(), Qt::LeftButton, {}, p.DBGridGrupos->visualRect(linha).center());
     QTest::mouseClick(p.btnAlterar, Qt::LeftButton);

@@ -46,6 +46,13 @@ protected:
         janela->layout()->addWidget(b);
         return b;
     }
+    // A button of the window whose click writes the price.
+    QPushButton* gravacao(QWidget* janela, const char* nome, double valor)
+    {
+        QPushButton* b = botao(janela, nome);
+        QObject::connect(b, &QPushButton::clicked, [this, valor] { escreve(valor); });
+        return b;
+    }
     void escreve(double preco)
     {
         try {
@@ -93,12 +100,10 @@ TEST_F(ReadOnlyWindowsTest, AConsultingWindowWritesNothingAndSaysSoOnceAnAction)
 TEST_F(ReadOnlyWindowsTest, AWindowOpenedFromTheConsultationWritesNothingUntilItIsClosed)
 {
     QWidget antes;
-    QPushButton* gravaAntes = botao(&antes, "gravaAntes");
-    QObject::connect(gravaAntes, &QPushButton::clicked, [this] { escreve(70); });
+    QPushButton* gravaAntes = gravacao(&antes, "gravaAntes", 70);
     antes.show();
     QWidget aberta;
-    QPushButton* gravaAberta = botao(&aberta, "gravaAberta");
-    QObject::connect(gravaAberta, &QPushButton::clicked, [this] { escreve(80); });
+    QPushButton* gravaAberta = gravacao(&aberta, "gravaAberta", 80);
     QObject::connect(abre, &QPushButton::clicked, [&aberta] { aberta.show(); });
 
     consultando = true;
@@ -129,12 +134,10 @@ TEST_F(ReadOnlyWindowsTest, AWindowOpenedFromTheConsultationWritesNothingUntilIt
 TEST_F(ReadOnlyWindowsTest, AWindowRunModallyFromTheConsultationWritesNothing)
 {
     QWidget outra;
-    QPushButton* gravaOutra = botao(&outra, "gravaOutra");
-    QObject::connect(gravaOutra, &QPushButton::clicked, [this] { escreve(90); });
+    QPushButton* gravaOutra = gravacao(&outra, "gravaOutra", 90);
     outra.show();
     QDialog dialogo;
-    QPushButton* gravaDialogo = botao(&dialogo, "gravaDialogo");
-    QObject::connect(gravaDialogo, &QPushButton::clicked, [this] { escreve(95); });
+    QPushButton* gravaDialogo = gravacao(&dialogo, "gravaDialogo", 95);
     QObject::connect(abre, &QPushButton::clicked, [&dialogo] { ui::execModal(dialogo); });
     QStringList precos;
     dialogos.modal = [&](QDialog& d) {
