@@ -125,13 +125,16 @@ protected:
     // Called at every show and at every close.
     virtual void FormShow() {}
     virtual void FormClose() {}
-    // Whether the record on screen is consulted: the form, and every window opened from it, then
-    // writes nothing to the company's database (ui/ReadOnlyWindows.h). By default the mode "C".
-    virtual bool consulting() const { return ModoDocumento == kConsultMode; }
+    // The mode letter of a record consulted: "C" unless the form has its own.
+    virtual const QString& consultMode() const { return kConsultMode; }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Whether a record is consulted (its mode letter, its pages shown): the form, and every window
+    // opened from it, then writes nothing to the company's database (ui/ReadOnlyWindows.h).
+    bool consulting() const { return ModoDocumento == consultMode() && !isPageVisible(listPage_); }
+
     QWidget* listPage_;
     QList<QPointer<QWidget>> editavelControls_;
     bool editavel_ = true;

@@ -130,7 +130,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    bool consulting() const override { return ModoDocumento == kModoConsultaFirma; }
+    const QString& consultMode() const override { return kModoConsultaFirma; }
     void closeEvent(QCloseEvent* event) override;  // asks first on a document being typed
     bool eventFilter(QObject* watched, QEvent* event) override;
 
