@@ -157,8 +157,8 @@ void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& 
     // The table's key is known once it is open: it is looked up as the state changes.
     if (auto* tabela = qobject_cast<db::Table*>(dataset))
         QObject::connect(tabela, &db::Dataset::stateChanged, control, [control, tabela, field, chave] {
-            const bool alterando = tabela->state() == db::DatasetState::Edit && !chave->movesRecord &&
-                                   tabela->definition().isKeyField(field);
+            const bool alterando = tabela->state() == db::DatasetState::Edit && tabela->definition().isKeyField(field) &&
+                                   !tabela->definition().keyMovesRecord(field);
             if (alterando == chave->locked) return;
             if (alterando) chave->before = locked(control);
             chave->locked = alterando;
@@ -286,12 +286,6 @@ void FieldBindings::keepReadOnly(QWidget* control)
             v.keyLock->before = true;
         }
     lock(control, true);
-}
-
-void FieldBindings::keyMovesRecord(QWidget* control)
-{
-    for (Binding& v : bindings_)
-        if (v.control == control) v.keyLock->movesRecord = true;
 }
 
 void FieldBindings::setReadOnly(bool readOnly)

@@ -25,16 +25,13 @@ public:
     // its text as the user leaves it (the message names its caption, the focus stays); one of a
     // text takes no more characters than the field holds. A line edit or memo already read-only
     // stays so in every mode (see keepReadOnly). A box of a table's key takes no typing while its
-    // record is altered: the key is what the record's other rows are filed under.
+    // record is altered: the key is what the record's other rows are filed under (a key field the
+    // table declares to move its record, db::TableDef::movesRecord, aside).
     void bind(QWidget* control, db::Dataset* dataset, const QString& field);
     // The bound control shows its field and never takes typing, whatever the mode: a key, a
     // computed or display-only figure. A line edit or memo becomes read-only, another control
     // disabled; setReadOnly(false) leaves it so.
     void keepReadOnly(QWidget* control);
-    // A key box through which the form itself moves its record while it is still being included
-    // (an entry written under its day as the date is left, moved by a new date): it is not
-    // locked while that record is altered. The form locks it where the record is really altered.
-    void keyMovesRecord(QWidget* control);
 
     // Shows the current records (empty controls for a closed or empty dataset).
     void load();
@@ -76,7 +73,6 @@ private:
     struct KeyLock {
         bool locked = false;
         bool before = false;
-        bool movesRecord = false;  // see keyMovesRecord
     };
     struct Binding {
         QPointer<QWidget> control;

@@ -4,12 +4,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QHash>
+#include <optional>
 
 namespace plexon::foundation {
 
@@ -57,6 +59,10 @@ bool GravaLogSistema(int Filial, const QString& Janela, const QString& Acao, con
         naUnidade = banco.inTransaction();
         const db::TableDef catalogo = tabelaLogSysTipos();
         const db::TableDef mes = tabelaLogSistema(agora.date());
+        // A line of its own (an access, a report) records what the user did also where nothing
+        // else is written (a record in "Consultar"); in the caller's unit it shares its fate.
+        std::optional<db::BookkeepingWrites> registro;
+        if (!naUnidade) registro.emplace(banco, QStringList{mes.name, catalogo.name});
         banco.ensureTable(catalogo);
         banco.ensureTable(mes);
 

@@ -3,6 +3,7 @@
 #include "foundation/DetailEditGuard.h"
 #include "foundation/Logging.h"
 #include "foundation/RowEditDialog.h"
+#include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Notices.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/FieldBoxes.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/HandlerErrors.h"
+#include "platform/ui/ReadOnlyWindows.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -32,6 +34,7 @@ RegisterForm::RegisterForm(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
     ui::EnterMovesFocus::install(this);
+    consultingWindow_ = std::make_unique<ui::ConsultingWindow>(this, [this] { return consulting(); }, db::aliases::kBrixel);
 }
 
 RegisterForm::~RegisterForm()

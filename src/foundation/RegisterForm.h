@@ -13,12 +13,16 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QTabWidget;
 
 namespace plexon::db {
 class Dataset;
+}
+namespace plexon::ui {
+class ConsultingWindow;
 }
 
 namespace plexon::foundation {
@@ -138,10 +142,16 @@ protected:
     // Called at every show and at every close.
     virtual void FormShow() {}
     virtual void FormClose() {}
+    // The mode letter of a record consulted: "C" unless the form has its own.
+    virtual const QString& consultMode() const { return kConsultMode; }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Whether a record is consulted (its mode letter, its pages shown): the form, and every window
+    // opened from it, then writes nothing to the company's database (ui/ReadOnlyWindows.h).
+    bool consulting() const { return ModoDocumento == consultMode() && !isPageVisible(listPage_); }
+
     QWidget* listPage_;
     QList<QPointer<QWidget>> editavelControls_;
     bool editavel_ = true;
@@ -150,6 +160,8 @@ private:
     QList<QPointer<QWidget>> recordCancels_;
     QVariantList detailsMasterKey_;  // the record the detail edits belong to
     std::function<void()> clearFormVariable_;
+    // Last, so that it goes first: while the window lives, consulting() decides what it writes.
+    std::unique_ptr<ui::ConsultingWindow> consultingWindow_;
 };
 
 // A named push button whose click runs the handler behind the error boundary. When the click

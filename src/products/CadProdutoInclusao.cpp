@@ -8,6 +8,7 @@
 #include "foundation/AutorizaSenha.h"
 #include "foundation/Permissoes.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/os/Clock.h"
@@ -161,7 +162,9 @@ void TFoCadProduto::mostraFisico(bool reconstroi, bool todosDepositos)
 {
     const QString mes = os::Clock::today().toString(QStringLiteral("yyyyMM"));
     const int codigo = codigoAtual();
-    if (reconstroi) {
+    // The month's balance is rebuilt where something may be written: a product consulted again
+    // ("Consultar" on its own record) shows it as stored.
+    if (reconstroi && !db::readOnlyNow(TEstProma->database())) {
         db::Table saldos(db::aliases::kBrixel, QStringLiteral("SLDPR"));
         data::AtualizaSaldoProduto(mes, codigo, QString(), 1, saldos, *TEstProma, false);
     }

@@ -7,6 +7,7 @@
 #include "foundation/RegisterForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/DatasetModel.h"
@@ -278,7 +279,9 @@ void PriceSheet::TabSheet9Show()
 {
     if (!tbPrec->active()) return;
     const int codigo = proprio_.codigo();
-    if (codigo) {
+    // The product's row takes its name and brand as the page shows, unless nothing may be
+    // written (a consulted product): the worksheet then lists the rows as stored.
+    if (codigo && !db::readOnlyNow(tbPrec->database())) {
         const int filial = contexto().FilialAtual;
         if (!tbPrec->locate(QStringList{"Filial", "Cod_Reduz"}, {filial, codigo})) {
             tbPrec->insert();

@@ -130,6 +130,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    const QString& consultMode() const override { return kModoConsultaFirma; }
     void closeEvent(QCloseEvent* event) override;  // asks first on a document being typed
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -144,8 +144,7 @@ void TfoMovAgendaServicos::criaAgendamento()
     };
     DBEditData = campo("DBEditData", "Data", "Data:");
     // A new entry is written under its day as the date is left and moved by a new date typed
-    // there; "Alterar" turns the date off.
-    fields().keyMovesRecord(DBEditData);
+    // there (the table's date moves its record); "Alterar" turns the date off.
     // Leaving the date (not for "Cancelar") places the entry in its day; a message box or
     // another window taking the focus is no leaving.
     ui::checkOnLeave(DBEditData, [this] {

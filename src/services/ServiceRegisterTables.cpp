@@ -29,7 +29,10 @@ TableDef agendaServicos()
         .date("DataRetorno")
         .time("HoraRetorno")
         .text("Observacoes", 80)
-        .key({"Filial", "Data", "Sequencia"});
+        .key({"Filial", "Data", "Sequencia"})
+        // A new entry is written under its day as its date is left; a new date moves it, with the
+        // new day's sequence.
+        .movesRecord("Data");
 }
 
 // Material sheets: what the workshop sets aside per customer for a job, numbered per branch.

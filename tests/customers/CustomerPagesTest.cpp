@@ -47,6 +47,20 @@ protected:
         return test::readRows("Brixel", "SELECT Nivel2, Cod_Vende FROM CLPRVEND WHERE Cod_Clifor = 5 ORDER BY Nivel2");
     }
     bool editandoFilho(PaginasSecundarias& p) { return p.PageControlFilhos->currentWidget() == p.TabCadastroFilho; }
+    // At installation 121, the installation with the page: the register shown, the customer taken
+    // for altering by its button and the page "Grupo produto" chosen by its tab.
+    PaginasSecundarias& gruposEmAlteracao(int codigo = 5)
+    {
+        core::contexto().NumeroClienteInstalacao = 121;
+        TFoCadastroCliFor& f = abre();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        posiciona(codigo);
+        QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+        EXPECT_TRUE(test::clickTab(f.PageControl1, f.TabSheet14));
+        return *f.Secundarias;
+    }
 };
 
 TEST_F(CustomerPagesTest, ChildrenAreNumberedFromOneAndACancelledNewChildLeavesNoRow)
@@ -221,15 +235,7 @@ TEST_F(CustomerPagesTest, GroupRowsWithoutRegisteredNamesAreListedAndOneWithoutS
     test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 3}, {"NOME_VENDE", "CARLOS"}});
     for (const auto& [nivel, vendedor] : {std::pair{"A01", 3}, {"A01", 9}, {"", 5}})
         test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", nivel}, {"Cod_Vende", vendedor}});
-    core::contexto().NumeroClienteInstalacao = 121;  // the installation with the page
-    TFoCadastroCliFor& f = abre();
-    f.show();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    posiciona(5);
-    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
-    f.PageControl1->setCurrentWidget(f.TabSheet14);
-    PaginasSecundarias& p = *f.Secundarias;
+    PaginasSecundarias& p = gruposEmAlteracao();
     const auto lista = [&p] {
         QStringList linhas;
         QAbstractItemModel* m = p.DBGridGrupos->model();
@@ -256,6 +262,35 @@ TEST_F(CustomerPagesTest, GroupRowsWithoutRegisteredNamesAreListedAndOneWithoutS
     EXPECT_EQ(mensagens, QStringList{"Vendedor: deve ser preenchido. Preencha-o e grave de novo."});
     EXPECT_EQ(QApplication::focusWidget(), p.Edit2);
     EXPECT_EQ(grupos(), QStringList({"A01|3", "A01|9"}));
+}
+
+// A group row taken for altering keeps its seller: the seller list beside it is locked, and a
+// seller typed in the box where sellers are typed is refused when the row is saved, whatever put
+// it into the row; the stored row stays as it was.
+TEST_F(CustomerPagesTest, ASellerTypedIntoAnAlteredGroupRowIsRefusedAndTheRowKept)
+{
+    test::insertRow("Brixel", "ESTNIV2", {{"Filial", 1}, {"Nivel2", "A01"}, {"Descric2", "FERRAGENS"}});
+    for (const auto& [codigo, nome] : {std::pair{50001, "CARLOS"}, {50007, "DORA"}})
+        test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", codigo}, {"NOME_VENDE", nome}});
+    test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", "A01"}, {"Cod_Vende", 50001}});
+    PaginasSecundarias& p = gruposEmAlteracao();
+    ASSERT_TRUE(p.DBGridGrupos->isVisible());
+    const QModelIndex linha = p.DBGridGrupos->model()->index(0, 0);
+    QTest::mouseClick(p.DBGridGrupos->viewport(), Qt::LeftButton, {}, p.DBGridGrupos->visualRect(linha).center());
+    QTest::mouseClick(p.btnAlterar, Qt::LeftButton);
+    EXPECT_FALSE(p.DBLookupVende->isEnabled()) << "the seller list is locked";
+    ASSERT_TRUE(p.Edit2->isEnabled());
+    p.Edit2->setFocus();
+    p.Edit2->selectAll();
+    QTest::keyClicks(p.Edit2, "50007");
+    mensagens.clear();
+    QTest::mouseClick(p.btnGravarGrupo, Qt::LeftButton);
+    EXPECT_EQ(mensagens, QStringList{"Vendedor: identifica o registro e não muda numa alteração. Nada foi gravado: "
+                                     "cancele a alteração e, para outro valor, inclua um registro novo."});
+    EXPECT_EQ(test::readRows("Brixel", "SELECT Filial, Cod_Clifor, Nivel2, Cod_Vende FROM CLPRVEND"),
+              QStringList{"1|5|A01|50001"});
+    QTest::mouseClick(p.btnCancelarGrupo, Qt::LeftButton);
+    EXPECT_EQ(grupos(), QStringList{"A01|50001"});
 }
 
 struct CasoLimite {

@@ -3,6 +3,8 @@
 #include "AccessFixture.h"
 
 #include "foundation/LogSistema.h"
+#include "platform/db/ReadOnlyScope.h"
+#include "platform/db/WriteTransaction.h"
 
 using namespace plexon;
 using foundation::GravaLogSistema;
@@ -129,6 +131,25 @@ TEST_F(LogSistemaTest, FailingWriteIsShownAndTheCallerGoesOn)
     GravaLogSistema(1, "FoCadastro", "X", "ANA", "Cadastro", "Exclusão: 8");
     EXPECT_TRUE(mensagens.isEmpty());
     EXPECT_EQ(entradas().size(), 1);
+}
+
+// A line of its own (an access, a report) is written where nothing else may be (a record in
+// "Consultar"), first month table and catalogue made as ever; a line inside a unit of work there
+// goes with the unit, which is refused.
+TEST_F(LogSistemaTest, ALineOfItsOwnIsWrittenWhileARecordIsConsultedAndOneInAUnitIsNot)
+{
+    db::Database& banco = db::Database::at(QStringLiteral("Brixel"));
+    {
+        const db::ReadOnlyScope consultando(banco);
+        EXPECT_TRUE(GravaLogSistema(1, "FoCadProduto", "R", "ANA", "Estproma", "Relatório"));
+        EXPECT_THROW(db::WriteTransaction unidade(banco), db::DbError);
+        EXPECT_THROW(foundation::GravaComLogSistema(
+                         banco, [] {}, 1, "FoCadProduto", "E", "ANA", "Alteração"),
+                     db::DbError);
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" / ").toStdString();
+    EXPECT_EQ(entradas(), QStringList{"1|05/03/2024|14:07:09|FoCadProduto|R|ANA|1|Estproma|Relatório"});
+    EXPECT_EQ(catalogo(), (QStringList{"A|Relatorio", "J|FoCadProduto", "T|Estproma"}));
 }
 
 }  // namespace

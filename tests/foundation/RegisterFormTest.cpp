@@ -2,12 +2,14 @@
 // inside memos, errors of a handler shown instead of thrown, closing that hides the form or
 // frees it and clears its form variable; and the controls bound to the fields of a record.
 #include "foundation/RegisterForm.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/QtPrint.h"  // readable texts in failures
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,40 @@ TEST_F(RegisterFormTest, PagesEditableButtonsAndTheErrorBoundary)
     form.showList();
     EXPECT_EQ(form.PageControl1->currentWidget(), form.listPage());
     EXPECT_FALSE(form.isPageVisible(geral));
+}
+
+// A record in "Consultar" writes nothing while its pages show, through any button of the form;
+// the list shown again (a form closed while consulting, opened again on its list) and a record
+// altered write.
+TEST_F(RegisterFormTest, ARecordInConsultarWritesNothingWhileItsPagesShow)
+{
+    TempDir dir;
+    const QString antes = db::aliases::resolve(db::aliases::kBrixel);
+    db::aliases::set(db::aliases::kBrixel, dir.path());
+    db::registerTable(db::TableDef("Consultado").longInt("Codigo").key({"Codigo"}));
+    {
+        RegisterForm form;
+        QWidget* pagina = form.addPage("TabGeral", "Geral");
+        int codigo = 0;
+        const auto grava = [&] {
+            db::Database::at(db::aliases::kBrixel).exec("INSERT INTO Consultado (Codigo) VALUES (?)", {++codigo});
+        };
+        QPushButton* naPagina = form.makeButton(pagina, "btGrava", "Grava", grava);
+        QPushButton* naLista = form.makeButton(form.listPage(), "btGravaLista", "Grava", grava);
+        form.show();
+        form.ModoDocumento = foundation::kConsultMode;
+        form.showPages({pagina}, pagina);
+        QTest::mouseClick(naPagina, Qt::LeftButton);
+        EXPECT_EQ(mensagens, QStringList{db::kConsultRefusal});
+        form.showList();
+        QTest::mouseClick(naLista, Qt::LeftButton);
+        form.ModoDocumento = foundation::kAlterMode;
+        form.showPages({pagina}, pagina);
+        QTest::mouseClick(naPagina, Qt::LeftButton);
+    }
+    EXPECT_EQ(mensagens, QStringList{db::kConsultRefusal});
+    EXPECT_EQ(readRows(dir.path(), "SELECT Codigo FROM Consultado ORDER BY Codigo"), QStringList({"2", "3"}));
+    db::aliases::set(db::aliases::kBrixel, antes);
 }
 
 TEST_F(RegisterFormTest, AGuardedButtonOfAnyWindowShowsTheErrorOfItsHandler)

@@ -5,6 +5,8 @@
 #include "support/BoundBoxes.h"
 #include "support/PageTabs.h"
 #include "products/PriceSheet.h"
+#include "products/ProductPageRules.h"
+#include "foundation/RegisterForm.h"
 #include "platform/db/Errors.h"
 #include "support/RefusedWrites.h"
 
@@ -12,6 +14,8 @@
 #include <QProcess>
 #include <QTabWidget>
 #include <QTest>
+#include <string>
+#include <vector>
 
 namespace plexon::test {
 namespace {
@@ -323,6 +327,79 @@ TEST_F(PriceSheetTest, SearchesMoveTheGrid)
     EXPECT_EQ(mensagens, QStringList{"'x1' não é um valor inteiro válido."});
     EXPECT_EQ(planilha().tbPrecos->value("Cod_Reduz").toInt(), 103);
 }
+
+// The installations whose consulted product shows the worksheet, as the page rules tell them.
+std::vector<int> instalacoesComPlanilha()
+{
+    std::vector<int> instalacoes;
+    for (int i = 0; i < 1000; ++i) {
+        products::ContextoPaginasProduto c;
+        c.instalacao = i;
+        if (products::PaginasDoModoProduto(foundation::kConsultMode, c).paginas.contains(products::kPaginaPrecos))
+            instalacoes.push_back(i);
+    }
+    return instalacoes;
+}
+
+class PriceSheetConsultTest : public PriceSheetTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Double-clicks the cell of the product's row under the title and types the text, then Enter.
+    void digitaNaGrade(int codigo, const QString& titulo, const QString& texto)
+    {
+        QTableView* grade = planilha().DbgAlteraListaPrecos;
+        QAbstractItemModel* m = grade->model();
+        int coluna = -1, linha = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == titulo) coluna = c;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == QString::number(codigo)) linha = r;
+        ASSERT_GE(coluna, 0) << titulo.toStdString();
+        ASSERT_GE(linha, 0) << codigo;
+        const QModelIndex celula = m->index(linha, coluna);
+        QApplication::setActiveWindow(grade->window());  // the platform leaves none active once a cell editor closed
+        grade->scrollTo(celula);
+        const QPoint ponto = grade->visualRect(celula).center();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(grade->isAncestorOf(editor)) << "no cell editor";
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the cell's editor hands its text over once the key is done
+    }
+};
+
+// A consulted product's worksheet stores nothing typed in it, at every installation that shows it,
+// and says why once a change.
+TEST_P(PriceSheetConsultTest, TypingInAConsultedProductsWorksheetStoresNothingAndSaysWhy)
+{
+    core::contexto().NumeroClienteInstalacao = GetParam();
+    db::Database::at("Brixel").exec("UPDATE Estproma SET LISTA1 = 42.75 WHERE Filial = 1 AND Cod_Reduz = 103");
+    const QString precos = readRows("Brixel", "SELECT * FROM Precos ORDER BY Cod_Reduz").join('\n');
+    const QString produtos = readRows("Brixel", "SELECT * FROM Estproma ORDER BY Filial, Cod_Reduz").join('\n');
+    abre();
+    showActive(FoCadProduto);
+    ASSERT_TRUE(FoCadProduto->TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 101}));
+    mensagens.clear();
+    // Consulted, consulted again, its worksheet shown: what the register and the page write on
+    // their own where they may (the month's stock, the product's row) waits.
+    for (int vez = 0; vez < 2; ++vez) QTest::mouseClick(filho<QPushButton>("BotaoConsultar"), Qt::LeftButton);
+    ASSERT_EQ(FoCadProduto->ModoDocumento, "C");
+    ASSERT_TRUE(clickTab(FoCadProduto->PageControl1, FoCadProduto->TsPrecos));
+    EXPECT_EQ(mensagens, QStringList{});
+    digitaNaGrade(103, "$ Varejo", "50");
+    EXPECT_EQ(mensagens, QStringList{db::kConsultRefusal});
+    EXPECT_EQ(produto(103, "LISTA1"), "42.75");
+    digitaNaGrade(102, "$ Compra", "90");
+    EXPECT_EQ(mensagens, QStringList({db::kConsultRefusal, db::kConsultRefusal}));
+    EXPECT_EQ(readRows("Brixel", "SELECT * FROM Precos ORDER BY Cod_Reduz").join('\n'), precos);
+    EXPECT_EQ(readRows("Brixel", "SELECT * FROM Estproma ORDER BY Filial, Cod_Reduz").join('\n'), produtos);
+    EXPECT_EQ(planilha().tbPrecos->state(), db::DatasetState::Browse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installations, PriceSheetConsultTest, ::testing::ValuesIn(instalacoesComPlanilha()),
+                         [](const ::testing::TestParamInfo<int>& i) { return "at" + std::to_string(i.param); });
 
 }  // namespace
 }  // namespace plexon::test

@@ -3,6 +3,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
 #include "platform/db/OpenDatasets.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Schema.h"
 #include "platform/os/Paths.h"
 
@@ -219,6 +220,7 @@ void Database::requireLiveUnit() const
 Statement& Database::prepare(const QString& sql)
 {
     requireLiveUnit();
+    checkWritable(*this, sql);
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         if (statements_.size() > 200) statements_.clear();
@@ -235,6 +237,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
     static const QRegularExpression schema(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     requireLiveUnit();
+    checkWritable(*this, sql);
     if (!schema.match(sql).hasMatch()) ensureTablesOf(sql);
     std::unique_ptr<Statement> st = engine_->prepare(sql);
     st->bindAll(params);
@@ -244,6 +247,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
 
 void Database::beginWrite()
 {
+    checkWritable(*this);
     if (depth_ == 0) {
         engine_->beginWrite();
         rollbackOnly_ = false;

@@ -17,6 +17,11 @@ inline const QString kRecordChanged =
     QStringLiteral("Outro usuário alterou este registro enquanto você o editava, e nada foi gravado. Cancele, "
                    "confira o registro como ficou e altere de novo.");
 
+// A write refused inside a read-only scope: a record opened in "Consultar" and the windows opened
+// from it (ReadOnlyScope.h).
+inline const QString kConsultRefusal =
+    QStringLiteral("Em Consultar nada é gravado: para mudar este registro, saia da consulta e abra-o com \"Alterar\".");
+
 // Said of a fault of the program itself (a field or table it names that is not there): what to do.
 inline const QString kReportFault = QStringLiteral("Anote esta mensagem e avise o suporte do programa.");
 // The engine's own words under the sentence that says what happened, on a line of their own:
@@ -91,6 +96,7 @@ public:
         RolledBack,     // a unit of work whose inner part failed was rolled back, not committed
         Sql,            // the engine rejected a statement (syntax, other constraints)
         ConnectionLost, // the server went away or stopped answering; the next action connects again
+        Consulting,     // a write inside a read-only scope (a record in "Consultar"): kConsultRefusal
     };
 
     DbError(const QString& message, Kind kind)
@@ -146,6 +152,15 @@ public:
     {
         return fieldValue(table, field, QStringLiteral("deve ser preenchido. Preencha-o e grave de novo."));
     }
+    // A key field of an edited row changed: the record is filed under its key.
+    static DbError keyChanged(const QString& table, const QString& field)
+    {
+        return fieldValue(table, field,
+                          QStringLiteral("identifica o registro e não muda numa alteração. Nada foi gravado: cancele a "
+                                         "alteração e, para outro valor, inclua um registro novo."));
+    }
+    // A write inside a read-only scope.
+    static DbError consulting() { return DbError(kConsultRefusal, Kind::Consulting); }
 
 private:
     QString message_;
@@ -177,6 +192,7 @@ inline bool saysNothingSaved(DbError::Kind kind)
         case DbError::Kind::ConnectionLost:
         case DbError::Kind::RecordDeleted:
         case DbError::Kind::RecordChanged:
+        case DbError::Kind::Consulting:
             return true;
         default:
             return false;
@@ -209,6 +225,8 @@ inline QString causeOf(const DbError& error)
             return QStringLiteral("o arquivo de dados não pôde ser gravado: veja se o disco tem espaço");
         case DbError::Kind::ConnectionLost:
             return QStringLiteral("a conexão com o servidor de dados caiu");
+        case DbError::Kind::Consulting:
+            return QStringLiteral("o registro está aberto em Consultar");
         default:
             return QStringLiteral("o banco de dados recusou a gravação");
     }

@@ -4,6 +4,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
 #include "platform/db/RecordLock.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/db/WriteTransaction.h"
 
 namespace plexon::db {
@@ -86,6 +87,8 @@ std::optional<QVariantList> firstAbandonedRow(Database& database, const Provisio
 
 bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QVariantList& key)
 {
+    // Where nothing may be written (a record in "Consultar") the row waits for an action that may.
+    if (readOnlyNow(database)) return false;
     database.ensureTablesOf(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(rows.table, rows.unsaved));
     if (!stillUnsaved(database, rows, key)) return false;
     RecordLock lock = freeLock(database, rows, key);

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/OpenDatasets.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Values.h"
 
@@ -140,6 +141,7 @@ int Query::execSql()
     if (active()) close();
     Database& db = database();
     const QString text = db.engine().nullsFirst(normalizedSql(sql()));
+    checkWritable(db, text);
     db.ensureTablesOf(text);
     std::unique_ptr<Statement> statement = db.engine().prepare(text);
     Statement& st = *statement;

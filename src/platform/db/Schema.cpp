@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
@@ -225,6 +226,9 @@ bool remakeIndexesApart(Engine& db, const StoredTable& stored, const TableDef& d
 void changeTableSchema(Database& database, const TableDef& def)
 {
     Engine& db = database.engine();
+    // A table or column a read needs is made also where nothing else may be written (a record
+    // in "Consultar"): its rows stay as they are.
+    const BookkeepingWrites schema(database, {def.name});
     WriteTransaction change(database);
     // Read again under the write lock: another program may have made the table meanwhile.
     const bool made = !storedTableExists(db, def.name);

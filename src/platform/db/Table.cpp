@@ -810,6 +810,23 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
                                            definition_.isKeyField(f.name));
         if (needed) throw DbError::emptyField(definition_.name, f.name);
     }
+    // An edited row keeps the key it was read with, whoever set its fields: the record's other
+    // rows are filed under it. A new value of a field declared to move its record gives it a
+    // whole key anew.
+    if (!inserting) {
+        QString keyChanged;
+        bool moved = false;
+        for (int i = 0; i < definition_.fields.size(); ++i) {
+            const FieldDef& f = definition_.fields[i];
+            if (!changed.value(i) || !definition_.isKeyField(f.name) || toStored(after.value(i), f) == toStored(before.value(i), f))
+                continue;
+            if (definition_.keyMovesRecord(f.name))
+                moved = true;
+            else if (keyChanged.isEmpty())
+                keyChanged = f.name;
+        }
+        if (!moved && !keyChanged.isEmpty()) throw DbError::keyChanged(definition_.name, keyChanged);
+    }
     const QString table = quoteName(definition_.name);
     qint64 id = after.id;
     Row stored;

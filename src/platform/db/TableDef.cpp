@@ -128,6 +128,19 @@ bool TableDef::isKeyField(const QString& f) const
     return primaryKey.contains(f, Qt::CaseInsensitive);
 }
 
+TableDef& TableDef::movesRecord(const QString& keyField)
+{
+    if (!isKeyField(keyField))
+        throw std::logic_error(("Definição de tabela errada: " + keyField + " não é campo da chave de " + name).toStdString());
+    movingKeyFields << keyField;
+    return *this;
+}
+
+bool TableDef::keyMovesRecord(const QString& f) const
+{
+    return movingKeyFields.contains(f, Qt::CaseInsensitive);
+}
+
 namespace {
 QHash<QString, TableDef>& catalogue()
 {

@@ -52,6 +52,8 @@ struct TableDef {
     QList<FieldDef> fields;   // in stored order
     QStringList primaryKey;   // in the key's own order (may differ from the column order)
     QList<IndexDef> indexes;  // secondary indexes
+    // Key fields through which the program itself moves a record (see movesRecord).
+    QStringList movingKeyFields;
 
     explicit TableDef(QString tableName = {}) : name(std::move(tableName)) {}
 
@@ -72,10 +74,17 @@ struct TableDef {
     TableDef& key(const QStringList& fields);
     TableDef& index(const QString& indexName, const QStringList& fields, bool caseInsensitive = false,
                     bool unique = false, const QStringList& exactFields = {});
+    // A key field through which the program moves its record (an agenda entry written under its
+    // day, moved by a new date): a post of an edited row that changes it gives the record its
+    // whole key anew (the new day's sequence). Otherwise the key of an edited row is what the
+    // record is filed under, and a post that changes any of its fields is refused.
+    TableDef& movesRecord(const QString& keyField);
 
     const FieldDef* findField(const QString& field) const;      // case-insensitive
     const IndexDef* findIndex(const QString& indexName) const;  // exact name, then case-insensitive
     bool isKeyField(const QString& field) const;
+    // A key field declared by movesRecord.
+    bool keyMovesRecord(const QString& field) const;
 };
 
 // Process-wide catalogue of the known tables. Modules register theirs at start-up

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerErrors.h"
 #include "platform/ui/Logging.h"
+#include "platform/ui/ReadOnlyWindows.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,6 +63,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // way in this event loop: its writes wait for another workstation's, all told, the limit once.
     // An event a nested loop delivers (a modal window's, a menu's) is an action of its own.
     const db::WriteWaitScope action;
+    // An event of a window that consults a record, or was opened from one, writes nothing.
+    const ReadOnlyEvent readOnly(receiver, event);
     try {
         const bool done = QApplication::notify(receiver, event);
         if (event->type() == QEvent::ReadOnlyChange) showReadOnly(receiver);

@@ -1,6 +1,8 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/db/Errors.h"
 #include "platform/db/WriteWait.h"
+#include "platform/ui/ReadOnlyWindows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -72,6 +74,8 @@ QString defaultTitle(MsgKind kind)
 
 Button showMessage(const MessageRequest& request)
 {
+    // Every write of a consulted record is refused: the user reads why once an action.
+    if (request.text.contains(db::kConsultRefusal) && consultRefusalTold()) return firstButton(request.buttons);
     if (handler().message) return handler().message(request);
     if (handler().input || handler().modal) return firstButton(request.buttons);
 
@@ -138,6 +142,8 @@ int execModal(QDialog& dialog)
     // What the user does in a modal window is new actions, each with its own wait for a write
     // lock: none joins the action that opened the window, nor another in the window.
     const db::WriteWaitScope window(db::WriteWaitScope::Start::Apart);
+    // Run from a window that writes nothing, it writes nothing either.
+    const ReadOnlyModal readOnly(&dialog);
     if (handler().modal) return handler().modal(dialog);
     if (handler().message || handler().input) return QDialog::Rejected;
     return dialog.exec();

@@ -11,6 +11,7 @@
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
 #include "support/LocalZone.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -1274,6 +1275,93 @@ TEST_F(TableTest, AnIndexMadeFromAnEarlierDefinitionIsMadeAgainAsDefinedWhenTheT
         EXPECT_EQ(postIndexedRow(t, c.codigo, c.nome, c.cidade), c.stored) << c.nome << " " << c.cidade << " beside Ana, Rio";
     EXPECT_EQ(t.recordCount(), 4);
     EXPECT_FALSE(ensureTableSchema(Database::at(dir.path()), now).changed) << "made again at every open";
+}
+
+// An edited row keeps the key it was read with, whatever code set its fields: the post is refused
+// naming the field, the row stays as stored and the edit stays open to be cancelled; a key set
+// back to its value, and any other field, post as usual; a new row takes any key.
+TEST_F(TableTest, AnEditedRowWhoseKeyChangedIsRefusedNamingTheFieldAndTheStoredRowKept)
+{
+    Table t(dir.path(), "Cliente");
+    t.open();
+    add(t, 1, 10, "ANA");
+    const struct {
+        const char* field;
+        QVariant value;
+    } changes[] = {{"Codigo", 11}, {"Filial", 2}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(t.findKey({1, 10}));
+        t.edit();
+        t.setValue("Nome", "BIA");
+        t.setValue(c.field, c.value);
+        try {
+            t.post();
+            ADD_FAILURE() << "posted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::InvalidValue);
+            EXPECT_EQ(e.field(), c.field);
+            EXPECT_EQ(e.message(), QString(c.field) + ": identifica o registro e não muda numa alteração. Nada foi "
+                                                       "gravado: cancele a alteração e, para outro valor, inclua um "
+                                                       "registro novo.");
+        }
+        EXPECT_EQ(t.state(), DatasetState::Edit);
+        t.cancel();
+        EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Filial, Codigo, Nome FROM Cliente"), QStringList{"1|10|ANA"});
+    }
+    // Inside a unit of work the refusal rolls the unit back whole.
+    {
+        WriteTransaction unit(dir.path());
+        add(t, 1, 20, "CAIO");
+        ASSERT_TRUE(t.findKey({1, 10}));
+        t.edit();
+        t.setValue("Codigo", 12);
+        EXPECT_THROW(t.post(), DbError);
+        t.cancel();
+        EXPECT_THROW(unit.commit(), DbError);
+    }
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Codigo FROM Cliente"), QStringList{"10"});
+
+    ASSERT_TRUE(t.findKey({1, 10}));
+    t.edit();
+    t.setValue("Codigo", 11);
+    t.setValue("Codigo", 10);
+    t.setValue("Nome", "BIA");
+    t.post();
+    add(t, 1, 11, "DORA");
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Codigo, Nome FROM Cliente ORDER BY Codigo"),
+              QStringList({"10|BIA", "11|DORA"}));
+}
+
+// A key field declared to move its record (an entry written under its day, moved by a new date)
+// gives the edited row a whole key anew; the rest of its key alone still does not change.
+TEST_F(TableTest, AKeyFieldDeclaredToMoveItsRecordMovesItWithTheRestOfItsKey)
+{
+    registerTable(TableDef("Agenda")
+                      .shortInt("Filial")
+                      .date("Data")
+                      .shortInt("Sequencia")
+                      .text("Obs", 10)
+                      .key({"Filial", "Data", "Sequencia"})
+                      .movesRecord("Data"));
+    EXPECT_THROW(TableDef("X").longInt("A").longInt("B").key({"A"}).movesRecord("B"), std::logic_error);
+    Table t(dir.path(), "Agenda");
+    t.open();
+    t.insert();
+    t.setValue("Filial", 1);
+    t.setValue("Data", QDate(2026, 5, 4));
+    t.setValue("Sequencia", 1);
+    t.post();
+    t.edit();
+    t.setValue("Data", QDate(2026, 5, 5));
+    t.setValue("Sequencia", 3);
+    t.post();
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Data, Sequencia FROM Agenda"), QStringList{"05/05/2026|3"});
+    t.edit();
+    t.setValue("Sequencia", 4);
+    EXPECT_THROW(t.post(), DbError);
+    t.cancel();
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Data, Sequencia FROM Agenda"), QStringList{"05/05/2026|3"});
 }
 
 TEST_F(TableTest, EditOfARecordDeletedMeanwhileFailsClearly)
