@@ -17,6 +17,9 @@
 //   and prints their numbers.
 // - "filhos <folder> <program folder> <count>" adds that many children to branch 1's customer 5
 //   in the register's "Civil" page and prints their numbers.
+// - "filhoabandonado <folder> <program folder>" includes a child of branch 1's customer 5 in the
+//   register's "Civil" page, prints its number and stays in its edit until killed (a workstation
+//   that dies while the child is typed).
 // - "abandona <folder> <program folder>" takes the dialog's next customer code with "Incluir",
 //   saves a contact on the page "Pessoas" and a further e-mail under it, prints the code and
 //   stays in the insert until killed (a workstation that dies before "Gravar"); a line "cancela"
@@ -287,6 +290,26 @@ int filhos(const QString& pasta, const QString& programa, int vezes)
     return 0;
 }
 
+int filhoAbandonado(const QString& pasta, const QString& programa)
+{
+    Estacao estacao(pasta, programa);
+    if (!data::DMClifor->TClifor->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
+                                         QVariantList{1, 5}))
+        return 1;
+    customers::PaginasSecundarias& paginas = *estacao.form().Secundarias;
+    paginas.TabSheet8Show();
+    paginas.btnIncFilhoClick();
+    if (!estacao.mensagens.isEmpty()) {
+        std::fprintf(stderr, "filho: %s\n", qPrintable(estacao.mensagens.join(u'|')));
+        return 1;
+    }
+    std::printf("%d\n", data::DMClifor->TFilhos->value(QStringLiteral("Numero")).toInt());
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {}
+    return 0;
+}
+
 int segura(const QString& pasta, int codigo, const QString& tabela)
 {
     data::registerDataTables();
@@ -343,6 +366,7 @@ int main(int argc, char* argv[])
         if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("segura"))
             return segura(args[1], args[2].toInt(), args.value(3, QStringLiteral("Clifor")));
         if (args.size() == 4 && args[0] == QLatin1String("filhos")) return filhos(args[1], args[2], args[3].toInt());
+        if (args.size() == 3 && args[0] == QLatin1String("filhoabandonado")) return filhoAbandonado(args[1], args[2]);
         if (args.size() == 3 && args[0] == QLatin1String("abandona")) return abandona(args[1], args[2]);
         if (args.size() == 3 && args[0] == QLatin1String("enderecos")) return enderecos(args[1], args[2].toInt());
         if (args.size() == 4 && args[0] == QLatin1String("grava")) return grava(args[1], args[2], args[3].toInt());
@@ -357,6 +381,6 @@ int main(int argc, char* argv[])
     std::fprintf(stderr,
                  "uso: limitcod <pasta> | grava <pasta> <programa> <vezes> | ciclos <pasta> <programa> <vezes> "
                  "<semente> | persiste <pasta> <programa> <vezes> | segura <pasta> <codigo> [tabela] | enderecos <pasta> <vezes> | filhos <pasta> <programa> <vezes> | "
-                 "abandona <pasta> <programa>\n");
+                 "filhoabandonado <pasta> <programa> | abandona <pasta> <programa>\n");
     return 2;
 }
