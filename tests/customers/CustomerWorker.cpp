@@ -268,14 +268,24 @@ int abandona(const QString& pasta, const QString& programa)
     return 0;
 }
 
+// The children's page of branch 1's customer 5 in the register of the workstation; none when
+// the customer is not there.
+customers::PaginasSecundarias* filhosDoCliente5(Estacao& estacao)
+{
+    if (!data::DMClifor->TClifor->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
+                                         QVariantList{1, 5}))
+        return nullptr;
+    customers::PaginasSecundarias* paginas = estacao.form().Secundarias;
+    paginas->TabSheet8Show();
+    return paginas;
+}
+
 int filhos(const QString& pasta, const QString& programa, int vezes)
 {
     Estacao estacao(pasta, programa);
-    if (!data::DMClifor->TClifor->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
-                                         QVariantList{1, 5}))
-        return 1;
-    customers::PaginasSecundarias& paginas = *estacao.form().Secundarias;
-    paginas.TabSheet8Show();
+    customers::PaginasSecundarias* pagina = filhosDoCliente5(estacao);
+    if (!pagina) return 1;
+    customers::PaginasSecundarias& paginas = *pagina;
     for (int i = 0; i < vezes; ++i) {
         paginas.btnIncFilhoClick();
         const int numero = data::DMClifor->TFilhos->value(QStringLiteral("Numero")).toInt();
@@ -293,12 +303,9 @@ int filhos(const QString& pasta, const QString& programa, int vezes)
 int filhoAbandonado(const QString& pasta, const QString& programa)
 {
     Estacao estacao(pasta, programa);
-    if (!data::DMClifor->TClifor->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
-                                         QVariantList{1, 5}))
-        return 1;
-    customers::PaginasSecundarias& paginas = *estacao.form().Secundarias;
-    paginas.TabSheet8Show();
-    paginas.btnIncFilhoClick();
+    customers::PaginasSecundarias* paginas = filhosDoCliente5(estacao);
+    if (!paginas) return 1;
+    paginas->btnIncFilhoClick();
     if (!estacao.mensagens.isEmpty()) {
         std::fprintf(stderr, "filho: %s\n", qPrintable(estacao.mensagens.join(u'|')));
         return 1;

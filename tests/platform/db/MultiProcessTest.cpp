@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 #include "support/Workers.h"
 
@@ -327,20 +328,6 @@ TEST_F(MultiProcessTest, AnUnsavedRowNobodyHoldsIsTakenOverWithItsRowsAndNoOther
     EXPECT_EQ(levados, (QList<QVariantList>{{1, 3}, {1, 2}, {1, 4}}));
 }
 
-// The rows of Numerado and Carga, and the provisional marks, as "Kind|RowKey" lines.
-QStringList rowsOf(const QString& folder, const QString& sql)
-{
-    QStringList rows;
-    Query q(folder, sql);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList values;
-        for (int i = 0; i < q.fieldCount(); ++i) values << q.field(i).asString();
-        rows << values.join('|');
-    }
-    return rows;
-}
-
 // A provisional row of each kind the data layer knows (a record posted and held in edit by its
 // table; rows kept under a reservation of their own) stays while its workstation lives, and on
 // files while it is paused, which holds its locks; once it is killed the next sweep takes it over
@@ -366,7 +353,7 @@ TEST_F(MultiProcessTest, AProvisionalRowIsKeptWhileItsHolderLivesOrIsPausedAndTa
         SCOPED_TRACE(kind.worker);
         auto holder = start({kind.worker, dir.path(), QString::number(kind.key.last().toInt())});
         waitForLine(*holder, "held");
-        const auto marks = [&] { return rowsOf(dir.path(), "SELECT Kind, RowKey FROM ProvisionalMark ORDER BY 1, 2"); };
+        const auto marks = [&] { return plexon::test::readRows(dir.path(), "SELECT Kind, RowKey FROM ProvisionalMark ORDER BY 1, 2"); };
         EXPECT_EQ(marks(), kind.mark);
         EXPECT_TRUE(isProvisional(banco, kind.rows, kind.key));
         EXPECT_TRUE(abandonedRows(banco, kind.rows).isEmpty()) << "its holder lives";
@@ -377,12 +364,12 @@ TEST_F(MultiProcessTest, AProvisionalRowIsKeptWhileItsHolderLivesOrIsPausedAndTa
             EXPECT_EQ(sweepAbandoned(banco, kind.rows), 0) << "its holder is paused";
             ::kill(pid_t(holder->processId()), SIGCONT);
         }
-        EXPECT_EQ(rowsOf(dir.path(), kind.rowsSql), kind.kept);
+        EXPECT_EQ(plexon::test::readRows(dir.path(), kind.rowsSql), kind.kept);
 
         ASSERT_TRUE(plexon::test::killHolder(*holder, dir.path(), kind.rows.lockName(), kind.key));
         EXPECT_EQ(abandonedRows(banco, kind.rows), QList<QVariantList>{kind.key});
         EXPECT_EQ(sweepAbandoned(banco, kind.rows), 1);
-        EXPECT_EQ(rowsOf(dir.path(), kind.rowsSql), QStringList{});
+        EXPECT_EQ(plexon::test::readRows(dir.path(), kind.rowsSql), QStringList{});
         EXPECT_EQ(marks(), QStringList{});
         EXPECT_FALSE(isProvisional(banco, kind.rows, kind.key));
     }
@@ -397,9 +384,9 @@ TEST_F(MultiProcessTest, ARowItsHolderSavedIsARecordAndOneItGaveUpOrFailedToSave
     Database& banco = Database::at(dir.path());
     const ProvisionalRows& rows = provisionalDocuments();
     const auto everything = [&] {
-        return rowsOf(dir.path(), "SELECT 'C', Numero FROM Carga ORDER BY Numero") +
-               rowsOf(dir.path(), "SELECT 'M', RowKey, Kind FROM ProvisionalMark ORDER BY RowKey") +
-               rowsOf(dir.path(), "SELECT 'N', Codigo, Origem FROM Numerado ORDER BY Codigo");
+        return plexon::test::readRows(dir.path(), "SELECT 'C', Numero FROM Carga ORDER BY Numero") +
+               plexon::test::readRows(dir.path(), "SELECT 'M', RowKey, Kind FROM ProvisionalMark ORDER BY RowKey") +
+               plexon::test::readRows(dir.path(), "SELECT 'N', Codigo, Origem FROM Numerado ORDER BY Codigo");
     };
     struct Case {
         const char* command;

@@ -4,9 +4,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/ProvisionalRows.h"
-#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -44,18 +44,7 @@ protected:
 
     Database& banco() { return Database::at(dir.path()); }
 
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        Query q(dir.path(), sql);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.fieldCount(); ++i) values << q.field(i).asString();
-            out << values.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return plexon::test::readRows(dir.path(), sql); }
     QStringList marks() { return rows("SELECT Kind, RowKey FROM ProvisionalMark ORDER BY Kind, RowKey"); }
 
     // A new entry posted as "Incluir" posts it: with its mark, held in edit.
