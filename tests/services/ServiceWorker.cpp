@@ -49,6 +49,7 @@
 #include <QStringDecoder>
 #include <QPushButton>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace plexon;
@@ -113,7 +114,10 @@ void componenteAbandonado(const QString& pasta, const QString& descricao)
     while (std::fgets(linha, sizeof linha, stdin)) {}
 }
 
-void tecnicoAbandonado(const QString& pasta, int instalacao)
+// A workstation of branch 1 on the folder whose messages go to the error output; once the
+// form it opens (`inclui`) has written what it began and said so, it stays in that state until
+// killed.
+void abandonaNoFormulario(const QString& pasta, int instalacao, const std::function<QString()>& inclui)
 {
     db::aliases::set(QStringLiteral("Brixel"), pasta);
     core::contexto().FilialAtual = 1;
@@ -124,34 +128,32 @@ void tecnicoAbandonado(const QString& pasta, int instalacao)
         return ui::Ok;
     };
     ui::setDialogHandler(respostas);
-    auto* cadastro = new services::TfoCadResptec;
-    cadastro->show();
-    cadastro->BotaoIncluir->click();
-    std::printf("%d\n", cadastro->tabela->value(QStringLiteral("Codigo")).toInt());
+    std::printf("%s\n", qPrintable(inclui()));
     std::fflush(stdout);
     char linha[16];
     while (std::fgets(linha, sizeof linha, stdin)) {}
 }
 
+void tecnicoAbandonado(const QString& pasta, int instalacao)
+{
+    abandonaNoFormulario(pasta, instalacao, [] {
+        auto* cadastro = new services::TfoCadResptec;
+        cadastro->show();
+        cadastro->BotaoIncluir->click();
+        return cadastro->tabela->value(QStringLiteral("Codigo")).toString();
+    });
+}
+
 void agendaAbandonada(const QString& pasta, const QString& dia)
 {
-    db::aliases::set(QStringLiteral("Brixel"), pasta);
-    core::contexto().FilialAtual = 1;
-    ui::DialogHandler respostas;
-    respostas.message = [](const ui::MessageRequest& r) {
-        std::fprintf(stderr, "%s\n", qPrintable(r.text));
-        return ui::Ok;
-    };
-    ui::setDialogHandler(respostas);
-    auto* agenda = new services::TfoMovAgendaServicos;
-    agenda->show();
-    agenda->BotaoIncluir->click();
-    agenda->DBEditData->setText(dia);
-    agenda->DBEditDataExit();
-    std::printf("%s\n", qPrintable(agenda->DBEditSequencia->text()));
-    std::fflush(stdout);
-    char linha[16];
-    while (std::fgets(linha, sizeof linha, stdin)) {}
+    abandonaNoFormulario(pasta, 0, [&dia] {
+        auto* agenda = new services::TfoMovAgendaServicos;
+        agenda->show();
+        agenda->BotaoIncluir->click();
+        agenda->DBEditData->setText(dia);
+        agenda->DBEditDataExit();
+        return agenda->DBEditSequencia->text();
+    });
 }
 
 void servicos(const QString& pasta, const QString& inicial, const QString& final)
