@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Table.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -59,13 +60,9 @@ bool RepeteEnquantoBloqueado(const std::function<void()>& acao)
     }
 }
 
-void ExcluiLinhaPorChave(db::Table& tabela, const QStringList& campos, const QVariantList& valores)
+void ExcluiLinhaPorChave(db::Table& tabela, const db::ProvisionalRows& linhas, const QVariantList& chave)
 {
-    QStringList condicoes;
-    for (const QString& campo : campos) condicoes << campo + QStringLiteral(" = ?");
-    tabela.database().exec(
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela.tableName(), condicoes.join(QStringLiteral(" AND "))),
-        valores);
+    db::removeProvisional(tabela.database(), linhas, chave);
     if (tabela.active()) tabela.invalidate();
 }
 

@@ -10,6 +10,7 @@
 namespace plexon::db {
 class Dataset;
 class Table;
+struct ProvisionalRows;
 }  // namespace plexon::db
 
 namespace plexon::core {
@@ -36,10 +37,10 @@ bool RepeteEnquantoBloqueado(const std::function<void()>& acao);
 // the unit rolls back whole and its owner shows the one message.
 bool GravaRegistroChave(db::Dataset& tabela);
 
-// Deletes the table's row whose fields `campos` hold `valores`, wherever the table stands (the
-// master it follows may have moved since the row was posted), and has the table read its rows
-// again: the row an editor's "Incluir" posted, going with its "Cancelar".
-void ExcluiLinhaPorChave(db::Table& tabela, const QStringList& campos, const QVariantList& valores);
+// The provisional row an editor's "Incluir" posted (one of `linhas`, its key `chave`), going with
+// its "Cancelar": removed with its mark in one unit wherever the table stands (the master it
+// follows may have moved since the row was posted), and the table reads its rows again.
+void ExcluiLinhaPorChave(db::Table& tabela, const db::ProvisionalRows& linhas, const QVariantList& chave);
 
 // Makes `nomeIndice` (empty: the primary key) the table's active index, closing and
 // reopening it; asks whether to try again after every third failure.

@@ -7,7 +7,8 @@
 
 namespace plexon::core {
 
-int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro, AfterPost depois)
+int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro,
+                     const db::ProvisionalRows* provisorias)
 {
     int numero = 0;
     for (int tentativa = 1;; ++tentativa) {
@@ -18,7 +19,7 @@ int postWithNextFree(db::Table& linha, const QString& campo, const std::function
         linha.setValue(campo, numero);
         try {
             linha.post();
-            if (depois == AfterPost::HeldInEdit) linha.edit();
+            if (provisorias) linha.holdProvisional(*provisorias);
             transacao.commit();
             return numero;
         } catch (const db::DbError& e) {
@@ -29,7 +30,7 @@ int postWithNextFree(db::Table& linha, const QString& campo, const std::function
 }
 
 int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores,
-                         AfterPost depois)
+                         const db::ProvisionalRows* provisorias)
 {
     return postWithNextFree(linha, campo, [&] {
         QString sql = QStringLiteral("SELECT MAX(%1) AS ULTIMO FROM %2").arg(campo, linha.tableName());
@@ -38,7 +39,7 @@ int postWithNextSequence(db::Table& linha, const QString& campo, const QString& 
         for (const QVariant& v : valores) q.addBindValue(v);
         q.open();
         return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
-    }, depois);
+    }, provisorias);
 }
 
 }  // namespace plexon::core

@@ -8,6 +8,7 @@
 
 namespace plexon::db {
 class Table;
+struct ProvisionalRows;
 }
 
 namespace plexon::core {
@@ -19,12 +20,12 @@ inline constexpr int kMaxNumberingAttempts = 1000;
 // transaction that posts it, so that no other workstation can read the same number first. A
 // duplicate key taken by a writer that numbers otherwise moves on to the next number, a bounded
 // number of times; any other error is thrown and the row stays in insert state.
-// `AfterPost::HeldInEdit`: the row an "Incluir" posts before its record is typed is put in edit in
-// that transaction, held under its record lock from before the commit, so that no workstation
-// ever sees it unheld while its holder lives (db/ProvisionalRows).
-enum class AfterPost { Browse, HeldInEdit };
+// `provisorias`: the row an "Incluir" posts before its record is typed is one of those
+// provisional rows (db/ProvisionalRows): marked and put in edit in that transaction, held under
+// its record lock from before the commit, so that no workstation ever sees it unmarked or unheld
+// while its holder lives. A row in edit is moved to its new number so, still provisional.
 int postWithNextFree(db::Table& linha, const QString& campo, const std::function<int()>& primeiro,
-                     AfterPost depois = AfterPost::Browse);
+                     const db::ProvisionalRows* provisorias = nullptr);
 
 // Posts `linha` (in insert state, its group fields set) with `campo` := MAX(`campo`) + 1 over
 // the rows of `tabela` that match `filtro` ("A = ? AND B = ?" with `valores`; empty: every row of
@@ -32,6 +33,6 @@ int postWithNextFree(db::Table& linha, const QString& campo, const std::function
 // A duplicate key taken by a writer that numbers otherwise moves on to the next number; any
 // other error is thrown and the row stays in insert state.
 int postWithNextSequence(db::Table& linha, const QString& campo, const QString& filtro, const QVariantList& valores,
-                         AfterPost depois = AfterPost::Browse);
+                         const db::ProvisionalRows* provisorias = nullptr);
 
 }  // namespace plexon::core

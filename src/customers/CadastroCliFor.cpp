@@ -6,6 +6,7 @@
 #include "customers/RegisterContext.h"
 #include "customers/CustomerRegisterTables.h"
 #include "customers/SearchOrders.h"
+#include "customers/CustomerRows.h"
 #include "data/DMClifor.h"
 #include "foundation/ArmazenamentoForm.h"
 #include "foundation/AutorizaSenha.h"
@@ -101,6 +102,8 @@ void TFoCadastroCliFor::FormCreate()
 void TFoCadastroCliFor::FormShow()
 {
     const core::Contexto& c = contexto();
+    // A child a workstation that died left unsaved is no child of its customer.
+    RemoveFilhosAbandonados(data::DMClifor->TFilhos->database(), c.FilialAtual);
     // Typing in capitals: every text box but the e-mail's follows the parameter (there is no
     // portable Caps Lock key to press).
     if (parametroLogico("CAPSAutomaticoCadClifor"))

@@ -14,6 +14,7 @@
 #include "foundation/MotivoExclusao.h"
 #include "foundation/Permissoes.h"
 #include "platform/db/Database.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/ui/Dialogs.h"
@@ -181,6 +182,7 @@ void TFoCadastroCliFor::devolveCodigo(int codigo)
         db::WriteTransaction unidade(clientes);
         ExcluiLinhasDoCliente(clientes, filial, codigo);
         clientes.exec(QStringLiteral("DELETE FROM Clifor2 WHERE Filial = ? AND Cod_Clifor = ?"), {filial, codigo});
+        db::unmarkProvisional(clientes, reservasDeCodigo(), {filial, codigo});
         if (&faixas == &clientes) lowerLastUsedCodes(faixas, filial, codigo);
         unidade.commit();
     }

@@ -18,6 +18,7 @@
 #include "foundation/ConfigFiles.h"
 #include "foundation/LogSistema.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
@@ -307,6 +308,9 @@ void TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
             core::GravaRegistroChave(c2);
             clifor2Gravado = true;
         }
+        // The code's reservation is a customer from this unit on.
+        if (modo == foundation::kIncludeMode)
+            db::unmarkProvisional(cli.database(), reservasDeCodigo(), {c.FilialAtual, codigo});
         gravaObservacoes();
         dm.RegistraAlteracaoClifor = true;
         core::GravaRegistroChave(cli);

@@ -168,9 +168,9 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
     acrescentaClifor2(codigo);
     try {
         c2.post();
-        // Held under its record lock from before the commit: no workstation sees it unheld and
-        // takes it for abandoned (takesCode).
-        c2.edit();
+        // Marked provisional and held under its record lock from before the commit: no
+        // workstation sees it unheld and takes it for abandoned (takesCode).
+        c2.holdProvisional(reservasDeCodigo());
         unidade.commit();
     } catch (const db::DbError& e) {
         c2.cancel();

@@ -5,6 +5,7 @@
 #include "core/SequenceNumbering.h"
 #include "customers/CadastroCliFor.h"
 #include "customers/CustomerRights.h"
+#include "customers/CustomerRows.h"
 #include "customers/SearchOrders.h"
 #include "foundation/PesquisaCliFor.h"
 #include "platform/db/Query.h"
@@ -335,33 +336,29 @@ void PaginasSecundarias::btnIncFilhoClick()
     if (!cli.active() || cli.isEmpty()) return;
     const QVariant filial = contexto().FilialAtual;
     const QVariant cliente = cli.value(QStringLiteral("Cod_Clifor"));
-    ModoFilho = u'I';
     db::Table& t = *dm.TFilhos;
+    // A child a workstation that died left unsaved gives its number back first.
+    RemoveFilhosAbandonados(t.database(), filial.toInt());
+    ModoFilho = u'I';
     t.insert();
     t.setValue(QStringLiteral("Filial"), filial);
     t.setValue(QStringLiteral("Cod_Clifor"), cliente);
     int numero = 0;
     try {
-        numero = core::postWithNextSequence(t, QStringLiteral("Numero"),
-                                            QStringLiteral("Filial = ? AND Cod_Clifor = ?"), {filial, cliente});
+        // Numbered, marked provisional and held in edit in one unit, until its "Gravar" or
+        // "Cancelar".
+        numero = core::postWithNextSequence(t, QStringLiteral("Numero"), QStringLiteral("Filial = ? AND Cod_Clifor = ?"),
+                                            {filial, cliente}, &filhosEmInclusao());
     } catch (...) {
         t.cancel();
         ModoFilho = QChar();
         throw;
     }
     filhoIncluido_ = {filial, cliente, numero};
-    // Another workstation may have added a child meanwhile: the list goes to this one, which
-    // the child table follows, so the edit opens the row just numbered.
+    // Another workstation may have added a child meanwhile: the list goes to this one.
     db::Query& lista = *dm.QFilhos;
     lista.reopen();
-    const auto nesteFilho = [&] { return lista.value(QStringLiteral("Numero")).toInt() == numero; };
-    for (lista.last(); !lista.bof() && !nesteFilho(); lista.prior()) {}
-    if (!nesteFilho()) {  // deleted meanwhile by another workstation
-        filhoIncluido_.clear();
-        ModoFilho = QChar();
-        return;
-    }
-    t.edit();
+    for (lista.last(); !lista.bof() && lista.value(QStringLiteral("Numero")).toInt() != numero; lista.prior()) {}
     filho_.load();
     mostraAbasFilho(true);
 }
@@ -393,8 +390,7 @@ void PaginasSecundarias::btnCancelarClick()
     if (datasetEditando(t)) t.cancel();
     // The row "Incluir" posted goes again, by its key: the list may stand on another customer by now.
     if (ModoFilho == u'I' && !filhoIncluido_.isEmpty())
-        core::ExcluiLinhaPorChave(t, {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor"), QStringLiteral("Numero")},
-                                  filhoIncluido_);
+        core::ExcluiLinhaPorChave(t, filhosEmInclusao(), filhoIncluido_);
     filhoIncluido_.clear();
     ModoFilho = QChar();
     mostraAbasFilho(false);

@@ -82,23 +82,6 @@ bool hasRow(db::Database& database, const char* tabela, int filial, qint64 codig
     return achou;
 }
 
-// A new customer's code is reserved by its personal-data row, a row of no customer until the
-// customer is saved; what a dead workstation wrote under the code meanwhile (a contact, an
-// e-mail...) goes with it.
-const db::ProvisionalRows& reservasDeCodigo()
-{
-    static const db::ProvisionalRows linhas{
-        QStringLiteral("Clifor2"),
-        {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
-        QStringLiteral("NOT EXISTS (SELECT 1 FROM Clifor WHERE Clifor.Filial = Clifor2.Filial AND "
-                       "Clifor.Cod_Clifor = Clifor2.Cod_Clifor)"),
-        [](db::Database& banco, const QVariantList& chave) {
-            ExcluiLinhasDoCliente(banco, chave[0].toInt(), chave[1].toInt());
-        },
-        {}};
-    return linhas;
-}
-
 // The lowest code from `de` to `ate` whose reservation no workstation holds: its holder died, or
 // its session ended with a restart of the server.
 std::optional<qint64> lowestAbandonedReservation(db::Database& database, int filial, qint64 de, qint64 ate)
@@ -111,6 +94,18 @@ std::optional<qint64> lowestAbandonedReservation(db::Database& database, int fil
 }
 
 }  // namespace
+
+const db::ProvisionalRows& reservasDeCodigo()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("Clifor2"),
+        {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
+        [](db::Database& banco, const QVariantList& chave) {
+            ExcluiLinhasDoCliente(banco, chave[0].toInt(), chave[1].toInt());
+        },
+        {}};
+    return linhas;
+}
 
 std::optional<qint64> nextFreeCode(db::Database& database, int filial, const data::CodeRange& faixa)
 {

@@ -10,6 +10,7 @@ namespace plexon::db {
 class Database;
 class Dataset;
 class Table;
+struct ProvisionalRows;
 }  // namespace plexon::db
 
 namespace plexon::customers {
@@ -31,6 +32,11 @@ void raiseLastUsedCodes(db::Database& database, int filial, qint64 codigo);
 // has raised meanwhile keeps its value, so a code taken since is never offered again. The code
 // 30000 raised nothing and lowers nothing.
 void lowerLastUsedCodes(db::Database& database, int filial, qint64 codigo);
+
+// A new customer's code is reserved by its personal-data row (`Clifor2`), provisional until the
+// customer is saved; what a dead workstation wrote under the code meanwhile (a contact, an
+// e-mail, a child...) goes with it.
+const db::ProvisionalRows& reservasDeCodigo();
 
 // Whether the branch's customers (`Clifor`) hold the code, or a workstation typing a new
 // customer holds it: its personal-data row (`Clifor2`) is written when the code is taken, before

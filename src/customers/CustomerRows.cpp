@@ -1,6 +1,7 @@
 #include "customers/CustomerRows.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ProvisionalRows.h"
 
 namespace plexon::customers {
 
@@ -25,6 +26,22 @@ void ExcluiLinhasDoCliente(db::Database& banco, int filial, int codigo)
             banco.exec(QStringLiteral("DELETE FROM %1 WHERE Filial = ? AND %2 = ?")
                            .arg(QLatin1String(t.tabela), QLatin1String(t.campoCodigo)),
                        {filial, codigo});
+    db::unmarkUnder(banco, filhosEmInclusao(), {filial, codigo});
+}
+
+const db::ProvisionalRows& filhosEmInclusao()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("FILHOS"),
+        {QStringLiteral("Filial"), QStringLiteral("Cod_Clifor"), QStringLiteral("Numero")},
+        {},
+        {}};
+    return linhas;
+}
+
+int RemoveFilhosAbandonados(db::Database& banco, int filial)
+{
+    return db::sweepAbandoned(banco, filhosEmInclusao(), QStringLiteral("Filial = ?"), {filial});
 }
 
 }  // namespace plexon::customers

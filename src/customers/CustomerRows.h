@@ -6,12 +6,20 @@
 // a reservation whose workstation died.
 namespace plexon::db {
 class Database;
+struct ProvisionalRows;
 }
 
 namespace plexon::customers {
 
-// Deletes the customer's rows in those tables (those the folder has); the caller's unit of
-// work holds them together with what else goes.
+// Deletes the customer's rows in those tables (those the folder has), a child being typed with its
+// provisional mark; the caller's unit of work holds them together with what else goes.
 void ExcluiLinhasDoCliente(db::Database& banco, int filial, int codigo);
+
+// A child "Incluir" posts (numbered at once) is provisional until its "Gravar".
+const db::ProvisionalRows& filhosEmInclusao();
+
+// Takes over the branch's children whose workstation died before their "Gravar"; returns how
+// many went.
+int RemoveFilhosAbandonados(db::Database& banco, int filial);
 
 }  // namespace plexon::customers

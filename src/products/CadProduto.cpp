@@ -15,6 +15,7 @@
 #include "products/ProductRegisterContext.h"
 #include "products/ProductRegisterTables.h"
 #include "products/ProductSearchOrders.h"
+#include "products/ProductReservation.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -136,6 +137,8 @@ void TFoCadProduto::FormShow()
     RegiaoLiberada = false;
     PrimeiraPintura = false;
     aplicaInstalacao();
+    // A region or size a workstation that died left unconfirmed is no row of its product.
+    RemoveDetalhesAbandonados(TEstProma->database(), c.FilialAtual);
     abreTabelas();
     AplicaEstado(QString());
     UltimaClassificacao = QStringList(8, QString());

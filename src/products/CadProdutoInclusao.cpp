@@ -60,15 +60,14 @@ void TFoCadProduto::BotaoIncluirClick()
         return;
     }
 
-    // The code is taken by the post (another workstation that took it first makes it fail) and
-    // held under the row's record lock from before the commit; a row of that code left by a
-    // workstation that died is taken over.
+    // The code is taken by the post (another workstation that took it first makes it fail),
+    // marked provisional and held under the row's record lock from before the commit; a row of
+    // that code left by a workstation that died is taken over.
     try {
         db::WriteTransaction unidade(p.database());
         RetomaReservaAbandonada(p.database(), c.FilialAtual, codigo);
         novoProduto(codigo);
-        p.post();
-        p.edit();
+        p.postProvisional(novosProdutos());
         unidade.commit();
     } catch (const db::DbError& e) {
         p.cancel();

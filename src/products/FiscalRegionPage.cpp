@@ -14,6 +14,7 @@
 #include "products/CadProduto.h"
 #include "products/ConsRegiaoFiscal.h"
 #include "products/ProductRegisterContext.h"
+#include "products/ProductReservation.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -272,14 +273,19 @@ void FiscalRegionPage::RegiaoBotaoIncluirClick()
         return;
     }
     db::Table& t = *form_.TAliqBase;
+    const int filial = core::contexto().FilialAtual;
+    const QVariant produto = form_.TEstProma->value(QStringLiteral("Cod_Reduz"));
+    // One a workstation that died left unsaved is free again.
+    RemoveDetalhesAbandonados(t.database(), filial, produto.toInt());
     t.append();
-    t.setValue(QStringLiteral("Filial"), core::contexto().FilialAtual);
-    t.setValue(QStringLiteral("Cod_Reduz"), form_.TEstProma->value(QStringLiteral("Cod_Reduz")));
+    t.setValue(QStringLiteral("Filial"), filial);
+    t.setValue(QStringLiteral("Cod_Reduz"), produto);
     t.setValue(kCampoRegiao, regiao);
     t.setValue(QStringLiteral("Base_IsentaOutras"), QStringLiteral("O"));
-    // Posted at once, so a region the product has already is refused before anything is typed.
+    // Posted at once, so a region the product has already is refused before anything is typed;
+    // provisional and held in edit until its "OK" or "Cancelar".
     try {
-        t.post();
+        t.postProvisional(regioesEmInclusao());
     } catch (const db::DbError& e) {
         t.cancel();
         if (e.isKeyViolation())
@@ -289,7 +295,6 @@ void FiscalRegionPage::RegiaoBotaoIncluirClick()
         return;
     }
     carregaCarimbos();
-    t.edit();
     campos_.load();
     ModoRegiao = foundation::kIncludeMode;
     incluida_ = {t.value(QStringLiteral("Filial")), t.value(QStringLiteral("Cod_Reduz")), regiao};
@@ -347,7 +352,7 @@ void FiscalRegionPage::RegiaoBotaoCancelarClick()
     // A region that "Incluir" posted goes again: without its rates it would reach the invoices
     // as a rate of zero.
     if (!incluida_.isEmpty())
-        core::ExcluiLinhaPorChave(t, {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz"), kCampoRegiao}, incluida_);
+        core::ExcluiLinhaPorChave(t, regioesEmInclusao(), incluida_);
     incluida_.clear();
     ModoRegiao.clear();
     mostraEdicao(false);

@@ -10,13 +10,13 @@ namespace {
 constexpr const char* kDetalhesDoProduto[] = {"ALIQBASE",    "Tamanho", "ObseProd",   "ComissaoProduto",
                                               "estproma_FCI", "Precos",  "ObsFornProd", "ALIQBASE_Importacao"};
 
-// A product row "Incluir" posted has no name until the product is saved.
+}  // namespace
+
 const db::ProvisionalRows& novosProdutos()
 {
     static const db::ProvisionalRows linhas{
         QStringLiteral("Estproma"),
         {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz")},
-        QStringLiteral("NOME1 IS NULL OR TRIM(NOME1) = ''"),
         [](db::Database& banco, const QVariantList& chave) {
             ExcluiDetalhesProduto(banco, chave[0].toInt(), chave[1].toInt());
         },
@@ -24,7 +24,25 @@ const db::ProvisionalRows& novosProdutos()
     return linhas;
 }
 
-}  // namespace
+const db::ProvisionalRows& regioesEmInclusao()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("ALIQBASE"),
+        {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz"), QStringLiteral("REGIAOFISC")},
+        {},
+        {}};
+    return linhas;
+}
+
+const db::ProvisionalRows& tamanhosEmInclusao()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("Tamanho"),
+        {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz"), QStringLiteral("TAMANHO")},
+        {},
+        {}};
+    return linhas;
+}
 
 void ExcluiDetalhesProduto(db::Database& banco, int filial, int codigo)
 {
@@ -32,6 +50,19 @@ void ExcluiDetalhesProduto(db::Database& banco, int filial, int codigo)
         if (banco.tableExists(QLatin1String(tabela)))
             banco.exec(QStringLiteral("DELETE FROM %1 WHERE Filial = ? AND Cod_Reduz = ?").arg(QLatin1String(tabela)),
                        {filial, codigo});
+    // A region or size being typed under the product goes with it, its mark too.
+    for (const db::ProvisionalRows* linhas : {&regioesEmInclusao(), &tamanhosEmInclusao()})
+        db::unmarkUnder(banco, *linhas, {filial, codigo});
+}
+
+int RemoveDetalhesAbandonados(db::Database& banco, int filial, int codigo)
+{
+    const QString escopo = codigo ? QStringLiteral("Filial = ? AND Cod_Reduz = ?") : QStringLiteral("Filial = ?");
+    const QVariantList valores = codigo ? QVariantList{filial, codigo} : QVariantList{filial};
+    int removidos = 0;
+    for (const db::ProvisionalRows* linhas : {&regioesEmInclusao(), &tamanhosEmInclusao()})
+        removidos += db::sweepAbandoned(banco, *linhas, escopo, valores);
+    return removidos;
 }
 
 std::optional<int> MenorReservaAbandonada(db::Database& banco, int filial, int abaixoDe)

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
 #include "products/CadProduto.h"
+#include "products/ProductReservation.h"
 #include "products/SizeGrades.h"
 
 #include <QGroupBox>
@@ -146,10 +147,14 @@ void SizesPage::TamanhoBotaoIncluirClick()
         return;
     }
     db::Table& t = *form_.TTamanho;
-    const core::Contexto& c = core::contexto();
-    novoTamanho(t, c.FilialAtual, form_.TEstProma->value(QStringLiteral("Cod_Reduz")).toInt(), tamanho);
+    const int filial = core::contexto().FilialAtual;
+    const int produto = form_.TEstProma->value(QStringLiteral("Cod_Reduz")).toInt();
+    // One a workstation that died left unconfirmed is free again.
+    RemoveDetalhesAbandonados(t.database(), filial, produto);
+    novoTamanho(t, filial, produto, tamanho);
+    // Provisional and held in edit until its "OK" or "Cancelar".
     try {
-        t.post();
+        t.postProvisional(tamanhosEmInclusao());
     } catch (const db::DbError& e) {
         t.cancel();
         if (e.isKeyViolation())
@@ -159,7 +164,6 @@ void SizesPage::TamanhoBotaoIncluirClick()
         return;
     }
     incluido_ = {t.value(QStringLiteral("Filial")), t.value(QStringLiteral("Cod_Reduz")), tamanho};
-    t.edit();
     campos_.load();
     mostraEdicao(true);
 }
@@ -218,7 +222,7 @@ void SizesPage::TamanhoBotaoCancelarClick()
     if (t.active() && (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert)) t.cancel();
     // A size that "Incluir" posted goes again: it was never confirmed.
     if (!incluido_.isEmpty())
-        core::ExcluiLinhaPorChave(t, {QStringLiteral("Filial"), QStringLiteral("Cod_Reduz"), kCampoTamanho}, incluido_);
+        core::ExcluiLinhaPorChave(t, tamanhosEmInclusao(), incluido_);
     incluido_.clear();
     mostraEdicao(false);
     DBGridTamanho->setFocus();
@@ -234,6 +238,7 @@ void SizesPage::BtnIncluirVariosClick()
     QList<ui::MessageRequest> avisos;
     QList<int> novas;
     bool semCodigo = false;
+    RemoveDetalhesAbandonados(t.database(), filial, codigo);
     try {
         // One unit of work: the sizes and their grades all go in, or none. A piece refused is
         // told once the write is over, so no message waits with the company's tables held.

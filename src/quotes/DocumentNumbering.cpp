@@ -18,12 +18,12 @@ int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int
     return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
 }
 
-int postWithNewNumber(db::Table& header, int limite, core::AfterPost depois)
+int postWithNewNumber(db::Table& header, int limite, const db::ProvisionalRows* provisorias)
 {
     const int filial = header.fieldByName(QStringLiteral("Filial")).asInteger();
     const QString tipo = header.fieldByName(QStringLiteral("Tipo")).asString();
     return core::postWithNextFree(header, QStringLiteral("Codigo"),
-                                  [&] { return nextDocumentNumber(header.database(), filial, tipo, limite); }, depois);
+                                  [&] { return nextDocumentNumber(header.database(), filial, tipo, limite); }, provisorias);
 }
 
 int nextBranchDocumentNumber(db::Database& banco, int filial)
@@ -34,11 +34,11 @@ int nextBranchDocumentNumber(db::Database& banco, int filial)
     return q.fieldByName(QStringLiteral("ULTIMO")).asInteger() + 1;
 }
 
-int postWithNewBranchNumber(db::Table& header, core::AfterPost depois)
+int postWithNewBranchNumber(db::Table& header, const db::ProvisionalRows* provisorias)
 {
     const int filial = header.fieldByName(QStringLiteral("Filial")).asInteger();
     return core::postWithNextFree(header, QStringLiteral("Codigo"),
-                                  [&] { return nextBranchDocumentNumber(header.database(), filial); }, depois);
+                                  [&] { return nextBranchDocumentNumber(header.database(), filial); }, provisorias);
 }
 
 }  // namespace plexon::quotes

@@ -9,6 +9,7 @@
 namespace plexon::db {
 class Database;
 class Table;
+struct ProvisionalRows;
 }  // namespace plexon::db
 
 namespace plexon::quotes {
@@ -20,8 +21,8 @@ int nextDocumentNumber(db::Database& banco, int filial, const QString& tipo, int
 // Posts `header` (an `OrcaOfic` table in insert state, `Filial` and `Tipo` set) with the next
 // free number and returns it. Any error other than a duplicate header key, or a duplicate key
 // after core::kMaxNumberingAttempts tries, is thrown; the header then stays in insert state and
-// nothing is written. `limite` as in nextDocumentNumber; `depois` as in core::postWithNextFree.
-int postWithNewNumber(db::Table& header, int limite = 0, core::AfterPost depois = core::AfterPost::Browse);
+// nothing is written. `limite` as in nextDocumentNumber; `provisorias` as in core::postWithNextFree.
+int postWithNewNumber(db::Table& header, int limite = 0, const db::ProvisionalRows* provisorias = nullptr);
 
 // How an editor numbers its documents: within the branch and type, or over every type of the
 // branch (the firm editor's "Con" and "Ins" share one sequence, so they never share a number).
@@ -31,6 +32,6 @@ enum class NumeracaoDocumento { PorTipo, PorFilial };
 int nextBranchDocumentNumber(db::Database& banco, int filial);
 
 // postWithNewNumber with the branch-wide number.
-int postWithNewBranchNumber(db::Table& header, core::AfterPost depois = core::AfterPost::Browse);
+int postWithNewBranchNumber(db::Table& header, const db::ProvisionalRows* provisorias = nullptr);
 
 }  // namespace plexon::quotes

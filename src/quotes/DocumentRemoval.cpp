@@ -1,5 +1,7 @@
 #include "quotes/DocumentRemoval.h"
 
+#include "quotes/LabourHours.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
@@ -73,6 +75,7 @@ bool DocumentRemoval::remove(const DocumentKey& chave, bool excluindo, const std
     removeLinhas(chave);
     executaRemocao(banco_, QStringLiteral("DELETE FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
                    {chave.filial, chave.tipo, chave.codigo});
+    db::unmarkProvisional(banco_, documentosEmInclusao(), {chave.filial, chave.tipo, chave.codigo});
     if (registra) registra();
     transacao.commit();
     return true;
@@ -84,6 +87,7 @@ void DocumentRemoval::removeLinhas(const DocumentKey& chave)
         liberaReservas(chave);
         executaRemocao(banco_, QStringLiteral("DELETE FROM OperMeca WHERE Filial = ? AND NumOS = ?"),
                 {chave.filial, chave.codigo});
+        db::unmarkUnder(banco_, entradasEmInclusao(), {chave.filial, chave.codigo});
     }
     const QVariantList doc{chave.filial, chave.tipo, chave.codigo};
     executaRemocao(banco_, QStringLiteral("DELETE FROM GradeOS WHERE Filial = ? AND Tipo = ? AND NumOrca = ?"), doc);
@@ -97,7 +101,6 @@ const db::ProvisionalRows& documentosEmInclusao()
     static const db::ProvisionalRows linhas{
         QStringLiteral("OrcaOfic"),
         {QStringLiteral("Filial"), QStringLiteral("Tipo"), QStringLiteral("Codigo")},
-        QStringLiteral("Cod_Clifor IS NULL OR Cod_Clifor = 0"),
         [](db::Database& banco, const QVariantList& chave) {
             DocumentRemoval(banco).removeLinhas({chave[0].toInt(), chave[1].toString(), chave[2].toInt()});
         },

@@ -2,6 +2,7 @@
 
 #include "core/SequenceNumbering.h"
 #include "platform/db/Database.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/os/Clock.h"
@@ -143,11 +144,30 @@ int incluiOperacao(db::Table& operacoes, const ItemKey& item)
     operacoes.setValue(QStringLiteral("Item"), item.item);
     operacoes.setValue(QStringLiteral("Inicio"), os::Clock::now());
     try {
-        return core::postWithNextSequence(operacoes, QStringLiteral("Seq"), kFiltroItem, valoresEntradas(item));
+        // An entry left by a workstation that died gives its number back first.
+        removeEntradasAbandonadas(operacoes.database(), item.filial);
+        return core::postWithNextSequence(operacoes, QStringLiteral("Seq"), kFiltroItem, valoresEntradas(item),
+                                          &entradasEmInclusao());
     } catch (...) {
         operacoes.cancel();
         throw;
     }
+}
+
+const db::ProvisionalRows& entradasEmInclusao()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("OperMeca"),
+        {QStringLiteral("Filial"), QStringLiteral("NumOS"), QStringLiteral("TipoItem"), QStringLiteral("Item"),
+         QStringLiteral("Seq")},
+        {},
+        {}};
+    return linhas;
+}
+
+int removeEntradasAbandonadas(db::Database& banco, int filial)
+{
+    return db::sweepAbandoned(banco, entradasEmInclusao(), QStringLiteral("Filial = ?"), {filial});
 }
 
 }  // namespace plexon::quotes

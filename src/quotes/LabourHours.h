@@ -14,6 +14,7 @@
 namespace plexon::db {
 class Database;
 class Table;
+struct ProvisionalRows;
 }  // namespace plexon::db
 
 namespace plexon::quotes {
@@ -70,7 +71,14 @@ void AtualizaHorasItem(db::Database& banco, const ItemKey& item);
 void AtualizaHorasItemDecimais(db::Database& banco, const ItemKey& item);
 
 // Incluir: posts a new entry of the item on `operacoes` (an `OperMeca` table) with the next
-// `Seq` of the item and `Inicio` now, and leaves it current; returns its `Seq`.
+// `Seq` of the item and `Inicio` now, a provisional row held in edit until its "Gravar" or
+// "Cancelar"; returns its `Seq`.
 int incluiOperacao(db::Table& operacoes, const ItemKey& item);
+
+// The entries "Incluir" posted and their "Gravar" has not saved yet; one nobody holds goes.
+const db::ProvisionalRows& entradasEmInclusao();
+
+// Takes over the entries of the branch whose workstation died; returns how many went.
+int removeEntradasAbandonadas(db::Database& banco, int filial);
 
 }  // namespace plexon::quotes

@@ -234,6 +234,9 @@ void LabourPage::TabServicosTecnicoEnter()
         if (!equipe.field(2).asString().isEmpty()) texto += QStringLiteral(" - ") + equipe.field(2).asString();
         cbTecnico->addItem(texto, codigo);
     }
+    // An entry a workstation that died left unsaved is no labour of its item (a document only
+    // consulted writes nothing: the next "Incluir" takes it over then).
+    if (form_.Editavel()) removeEntradasAbandonadas(tbOper->database(), core::contexto().FilialAtual);
     abreServicos();
 }
 
@@ -277,8 +280,7 @@ void LabourPage::btIncluirClick()
 {
     if (!qrServicos->active() || qrServicos->isEmpty()) return;
     ModoOperacao = kIncludeMode;
-    incluiOperacao(*tbOper, itemAtual());
-    if (!EditaRegistro(*tbOper)) return;
+    incluiOperacao(*tbOper, itemAtual());  // held in edit from the unit that posts it
     abrePainel();
 }
 

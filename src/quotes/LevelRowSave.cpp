@@ -68,12 +68,13 @@ void renumera(db::Table& itens, const DocumentKey& doc, const QString& modoItem)
     itens.setValue(QStringLiteral("Item"), ProximoItem(banco, doc));
 }
 
-// Totals the tree into the header and posts it, inside the caller's transaction.
+// Totals the tree into the header and posts it, inside the caller's transaction; the header goes
+// on being edited, held (a document being included stays provisional until its own "Gravar").
 TotaisNiveis gravaTotal(db::Table& cabecalho, const DocumentKey& doc)
 {
     const TotaisNiveis t = TotalizaNiveis(cabecalho.database(), doc);
     cabecalho.setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
-    cabecalho.post();
+    cabecalho.postHeld();
     return t;
 }
 

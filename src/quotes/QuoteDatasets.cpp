@@ -83,10 +83,11 @@ bool incluiCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, int fili
     tbOrca.setValue(QStringLiteral("Tipo"), tipo);
     if (preenche) preenche();
     try {
-        // Held under its record lock from the transaction that posts it until its save or cancel.
+        // Marked and held under its record lock from the transaction that posts it until its save
+        // or cancel.
         numero = numeracao == NumeracaoDocumento::PorFilial
-                     ? postWithNewBranchNumber(tbOrca, core::AfterPost::HeldInEdit)
-                     : postWithNewNumber(tbOrca, limite, core::AfterPost::HeldInEdit);
+                     ? postWithNewBranchNumber(tbOrca, &documentosEmInclusao())
+                     : postWithNewNumber(tbOrca, limite, &documentosEmInclusao());
     } catch (const db::DbError& e) {
         // Nothing was written: the new header is dropped and the list stays.
         tbOrca.cancel();

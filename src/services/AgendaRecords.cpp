@@ -1,14 +1,33 @@
 #include "services/AgendaRecords.h"
 
 #include "core/SequenceNumbering.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Table.h"
 
 namespace plexon::services {
 
+const db::ProvisionalRows& agendamentosEmInclusao()
+{
+    static const db::ProvisionalRows linhas{
+        QStringLiteral("AgendaServicos"),
+        {QStringLiteral("Filial"), QStringLiteral("Data"), QStringLiteral("Sequencia")},
+        {},
+        {}};
+    return linhas;
+}
+
 int postWithDaySequence(db::Table& agenda)
 {
-    return core::postWithNextSequence(agenda, QStringLiteral("Sequencia"), QStringLiteral("Data = ?"),
-                                      {agenda.value(QStringLiteral("Data"))});
+    const QVariant dia = agenda.value(QStringLiteral("Data"));
+    removeAgendamentosAbandonados(agenda.database(), dia.toDate());
+    return core::postWithNextSequence(agenda, QStringLiteral("Sequencia"), QStringLiteral("Data = ?"), {dia},
+                                      &agendamentosEmInclusao());
+}
+
+int removeAgendamentosAbandonados(db::Database& banco, const QDate& dia)
+{
+    if (dia.isNull()) return db::sweepAbandoned(banco, agendamentosEmInclusao());
+    return db::sweepAbandoned(banco, agendamentosEmInclusao(), QStringLiteral("Data = ?"), {dia});
 }
 
 }  // namespace plexon::services

@@ -30,9 +30,8 @@ int maxOfQuery(const QString& banco, const QString& sql, const QVariantList& val
 // until the equipment they are entered for is saved or given up.
 const db::ProvisionalRows& componentesProvisorios()
 {
-    static const db::ProvisionalRows linhas{
-        QStringLiteral("CompreIt"), {kFilialField, kCodCompressor}, QStringLiteral("CodCompressor < 0"), {},
-        kReservaComponentes};
+    static const db::ProvisionalRows linhas{QStringLiteral("CompreIt"), {kFilialField, kCodCompressor}, {},
+                                            kReservaComponentes};
     return linhas;
 }
 
@@ -62,6 +61,7 @@ int postComponent(db::Table& compon, int filial, int& codigo, db::RecordLock& re
     compon.setValue(kCodCompressor, provisorio);
     compon.setValue(QStringLiteral("Item"), 1);
     compon.post();
+    db::markProvisional(banco, componentesProvisorios(), {filial, provisorio});
     unidade.commit();
     codigo = provisorio;
     reserva = std::move(minha);
@@ -80,6 +80,7 @@ int postNewEquipment(db::Table& compr, int codigoComponentes)
                        QStringLiteral("UPDATE CompreIt SET CodCompressor = ? WHERE Filial = ? AND CodCompressor = ?"));
         for (const QVariant& v : {QVariant(codigo), QVariant(filial), QVariant(codigoComponentes)}) move.addBindValue(v);
         move.execSql();
+        db::unmarkProvisional(compr.database(), componentesProvisorios(), {filial, codigoComponentes});
     }
     unidade.commit();
     return codigo;
@@ -87,10 +88,12 @@ int postNewEquipment(db::Table& compr, int codigoComponentes)
 
 void removeComponents(const QString& banco, int filial, int codigo)
 {
-    db::Query q(banco, QStringLiteral("DELETE FROM CompreIt WHERE Filial = ? AND CodCompressor = ?"));
-    q.addBindValue(filial);
-    q.addBindValue(codigo);
-    q.execSql();
+    db::Database& database = db::Database::at(banco);
+    db::WriteTransaction unidade(database);
+    database.exec(QStringLiteral("DELETE FROM CompreIt WHERE Filial = ? AND CodCompressor = ?"), {filial, codigo});
+    // Those of an equipment given up were provisional: their mark goes with them.
+    if (codigo < 0) db::unmarkProvisional(database, componentesProvisorios(), {filial, codigo});
+    unidade.commit();
 }
 
 void deleteEquipment(db::Table& compr)

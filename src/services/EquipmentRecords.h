@@ -3,9 +3,9 @@
 // write transaction that posts them, so two workstations including at once get distinct codes;
 // the components of an equipment still being included are kept under a provisional code of
 // their own (below zero, reserved when the first one is posted, and held under a record lock
-// until the equipment is saved or given up) until the equipment gets its code, so no
-// workstation can take or move another's components; those of a workstation that died
-// meanwhile are removed by the next reservation.
+// until the equipment is saved or given up, and marked provisional until then) until the
+// equipment gets its code, so no workstation can take or move another's components; those of a
+// workstation that died meanwhile are removed by the next reservation.
 #include <QString>
 
 namespace plexon::db {
@@ -37,7 +37,8 @@ int postComponent(db::Table& compon, int filial, int& codigo, db::RecordLock& re
 // Returns the code.
 int postNewEquipment(db::Table& compr, int codigoComponentes);
 
-// Deletes the components kept under `codigo` in the branch.
+// Deletes the components kept under `codigo` in the branch (with their mark, under a provisional
+// code), in one transaction.
 void removeComponents(const QString& banco, int filial, int codigo);
 
 // Deletes the current equipment of `compr` with its components, in one transaction.

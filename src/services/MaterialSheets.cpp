@@ -42,22 +42,19 @@ bool sheetExists(const QString& banco, int filial, int codigo)
                 ->isEmpty();
 }
 
-// A sheet Incluir posted has no customer until its Gravar, which needs one; one nobody holds
-// any more goes with the items entered under it.
+}  // namespace
+
 const db::ProvisionalRows& fichasEmInclusao()
 {
     static const db::ProvisionalRows linhas{
         QStringLiteral("FichaMateriais"),
         {QStringLiteral("Filial"), QStringLiteral("Codigo")},
-        QStringLiteral("Cod_Clifor IS NULL OR Cod_Clifor = 0"),
         [](db::Database& banco, const QVariantList& chave) {
             banco.exec(QStringLiteral("DELETE FROM FichaMatItens WHERE Filial = ? AND Cod_Ficha = ?"), chave);
         },
         {}};
     return linhas;
 }
-
-}  // namespace
 
 Currency CalculaSaldoItem(double inicial, double complemento, double retorno)
 {
@@ -76,7 +73,8 @@ int postNewSheet(db::Table& fichas)
     const int codigo = ultimo->field(0).asInteger() + 1;
     fichas.setValue(QStringLiteral("Codigo"), codigo);
     fichas.post();
-    fichas.edit();  // held under its record lock from before the commit until its Gravar or Cancelar
+    // Marked and held under its record lock from before the commit until its Gravar or Cancelar.
+    fichas.holdProvisional(fichasEmInclusao());
     unidade.commit();
     return codigo;
 }
@@ -88,6 +86,7 @@ void deleteSheet(const QString& banco, int filial, int codigo)
                       {filial, codigo});
     runSheetStatement(banco, QStringLiteral("DELETE FROM FichaMateriais WHERE Filial = ? AND Codigo = ?"),
                       {filial, codigo});
+    db::unmarkProvisional(unidade.database(), fichasEmInclusao(), {filial, codigo});
     unidade.commit();
 }
 

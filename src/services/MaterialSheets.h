@@ -12,6 +12,7 @@
 
 namespace plexon::db {
 class Table;
+struct ProvisionalRows;
 }
 
 namespace plexon::services {
@@ -20,13 +21,17 @@ namespace plexon::services {
 // below zero when more came back than went.
 core::Currency CalculaSaldoItem(double inicial, double complemento, double retorno);
 
+// A sheet "Incluir" posted is provisional until its Gravar; one nobody holds any more goes with
+// the items entered under it.
+const db::ProvisionalRows& fichasEmInclusao();
+
 // Posts the sheet appended to `fichas` (its `Filial` set) with the branch's next number,
-// read in the same write transaction, and leaves it in edit, held under its record lock; the
-// branch's new sheets whose workstation died before their Gravar (no customer) go first, with
+// read in the same write transaction, and leaves it in edit, provisional and held under its
+// record lock; the branch's new sheets whose workstation died before their Gravar go first, with
 // their items. Returns the number.
 int postNewSheet(db::Table& fichas);
 
-// Removes the sheet and every item of it, in one transaction.
+// Removes the sheet and every item of it (a new sheet with its mark), in one transaction.
 void deleteSheet(const QString& banco, int filial, int codigo);
 
 // What Cancelar of the item panel puts back: the values of each item when the sheet was taken

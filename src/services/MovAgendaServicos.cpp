@@ -184,6 +184,8 @@ void TfoMovAgendaServicos::criaAgendamento()
 
 void TfoMovAgendaServicos::FormShow()
 {
+    // An entry a workstation that died left unsaved holds no place in its day.
+    removeAgendamentosAbandonados(tbAgenda->database());
     AbreLista();
     if (!tbAgenda->active()) tbAgenda->open();
     voltaLista();
@@ -283,8 +285,7 @@ void TfoMovAgendaServicos::DBEditDataExit()
     // An entry already in its day stays where it is; a new date moves it, in the one post
     // that takes its sequence there.
     if (tbAgenda->state() == db::DatasetState::Edit && data == anterior) return;
-    postWithDaySequence(*tbAgenda);
-    tbAgenda->edit();
+    postWithDaySequence(*tbAgenda);  // held in edit, provisional until its Gravar
     fields().load();
 }
 

@@ -201,15 +201,13 @@ void SimpleRegisterForm::setEditing(const QString& modo)
 void SimpleRegisterForm::removeAbandonados()
 {
     if (shape_.newCode != NewCode::PostedAtInclude) return;
-    // A record Incluir posted has its code only until its Gravar, which needs the required boxes.
-    QStringList vazios;
-    for (const RegisterField& f : shape_.fields)
-        vazios << (f.kind == RegisterField::Money ? QStringLiteral("%1 IS NULL")
-                                                  : QStringLiteral("(%1 IS NULL OR TRIM(%1) = '')"))
-                      .arg(f.field);
-    if (vazios.isEmpty()) return;
-    const db::ProvisionalRows novos{shape_.table, {kCodigo}, vazios.join(QStringLiteral(" AND ")), {}, {}};
-    if (db::sweepAbandoned(tabela->database(), novos) > 0 && tabela->active()) tabela->refresh();
+    if (db::sweepAbandoned(tabela->database(), novos()) > 0 && tabela->active()) tabela->refresh();
+}
+
+db::ProvisionalRows SimpleRegisterForm::novos() const
+{
+    // A record Incluir posted has its code only until its Gravar.
+    return {shape_.table, {kCodigo}, {}, {}};
 }
 
 int SimpleRegisterForm::nextCodePreview() const
@@ -229,9 +227,10 @@ void SimpleRegisterForm::BotaoIncluirClick()
         case NewCode::PostedAtInclude:
             // The empty record takes its code at once; the code is read in the transaction that
             // posts it, so two workstations including together get distinct codes, and the record
-            // is held from there until its Gravar or Cancelar.
+            // is marked provisional and held from there until its Gravar or Cancelar.
             try {
-                core::postWithNextSequence(*tabela, kCodigo, QString(), {}, core::AfterPost::HeldInEdit);
+                const db::ProvisionalRows provisorias = novos();
+                core::postWithNextSequence(*tabela, kCodigo, QString(), {}, &provisorias);
             } catch (const db::DbError&) {
                 tabela->cancel();
                 throw;

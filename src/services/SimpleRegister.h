@@ -16,6 +16,7 @@ class QTableView;
 namespace plexon::db {
 class Dataset;
 class Table;
+struct ProvisionalRows;
 }
 
 namespace plexon::services {
@@ -96,6 +97,8 @@ private:
     void fillQualifications();
     // Takes over the records Incluir posted at workstations that died before their Gravar.
     void removeAbandonados();
+    // The records "Incluir" posts (NewCode::PostedAtInclude), provisional until their "Gravar".
+    db::ProvisionalRows novos() const;
     int nextCodePreview() const;
     bool camposPreenchidos();
     // The same for a record typed in the list grid, read from the record.

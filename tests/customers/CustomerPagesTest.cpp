@@ -3,6 +3,7 @@
 #include "RegisterFixture.h"
 #include "support/BoundBoxes.h"
 #include "support/PageTabs.h"
+#include "support/Workers.h"
 
 #include "core/Currency.h"
 #include "customers/CadEmailsClifor.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -617,6 +619,45 @@ TEST_F(CustomerDetailEditTest, ClosingTheWindowCancelsTheContactAndTheChildBeing
     g.close();
     liberaExclusoes();
     EXPECT_TRUE(filhos().isEmpty());
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// A child another workstation was typing when it was killed (39, "Civil"): while it lives the
+// child and its number are its own; once it is gone, the register's opening leaves none of it,
+// and the next "Incluir" takes its number again.
+TEST_F(CustomerDetailEditTest, AChildOfAWorkstationKilledWhileItWasTypedIsSweptAndItsNumberTakenAgain)
+{
+    core::contexto().NumeroClienteInstalacao = 39;  // the installation that keeps children
+    QProcess outra;
+    outra.start(QStringLiteral(CUSTOMER_WORKER_PATH),
+                {"filhoabandonado", install.companyFolder("Plexon\\Emp1"), install.programDir()});
+    ASSERT_TRUE(outra.waitForReadyRead(60000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "1") << outra.readAllStandardError().toStdString();
+    const auto marcas = [] { return test::readRows("Brixel", "SELECT Kind, RowKey FROM ProvisionalMark"); };
+    EXPECT_EQ(marcas(), QStringList{"FILHOS|[1,5,1]"});
+
+    TFoCadastroCliFor& f = alteraPeloBotao(5);
+    PaginasSecundarias& p = *f.Secundarias;
+    abreAba(f.TabSheet8);
+    EXPECT_EQ(filhos(), QStringList{"1||| "}) << "its holder lives";
+    clica(p.btnIncFilho);
+    EXPECT_EQ(filhos(), QStringList({"1||| ", "2||| "}));
+    clica(p.btnCancelar);
+    clica("BotaoCancelar");
+    f.close();
+    liberaExclusoes();
+
+    ASSERT_TRUE(test::killHolder(outra, "Brixel", "FILHOS", {1, 5, 1}));
+    TFoCadastroCliFor& g = alteraPeloBotao(5);
+    EXPECT_TRUE(filhos().isEmpty());
+    EXPECT_TRUE(marcas().isEmpty());
+    abreAba(g.TabSheet8);
+    EXPECT_EQ(g.Secundarias->DBGridFilhos->model()->rowCount(), 0);
+    clica(g.Secundarias->btnIncFilho);
+    QTest::keyClicks(g.findChild<QLineEdit*>("DbeNomeFilho"), "PEDRO");
+    clica(g.Secundarias->btnGravar);
+    EXPECT_EQ(filhos(), QStringList{"1|PEDRO|| "});
+    EXPECT_TRUE(marcas().isEmpty());
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 

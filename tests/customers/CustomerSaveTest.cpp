@@ -621,7 +621,9 @@ TEST_F(CustomerSaveTest, ARowHeldByAnotherWorkstationEndsTheRepairAndTheSavedCus
         EXPECT_EQ(logs(), QStringList{"I|Inclusão Cliente | 123 |NOVO CLIENTE Cgc "});
         EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
         EXPECT_EQ(atual(), 123);
-        db::Database::at("Brixel").exec("DELETE FROM Clifor WHERE Cod_Clifor = 123");
+        // The customer removed as its deletion removes it, its personal data with it.
+        for (const char* tabela : {"Clifor", "Clifor2"})
+            db::Database::at("Brixel").exec(QStringLiteral("DELETE FROM %1 WHERE Cod_Clifor = 123").arg(tabela));
         db::Database::at("Brixel").exec("DELETE FROM " + foundation::tabelaLogSistema(os::Clock::today()).name);
         FoCadastroCliFor->close();
         liberaExclusoes();

@@ -17,6 +17,9 @@
 //   and prints their numbers.
 // - "filhos <folder> <program folder> <count>" adds that many children to branch 1's customer 5
 //   in the register's "Civil" page and prints their numbers.
+// - "filhoabandonado <folder> <program folder>" includes a child of branch 1's customer 5 in the
+//   register's "Civil" page, prints its number and stays in its edit until killed (a workstation
+//   that dies while the child is typed).
 // - "abandona <folder> <program folder>" takes the dialog's next customer code with "Incluir",
 //   saves a contact on the page "Pessoas" and a further e-mail under it, prints the code and
 //   stays in the insert until killed (a workstation that dies before "Gravar"); a line "cancela"
@@ -265,14 +268,24 @@ int abandona(const QString& pasta, const QString& programa)
     return 0;
 }
 
+// The children's page of branch 1's customer 5 in the register of the workstation; none when
+// the customer is not there.
+customers::PaginasSecundarias* filhosDoCliente5(Estacao& estacao)
+{
+    if (!data::DMClifor->TClifor->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
+                                         QVariantList{1, 5}))
+        return nullptr;
+    customers::PaginasSecundarias* paginas = estacao.form().Secundarias;
+    paginas->TabSheet8Show();
+    return paginas;
+}
+
 int filhos(const QString& pasta, const QString& programa, int vezes)
 {
     Estacao estacao(pasta, programa);
-    if (!data::DMClifor->TClifor->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Clifor")},
-                                         QVariantList{1, 5}))
-        return 1;
-    customers::PaginasSecundarias& paginas = *estacao.form().Secundarias;
-    paginas.TabSheet8Show();
+    customers::PaginasSecundarias* pagina = filhosDoCliente5(estacao);
+    if (!pagina) return 1;
+    customers::PaginasSecundarias& paginas = *pagina;
     for (int i = 0; i < vezes; ++i) {
         paginas.btnIncFilhoClick();
         const int numero = data::DMClifor->TFilhos->value(QStringLiteral("Numero")).toInt();
@@ -284,6 +297,23 @@ int filhos(const QString& pasta, const QString& programa, int vezes)
         std::printf("%d\n", numero);
     }
     estacao.form().close();
+    return 0;
+}
+
+int filhoAbandonado(const QString& pasta, const QString& programa)
+{
+    Estacao estacao(pasta, programa);
+    customers::PaginasSecundarias* paginas = filhosDoCliente5(estacao);
+    if (!paginas) return 1;
+    paginas->btnIncFilhoClick();
+    if (!estacao.mensagens.isEmpty()) {
+        std::fprintf(stderr, "filho: %s\n", qPrintable(estacao.mensagens.join(u'|')));
+        return 1;
+    }
+    std::printf("%d\n", data::DMClifor->TFilhos->value(QStringLiteral("Numero")).toInt());
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {}
     return 0;
 }
 
@@ -343,6 +373,7 @@ int main(int argc, char* argv[])
         if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("segura"))
             return segura(args[1], args[2].toInt(), args.value(3, QStringLiteral("Clifor")));
         if (args.size() == 4 && args[0] == QLatin1String("filhos")) return filhos(args[1], args[2], args[3].toInt());
+        if (args.size() == 3 && args[0] == QLatin1String("filhoabandonado")) return filhoAbandonado(args[1], args[2]);
         if (args.size() == 3 && args[0] == QLatin1String("abandona")) return abandona(args[1], args[2]);
         if (args.size() == 3 && args[0] == QLatin1String("enderecos")) return enderecos(args[1], args[2].toInt());
         if (args.size() == 4 && args[0] == QLatin1String("grava")) return grava(args[1], args[2], args[3].toInt());
@@ -357,6 +388,6 @@ int main(int argc, char* argv[])
     std::fprintf(stderr,
                  "uso: limitcod <pasta> | grava <pasta> <programa> <vezes> | ciclos <pasta> <programa> <vezes> "
                  "<semente> | persiste <pasta> <programa> <vezes> | segura <pasta> <codigo> [tabela] | enderecos <pasta> <vezes> | filhos <pasta> <programa> <vezes> | "
-                 "abandona <pasta> <programa>\n");
+                 "filhoabandonado <pasta> <programa> | abandona <pasta> <programa>\n");
     return 2;
 }

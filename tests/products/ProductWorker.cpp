@@ -14,6 +14,10 @@
 //   observation of branch 1's product at installation 95; prints "gravado", or the messages shown.
 // - "margens <folder>" makes sure the worksheet's margin factors have their row, as opening the
 //   worksheet does.
+// - "detalhe <folder> <program folder> <code> <regiao|tamanho> <value>" alters branch 1's product
+//   in the register and includes the fiscal region (the chooser answered with "Região - <value>")
+//   or the size of that value, prints "pronto" (or the messages shown) and stays in the row's
+//   edit until killed (a workstation that dies before the row's "OK").
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "data/DataTables.h"
@@ -24,6 +28,8 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "products/CadProduto.h"
+#include "products/ConsRegiaoFiscal.h"
+#include "products/FiscalRegionPage.h"
 #include "products/PriceSheetTables.h"
 #include "products/SizesPage.h"
 #include "quotes/StockReservation.h"
@@ -161,6 +167,35 @@ int obsForn(const QString& pasta, const QString& programa, int codigo, const QSt
     return 0;
 }
 
+int detalhe(const QString& pasta, const QString& programa, int codigo, const QString& tipo, const QString& valor)
+{
+    QStringList mensagens;
+    products::TFoCadProduto& f = abreCadastro(pasta, programa, mensagens, valor, [&valor](QDialog& d) {
+        auto* escolha = qobject_cast<products::TfoConsRegiaoFiscal*>(&d);
+        if (!escolha) return int(QDialog::Rejected);
+        escolha->ComboBox1->setEditText(QStringLiteral("Região - ") + valor);
+        escolha->BtnConfirma->click();
+        return d.result();
+    });
+    if (!f.TEstProma->locate(QStringList{QStringLiteral("Filial"), QStringLiteral("Cod_Reduz")}, QVariantList{1, codigo}))
+        return 1;
+    f.BotaoAlterarClick();
+    bool incluindo = false;
+    if (tipo == QLatin1String("regiao")) {
+        f.PaginaRegiao->RegiaoBotaoIncluirClick();
+        incluindo = f.PaginaRegiao->ModoRegiao == foundation::kIncludeMode;
+    } else {
+        f.PaginaTamanho->TamanhoBotaoIncluirClick();
+        incluindo = f.TTamanho->state() == db::DatasetState::Edit;
+    }
+    std::printf("%s\n", qPrintable(incluindo && mensagens.isEmpty() ? QStringLiteral("pronto") : mensagens.join(u'|')));
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+    }
+    return 0;
+}
+
 int margens(const QString& pasta)
 {
     data::registerDataTables();
@@ -193,6 +228,8 @@ int main(int argc, char* argv[])
         if (args.size() == 5 && args[0] == QLatin1String("tamanhos"))
             return tamanhos(args[1], args[2], args[3].toInt(), args[4]);
         if (args.size() == 2 && args[0] == QLatin1String("margens")) return margens(args[1]);
+        if (args.size() == 6 && args[0] == QLatin1String("detalhe"))
+            return detalhe(args[1], args[2], args[3].toInt(), args[4], args[5]);
         if (args.size() == 5 && args[0] == QLatin1String("obsforn"))
             return obsForn(args[1], args[2], args[3].toInt(), args[4]);
     } catch (const db::DbError& e) {
@@ -201,6 +238,7 @@ int main(int argc, char* argv[])
     }
     std::fprintf(stderr, "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
                          "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos> | margens <pasta> | "
-                         "obsforn <pasta> <programa> <codigo> <texto> | abandona <pasta> <programa> <codigo>\n");
+                         "obsforn <pasta> <programa> <codigo> <texto> | abandona <pasta> <programa> <codigo> | "
+                         "detalhe <pasta> <programa> <codigo> <regiao|tamanho> <valor>\n");
     return 2;
 }

@@ -3,6 +3,9 @@
 #include "QuoteFixture.h"
 #include "platform/os/Clock.h"
 #include "quotes/LabourHours.h"
+#include "support/Workers.h"
+
+#include <QProcess>
 
 namespace plexon::test {
 namespace {
@@ -149,14 +152,51 @@ TEST_F(LabourItemTest, IncluirPostsTheNextSeqOfTheItemWithTheStartNow)
     os::ScopedFixedClock relogio(QDateTime(QDate(2024, 3, 10), QTime(8, 15, 0)));
     db::Table operacoes(QStringLiteral("Brixel"), QStringLiteral("OperMeca"));
     operacoes.open();
-    EXPECT_EQ(incluiOperacao(operacoes, item), 1);
-    EXPECT_EQ(incluiOperacao(operacoes, item), 2);
-    EXPECT_EQ(incluiOperacao(operacoes, {1, "Osv", 9, "Serv", 3}), 1);
+    // Each entry is held in edit from its post until its "Gravar".
+    const auto inclui = [&](const ItemKey& i) {
+        const int seq = incluiOperacao(operacoes, i);
+        EXPECT_EQ(operacoes.state(), db::DatasetState::Edit);
+        operacoes.post();
+        return seq;
+    };
+    EXPECT_EQ(inclui(item), 1);
+    EXPECT_EQ(inclui(item), 2);
+    EXPECT_EQ(inclui({1, "Osv", 9, "Serv", 3}), 1);
     EXPECT_EQ(operacoes.state(), db::DatasetState::Browse);
     EXPECT_EQ(valor("SELECT Inicio FROM OperMeca WHERE Item = 2 AND Seq = 2").toDateTime(),
               QDateTime(QDate(2024, 3, 10), QTime(8, 15)));
     banco().exec("DELETE FROM OperMeca WHERE Seq = 1");
-    EXPECT_EQ(incluiOperacao(operacoes, item), 3);
+    EXPECT_EQ(inclui(item), 3);
+}
+
+// An entry another workstation was typing when it was killed: while it lives its Seq is its own;
+// once it is gone the next "Incluir" takes it over and numbers its Seq again.
+TEST_F(LabourItemTest, TheEntryOfAWorkstationKilledBeforeItsGravarGivesItsSeqBack)
+{
+    QProcess outra;
+    outra.start(QStringLiteral(QUOTE_WORKER_PATH), {"labourabandon", db::aliases::resolve("Brixel"), "9", "1"});
+    ASSERT_TRUE(outra.waitForReadyRead(60000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "1") << outra.readAllStandardError().toStdString();
+    const ItemKey primeiro{1, "Osv", 9, "Serv", 1};
+    const auto marcas = [this] {
+        QStringList m;
+        db::Query q(QStringLiteral("Brixel"), QStringLiteral("SELECT Kind, RowKey FROM ProvisionalMark"));
+        q.open();
+        for (q.first(); !q.eof(); q.next()) m << q.field(0).asString() + '|' + q.field(1).asString();
+        return m;
+    };
+    EXPECT_EQ(marcas(), QStringList{"OPERMECA|[1,9,\"Serv\",1,1]"});
+    db::Table operacoes(QStringLiteral("Brixel"), QStringLiteral("OperMeca"));
+    operacoes.open();
+    EXPECT_EQ(incluiOperacao(operacoes, primeiro), 2) << "its holder lives";
+    operacoes.cancel();  // its "Cancelar"
+    operacoes.deleteRecord();
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", "OperMeca", {1, 9, "Serv", 1, 1}));
+    EXPECT_EQ(incluiOperacao(operacoes, primeiro), 1);
+    operacoes.post();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM OperMeca").toInt(), 1);
+    EXPECT_TRUE(marcas().isEmpty());
 }
 
 TEST_F(LabourItemTest, ProgramsAddingEntriesAtOnceGetDistinctSeqs)

@@ -4,7 +4,10 @@
 // a group takes its generated rows and their stock with it.
 #include "LevelFixture.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Table.h"
+#include "quotes/DocumentNumbering.h"
+#include "quotes/DocumentRemoval.h"
 #include "quotes/LevelRowSave.h"
 #include "quotes/TechnicalSheet.h"
 #include "support/RefusedWrites.h"
@@ -89,6 +92,39 @@ TEST_F(LevelRowSaveTest, TheHeaderTotalFollowsEverySavedRowAndItemRowsDoNotCount
     EXPECT_DOUBLE_EQ(totalGravado(), 230);
     EXPECT_EQ(cab->state(), db::DatasetState::Edit);  // still the caller's to edit
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 3);
+}
+
+// A document still being included stays provisional and held by its editor through the saves of
+// its rows, which total into its header: only its own "Gravar" makes it a document, and no other
+// workstation finds it unheld between one row's save and the next.
+TEST_F(LevelRowSaveTest, ARowsSaveLeavesADocumentBeingIncludedProvisionalAndHeld)
+{
+    cab = std::make_unique<db::Table>(QStringLiteral("Brixel"), QStringLiteral("OrcaOfic"));
+    cab->open();
+    cab->append();
+    cab->setValue("Filial", 1);
+    cab->setValue("Tipo", "Orc");
+    const int numero = quotes::postWithNewNumber(*cab, 0, &quotes::documentosEmInclusao());  // as "Incluir" does
+    doc = {1, "Orc", numero};
+    itens = std::make_unique<db::Table>(QStringLiteral("Brixel"), QStringLiteral("OrcaOfii"));
+    itens->setIndexName(QStringLiteral("NivelAgrupa"));
+    itens->open();
+    itens->setRange({1, doc.tipo, numero});
+    const QVariantList chave{1, doc.tipo, numero};
+    nova(1, 0, 0, 99, 2, 100);
+    quotes::gravaLinhaNivel(*itens, *cab, std::nullopt, quotes::kModoNovoGrupo, 0);
+    EXPECT_DOUBLE_EQ(totalGravado(), 200);
+    EXPECT_EQ(cab->state(), db::DatasetState::Edit);
+    EXPECT_TRUE(db::isProvisional(banco(), quotes::documentosEmInclusao(), chave));
+    EXPECT_TRUE(db::abandonedRows(banco(), quotes::documentosEmInclusao()).isEmpty()) << "held by its editor";
+    db::Table outra(QStringLiteral("Brixel"), QStringLiteral("OrcaOfic"));
+    outra.open();
+    ASSERT_TRUE(outra.findKey(chave));
+    EXPECT_THROW(outra.edit(), db::DbError);
+
+    cab->setValue("Cod_Clifor", 5);
+    cab->post();  // its "Gravar"
+    EXPECT_FALSE(db::isProvisional(banco(), quotes::documentosEmInclusao(), chave));
 }
 
 TEST_F(LevelRowSaveTest, SavingAPartGroupExpandsItsSheetExceptAtInstallation81)

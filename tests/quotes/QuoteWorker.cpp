@@ -7,7 +7,10 @@
 //   order of branch 1 as the item editor does: includes, alters, alters and cancels, deletes,
 //   each save checking the free quantity (branch blocking negative stock).
 // - "labour <folder> <count> <order>" adds that many labour entries to service item 1 of the
-//   service order and prints their Seq;
+//   service order, each with its "Gravar", and prints their Seq;
+// - "labourabandon <folder> <order> <item>" adds a labour entry to that service item of the service
+//   order, prints its Seq and stays in its edit until killed (a workstation that dies before the
+//   entry's "Gravar");
 // - "trip <folder> <count> <order>" adds that many trips to the service order and prints their Seq;
 // - "convert <folder> <count> <quote>" runs "Gerar OS" on the quote that many times and prints
 //   "made N" or "already N" for each.
@@ -133,9 +136,22 @@ void operacoes(const QString& pasta, int vezes, int ordem)
 {
     plexon::db::Table t(pasta, QStringLiteral("OperMeca"));
     t.open();
-    for (int i = 0; i < vezes; ++i)
+    for (int i = 0; i < vezes; ++i) {
         std::printf("%d\n",
                     plexon::quotes::incluiOperacao(t, {1, QStringLiteral("Osv"), ordem, QStringLiteral("Serv"), 1}));
+        t.post();  // its "Gravar"
+    }
+}
+
+void operacaoAbandonada(const QString& pasta, int ordem, int item)
+{
+    plexon::db::Table t(pasta, QStringLiteral("OperMeca"));
+    t.open();
+    std::printf("%d\n", plexon::quotes::incluiOperacao(t, {1, QStringLiteral("Osv"), ordem, QStringLiteral("Serv"), item}));
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+    }
 }
 
 void viagens(const QString& pasta, int vezes, int ordem)
@@ -205,6 +221,7 @@ void linhasNivel(const QString& pasta, int vezes, const QString& tipoItem)
             }
         }
         gravaLinhaNivel(itens, cab, std::nullopt, kModoNovoGrupo, 0);
+        cab.cancel();  // the header, saved with the row and still edited, let go of
         std::printf("%d\n", itens.value(QStringLiteral("Item")).toInt());
     }
 }
@@ -273,6 +290,8 @@ int main(int argc, char** argv)
             itens(args[2], args[3].toInt(), args[4].toInt(), args[5].toInt());
         else if (args[1] == QLatin1String("labour"))
             operacoes(args[2], args[3].toInt(), args[4].toInt());
+        else if (args[1] == QLatin1String("labourabandon"))
+            operacaoAbandonada(args[2], args[3].toInt(), args[4].toInt());
         else if (args[1] == QLatin1String("trip"))
             viagens(args[2], args[3].toInt(), args[4].toInt());
         else if (args[1] == QLatin1String("convert"))

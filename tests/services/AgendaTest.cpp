@@ -6,9 +6,11 @@
 #include "services/MovAgendaServicos.h"
 #include "shell/FormulariosMenu.h"
 #include "support/BoundBoxes.h"
+#include "support/Workers.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -123,6 +125,36 @@ TEST_F(AgendaTest, CancelarOfANewEntryRemovesItEvenAfterItsDateWasLeft)
     clica(&f, "BotaoIncluir");
     clica(&f, "BotaoCancelar");
     EXPECT_EQ(agendados().size(), 1);
+}
+
+// A new entry another workstation was typing when it was killed held sequence 1 of its day: while
+// it lives the place is its own; once it is gone, the agenda's opening lists nothing of it and the
+// next "Incluir" on that day takes sequence 1 again.
+TEST_F(AgendaTest, AnEntryOfAWorkstationKilledBeforeGravarGivesItsPlaceInTheDayBack)
+{
+    QProcess outra;
+    outra.start(QStringLiteral(SERVICE_WORKER_PATH),
+                {"agendaabandonada", db::aliases::resolve("Brixel"), QStringLiteral("15/12/2026")});
+    ASSERT_TRUE(outra.waitForReadyRead(60000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "1") << outra.readAllStandardError().toStdString();
+    EXPECT_EQ(linhas("SELECT Kind, RowKey FROM ProvisionalMark"), QStringList{"AGENDASERVICOS|[1,\"2026-12-15\",1]"});
+    TfoMovAgendaServicos& f = abre();
+    clica(&f, "BotaoIncluir");
+    digita(&f, "DBEditData", QStringLiteral("15/12/2026"));
+    f.DBEditDataExit();
+    EXPECT_EQ(f.DBEditSequencia->text(), "2") << "its holder lives";
+    clica(&f, "BotaoCancelar");
+    f.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", "AgendaServicos", {1, dia, 1}));
+    TfoMovAgendaServicos& g = abre();
+    EXPECT_EQ(g.qrAgenda->recordCount(), 0);
+    EXPECT_TRUE(linhas("SELECT Kind FROM ProvisionalMark").isEmpty());
+    agenda(g, QStringLiteral("15/12/2026"));
+    EXPECT_EQ(agendados(), QStringList{"1|15/12/2026|1|10|3|900|08:30:00"});
+    EXPECT_TRUE(linhas("SELECT Kind FROM ProvisionalMark").isEmpty());
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 TEST_F(AgendaTest, ANewDateTypedLaterMovesTheEntryToThatDay)

@@ -4,7 +4,9 @@
 #include "MaterialSheetFixture.h"
 
 #include "foundation/ConfigFiles.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/os/Clock.h"
+#include "services/MaterialSheets.h"
 #include "services/RepricingPassword.h"
 #include "support/BoundBoxes.h"
 #include "support/GridInput.h"
@@ -112,12 +114,14 @@ TEST_F(MaterialSheetsTest, IncluirPostsTheNextNumberAndGravarKeepsOnlyACustomerO
     EXPECT_EQ(f.qrFichas->recordCount(), 2);
 }
 
-// A new sheet a workstation left when it died (no customer yet, its record lock gone with it) is
-// no sheet: the list leaves it out, and the next "Incluir" takes its number again, its items gone.
+// A new sheet a workstation left when it died (no customer yet, still marked provisional, its
+// record lock gone with it) is no sheet: the list leaves it out, and the next "Incluir" takes its
+// number again, its items gone.
 TEST_F(MaterialSheetsTest, ANewSheetLeftByADeadWorkstationIsTakenOverByTheNextIncluir)
 {
     ficha(1, 4, 10, "EXISTENTE");
     insertRow("Brixel", "FichaMateriais", {{"Filial", 1}, {"Codigo", 5}, {"Descricao", "ABANDONADA"}});
+    db::markProvisional(db::Database::at("Brixel"), services::fichasEmInclusao(), {1, 5});
     item(1, 5, {1, 101, 3});
     TFoCadFichaMateriais& f = abre();
     EXPECT_EQ(f.qrFichas->recordCount(), 1);

@@ -1,6 +1,6 @@
 // A second workstation for the service module's multi-process tests:
-// - "agenda <folder> <yyyy-MM-dd>" books one entry of branch 1 on that day and prints its
-//   sequence;
+// - "agenda <folder> <yyyy-MM-dd>" books one entry of branch 1 on that day, saves it and prints
+//   its sequence;
 // - "registers <folder> <tag>" includes a brand, a technician and an equipment of branch 1 with
 //   two components described "<tag> 1" and "<tag> 2", as the registers do, and prints
 //   "marca N", "tecnico N" and "equipamento N";
@@ -18,6 +18,9 @@
 // - "tecnico <folder> <installation>" includes a technician in the technicians' register of that
 //   installation, prints its code and stays in the insert until killed (a workstation that dies
 //   before "Gravar"); any message shown goes to the error output.
+// - "agendaabandonada <folder> <dd/MM/yyyy>" includes an entry of branch 1 in the agenda, types
+//   the day and leaves its box, prints the sequence the entry took and stays in the insert until
+//   killed; any message shown goes to the error output.
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "core/SequenceNumbering.h"
@@ -32,6 +35,7 @@
 #include "services/EquipmentRecords.h"
 #include "services/MaterialSheetOrder.h"
 #include "services/MaterialSheets.h"
+#include "services/MovAgendaServicos.h"
 #include "services/ServiceRegisterTables.h"
 #include "services/ServiceRegisters.h"
 #include "services/ServicosPorTecnico.h"
@@ -40,10 +44,12 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QStringDecoder>
 #include <QPushButton>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace plexon;
@@ -58,6 +64,7 @@ void agenda(const QString& pasta, const QDate& dia)
     t.setValue(QStringLiteral("Filial"), 1);
     t.setValue(QStringLiteral("Data"), dia);
     std::printf("%d\n", services::postWithDaySequence(t));
+    t.post();  // its Gravar
 }
 
 int comCodigoNovo(const QString& pasta, const QString& tabela, const QString& campo, const QString& texto)
@@ -107,7 +114,10 @@ void componenteAbandonado(const QString& pasta, const QString& descricao)
     while (std::fgets(linha, sizeof linha, stdin)) {}
 }
 
-void tecnicoAbandonado(const QString& pasta, int instalacao)
+// A workstation of branch 1 on the folder whose messages go to the error output; once the
+// form it opens (`inclui`) has written what it began and said so, it stays in that state until
+// killed.
+void abandonaNoFormulario(const QString& pasta, int instalacao, const std::function<QString()>& inclui)
 {
     db::aliases::set(QStringLiteral("Brixel"), pasta);
     core::contexto().FilialAtual = 1;
@@ -118,13 +128,32 @@ void tecnicoAbandonado(const QString& pasta, int instalacao)
         return ui::Ok;
     };
     ui::setDialogHandler(respostas);
-    auto* cadastro = new services::TfoCadResptec;
-    cadastro->show();
-    cadastro->BotaoIncluir->click();
-    std::printf("%d\n", cadastro->tabela->value(QStringLiteral("Codigo")).toInt());
+    std::printf("%s\n", qPrintable(inclui()));
     std::fflush(stdout);
     char linha[16];
     while (std::fgets(linha, sizeof linha, stdin)) {}
+}
+
+void tecnicoAbandonado(const QString& pasta, int instalacao)
+{
+    abandonaNoFormulario(pasta, instalacao, [] {
+        auto* cadastro = new services::TfoCadResptec;
+        cadastro->show();
+        cadastro->BotaoIncluir->click();
+        return cadastro->tabela->value(QStringLiteral("Codigo")).toString();
+    });
+}
+
+void agendaAbandonada(const QString& pasta, const QString& dia)
+{
+    abandonaNoFormulario(pasta, 0, [&dia] {
+        auto* agenda = new services::TfoMovAgendaServicos;
+        agenda->show();
+        agenda->BotaoIncluir->click();
+        agenda->DBEditData->setText(dia);
+        agenda->DBEditDataExit();
+        return agenda->DBEditSequencia->text();
+    });
 }
 
 void servicos(const QString& pasta, const QString& inicial, const QString& final)
@@ -188,7 +217,7 @@ void pedidosFicha(const QString& pasta, int quantos)
 int main(int argc, char* argv[])
 {
     // Only the workstation that works a form needs the widgets.
-    const bool formulario = argc > 1 && QByteArray(argv[1]) == "tecnico";
+    const bool formulario = argc > 1 && (QByteArray(argv[1]) == "tecnico" || QByteArray(argv[1]) == "agendaabandonada");
     std::unique_ptr<QCoreApplication> app(formulario ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     const QStringList args = app->arguments().mid(1);
     data::registerDataTables();
@@ -209,12 +238,14 @@ int main(int argc, char* argv[])
             componenteAbandonado(args[1], args[2]);
         else if (args.size() == 3 && args[0] == QLatin1String("tecnico"))
             tecnicoAbandonado(args[1], args[2].toInt());
+        else if (args.size() == 3 && args[0] == QLatin1String("agendaabandonada"))
+            agendaAbandonada(args[1], args[2]);
         else {
             std::fprintf(stderr,
                          "uso: agenda <pasta> <dia> | registers <pasta> <marca> | codigo <pasta> <tabela> <campo> <texto>"
                          " | servicos <pasta> <de> <ate>"
                          " | ficha <pasta> <n> | pedidoficha <pasta> <n> | componente <pasta> <texto>"
-                         " | tecnico <pasta> <instalacao>\n");
+                         " | tecnico <pasta> <instalacao> | agendaabandonada <pasta> <dia>\n");
             return 2;
         }
     } catch (const db::DbError& e) {

@@ -288,9 +288,12 @@ void Database::rollbackWrite()
     if (!tablesChangedInUnit_.isEmpty()) statements_.clear();
     for (const QString& key : std::exchange(tablesChangedInUnit_, {})) tables_.remove(key);
     // Before the locks kept for the unit go: an edit put back takes its record's again.
-    for (const std::function<void()>& undo : std::exchange(rollbackUndos_, {})) {
+    // The last thing begun is undone first (an edit begun on a row the unit posted, before the
+    // post that is put back).
+    const std::vector<std::function<void()>> undos = std::exchange(rollbackUndos_, {});
+    for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) {
         try {
-            undo();
+            (*undo)();
         } catch (const std::exception& e) {
             qCWarning(lcDb) << "undoing after a rollback in" << folder_ << "failed:" << e.what();
         }

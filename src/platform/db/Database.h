@@ -64,7 +64,7 @@ public:
         if (depth_ > 0) rollbackOnly_ = true;
     }
     // Runs `undo` when the open unit of work rolls back (forgotten when it commits): what a
-    // dataset began inside it ends with it.
+    // dataset began inside it ends with it. The undos run the last first.
     void onRollback(std::function<void()> undo) { rollbackUndos_.push_back(std::move(undo)); }
 
     // The record lock of a row for an edit or a delete: the one this folder keeps for the row

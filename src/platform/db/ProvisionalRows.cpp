@@ -5,11 +5,144 @@
 #include "platform/db/Log.h"
 #include "platform/db/RecordLock.h"
 #include "platform/db/ReadOnlyScope.h"
+#include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <algorithm>
 
 namespace plexon::db {
 
 namespace {
+
+const QString kMarks = QLatin1String(kMarkTable);
+constexpr int kMaxKeyText = 250;
+
+TableDef markTable()
+{
+    return TableDef(kMarks)
+        .text(QStringLiteral("Kind"), kMaxNameLength)
+        .text(QStringLiteral("RowKey"), kMaxKeyText)
+        .text(QStringLiteral("RowTable"), kMaxNameLength)
+        .key({QStringLiteral("Kind"), QStringLiteral("RowKey")});
+}
+
+[[maybe_unused]] const bool kMarkTableRegistered = registerTableProvider([] { registerTable(markTable()); });
+
+QString kindOf(const ProvisionalRows& rows)
+{
+    return rows.lockName().toUpper();
+}
+
+// The kind's key fields as its table defines them; the mark table made when the folder has none.
+QList<FieldDef> keyFields(Database& database, const ProvisionalRows& rows)
+{
+    database.table(kMarks);
+    const TableDef& def = database.table(rows.table);
+    QList<FieldDef> fields;
+    for (const QString& name : rows.key) {
+        const FieldDef* f = def.findField(name);
+        if (!f)
+            throw DbError(QStringLiteral("O campo %1 não existe na tabela %2.").arg(name, rows.table), DbError::Kind::NotFound);
+        fields << *f;
+    }
+    return fields;
+}
+
+// A key value as the table stores it (a typed value, never a text where a number is kept).
+QVariant storedPart(const QVariant& value, const FieldDef& field)
+{
+    return toStored(toFieldValue(value, field), field);
+}
+
+QJsonValue jsonPart(const QVariant& stored)
+{
+    const BoundValue b = boundValue(stored);
+    switch (b.kind) {
+        case BoundValue::Kind::Null:
+            return QJsonValue(QJsonValue::Null);
+        case BoundValue::Kind::Integer:
+            return QJsonValue(b.integer);
+        case BoundValue::Kind::Real:
+            return QJsonValue(b.real);
+        case BoundValue::Kind::Bytes:
+            return QJsonValue(QString::fromLatin1(b.bytes.toBase64()));
+        case BoundValue::Kind::Text:
+            break;
+    }
+    return QJsonValue(QString::fromUtf8(b.bytes));
+}
+
+// The key as the mark keeps it: its values as stored, in a JSON array ([1,"Osv",5]).
+QString encodedKey(const QList<FieldDef>& fields, const QVariantList& key, const ProvisionalRows& rows)
+{
+    if (key.size() != fields.size())
+        throw DbError(QStringLiteral("A chave de um registro em inclusão de %1 tem %2 partes, e não %3.")
+                          .arg(rows.table)
+                          .arg(key.size())
+                          .arg(fields.size()),
+                      DbError::Kind::InvalidValue);
+    QJsonArray parts;
+    for (int i = 0; i < fields.size(); ++i) parts.append(jsonPart(storedPart(key[i], fields[i])));
+    const QString text = QString::fromUtf8(QJsonDocument(parts).toJson(QJsonDocument::Compact));
+    if (storedLength(text) > kMaxKeyText)
+        throw DbError(QStringLiteral("A chave %1 de %2 é longa demais para ser marcada como registro em inclusão.")
+                          .arg(text, rows.table),
+                      DbError::Kind::InvalidValue);
+    return text;
+}
+
+// The key a mark keeps, typed as the table's fields; empty when it does not read as one.
+QVariantList decodedKey(const QList<FieldDef>& fields, const QString& text)
+{
+    const QJsonArray parts = QJsonDocument::fromJson(text.toUtf8()).array();
+    if (parts.size() != fields.size()) return {};
+    QVariantList key;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QVariant raw = parts[i].toVariant();
+        key << toStored(fromStored(raw, fields[i].type), fields[i]);
+    }
+    return key;
+}
+
+struct Mark {
+    QString text;
+    QVariantList key;
+};
+
+// The kind's marks, their keys typed.
+QList<Mark> marksOf(Database& database, const ProvisionalRows& rows, const QList<FieldDef>& fields)
+{
+    Statement& st = database.prepare(QStringLiteral("SELECT RowKey FROM %1 WHERE Kind = ?").arg(kMarks));
+    st.bind(1, kindOf(rows));
+    QList<Mark> marks;
+    while (st.step()) {
+        const QString text = st.value(0).toString();
+        QVariantList key = decodedKey(fields, text);
+        if (!key.isEmpty()) marks << Mark{text, std::move(key)};
+    }
+    st.reset();
+    return marks;
+}
+
+bool marked(Database& database, const ProvisionalRows& rows, const QString& text)
+{
+    Statement& st = database.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Kind = ? AND RowKey = ?").arg(kMarks));
+    st.bindAll({kindOf(rows), text});
+    const bool found = st.step() && st.value(0).toLongLong() > 0;
+    st.reset();
+    return found;
+}
+
+void dropMark(Database& database, const ProvisionalRows& rows, const QString& text)
+{
+    Statement& st = database.prepare(QStringLiteral("DELETE FROM %1 WHERE Kind = ? AND RowKey = ?").arg(kMarks));
+    st.bindAll({kindOf(rows), text});
+    st.step();
+    st.reset();
+}
 
 QString keyCondition(const ProvisionalRows& rows)
 {
@@ -18,19 +151,26 @@ QString keyCondition(const ProvisionalRows& rows)
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString unsavedCondition(const ProvisionalRows& rows)
+// Whether the table has rows of the key (that match `scope`, when given).
+bool hasRows(Database& database, const ProvisionalRows& rows, const QVariantList& key, const QString& scope = {},
+             const QVariantList& values = {})
 {
-    return QStringLiteral("(%1)").arg(rows.unsaved);
-}
-
-bool stillUnsaved(Database& database, const ProvisionalRows& rows, const QVariantList& key)
-{
-    Statement& st = database.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3")
-                                         .arg(rows.table, keyCondition(rows), unsavedCondition(rows)));
-    st.bindAll(key);
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(rows.table, keyCondition(rows));
+    if (!scope.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(scope);
+    database.ensureTablesOf(sql);
+    Statement& st = database.prepare(sql);
+    st.bindAll(key + values);
     const bool found = st.step() && st.value(0).toLongLong() > 0;
     st.reset();
     return found;
+}
+
+// The row, what goes with it and its mark, inside the open unit.
+void removeMarked(Database& database, const ProvisionalRows& rows, const QVariantList& key, const QString& text)
+{
+    if (rows.removeWith) rows.removeWith(database, key);
+    database.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(rows.table, keyCondition(rows)), key);
+    dropMark(database, rows, text);
 }
 
 // The row's record lock when nobody holds it; none while a workstation types the record.
@@ -46,35 +186,98 @@ RecordLock freeLock(Database& database, const ProvisionalRows& rows, const QVari
     }
 }
 
+// Key order: numbers by value, texts and dates (stored as ISO texts) as texts, null first.
+bool keyLess(const QVariantList& a, const QVariantList& b)
+{
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        const BoundValue x = boundValue(a[i]), y = boundValue(b[i]);
+        if (x.kind != y.kind) return x.kind < y.kind;
+        if (x.kind == BoundValue::Kind::Integer && x.integer != y.integer) return x.integer < y.integer;
+        if (x.kind == BoundValue::Kind::Real && x.real != y.real) return x.real < y.real;
+        if (x.bytes != y.bytes) return x.bytes < y.bytes;
+    }
+    return a.size() < b.size();
+}
+
+// The kind's marks nobody holds, split into those of rows in scope and those whose rows are gone.
+struct Unheld {
+    QList<Mark> inScope;
+    QList<Mark> gone;
+};
+
+Unheld unheldMarks(Database& database, const ProvisionalRows& rows, const QString& scope, const QVariantList& values)
+{
+    const QList<FieldDef> fields = keyFields(database, rows);
+    const QList<Mark> marks = marksOf(database, rows, fields);
+    if (marks.isEmpty()) return {};
+    QSet<quint64> records;
+    for (const Mark& m : marks) records.insert(RecordLock::recordOf(rows.lockName(), m.key));
+    const QSet<quint64> held = database.recordsHeldElsewhere(records);
+    Unheld found;
+    for (const Mark& m : marks) {
+        if (held.contains(RecordLock::recordOf(rows.lockName(), m.key))) continue;
+        // A row saved or given back meanwhile by the workstation that held it is no longer one.
+        if (!marked(database, rows, m.text)) continue;
+        if (hasRows(database, rows, m.key, scope, values))
+            found.inScope << m;
+        else if (!hasRows(database, rows, m.key))
+            found.gone << m;
+    }
+    std::sort(found.inScope.begin(), found.inScope.end(), [](const Mark& a, const Mark& b) { return keyLess(a.key, b.key); });
+    return found;
+}
+
 }  // namespace
+
+void markProvisional(Database& database, const ProvisionalRows& rows, const QVariantList& key)
+{
+    const QString text = encodedKey(keyFields(database, rows), key, rows);
+    WriteTransaction unit(database);
+    dropMark(database, rows, text);
+    Statement& st = database.prepare(QStringLiteral("INSERT INTO %1 (Kind, RowKey, RowTable) VALUES (?, ?, ?)").arg(kMarks));
+    st.bindAll({kindOf(rows), text, rows.table});
+    st.step();
+    st.reset();
+    unit.commit();
+}
+
+void unmarkProvisional(Database& database, const ProvisionalRows& rows, const QVariantList& key)
+{
+    const QString text = encodedKey(keyFields(database, rows), key, rows);
+    WriteTransaction unit(database);
+    dropMark(database, rows, text);
+    unit.commit();
+}
+
+bool isProvisional(Database& database, const ProvisionalRows& rows, const QVariantList& key)
+{
+    return marked(database, rows, encodedKey(keyFields(database, rows), key, rows));
+}
+
+void removeProvisional(Database& database, const ProvisionalRows& rows, const QVariantList& key)
+{
+    const QList<FieldDef> fields = keyFields(database, rows);
+    const QString text = encodedKey(fields, key, rows);
+    WriteTransaction unit(database);
+    removeMarked(database, rows, decodedKey(fields, text), text);
+    unit.commit();
+}
+
+void unmarkUnder(Database& database, const ProvisionalRows& rows, const QVariantList& leadingKey)
+{
+    const QList<FieldDef> fields = keyFields(database, rows);
+    const QList<FieldDef> leading = fields.mid(0, leadingKey.size());
+    const QString prefix = encodedKey(leading, leadingKey, rows);
+    for (const Mark& m : marksOf(database, rows, fields))
+        if (encodedKey(leading, m.key.mid(0, leading.size()), rows) == prefix) dropMark(database, rows, m.text);
+}
 
 QList<QVariantList> abandonedRows(Database& database, const ProvisionalRows& rows, const QString& scope,
                                   const QVariantList& values)
 {
-    const QString fields = rows.key.join(QStringLiteral(", "));
-    QString sql = QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3").arg(fields, rows.table, unsavedCondition(rows));
-    if (!scope.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(scope);
-    sql += QStringLiteral(" ORDER BY ") + fields;
-    database.ensureTablesOf(sql);
-    Statement& st = database.prepare(sql);
-    st.bindAll(values);
-    QList<QVariantList> found;
-    while (st.step()) {
-        QVariantList key;
-        for (int i = 0; i < rows.key.size(); ++i) key << st.value(i);
-        found << key;
-    }
-    st.reset();
-    if (found.isEmpty()) return {};
-    QSet<quint64> records;
-    for (const QVariantList& key : found) records.insert(RecordLock::recordOf(rows.lockName(), key));
-    const QSet<quint64> held = database.recordsHeldElsewhere(records);
-    QList<QVariantList> abandoned;
-    for (const QVariantList& key : found)
-        // A row saved or given back meanwhile by the workstation that held it is no longer one.
-        if (!held.contains(RecordLock::recordOf(rows.lockName(), key)) && stillUnsaved(database, rows, key))
-            abandoned << key;
-    return abandoned;
+    QList<QVariantList> keys;
+    for (const Mark& m : unheldMarks(database, rows, scope, values).inScope) keys << m.key;
+    return keys;
 }
 
 std::optional<QVariantList> firstAbandonedRow(Database& database, const ProvisionalRows& rows, const QString& scope,
@@ -85,22 +288,20 @@ std::optional<QVariantList> firstAbandonedRow(Database& database, const Provisio
     return found.first();
 }
 
-bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QVariantList& key)
+bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QVariantList& given)
 {
     // Where nothing may be written (a record in "Consultar") the row waits for an action that may.
     if (readOnlyNow(database)) return false;
-    database.ensureTablesOf(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(rows.table, rows.unsaved));
-    if (!stillUnsaved(database, rows, key)) return false;
+    const QList<FieldDef> fields = keyFields(database, rows);
+    const QString text = encodedKey(fields, given, rows);
+    if (!marked(database, rows, text)) return false;
+    const QVariantList key = decodedKey(fields, text);
     RecordLock lock = freeLock(database, rows, key);
     if (!lock.held()) return false;
     WriteTransaction unit(database);
     // Read again under the write lock: its holder may have saved it, or given it back, meanwhile.
-    const bool abandoned = stillUnsaved(database, rows, key);
-    if (abandoned) {
-        if (rows.removeWith) rows.removeWith(database, key);
-        database.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3").arg(rows.table, keyCondition(rows), unsavedCondition(rows)),
-                      key);
-    }
+    const bool abandoned = marked(database, rows, text);
+    if (abandoned) removeMarked(database, rows, key, text);
     unit.commit();
     database.releaseRecord(lock);
     if (abandoned) qCInfo(lcDb) << "abandoned new row of" << rows.table << key << "taken over";
@@ -109,9 +310,21 @@ bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QV
 
 int sweepAbandoned(Database& database, const ProvisionalRows& rows, const QString& scope, const QVariantList& values)
 {
+    if (readOnlyNow(database)) return 0;
+    const Unheld found = unheldMarks(database, rows, scope, values);
     int removed = 0;
-    for (const QVariantList& key : abandonedRows(database, rows, scope, values))
-        if (takeOverAbandoned(database, rows, key)) ++removed;
+    for (const Mark& m : found.inScope)
+        if (takeOverAbandoned(database, rows, m.key)) ++removed;
+    // A mark whose rows went by another way (a statement of their master's) is dropped, under
+    // the same checks.
+    for (const Mark& m : found.gone) {
+        RecordLock lock = freeLock(database, rows, m.key);
+        if (!lock.held()) continue;
+        WriteTransaction unit(database);
+        if (!hasRows(database, rows, m.key)) dropMark(database, rows, m.text);
+        unit.commit();
+        database.releaseRecord(lock);
+    }
     return removed;
 }
 

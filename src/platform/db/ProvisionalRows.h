@@ -1,12 +1,17 @@
 #pragma once
-// Rows an "Incluir" writes at once, before the user has typed the record (a new document, a
-// technician, a product, a customer's code...): such a row is held under its record lock by
-// the workstation typing it until that one saves it or gives it up, and is no record until it
-// is saved. One that is still unsaved while nobody holds it was left by a workstation that died
-// (killed, crashed, cut from the server, or whose session ended with a restart of the server):
-// the next workstation takes it over, removing it with what was written under its key, in one
-// unit of work. Its holder takes the lock in the unit that posts the row, so no other
-// workstation ever sees such a row unheld while its holder lives.
+// Rows written before the user's "Gravar" (a new document, technician, product or material sheet,
+// a new customer's code, a new equipment's components, a detail row posted at its "Incluir": a
+// child, a fiscal region, a size, a labour entry, an agenda entry holding its day's sequence): each
+// carries a provisional mark, written in the unit of work that posts it and removed by its
+// "Gravar" (the row is a record from then on) or with the row by its "Cancelar", in their units.
+// Its workstation holds it under its record lock from that same unit, so no other workstation
+// ever sees a marked row unheld while its holder lives. A marked row nobody holds was left by a
+// workstation that died (killed, crashed, cut from the server for good): the next workstation
+// takes it over, removing it with what was written under its key, in one unit of work.
+//
+// The marks are rows of one table of the folder (kMarkTable), keyed by the kind's lock name and
+// the row's key, so that finding a kind's marks is one look at an index, whatever the size of the
+// kind's table.
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -17,27 +22,44 @@ namespace plexon::db {
 
 class Database;
 
+// The table of the marks: the kind (`Kind`, the lock name), the row's key (`RowKey`, its values
+// as a JSON array) and the table the row is in (`RowTable`).
+inline constexpr char kMarkTable[] = "ProvisionalMark";
+
 struct ProvisionalRows {
     // The table the rows are in.
     QString table;
-    // The fields whose values key the record lock that holds a row: the table's key, or a group
-    // of its rows kept under one reservation (then `lockTable` names the lock).
+    // The fields whose values key the mark and the record lock that holds a row: the table's key,
+    // or a group of its rows kept under one reservation (then `lockTable` names the lock).
     QStringList key;
-    // An SQL condition on the table's rows, true while a row is still as "Incluir" left it, before
-    // any save ("Nome IS NULL"); fields of other tables name their table.
-    QString unsaved;
     // What else goes with such a row, inside the unit that removes it: rows written under its key
     // meanwhile (items, reservations, contacts...). May be empty.
     std::function<void(Database&, const QVariantList& key)> removeWith;
-    // The name the record locks are taken under; empty: the table's (as an edit of the row takes it).
+    // The name the marks and record locks are taken under; empty: the table's (as an edit of the
+    // row takes it).
     QString lockTable;
 
     const QString& lockName() const { return lockTable.isEmpty() ? table : lockTable; }
 };
 
-// The keys, in key order, of the unsaved rows that match `scope` ("Filial = ? AND Codigo < ?"
-// with `values`; empty: every row) and that no workstation holds now: found in one look at the
-// locks. A row its holder saved or gave back between the read and the look is passed over.
+// Marks the row of `key` (in key order, typed or as stored) provisional, inside the unit of work
+// that posts it (a unit is opened when none is). A stale mark of that key is replaced.
+void markProvisional(Database& database, const ProvisionalRows& rows, const QVariantList& key);
+// Its "Gravar": the row is a record from now on. Inside the save's unit.
+void unmarkProvisional(Database& database, const ProvisionalRows& rows, const QVariantList& key);
+// Whether the row of `key` carries a mark.
+bool isProvisional(Database& database, const ProvisionalRows& rows, const QVariantList& key);
+// Its "Cancelar": the row, what goes with it and its mark removed in one unit of work (the
+// caller's, when one is open).
+void removeProvisional(Database& database, const ProvisionalRows& rows, const QVariantList& key);
+// The marks of the rows whose key starts with `leadingKey` (a master's key), for the unit that
+// removes them with their master by a statement of its own.
+void unmarkUnder(Database& database, const ProvisionalRows& rows, const QVariantList& leadingKey);
+
+// The keys, in key order, of the marked rows that match `scope` ("Filial = ? AND Codigo < ?" with
+// `values`; empty: every row) and that no workstation holds now: the marks found in one look at
+// their index, their holders in one look at the locks. A row its holder saved or gave back between
+// the read and the look is passed over.
 QList<QVariantList> abandonedRows(Database& database, const ProvisionalRows& rows, const QString& scope = {},
                                   const QVariantList& values = {});
 
@@ -45,12 +67,13 @@ QList<QVariantList> abandonedRows(Database& database, const ProvisionalRows& row
 std::optional<QVariantList> firstAbandonedRow(Database& database, const ProvisionalRows& rows,
                                               const QString& scope = {}, const QVariantList& values = {});
 
-// Takes over the row of `key` when it is unsaved and nobody holds it: under its record lock, read
-// again under the write lock, it is removed with what goes with it in one unit of work. True when
-// it was removed; false when there is no such row, it is saved, or a workstation holds it.
+// Takes over the row of `key` when it is marked and nobody holds it: under its record lock, the
+// mark read again under the write lock, it is removed with what goes with it and its mark in one
+// unit of work. True when it was; false when it carries no mark or a workstation holds it.
 bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QVariantList& key);
 
-// Takes over every abandoned row that matches `scope`; returns how many went.
+// Takes over every abandoned row that matches `scope`, and drops the marks nobody holds whose rows
+// are gone; returns how many rows went.
 int sweepAbandoned(Database& database, const ProvisionalRows& rows, const QString& scope = {},
                    const QVariantList& values = {});
 

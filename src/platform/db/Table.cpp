@@ -745,6 +745,83 @@ QVariantList Table::lockKey(const Row& row) const
     return key;
 }
 
+QVariantList Table::storedValues(const Row& row, const QStringList& fields) const
+{
+    QVariantList values;
+    for (const QString& name : fields) {
+        int i = 0;
+        while (i < definition_.fields.size() && definition_.fields[i].name.compare(name, Qt::CaseInsensitive) != 0) ++i;
+        if (i == definition_.fields.size())
+            throw DbError(QStringLiteral("O campo %1 não existe na tabela %2.").arg(name, definition_.name),
+                          DbError::Kind::NotFound);
+        values << toStored(row.value(i), definition_.fields[i]);
+    }
+    return values;
+}
+
+void Table::unmarkRow(const Row& row)
+{
+    if (provisional_) unmarkProvisional(*db_, *provisional_, storedValues(row, provisional_->key));
+}
+
+void Table::holdProvisional(const ProvisionalRows& rows)
+{
+    if (!active() || !db_->inTransaction() || state() != DatasetState::Browse || currentRow().id == 0)
+        throw DbError(QStringLiteral("Um registro em inclusão de %1 é marcado no trabalho que o grava.").arg(tableName_),
+                      DbError::Kind::State);
+    // The mark is found held by the lock an edit of the row takes.
+    const auto sameNames = [](const QStringList& a, const QStringList& b) {
+        if (a.size() != b.size()) return false;
+        for (int i = 0; i < a.size(); ++i)
+            if (a[i].compare(b[i], Qt::CaseInsensitive) != 0) return false;
+        return true;
+    };
+    if (rows.lockName().compare(definition_.name, Qt::CaseInsensitive) != 0 || !sameNames(rows.key, definition_.primaryKey))
+        throw DbError(QStringLiteral("Os registros em inclusão de %1 são marcados pela chave da tabela.").arg(tableName_),
+                      DbError::Kind::State);
+    provisional_ = rows;
+    markProvisional(*db_, rows, storedValues(currentRow(), rows.key));
+    editAgainInUnit();
+}
+
+void Table::postProvisional(const ProvisionalRows& rows)
+{
+    WriteTransaction unit(database());
+    post();
+    holdProvisional(rows);
+    unit.commit();
+}
+
+void Table::editAgainInUnit()
+{
+    // The row just posted, even when the rows were to be read again after the edit (its master
+    // moved meanwhile).
+    const qint64 posted = currentRow().id;
+    settle();
+    if (currentRow().id != posted && !gotoBookmark(posted)) throw DbError::recordDeleted();
+    // A unit that rolls back takes what it posted (a provisional row's mark with it): the edit
+    // begun on the row ends with it, before the post's own undo puts the record back as typed.
+    db_->onRollback([self = QPointer<Table>(this), unit = db_->unit()] {
+        if (self && self->state() == DatasetState::Edit && self->begunInUnit_ == unit) self->cancel();
+    });
+    edit();
+}
+
+void Table::postHeld()
+{
+    if (state() != DatasetState::Edit) {
+        post();
+        return;
+    }
+    WriteTransaction unit(database());
+    {
+        const QScopedValueRollback<bool> held(postHeld_, true);
+        post();
+    }
+    editAgainInUnit();
+    unit.commit();
+}
+
 void Table::doEdit(Row& current)
 {
     RecordLock lock = db_->lockRecord(definition_.name, lockKey(current));
@@ -886,6 +963,7 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
     }
     // An update reads back before the commit: the same row, without a read transaction after it.
     if (!inserting && !fetchById(id, stored)) throw DbError::recordDeleted();
+    if (!inserting && !postHeld_) unmarkRow(before);
     post.commit();
     db_->releaseRecord(lock_);
     return stored;
@@ -900,6 +978,7 @@ Dataset::AfterDelete Table::doDelete(const Row& row, Row& next)
             db_->prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteName(definition_.name), rowId_));
         st.bind(1, row.id);
         st.step();
+        unmarkRow(row);
         removal.commit();
         db_->releaseRecord(lock);
     }

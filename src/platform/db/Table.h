@@ -7,9 +7,11 @@
 // on from that end reads again.
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/RecordLock.h"
 
 #include <QPointer>
+#include <optional>
 
 namespace plexon::db {
 
@@ -39,6 +41,21 @@ public:
     // if it went with a lost connection (a restart of the server), taken again, and the row still
     // there. False when another program holds the record or removed the row meanwhile.
     bool holdsEditedRecord();
+
+    // A row posted before its record is typed (an "Incluir" that writes at once, db/ProvisionalRows):
+    // the record in insert (or in edit, moved to another key) is posted with its provisional mark in
+    // one unit of work and left in edit under its record lock, so that no workstation sees it
+    // unmarked or unheld while this one lives. From then on every post of an edited row through
+    // this table (its "Gravar") and every delete (its "Cancelar") removes the row's mark in its
+    // own unit: the mark never outlives its row, and a unit that rolls back keeps it.
+    // `rows` names the table's key and locks under the table's name.
+    void postProvisional(const ProvisionalRows& rows);
+    // The same for the record just posted in the open unit of work (a post that numbers it).
+    void holdProvisional(const ProvisionalRows& rows);
+    // Posts the record in edit and goes on editing it, held under its lock from the same unit: a
+    // save of part of a record still being typed (a row of the level editor totalled into its
+    // header), no "Gravar" of it. A provisional row stays provisional.
+    void postHeld();
 
     // Active index by name; empty is the primary key. Changing it on an open table keeps the
     // current record.
@@ -186,6 +203,14 @@ private:
     struct Listed;
     Row readRow(class Statement& st);
     QVariantList lockKey(const Row& row) const;
+    // The values of `fields` in a row, as stored.
+    QVariantList storedValues(const Row& row, const QStringList& fields) const;
+    // Removes the provisional mark of a row posted or deleted, in the open unit.
+    void unmarkRow(const Row& row);
+    // Edits the record just posted in the open unit again: if the unit rolls back, that edit ends
+    // first, and the post's own undo puts the record back as it was typed.
+    void editAgainInUnit();
+    bool postHeld_ = false;  // within postHeld: the post is no "Gravar"
     void positionAndShow(const Row& row);
     void masterMoved();
     // The master's values of the linking fields; empty when it is closed or has no record.
@@ -229,6 +254,8 @@ private:
     // bookmarks are those of the rows held.
     bool wholeOffered_ = false;
     RecordLock lock_;
+    // The provisional rows this table posts (holdProvisional), whose marks its posts and deletes remove.
+    std::optional<ProvisionalRows> provisional_;
     // The unit of work the open insert or edit began in (Database::unit); 0 outside one. An edit
     // begun in a unit that committed (a row "Incluir" posts and holds) goes on outside it.
     quint64 begunInUnit_ = 0;

@@ -16,6 +16,15 @@
 //                                       inside the post's write transaction)
 //   db_worker indexed <folder> <code>   opens "Indexado" and posts <code> named "Igual" in a city
 //                                       of its own
+//   db_worker provisional <folder> <code>  includes document <code> as an "Incluir" that writes
+//                                       at once does (posted with its provisional mark, held in
+//                                       edit) with its "Carga" row, says "held", then answers each
+//                                       line of its input: "save" (its "Gravar", says "saved"),
+//                                       "cancel" (its "Cancelar", says "cancelled"), "fail" (a
+//                                       "Gravar" whose unit fails, says "kept" when the document
+//                                       stays in edit); waits forever
+//   db_worker reserve <folder> <code>   holds the reservation of "Carga" <code>, writes that row
+//                                       with its mark, says "held", waits forever
 //   db_worker work <folder> <name>      makes the folder its own, creates the work table
 //                                       "Trabalho" there with one row <name>, says
 //                                       "rows <count> <first name>" and, on a server, "schema
@@ -23,6 +32,7 @@
 #include "WorkerTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
@@ -165,6 +175,74 @@ int indexed(const QString& folder, int code)
     return 0;
 }
 
+void say(const char* text)
+{
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+int provisional(const QString& folder, int code)
+{
+    Table t(folder, "Numerado");
+    t.open();
+    Table loads(folder, "Carga");
+    loads.open();
+    {
+        WriteTransaction unit(folder);
+        t.insert();
+        t.setValue("Filial", 1);
+        t.setValue("Codigo", code);
+        t.postProvisional(provisionalDocuments());
+        loads.insert();
+        loads.setValue("Numero", code);
+        loads.post();
+        unit.commit();
+    }
+    say("held");
+    char line[32];
+    while (std::fgets(line, sizeof line, stdin)) {
+        const QByteArray command = QByteArray(line).trimmed();
+        if (command == "save") {
+            t.setValue("Origem", "gravado");
+            t.post();
+            say("saved");
+        } else if (command == "cancel") {
+            t.cancel();
+            removeProvisional(Database::at(folder), provisionalDocuments(), {1, code});
+            say("cancelled");
+        } else if (command == "fail") {
+            try {
+                WriteTransaction unit(folder);
+                t.setValue("Origem", "falhou");
+                t.post();
+                throw DbError("falhou");
+            } catch (const DbError&) {
+            }
+            say(t.state() == DatasetState::Edit ? "kept" : "lost");
+        }
+    }
+    for (;;) QThread::sleep(1);
+}
+
+int reserve(const QString& folder, int code)
+{
+    Database& database = Database::at(folder);
+    RecordLock reservation;
+    {
+        WriteTransaction unit(database);
+        reservation = database.lockRecord(reservedLoads().lockName(), {code});
+        Table loads(folder, "Carga");
+        loads.open();
+        loads.insert();
+        loads.setValue("Numero", code);
+        loads.post();
+        markProvisional(database, reservedLoads(), {code});
+        unit.commit();
+    }
+    say("held");
+    for (;;) QThread::sleep(1);
+}
+
 int work(const QString& folder, const QString& name)
 {
     Table t;
@@ -198,6 +276,8 @@ int main(int argc, char** argv)
         if (args[1] == "autoinc") return autoinc(args[2], args.value(3).toInt());
         if (args[1] == "work") return work(args[2], args.value(3));
         if (args[1] == "indexed") return indexed(args[2], args.value(3).toInt());
+        if (args[1] == "provisional") return provisional(args[2], args.value(3).toInt());
+        if (args[1] == "reserve") return reserve(args[2], args.value(3).toInt());
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -9,7 +9,9 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
+#include "support/Workers.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QThread>
 #include <memory>
+#include <signal.h>
 
 using namespace plexon::db;
 
@@ -271,9 +274,9 @@ TEST_F(MultiProcessTest, TheRecordsHeldElsewhereAreFoundInOneLook)
         << "the locks went with their holders";
 }
 
-// Rows an "Incluir" wrote before the record was typed (here: no origin yet): those whose holder
-// lives, another program or another cursor, are its own; one nobody holds is taken over with
-// what was written under its key, each in one unit; a saved row is never touched.
+// Rows an "Incluir" wrote before the record was typed (here: the three marked provisional):
+// those whose holder lives, another program or another cursor, are its own; one nobody holds is
+// taken over with what was written under its key, each in one unit; a saved row is never touched.
 TEST_F(MultiProcessTest, AnUnsavedRowNobodyHoldsIsTakenOverWithItsRowsAndNoOther)
 {
     Table t(dir.path(), "Numerado");
@@ -292,13 +295,14 @@ TEST_F(MultiProcessTest, AnUnsavedRowNobodyHoldsIsTakenOverWithItsRowsAndNoOther
         cargas.post();
     }
     QList<QVariantList> levados;
-    const ProvisionalRows novos{"Numerado", {"Filial", "Codigo"}, "Origem IS NULL OR Origem = ''",
+    const ProvisionalRows novos{"Numerado", {"Filial", "Codigo"},
                                 [&](Database& banco, const QVariantList& chave) {
                                     levados << chave;
                                     banco.exec("DELETE FROM Carga WHERE Numero = ?", {chave[1]});
                                 },
                                 {}};
     Database& banco = Database::at(dir.path());
+    for (int c = 2; c <= 4; ++c) markProvisional(banco, novos, {1, c});
     const auto codigos = [&](const QString& sql) {
         QStringList c;
         Query q(dir.path(), sql);
@@ -322,6 +326,92 @@ TEST_F(MultiProcessTest, AnUnsavedRowNobodyHoldsIsTakenOverWithItsRowsAndNoOther
     EXPECT_EQ(codigos("SELECT Codigo FROM Numerado"), QStringList{"1"});
     EXPECT_EQ(codigos("SELECT Numero FROM Carga"), QStringList{"1"});
     EXPECT_EQ(levados, (QList<QVariantList>{{1, 3}, {1, 2}, {1, 4}}));
+}
+
+// A provisional row of each kind the data layer knows (a record posted and held in edit by its
+// table; rows kept under a reservation of their own) stays while its workstation lives, and on
+// files while it is paused, which holds its locks; once it is killed the next sweep takes it over
+// with what was written under it, its mark with it.
+TEST_F(MultiProcessTest, AProvisionalRowIsKeptWhileItsHolderLivesOrIsPausedAndTakenOverWhenItDies)
+{
+    struct Kind {
+        const char* worker;
+        const ProvisionalRows& rows;
+        QVariantList key;
+        const char* rowsSql;
+        QStringList kept, mark;
+    };
+    const Kind kinds[] = {
+        {"provisional", provisionalDocuments(), {1, 7},
+         "SELECT 'N', Codigo FROM Numerado UNION ALL SELECT 'C', Numero FROM Carga ORDER BY 1, 2",
+         {"C|7", "N|7"}, {"NUMERADO|[1,7]"}},
+        {"reserve", reservedLoads(), {8}, "SELECT 'C', Numero FROM Carga ORDER BY 1, 2", {"C|8"},
+         {"CARGA.RESERVA|[8]"}},
+    };
+    Database& banco = Database::at(dir.path());
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.worker);
+        auto holder = start({kind.worker, dir.path(), QString::number(kind.key.last().toInt())});
+        waitForLine(*holder, "held");
+        const auto marks = [&] { return plexon::test::readRows(dir.path(), "SELECT Kind, RowKey FROM ProvisionalMark ORDER BY 1, 2"); };
+        EXPECT_EQ(marks(), kind.mark);
+        EXPECT_TRUE(isProvisional(banco, kind.rows, kind.key));
+        EXPECT_TRUE(abandonedRows(banco, kind.rows).isEmpty()) << "its holder lives";
+        EXPECT_EQ(sweepAbandoned(banco, kind.rows), 0);
+        EXPECT_FALSE(takeOverAbandoned(banco, kind.rows, kind.key));
+        if (!plexon::test::onDatabaseServer()) {
+            ::kill(pid_t(holder->processId()), SIGSTOP);
+            EXPECT_EQ(sweepAbandoned(banco, kind.rows), 0) << "its holder is paused";
+            ::kill(pid_t(holder->processId()), SIGCONT);
+        }
+        EXPECT_EQ(plexon::test::readRows(dir.path(), kind.rowsSql), kind.kept);
+
+        ASSERT_TRUE(plexon::test::killHolder(*holder, dir.path(), kind.rows.lockName(), kind.key));
+        EXPECT_EQ(abandonedRows(banco, kind.rows), QList<QVariantList>{kind.key});
+        EXPECT_EQ(sweepAbandoned(banco, kind.rows), 1);
+        EXPECT_EQ(plexon::test::readRows(dir.path(), kind.rowsSql), QStringList{});
+        EXPECT_EQ(marks(), QStringList{});
+        EXPECT_FALSE(isProvisional(banco, kind.rows, kind.key));
+    }
+}
+
+// What its holder does with a provisional row decides alone: its "Gravar" makes it a record (no
+// mark, never taken over, even once the holder is gone), its "Cancelar" removes it with its rows
+// and mark, and a "Gravar" whose unit fails leaves it provisional, held, then taken over when the
+// holder dies.
+TEST_F(MultiProcessTest, ARowItsHolderSavedIsARecordAndOneItGaveUpOrFailedToSaveLeavesNothing)
+{
+    Database& banco = Database::at(dir.path());
+    const ProvisionalRows& rows = provisionalDocuments();
+    const auto everything = [&] {
+        return plexon::test::readRows(dir.path(), "SELECT 'C', Numero FROM Carga ORDER BY Numero") +
+               plexon::test::readRows(dir.path(), "SELECT 'M', RowKey, Kind FROM ProvisionalMark ORDER BY RowKey") +
+               plexon::test::readRows(dir.path(), "SELECT 'N', Codigo, Origem FROM Numerado ORDER BY Codigo");
+    };
+    struct Case {
+        const char* command;
+        const char* answer;
+        QStringList afterAnswer, afterDeath;
+    };
+    const Case cases[] = {
+        {"save", "saved", {"C|1", "N|1|gravado"}, {"C|1", "N|1|gravado"}},
+        {"cancel", "cancelled", {}, {}},
+        {"fail", "kept", {"C|1", "M|[1,1]|NUMERADO", "N|1|"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        banco.exec("DELETE FROM Numerado");
+        banco.exec("DELETE FROM Carga");
+        auto holder = start({"provisional", dir.path(), "1"});
+        waitForLine(*holder, "held");
+        holder->write(QByteArray(c.command) + '\n');
+        waitForLine(*holder, c.answer);
+        EXPECT_EQ(everything(), c.afterAnswer);
+        EXPECT_EQ(sweepAbandoned(banco, rows), 0);
+        ASSERT_TRUE(plexon::test::killHolder(*holder, dir.path(), "Numerado", {1, 1}));
+        sweepAbandoned(banco, rows);
+        EXPECT_EQ(everything(), c.afterDeath);
+    }
 }
 
 // Two records whose lock hashes share their first 40 bits (found by search) are apart: the one

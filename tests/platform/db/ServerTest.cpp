@@ -2,6 +2,7 @@
 // file into the server.
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServerCopy.h"
 #include "platform/db/ServerSettings.h"
@@ -394,6 +395,50 @@ TEST_F(ServerCopyTest, ACompanysFileIsCopiedTableByTableWithItsCountsChecked)
             << e.message().toStdString();
     }
     EXPECT_EQ(t.recordCount(), 30);
+}
+
+// A row of the file still provisional (its workstation gone before its "Gravar") is copied with
+// its mark: on the server nobody holds it, so the first sweep there takes it over, as it would
+// have on the file; the saved row beside it stays.
+TEST_F(ServerCopyTest, AProvisionalRowOfTheFileIsTakenOverOnTheServer)
+{
+    if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs the suite's database server";
+    registerTable(TableDef("Reserva").shortInt("Filial").longInt("Codigo").date("Dia").key({"Filial", "Codigo", "Dia"}));
+    const ProvisionalRows reservas{"Reserva", {"Filial", "Codigo", "Dia"}, {}, {}};
+    plexon::test::TempDir dir;
+    const QByteArray server = qgetenv("PLEXON_SERVER_SETTINGS");
+    {
+        qunsetenv("PLEXON_SERVER_SETTINGS");
+        Table t(dir.path(), "Reserva");
+        t.open();
+        for (int codigo : {1, 2}) {
+            t.insert();
+            t.setValue("Filial", 1);
+            t.setValue("Codigo", codigo);
+            t.setValue("Dia", QDate(2026, 3, codigo));
+            t.postProvisional(reservas);
+            if (codigo == 1)
+                t.cancel();  // left unsaved, as a workstation that died leaves it
+            else
+                t.post();  // saved
+        }
+        t.close();
+        Database::closeAll();
+        qputenv("PLEXON_SERVER_SETTINGS", server);
+    }
+    QStringList tables;
+    for (const CopiedTable& c : copyFolderToServer(dir.path(), [](const QString&) {})) tables << c.name;
+    EXPECT_TRUE(tables.contains("ProvisionalMark")) << tables.join(',').toStdString();
+    Database& banco = Database::at(dir.path());
+    EXPECT_EQ(abandonedRows(banco, reservas), (QList<QVariantList>{{1, 1, QDate(2026, 3, 1)}}));
+    EXPECT_EQ(sweepAbandoned(banco, reservas), 1);
+    Query q(dir.path(), "SELECT Codigo FROM Reserva");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("Codigo").asInteger(), 2);
+    Query marcas(dir.path(), "SELECT COUNT(*) AS N FROM ProvisionalMark");
+    marcas.open();
+    EXPECT_EQ(marcas.fieldByName("N").asInteger(), 0);
 }
 
 // A value the server would store otherwise stops the copy of its table, named by table, row, field

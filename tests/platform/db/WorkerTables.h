@@ -2,6 +2,7 @@
 // Tables shared by the multi-process tests and their worker program.
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableDef.h"
 
@@ -32,6 +33,27 @@ inline bool postIndexedRow(plexon::db::Table& t, int codigo, const char* nome, c
         t.cancel();
         return false;
     }
+}
+
+// Documents of "Numerado" posted at "Incluir", held by the table that posts them; what is written
+// under one meanwhile is its "Carga" row of that number.
+inline const plexon::db::ProvisionalRows& provisionalDocuments()
+{
+    static const plexon::db::ProvisionalRows rows{
+        "Numerado", {"Filial", "Codigo"},
+        [](plexon::db::Database& database, const QVariantList& key) {
+            database.exec("DELETE FROM Carga WHERE Numero = ?", {key[1]});
+        },
+        {}};
+    return rows;
+}
+
+// The "Carga" rows of a number kept under a reservation of their own, as a new record's
+// components are before the record has its code.
+inline const plexon::db::ProvisionalRows& reservedLoads()
+{
+    static const plexon::db::ProvisionalRows rows{"Carga", {"Numero"}, {}, "Carga.Reserva"};
+    return rows;
 }
 
 inline void registerWorkerTables()
