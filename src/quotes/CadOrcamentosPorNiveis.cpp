@@ -28,6 +28,7 @@
 #include "quotes/LevelEditorTables.h"
 #include "quotes/LevelItemsPage.h"
 #include "quotes/LevelPrintChoice.h"
+#include "quotes/LevelRowSave.h"
 #include "quotes/LevelSalesOrder.h"
 #include "quotes/LevelTree.h"
 #include "quotes/QuoteDatasets.h"
@@ -494,15 +495,11 @@ void TfoCadOrcamentosPorNiveis::btGravarClick()
     const int codigo = tbOrca->value(QStringLiteral("Codigo")).toInt();
     {
         // The spread prices, the complement and the header are saved together or not at all.
-        db::WriteTransaction transacao(tbOrca->database());
         // Every save prices the rows again, so a discount cleared gives them their own prices back.
-        const TotaisNiveis t =
-            EspalhaDescontoCabecalho(tbOrca->database(), chaveAberta(), numero(*tbOrca, QStringLiteral("ValDesc")),
-                                     numero(*tbOrca, QStringLiteral("PerDesc")));
-        tbOrca->setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
+        db::WriteTransaction transacao(tbOrca->database());
         try {
             if (tbOrca2->state() != db::DatasetState::Browse) tbOrca2->post();
-            tbOrca->post();
+            gravaCabecalhoNiveis(*tbOrca);
             transacao.commit();
         } catch (const db::DbError&) {
             // Nothing was saved: the complement goes back to being edited with the header.
@@ -522,9 +519,25 @@ void TfoCadOrcamentosPorNiveis::btGravarClick()
 
 void TfoCadOrcamentosPorNiveis::btCancelarClick()
 {
+    const DocumentKey chave = chaveAberta();
+    const bool alterado = ModoDocumento == foundation::kAlterMode && Editavel();
+    // The rows saved while the document was open posted the header with them; what is stored
+    // stays priced by the stored header discounts (a document an earlier version left otherwise
+    // is put right), and the list shows the stored total.
+    if (alterado) AcertaPrecosNiveis(tbOrca->database(), chave);
     cancelaCabecalho(*this, *tbOrca, *tbOrca2, [this] { MontaListaOrcamentos(); });
     voltaParaLista();
+    if (alterado) {
+        MontaListaOrcamentos();
+        voltaAoDocumento(chave);
+    }
     DBG_CONSULTA->setFocus();
+}
+
+void TfoCadOrcamentosPorNiveis::voltaAoDocumento(const DocumentKey& chave)
+{
+    for (qrOrc->first(); !qrOrc->eof(); qrOrc->next())
+        if (chaveDaLista().tipo == chave.tipo && chaveDaLista().codigo == chave.codigo) break;
 }
 
 void TfoCadOrcamentosPorNiveis::voltaParaLista()
@@ -613,9 +626,7 @@ void TfoCadOrcamentosPorNiveis::Button6Click()
     if (chave.tipo.isEmpty()) return;
     if (!GeraPedidoNiveis(chave, this)) return;
     MontaListaOrcamentos();
-    // Back on the document, now with its order.
-    for (qrOrc->first(); !qrOrc->eof(); qrOrc->next())
-        if (chaveDaLista().tipo == chave.tipo && chaveDaLista().codigo == chave.codigo) break;
+    voltaAoDocumento(chave);  // now with its order
 }
 
 void TfoCadOrcamentosPorNiveis::Button7Click()

@@ -313,7 +313,11 @@ void LevelItemsPage::btExcItClick()
 {
     if (!temLinhas()) return;
     if (!ui::confirm(QStringLiteral("Confirma exclusão do registro ?"))) return;
-    excluiLinhaNivel(*tbOrcai_, *editor_.tbOrca);
+    if (const QString recusa = excluiLinhaNivel(*tbOrcai_, *editor_.tbOrca); !recusa.isEmpty()) {
+        ui::message(recusa);
+        DBGrid2->setFocus();
+        return;
+    }
     core::EditaRegistro(*editor_.tbOrca);
     tbOrcai_->refresh();
     mostraTotal();
