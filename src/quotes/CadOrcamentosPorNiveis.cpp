@@ -157,14 +157,15 @@ void TfoCadOrcamentosPorNiveis::criaLista()
 
     DBG_CONSULTA = new QTableView;
     DBG_CONSULTA->setObjectName(QStringLiteral("DBG_CONSULTA"));
-    modelo_ = new ui::DatasetModel(qrOrc,
-                                   {{QStringLiteral("Tipo"), 40},
-                                    {QStringLiteral("Codigo"), 80, QStringLiteral("Código")},
-                                    {QStringLiteral("DataEntrada"), 90, QStringLiteral("Data")},
-                                    {QStringLiteral("CLIENTE"), 300, QStringLiteral("Cliente")},
-                                    {QStringLiteral("ValorTotal"), 100, QStringLiteral("Valor Total"), 2},
-                                    {QStringLiteral("Num_Pdcp"), 70, QStringLiteral("Pedido")}},
-                                   this);
+    modelo_ =
+        new ui::DatasetModel(qrOrc,
+                             {{QStringLiteral("Tipo"), 40},
+                              {QStringLiteral("Codigo"), 80, QStringLiteral("Código")},
+                              {QStringLiteral("DataEntrada"), 90, QStringLiteral("Data")},
+                              {QStringLiteral("CLIENTE"), 300, QStringLiteral("Cliente")},
+                              foundation::colunaValor(QStringLiteral("ValorTotal"), 100, QStringLiteral("Valor Total")),
+                              {QStringLiteral("Num_Pdcp"), 70, QStringLiteral("Pedido")}},
+                             this);
     ui::bindTableView(DBG_CONSULTA, modelo_);
 
     btnIncOrca = makeButton(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });

@@ -62,16 +62,17 @@ LevelItemsPage::LevelItemsPage(TfoCadOrcamentosPorNiveis& editor)
     QWidget* pagina = editor_.TabItens;
     DBGrid2 = new QTableView;
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    auto* modelo = new ui::DatasetModel(tbOrcai_,
-                                        {{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
-                                         {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 80, QStringLiteral("Quant."), 3, true},
-                                         {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Liq"), 2, true},
-                                         {QStringLiteral("TotalItem"), 90, QStringLiteral("Total"), 2},
-                                         {QStringLiteral("PrecoUniBru"), 90, QStringLiteral("Preço Un.Br."), 2, true},
-                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2, true},
-                                         {QStringLiteral("PerDesc"), 70, QStringLiteral("Desc. %"), 2, true}},
-                                        this);
+    auto* modelo = new ui::DatasetModel(
+        tbOrcai_,
+        {{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
+         {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
+         foundation::colunaPreco(QStringLiteral("Quantidade"), 80, QStringLiteral("Quant."), 3),
+         foundation::colunaPreco(QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Liq")),
+         foundation::colunaValor(QStringLiteral("TotalItem"), 90, QStringLiteral("Total")),
+         foundation::colunaPreco(QStringLiteral("PrecoUniBru"), 90, QStringLiteral("Preço Un.Br.")),
+         foundation::colunaPreco(QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$")),
+         foundation::colunaPreco(QStringLiteral("PerDesc"), 70, QStringLiteral("Desc. %"))},
+        this);
     ui::bindTableView(DBGrid2, modelo);
     connect(tbOrcai_, &db::Dataset::scrolled, this, [this] { DBGridRowChange(); });
     connect(tbOrcai_, &db::Dataset::dataChanged, this, [this] { DBGridRowChange(); });

@@ -514,6 +514,24 @@ TEST_F(LevelItemsPageTest, DeletingARowPricesTheRestByTheHeaderDiscountOrIsRefus
     EXPECT_EQ(p.DBEditValorTotal->text(), "700,00");
 }
 
+// A product picked for a row brings its price and, at once, the row's net price and total with the
+// quantity and discount typed before; "Gravar" stores what the panel showed.
+TEST_F(LevelItemsPageTest, APickedProductPricesTheRowAtOnce)
+{
+    const LocaleBrasileiro brasil;
+    LevelItemsPage& p = itens("Orc");
+    QApplication::setActiveWindow(form);
+    clica(p.btIncGrupo);
+    digita(p.DBEditQuantidade, "3");
+    digita(p.DBEditPerDesc, "10");
+    escolheNoSeletor(p.btPecasServicos, 30);
+    EXPECT_EQ(p.DBEditPrecoUniLiq->text(), "6,30");
+    EXPECT_EQ(p.DBEditTotalItem->text(), "18,90");
+    clica(p.btGrvIt);
+    EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 1).toDouble(), 6.3);
+    EXPECT_DOUBLE_EQ(daLinha("TotalItem", 1).toDouble(), 18.9);
+}
+
 TEST_F(LevelItemsPageTest, TecnicosLeadsAServiceRowOfAServiceOrderToItsLabourInDecimalHours)
 {
     LevelItemsPage& p = itens("Osv");
