@@ -78,19 +78,11 @@ void FirmItemsPage::criaConsulta()
     grupo->setObjectName(QStringLiteral("TsConsultaItens"));
     DBGridItens = new QTableView;
     DBGridItens->setObjectName(QStringLiteral("DBGridItens"));
-    auto* modelo = new ui::DatasetModel(
-        &itens_,
-        {{QStringLiteral("TipoItem"), 45, QStringLiteral("Tipo")},
-         {QStringLiteral("Item"), 40},
-         {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
-         {QStringLiteral("Descr_Prod"), 240, QStringLiteral("Descrição")},
-         foundation::colunaPreco(QStringLiteral("Quantidade"), 70, {}),
-         foundation::colunaPreco(QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br.")),
-         foundation::colunaPreco(QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$")),
-         foundation::colunaPreco(QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %")),
-         foundation::colunaPreco(QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq")),
-         foundation::colunaValor(QStringLiteral("TotalItem"), 80, QStringLiteral("Total"))},
-        this);
+    QList<ui::GridColumn> colunas{{QStringLiteral("TipoItem"), 45, QStringLiteral("Tipo")},
+                                  {QStringLiteral("Item"), 40},
+                                  {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
+                                  {QStringLiteral("Descr_Prod"), 240, QStringLiteral("Descrição")}};
+    auto* modelo = new ui::DatasetModel(&itens_, colunas << colunasPrecos(2), this);
     ui::bindTableView(DBGridItens, modelo);
     ui::enterMovesToNextColumn(DBGridItens);
     const auto botao = [grupo](const char* nome, const char* texto, std::function<void()> h) {

@@ -61,19 +61,11 @@ ItemsPage::ItemsPage(TfoCadOrcamentos& editor, QWidget* pagina, QGroupBox* gbGra
     setObjectName(QStringLiteral("ItemsPage"));
     DBGrid2 = new QTableView;
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    auto* modelo = new ui::DatasetModel(
-        tbOrcai_,
-        {{QStringLiteral("TipoItem"), 40, QStringLiteral("Tipo")},
-         {QStringLiteral("Item"), 40},
-         {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
-         {QStringLiteral("Descr_Prod"), 250, QStringLiteral("Descrição")},
-         foundation::colunaPreco(QStringLiteral("Quantidade"), 80, {}, 3),
-         foundation::colunaPreco(QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br.")),
-         foundation::colunaPreco(QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$")),
-         foundation::colunaPreco(QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %")),
-         foundation::colunaPreco(QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq")),
-         foundation::colunaValor(QStringLiteral("TotalItem"), 90, QStringLiteral("Total"))},
-        this);
+    QList<ui::GridColumn> colunas{{QStringLiteral("TipoItem"), 40, QStringLiteral("Tipo")},
+                                  {QStringLiteral("Item"), 40},
+                                  {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
+                                  {QStringLiteral("Descr_Prod"), 250, QStringLiteral("Descrição")}};
+    auto* modelo = new ui::DatasetModel(tbOrcai_, colunas << colunasPrecos(3), this);
     ui::bindTableView(DBGrid2, modelo);
     connect(tbOrcai_, &db::Dataset::scrolled, this, [this] { ItemRowChange(); });
     connect(tbOrcai_, &db::Dataset::dataChanged, this, [this] { ItemRowChange(); });
