@@ -6,9 +6,14 @@
 
 namespace plexon::core {
 
+Currency printedAmount(Currency value)
+{
+    return Arredonda(value, 2);
+}
+
 Currency printedLineValue(Currency quantity, Currency price)
 {
-    return Arredonda(quantity * price, 2);
+    return printedAmount(quantity * price);
 }
 
 QString textWithItsDecimals(Currency value, int minimum, const QLocale& locale)

@@ -16,7 +16,11 @@
 
 namespace plexon::core {
 
-// A line's printed value: quantity times price, to the cent.
+// An amount to the cent as the papers print it (halves up): a line's value, a total. A screen
+// that shows a stored amount shows this, so that it shows the cents the paper prints.
+Currency printedAmount(Currency value);
+
+// A line's printed value: quantity times price, to the cent (printedAmount).
 Currency printedLineValue(Currency quantity, Currency price);
 
 // A quantity or price as printed: every decimal it has (2,375 stays 2,375), at least `minimum`.

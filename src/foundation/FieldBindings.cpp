@@ -6,6 +6,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
+#include "platform/os/DateText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DigitsBox.h"
 #include "platform/ui/FieldBoxes.h"
@@ -49,15 +50,6 @@ QString typedText(const QLineEdit* e)
     return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); }) ? t : QString();
 }
 
-// A time typed as digits alone: "0130" or "130" is 01:30, "8" is 08:00.
-QTime timeOfDigits(const QString& t)
-{
-    if (t.isEmpty() || t.size() > 4 || !std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); }))
-        return {};
-    const int n = t.toInt();
-    return t.size() <= 2 ? QTime(n, 0) : QTime(n / 100, n % 100);
-}
-
 QVariant valueOfText(const QString& text, db::Field& f, QWidget* control)
 {
     const QString t = text.trimmed();
@@ -72,10 +64,7 @@ QVariant valueOfText(const QString& text, db::Field& f, QWidget* control)
             break;
         }
         case db::FieldType::Time: {
-            QTime h = QTime::fromString(t, kTimeFormat);
-            for (const char* outro : {"hh:mm:ss", "h:mm"})
-                if (!h.isValid()) h = QTime::fromString(t, QLatin1String(outro));
-            if (!h.isValid()) h = timeOfDigits(t);
+            const QTime h = os::parseTime(t);
             ok = h.isValid();
             v = h;
             break;

@@ -1,6 +1,9 @@
 #include "foundation/FormControls.h"
 
+#include "core/Arredonda.h"
 #include "core/Currency.h"
+#include "core/PrintedTotals.h"
+#include "platform/ui/DatasetModel.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -34,6 +37,33 @@ QString textoNumero(const QVariant& valor, int decimais)
     while (texto.size() > fim && texto.endsWith(QLatin1Char('0'))) texto.chop(1);
     if (texto.endsWith(ponto)) texto.chop(1);  // a whole number asked without decimals
     return texto;
+}
+
+namespace {
+
+// A column of a number field whose stored value shows through `texto`.
+ui::GridColumn colunaDeNumero(const QString& campo, int largura, const QString& titulo, int casas,
+                              QString (*texto)(core::Currency, int))
+{
+    ui::GridColumn c{campo, largura, titulo, casas};
+    c.text = [casas, texto](const QVariant& valor) {
+        return texto(core::Currency::fromDouble(valor.toDouble()), casas);
+    };
+    return c;
+}
+
+}  // namespace
+
+ui::GridColumn colunaValor(const QString& campo, int largura, const QString& titulo)
+{
+    return colunaDeNumero(campo, largura, titulo, core::CasasValor,
+                          [](core::Currency v, int casas) { return core::printedAmount(v).toString(casas); });
+}
+
+ui::GridColumn colunaPreco(const QString& campo, int largura, const QString& titulo, int casas)
+{
+    return colunaDeNumero(campo, largura, titulo, casas,
+                          [](core::Currency v, int casas) { return core::textWithItsDecimals(v, casas); });
 }
 
 }  // namespace plexon::foundation

@@ -5,6 +5,7 @@
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportOutput.h"
 #include "printouts/EqualItemsMerge.h"
+#include "printouts/LevelLetterRows.h"
 #include "printouts/LevelReports.h"
 
 #include <QButtonGroup>
@@ -139,39 +140,60 @@ void TfoEmiteOrcamentoNiveis::CheckBox4Click()
     exclusivePair(CheckBox4, CheckBox3);
 }
 
-void TfoEmiteOrcamentoNiveis::removeRowsNotPrinted()
+LetterRows TfoEmiteOrcamentoNiveis::removeRowsNotPrinted()
 {
     const LevelDocument doc = document();
-    const bool groups = CheckBox1->isChecked() || CheckBox2->isChecked();
-    const bool subgroups = CheckBox3->isChecked() || CheckBox4->isChecked();
+    const LetterChoice escolha{CheckBox1->isChecked() || CheckBox2->isChecked(), CheckBox1->isChecked(),
+                               CheckBox3->isChecked() || CheckBox4->isChecked(), CheckBox3->isChecked()};
     db::Query& q = *qrImpr;
+    QList<TreeAmount> linhas;
+    for (q.first(); !q.eof() && !q.isEmpty(); q.next())
+        linhas << TreeAmount{q.fieldByName(QStringLiteral("Item")).asInteger(),
+                             q.fieldByName(QStringLiteral("Nivel1")).asInteger(),
+                             q.fieldByName(QStringLiteral("Nivel2")).asInteger(),
+                             q.fieldByName(QStringLiteral("Nivel3")).asInteger(),
+                             core::Currency::fromDouble(q.fieldByName(QStringLiteral("Quantidade")).asFloat()),
+                             core::Currency::fromDouble(q.fieldByName(QStringLiteral("PrecoUniLiq")).asFloat())};
+    const QHash<int, LetterRow> linhasDaCarta = quoteLetterRows(linhas, escolha);
+    LetterRows impressas;
+    impressas.values = escolha.groupValues || escolha.subgroupValues;
     // A deleted row brings the next one under the cursor; a kept row is passed.
     q.first();
     while (!q.eof() && !q.isEmpty()) {
         const bool group = q.fieldByName(QStringLiteral("Nivel2")).asInteger() == 0;
-        const bool item = q.fieldByName(QStringLiteral("Nivel3")).asInteger() > 0;
         bool keep = true;
-        if (doc == LevelDocument::Quote)
-            keep = !item && (group ? groups : subgroups);
-        else if (doc == LevelDocument::ProductionSheet)
+        if (doc == LevelDocument::Quote) {
+            const int numero = q.fieldByName(QStringLiteral("Item")).asInteger();
+            const LetterRow linha = linhasDaCarta.value(numero);
+            keep = linha.printed;
+            if (keep && !linha.withValue) impressas.withoutValue.insert(numero);
+            if (keep && linha.withValue && linha.quantity) {
+                // In the query's cache only: the row's value is now what it holds.
+                q.edit();
+                q.setValue(QStringLiteral("Quantidade"), linha.quantity->toDouble());
+                q.setValue(QStringLiteral("PrecoUniLiq"), linha.unitPrice.toDouble());
+                q.post();
+            }
+        } else if (doc == LevelDocument::ProductionSheet) {
             keep = !group;
+        }
         if (keep)
             q.next();
         else
             q.deleteRecord();
     }
     q.first();
+    return impressas;
 }
 
 std::unique_ptr<print::BandedReport> TfoEmiteOrcamentoNiveis::prepareReport()
 {
     if (member_.mergesEqualItems && CheckBox5->isChecked()) mergeEqualItems(*qrImpr, *tbTmp270);
-    removeRowsNotPrinted();
+    const LetterRows linhas = removeRowsNotPrinted();
     auto sources = std::make_shared<const LevelReportSources>(LevelReportSources{
         member_, *qrImpr, editorDataset(QStringLiteral("tbOrca")), editorDataset(QStringLiteral("tbOrca2")),
         editorDataset(QStringLiteral("tbCli")), editorDataset(QStringLiteral("TVencto")),
-        editorDataset(QStringLiteral("TFilial")), readFirmLayout(member_.formClass), Memo1->toPlainText(),
-        CheckBox2->isChecked(), CheckBox4->isChecked()});
+        editorDataset(QStringLiteral("TFilial")), readFirmLayout(member_.formClass), Memo1->toPlainText(), linhas});
     return document() == LevelDocument::Quote ? levelQuoteReport(sources) : levelProductionSheet(sources);
 }
 

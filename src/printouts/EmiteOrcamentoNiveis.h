@@ -5,10 +5,12 @@
 // in the data of their LevelFamilyMember. The user types the letter's opening text, chooses the
 // document ("Orçamento" with the levels to print, with or without values, or "Ficha de
 // Produção"), and "Imprimir" removes from the item query (in memory) the rows the document does
-// not show and previews it.
+// not show, puts into the quote's rows printed with a value the amounts of those left off, and
+// previews it.
 #include "printouts/FirmLayoutSettings.h"
 #include "printouts/FirmPrintoutFrame.h"
 #include "printouts/Letterheads.h"
+#include "printouts/LevelLetterRows.h"
 
 #include <array>
 #include <memory>
@@ -81,7 +83,9 @@ protected:
     void imprime() override;
 
 private:
-    void removeRowsNotPrinted();
+    // Leaves in the item query the rows the document prints (for the quote letter, with the
+    // values they hold, LevelLetterRows.h) and returns what the report needs of them.
+    LetterRows removeRowsNotPrinted();
 
     const LevelFamilyMember& member_;
 };

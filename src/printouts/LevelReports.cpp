@@ -2,6 +2,7 @@
 
 #include "core/Currency.h"
 #include "core/PrintedTotals.h"
+#include "foundation/ReportBlocks.h"
 #include "platform/db/Query.h"
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportFormat.h"
@@ -68,6 +69,19 @@ Currency lineValue(db::Query& q)
 QString lineTotal(db::Query& q)
 {
     return lineValue(q).toString(2, true);
+}
+
+// What the letter charges: the document's total to the cent, as it prints it.
+Currency documentTotal(const LevelReportSources& s)
+{
+    return core::printedAmount(amount(s.tbOrca, QStringLiteral("ValorTotal")));
+}
+
+// The printed lines' sum that leads to that total: a letter that prints no value charges its
+// total alone, nothing lying between lines it does not print and that total.
+Currency linesTotal(const LevelReportSources& s, const core::PrintedTotals& printed)
+{
+    return s.rows.values ? printed.document().total() : documentTotal(s);
 }
 
 // "%12.2n": two decimals with thousands, right-aligned in twelve places.
@@ -211,8 +225,8 @@ std::unique_ptr<BandedReport> levelQuoteReport(Sources s)
     r->page.margins = QMarginsF(8, 10, 8, 10);
     r->cursor = datasetCursor(s->qrImpr);
     continues(*r, s, QStringLiteral("Orçamento"));
-    auto subtotal = std::make_shared<Currency>();
-    r->onStart = [subtotal] { *subtotal = {}; };
+    auto printed = std::make_shared<core::PrintedTotals>();
+    r->onStart = [printed] { *printed = {}; };
 
     // Title: letterhead, place and date, number, customer block, opening text.
     ReportBand& title = band(*r, BandKind::Title, 260);
@@ -256,31 +270,40 @@ std::unique_ptr<BandedReport> levelQuoteReport(Sources s)
     db::Query& q = s->qrImpr;
     detail(
         *r, s, true,
-        [s, &q] {
-            const bool group = q.fieldByName(QStringLiteral("Nivel2")).asInteger() == 0;
-            return !(group ? s->groupWithoutValue : s->subgroupWithoutValue);
-        },
-        [subtotal, &q] { *subtotal += lineValue(q); });
+        [s, &q] { return !s->rows.withoutValue.contains(q.fieldByName(QStringLiteral("Item")).asInteger()); },
+        [printed, &q] {
+            const Currency price = amount(q, QStringLiteral("PrecoUniLiq"));
+            printed->add(amount(q, QStringLiteral("Quantidade")), price, price);
+        });
 
-    // Summary: the totals, payment, delivery term and the quote's observations.
+    // Summary: what the lines' rounding leaves, the totals, payment, delivery term and the quote's
+    // observations. The subtotal of the member that prints one is the printed lines' sum; the
+    // rounding follows it, then the freight and the total.
+    const auto totalLine = [](ReportBand& b, const QString& label, std::function<QString()> value, qreal y) {
+        text(b, label, 380, y, 200, 9, true);
+        field(b, std::move(value), 560, y, kPageWidthUnits - 560, 9, Qt::AlignRight).bold = true;
+    };
+    if (s->member.subtotalAndFreight)
+        totalLine(
+            band(*r, BandKind::Summary, 16), QStringLiteral("SUBTOTAL: "),
+            [s, printed] { return sumText(linesTotal(*s, *printed)); }, 8);
+    foundation::adjustmentLines(
+        *r, {0, 0, unitsToMm(380), unitsToMm(230), unitsToMm(kTotalX), unitsToMm(kTotalWidth), 9, unitsToMm(8)},
+        printed, [s, printed] { return s->rows.values ? documentTotal(*s) : printed->document().total(); });
     ReportBand& summary = band(*r, BandKind::Summary, 140);
     qreal y = 8;
     if (s->member.subtotalAndFreight) {
         auto freight = [s] { return amount(s->tbOrca2, QStringLiteral("Vlr_Frete")); };
-        const std::pair<QString, std::function<QString()>> totals[] = {
-            {QStringLiteral("SUBTOTAL: "), [subtotal] { return sumText(*subtotal); }},
-            {QStringLiteral("FRETE: "), [freight] { return sumText(freight()); }},
-            {QStringLiteral("TOTAL DO ORÇAMENTO: "), [subtotal, freight] { return sumText(freight() + *subtotal); }},
-        };
-        for (const auto& [label, value] : totals) {
-            text(summary, label, 380, y, 200, 9, true);
-            field(summary, value, 560, y, kPageWidthUnits - 560, 9, Qt::AlignRight).bold = true;
-            y += 16;
-        }
+        totalLine(
+            summary, QStringLiteral("FRETE: "), [freight] { return sumText(freight()); }, y);
+        totalLine(
+            summary, QStringLiteral("TOTAL DO ORÇAMENTO: "),
+            [s, freight] { return sumText(freight() + documentTotal(*s)); }, y + 16);
+        y += 32;
     } else {
         text(summary, QStringLiteral("VALOR TOTAL DO ORÇAMENTO"), 380, y, 230, 9, true);
-        field(summary, fieldOf(s->tbOrca, QStringLiteral("ValorTotal"), kMaskMoney), kTotalX, y, kTotalWidth, 9,
-              Qt::AlignRight)
+        field(
+            summary, [s] { return documentTotal(*s).toString(2); }, kTotalX, y, kTotalWidth, 9, Qt::AlignRight)
             .bold = true;
         y += 16;
     }

@@ -1,10 +1,12 @@
 #pragma once
 // The two reports of the level family over the item query left by the walk: Rep1, the quote
 // letter (letterhead, place and date, customer block, opening text, the rows with or without
-// values, the total, payment, delivery term, observations, the closing line), and Rep2, the
+// values, what the lines' rounding leaves, the total, payment, delivery term, observations, the
+// closing line), and Rep2, the
 // production sheet (letterhead, rows with quantities only, delivery term, technical
 // observations). Positions are the layouts' 96-to-the-inch units.
 #include "printouts/FirmLayoutSettings.h"
+#include "printouts/LevelLetterRows.h"
 
 #include <QDate>
 #include <QStringList>
@@ -33,8 +35,7 @@ struct LevelReportSources {
     db::Dataset& TFilial;
     FirmLayoutSettings layout;
     QString openingText;
-    bool groupWithoutValue = false;
-    bool subgroupWithoutValue = false;
+    LetterRows rows;  // the quote's rows printed without value
 };
 
 std::unique_ptr<print::BandedReport> levelQuoteReport(std::shared_ptr<const LevelReportSources> sources);

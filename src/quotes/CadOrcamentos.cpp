@@ -291,26 +291,27 @@ void TfoCadOrcamentos::criaLista()
     DBG_CONSULTA = new QTableView;
     DBG_CONSULTA->setObjectName(QStringLiteral("DBG_CONSULTA"));
     DBG_CONSULTA->installEventFilter(this);
-    modelo_ = new ui::DatasetModel(qrOrc,
-                                   {{QStringLiteral("Tipo"), 40},
-                                    {QStringLiteral("Codigo"), 70, QStringLiteral("Código")},
-                                    {QStringLiteral("DataEntrada"), 80, QStringLiteral("Data")},
-                                    {QStringLiteral("Cod_Clifor"), 70, QStringLiteral("Cod.Cliente")},
-                                    {QStringLiteral("CLIENTE"), 200, QStringLiteral("Cliente - Cadastro")},
-                                    {QStringLiteral("NOME_CLIFOR"), 160, QStringLiteral("Cliente - Orçamento")},
-                                    {QStringLiteral("NumOS"), 60, QStringLiteral("Num.OS")},
-                                    {QStringLiteral("NumOrc"), 60, QStringLiteral("Num.Orc.")},
-                                    {QStringLiteral("Num_Pdcp"), 60, QStringLiteral("Pedido")},
-                                    {QStringLiteral("Num_Pdcp_Serv"), 70, QStringLiteral("Pedido Serv.")},
-                                    {QStringLiteral("DataFimOS"), 80, QStringLiteral("Fim OS")},
-                                    {QStringLiteral("DataEntrOS"), 80, QStringLiteral("Entr. OS")},
-                                    {QStringLiteral("ValorPecas"), 80, QStringLiteral("Valor Peças"), 2},
-                                    {QStringLiteral("ValorMO"), 80, QStringLiteral("Valor M.O."), 2},
-                                    {QStringLiteral("ValorTotal"), 80, QStringLiteral("Valor Total"), 2},
-                                    {QStringLiteral("OBRA"), 120, QStringLiteral("Obra")},
-                                    {QStringLiteral("CIDADEOBRA"), 100, QStringLiteral("Cidade Obra")},
-                                    {QStringLiteral("NomeCondut"), 120, QStringLiteral("Solicitante")}},
-                                   this);
+    modelo_ =
+        new ui::DatasetModel(qrOrc,
+                             {{QStringLiteral("Tipo"), 40},
+                              {QStringLiteral("Codigo"), 70, QStringLiteral("Código")},
+                              {QStringLiteral("DataEntrada"), 80, QStringLiteral("Data")},
+                              {QStringLiteral("Cod_Clifor"), 70, QStringLiteral("Cod.Cliente")},
+                              {QStringLiteral("CLIENTE"), 200, QStringLiteral("Cliente - Cadastro")},
+                              {QStringLiteral("NOME_CLIFOR"), 160, QStringLiteral("Cliente - Orçamento")},
+                              {QStringLiteral("NumOS"), 60, QStringLiteral("Num.OS")},
+                              {QStringLiteral("NumOrc"), 60, QStringLiteral("Num.Orc.")},
+                              {QStringLiteral("Num_Pdcp"), 60, QStringLiteral("Pedido")},
+                              {QStringLiteral("Num_Pdcp_Serv"), 70, QStringLiteral("Pedido Serv.")},
+                              {QStringLiteral("DataFimOS"), 80, QStringLiteral("Fim OS")},
+                              {QStringLiteral("DataEntrOS"), 80, QStringLiteral("Entr. OS")},
+                              foundation::colunaValor(QStringLiteral("ValorPecas"), 80, QStringLiteral("Valor Peças")),
+                              foundation::colunaValor(QStringLiteral("ValorMO"), 80, QStringLiteral("Valor M.O.")),
+                              foundation::colunaValor(QStringLiteral("ValorTotal"), 80, QStringLiteral("Valor Total")),
+                              {QStringLiteral("OBRA"), 120, QStringLiteral("Obra")},
+                              {QStringLiteral("CIDADEOBRA"), 100, QStringLiteral("Cidade Obra")},
+                              {QStringLiteral("NomeCondut"), 120, QStringLiteral("Solicitante")}},
+                             this);
     ui::bindTableView(DBG_CONSULTA, modelo_);
     connect(qrOrc, &db::Dataset::scrolled, this, [this] { atualizaBotaoGerar(); });
 

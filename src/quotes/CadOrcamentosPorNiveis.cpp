@@ -28,6 +28,7 @@
 #include "quotes/LevelEditorTables.h"
 #include "quotes/LevelItemsPage.h"
 #include "quotes/LevelPrintChoice.h"
+#include "quotes/LevelRowSave.h"
 #include "quotes/LevelSalesOrder.h"
 #include "quotes/LevelTree.h"
 #include "quotes/QuoteDatasets.h"
@@ -156,14 +157,15 @@ void TfoCadOrcamentosPorNiveis::criaLista()
 
     DBG_CONSULTA = new QTableView;
     DBG_CONSULTA->setObjectName(QStringLiteral("DBG_CONSULTA"));
-    modelo_ = new ui::DatasetModel(qrOrc,
-                                   {{QStringLiteral("Tipo"), 40},
-                                    {QStringLiteral("Codigo"), 80, QStringLiteral("Código")},
-                                    {QStringLiteral("DataEntrada"), 90, QStringLiteral("Data")},
-                                    {QStringLiteral("CLIENTE"), 300, QStringLiteral("Cliente")},
-                                    {QStringLiteral("ValorTotal"), 100, QStringLiteral("Valor Total"), 2},
-                                    {QStringLiteral("Num_Pdcp"), 70, QStringLiteral("Pedido")}},
-                                   this);
+    modelo_ =
+        new ui::DatasetModel(qrOrc,
+                             {{QStringLiteral("Tipo"), 40},
+                              {QStringLiteral("Codigo"), 80, QStringLiteral("Código")},
+                              {QStringLiteral("DataEntrada"), 90, QStringLiteral("Data")},
+                              {QStringLiteral("CLIENTE"), 300, QStringLiteral("Cliente")},
+                              foundation::colunaValor(QStringLiteral("ValorTotal"), 100, QStringLiteral("Valor Total")),
+                              {QStringLiteral("Num_Pdcp"), 70, QStringLiteral("Pedido")}},
+                             this);
     ui::bindTableView(DBG_CONSULTA, modelo_);
 
     btnIncOrca = makeButton(pagina, QStringLiteral("btnIncOrca"), QStringLiteral("Incluir"), [this] { btnIncOrcaClick(); });
@@ -494,15 +496,11 @@ void TfoCadOrcamentosPorNiveis::btGravarClick()
     const int codigo = tbOrca->value(QStringLiteral("Codigo")).toInt();
     {
         // The spread prices, the complement and the header are saved together or not at all.
-        db::WriteTransaction transacao(tbOrca->database());
         // Every save prices the rows again, so a discount cleared gives them their own prices back.
-        const TotaisNiveis t =
-            EspalhaDescontoCabecalho(tbOrca->database(), chaveAberta(), numero(*tbOrca, QStringLiteral("ValDesc")),
-                                     numero(*tbOrca, QStringLiteral("PerDesc")));
-        tbOrca->setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
+        db::WriteTransaction transacao(tbOrca->database());
         try {
             if (tbOrca2->state() != db::DatasetState::Browse) tbOrca2->post();
-            tbOrca->post();
+            gravaCabecalhoNiveis(*tbOrca);
             transacao.commit();
         } catch (const db::DbError&) {
             // Nothing was saved: the complement goes back to being edited with the header.
@@ -522,9 +520,25 @@ void TfoCadOrcamentosPorNiveis::btGravarClick()
 
 void TfoCadOrcamentosPorNiveis::btCancelarClick()
 {
+    const DocumentKey chave = chaveAberta();
+    const bool alterado = ModoDocumento == foundation::kAlterMode && Editavel();
+    // The rows saved while the document was open posted the header with them; what is stored
+    // stays priced by the stored header discounts (a document an earlier version left otherwise
+    // is put right), and the list shows the stored total.
+    if (alterado) AcertaPrecosNiveis(tbOrca->database(), chave);
     cancelaCabecalho(*this, *tbOrca, *tbOrca2, [this] { MontaListaOrcamentos(); });
     voltaParaLista();
+    if (alterado) {
+        MontaListaOrcamentos();
+        voltaAoDocumento(chave);
+    }
     DBG_CONSULTA->setFocus();
+}
+
+void TfoCadOrcamentosPorNiveis::voltaAoDocumento(const DocumentKey& chave)
+{
+    for (qrOrc->first(); !qrOrc->eof(); qrOrc->next())
+        if (chaveDaLista().tipo == chave.tipo && chaveDaLista().codigo == chave.codigo) break;
 }
 
 void TfoCadOrcamentosPorNiveis::voltaParaLista()
@@ -613,9 +627,7 @@ void TfoCadOrcamentosPorNiveis::Button6Click()
     if (chave.tipo.isEmpty()) return;
     if (!GeraPedidoNiveis(chave, this)) return;
     MontaListaOrcamentos();
-    // Back on the document, now with its order.
-    for (qrOrc->first(); !qrOrc->eof(); qrOrc->next())
-        if (chaveDaLista().tipo == chave.tipo && chaveDaLista().codigo == chave.codigo) break;
+    voltaAoDocumento(chave);  // now with its order
 }
 
 void TfoCadOrcamentosPorNiveis::Button7Click()

@@ -124,6 +124,7 @@ private:
     void abreComplemento();
     void mostraGeral();
     void voltaParaLista();
+    void voltaAoDocumento(const DocumentKey& chave);  // the list's row of the document
     bool saiDoDesconto(QLineEdit* deixado, const QString& campo);
     QComboBox* comboDeConsulta(const QString& nome, const QString& sql);
 

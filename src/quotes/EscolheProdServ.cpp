@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/TypedInteger.h"
+#include "foundation/FormControls.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
 #include "platform/ui/FormBlocks.h"
+#include "quotes/ItemPricing.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -72,12 +74,13 @@ TfoEscolheProdServ::TfoEscolheProdServ(db::Table* tbPec, db::Query* qrServ, db::
 
     auto* servicos = new QGroupBox(QStringLiteral("Serviços"), this);
     servicos->setObjectName(QStringLiteral("GroupBoxServ"));
-    modeloServ_ = new ui::DatasetModel(qrServ,
-                                       {{QStringLiteral("COD_REDUZ"), 70, QStringLiteral("Código")},
-                                        {QStringLiteral("NOME1"), 380, QStringLiteral("Descrição")},
-                                        {QStringLiteral("UNID_PAD"), 50, QStringLiteral("Unid.")},
-                                        {QStringLiteral("LISTA1"), 100, QStringLiteral("Preço Unit."), 2}},
-                                       this);
+    modeloServ_ =
+        new ui::DatasetModel(qrServ,
+                             {{QStringLiteral("COD_REDUZ"), 70, QStringLiteral("Código")},
+                              {QStringLiteral("NOME1"), 380, QStringLiteral("Descrição")},
+                              {QStringLiteral("UNID_PAD"), 50, QStringLiteral("Unid.")},
+                              foundation::colunaPreco(QStringLiteral("LISTA1"), 100, QStringLiteral("Preço Unit."))},
+                             this);
     DBGridServ = grade(servicos, QStringLiteral("DBGridServ"), modeloServ_);
     EdCodServ = campoDeBusca(servicos, QStringLiteral("EdCodServ"));
     EdNomeServ = campoDeBusca(servicos, QStringLiteral("EdNomeServ"));
@@ -94,14 +97,15 @@ TfoEscolheProdServ::TfoEscolheProdServ(db::Table* tbPec, db::Query* qrServ, db::
 
     auto* pecas = new QGroupBox(QStringLiteral("Peças"), this);
     pecas->setObjectName(QStringLiteral("GroupBoxPec"));
-    modeloPec_ = new ui::DatasetModel(tbPec,
-                                      {{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
-                                       {QStringLiteral("REFERENCIA"), 120, QStringLiteral("Referência")},
-                                       {QStringLiteral("NOME1"), 300, QStringLiteral("Descrição")},
-                                       {QStringLiteral("UNID_PAD"), 50, QStringLiteral("Unid.")},
-                                       {QStringLiteral("LISTA1"), 100, QStringLiteral("Preço Unit."), 2},
-                                       {QStringLiteral("SaldoFisico"), 90, QStringLiteral("Saldo"), 2}},
-                                      this);
+    modeloPec_ =
+        new ui::DatasetModel(tbPec,
+                             {{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
+                              {QStringLiteral("REFERENCIA"), 120, QStringLiteral("Referência")},
+                              {QStringLiteral("NOME1"), 300, QStringLiteral("Descrição")},
+                              {QStringLiteral("UNID_PAD"), 50, QStringLiteral("Unid.")},
+                              foundation::colunaPreco(QStringLiteral("LISTA1"), 100, QStringLiteral("Preço Unit.")),
+                              {QStringLiteral("SaldoFisico"), 90, QStringLiteral("Saldo"), 2}},
+                             this);
     DBGridPec = grade(pecas, QStringLiteral("DBGridPec"), modeloPec_);
     ObservacoesDoProduto1 = new QAction(QStringLiteral("Observações do Produto"), DBGridPec);
     ObservacoesDoProduto1->setObjectName(QStringLiteral("ObservacoesDoProduto1"));
@@ -297,6 +301,8 @@ void TfoEscolheProdServ::copiaProduto(db::Dataset& origem, const QString& tipoIt
     const bool segundaLista = instalacao == kInstalacaoSegundaLista && editor_ != EditorServido::Firma;
     item_->setValue(QStringLiteral("PrecoUniBru"),
                     origem.value(segundaLista ? QStringLiteral("LISTA2") : QStringLiteral("LISTA1")));
+    // The net price and the total follow the price taken, with the quantity and discounts typed.
+    CalculaPrecoLiq(*item_);
     item_->setValue(QStringLiteral("Unid_Pad"), origem.value(QStringLiteral("UNID_PAD")));
     // An existing row of the level editor keeps its (indented) description.
     if (editor_ != EditorServido::PorNiveis || ModoItem != QStringLiteral("A"))

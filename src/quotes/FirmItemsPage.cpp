@@ -78,18 +78,11 @@ void FirmItemsPage::criaConsulta()
     grupo->setObjectName(QStringLiteral("TsConsultaItens"));
     DBGridItens = new QTableView;
     DBGridItens->setObjectName(QStringLiteral("DBGridItens"));
-    auto* modelo = new ui::DatasetModel(&itens_,
-                                        {{QStringLiteral("TipoItem"), 45, QStringLiteral("Tipo")},
-                                         {QStringLiteral("Item"), 40},
-                                         {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
-                                         {QStringLiteral("Descr_Prod"), 240, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 70, {}, 2, true},
-                                         {QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br."), 2, true},
-                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2, true},
-                                         {QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %"), 2, true},
-                                         {QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq"), 2, true},
-                                         {QStringLiteral("TotalItem"), 80, QStringLiteral("Total"), 2}},
-                                        this);
+    QList<ui::GridColumn> colunas{{QStringLiteral("TipoItem"), 45, QStringLiteral("Tipo")},
+                                  {QStringLiteral("Item"), 40},
+                                  {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
+                                  {QStringLiteral("Descr_Prod"), 240, QStringLiteral("Descrição")}};
+    auto* modelo = new ui::DatasetModel(&itens_, colunas << colunasPrecos(2), this);
     ui::bindTableView(DBGridItens, modelo);
     ui::enterMovesToNextColumn(DBGridItens);
     const auto botao = [grupo](const char* nome, const char* texto, std::function<void()> h) {

@@ -3,6 +3,7 @@
 #include "core/Currency.h"
 #include "foundation/FormControls.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBoxes.h"
 #include "quotes/ItemPricing.h"
@@ -12,6 +13,16 @@
 namespace plexon::quotes {
 
 using core::Currency;
+
+QList<ui::GridColumn> colunasPrecos(int casasQuantidade)
+{
+    return {foundation::colunaPreco(QStringLiteral("Quantidade"), 80, {}, casasQuantidade),
+            foundation::colunaPreco(QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br.")),
+            foundation::colunaPreco(QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$")),
+            foundation::colunaPreco(QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %")),
+            foundation::colunaPreco(QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq")),
+            foundation::colunaValor(QStringLiteral("TotalItem"), 90, QStringLiteral("Total"))};
+}
 
 void ItemNumberFields::liga(QLineEdit* edit, const QString& campo, int decimais)
 {

@@ -14,6 +14,9 @@ class QWidget;
 namespace plexon::db {
 class Dataset;
 }
+namespace plexon::ui {
+struct GridColumn;
+}
 
 namespace plexon::quotes {
 
@@ -45,6 +48,11 @@ private:
     QList<Campo> campos_;
     QHash<QLineEdit*, QString> carregados_;  // text as shown
 };
+
+// The six price columns of an item grid, in the order of ligaPrecos: `Quantidade` with
+// `casasQuantidade` decimals and the prices and discounts with every decimal they have, the total
+// to the cent (foundation::colunaPreco, colunaValor).
+QList<ui::GridColumn> colunasPrecos(int casasQuantidade);
 
 // The checks of an item's save (RecusaDoItem, PrecoZerado) on screen: a refusal is shown and
 // its box, given by `caixa` for a field name, takes the focus; a part or service without a price

@@ -73,8 +73,9 @@ TotaisDocumento somaItens(db::Database& banco, const DocumentKey& documento, Cur
     for (q.first(); !q.eof(); q.next()) {
         const Currency produto = valor(q, QStringLiteral("QUANTIDADE")) * valor(q, QStringLiteral("PRECOUNILIQ"));
         const QString tipo = q.fieldByName(QStringLiteral("TIPOITEM")).asString();
-        if (tipo == QLatin1String("Peca")) pecas += produto;
-        if (tipo == QLatin1String("Serv")) servicos += produto;
+        // As the papers and the service-order report count them: a part under parts, every other
+        // item (a service, or one an earlier version stored without a kind) under services.
+        (tipo == kTipoItemPeca ? pecas : servicos) += produto;
         todos += produto;
     }
     return {core::Arredonda(pecas, 2), core::Arredonda(servicos, 2), core::Arredonda(todos - franquia, 2)};

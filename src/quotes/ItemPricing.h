@@ -54,8 +54,9 @@ struct TotaisDocumento {
     core::Currency total;     // ValorTotal
 };
 
-// Sums Quantidade x PrecoUniLiq of the document's stored items ("Peca", "Serv", all), each
-// product in the money type, and rounds to cents; the deductible is taken off the total.
+// Sums Quantidade x PrecoUniLiq of the document's stored items (the parts, "Peca"; the others,
+// services and items stored without a kind; all), each product in the money type, and rounds to
+// cents; the deductible is taken off the total.
 TotaisDocumento somaItens(db::Database& banco, const DocumentKey& documento, core::Currency franquia);
 
 // Writes ValorPecas, ValorMO and ValorTotal into `cabecalho`, an `OrcaOfic` record in insert or

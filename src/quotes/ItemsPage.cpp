@@ -61,18 +61,11 @@ ItemsPage::ItemsPage(TfoCadOrcamentos& editor, QWidget* pagina, QGroupBox* gbGra
     setObjectName(QStringLiteral("ItemsPage"));
     DBGrid2 = new QTableView;
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    auto* modelo = new ui::DatasetModel(tbOrcai_,
-                                        {{QStringLiteral("TipoItem"), 40, QStringLiteral("Tipo")},
-                                         {QStringLiteral("Item"), 40},
-                                         {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
-                                         {QStringLiteral("Descr_Prod"), 250, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 80, {}, 3, true},
-                                         {QStringLiteral("PrecoUniBru"), 80, QStringLiteral("Preço Un.Br."), 2, true},
-                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2, true},
-                                         {QStringLiteral("PerDesc"), 60, QStringLiteral("Desc. %"), 2, true},
-                                         {QStringLiteral("PrecoUniLiq"), 80, QStringLiteral("Preco Un.Liq"), 2, true},
-                                         {QStringLiteral("TotalItem"), 90, QStringLiteral("Total"), 2}},
-                                        this);
+    QList<ui::GridColumn> colunas{{QStringLiteral("TipoItem"), 40, QStringLiteral("Tipo")},
+                                  {QStringLiteral("Item"), 40},
+                                  {QStringLiteral("Cod_Reduz"), 60, QStringLiteral("Código")},
+                                  {QStringLiteral("Descr_Prod"), 250, QStringLiteral("Descrição")}};
+    auto* modelo = new ui::DatasetModel(tbOrcai_, colunas << colunasPrecos(3), this);
     ui::bindTableView(DBGrid2, modelo);
     connect(tbOrcai_, &db::Dataset::scrolled, this, [this] { ItemRowChange(); });
     connect(tbOrcai_, &db::Dataset::dataChanged, this, [this] { ItemRowChange(); });

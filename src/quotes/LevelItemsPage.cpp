@@ -62,16 +62,18 @@ LevelItemsPage::LevelItemsPage(TfoCadOrcamentosPorNiveis& editor)
     QWidget* pagina = editor_.TabItens;
     DBGrid2 = new QTableView;
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    auto* modelo = new ui::DatasetModel(tbOrcai_,
-                                        {{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
-                                         {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
-                                         {QStringLiteral("Quantidade"), 80, QStringLiteral("Quant."), 3, true},
-                                         {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Liq"), 2, true},
-                                         {QStringLiteral("TotalItem"), 90, QStringLiteral("Total"), 2},
-                                         {QStringLiteral("PrecoUniBru"), 90, QStringLiteral("Preço Un.Br."), 2, true},
-                                         {QStringLiteral("ValDesc"), 70, QStringLiteral("Desc. R$"), 2, true},
-                                         {QStringLiteral("PerDesc"), 70, QStringLiteral("Desc. %"), 2, true}},
-                                        this);
+    // The tree's own order: quantity, net price and total before the gross price and discounts.
+    const QList<ui::GridColumn> precos = colunasPrecos(3);
+    QList<ui::GridColumn> colunas{{QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
+                                  {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
+                                  precos[0],
+                                  precos[4],
+                                  precos[5],
+                                  precos[1],
+                                  precos[2],
+                                  precos[3]};
+    colunas[2].title = QStringLiteral("Quant.");
+    auto* modelo = new ui::DatasetModel(tbOrcai_, colunas, this);
     ui::bindTableView(DBGrid2, modelo);
     connect(tbOrcai_, &db::Dataset::scrolled, this, [this] { DBGridRowChange(); });
     connect(tbOrcai_, &db::Dataset::dataChanged, this, [this] { DBGridRowChange(); });
@@ -312,7 +314,11 @@ void LevelItemsPage::btExcItClick()
 {
     if (!temLinhas()) return;
     if (!ui::confirm(QStringLiteral("Confirma exclusão do registro ?"))) return;
-    excluiLinhaNivel(*tbOrcai_, *editor_.tbOrca);
+    if (const QString recusa = excluiLinhaNivel(*tbOrcai_, *editor_.tbOrca); !recusa.isEmpty()) {
+        ui::message(recusa);
+        DBGrid2->setFocus();
+        return;
+    }
     core::EditaRegistro(*editor_.tbOrca);
     tbOrcai_->refresh();
     mostraTotal();

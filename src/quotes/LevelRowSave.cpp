@@ -68,15 +68,33 @@ void renumera(db::Table& itens, const DocumentKey& doc, const QString& modoItem)
     itens.setValue(QStringLiteral("Item"), ProximoItem(banco, doc));
 }
 
-// Totals the tree into the header and posts it, inside the caller's transaction; the header goes
-// on being edited, held (a document being included stays provisional until its own "Gravar").
-TotaisNiveis gravaTotal(db::Table& cabecalho, const DocumentKey& doc)
+Currency valorCabecalho(db::Table& cabecalho, const char* campo)
 {
-    const TotaisNiveis t = TotalizaNiveis(cabecalho.database(), doc);
+    return Currency::fromDouble(cabecalho.value(QLatin1String(campo)).toDouble());
+}
+
+// Prices the group and subgroup rows by the header's discounts as they stand, puts their total in
+// the header and posts it, inside the caller's transaction. A row's save or deletion keeps the
+// header in edit, held (a document being included stays provisional until its own "Gravar"); the
+// header's own "Gravar" saves it.
+enum class PostagemCabecalho { Gravar, ManterEmEdicao };
+TotaisNiveis precificaCabecalho(db::Table& cabecalho, PostagemCabecalho postagem)
+{
+    const TotaisNiveis t =
+        EspalhaDescontoCabecalho(cabecalho.database(), documentoDe(cabecalho), valorCabecalho(cabecalho, "ValDesc"),
+                                 valorCabecalho(cabecalho, "PerDesc"));
     cabecalho.setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
-    cabecalho.postHeld();
+    if (postagem == PostagemCabecalho::Gravar)
+        cabecalho.post();
+    else
+        cabecalho.postHeld();
     return t;
 }
+
+// A refusal that ends a unit of work: nothing of it is written, and its message is the user's.
+struct Recusa {
+    QString mensagem;
+};
 
 // Runs the unit of work on both records; on failure both go back to where they were.
 template <typename Trabalho>
@@ -119,22 +137,35 @@ GravacaoLinha gravaLinhaNivel(db::Table& itens, db::Table& cabecalho, const std:
                                  itens.value(QStringLiteral("ComplFicha")).toString(),
                                  Currency::fromDouble(itens.value(QStringLiteral("Quantidade")).toDouble())},
                                 modoItem == kModoAlteraLinha);
-        return gravaTotal(cabecalho, doc);
+        return precificaCabecalho(cabecalho, PostagemCabecalho::ManterEmEdicao);
     });
     return r;
 }
 
-TotaisNiveis excluiLinhaNivel(db::Table& itens, db::Table& cabecalho)
+TotaisNiveis gravaCabecalhoNiveis(db::Table& cabecalho)
+{
+    return precificaCabecalho(cabecalho, PostagemCabecalho::Gravar);
+}
+
+QString excluiLinhaNivel(db::Table& itens, db::Table& cabecalho)
 {
     const DocumentKey doc = documentoDe(cabecalho);
-    const TotaisNiveis t = emUmaTransacao(itens, cabecalho, [&] {
-        const QString tipoItem = itens.value(QStringLiteral("TipoItem")).toString();
-        if (inteiroNivel(itens, "Nivel2") == 0 && inteiroNivel(itens, "Nivel3") == 0 && tipoItem == kTipoItemPeca)
-            RemoveLinhasFicha(itens.database(), doc, inteiroNivel(itens, "Nivel1"), tipoItem);
-        DocumentItems(itens.database(), doc).exclui(itens);
-        return gravaTotal(cabecalho, doc);
-    });
-    return t;
+    try {
+        emUmaTransacao(itens, cabecalho, [&] {
+            const QString tipoItem = itens.value(QStringLiteral("TipoItem")).toString();
+            if (inteiroNivel(itens, "Nivel2") == 0 && inteiroNivel(itens, "Nivel3") == 0 && tipoItem == kTipoItemPeca)
+                RemoveLinhasFicha(itens.database(), doc, inteiroNivel(itens, "Nivel1"), tipoItem);
+            DocumentItems(itens.database(), doc).exclui(itens);
+            // The rows left must still hold the header's discount before they are priced by it.
+            if (const std::optional<RecusaItem> recusa = RecusaDescontoCabecalho(
+                    itens.database(), doc, valorCabecalho(cabecalho, "ValDesc"), valorCabecalho(cabecalho, "PerDesc")))
+                throw Recusa{recusa->mensagem};
+            return precificaCabecalho(cabecalho, PostagemCabecalho::ManterEmEdicao);
+        });
+    } catch (const Recusa& r) {
+        return r.mensagem;
+    }
+    return {};
 }
 
 }  // namespace plexon::quotes

@@ -34,7 +34,7 @@ Currency valorNivel(db::Query& q, const QString& campo)
 const QString kLinhasComPreco =
     QStringLiteral(
         "SELECT TIPOITEM, ITEM, NIVEL2, DESCR_PROD, QUANTIDADE, PRECOUNIBRU, VALDESC, PERDESC,"
-        " TOTALITEM") +
+        " PRECOUNILIQ, TOTALITEM") +
     kDocumento + QStringLiteral(" AND COALESCE(NIVEL3, 0) <= 0");
 
 // The document's group and subgroup rows; `aberta` in place of its stored self, or after them.
@@ -124,7 +124,9 @@ LinhaComPreco linhaComPreco(db::Dataset& registro)
             numero("Quantidade"),
             numero("PrecoUniBru"),
             numero("ValDesc"),
-            numero("PerDesc")};
+            numero("PerDesc"),
+            numero("PrecoUniLiq"),
+            numero("TotalItem")};
 }
 
 std::optional<RecusaItem> RecusaDescontoCabecalho(db::Database& banco, const DocumentKey& documento, Currency valDesc,
@@ -165,14 +167,34 @@ TotaisNiveis EspalhaDescontoCabecalho(db::Database& banco, const DocumentKey& do
     for (const LinhaComPreco& l : linhas) {
         const Currency liquido = liquidoComCabecalho(l, percentual);
         const Currency total = liquido * l.quantidade;
+        (l.nivel2 == 0 ? t.grupos : t.subgrupos) += total;
+        if (liquido == l.precoUniLiq && total == l.totalItem) continue;
         banco.exec(QStringLiteral("UPDATE ORCAOFII SET PRECOUNILIQ = ?, TOTALITEM = ?"
                                   " WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND TIPOITEM = ? AND ITEM = ?"),
                    {liquido.toDouble(), total.toDouble(), documento.filial, documento.tipo, documento.codigo,
                     l.tipoItem, l.item});
-        (l.nivel2 == 0 ? t.grupos : t.subgrupos) += total;
     }
     transacao.commit();
     return t;
+}
+
+void AcertaPrecosNiveis(db::Database& banco, const DocumentKey& documento)
+{
+    db::WriteTransaction transacao(banco);
+    const QString onde = QStringLiteral(" FROM OrcaOfic WHERE Filial = ? AND Tipo = ? AND Codigo = ?");
+    const QVariantList chave{documento.filial, documento.tipo, documento.codigo};
+    db::Query cab(banco.folder(), QStringLiteral("SELECT ValDesc, PerDesc, ValorTotal") + onde);
+    for (const QVariant& v : chave) cab.addBindValue(v);
+    cab.open();
+    if (cab.isEmpty()) return;
+    const TotaisNiveis t = EspalhaDescontoCabecalho(banco, documento, valorNivel(cab, QStringLiteral("ValDesc")),
+                                                    valorNivel(cab, QStringLiteral("PerDesc")));
+    const bool mudou = valorNivel(cab, QStringLiteral("ValorTotal")) != t.total();
+    cab.close();
+    if (mudou)
+        banco.exec(QStringLiteral("UPDATE OrcaOfic SET ValorTotal = ? WHERE Filial = ? AND Tipo = ? AND Codigo = ?"),
+                   QVariantList{t.total().toDouble()} + chave);
+    transacao.commit();
 }
 
 }  // namespace plexon::quotes

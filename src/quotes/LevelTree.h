@@ -50,9 +50,10 @@ struct LinhaComPreco {
     int nivel2 = 0;
     QString descricao;
     core::Currency quantidade, precoUniBru, valDesc, perDesc;
+    core::Currency precoUniLiq, totalItem;  // as stored
 };
 
-// The row of an `OrcaOfii` record (`TipoItem`, `Item`, `Nivel2`, `Descr_Prod` and the four prices).
+// The row of an `OrcaOfii` record (`TipoItem`, `Item`, `Nivel2`, `Descr_Prod` and the prices).
 LinhaComPreco linhaComPreco(db::Dataset& registro);
 
 // What the header's save refuses of its discount, and a row's save of its own discount beside
@@ -69,9 +70,14 @@ std::optional<RecusaItem> RecusaDescontoCabecalho(db::Database& banco, const Doc
 // its gross price less its own discount (as CalculaPrecoLiq) less the header percentage of its
 // gross price. The percentage is `perDesc`, or, when `valDesc` is above zero and the gross sum
 // of those rows is too, `valDesc` as a percentage of that sum rounded to 3 decimals; with no
-// header discount each row gets its own net price back. Item rows are left alone. Returns the
-// new totals.
+// header discount each row gets its own net price back. Item rows are left alone; a row already
+// at its price is not written. Returns the new totals.
 TotaisNiveis EspalhaDescontoCabecalho(db::Database& banco, const DocumentKey& documento, core::Currency valDesc,
                                       core::Currency perDesc);
+
+// The same by the discounts stored in the document's header, whose `ValorTotal` is corrected to
+// the new total where it differs, in one write transaction that writes nothing when the stored
+// rows and total already are what those discounts give. Nothing when the header is gone.
+void AcertaPrecosNiveis(db::Database& banco, const DocumentKey& documento);
 
 }  // namespace plexon::quotes

@@ -1,6 +1,7 @@
 #include "quotes/PrintPage.h"
 
 #include "core/Contexto.h"
+#include "foundation/FormControls.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "foundation/PrintoutForms.h"
 #include "foundation/RegisterForm.h"
@@ -74,15 +75,16 @@ PrintPage::PrintPage(foundation::RegisterForm& editor, QWidget* pagina, db::Tabl
 {
     DBGrid3 = new QTableView(pagina);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    auto* modelo = new ItemTickModel(dados_->qrImpr,
-                                     {{QStringLiteral("Item"), 40},
-                                      {QStringLiteral("TipoItem"), 50, QStringLiteral("Tipo")},
-                                      {QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
-                                      {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
-                                      {QStringLiteral("Quantidade"), 80, {}, 3},
-                                      {QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Líq."), 2},
-                                      {kCampoImprimir, 60, QStringLiteral("Imprimir")}},
-                                     this);
+    auto* modelo =
+        new ItemTickModel(dados_->qrImpr,
+                          {{QStringLiteral("Item"), 40},
+                           {QStringLiteral("TipoItem"), 50, QStringLiteral("Tipo")},
+                           {QStringLiteral("Cod_Reduz"), 70, QStringLiteral("Código")},
+                           {QStringLiteral("Descr_Prod"), 300, QStringLiteral("Descrição")},
+                           foundation::colunaPreco(QStringLiteral("Quantidade"), 80, {}, 3),
+                           foundation::colunaPreco(QStringLiteral("PrecoUniLiq"), 90, QStringLiteral("Preco Un.Líq.")),
+                           {kCampoImprimir, 60, QStringLiteral("Imprimir")}},
+                          this);
     ui::bindTableView(DBGrid3, modelo);
     DBGrid3->setEditTriggers(QAbstractItemView::AllEditTriggers);
 

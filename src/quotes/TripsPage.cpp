@@ -6,7 +6,9 @@
 #include "foundation/ParametrosEmpresa.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/os/DateText.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
 #include "quotes/CadOrcamentos.h"
@@ -77,9 +79,10 @@ std::optional<int> inteiroViagem(const QLineEdit* e)
     return ok ? std::optional<int>(w) : std::nullopt;
 }
 
+// A clock reading as the save reads it: "08:30", "8:30" or the digits "0830".
 QTime horaViagem(const QLineEdit* e)
 {
-    return QTime::fromString(e->text().trimmed(), kFormatoHoraViagem);
+    return os::parseTime(e->text());
 }
 
 Currency dinheiroViagem(const QLineEdit* e)
@@ -185,6 +188,7 @@ void TripsPage::criaPagina()
         const QString nome = QLatin1String(c.campo);
         e->setObjectName(QStringLiteral("ed") + nome);
         e->setReadOnly(c.somenteLeitura);
+        if (nome == QLatin1String("Data")) ui::makeDateBox(e);
         viagem_.bind(e, tbDesloc, nome);
         adiciona(QString::fromUtf8(c.rotulo), e);
         if (nome.startsWith(QLatin1String("Km")))

@@ -81,10 +81,11 @@ TEST_F(LevelPrintoutsTest, TheDocumentAndTheBoxesDecideWhichRowsAndValuesPrint)
          orcamento({}),
          {"ORÇAMENTO: 1", "VALOR TOTAL DO ORÇAMENTO", "7.500,00", "Sendo o que Tínhamos a Tratar"},
          {"ESTRUTURA METALICA", "COLUNAS", "PERFIL U 100", "TELHAS"}},
+        // A group's own price, which no subgroup's value holds, still prints.
         {"groups without value, subgroups with value, never items",
          orcamento({"CheckBox2", "CheckBox3"}),
-         {"ESTRUTURA METALICA", "COBERTURA", "COLUNAS", "VIGAS", "TELHAS", "1.200,00", "2.500,00"},
-         {"PERFIL U 100", "PARAFUSO M12", "TELHA TRAPEZOIDAL", "5.000,00"}},
+         {"ESTRUTURA METALICA", "COBERTURA", "COLUNAS", "VIGAS", "TELHAS", "1.200,00", "2.500,00", "5.000,00"},
+         {"PERFIL U 100", "PARAFUSO M12", "TELHA TRAPEZOIDAL"}},
         {"production sheet: subgroups and items, no groups, no prices",
          fichaDeProducao(),
          {"FICHA DE PRODUÇÃO - REF. ORÇAMENTO: 1", "COLUNAS", "PERFIL U 100", "ACO GALVANIZADO", "TELHA TRAPEZOIDAL",
@@ -102,9 +103,12 @@ TEST_F(LevelPrintoutsTest, TheDocumentAndTheBoxesDecideWhichRowsAndValuesPrint)
         for (const QString& t : c.presentes) EXPECT_TRUE(texto.contains(t)) << qPrintable(t);
         for (const QString& t : c.ausentes) EXPECT_FALSE(texto.contains(t)) << qPrintable(t);
     }
-    // Groups without value print description and quantity only; subgroups keep their prices.
+    // Groups without value print description and quantity only, but for a group's own price,
+    // which nothing else would print; subgroups keep their prices.
+    executa("UPDATE OrcaOfii SET PrecoUniLiq = 0, TotalItem = 0 WHERE Item = 7");  // COBERTURA, a heading
     const QString texto = imprime(81, orcamento({"CheckBox2", "CheckBox3"}));
-    EXPECT_FALSE(linhaCom(texto, QStringLiteral("ESTRUTURA METALICA")).contains(QStringLiteral(",00 ")));
+    EXPECT_FALSE(linhaCom(texto, QStringLiteral("COBERTURA")).contains(QStringLiteral(",00 ")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("ESTRUTURA METALICA")).contains(QStringLiteral("5.000,00")));
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("COLUNAS")).contains(QStringLiteral("300,00")));
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("COLUNAS")).contains(QStringLiteral("1.200,00")));
 }
@@ -113,8 +117,9 @@ TEST_F(LevelPrintoutsTest, TheDocumentAndTheBoxesDecideWhichRowsAndValuesPrint)
 // times its printed price to the cent, and the lines add up to the stored total.
 TEST_F(LevelPrintoutsTest, EachPricedRowIsItsQuantityTimesItsPrintedPrice)
 {
+    // The group a heading: its subgroups carry the price that makes the stored total.
     documento(3, 312.18, "ANA");
-    linha(3, {1, 1, 0, 0, "ESTRUTURA METALICA", 1, 312.175});
+    linha(3, {1, 1, 0, 0, "ESTRUTURA METALICA", 1, 0});
     linha(3, {2, 1, 1, 0, "COLUNAS", 2, 33.0625});
     linha(3, {3, 1, 2, 0, "VIGAS", 2, 123.025});
     AmountWatch somas([] { return core::Currency::fromDouble(312.18); });
@@ -125,6 +130,70 @@ TEST_F(LevelPrintoutsTest, EachPricedRowIsItsQuantityTimesItsPrintedPrice)
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("VALOR TOTAL DO ORÇAMENTO")).contains(QStringLiteral("312,18")));
     EXPECT_TRUE(somas.faults.isEmpty()) << somas.faults.join('\n').toStdString();
     EXPECT_EQ(somas.grandTotals, 1);
+}
+
+// A quote whose first group carries no price of its own (it lies in its subgroups) and whose
+// second carries one beside its subgroup's, at fractional quantities: every member's letter, at
+// every tick of " Imprimir ", lists rows whose values add up, with what their rounding leaves, to
+// the document's total (the figures read back from the pages, AmountCheck.h), or, ticked without
+// any value, prints the total alone. The value of a group whose subgroups show none holds theirs.
+TEST_F(LevelPrintoutsTest, EveryTickOfEveryMembersLetterAddsUpToTheDocumentsTotal)
+{
+    // 207,30 + 2,375 x 45,67 (108,4662) + 1,5 x 7,27 (10,905) + 0,333 x 99,99 (33,2967).
+    documento(4, 359.9679, "JOSE");
+    const TreeRow arvore[] = {
+        {1, 1, 0, 0, "REFORMA DO COMPRESSOR", 1, 0},
+        {2, 1, 1, 0, "PECAS", 1, 207.3},
+        {3, 1, 1, 1, "FILTRO DE OLEO", 2, 38.9, "", 11},
+        {4, 1, 2, 0, "SERVICOS", 2.375, 45.67},
+        {5, 1, 2, 1, "MAO DE OBRA MECANICA", 4, 120, "", 12},
+        {6, 2, 0, 0, "PINTURA", 1.5, 7.27},
+        {7, 2, 1, 0, "TINTA", 0.333, 99.99},
+    };
+    for (const TreeRow& r : arvore) linha(4, r);
+    insere("OrcaOfic_2", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 4}, {"Vlr_Frete", 150.0}});
+    salvaPdf = false;
+    AmountWatch somas([] { return core::Currency::fromDouble(359.97); });
+    // The ticks of a pair: none, "com valor", "sem valor".
+    const std::pair<const char*, const char*> grupos[] = {{"", ""}, {"CheckBox1", "com"}, {"CheckBox2", "sem"}};
+    const std::pair<const char*, const char*> subgrupos[] = {{"", ""}, {"CheckBox3", "com"}, {"CheckBox4", "sem"}};
+    QString soGruposComValor;
+    int impressos = 0;
+    for (const auto& [instalacao, formulario] : kMembros)
+        for (const auto& [grupo, comoGrupo] : grupos)
+            for (const auto& [subgrupo, comoSubgrupo] : subgrupos) {
+                QStringList caixas;
+                for (const char* c : {grupo, subgrupo})
+                    if (*c) caixas << QLatin1String(c);
+                somas.context =
+                    QStringLiteral("%1, grupos %2, subgrupos %3")
+                        .arg(QLatin1String(formulario), QLatin1String(comoGrupo), QLatin1String(comoSubgrupo));
+                somas.totalAlone = QByteArray(comoGrupo) != "com" && QByteArray(comoSubgrupo) != "com";
+                imprime(
+                    instalacao,
+                    [caixas](TfoEmiteOrcamentoNiveis& f) {
+                        f.RadioGroup1_0->click();
+                        for (const QString& c : caixas) f.findChild<QCheckBox*>(c)->click();
+                    },
+                    4);
+                EXPECT_EQ(previews, 1) << somas.context.toStdString();
+                ++impressos;
+            }
+    EXPECT_TRUE(somas.faults.isEmpty()) << somas.faults.join('\n').toStdString();
+    EXPECT_EQ(somas.grandTotals, impressos);
+
+    // The group whose price lies in its subgroups prints, alone, what they hold.
+    salvaPdf = true;
+    somas.totalAlone = false;
+    const QString texto = imprime(81, orcamento({"CheckBox1"}), 4);
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("REFORMA DO COMPRESSOR"))
+                    .simplified()
+                    .endsWith(QStringLiteral("1,000 315,7662 315,77")))
+        << qPrintable(texto);
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("PINTURA")).simplified().endsWith(QStringLiteral("1,500 29,4678 44,20")))
+        << qPrintable(texto);
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("VALOR TOTAL DO ORÇAMENTO")).contains(QStringLiteral("359,97")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("PECAS")));
 }
 
 TEST_F(LevelPrintoutsTest, TheBoxesOfAPairExcludeEachOtherAndShowOnlyForTheQuote)
@@ -231,9 +300,11 @@ TEST_F(LevelPrintoutsTest, TheDateLineSpellsTheMonthInPortugueseAfterThePlaceOfI
 
 TEST_F(LevelPrintoutsTest, MarquelSumsThePricedRowsAgainOnEveryLayoutAndAddsTheFreight)
 {
-    // Groups with value (5,000.00 + 2,500.00), subgroups without: 7,500.00 + 150.00 freight.
+    // Groups with value, each holding its subgroups (5,000.00 + 2,800.00 and 2,500.00 + 2,500.00),
+    // subgroups without: 12,800.00, what the stored total of 7,500.00 differs by, 150.00 freight.
     const QString texto = imprime(224, orcamento({"CheckBox1", "CheckBox4"}));
-    EXPECT_TRUE(linhaCom(texto, QStringLiteral("SUBTOTAL:")).contains(QStringLiteral("7.500,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("SUBTOTAL:")).contains(QStringLiteral("12.800,00")));
+    EXPECT_TRUE(linhaCom(texto, QStringLiteral("Diferença")).contains(QStringLiteral("-5.300,00")));
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("FRETE:")).contains(QStringLiteral("150,00")));
     EXPECT_TRUE(linhaCom(texto, QStringLiteral("TOTAL DO ORÇAMENTO:")).contains(QStringLiteral("7.650,00")));
 
@@ -248,10 +319,11 @@ TEST_F(LevelPrintoutsTest, MarquelSumsThePricedRowsAgainOnEveryLayoutAndAddsTheF
         const QStringList primeira = relatorio->pageTexts(0);
         relatorio->layout();
         EXPECT_EQ(relatorio->pageTexts(0), primeira);
-        // Subgroups with value: 1,200 + 1,600 + 2,500, and 150 of freight.
-        EXPECT_TRUE(primeira.contains(QStringLiteral("    5.300,00")));
+        // Subgroups with value, 1,200 + 1,600 + 2,500, and the groups' own prices, 5,000 + 2,500,
+        // which nothing else holds; the stored total and 150 of freight.
+        EXPECT_TRUE(primeira.contains(QStringLiteral("   12.800,00")));
         EXPECT_TRUE(primeira.contains(QStringLiteral("      150,00")));
-        EXPECT_TRUE(primeira.contains(QStringLiteral("    5.450,00")));
+        EXPECT_TRUE(primeira.contains(QStringLiteral("    7.650,00")));
     };
     imprime(224, [](TfoEmiteOrcamentoNiveis&) {});
 }

@@ -2,6 +2,7 @@
 // reservation of a service order's parts (moved only by the save), the labour entries of a
 // deleted service and the editor's own types that touch no stock.
 #include "FirmFixture.h"
+#include "core/PrintedTotals.h"
 #include "platform/db/Errors.h"
 #include "quotes/ItemPricing.h"
 
@@ -120,6 +121,61 @@ TEST_F(FirmItemsPageTest, TheGridShowsTheQuantityAndPricesALineWasComputedFrom)
     for (int c = 4; c < grade.columnCount(); ++c) linha << grade.index(0, c).data().toString();
     // Quantidade, Preço Un.Br., Desc. R$, Desc. %, Preco Un.Liq, Total.
     EXPECT_EQ(linha, QStringList({"2,375", "40,50", "", "5,00", "38,475", "91,38"}));
+}
+
+// A line's total shows with the cents the papers print (halves up, the stored value read as its
+// decimal figure): amounts a double holds just below their half cent.
+TEST_F(FirmItemsPageTest, TheGridShowsTheCentsThePapersPrint)
+{
+    const LocaleBrasileiro brasil;
+    const struct {
+        double quantidade, liquido;
+        const char* total;
+    } casos[] = {{1, 0.015, "0,02"}, {1.5, 7.27, "10,91"}, {1, 2.675, "2,68"}, {1, 1.005, "1,01"}};
+    documento("Con", 1);
+    int item = 0;
+    for (const auto& c : casos)
+        insere("OrcaOfii", {{"Filial", 1},
+                            {"Tipo", "Con"},
+                            {"NumOrca", 1},
+                            {"Item", ++item},
+                            {"TipoItem", "Peca"},
+                            {"Quantidade", c.quantidade},
+                            {"PrecoUniBru", c.liquido},
+                            {"PrecoUniLiq", c.liquido},
+                            {"TotalItem", c.quantidade * c.liquido}});
+    altera("Con", 1);
+    const QAbstractItemModel& grade = *itens().DBGridItens->model();
+    ASSERT_EQ(grade.rowCount(), int(std::size(casos)));
+    for (int r = 0; r < grade.rowCount(); ++r) {
+        const auto& c = casos[r];
+        const QString total = grade.index(r, grade.columnCount() - 1).data().toString();
+        EXPECT_EQ(total, QLatin1String(c.total)) << r;
+        EXPECT_EQ(total, core::printedLineValue(core::Currency::fromDouble(c.quantidade),
+                                                core::Currency::fromDouble(c.liquido))
+                             .toString(2))
+            << r;
+    }
+}
+
+// A part picked for an item brings its price and, at once, the item's total with the quantity and
+// discount typed before; "Gravar" stores what the panel showed.
+TEST_F(FirmItemsPageTest, APickedPartPricesTheItemAtOnce)
+{
+    const LocaleBrasileiro brasil;
+    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 20}, {"NOME1", "CORREIA"}, {"LISTA1", 12.5}, {"QTD_FIS", 100}});
+    documento("Con", 1);
+    altera("Con", 1);
+    QApplication::setActiveWindow(form);
+    quotes::FirmItemsPage& p = itens();
+    clica(p.BtnIncItem);
+    digita(p.EdQuantidade, "3");
+    digita(p.EdPerDesc, "10");
+    escolheNoSeletor(p.BtnPecasServicos, 20);
+    EXPECT_EQ(p.EdTotalItem->text(), "33,75");
+    clica(p.BtnGravarItem);
+    EXPECT_DOUBLE_EQ(campoItem("PrecoUniLiq", "Con", 1, 1), 11.25);
+    EXPECT_DOUBLE_EQ(campoItem("TotalItem", "Con", 1, 1), 33.75);
 }
 
 TEST_F(FirmItemsPageTest, ItemsStoredBeforeTheEditorOpenedAreListed)

@@ -101,6 +101,76 @@ protected:
     std::unique_ptr<TfoCadOrcamentos> form;
 };
 
+// A product picked for an item brings its price and, at once, the item's net price and total with
+// the quantity and discount typed before, as for the next item after one saved; "Gravar" stores
+// what the panel showed.
+TEST_F(ItemsPageTest, APickedProductPricesTheItemAtOnce)
+{
+    ItemsPage& p = abre("Orc", 207);  // no size grid to fill
+    QApplication::setActiveWindow(form.get());
+    const struct {
+        const char* quantidade;
+        const char* perDesc;
+        const char* liquido;
+        const char* total;
+        double totalGuardado;
+    } casos[] = {{"2", "", "12,50", "25,00", 25}, {"3", "10", "11,25", "33,75", 33.75}};
+    int item = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        clica(p.btnIncItem);
+        digita(p.DBEditQuantidade, QLatin1String(c.quantidade));
+        if (*c.perDesc) digita(p.DBEditPerDesc, QLatin1String(c.perDesc));
+        escolheNoSeletor(p.btnPecasServicos, 100);
+        EXPECT_EQ(p.DBEditPrecoUniLiq->text(), QLatin1String(c.liquido));
+        EXPECT_EQ(p.DBEditTotalItem->text(), QLatin1String(c.total));
+        clica(p.btnGravarItem);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        EXPECT_DOUBLE_EQ(valor("SELECT TotalItem FROM OrcaOfii WHERE Item = ?", {++item}).toDouble(), c.totalGuardado);
+    }
+}
+
+// A document an earlier version stored with an item of no kind: the screen's "Serviços", as the
+// papers and the service-order report, counts it among the services once the items are totalled
+// again, and "Peças", "Serviços" and "Geral" add up.
+TEST_F(ItemsPageTest, AnItemOfNoKindCountsUnderServicesOnScreenAsOnThePapers)
+{
+    const LocaleBrasileiro brasil;
+    insere("OrcaOfii", {{"Filial", 1},
+                        {"Tipo", "Orc"},
+                        {"NumOrca", 1},
+                        {"Item", 1},
+                        {"TipoItem", "Serv"},
+                        {"Descr_Prod", "MAO DE OBRA"},
+                        {"Quantidade", 1},
+                        {"PrecoUniBru", 100.0},
+                        {"PrecoUniLiq", 100.0},
+                        {"TotalItem", 100.0}});
+    insere("OrcaOfii", {{"Filial", 1},
+                        {"Tipo", "Orc"},
+                        {"NumOrca", 1},
+                        {"Item", 2},
+                        {"TipoItem", ""},
+                        {"Descr_Prod", "MO TERCEIRIZADA"},
+                        {"Quantidade", 1},
+                        {"PrecoUniBru", 25.01},
+                        {"PrecoUniLiq", 25.01},
+                        {"TotalItem", 25.01}});
+    ItemsPage& p = abre("Orc", 207, "S", {{"ValorMO", 100.0}, {"ValorTotal", 125.01}});
+    QApplication::setActiveWindow(form.get());
+    clica(p.btnIncItem);
+    escolheNoSeletor(p.btnPecasServicos, 100);
+    digita(p.DBEditQuantidade, "1");
+    clica(p.btnGravarItem);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(p.DBEditValorPecas->text(), "12,50");
+    EXPECT_EQ(p.DBEditValorMO->text(), "125,01");
+    EXPECT_EQ(p.DBEditValorTotal->text(), "137,51");
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorMO FROM OrcaOfic").toDouble(), 125.01);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorPecas FROM OrcaOfic").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic").toDouble(), 137.51);
+}
+
 TEST_F(ItemsPageTest, ItemsStoredBeforeTheEditorOpenedAreListed)
 {
     // The editor's tables open on another document first, as in a program just started.

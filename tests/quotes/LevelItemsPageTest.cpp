@@ -7,6 +7,7 @@
 #include "quotes/ItemPricing.h"
 #include "quotes/LabourPage.h"
 #include "quotes/LevelItemsPage.h"
+#include "support/GridInput.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -306,6 +307,229 @@ TEST_F(LevelItemsPageTest, ARowsDiscountWithTheHeadersNeverTakesItsNetPriceBelow
     EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 1).toDouble(), 0);
     EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 2).toDouble(), 3.5);
     EXPECT_DOUBLE_EQ(totalDoDocumento(), 3.5);
+}
+
+// A quote saved under a header discount, in percent or in money; "GRUPO A" altered (its own
+// discount typed, an own percentage that would take it below zero refused first, or its quantity)
+// and saved; then the work ends at that row's "Gravar", at the header's "Gravar" or at its
+// "Cancelar". Whichever step ends it, each stored group row's net price and total and the header's
+// `ValorTotal` are what the stored header discount gives (both percentages taken from the gross
+// price; the money as a percentage of the gross sum, to 3 decimals), and the list and "Total do
+// Orçamento" show that total.
+TEST_F(LevelItemsPageTest, EveryStepLeavesTheRowsAndTheTotalPricedByTheStoredHeaderDiscount)
+{
+    enum class Passo { GravaLinha, GravaCabecalho, CancelaCabecalho };
+    struct Esperado {
+        double liquidoA, totalA, liquidoB, totalB, total;
+    };
+    const struct {
+        const char* caso;
+        const char* cabecalho;  // the header's discount field
+        double desconto;
+        QLineEdit* LevelItemsPage::*caixa;  // what "GRUPO A" gets typed
+        const char* texto;
+        Esperado esperado;
+    } casos[] = {
+        // 1000 less 30 %; 35,67 less 30 % = 24,969 x 2,375 = 59,3014.
+        {"header 30 %, A's quantity 2",
+         "PerDesc",
+         30,
+         &LevelItemsPage::DBEditQuantidade,
+         "2",
+         {700, 1400, 24.969, 59.3014, 1459.3014}},
+        {"header 30 %, A's own 60 %",
+         "PerDesc",
+         30,
+         &LevelItemsPage::DBEditPerDesc,
+         "60",
+         {100, 100, 24.969, 59.3014, 159.3014}},
+        {"header 30 %, A's own R$ 500",
+         "PerDesc",
+         30,
+         &LevelItemsPage::DBEditValDesc,
+         "500",
+         {200, 200, 24.969, 59.3014, 259.3014}},
+        // R$ 300 of a gross 2.084,7162 is 14,390 %; of 1.084,7162, 27,657 %.
+        {"header R$ 300, A's quantity 2",
+         "ValDesc",
+         300,
+         &LevelItemsPage::DBEditQuantidade,
+         "2",
+         {856.1, 1712.2, 30.5371, 72.5256, 1784.7256}},
+        {"header R$ 300, A's own 60 %",
+         "ValDesc",
+         300,
+         &LevelItemsPage::DBEditPerDesc,
+         "60",
+         {123.43, 123.43, 25.8047, 61.2862, 184.7162}},
+        {"header R$ 300, A's own R$ 500",
+         "ValDesc",
+         300,
+         &LevelItemsPage::DBEditValDesc,
+         "500",
+         {223.43, 223.43, 25.8047, 61.2862, 284.7162}},
+    };
+    const LocaleBrasileiro brasil;
+    abre();
+    QApplication::setActiveWindow(form);
+    int codigo = 0;
+    for (const auto& c : casos)
+        for (Passo passo : {Passo::GravaLinha, Passo::GravaCabecalho, Passo::CancelaCabecalho}) {
+            ++codigo;
+            SCOPED_TRACE(QStringLiteral("%1, step %2").arg(QLatin1String(c.caso)).arg(int(passo)).toStdString());
+            documento("Orc", codigo, {{QLatin1String(c.cabecalho), c.desconto}});
+            linha({.numero = codigo, .item = 1, .nivel1 = 1, .precoUniBru = 1000, .descricao = "GRUPO A"});
+            linha({.numero = codigo,
+                   .item = 2,
+                   .nivel1 = 2,
+                   .quantidade = 2.375,
+                   .precoUniBru = 35.67,
+                   .descricao = "GRUPO B"});
+            // The quote as saved under its discount.
+            form->MontaListaOrcamentos();
+            posicionaNaLista(codigo);
+            clica(form->btnAltOrca);
+            clica(form->btGravar);
+            mensagens.clear();
+
+            posicionaNaLista(codigo);
+            clica(form->btnAltOrca);
+            clica(form->btItens);
+            LevelItemsPage& p = *form->paginaItens;
+            QTest::mouseClick(p.DBGrid2->viewport(), Qt::LeftButton, {}, cellCentre(p.DBGrid2, 0, 1));
+            clica(p.btAltIt);
+            ASSERT_TRUE(p.painelAberto());
+            if (c.caixa == &LevelItemsPage::DBEditPerDesc) {
+                digita(p.DBEditPerDesc, "80");
+                clica(p.btGrvIt);
+                ASSERT_EQ(mensagens.size(), 1);
+                EXPECT_TRUE(mensagens.first().contains(QStringLiteral("\"GRUPO A\"")))
+                    << mensagens.first().toStdString();
+                ASSERT_TRUE(p.painelAberto());
+                mensagens.clear();
+            }
+            digita(p.*c.caixa, QString::fromUtf8(c.texto));
+            clica(p.btGrvIt);
+            ASSERT_FALSE(p.painelAberto()) << mensagens.join('|').toStdString();
+            if (passo != Passo::GravaLinha) {
+                clica(p.btVoltar);
+                clica(passo == Passo::GravaCabecalho ? form->btGravar : form->btCancelar);
+                ASSERT_EQ(pagina(), form->listPage());
+            }
+            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+
+            const QVariantList doc{codigo};
+            const auto daLinhaDoDocumento = [&](const char* campo, int item) {
+                return valor(QStringLiteral("SELECT %1 FROM OrcaOfii WHERE NumOrca = ? AND Item = ?").arg(campo),
+                             {codigo, item})
+                    .toDouble();
+            };
+            EXPECT_NEAR(daLinhaDoDocumento("PrecoUniLiq", 1), c.esperado.liquidoA, 1e-9);
+            EXPECT_NEAR(daLinhaDoDocumento("TotalItem", 1), c.esperado.totalA, 1e-9);
+            EXPECT_NEAR(daLinhaDoDocumento("PrecoUniLiq", 2), c.esperado.liquidoB, 1e-9);
+            EXPECT_NEAR(daLinhaDoDocumento("TotalItem", 2), c.esperado.totalB, 1e-9);
+            EXPECT_NEAR(valor("SELECT ValorTotal FROM OrcaOfic WHERE Codigo = ?", doc).toDouble(), c.esperado.total,
+                        1e-9);
+            EXPECT_DOUBLE_EQ(
+                valor(QStringLiteral("SELECT %1 FROM OrcaOfic WHERE Codigo = ?").arg(QLatin1String(c.cabecalho)), doc)
+                    .toDouble(),
+                c.desconto);
+            const QString total = core::Currency::fromDouble(c.esperado.total).toString(2);
+            if (passo == Passo::GravaLinha) {
+                EXPECT_EQ(p.DBEditValorTotal->text(), total);
+                clica(p.btVoltar);
+                clica(form->btCancelar);
+            }
+            // The list, back on the document, shows the stored total.
+            ASSERT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), codigo);
+            const int linhaDaLista = form->DBG_CONSULTA->currentIndex().row();
+            EXPECT_EQ(form->DBG_CONSULTA->model()->index(linhaDaLista, 4).data().toString(), total);
+        }
+}
+
+// A quote an earlier version left with its rows at their own prices under a header discount of
+// 30 %: its "Cancelar" prices them by the stored discount and corrects the stored total, which the
+// list shows; cancelled again, nothing changes.
+TEST_F(LevelItemsPageTest, TheHeadersCancelPutsRightRowsLeftUnpricedByTheStoredDiscount)
+{
+    const LocaleBrasileiro brasil;
+    documento("Orc", 1, {{"PerDesc", 30.0}, {"ValorTotal", 1084.7162}});
+    linha({.item = 1, .nivel1 = 1, .precoUniBru = 1000, .totalItem = 1000, .descricao = "GRUPO A"});
+    linha({.item = 2,
+           .nivel1 = 2,
+           .quantidade = 2.375,
+           .precoUniBru = 35.67,
+           .totalItem = 84.7162,
+           .descricao = "GRUPO B"});
+    abre();
+    QApplication::setActiveWindow(form);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        posicionaNaLista(1);
+        clica(form->btnAltOrca);
+        clica(form->btCancelar);
+        EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 1).toDouble(), 700);
+        EXPECT_DOUBLE_EQ(daLinha("TotalItem", 2).toDouble(), 59.3014);
+        EXPECT_DOUBLE_EQ(totalDoDocumento(), 759.3014);
+        ASSERT_EQ(form->qrOrc->fieldByName("Codigo").asInteger(), 1);
+        EXPECT_EQ(form->DBG_CONSULTA->model()->index(form->DBG_CONSULTA->currentIndex().row(), 4).data().toString(),
+                  "759,30");
+    }
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+}
+
+// Deleting a row under a header discount in money: the rows left are priced by it again (the
+// money now a larger share of a smaller gross sum), and a deletion that would leave them less
+// than the discount is refused, the row and the prices kept.
+TEST_F(LevelItemsPageTest, DeletingARowPricesTheRestByTheHeaderDiscountOrIsRefused)
+{
+    const LocaleBrasileiro brasil;
+    documento("Orc", 1, {{"ValDesc", 300.0}});
+    linha({.item = 1, .nivel1 = 1, .precoUniBru = 1000, .descricao = "GRUPO A"});
+    linha({.item = 2, .nivel1 = 2, .quantidade = 2.375, .precoUniBru = 35.67, .descricao = "GRUPO B"});
+    abre();
+    QApplication::setActiveWindow(form);
+    posicionaNaLista(1);
+    clica(form->btnAltOrca);
+    clica(form->btGravar);  // saved under its discount: 27,657 % of each gross price
+    ASSERT_DOUBLE_EQ(totalDoDocumento(), 784.7162);
+    posicionaNaLista(1);
+    clica(form->btnAltOrca);
+    clica(form->btItens);
+    LevelItemsPage& p = *form->paginaItens;
+
+    mensagens.clear();
+    QTest::mouseClick(p.DBGrid2->viewport(), Qt::LeftButton, {}, cellCentre(p.DBGrid2, 0, 1));
+    clica(p.btExcIt);
+    EXPECT_EQ(mensagens, (QStringList{"Confirma exclusão do registro ?",
+                                      "O Desconto R$ não pode passar do valor bruto dos itens (84,72)."}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 2);
+    EXPECT_DOUBLE_EQ(totalDoDocumento(), 784.7162);
+
+    QTest::mouseClick(p.DBGrid2->viewport(), Qt::LeftButton, {}, cellCentre(p.DBGrid2, 1, 1));
+    clica(p.btExcIt);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 1);
+    EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 1).toDouble(), 700);  // 300 of 1.000: 30 %
+    EXPECT_DOUBLE_EQ(totalDoDocumento(), 700);
+    EXPECT_EQ(p.DBEditValorTotal->text(), "700,00");
+}
+
+// A product picked for a row brings its price and, at once, the row's net price and total with the
+// quantity and discount typed before; "Gravar" stores what the panel showed.
+TEST_F(LevelItemsPageTest, APickedProductPricesTheRowAtOnce)
+{
+    const LocaleBrasileiro brasil;
+    LevelItemsPage& p = itens("Orc");
+    QApplication::setActiveWindow(form);
+    clica(p.btIncGrupo);
+    digita(p.DBEditQuantidade, "3");
+    digita(p.DBEditPerDesc, "10");
+    escolheNoSeletor(p.btPecasServicos, 30);
+    EXPECT_EQ(p.DBEditPrecoUniLiq->text(), "6,30");
+    EXPECT_EQ(p.DBEditTotalItem->text(), "18,90");
+    clica(p.btGrvIt);
+    EXPECT_DOUBLE_EQ(daLinha("PrecoUniLiq", 1).toDouble(), 6.3);
+    EXPECT_DOUBLE_EQ(daLinha("TotalItem", 1).toDouble(), 18.9);
 }
 
 TEST_F(LevelItemsPageTest, TecnicosLeadsAServiceRowOfAServiceOrderToItsLabourInDecimalHours)

@@ -4,8 +4,11 @@
 #include "PrintoutFixture.h"
 
 #include "foundation/PrintoutForms.h"
+#include "platform/print/BandedReport.h"
+#include "platform/print/ReportDocument.h"
 #include "platform/print/ReportOutput.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/ItemsPage.h"
 #include "quotes/LevelPrintChoice.h"
 #include "quotes/PrintData.h"
 #include "quotes/PrintPage.h"
@@ -180,6 +183,83 @@ TEST_F(PrintPageTest, AnItemTypedByHandByAnEarlierVersionIsListedAndPrinted)
     form->btnImpOrca->click();
     EXPECT_EQ(gravado->itens, (QStringList{"FILTRO DE OLEO", "CORREIA DENTADA", "ITEM SEM PRODUTO",
                                            "MAO DE OBRA MECANICA", "MO TERCEIRIZADA"}));  // by type, item
+}
+
+// What the screen shows of a stored amount is what the paper prints: each item's "Total" in the
+// editor's grid at 207 and its line on the paper, at 0,015, 10,905 (1,5 x 7,77 less R$ 0,50),
+// 2,675, 1,005 and 29,2842 (2,375 x 12,3302), which a double rounds down; both lists show the net
+// price with every decimal the paper prints.
+TEST_F(PrintPageTest, TheScreenShowsTheCentsThePaperPrints)
+{
+    executa("DELETE FROM OrcaOfii WHERE Tipo = 'Osv' AND NumOrca = 16");
+    const struct {
+        const char* descricao;
+        const char* tipo;
+        double quantidade, bruto, liquido;
+        const char* preco;
+        const char* total;
+    } itens[] = {
+        {"ITEM A", "Peca", 1, 0.015, 0.015, "0,015", "0,02"},
+        {"ITEM B", "Peca", 1.5, 7.77, 7.27, "7,27", "10,91"},
+        {"ITEM C", "Serv", 1, 2.675, 2.675, "2,675", "2,68"},
+        {"ITEM D", "Serv", 1, 1.005, 1.005, "1,005", "1,01"},
+        {"ITEM E", "Peca", 2.375, 13.33, 12.3302, "12,3302", "29,28"},
+    };
+    int n = 0;
+    for (const auto& i : itens)
+        item("Osv", 16, QLatin1String(i.tipo), ++n, QByteArray(i.tipo) == "Serv" ? 900 : 101,
+             QLatin1String(i.descricao), i.quantidade, i.bruto, i.liquido);
+    totaliza("Osv", 16);
+    // The row of a list that shows the item, by its description in `coluna`.
+    const auto linhaDe = [](QAbstractItemModel* m, int coluna, const char* descricao) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, coluna).data().toString() == QLatin1String(descricao)) return r;
+        return -1;
+    };
+
+    abre(207, "Osv", 16);
+    clica(form->btnAltOrca);
+    form->PageControl1->setCurrentWidget(form->TabItens);
+    QAbstractItemModel* grade207 = form->itens->DBGrid2->model();
+    QStringList naTela;
+    for (const auto& i : itens) {
+        SCOPED_TRACE(i.descricao);
+        const int r = linhaDe(grade207, 3, i.descricao);
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(grade207->index(r, 8).data().toString(), QLatin1String(i.preco));
+        EXPECT_EQ(grade207->index(r, 9).data().toString(), QLatin1String(i.total));
+        naTela << grade207->index(r, 9).data().toString();
+    }
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    clica(form->btCancelar);
+
+    // The paper that lists the items at their net prices (installation 75's quote): the value
+    // at the end of each item's line.
+    QStringList noPapel;
+    const print::LayoutObserver anterior = print::setLayoutObserver({});
+    print::setLayoutObserver([&](const print::ReportDocument& d) {
+        if (anterior) anterior(d);
+        for (const print::BandedReport* r : d.reports())
+            for (const auto& i : itens)
+                for (const print::PlacedElement& e : r->pageElements(0)) {
+                    if (e.text != QLatin1String(i.descricao)) continue;
+                    const print::PlacedElement* ultimo = &e;
+                    for (const print::PlacedElement& o : r->pageElements(0))
+                        if (qAbs(o.box.top() - e.box.top()) < 0.5 && o.box.right() > ultimo->box.right()) ultimo = &o;
+                    noPapel << ultimo->text;
+                }
+    });
+    abre(75, "Osv", 16);
+    form->btnImpOrca->click();
+    QAbstractItemModel* lista = grade()->model();
+    for (const auto& i : itens) {
+        const int r = linhaDe(lista, 3, i.descricao);
+        ASSERT_GE(r, 0) << i.descricao;
+        EXPECT_EQ(lista->index(r, 5).data().toString(), QLatin1String(i.preco)) << i.descricao;
+    }
+    form->findChild<QPushButton*>("Button19")->click();
+    print::setLayoutObserver(anterior);
+    EXPECT_EQ(noPapel, naTela);
 }
 
 TEST_F(PrintPageTest, Installation163StartsUntickedSoAnImmediatePrintHasNoItems)

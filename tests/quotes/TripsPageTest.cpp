@@ -211,6 +211,79 @@ TEST_F(TripsPageTest, DeletingAsksFirstAndTheSumsFollow)
     EXPECT_EQ(conta("SELECT MAX(Seq) FROM OrcaDesloc"), 2);
 }
 
+// Clock readings typed as a user types them, "0830", "08:30" or "8:30", with and without the lunch
+// break: each gives the same hours at the customer and away, the same "Total Horas" charged, and
+// the readings stored as times; the "Data" box takes the date as digits, as every date box does.
+TEST_F(TripsPageTest, TimesTypedAsDigitsOrWithTheirColonAreChargedAlike)
+{
+    struct Viagem {
+        const char* nome;
+        QList<std::pair<const char*, QTime>> horas;  // box and reading
+        const char* cliente;
+        const char* fora;
+        double valor;  // at 80,00 an hour at the customer
+    };
+    const Viagem viagens[] = {
+        {"without lunch",
+         {{"HrSaiEmp", QTime(8, 0)},
+          {"HrCheCli", QTime(8, 30)},
+          {"HrSaiCli", QTime(11, 30)},
+          {"HrCheEmp", QTime(12, 0)}},
+         "03:00",
+         "04:00",
+         240},
+        {"with lunch",
+         {{"HrSaiEmp", QTime(7, 40)},
+          {"HrCheCli", QTime(8, 30)},
+          {"HrIniAlmoco", QTime(12, 0)},
+          {"HrFimAlmoco", QTime(13, 15)},
+          {"HrSaiCli", QTime(17, 45)},
+          {"HrCheEmp", QTime(18, 10)}},
+         "08:00",
+         "10:30",
+         640},
+    };
+    // How each reading is typed.
+    const std::pair<const char*, QString (*)(const QTime&)> formas[] = {
+        {"digits", [](const QTime& t) { return t.toString(QStringLiteral("hhmm")); }},
+        {"hh:mm", [](const QTime& t) { return t.toString(QStringLiteral("hh:mm")); }},
+        {"h:mm", [](const QTime& t) { return t.toString(QStringLiteral("h:mm")); }},
+    };
+    TripsPage& p = pagina();
+    QApplication::setActiveWindow(form.get());
+    for (const Viagem& v : viagens)
+        for (const auto& [forma, escreve] : formas) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(v.nome), QLatin1String(forma)).toStdString());
+            clica(p.btIncluir);
+            ASSERT_TRUE(p.pnDesloc->isEnabled());
+            QuoteFixture::digita(p.campo("Data"), QStringLiteral("17122026"));
+            QTest::keyClick(p.campo("Data"), Qt::Key_Tab);
+            for (const auto& [caixa, hora] : v.horas) {
+                QuoteFixture::digita(p.campo(QLatin1String(caixa)), escreve(hora));
+                QTest::keyClick(p.campo(QLatin1String(caixa)), Qt::Key_Tab);
+            }
+            EXPECT_EQ(texto(p, "QuantHr"), QLatin1String(v.cliente));
+            EXPECT_EQ(texto(p, "QuantHrDesloc"), QLatin1String(v.fora));
+            EXPECT_EQ(texto(p, "ValorTotHr"), core::Currency::fromDouble(v.valor).toString(2, false));
+            clica(p.btGravar);
+            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+            ASSERT_FALSE(p.entradaAberta());
+
+            const QString onde = QStringLiteral(" FROM OrcaDesloc WHERE Codigo = 9");
+            EXPECT_EQ(valor("SELECT Data" + onde).toDate(), QDate(2026, 12, 17));
+            for (const auto& [caixa, hora] : v.horas)
+                EXPECT_EQ(valor(QStringLiteral("SELECT %1").arg(QLatin1String(caixa)) + onde).toTime(), hora) << caixa;
+            EXPECT_EQ(valor("SELECT QuantHr" + onde).toTime().toString("hh:mm"), QLatin1String(v.cliente));
+            EXPECT_EQ(valor("SELECT QuantHrDesloc" + onde).toTime().toString("hh:mm"), QLatin1String(v.fora));
+            EXPECT_DOUBLE_EQ(valor("SELECT ValorTotHr" + onde).toDouble(), v.valor);
+            EXPECT_EQ(form->findChild<QLineEdit*>("edTotTotalHr")->text(), QLatin1String(v.cliente));
+
+            clica(p.btExcluir);  // the next trip alone in the order
+            EXPECT_EQ(conta("SELECT COUNT(*)" + onde), 0);
+            mensagens.clear();
+        }
+}
+
 // A trip being entered belongs to the order: the order's "Gravar" waits for it, naming it, and
 // the order's "Cancelar" drops it with the order's changes.
 TEST_F(TripsPageTest, TheOrdersSaveWaitsForTheTripBeingEnteredAndItsCancelDropsIt)

@@ -136,8 +136,14 @@ struct Caixa {
         if (auto* e = qobject_cast<QLineEdit*>(w.data())) {
             const QString antes = e->text();
             QTest::mouseClick(e, Qt::LeftButton);
-            QTest::keyClick(e, Qt::Key_End);
-            QTest::keyClicks(e, QStringLiteral("7"));
+            if (e->inputMask().isEmpty()) {
+                QTest::keyClick(e, Qt::Key_End);
+                QTest::keyClicks(e, QStringLiteral("7"));
+            } else {
+                // A masked box (a date) takes a digit only over one it holds: its first, changed.
+                QTest::keyClick(e, Qt::Key_Home);
+                QTest::keyClicks(e, antes.startsWith(QLatin1Char('0')) ? QStringLiteral("1") : QStringLiteral("0"));
+            }
             return e->text() != antes;
         }
         if (auto* c = qobject_cast<QComboBox*>(w.data())) {

@@ -74,7 +74,7 @@ QString text(Currency v)
 }
 
 QStringList check(const QList<Row>& rows, const QString& document, Currency storedTotal, Currency explained,
-                  bool* grandPrinted)
+                  bool totalAlone, bool* grandPrinted)
 {
     QStringList faults;
     const QString lead = document + QStringLiteral(", ");
@@ -92,6 +92,7 @@ QStringList check(const QList<Row>& rows, const QString& document, Currency stor
         for (const Cell& c : r.cells)
             if (auto n = number(c.text, false)) numbers.append({c.x, *n});
         if (r.kind == RowKind::Item) {
+            if (totalAlone) continue;  // a row without figures: its quantity is no value
             // The last two figures are the price and the value; the quantity stands left of them.
             QList<Currency> amounts;
             for (const Cell& c : r.cells)
@@ -117,7 +118,7 @@ QStringList check(const QList<Row>& rows, const QString& document, Currency stor
         const QString caption = captionOf(r);
         switch (kindOf(caption, r.kind)) {
             case Caption::Group:
-                if (amount != group)
+                if (!totalAlone && amount != group)
                     faults << lead + r.where + QStringLiteral(": \"%1\" %2, its lines add %3").arg(caption, text(amount), text(group));
                 group = {};
                 break;
@@ -128,7 +129,7 @@ QStringList check(const QList<Row>& rows, const QString& document, Currency stor
                 difference += amount;
                 break;
             case Caption::AllLines:
-                if (amount != lines)
+                if (!totalAlone && amount != lines)
                     faults << lead + r.where + QStringLiteral(": \"%1\" %2, the lines add %3").arg(caption, text(amount), text(lines));
                 others += amount;
                 lines = {};
@@ -149,6 +150,17 @@ QStringList check(const QList<Row>& rows, const QString& document, Currency stor
     }
     if (grandPrinted) *grandPrinted = grand.has_value();
     if (!grand) return faults;
+    if (totalAlone) {
+        if (discount != Currency() || difference != Currency())
+            faults << lead + grandWhere +
+                          QStringLiteral(": a paper without values prints a discount of %1 and a difference of %2")
+                              .arg(text(discount), text(difference));
+        if (*grand - additions != storedTotal)
+            faults << lead + grandWhere +
+                          QStringLiteral(": the grand total %1 less %2 is not the stored total %3")
+                              .arg(text(*grand), text(additions), text(storedTotal));
+        return faults;
+    }
     const Currency sum = lines - discount + difference + others;
     if (*grand != sum)
         faults << lead + grandWhere + QStringLiteral(": the grand total %1, the lines %2 less the discount %3 plus %4 make %5")
@@ -205,9 +217,9 @@ QList<Row> rowsOf(const print::BandedReport& report)
 }  // namespace
 
 QStringList amountFaults(const print::BandedReport& report, const QString& document, Currency storedTotal,
-                         Currency explained)
+                         Currency explained, bool totalAlone)
 {
-    return check(rowsOf(report), document, storedTotal, explained, nullptr);
+    return check(rowsOf(report), document, storedTotal, explained, totalAlone, nullptr);
 }
 
 QStringList amountFaults(const QString& page, const QString& document, Currency storedTotal, Currency explained)
@@ -231,7 +243,7 @@ QStringList amountFaults(const QString& page, const QString& document, Currency 
             r.kind = RowKind::Item;
         rows << r;
     }
-    return check(rows, document, storedTotal, explained, nullptr);
+    return check(rows, document, storedTotal, explained, false, nullptr);
 }
 
 AmountWatch::AmountWatch(std::function<Currency()> storedTotal) : storedTotal_(std::move(storedTotal))
@@ -241,7 +253,7 @@ AmountWatch::AmountWatch(std::function<Currency()> storedTotal) : storedTotal_(s
         const QString name = context.isEmpty() ? d.title() : context + QStringLiteral(": ") + d.title();
         for (const print::BandedReport* r : d.reports()) {
             bool grand = false;
-            faults << check(rowsOf(*r), name, storedTotal_(), explained, &grand);
+            faults << check(rowsOf(*r), name, storedTotal_(), explained, totalAlone, &grand);
             grandTotals += grand ? 1 : 0;
         }
     });

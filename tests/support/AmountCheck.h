@@ -37,9 +37,11 @@ inline constexpr double kFractionalTotalWithDiscount = 181.95;
 inline constexpr double kFractionalTotalWithoutDiscount = 185.08;
 
 // One line per fault: "<document>: ...". `storedTotal` is what the document charges: its stored
-// total when every item prints.
+// total when every item prints. `totalAlone`: the paper was asked to show no value (a level
+// quote's letter ticked so); it lists its rows without figures and charges its grand total alone,
+// with no discount or difference line, and that total must be what the document charges.
 QStringList amountFaults(const print::BandedReport& report, const QString& document, core::Currency storedTotal,
-                         core::Currency explained = {});
+                         core::Currency explained = {}, bool totalAlone = false);
 
 // The rows of a text page (one a line, cut into words) checked as above: for the text printouts.
 QStringList amountFaults(const QString& page, const QString& document, core::Currency storedTotal,
@@ -56,6 +58,7 @@ public:
 
     QString context;            // put before the document's title in the faults
     core::Currency explained;  // what the stored total holds beyond the items (see amountFaults)
+    bool totalAlone = false;   // the papers show no value (see amountFaults)
     QStringList faults;
     int grandTotals = 0;  // documents that printed a grand total
 

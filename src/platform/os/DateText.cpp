@@ -41,7 +41,14 @@ QDate parseDate(const QString& text)
 QTime parseTime(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
-    const auto m = pattern.match(text.trimmed());
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,4}$"));
+    const QString t = text.trimmed();
+    if (digits.match(t).hasMatch()) {
+        // The last two of three or four digits are the minutes; one or two are the hour.
+        const int n = t.toInt();
+        return t.size() <= 2 ? QTime(n, 0) : QTime(n / 100, n % 100);
+    }
+    const auto m = pattern.match(t);
     if (!m.hasMatch()) return {};
     return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }

@@ -15,7 +15,8 @@ QString formatTime(const QTime& time);  // "HH:mm:ss"; empty for an invalid time
 // ("5/3"). Invalid for anything else or for a day that does not exist.
 QDate parseDate(const QString& text);
 
-// "H:mm" or "H:mm:ss"; invalid otherwise.
+// A time as a user types it: "H:mm" or "H:mm:ss", or digits alone ("0830" and "830" are 08:30,
+// "8" and "08" are 08:00); blanks around allowed. Invalid otherwise.
 QTime parseTime(const QString& text);
 
 }  // namespace plexon::os

@@ -39,6 +39,7 @@ bool isNumeric(db::FieldType t)
 // the model shows as a check mark.
 QString cellText(const QVariant& value, db::FieldType type, const GridColumn& column)
 {
+    if (column.text && type != db::FieldType::Logical && value.isValid() && !value.isNull()) return column.text(value);
     if (column.decimals >= 0 && type != db::FieldType::Logical && value.isValid() && !value.isNull()) {
         bool ok = false;
         const double number = value.toDouble(&ok);

@@ -41,6 +41,9 @@ struct GridColumn {
     // With `decimals`: more where the value has them, up to kMostDecimals, so that a quantity of
     // 2,375 or a price of 38,4757 shows what a line was computed from.
     bool ownDecimals = false;
+    // The text of a stored value (not NULL) where a layer above shows it its own way (an amount
+    // rounded as the papers round it); none: as `decimals` says.
+    std::function<QString(const QVariant&)> text{};
 };
 inline constexpr int kMostDecimals = 4;  // of the money type
 

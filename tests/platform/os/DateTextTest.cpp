@@ -68,6 +68,15 @@ TEST(DateText, ParsesTimes)
         {"8:5", QTime()},
         {"", QTime()},
         {"8h30", QTime()},
+        // Digits alone, as typed into a time box.
+        {"0830", QTime(8, 30)},
+        {"830", QTime(8, 30)},
+        {"8", QTime(8, 0)},
+        {"08", QTime(8, 0)},
+        {"2359", QTime(23, 59)},
+        {"2400", QTime()},
+        {"0860", QTime()},
+        {"08300", QTime()},
     };
     for (const auto& c : cases) EXPECT_EQ(parseTime(c.text), c.time) << c.text;
 }
