@@ -232,8 +232,14 @@ TEST_F(ReadOnlyScopeTest, BookkeepingWritesItsOwnTablesOnlyAndATableAReadNeedsIs
 // write takes it over.
 TEST_F(ReadOnlyScopeTest, AnAbandonedRowWaitsForAnActionThatMayWrite)
 {
-    database().exec("INSERT INTO Produto (Codigo) VALUES (900)");
-    const ProvisionalRows novos{"Produto", {"Codigo"}, "Preco IS NULL", {}, {}};
+    const ProvisionalRows novos{"Produto", {"Codigo"}, {}, {}};
+    {
+        // A row posted at "Incluir" by a workstation that then died: marked, held by nobody.
+        WriteTransaction unit(database());
+        database().exec("INSERT INTO Produto (Codigo) VALUES (900)");
+        markProvisional(database(), novos, {900});
+        unit.commit();
+    }
     {
         const ReadOnlyScope consulting(database());
         EXPECT_EQ(sweepAbandoned(database(), novos), 0);
