@@ -97,10 +97,13 @@ bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QV
         if (rows.removeWith) rows.removeWith(database, key);
         database.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3").arg(rows.table, keyCondition(rows), unsavedCondition(rows)),
                       key);
+        // Said once stored: a caller's unit it joined may still fail.
+        database.afterCommit([table = rows.table, key] {
+            qCInfo(lcDb) << "abandoned new row of" << table << key << "taken over";
+        });
     }
     unit.commit();
     database.releaseRecord(lock);
-    if (abandoned) qCInfo(lcDb) << "abandoned new row of" << rows.table << key << "taken over";
     return abandoned;
 }
 
