@@ -3,9 +3,9 @@
 // technician, a product, a customer's code...): such a row is held under its record lock by
 // the workstation typing it until that one saves it or gives it up, and is no record until it
 // is saved. One that is still unsaved while nobody holds it was left by a workstation that died
-// (killed, crashed, cut from the server, or whose session ended with a restart of the server):
-// the next workstation takes it over, removing it with what was written under its key, in one
-// unit of work. Its holder takes the lock in the unit that posts the row, so no other
+// (killed, crashed, or, on a server, cut off from it for longer than the lease of its locks:
+// PgRecordLocks.h): the next workstation takes it over, removing it with what was written under
+// its key, in one unit of work. Its holder takes the lock in the unit that posts the row, so no other
 // workstation ever sees such a row unheld while its holder lives.
 #include <QString>
 #include <QStringList>

@@ -37,7 +37,8 @@ public:
     QString describedName() const override;
     // Whether the record in edit is still this table's against the other workstations: its lock,
     // if it went with a lost connection (a restart of the server), taken again, and the row still
-    // there. False when another program holds the record or removed the row meanwhile.
+    // there. False when another program holds the record, took it over while the connection was
+    // lost, or removed the row meanwhile.
     bool holdsEditedRecord();
 
     // Active index by name; empty is the primary key. Changing it on an open table keeps the

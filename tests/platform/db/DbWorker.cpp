@@ -16,6 +16,14 @@
 //                                       inside the post's write transaction)
 //   db_worker indexed <folder> <code>   opens "Indexado" and posts <code> named "Igual" in a city
 //                                       of its own
+//   db_worker provisional <folder> <code>
+//                                       posts document <code> without an origin (a row an
+//                                       "Incluir" writes before its record is typed), held in
+//                                       edit from the unit that posts it; says "held", then at a
+//                                       line on its input gives it the origin "gravado" and posts
+//                                       it: says "saved", or the message of the refusal (its
+//                                       lines joined by " | ") and cancels; waits for the end of
+//                                       its input
 //   db_worker work <folder> <name>      makes the folder its own, creates the work table
 //                                       "Trabalho" there with one row <name>, says
 //                                       "rows <count> <first name>" and, on a server, "schema
@@ -165,6 +173,36 @@ int indexed(const QString& folder, int code)
     return 0;
 }
 
+int provisional(const QString& folder, int code)
+{
+    Table t(folder, "Numerado");
+    t.open();
+    {
+        WriteTransaction unit(folder);
+        t.insert();
+        t.setValue("Filial", 1);
+        t.setValue("Codigo", code);
+        t.post();
+        t.edit();
+        unit.commit();
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin)) return 3;
+    t.setValue("Origem", "gravado");
+    try {
+        t.post();
+        std::printf("saved\n");
+    } catch (const DbError& e) {
+        t.cancel();
+        std::printf("%s\n", QString(e.message()).replace(u'\n', QStringLiteral(" | ")).toUtf8().constData());
+    }
+    std::fflush(stdout);
+    while (std::fgets(line, sizeof line, stdin)) {}
+    return 0;
+}
+
 int work(const QString& folder, const QString& name)
 {
     Table t;
@@ -198,6 +236,7 @@ int main(int argc, char** argv)
         if (args[1] == "autoinc") return autoinc(args[2], args.value(3).toInt());
         if (args[1] == "work") return work(args[2], args.value(3));
         if (args[1] == "indexed") return indexed(args[2], args.value(3).toInt());
+        if (args[1] == "provisional") return provisional(args[2], args.value(3).toInt());
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
