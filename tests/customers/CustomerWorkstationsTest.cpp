@@ -238,11 +238,20 @@ TEST_F(CustomerWorkstationsTest, TheReservationOfAWorkstationKilledBeforeGravarI
 }
 
 // The same when the server restarts: the workstation's session and the record lock of its
-// reservation end with the restart, though the program still runs.
+// reservation end with the restart, though the program still runs. Its reservation stays its own
+// while the lease of its lock runs; once that ran out (the workstation cut off for longer), it is
+// taken over.
 TEST_F(CustomerServerRestartTest, AReservationWhoseSessionEndedWithARestartIsTakenOver)
 {
     if (!server) GTEST_SKIP() << "needs a database server";
-    retomaAbandonada([this](QProcess&) { server->restart("fast"); });
+    const ScopedLeaseTimes program;
+    retomaAbandonada([this](QProcess&) {
+        server->restart("fast");
+        mensagens.clear();
+        inclui("451");
+        EXPECT_EQ(mensagens, QStringList{"Codigo ja existe"}) << "while its lease runs";
+        runOutLeases("Brixel");
+    });
 }
 
 // No code is burned by a workstation killed after "Incluir": the next "Incluir" offers it.
@@ -284,11 +293,14 @@ TEST_F(CustomerWorkstationsTest, OfTwoAbandonedCodesTheLowestIsOfferedFirst)
 }
 
 // Nor by an immediate restart of the server, which ends every session with its record locks,
-// though the workstation that held the code still runs.
+// though the workstation that held the code still runs: once the lease of its lock ran out.
 TEST_F(CustomerServerRestartTest, TheCodeHeldWhenTheServerRestartedImmediatelyIsOfferedAgain)
 {
     if (!server) GTEST_SKIP() << "needs a database server";
-    ofereceCodigoAbandonado([this](QProcess&) { server->restart("immediate"); });
+    ofereceCodigoAbandonado([this](QProcess&) {
+        server->restart("immediate");
+        runOutLeases("Brixel");
+    });
 }
 
 // The personal-data row of the taker's own reservation refused (a full disk, a table that did

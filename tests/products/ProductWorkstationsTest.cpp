@@ -130,11 +130,20 @@ TEST_F(ProductWorkstationsTest, TheNewProductOfAWorkstationKilledBeforeGravarIsT
 class ProductServerRestartTest : public OwnServerFirst, public ProductWorkstationsTest {};
 
 // The same when the server restarts: the workstation's session and the record lock of its new
-// product end with the restart, though the program still runs.
+// product end with the restart, though the program still runs. Its product stays its own while
+// the lease of its lock runs; once that ran out (the workstation cut off for longer), it is taken
+// over.
 TEST_F(ProductServerRestartTest, ANewProductWhoseSessionEndedWithARestartIsTakenOver)
 {
     if (!server) GTEST_SKIP() << "needs a database server";
-    retomaAbandonado([this](QProcess&) { server->restart("fast"); });
+    const ScopedLeaseTimes program;
+    retomaAbandonado([this](QProcess&) {
+        server->restart("fast");
+        mensagens.clear();
+        inclui("300");
+        EXPECT_EQ(mensagens, QStringList{"Produto ja existe"}) << "while its lease runs";
+        runOutLeases("Brixel");
+    });
 }
 
 // No code is burned by a workstation killed after "Incluir", while another saves the next one.
@@ -171,11 +180,15 @@ TEST_F(ProductWorkstationsTest, OfTwoAbandonedCodesTheLowestIsOfferedFirst)
               QStringList({"300|PRODUTO 300", "301|PRODUTO 301"}));
 }
 
-// Nor by an immediate restart of the server, though the workstation that held the code still runs.
+// Nor by an immediate restart of the server, though the workstation that held the code still
+// runs: once the lease of its lock ran out.
 TEST_F(ProductServerRestartTest, TheCodeHeldWhenTheServerRestartedImmediatelyIsOfferedAgain)
 {
     if (!server) GTEST_SKIP() << "needs a database server";
-    ofereceCodigoAbandonado([this](QProcess&) { server->restart("immediate"); });
+    ofereceCodigoAbandonado([this](QProcess&) {
+        server->restart("immediate");
+        runOutLeases("Brixel");
+    });
 }
 
 TEST_F(ProductWorkstationsTest, WorkstationsOpeningTheWorksheetAtOnceGiveTheMarginFactorsOneRow)

@@ -1,5 +1,7 @@
 #include "support/DatabaseServer.h"
 
+#include "platform/db/Database.h"
+
 #include <gtest/gtest.h>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -122,6 +124,12 @@ void dropFoldersOf(const db::ServerSettings& own)
         QSqlQuery drop(server);
         if (!drop.exec(statement)) ADD_FAILURE() << drop.lastError().text().toStdString();
     }
+}
+
+void runOutLeases(const QString& aliasOrFolder)
+{
+    db::Database::at(aliasOrFolder).exec(QStringLiteral(
+        "UPDATE public.plx_leases SET renewed = renewed - interval '1 hour' WHERE NOT released"));
 }
 
 namespace {

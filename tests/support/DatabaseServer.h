@@ -2,6 +2,7 @@
 // Whether this run of the suite keeps its data on the suite's database server (the second pass
 // of the tests that store data) instead of in files, and the databases a test process makes
 // there of its own.
+#include "platform/db/PgRecordLocks.h"
 #include "platform/db/ServerSettings.h"
 
 #include <QtGlobal>
@@ -21,6 +22,25 @@ inline bool onDatabasePerFolder()
     return onDatabaseServer() && db::ServerSettings::read(qEnvironmentVariable("PLEXON_SERVER_SETTINGS")).layout ==
                                      db::ServerSettings::Layout::Databases;
 }
+
+// The lease of the record locks of a test's workstations: a killed one's records come free within
+// a test's wait.
+inline constexpr db::LeaseTimes kTestLease{500, 1500};
+
+// The lease times of the program itself (or others) for as long as it lives, then the tests' own.
+class ScopedLeaseTimes {
+public:
+    explicit ScopedLeaseTimes(const db::LeaseTimes& times = {}) { db::setLeaseTimesForTests(times); }
+    ~ScopedLeaseTimes() { db::setLeaseTimesForTests(onDatabaseServer() ? kTestLease : db::LeaseTimes{}); }
+    ScopedLeaseTimes(const ScopedLeaseTimes&) = delete;
+    ScopedLeaseTimes& operator=(const ScopedLeaseTimes&) = delete;
+};
+
+// Makes every lease of record locks in the database of a data folder run out, as if the time of a
+// lease had passed on the server since its last renewal: the records of a workstation cut off from
+// the server are free to take over then, those of a connected one stay held by its locks. Run by
+// another workstation than the one cut off (whose next action takes its locks again first).
+void runOutLeases(const QString& aliasOrFolder);
 
 // Settings of a database of its own on the server of `base`, named after base's database and
 // `suffix`, made now, with `suffix` added to the prefix as well: the server records the prefix

@@ -24,6 +24,7 @@ public:
     // Stops every process of the server (SIGSTOP), and resumes them.
     void freeze();
     void thaw();
+    bool frozen() const { return frozen_; }
 
 private:
     void script(const QStringList& args);

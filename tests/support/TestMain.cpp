@@ -1,6 +1,7 @@
 // Test main: every test binary runs inside the program's application object on the offscreen
 // platform, so forms, data access and the handlers' error boundary behave as in the program.
 #include "platform/db/Database.h"
+#include "platform/db/PgRecordLocks.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/ui/Application.h"
 #include "support/DatabaseServer.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
     const QString shared = qEnvironmentVariable("PLEXON_SERVER_SETTINGS");
     const auto server = useOwnDatabase(settingsDir);
     if (server) ::testing::UnitTest::GetInstance()->listeners().Append(new FreshServerEachCase(*server));
+    // On a server, a workstation's records outlive its session for the lease of its locks. The
+    // tests' workstations killed mid-work leave them free within a test's wait; the tests of the
+    // lease itself set the program's times (ScopedLeaseTimes).
+    if (server) plexon::db::setLeaseTimesForTests(plexon::test::kTestLease);
     const int result = RUN_ALL_TESTS();
     if (server) {
         plexon::db::Database::closeAll();

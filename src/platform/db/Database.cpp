@@ -272,7 +272,16 @@ void Database::commitWrite()
         keptLocks_.clear();
         rollbackUndos_.clear();
         tablesChangedInUnit_.clear();
+        for (const std::function<void()>& done : std::exchange(commitActions_, {})) done();
     }
+}
+
+void Database::afterCommit(std::function<void()> done)
+{
+    if (depth_ > 0)
+        commitActions_.push_back(std::move(done));
+    else
+        done();
 }
 
 void Database::rollbackWrite()
@@ -283,6 +292,7 @@ void Database::rollbackWrite()
         return;
     }
     rollbackOnly_ = false;
+    commitActions_.clear();
     engine_->rollbackQuietly();
     // A table made or changed inside the transaction is back as it was: read again when used.
     if (!tablesChangedInUnit_.isEmpty()) statements_.clear();

@@ -66,6 +66,9 @@ public:
     // Runs `undo` when the open unit of work rolls back (forgotten when it commits): what a
     // dataset began inside it ends with it. The undos run the last first.
     void onRollback(std::function<void()> undo) { rollbackUndos_.push_back(std::move(undo)); }
+    // Runs `done` once the open unit of work is committed (at once outside one), forgotten when it
+    // rolls back: what may be said of the unit only once it is stored (a line of the log).
+    void afterCommit(std::function<void()> done);
 
     // The record lock of a row for an edit or a delete: the one this folder keeps for the row
     // since an earlier post in the open unit of work, or a new one (throws DbError "Record locked
@@ -124,6 +127,7 @@ private:
     quint64 unit_ = 0;  // the number of the open or last unit of work
     bool rollbackOnly_ = false;
     std::vector<std::function<void()>> rollbackUndos_;  // of the open unit of work
+    std::vector<std::function<void()>> commitActions_;  // of the open unit of work
     std::unordered_map<quint64, RecordLock> keptLocks_;  // of rows written in the open unit of work, by record
     QHash<QString, std::shared_ptr<Statement>> statements_;
     QHash<QString, QStringList> namedTables_;  // the table names of an SQL text, by text

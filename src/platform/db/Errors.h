@@ -86,6 +86,7 @@ public:
         RecordLocked,   // another user (or cursor) edits the record
         RecordDeleted,  // the record is gone
         RecordChanged,  // another user changed the record while its lock was lost with a connection
+        TakenOver,      // another workstation took the record over while this one was cut off
         NotFound,       // table, field, index or parameter unknown
         State,          // not allowed in the dataset's state (closed, open, not editing)
         InvalidValue,   // a value or name that does not fit (bad date, empty required field)
@@ -146,6 +147,17 @@ public:
     static DbError recordLocked() { return DbError(kRecordLocked, Kind::RecordLocked); }
     static DbError recordDeleted() { return DbError(kRecordDeleted, Kind::RecordDeleted); }
     static DbError recordChanged() { return DbError(kRecordChanged, Kind::RecordChanged); }
+    // The record lock went with a connection lost for longer than `lostFor` ("60 segundos"), its
+    // lease ran out and another workstation took the record: what was typed here is not stored.
+    static DbError takenOver(const QString& lostFor)
+    {
+        return DbError(QStringLiteral("A conexão desta estação com o servidor de dados ficou interrompida por mais de "
+                                      "%1, por isso o registro foi liberado e outra estação passou a usá-lo: nada do "
+                                      "que foi digitado nele aqui foi gravado, e ele está como a outra estação o "
+                                      "deixou. Cancele e confira o registro.")
+                           .arg(lostFor),
+                       Kind::TakenOver);
+    }
 
     // A field the database needs a value in (a key field) left empty.
     static DbError emptyField(const QString& table, const QString& field)
@@ -193,6 +205,7 @@ inline bool saysNothingSaved(DbError::Kind kind)
         case DbError::Kind::RecordDeleted:
         case DbError::Kind::RecordChanged:
         case DbError::Kind::Consulting:
+        case DbError::Kind::TakenOver:
             return true;
         default:
             return false;
@@ -219,6 +232,9 @@ inline QString causeOf(const DbError& error)
             return QStringLiteral("outra estação está gravando nestes dados");
         case DbError::Kind::RecordLocked:
             return QStringLiteral("outro usuário está alterando um destes registros");
+        case DbError::Kind::TakenOver:
+            return QStringLiteral("outra estação passou a usar um destes registros enquanto a conexão estava "
+                                  "interrompida");
         case DbError::Kind::ReadOnly:
             return QStringLiteral("o arquivo de dados não pode ser gravado por este usuário");
         case DbError::Kind::Io:

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <limits>
 #include <vector>
@@ -96,6 +98,30 @@ DbError refusal(PGconn* conn, const ServerSettings& s)
     return cannotConnect(s, {}, why);
 }
 
+// The connections of this thread whose session the server has ended while they sat idle: its
+// last words (an error of severity FATAL) came on its own, outside any answer.
+QSet<pg_conn*>& endingSessions()
+{
+    thread_local QSet<pg_conn*> ending;
+    return ending;
+}
+
+// The client library's own receiver of a connection's messages, which prints them.
+std::atomic<PQnoticeReceiver>& defaultNoticeReceiver()
+{
+    static std::atomic<PQnoticeReceiver> receiver{nullptr};
+    return receiver;
+}
+
+// Notes a session's end, and passes every message on as the client library would.
+void noteSessionEnd(void* conn, const PGresult* message)
+{
+    const char* severity = PQresultErrorField(message, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+        endingSessions().insert(static_cast<pg_conn*>(conn));
+    if (const PQnoticeReceiver print = defaultNoticeReceiver()) print(nullptr, message);
+}
+
 // Drains what is left of an answer that will not be used.
 void discardResults(pg_conn* conn)
 {
@@ -105,6 +131,14 @@ void discardResults(pg_conn* conn)
 }  // namespace
 
 namespace pg {
+
+namespace {
+// Keepalives on both ends of a connection, in seconds: a peer that stops answering them is taken
+// for gone after 10 + 3 × 5 = 25 seconds, within the others' wait for a write lock.
+constexpr const char* kKeepalivesIdle = "10";
+constexpr const char* kKeepalivesInterval = "5";
+constexpr const char* kKeepalivesCount = "3";
+}  // namespace
 
 const QString kLostWhileReading = QStringLiteral(
     "Nenhuma gravação estava em andamento: o que já foi gravado continua gravado. Verifique se o servidor está "
@@ -142,8 +176,8 @@ pg_conn* connect(const ServerSettings& s, const QDeadlineTimer& deadline)
                                      "keepalives_idle", "keepalives_interval", "keepalives_count",
                                      "tcp_user_timeout", "application_name", "client_encoding"};
     std::vector<const char*> values = {host.constData(), port.constData(), database.constData(), user.constData(),
-                                       seconds.constData(), "1", "30", "10", "3", userTimeout.constData(),
-                                       "Plexon", "UTF8"};
+                                       seconds.constData(), "1", kKeepalivesIdle, kKeepalivesInterval,
+                                       kKeepalivesCount, userTimeout.constData(), "Plexon", "UTF8"};
     if (!s.password.isEmpty()) {  // otherwise the client library's password file
         keys.push_back("password");
         values.push_back(password.constData());
@@ -172,14 +206,19 @@ pg_conn* connect(const ServerSettings& s, const QDeadlineTimer& deadline)
         stage = PQconnectPoll(conn);
     }
     PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
+    defaultNoticeReceiver() = PQsetNoticeReceiver(conn, &noteSessionEnd, conn);
     // Every statement has a limit; a wait for another program's write lock ends before it, as
-    // such. A workstation that vanishes from the network is found out within a minute or two,
-    // and its record locks go with its session.
+    // such. A session that stalls inside a transaction is ended before the others' wait for its
+    // locks ends, and a workstation that vanishes from the network is found out within the same
+    // time, its session ended (its record locks stay its own for their lease).
+    const QByteArray idleMs = QByteArray::number(idleTransactionLimitMs(s));
     const QByteArray session = "SET client_min_messages = warning; SET statement_timeout = " +
                                QByteArray::number(serverLimitMs(s)) +
                                "; SET lock_timeout = " + QByteArray::number(lockWaitMs(s)) +
-                               "; SET tcp_keepalives_idle = 60; SET tcp_keepalives_interval = 10; "
-                               "SET tcp_keepalives_count = 4";
+                               "; SET idle_in_transaction_session_timeout = " + idleMs +
+                               "; SET tcp_keepalives_idle = " + kKeepalivesIdle +
+                               "; SET tcp_keepalives_interval = " + kKeepalivesInterval +
+                               "; SET tcp_keepalives_count = " + kKeepalivesCount + "; SET tcp_user_timeout = " + idleMs;
     try {
         PgResult(conn, exec(conn, session, remainingMs(deadline)));
     } catch (const DbError& e) {
@@ -192,6 +231,7 @@ pg_conn* connect(const ServerSettings& s, const QDeadlineTimer& deadline)
 
 void disconnect(pg_conn* conn)
 {
+    endingSessions().remove(conn);
     PQfinish(conn);
 }
 
@@ -213,6 +253,12 @@ int answerLimitMs(const ServerSettings& s)
 int lockWaitMs(const ServerSettings& s)
 {
     return std::min(30000, serverLimitMs(s) / 2);
+}
+
+int idleTransactionLimitMs(const ServerSettings& s)
+{
+    const int wait = lockWaitMs(s);
+    return std::max(3000, wait - std::max(1000, wait / 10));
 }
 
 pg_result* awaitResult(pg_conn* conn, int sent, int limitMs)
@@ -279,6 +325,10 @@ bool endedByServer(pg_conn* conn)
         pollfd p{PQsocket(conn), POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0) return false;  // nothing waiting: the connection stands
         if (!PQconsumeInput(conn)) return true;
+        // What came is read now: the server's last words, sent before it closes the connection
+        // (which may come a moment later), end the session too.
+        PQisBusy(conn);
+        if (endingSessions().remove(conn)) return true;
     }
 }
 

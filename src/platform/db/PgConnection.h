@@ -42,6 +42,12 @@ int answerLimitMs(const ServerSettings& settings);
 // The longest wait for another workstation's write lock: below the statement limit, so that it
 // is reported as such.
 int lockWaitMs(const ServerSettings& settings);
+// How long a session of the program may sit idle inside a transaction before the server ends it
+// (and rolls the transaction back): a few seconds below the wait for a write lock, and 3 seconds
+// at least, so that a workstation whose connection stalled in the middle of a unit of work
+// (holding the folder's write lock and the locks of what it wrote) holds up the others' saves
+// no longer than they wait.
+int idleTransactionLimitMs(const ServerSettings& settings);
 
 // Waits for the whole answer to what a PQsend... call (its result: `sent`) put on the wire and
 // returns it as PQexec does: the last result, or the first that failed (null when nothing was

@@ -4,6 +4,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
 #include "platform/db/Notices.h"
+#include "platform/db/PgRecordLocks.h"
 #include "platform/db/PgStatement.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
@@ -32,9 +33,6 @@ constexpr int kFolderWriteLock = 0x504C5802;
 constexpr int kSharedObjects = 0;
 constexpr int kNewDatabases = 1;
 constexpr int kSettingsRecord = 2;
-const QString kConnectionClosed = QStringLiteral(
-    "A conexão com o banco de dados desta empresa foi fechada, e a operação não foi feita. Feche a janela, abra-a "
-    "de novo e repita a operação.");
 
 // The field types that plain server types do not tell apart, as domains in the public schema.
 struct Domain {
@@ -207,31 +205,24 @@ const SharedTable kSettingsTable = {
 const SharedTable kUnitMarksTable = {
     "public.plx_unit_marks", {"SELECT", "INSERT", "UPDATE", "DELETE"}, "ao gravar, e nada foi gravado"};
 
-// A refusal of the server (`refused`) told, when the user lacks rights on a shared table, by the
-// rights it lacks, in words and as the server's keeper grants them; otherwise as it is. Asked on
-// `conn`, whose transaction the refusal ended.
-DbError withMissingRights(PGconn* conn, const ServerSettings& s, const SharedTable& table, const DbError& refused)
+const SharedTable kLeasesTable = {
+    "public.plx_leases", {"SELECT", "INSERT", "UPDATE", "DELETE"},
+    "ao alterar ou incluir um registro, e o registro não foi reservado"};
+
+// The refusal of a user who lacks `lacking` of the rights a shared table needs, in words and as
+// the server's keeper grants them, naming the database they are needed in.
+DbError missingRights(const ServerSettings& s, const SharedTable& table, const QList<QByteArray>& lacking,
+                      const QString& database)
 {
-    if (refused.kind() != DbError::Kind::ReadOnly || pg::isLost(conn)) return refused;
     static const QHash<QByteArray, QString> words = {{"SELECT", QStringLiteral("consultar")},
                                                      {"INSERT", QStringLiteral("incluir")},
                                                      {"UPDATE", QStringLiteral("alterar")},
                                                      {"DELETE", QStringLiteral("excluir")}};
     QStringList missing, granted;
-    try {
-        if (PQtransactionStatus(conn) != PQTRANS_IDLE) PQclear(pg::exec(conn, "ROLLBACK", pg::answerLimitMs(s)));
-        for (const char* right : table.rights) {
-            const PgResult has(conn, pg::execParams(conn, "SELECT has_table_privilege($1, $2)", {table.name, right},
-                                                    pg::answerLimitMs(s)));
-            if (has.text(0, 0) == QLatin1String("t")) continue;
-            missing << QStringLiteral("%1 (%2)").arg(words.value(right), QLatin1String(right));
-            granted << QLatin1String(right);
-        }
-    } catch (const DbError& e) {
-        qCWarning(lcDb) << "the rights of the user on" << table.name << "could not be asked:" << e.message();
-        return refused;
+    for (const QByteArray& right : lacking) {
+        missing << QStringLiteral("%1 (%2)").arg(words.value(right), QString::fromLatin1(right));
+        granted << QString::fromLatin1(right);
     }
-    if (missing.isEmpty()) return refused;
     const QString listed = missing.size() == 1
                                ? missing.first()
                                : QStringList(missing.mid(0, missing.size() - 1)).join(QLatin1String(", ")) +
@@ -245,8 +236,29 @@ DbError withMissingRights(PGconn* conn, const ServerSettings& s, const SharedTab
                             QLatin1String(table.name), QString::fromUtf8(table.useAndConsequence), s.file,
                             missing.size() == 1 ? QStringLiteral("esse direito") : QStringLiteral("esses direitos"),
                             granted.join(QLatin1String(", ")))
-                       .arg(quoteName(s.user), QString::fromUtf8(PQdb(conn))),
+                       .arg(quoteName(s.user), database),
                    DbError::Kind::ReadOnly);
+}
+
+// A refusal of the server (`refused`) told, when the user lacks rights on a shared table, by the
+// rights it lacks; otherwise as it is. Asked on `conn`, whose transaction the refusal ended.
+DbError withMissingRights(PGconn* conn, const ServerSettings& s, const SharedTable& table, const DbError& refused)
+{
+    if (refused.kind() != DbError::Kind::ReadOnly || pg::isLost(conn)) return refused;
+    QList<QByteArray> lacking;
+    try {
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE) PQclear(pg::exec(conn, "ROLLBACK", pg::answerLimitMs(s)));
+        for (const char* right : table.rights) {
+            const PgResult has(conn, pg::execParams(conn, "SELECT has_table_privilege($1, $2)", {table.name, right},
+                                                    pg::answerLimitMs(s)));
+            if (has.text(0, 0) != QLatin1String("t")) lacking << right;
+        }
+    } catch (const DbError& e) {
+        qCWarning(lcDb) << "the rights of the user on" << table.name << "could not be asked:" << e.message();
+        return refused;
+    }
+    if (lacking.isEmpty()) return refused;
+    return missingRights(s, table, lacking, QString::fromUtf8(PQdb(conn)));
 }
 
 // The settings every workstation must share, recorded in the settings' database by the first
@@ -310,80 +322,6 @@ void checkRecordedSettings(const ServerSettings& settings, bool record, const QD
 
 }  // namespace
 
-// Record locks of tables no other program sees: held in this process only.
-class ProcessLocks final : public RecordLocks, public std::enable_shared_from_this<ProcessLocks> {
-protected:
-    std::shared_ptr<RecordLocks> take(quint64) override { return shared_from_this(); }
-    void drop(quint64) noexcept override {}
-    QSet<quint64> heldByOthers(const QSet<quint64>&) override { return {}; }
-};
-
-// Record locks as session advisory locks on the engine's connection: another program sees them
-// at once, and the server drops them when the connection ends.
-class SessionLocks final : public RecordLocks {
-public:
-    SessionLocks(PgEngine* engine, quint64 salt) : engine_(engine), salt_(salt) {}
-    void detach() { engine_ = nullptr; }
-
-protected:
-    std::shared_ptr<RecordLocks> take(quint64 record) override
-    {
-        if (!engine_) throw DbError(kConnectionClosed, DbError::Kind::State);
-        // A program that has just died holds its locks until its server process sees the
-        // connection gone, a moment later: asked a few times before the lock counts as held.
-        constexpr int kAttempts = 5;
-        for (int attempt = 1;; ++attempt) {
-            PgResult r = engine_->query("SELECT pg_try_advisory_lock($1)", {key(record)});
-            if (r.text(0, 0) == QLatin1String("t")) return self_.lock();
-            if (attempt == kAttempts) throw DbError::recordLocked();
-            QThread::msleep(40);
-        }
-    }
-    quint64 session() const override { return engine_ ? engine_->session() : 0; }
-    void drop(quint64 record) noexcept override
-    {
-        if (!engine_) return;  // the session ended, and its locks with it
-        try {
-            PgResult(engine_->handle(), engine_->run("SELECT pg_advisory_unlock(" + key(record) + ")"));
-        } catch (const DbError& e) {
-            qCWarning(lcDb) << "record lock not released in" << engine_->schema() << ":" << e.message();
-        }
-    }
-
-    QSet<quint64> heldByOthers(const QSet<quint64>& records) override
-    {
-        if (records.isEmpty()) return {};
-        if (!engine_) throw DbError(kConnectionClosed, DbError::Kind::State);
-        // The single 64-bit form of an advisory lock shows its high half as classid, its low
-        // half as objid.
-        PgResult r = engine_->query(
-            "SELECT (classid::bigint << 32) | objid::bigint FROM pg_locks WHERE locktype = 'advisory' AND objsubid = 1"
-            " AND granted AND pid <> pg_backend_pid() AND database = (SELECT oid FROM pg_database WHERE datname = "
-            "current_database())",
-            {});
-        QSet<quint64> held;
-        for (int i = 0; i < r.rows(); ++i) {
-            const quint64 record = quint64(r.text(i, 0).toLongLong()) ^ salt_;
-            if (!records.contains(record)) continue;
-            // Those of a program whose end the server has seen are still listed for a moment:
-            // asked once more, without the waits of a lock being taken (a caller looks while
-            // the others wait for its unit of work).
-            if (engine_->query("SELECT pg_try_advisory_lock($1)", {key(record)}).text(0, 0) == QLatin1String("t"))
-                drop(record);
-            else
-                held.insert(record);
-        }
-        return held;
-    }
-
-private:
-    friend class PgEngine;
-    QByteArray key(quint64 record) const { return QByteArray::number(qint64(record ^ salt_)); }
-    PgEngine* engine_;
-    quint64 salt_;
-    std::weak_ptr<SessionLocks> self_;
-};
-
 PgEngine::PgEngine(const ServerSettings& settings, const QString& folder, bool processPrivate)
     : settings_(settings),
       schema_(processPrivate ? QStringLiteral("pg_temp") : settings.schemaOf(folder)),
@@ -421,7 +359,7 @@ PgEngine::Opening::~Opening()
 
 int PgEngine::waitMs() const
 {
-    return std::min({limitMs_, pg::remainingMs(opening_), pg::remainingMs(answersBy_)});
+    return std::min(limitMs_, pg::remainingMs(opening_));
 }
 
 PgEngine::~PgEngine()
@@ -465,7 +403,10 @@ bool PgEngine::hasSchema(const ServerSettings& settings, const QString& folder)
 
 void PgEngine::release()
 {
-    if (locks_) locks_->detach();
+    if (locks_) {
+        locks_->letGo();
+        locks_->detach();
+    }
     locks_.reset();
     pg::disconnect(conn_);
     conn_ = nullptr;
@@ -494,11 +435,18 @@ void PgEngine::reconnect()
     try {
         conn_ = pg::connect(settings_, opening_);
         configure();
+        // Before anything else, the record locks the old session held.
+        if (locks_) locks_->takeAgain();
     } catch (...) {
         pg::disconnect(conn_);  // tried again at the next action
         conn_ = nullptr;
         throw;
     }
+}
+
+QDateTime PgEngine::serverNow() const
+{
+    return QDateTime::fromMSecsSinceEpoch(serverMsAtConnect_ + sinceConnect_.elapsed(), Qt::UTC);
 }
 
 bool PgEngine::isOpen() const
@@ -556,13 +504,23 @@ DbError PgEngine::toldOutsideUnit(const DbError& e, bool reading) const
 void PgEngine::configure()
 {
     ensureSharedObjects();
-    // With the search path, when this session started: with its process number, it tells this
-    // session from a later one that got the same number.
-    sessionStart_ = PgResult(conn_, run("SET search_path TO " + quoted(schema_) +
-                                        ", public; SELECT backend_start FROM pg_stat_activity WHERE pid = "
-                                        "pg_backend_pid()"))
-                        .text(0, 0)
-                        .toUtf8();
+    // With the search path, in one round trip: when this session started (with its process
+    // number, it tells this session from a later one that got the same number), the server's
+    // clock, and whether the user may take record locks (it has the rights on their leases).
+    const PgResult r(conn_, run("SET search_path TO " + quoted(schema_) +
+                                ", public; SELECT backend_start, (extract(epoch FROM clock_timestamp()) * 1000)::bigint, "
+                                "has_table_privilege('public.plx_leases', 'SELECT'), has_table_privilege("
+                                "'public.plx_leases', 'INSERT'), has_table_privilege('public.plx_leases', 'UPDATE'), "
+                                "has_table_privilege('public.plx_leases', 'DELETE') FROM pg_stat_activity WHERE pid = "
+                                "pg_backend_pid()"));
+    sessionStart_ = r.text(0, 0).toUtf8();
+    serverMsAtConnect_ = r.text(0, 1).toLongLong();
+    sinceConnect_.start();
+    QList<QByteArray> lacking;
+    for (int i = 0; i < kLeasesTable.rights.size(); ++i)
+        if (r.text(0, 2 + i) != QLatin1String("t")) lacking << kLeasesTable.rights[i];
+    leaseRefusal_.reset();
+    if (!private_ && !lacking.isEmpty()) leaseRefusal_ = missingRights(settings_, kLeasesTable, lacking, settings_.database);
 }
 
 // The collation, the fold and cut functions, the domains and the folder's schema, made by the first
@@ -578,8 +536,8 @@ void PgEngine::ensureSharedObjects()
         "'public'::regnamespace) AND (SELECT count(*) FROM pg_proc WHERE proname IN ('plx_fold', 'plx_ci', 'ifnull', "
         "'plx_cut') AND pronamespace = 'public'::regnamespace) = 7 AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = "
         "'plx_cut' AND pronamespace = 'public'::regnamespace AND prosrc = $2) AND "
-        "to_regclass('public.plx_unit_marks') IS NOT NULL, $1 = '' OR EXISTS (SELECT 1 FROM pg_namespace WHERE nspname "
-        "= $1)";
+        "to_regclass('public.plx_unit_marks') IS NOT NULL AND to_regclass('public.plx_leases') IS NOT NULL, $1 = '' "
+        "OR EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = $1)";
     const QByteArray ownSchema = private_ ? QByteArray() : schema_.toUtf8();  // temporary tables have theirs
     PgResult found(conn_, pg::execParams(conn_, check.constData(), {ownSchema, kCutFunctionServerBody}, waitMs()));
     // A new folder on a server whose shared objects are made needs its schema only.
@@ -627,6 +585,7 @@ void PgEngine::makeSharedObjects()
                     "precision LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS '") +
          kCutFunctionServerBody + "'");
     exec(kUnitMarksSql);
+    for (const char* sql : kLeasesTableSql) exec(sql);
 }
 
 QString PgEngine::location() const
@@ -689,13 +648,16 @@ void PgEngine::commit()
         PgResult r(conn_, run("COMMIT"));
         transaction_ = false;
         // A transaction that an error ended answers COMMIT with a rollback: not a success.
-        if (qstrcmp(PQcmdStatus(r.r), "COMMIT") != 0)
+        if (qstrcmp(PQcmdStatus(r.r), "COMMIT") != 0) {
+            if (locks_) locks_->unitEnded(true);
             throw DbError(rolledBackMessage(), DbError::Kind::RolledBack);
+        }
+        if (locks_) locks_->unitEnded(false);
         settledMark_ = mark;
     } catch (const DbError& e) {
         if (e.kind() != DbError::Kind::ConnectionLost || mark.isEmpty()) throw;
         transaction_ = false;
-        settleLostCommit(mark, backend, started, e);
+        settleLostCommit(mark, backend, started, e);  // its new connection took the locks again
         settledMark_ = mark;
     }
 }
@@ -786,7 +748,9 @@ void PgEngine::rollbackQuietly() noexcept
         PgResult(conn_, run("ROLLBACK"));
     } catch (const DbError& e) {
         qCWarning(lcDb) << "rollback in" << location() << "failed:" << e.message();
+        return;
     }
+    if (locks_) locks_->unitEnded(true);
 }
 
 std::shared_ptr<RecordLocks> PgEngine::recordLocks()
@@ -795,11 +759,9 @@ std::shared_ptr<RecordLocks> PgEngine::recordLocks()
         if (!privateLocks_) privateLocks_ = std::make_shared<ProcessLocks>();
         return privateLocks_;
     }
-    if (!locks_) {
+    if (!locks_)
         locks_ =
             std::make_shared<SessionLocks>(this, quint64(hash32(schema_)) << 32 | quint32(hash32(settings_.database)));
-        locks_->self_ = locks_;
-    }
     return locks_;
 }
 
@@ -952,15 +914,16 @@ QString PgEngine::declaredType(unsigned tableOid, int column)
 
 // The server writes an index's definition back in a shape of its own: the statement that made it
 // is kept as the index's comment. An index made before that has none, and is made again once.
+const char* const PgEngine::kStoredIndexesSql =
+    "SELECT upper(i.relname), obj_description(i.oid, 'pg_class') FROM pg_index x "
+    "JOIN pg_class i ON i.oid = x.indexrelid "
+    "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+    "WHERE n.nspname = $1 AND lower(t.relname) = lower($2)";
+
 QHash<QString, QString> PgEngine::storedIndexes(const QString& table)
 {
     live();
-    PgResult r = catalogQuery(
-        "SELECT upper(i.relname), obj_description(i.oid, 'pg_class') FROM pg_index x "
-        "JOIN pg_class i ON i.oid = x.indexrelid "
-        "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
-        "WHERE n.nspname = $1 AND lower(t.relname) = lower($2)",
-        {catalogSchema(), table.toUtf8()});
+    PgResult r = catalogQuery(kStoredIndexesSql, {catalogSchema(), table.toUtf8()});
     QHash<QString, QString> indexes;
     for (int i = 0; i < r.rows(); ++i) indexes.insert(r.text(i, 0), r.text(i, 1));
     return indexes;

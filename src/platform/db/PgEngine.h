@@ -6,18 +6,21 @@
 // Texts are stored in code-point order with the folding collation an ICU collation; dates and
 // times keep their text forms, in domains that record the field type. Every table has a hidden
 // row identity. Write transactions take the folder's write lock (a transaction-level advisory
-// lock); record locks are session advisory locks, released at the end of the session when a
-// program dies. A process's own folder has its tables as temporary tables of the connection
+// lock); record locks are session advisory locks with a lease that outlives a lost connection
+// (PgRecordLocks.h). A process's own folder has its tables as temporary tables of the connection
 // (schema "pg_temp"), which need neither of those locks.
 // A connection the server ended (a restart, a server that stopped answering) is made again at
-// the next action outside a unit of work; a unit of work that was open on it fails as a whole.
-// The record locks the old session held are taken again before their rows are written.
+// the next action outside a unit of work, or at the lease's renewal; a unit of work that was open
+// on it fails as a whole. The new session takes the record locks of the old one again before
+// anything else.
 #include "platform/db/Engine.h"
 #include "platform/db/Errors.h"
 #include "platform/db/PgConnection.h"
 #include "platform/db/ServerSettings.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <optional>
 #include <utility>
@@ -26,6 +29,8 @@ struct pg_conn;
 struct pg_result;
 
 namespace plexon::db {
+
+class RemakeConnection;
 
 class PgEngine final : public Engine {
 public:
@@ -45,6 +50,11 @@ public:
     quint64 session() const override { return session_; }
     // The time the program waits for an answer of the server.
     int answerLimitMs() const { return limitMs_; }
+    // The server's clock now, as read when the connection was made and counted on since: what
+    // the workstations share, whatever each one's own clock says.
+    QDateTime serverNow() const;
+    // Why the server's user may not take record locks (it lacks rights on their leases), if so.
+    const std::optional<DbError>& leaseRefusal() const { return leaseRefusal_; }
     const QString& schema() const { return schema_; }
 
     QString location() const override;
@@ -110,7 +120,7 @@ private:
         PgEngine& engine_;
     };
     // The wait for an answer of the server: the answer limit, or less by the deadline of an
-    // opening or of work with a time of its own (answersBy_).
+    // opening.
     int waitMs() const;
     // Set-up work done during an opening (a database, the shared objects) gives what follows it
     // the whole limit again.
@@ -118,12 +128,14 @@ private:
     void ensureSharedObjects();
     void makeSharedObjects();
     void release();
-    // The index remake (PgIndexRemake.cpp): one index made again within what is left of the
-    // remake's time (empty when done, else why not, for the log), and the note that puts the
-    // remake of indexes off.
-    QString remakeIndex(const IndexRemake& remake, const QDeadlineTimer& budget);
-    void putOffRemakes(const QList<IndexRemake>& remakes);
+    // The index remake (PgIndexRemake.cpp), on a connection of its own: one index made again
+    // within what is left of the remake's time (empty when done, else why not, for the log), and
+    // the note that puts the remake of indexes off since `tried` (the server's clock).
+    QString remakeIndex(RemakeConnection& remake, const IndexRemake& index, const QDeadlineTimer& budget);
+    void putOffRemakes(RemakeConnection& remake, const QList<IndexRemake>& remakes, const QDateTime& tried);
     static QString commentOnIndex(const QString& index, const QString& note);
+    // The indexes of a table (schema, table) with the notes kept on them.
+    static const char* const kStoredIndexesSql;
     // A digest of a text, for the object of an advisory lock taken in pairs.
     static qint32 hash32(const QString& text);
     // A question about the stored tables, prepared on the connection at its first asking.
@@ -146,8 +158,10 @@ private:
     QByteArray settledMark_;   // that of the last unit settled, removed with the next unit
     bool sweptMarks_ = false;  // the marks of long ago removed on this connection
     QByteArray sessionStart_;  // when the server started this connection's session
+    qint64 serverMsAtConnect_ = 0;  // the server's clock as the session started
+    QElapsedTimer sinceConnect_;
+    std::optional<DbError> leaseRefusal_;
     QDeadlineTimer opening_{QDeadlineTimer::Forever};
-    QDeadlineTimer answersBy_{QDeadlineTimer::Forever};  // set while an index remake runs
     quint64 session_ = 1;
     QByteArray temporarySchema_;
     pg_conn* conn_ = nullptr;

@@ -301,10 +301,15 @@ bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QV
     WriteTransaction unit(database);
     // Read again under the write lock: its holder may have saved it, or given it back, meanwhile.
     const bool abandoned = marked(database, rows, text);
-    if (abandoned) removeMarked(database, rows, key, text);
+    if (abandoned) {
+        removeMarked(database, rows, key, text);
+        // Said once stored: a caller's unit it joined may still fail.
+        database.afterCommit([table = rows.table, key] {
+            qCInfo(lcDb) << "abandoned new row of" << table << key << "taken over";
+        });
+    }
     unit.commit();
     database.releaseRecord(lock);
-    if (abandoned) qCInfo(lcDb) << "abandoned new row of" << rows.table << key << "taken over";
     return abandoned;
 }
 

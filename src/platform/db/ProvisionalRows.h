@@ -6,7 +6,8 @@
 // "Gravar" (the row is a record from then on) or with the row by its "Cancelar", in their units.
 // Its workstation holds it under its record lock from that same unit, so no other workstation
 // ever sees a marked row unheld while its holder lives. A marked row nobody holds was left by a
-// workstation that died (killed, crashed, cut from the server for good): the next workstation
+// workstation that died (killed, crashed, or, on a server, cut off from it for longer than the lease
+// of its locks: PgRecordLocks.h): the next workstation
 // takes it over, removing it with what was written under its key, in one unit of work.
 //
 // The marks are rows of one table of the folder (kMarkTable), keyed by the kind's lock name and

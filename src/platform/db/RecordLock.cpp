@@ -303,10 +303,14 @@ bool RecordLock::renew()
 {
     if (!space_) return false;
     std::lock_guard guard(space_->mutex_);
-    const auto held = space_->held_.find(record_);
-    if (held == space_->held_.end() || *held == space_->session()) return false;
-    space_->take(record_);
-    *held = space_->session();  // taken on the session that answered
+    return space_->renew(record_);
+}
+
+bool RecordLocks::renew(quint64 record)
+{
+    if (!held_.contains(record) || held_.value(record) == session()) return false;
+    take(record);
+    held_.insert(record, session());  // taken on the session that answered
     return true;
 }
 
@@ -318,6 +322,7 @@ void RecordLock::release()
         // A lock of an earlier session went with it; the session now may not drop it.
         if (space_->held_.value(record_) == space_->session()) space_->drop(record_);
         space_->held_.remove(record_);
+        space_->forget(record_);
     }
     space_.reset();
 }

@@ -32,11 +32,17 @@ protected:
     virtual QSet<quint64> heldByOthers(const QSet<quint64>& records) = 0;
     // The session the locks are now taken in. A lock taken in an earlier one went with it (a lost
     // connection to a server) and is taken again before its record is written
-    // (RecordLock::renew). Taking a lock may start a new session (a reconnect) while mutex_ is
-    // held, so a new session never needs mutex_: the locks it lost are known by their stamp.
+    // (RecordLock::renew).
     virtual quint64 session() const { return 0; }
+    // RecordLock::renew of a lock this process holds, with mutex_ held: taken again when it went
+    // with an earlier session. True when the record is to be checked for changes made meanwhile.
+    virtual bool renew(quint64 record);
+    // After a lock was released or dropped, with mutex_ held: what else is kept of it goes.
+    virtual void forget(quint64 /*record*/) noexcept {}
 
-    std::mutex mutex_;
+    // Taking a lock may start a new session (a reconnect) while mutex_ is held, and the new
+    // session takes this process's locks again first, on the same thread.
+    std::recursive_mutex mutex_;
     QHash<quint64, quint64> held_;  // by this process: record, session it was taken in
 };
 
@@ -84,7 +90,8 @@ public:
     void release();
     // Takes the lock again where the others see it when it went with a lost connection; true when
     // it did, so that the caller checks the record for changes made meanwhile. Throws DbError
-    // "Record locked by another user." when another program took it in between.
+    // "Record locked by another user." when another program took it in between, and DbError of
+    // kind TakenOver when another workstation took it over while this one was cut off.
     bool renew();
     // The record a lock stands for: a hash of the table and key.
     quint64 record() const { return record_; }

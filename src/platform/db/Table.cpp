@@ -865,7 +865,7 @@ bool Table::holdsEditedRecord()
         if (!fetchById(id, stored)) return false;
         return !lock_.renew() || fetchById(id, stored);
     } catch (const DbError& e) {
-        if (e.isRecordLocked()) return false;
+        if (e.isRecordLocked() || e.kind() == DbError::Kind::TakenOver) return false;
         throw;
     }
 }

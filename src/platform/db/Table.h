@@ -39,7 +39,8 @@ public:
     QString describedName() const override;
     // Whether the record in edit is still this table's against the other workstations: its lock,
     // if it went with a lost connection (a restart of the server), taken again, and the row still
-    // there. False when another program holds the record or removed the row meanwhile.
+    // there. False when another program holds the record, took it over while the connection was
+    // lost, or removed the row meanwhile.
     bool holdsEditedRecord();
 
     // A row posted before its record is typed (an "Incluir" that writes at once, db/ProvisionalRows):

@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
 #include "support/DatabaseServer.h"
+#include "support/LogLines.h"
 #include "support/Rows.h"
 #include "support/TempDir.h"
 #include "support/Workers.h"
@@ -22,8 +23,10 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
+#include <csignal>
 #include <memory>
 #include <signal.h>
+#include <sys/types.h>
 
 using namespace plexon::db;
 
@@ -94,6 +97,27 @@ protected:
     {
         p.kill();
         p.waitForFinished(10000);
+    }
+
+    // Edits the current row of `t`, which a program killed a moment ago held: at once on files;
+    // on a server once that program's lease has run out (the tests' lease: a second or two).
+    static void editOnceItsLeaseRanOut(Table& t)
+    {
+        if (!plexon::test::onDatabaseServer()) {
+            EXPECT_NO_THROW(t.edit());
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&t] {
+                try {
+                    t.edit();
+                    return true;
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.message(), kRecordLocked);
+                    return false;
+                }
+            },
+            10000));
     }
 
     plexon::test::TempDir dir;
@@ -238,9 +262,9 @@ TEST_F(MultiProcessTest, ARecordHeldByAnotherProcessIsLockedUntilThatProcessDies
     EXPECT_NO_THROW(t.edit());
     t.cancel();
 
-    kill(*holder);  // a crashed workstation leaves no stale lock
+    kill(*holder);  // a crashed workstation leaves no stale lock (on a server, none past its lease)
     ASSERT_TRUE(t.findKey({1, 1}));
-    EXPECT_NO_THROW(t.edit());
+    editOnceItsLeaseRanOut(t);
     t.setValue("Origem", "depois");
     t.post();
     EXPECT_EQ(t.fieldByName("Origem").asString(), "depois");
@@ -412,6 +436,52 @@ TEST_F(MultiProcessTest, ARowItsHolderSavedIsARecordAndOneItGaveUpOrFailedToSave
         sweepAbandoned(banco, rows);
         EXPECT_EQ(everything(), c.afterDeath);
     }
+}
+
+// A workstation typing a new record is paused (stopped by the system, a machine asleep) for
+// longer than its lease: its session and its record lock stand, so its row is not taken over,
+// and once it goes on its "Gravar" stores the record.
+TEST_F(MultiProcessTest, AnUnsavedRowIsKeptWhileItsHolderIsPaused)
+{
+    auto holder = start({"provisional", dir.path(), "1"});
+    waitForLine(*holder, "held");
+    ASSERT_EQ(::kill(pid_t(holder->processId()), SIGSTOP), 0);
+    if (plexon::test::onDatabaseServer()) plexon::test::runOutLeases(dir.path());
+    Database& banco = Database::at(dir.path());
+    EXPECT_EQ(sweepAbandoned(banco, provisionalDocuments()), 0);
+    EXPECT_FALSE(takeOverAbandoned(banco, provisionalDocuments(), {1, 1}));
+    ASSERT_EQ(::kill(pid_t(holder->processId()), SIGCONT), 0);
+    holder->write("save\n");
+    waitForLine(*holder, "saved");
+    kill(*holder);
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Codigo, Origem FROM Numerado"), QStringList{"1|gravado"});
+}
+
+// A takeover that joins a caller's unit of work is logged once that unit is stored: never when
+// the unit then rolls back, leaving the abandoned row as it was.
+TEST_F(MultiProcessTest, ATakeoverIsLoggedOnlyOnceItsUnitIsStored)
+{
+    Database& banco = Database::at(dir.path());
+    for (int codigo : {1, 2}) {  // left by a workstation that died
+        banco.exec("INSERT INTO Numerado (Filial, Codigo) VALUES (1, ?)", {codigo});
+        markProvisional(banco, provisionalDocuments(), {1, codigo});
+    }
+    const plexon::test::LogLines log;
+    {
+        WriteTransaction unidade(banco);
+        EXPECT_TRUE(takeOverAbandoned(banco, provisionalDocuments(), {1, 1}));
+        EXPECT_FALSE(log.text().contains("taken over")) << "before the caller's unit is stored";
+    }  // rolled back
+    EXPECT_FALSE(log.text().contains("taken over")) << log.text().toStdString();
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Codigo FROM Numerado ORDER BY 1"), QStringList({"1", "2"}));
+    {
+        WriteTransaction unidade(banco);
+        EXPECT_TRUE(takeOverAbandoned(banco, provisionalDocuments(), {1, 1}));
+        unidade.commit();
+    }
+    EXPECT_TRUE(takeOverAbandoned(banco, provisionalDocuments(), {1, 2}));
+    EXPECT_EQ(log.text().count("taken over"), 2) << log.text().toStdString();
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Codigo FROM Numerado"), QStringList());
 }
 
 // Two records whose lock hashes share their first 40 bits (found by search) are apart: the one

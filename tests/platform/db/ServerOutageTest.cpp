@@ -1,36 +1,45 @@
 // A database server that restarts or stops answering while programs work on it: the next action
-// connects again, a unit of work cut off fails whole with a message, a record being edited is
-// checked again on its post, and a frozen server ends an action with a message in bounded time.
-// Besides, what holds up or refuses a workstation on a server: another that holds a table whose
-// index is to be made again, a server user without the rights every workstation needs.
-// Each test runs a server of its own, which it restarts, freezes or gives roles of its own.
+// connects again, a unit of work cut off fails whole with a message, a record being edited or
+// typed stays the workstation's for the lease of its lock and is checked again on its post, and a
+// frozen server ends an action with a message in bounded time. Besides, what holds up or refuses
+// a workstation on a server: another that holds a table whose index is to be made again, one
+// stalled in the middle of a save, a server user without the rights every workstation needs.
+// The tests run on servers of their own, which they restart, freeze or give roles of their own.
 #include "StallingProxy.h"
 #include "WorkerTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Notices.h"
 #include "platform/db/PgConnection.h"
+#include "platform/db/PgRecordLocks.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "platform/db/WriteWait.h"
 #include "platform/os/Clock.h"
 #include "support/DatabaseServer.h"
+#include "support/LogLines.h"
 #include "support/OwnServer.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <future>
 #include <optional>
@@ -72,8 +81,9 @@ private:
 };
 
 // A connection to the server of the settings in use, as the program itself never holds one: for
-// what another workstation or the server's keeper does meanwhile. On a data folder's database,
-// with its schema first, or on the database the settings name.
+// what another workstation or the server's keeper does meanwhile (a report that holds a table in
+// a transaction as long as it likes). On a data folder's database, with its schema first, or on
+// the database the settings name.
 class OtherSession {
 public:
     explicit OtherSession(const QString& folderAsNamed) : OtherSession(settingsInUse())
@@ -83,13 +93,19 @@ public:
         s.database = s.databaseOf(folder);
         pg::disconnect(conn_);
         conn_ = pg::connect(s);
-        exec("SET search_path TO " + quoteName(s.schemaOf(folder)) + ", public");
+        exec("SET idle_in_transaction_session_timeout = 0; SET search_path TO " + quoteName(s.schemaOf(folder)) +
+             ", public");
     }
-    explicit OtherSession(const ServerSettings& s) : conn_(pg::connect(s)) {}
+    explicit OtherSession(const ServerSettings& s) : conn_(pg::connect(s))
+    {
+        exec("SET idle_in_transaction_session_timeout = 0");
+    }
     ~OtherSession() { pg::disconnect(conn_); }
     OtherSession(const OtherSession&) = delete;
     OtherSession& operator=(const OtherSession&) = delete;
     void exec(const QString& sql) { PgResult(conn_, pg::exec(conn_, sql.toUtf8(), 10000)); }
+    // The first value of the first row of a query.
+    QString first(const QString& sql) { return PgResult(conn_, pg::exec(conn_, sql.toUtf8(), 10000)).text(0, 0); }
     static ServerSettings settingsInUse()
     {
         return ServerSettings::read(qEnvironmentVariable("PLEXON_SERVER_SETTINGS"));
@@ -99,16 +115,35 @@ private:
     pg_conn* conn_ = nullptr;
 };
 
+// The cases share one server of their own, which they restart and freeze, each on folders of its
+// own; FreshServerTest's cases, which need a server nobody used or change how it lets users in,
+// have one each.
 class ServerOutageTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        if (plexon::test::onDatabaseServer()) shared().emplace();
+    }
+    static void TearDownTestSuite() { shared().reset(); }
     void SetUp() override
     {
         if (!plexon::test::onDatabaseServer()) GTEST_SKIP() << "needs a database server";
         registerTable(TableDef("Conta").longInt("Numero").text("Nome", 20).key({"Numero"}));
-        server.emplace();
+        server = startServer();
         folder = dir.mkdir("Emp1");
     }
-    void TearDown() override { server.reset(); }
+    void TearDown() override
+    {
+        Database::closeAll();
+        if (server && server->frozen()) server->thaw();  // a case that failed frozen
+        own.reset();
+    }
+    virtual plexon::test::OwnServer* startServer() { return &*shared(); }
+    static std::optional<plexon::test::OwnServer>& shared()
+    {
+        static std::optional<plexon::test::OwnServer> s;
+        return s;
+    }
 
     void insert(int numero, const QString& nome, const QString& into = {})
     {
@@ -144,6 +179,26 @@ protected:
         }
         ADD_FAILURE() << "the action did not fail";
         return DbError(QString());
+    }
+    // Another workstation's edit of row `numero` of "Conta" in `company`, on a thread of its own:
+    // its refusal, or empty when it was let in (and `then` did its work in the edit).
+    static QString editElsewhere(const QString& company, int numero,
+                                 const std::function<void(Table&)>& then = [](Table& o) { o.cancel(); })
+    {
+        QString refused;
+        elsewhere([&] {
+            Table o(company, "Conta");
+            o.open();
+            o.findKey({numero});
+            try {
+                o.edit();
+            } catch (const DbError& e) {
+                refused = e.message();
+                return;
+            }
+            then(o);
+        });
+        return refused;
     }
 
     // Opens `opened` through a go-between that stalls after `readyAnswers` answers of the server
@@ -186,6 +241,23 @@ protected:
         pg::disconnect(conn);
         return r.text(0, 0).toInt();
     }
+    // Moves the notes that put off the remake of a folder's indexes back by `seconds`, as if that
+    // time had passed on the server since the remakes were put off.
+    static void agePutOffNotes(const QString& company, int seconds)
+    {
+        const QString putOff = QStringLiteral("plexon: not made again at ");
+        Query q(company, "SELECT c.oid::regclass::text AS nome, obj_description(c.oid, 'pg_class') AS nota FROM pg_class c "
+                         "WHERE c.relkind = 'i' AND c.relnamespace = current_schema()::regnamespace");
+        q.open();
+        OtherSession keeper(company);
+        for (; !q.eof(); q.next()) {
+            const QString note = q.fieldByName("nota").asString();
+            if (!note.startsWith(putOff)) continue;
+            const QDateTime tried = QDateTime::fromString(note.mid(putOff.size()), Qt::ISODate);
+            keeper.exec("COMMENT ON INDEX " + q.fieldByName("nome").asString() + " IS '" + putOff +
+                        tried.addSecs(-seconds).toUTC().toString(Qt::ISODate) + "'");
+        }
+    }
     // The indexes of a folder's tables that are spares (a name with "~") or not valid.
     static QStringList sparesAndInvalidIndexes(const QString& company)
     {
@@ -200,42 +272,15 @@ protected:
 
     plexon::test::TempDir dir;
     QString folder;
-    std::optional<plexon::test::OwnServer> server;
+    plexon::test::OwnServer* server = nullptr;
+    std::optional<plexon::test::OwnServer> own;  // a case's own server
 };
 
-// What the program logs while it lives.
-class LogLines {
-public:
-    LogLines() { previous_ = qInstallMessageHandler(&LogLines::keep); }
-    ~LogLines()
-    {
-        qInstallMessageHandler(previous_);
-        std::lock_guard lock(mutex());
-        lines().clear();
-    }
-    QString text() const
-    {
-        std::lock_guard lock(mutex());
-        return lines().join(u'\n');
-    }
-
-private:
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static QStringList& lines()
-    {
-        static QStringList l;
-        return l;
-    }
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        std::lock_guard lock(mutex());
-        lines() << message;
-    }
-    QtMessageHandler previous_;
+class FreshServerTest : public ServerOutageTest {
+protected:
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
+    plexon::test::OwnServer* startServer() override { return &own.emplace(); }
 };
 
 TEST_F(ServerOutageTest, AfterARestartTheNextActionWorksOnANewConnection)
@@ -397,41 +442,66 @@ TEST_F(ServerOutageTest, AServerLostAfterACommitNeverTellsTheUnitNotSaved)
     EXPECT_EQ(names().count("gravada"), 2) << "both units stay saved";
 }
 
-// The record lock of an edit goes with the session that took it: on the post it is taken again,
-// and the row must be as it was read.
-TEST_F(ServerOutageTest, AnEditAcrossARestartIsPostedOnlyWhenNobodyChangedOrHoldsTheRow)
+// The record lock of an edit goes with the session that took it (a restart of the server, or the
+// server ending that session alone); its lease keeps the record the workstation's: another
+// workstation may not edit it meanwhile, and the workstation's next action (a read, the post)
+// takes the lock again first; the post stores the record, the row still as it was read. Once the
+// lease ran out with the workstation still cut off, another workstation may take the record: the
+// post then says so, whatever the other did with it. A row changed without its lock (a statement
+// of another workstation) refuses the post too.
+TEST_F(ServerOutageTest, AnEditAcrossARestartIsPostedOnlyWhenNobodyChangedOrTookTheRow)
 {
+    const plexon::test::ScopedLeaseTimes program;
+    const QString takenOver = DbError::takenOver(waitText(leaseTimes().marginMs)).message();
     struct Case {
         const char* meanwhile;
+        bool restart;  // or only this workstation's session ended by the server
+        bool leaseRunsOut;
         QString refusal;  // empty: posted
         QString stored;
     };
     const Case cases[] = {
-        {"nothing", {}, "minha"},
-        {"changed", kRecordChanged, "outra"},
-        {"held", kRecordLocked, "antes"},
+        {"nothing", true, false, {}, "minha"},
+        {"a read of its own", false, true, {}, "minha"},
+        {"changed by a statement", false, false, kRecordChanged, "outra"},
+        {"changed", true, true, takenOver, "outra"},
+        {"held", true, true, takenOver, "antes"},
     };
     insert(1, "antes");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
         Database::at(folder).exec("UPDATE Conta SET Nome = 'antes'");
         Table t(folder, "Conta");
         t.open();
         ASSERT_TRUE(t.findKey({1}));
         t.edit();
         t.setValue("Nome", "minha");
-        server->restart("fast");
+        if (c.restart)
+            server->restart("fast");
+        else
+            EXPECT_EQ(failureOf([this] { Database::at(folder).exec("SELECT pg_terminate_backend(pg_backend_pid())"); })
+                          .kind(),
+                      DbError::Kind::ConnectionLost);
+        EXPECT_EQ(editElsewhere(folder, 1), kRecordLocked) << "while its lease runs";
 
         std::promise<void> locked, done;
         std::thread other;
-        if (c.meanwhile == std::string("changed")) {
-            elsewhere([this] {
-                Table o(folder, "Conta");
-                o.open();
-                o.findKey({1});
-                o.edit();
-                o.setValue("Nome", "outra");
-                o.post();
-            });
+        // Its first action connects again and takes the lock again before anything else: the
+        // record stays its own past the lease.
+        if (c.meanwhile == std::string("a read of its own")) EXPECT_EQ(names(), QStringList{"antes"});
+        // Asked of another connection: this workstation's own next action would take its lock again.
+        if (c.leaseRunsOut) elsewhere([this] { plexon::test::runOutLeases(folder); });
+        if (c.meanwhile == std::string("a read of its own")) {
+            EXPECT_EQ(editElsewhere(folder, 1), kRecordLocked) << "once its lease ran out";
+        } else if (c.meanwhile == std::string("changed by a statement")) {
+            elsewhere([this] { Database::at(folder).exec("UPDATE Conta SET Nome = 'outra'"); });
+        } else if (c.meanwhile == std::string("changed")) {
+            EXPECT_EQ(editElsewhere(folder, 1,
+                                    [](Table& o) {
+                                        o.setValue("Nome", "outra");
+                                        o.post();
+                                    }),
+                      QString());
         } else if (c.meanwhile == std::string("held")) {
             other = std::thread([&] {
                 {
@@ -450,15 +520,196 @@ TEST_F(ServerOutageTest, AnEditAcrossARestartIsPostedOnlyWhenNobodyChangedOrHold
         if (c.refusal.isEmpty()) {
             t.post();
         } else {
-            EXPECT_EQ(failureOf([&] { t.post(); }).message(), c.refusal) << c.meanwhile;
+            EXPECT_EQ(failureOf([&] { t.post(); }).message(), c.refusal);
             t.cancel();
         }
         if (other.joinable()) {
             done.set_value();
             other.join();
         }
-        EXPECT_EQ(names(), QStringList({c.stored})) << c.meanwhile;
+        EXPECT_EQ(names(), QStringList({c.stored}));
     }
+}
+
+// A workstation left idle with a record open while the server restarts connects again on its own
+// as it renews the lease of its records, and takes its lock again: the record stays its own
+// whatever the time since, and its post stores it.
+TEST_F(ServerOutageTest, AnIdleWorkstationConnectsAgainAndTakesItsRecordBackAsItRenewsItsLease)
+{
+    const plexon::test::ScopedLeaseTimes shortRenewal({100, 60000});
+    insert(1, "antes");
+    Table t(folder, "Conta");
+    t.open();
+    ASSERT_TRUE(t.findKey({1}));
+    t.edit();
+    t.setValue("Nome", "minha");
+    const quint64 session = Database::at(folder).engine().session();
+    server->restart("fast");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Database::at(folder).engine().session() != session; }, 10000))
+        << "connected again while idle";
+    elsewhere([this] { plexon::test::runOutLeases(folder); });
+    EXPECT_EQ(editElsewhere(folder, 1), kRecordLocked);
+    t.post();
+    EXPECT_EQ(names(), QStringList{"minha"});
+}
+
+// Another workstation posted a row at "Incluir" and types its record, its row held under its
+// record lock (db_worker provisional). Its connection is cut (its session ended by the server), or
+// the server restarts: while its lease runs, nothing of it is taken over here (a sweep, a takeover
+// of its key, an edit), and its "Gravar", which connects again and takes its lock again first,
+// stores the record. Once its lease ran out the row is taken over, and its "Gravar" says so and
+// stores nothing.
+TEST_F(ServerOutageTest, ARowBeingTypedIsKeptAcrossACutOrARestartUntilItsLeaseRunsOut)
+{
+    registerWorkerTables();
+    const plexon::test::ScopedLeaseTimes program;
+    const ProvisionalRows novos{"Numerado", {"Filial", "Codigo"}, "Origem IS NULL OR Origem = ''", {}, {}};
+    const QString takenOver =
+        QString(DbError::takenOver(waitText(leaseTimes().marginMs)).message()).replace('\n', QStringLiteral(" | "));
+    struct Case {
+        const char* what;
+        std::function<void()> cutOff;
+        bool leaseRunsOut;
+        QString told;
+    };
+    // The server ends the other workstation's session, and it is gone before the test goes on.
+    auto cut = [this] {
+        const QString others = "FROM pg_stat_activity WHERE application_name = 'Plexon' AND pid <> pg_backend_pid() "
+                               "AND datname = current_database()";
+        Database::at(folder).exec("SELECT pg_terminate_backend(pid) " + others);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return plexon::test::readRows(folder, "SELECT count(*) " + others) == QStringList{"0"}; }, 10000));
+    };
+    auto restart = [this] { server->restart("fast"); };
+    const Case cases[] = {
+        {"a cut connection", cut, false, "saved"},
+        {"a restart", restart, false, "saved"},
+        {"a restart, and its lease ran out", restart, true, takenOver},
+    };
+    int codigo = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++codigo;
+        QProcess holder;
+        holder.start(QStringLiteral(DB_WORKER_PATH), {"provisional", folder, QString::number(codigo)});
+        ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
+        ASSERT_EQ(holder.readAllStandardOutput().trimmed(), "held");
+        c.cutOff();
+        if (c.leaseRunsOut) plexon::test::runOutLeases(folder);
+        Database& db = Database::at(folder);
+        EXPECT_EQ(db.recordsHeldElsewhere({RecordLock::recordOf("Numerado", {1, codigo})}).isEmpty(), c.leaseRunsOut);
+        const QList<QVariantList> abandoned = abandonedRows(db, novos);
+        EXPECT_EQ(abandoned.size(), c.leaseRunsOut ? 1 : 0);
+        EXPECT_EQ(sweepAbandoned(db, novos), c.leaseRunsOut ? 1 : 0);
+        EXPECT_FALSE(takeOverAbandoned(db, novos, {1, codigo}));
+        Table t(folder, "Numerado");
+        t.open();
+        if (!c.leaseRunsOut) {
+            ASSERT_TRUE(t.findKey({1, codigo}));
+            EXPECT_EQ(failureOf([&] { t.edit(); }).message(), kRecordLocked);
+        }
+        holder.write("gravar\n");
+        ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
+        const QString told = QString::fromUtf8(holder.readAllStandardOutput().trimmed());
+        EXPECT_EQ(told, c.told) << told.toStdString();
+        holder.closeWriteChannel();
+        ASSERT_TRUE(holder.waitForFinished(30000));
+        EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
+        const QStringList stored = plexon::test::readRows(
+            folder, QStringLiteral("SELECT Origem FROM Numerado WHERE Codigo = %1").arg(codigo));
+        EXPECT_EQ(stored, c.leaseRunsOut ? QStringList() : QStringList{"gravado"});
+    }
+}
+
+// The server ends a workstation's session while it sits idle with a record open, and its
+// connection brings the server's last words but not yet the close (a network that lags behind):
+// the workstation's next action takes those words for the end they are and connects again, so
+// the post takes the record's lock again and stores it, and is not refused as cut off.
+TEST_F(ServerOutageTest, ASessionEndedWhileIdleIsFoundEndedByTheServersLastWords)
+{
+    insert(1, "antes");
+    OtherSession keeper(folder);
+    const ServerSettings direct = OtherSession::settingsInUse();
+    const QString proxyFolder = dir.mkdir("proxy");
+    plexon::test::StallingProxy proxy(proxyFolder, direct.host, direct.port, std::numeric_limits<int>::max());
+    proxy.keepClientsOpen();
+    ServerSettings lagging = direct;
+    lagging.host = proxyFolder;
+    ASSERT_TRUE(lagging.write(dir.file("lenta.ini")));
+    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+    const std::shared_ptr<void> back(nullptr, [&own](void*) {
+        Database::closeAll();
+        qputenv("PLEXON_SERVER_SETTINGS", own);
+    });
+    Database::closeAll();
+    qputenv("PLEXON_SERVER_SETTINGS", dir.file("lenta.ini").toLocal8Bit());
+    Table t(folder, "Conta");
+    t.open();
+    ASSERT_TRUE(t.findKey({1}));
+    t.edit();
+    t.setValue("Nome", "minha");
+    const QString session = plexon::test::readRows(folder, "SELECT pg_backend_pid()").value(0);
+    keeper.exec("SELECT pg_terminate_backend(" + session + ")");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return keeper.first("SELECT count(*) FROM pg_stat_activity WHERE pid = " + session) == "0"; }, 10000));
+    t.post();
+    EXPECT_EQ(names(), QStringList{"minha"});
+}
+
+// A workstation whose connection stalls in the middle of a unit of work (reached through a
+// go-between that stops passing anything on) leaves its session idle in a transaction, holding
+// the folder's write lock and the row it wrote: the server ends that session once it has been
+// idle for the program's limit, so another workstation's save, started as the stall began, goes
+// through within its own wait, without a message.
+TEST_F(ServerOutageTest, ASessionStalledInTheMiddleOfAUnitHoldsUpAnotherSaveNoLongerThanTheIdleLimit)
+{
+    registerWorkerTables();
+    // A statement limit of 10 seconds: a save waits 5 for a write lock, a session idle in a
+    // transaction is ended after 4.
+    ServerSettings direct = OtherSession::settingsInUse();
+    direct.statementTimeout = 10;
+    const int idleMs = pg::idleTransactionLimitMs(direct);
+    ASSERT_LT(idleMs, pg::lockWaitMs(direct));
+    const QString proxyFolder = dir.mkdir("proxy");
+    std::optional<plexon::test::StallingProxy> proxy;
+    proxy.emplace(proxyFolder, direct.host, direct.port, std::numeric_limits<int>::max());
+    ServerSettings stalling = direct;
+    stalling.host = proxyFolder;
+    ASSERT_TRUE(direct.write(dir.file("direta.ini")));
+    ASSERT_TRUE(stalling.write(dir.file("parada.ini")));
+    const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
+    const std::shared_ptr<void> back(nullptr, [&own](void*) { qputenv("PLEXON_SERVER_SETTINGS", own); });
+    qputenv("PLEXON_SERVER_SETTINGS", dir.file("direta.ini").toLocal8Bit());
+    {
+        Table t(folder, "Numerado");
+        t.open();  // the table is there before the stall
+    }
+    qputenv("PLEXON_SERVER_SETTINGS", dir.file("parada.ini").toLocal8Bit());
+    std::promise<void> written, finish;
+    std::thread stalled([&] {
+        {
+            WriteTransaction unit(folder);
+            unit.database().exec("INSERT INTO Numerado (Filial, Codigo, Origem) VALUES (1, 1, 'parada')");
+            written.set_value();
+            finish.get_future().wait();
+        }
+        Database::closeAll();
+    });
+    written.get_future().wait();
+    qputenv("PLEXON_SERVER_SETTINGS", dir.file("direta.ini").toLocal8Bit());
+    proxy->stall();
+    QProcess other;  // another workstation saves, directly
+    other.start(QStringLiteral(DB_WORKER_PATH), {"number", folder, "1"});
+    const bool ended = other.waitForFinished(60000);
+    const qint64 waited = proxy->msSinceStall();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    EXPECT_LT(waited, idleMs + 3000) << "the save waited for the stalled session";
+    proxy.reset();  // the stalled workstation finds its connection gone at once
+    finish.set_value();
+    stalled.join();
+    EXPECT_EQ(plexon::test::readRows(folder, "SELECT Codigo, Origem IS NULL FROM Numerado"), QStringList{"1|0"})
+        << "the other's row, not the stalled one's";
 }
 
 TEST_F(ServerOutageTest, AFrozenServerEndsTheActionWithAMessageAndTheNextActionConnectsAgain)
@@ -527,7 +778,7 @@ TEST_F(ServerOutageTest, OpeningANewFolderOnAServerThatStallsWhileSettingItUpEnd
 // are made as it opens, in one transaction with a look-up before each domain. A server that stalls
 // at any of those exchanges ends the opening within the connection limit as well, nothing of the
 // set-up stays, and once the server answers the folder opens and saves.
-TEST_F(ServerOutageTest, TheFirstFolderOfAFreshServerStallingWhileItsSharedObjectsAreMadeEndsWithinTheLimit)
+TEST_F(FreshServerTest, TheFirstFolderOfAFreshServerStallingWhileItsSharedObjectsAreMadeEndsWithinTheLimit)
 {
     const bool schemas = OtherSession::settingsInUse().layout == ServerSettings::Layout::Schemas;
     // Exchanges passed on before the stall: the look-ups and domains of the set-up.
@@ -558,11 +809,18 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
         const char* holder;
         const char* sql;
     };
+    // The clocks of the workstations that try and that open meanwhile, off the server's by
+    // seconds: the pause is the server's hour, whatever theirs say.
+    struct Clocks {
+        qint64 trying, meanwhile;
+    };
     const Case cases[] = {
         {"a report", "BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT count(*) FROM Indexado"},
         {"a unit that writes", "BEGIN; INSERT INTO Indexado (Codigo, Nome, Cidade) VALUES (9, 'Outra', 'Rio')"},
     };
-    for (const Case& c : cases) {
+    const Clocks clocks[] = {{3600, 7200}, {-3600, 0}};
+    for (int i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.holder);
         const QString company = dir.mkdir(QString::fromLatin1(c.holder).replace(' ', '_'));
         registerTable(indexedTable(true));
@@ -576,12 +834,13 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
         {
             OtherSession holder(company);
             holder.exec(c.sql);
-            const LogLines log;
+            const plexon::test::LogLines log;
             QElapsedTimer clock;
             clock.start();
             Table t(company, "Indexado");
             DbError failed{QString()};
             try {
+                const plexon::os::ScopedFixedClock off(QDateTime::currentDateTime().addSecs(clocks[i].trying));
                 t.open();
             } catch (const DbError& e) {
                 failed = e;
@@ -596,10 +855,14 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
             insert(1, c.holder);  // a save elsewhere in the folder
             Database::closeAll();
             clock.restart();
-            Table again(company, "Indexado");
-            again.open();  // another program's opening meanwhile
+            {
+                const plexon::os::ScopedFixedClock off(QDateTime::currentDateTime().addSecs(clocks[i].meanwhile));
+                Table again(company, "Indexado");
+                again.open();  // another program's opening meanwhile
+            }
             EXPECT_LT(clock.elapsed(), 2500)
                 << "an opening while the remake is put off pays nothing for it (a try waits its 3 s)";
+            EXPECT_EQ(log.text().count("could not be made again now"), 1) << "tried again meanwhile";
             holder.exec("ROLLBACK");
         }
         EXPECT_EQ(sparesAndInvalidIndexes(company), QStringList()) << "nothing of the tries is left behind";
@@ -608,8 +871,8 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
                         storedIndexName("Indexado", "Nome").toUpper()).startsWith("plexon: not made again at"))
             << "put off also once the holder has ended";
         Database::closeAll();
+        agePutOffNotes(company, 3601);
         {
-            const plexon::os::ScopedFixedClock later(QDateTime::currentDateTime().addSecs(3601));
             Table t(company, "Indexado");
             t.open();
             EXPECT_TRUE(postIndexedRow(t, 2, "ANA", "Lima")) << "made again: one Ana in each city";
@@ -676,8 +939,8 @@ TEST_F(ServerOutageTest, ATableWithManyOldIndexesOpensWithinAFewSecondsBehindARe
         report.exec("ROLLBACK");
     }
     Database::closeAll();
+    agePutOffNotes(company, 3601);
     {
-        const plexon::os::ScopedFixedClock later(QDateTime::currentDateTime().addSecs(3601));
         EXPECT_TRUE(ensureTableSchema(Database::at(company), quinto(false)).changed);
         EXPECT_FALSE(ensureTableSchema(Database::at(company), quinto(false)).changed) << "all five made again";
     }
@@ -685,8 +948,9 @@ TEST_F(ServerOutageTest, ATableWithManyOldIndexesOpensWithinAFewSecondsBehindARe
 }
 
 // The server stops answering while an opening makes an index again (behind a report, so that the
-// remake is waiting): the opening ends within a few seconds (the remake's time, a margin, and the
-// connection limit of the next exchange), not after a wait for each of its exchanges.
+// remake is waiting): the opening ends within a few seconds (the remake's time and a margin), not
+// after a wait for each of its exchanges. The remake runs on a connection of its own: the
+// workstation keeps its connection, and the record it has open stays its own and is stored.
 TEST_F(ServerOutageTest, AServerThatStallsDuringAnIndexRemakeEndsTheOpeningWithinAFewSeconds)
 {
     const QString company = dir.mkdir("Parada");
@@ -695,13 +959,26 @@ TEST_F(ServerOutageTest, AServerThatStallsDuringAnIndexRemakeEndsTheOpeningWithi
         Table t(company, "Indexado");
         t.open();
     }
+    insert(1, "antes", company);
     Database::closeAll();
     registerTable(indexedTable(false));
+    auto session = [&company] { return plexon::test::readRows(company, "SELECT pg_backend_pid()"); };
+    Table conta(company, "Conta");
+    conta.open();
+    ASSERT_TRUE(conta.findKey({1}));
+    conta.edit();
+    conta.setValue("Nome", "minha");
+    const QStringList before = session();
     OtherSession report(company);
     report.exec("BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT count(*) FROM Indexado");
-    std::thread stall([this] {
+    const plexon::test::LogLines log;
+    // The server answers again once the remake has given up.
+    std::thread stall([this, &log] {
         QThread::msleep(500);
         server->freeze();
+        const QDeadlineTimer giveUp(30000);
+        while (!log.text().contains("were not made again") && !giveUp.hasExpired()) QThread::msleep(20);
+        server->thaw();
     });
     QElapsedTimer clock;
     clock.start();
@@ -716,13 +993,17 @@ TEST_F(ServerOutageTest, AServerThatStallsDuringAnIndexRemakeEndsTheOpeningWithi
     }
     const qint64 elapsed = clock.elapsed();
     stall.join();
-    server->thaw();
     EXPECT_LT(elapsed, 9000);
+    EXPECT_EQ(session(), before) << "the workstation's own connection";
+    EXPECT_EQ(editElsewhere(company, 1), kRecordLocked);
+    conta.post();
+    EXPECT_EQ(plexon::test::readRows(company, "SELECT Nome FROM Conta"), QStringList{"minha"});
+    report.exec("ROLLBACK");
 }
 
 // A workstation whose server user owns its company's schema and nothing more is refused, naming in
 // words the rights it lacks on the tables every workstation shares, and the grant that gives
-// them; once given, it opens the company and saves.
+// them; once given, it opens the company, saves and holds a record for an edit.
 TEST_F(ServerOutageTest, AUserThatOwnsOnlyItsSchemaIsToldWhichRightsItLacksUntilTheyAreGiven)
 {
     insert(1, "antes");  // the keeper's workstation makes the shared objects and records the settings
@@ -739,34 +1020,48 @@ TEST_F(ServerOutageTest, AUserThatOwnsOnlyItsSchemaIsToldWhichRightsItLacksUntil
     const QString file = dir.file("estacao.ini");
     ASSERT_TRUE(workstation.write(file));
     auto save = [&] { insert(2, "estacao", company); };
+    auto hold = [&] {  // a record held for an edit
+        Database& db = Database::at(company);
+        RecordLock lock = db.lockRecord("Conta", {2});
+        db.releaseRecord(lock);
+    };
     const QString server = keeper.host;
     const bool databases = keeper.layout == ServerSettings::Layout::Databases;
     const QString companyDatabase = keeper.databaseOf(QFileInfo(company).canonicalFilePath());
     const struct {
         const char* missing;
+        std::function<void()> act;
         QString refusal;
         const char* grant;
         bool onTheSettingsDatabase;
     } steps[] = {
-        {"the right to read the settings' record",
+        {"the right to read the settings' record", save,
          "O servidor de dados " + server + " não dá ao usuário estacao o direito de consultar (SELECT) na tabela "
              "public.plx_settings do banco de dados " + keeper.database + ", que toda estação usa ao abrir uma "
              "empresa, e a empresa não foi aberta. Peça ao responsável pelo servidor que dê ao usuário da linha "
              "User= do arquivo " + file + " esse direito, nesse banco de dados (GRANT SELECT ON public.plx_settings "
              "TO \"estacao\").",
          "GRANT SELECT ON public.plx_settings TO estacao", true},
-        {"the rights on the marks of units of work",
+        {"the rights on the marks of units of work", save,
          "O servidor de dados " + server + " não dá ao usuário estacao os direitos de consultar (SELECT), incluir "
              "(INSERT), alterar (UPDATE) e excluir (DELETE) na tabela public.plx_unit_marks do banco de dados " +
              companyDatabase + ", que toda estação usa ao gravar, e nada foi gravado. Peça ao responsável pelo "
              "servidor que dê ao usuário da linha User= do arquivo " + file + " esses direitos, nesse banco de dados "
              "(GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_unit_marks TO \"estacao\").",
          "GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_unit_marks TO estacao", false},
+        {"the rights on the leases of record locks", hold,
+         "O servidor de dados " + server + " não dá ao usuário estacao os direitos de consultar (SELECT), incluir "
+             "(INSERT), alterar (UPDATE) e excluir (DELETE) na tabela public.plx_leases do banco de dados " +
+             companyDatabase + ", que toda estação usa ao alterar ou incluir um registro, e o registro não foi "
+             "reservado. Peça ao responsável pelo servidor que dê ao usuário da linha User= do arquivo " + file +
+             " esses direitos, nesse banco de dados (GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_leases TO "
+             "\"estacao\").",
+         "GRANT SELECT, INSERT, UPDATE, DELETE ON public.plx_leases TO estacao", false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.missing);
         qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
-        const DbError refused = failureOf(save);
+        const DbError refused = failureOf(step.act);
         Database::closeAll();
         qputenv("PLEXON_SERVER_SETTINGS", own);
         EXPECT_EQ(refused.kind(), DbError::Kind::ReadOnly);
@@ -778,6 +1073,7 @@ TEST_F(ServerOutageTest, AUserThatOwnsOnlyItsSchemaIsToldWhichRightsItLacksUntil
     }
     qputenv("PLEXON_SERVER_SETTINGS", file.toLocal8Bit());
     save();
+    hold();
     Database::closeAll();
     qputenv("PLEXON_SERVER_SETTINGS", own);
     Query q(company, "SELECT Nome FROM Conta");
@@ -818,7 +1114,7 @@ TEST_F(ServerOutageTest, AUserThatOwnsOnlyItsSchemaIsToldWhichRightsItLacksUntil
 // On a fresh server, a first workstation whose prefix the server cannot take for a schema is
 // refused before anything is written, so the workstations that agree still get in; one whose
 // prefix differs from theirs is refused with the prefix as its file writes it.
-TEST_F(ServerOutageTest, AFirstWorkstationWithABadPrefixLocksNobodyOut)
+TEST_F(FreshServerTest, AFirstWorkstationWithABadPrefixLocksNobodyOut)
 {
     const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
     const ServerSettings agreed = ServerSettings::read(QString::fromLocal8Bit(own));
@@ -851,7 +1147,7 @@ TEST_F(ServerOutageTest, AFirstWorkstationWithABadPrefixLocksNobodyOut)
 
 // A login the server refuses is said as such (not as a server that is off), naming the lines of
 // the settings file to mend. The server is made to ask for passwords first.
-TEST_F(ServerOutageTest, ARefusedLoginNamesTheLinesOfTheSettingsFileToMend)
+TEST_F(FreshServerTest, ARefusedLoginNamesTheLinesOfTheSettingsFileToMend)
 {
     const QByteArray own = qgetenv("PLEXON_SERVER_SETTINGS");
     const ServerSettings agreed = ServerSettings::read(QString::fromLocal8Bit(own));

@@ -65,6 +65,17 @@ void StallingProxy::listen()
     }
 }
 
+void StallingProxy::keepClientsOpen()
+{
+    lingering_ = true;
+}
+
+void StallingProxy::stall()
+{
+    stalledAtMs_ = clock_.elapsed();
+    readyLeft_ = 0;
+}
+
 qint64 StallingProxy::msSinceStall() const
 {
     const qint64 at = stalledAtMs_;
@@ -84,16 +95,22 @@ void StallingProxy::serve(int client)
     char buffer[8192];
     // Once the last "ready for a query" (message 'Z') is passed on, a stall.
     auto stalled = [this] { return readyLeft_.load() <= 0; };
+    bool serverClosed = false;
     while (!stop_) {
-        pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        pollfd p[2] = {{client, POLLIN, 0}, {serverClosed ? -1 : server, POLLIN, 0}};
         if (::poll(p, 2, kCheckStopMs) <= 0) continue;
         if (p[0].revents) {
             const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
             if (n <= 0) break;
+            if (serverClosed) continue;  // nowhere to pass it on
             if (!stalled() && !sendAll(server, buffer, n)) break;
         }
         if (p[1].revents) {
             const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
+            if (n <= 0 && lingering_) {
+                serverClosed = true;
+                continue;
+            }
             if (n <= 0) break;
             fromServer.append(buffer, n);
             // Messages: a type byte, then their length (itself included) in four bytes; passed on

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace plexon::db;
 
@@ -178,6 +179,50 @@ TEST_F(WriteTransactionTest, AnEditBegunInACommittedUnitIsPutBackWhenALaterUnitF
     EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Numero, Texto FROM Documento"), QStringList{"5|"});
     table.post();
     EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Numero, Texto FROM Documento"), QStringList{"5|digitado"});
+}
+
+// A record lock is what holds a record, whatever a unit of work around its taking or its release
+// did: one let go inside a unit that rolled back is free for another workstation; one taken inside
+// a unit that rolled back and kept is held, on a server also by its lease once the workstation's
+// session has ended (its connection cut).
+TEST_F(WriteTransactionTest, ALockTakenOrLetGoInsideAUnitThatRollsBackHoldsAsItStands)
+{
+    const plexon::test::ScopedLeaseTimes program;
+    add(1);
+    add(2);
+    Database& db = Database::at(dir.path());
+    RecordLock letGo = db.lockRecord("Documento", {1});
+    RecordLock kept;
+    {
+        WriteTransaction unit(db);
+        letGo.release();
+        kept = db.lockRecord("Documento", {2});
+    }  // rolled back
+    auto editedElsewhere = [this](int numero) {
+        bool edited = false;
+        std::thread([&] {
+            {
+                Table outra(dir.path(), "Documento");
+                outra.open();
+                outra.locate("Numero", numero);
+                try {
+                    outra.edit();
+                    outra.cancel();
+                    edited = true;
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.message(), kRecordLocked);
+                }
+            }
+            Database::closeAll();
+        }).join();
+        return edited;
+    };
+    EXPECT_TRUE(editedElsewhere(1)) << "let go";
+    EXPECT_FALSE(editedElsewhere(2)) << "held";
+    if (plexon::test::onDatabaseServer()) {
+        EXPECT_THROW(db.exec("SELECT pg_terminate_backend(pg_backend_pid())"), DbError);  // the connection cut
+        EXPECT_FALSE(editedElsewhere(2)) << "held by its lease";
+    }
 }
 
 TEST_F(WriteTransactionTest, AnInnerUnitThatFailedMakesTheOuterCommitFail)
