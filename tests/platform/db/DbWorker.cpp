@@ -22,7 +22,9 @@
 //                                       line of its input: "save" (its "Gravar", says "saved"),
 //                                       "cancel" (its "Cancelar", says "cancelled"), "fail" (a
 //                                       "Gravar" whose unit fails, says "kept" when the document
-//                                       stays in edit); waits forever
+//                                       stays in edit; a refused "Gravar" says the refusal,
+//                                       its lines joined by " | ", and cancels); ends with its
+//                                       input
 //   db_worker reserve <folder> <code>   holds the reservation of "Carga" <code>, writes that row
 //                                       with its mark, says "held", waits forever
 //   db_worker work <folder> <name>      makes the folder its own, creates the work table
@@ -204,8 +206,13 @@ int provisional(const QString& folder, int code)
         const QByteArray command = QByteArray(line).trimmed();
         if (command == "save") {
             t.setValue("Origem", "gravado");
-            t.post();
-            say("saved");
+            try {
+                t.post();
+                say("saved");
+            } catch (const DbError& e) {
+                t.cancel();
+                say(QString(e.message()).replace(u'\n', QStringLiteral(" | ")).toUtf8().constData());
+            }
         } else if (command == "cancel") {
             t.cancel();
             removeProvisional(Database::at(folder), provisionalDocuments(), {1, code});
@@ -221,7 +228,7 @@ int provisional(const QString& folder, int code)
             say(t.state() == DatasetState::Edit ? "kept" : "lost");
         }
     }
-    for (;;) QThread::sleep(1);
+    return 0;
 }
 
 int reserve(const QString& folder, int code)

@@ -563,7 +563,7 @@ TEST_F(ServerOutageTest, ARowBeingTypedIsKeptAcrossACutOrARestartUntilItsLeaseRu
 {
     registerWorkerTables();
     const plexon::test::ScopedLeaseTimes program;
-    const ProvisionalRows novos{"Numerado", {"Filial", "Codigo"}, "Origem IS NULL OR Origem = ''", {}, {}};
+    const ProvisionalRows& novos = provisionalDocuments();
     const QString takenOver =
         QString(DbError::takenOver(waitText(leaseTimes().marginMs)).message()).replace('\n', QStringLiteral(" | "));
     struct Case {
@@ -608,7 +608,7 @@ TEST_F(ServerOutageTest, ARowBeingTypedIsKeptAcrossACutOrARestartUntilItsLeaseRu
             ASSERT_TRUE(t.findKey({1, codigo}));
             EXPECT_EQ(failureOf([&] { t.edit(); }).message(), kRecordLocked);
         }
-        holder.write("gravar\n");
+        holder.write("save\n");
         ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
         const QString told = QString::fromUtf8(holder.readAllStandardOutput().trimmed());
         EXPECT_EQ(told, c.told) << told.toStdString();
