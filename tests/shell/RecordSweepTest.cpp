@@ -47,6 +47,9 @@ struct Covered {
     QSet<QString> triedDeep;
     int escapes = 0, closes = 0, typedAtFocus = 0;
     RecordedDialogs* dialogs = nullptr;
+    // The keys and context menus besides the buttons: the widgets' side, the same on both engines
+    // (swept on files only).
+    bool gestures = true;
 };
 
 QString legenda(QAbstractButton* b)
@@ -67,6 +70,7 @@ protected:
         ShellTest::SetUp();
         shell::CriaModulosPrograma();
         visto.dialogs = &dialogs;
+        visto.gestures = !onDatabaseServer();
     }
     void TearDown() override
     {
@@ -153,6 +157,7 @@ void escolheCadaAcao(QWidget* janela, int profundidade, int maxima, const Scope&
                      const std::function<void(const QString&)>& depois)
 {
     QPointer<QWidget> w(janela);
+    if (!visto.gestures) return;
     for (const sweep::MenuSpot& lugar : sweep::menuSpots(janela, escopo)) {
         QStringList acoes;
         sweep::withContextMenu(lugar, [&](QMenu& m) { acoes = sweep::menuActions(m); });
@@ -232,7 +237,7 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, 
         if (!b) return;
         const bool edita = abreEdicao(b);
         sweep::press(b);
-        if (edita && w) {
+        if (edita && w && visto.gestures) {
             ++visto.typedAtFocus;
             sweep::typeWhereTheFocusIs(w);
         }
@@ -246,7 +251,7 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, 
         pressionaVisitando(janela, primeiro, profundidade, maxima, visto, tenta, [&] {
             if (!w) return;
             if (!w->isVisible()) w->show();
-            if (edita) {
+            if (edita && visto.gestures) {
                 ++visto.typedAtFocus;
                 sweep::typeWhereTheFocusIs(w);
             }
@@ -264,7 +269,7 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, 
         if (confere) antes = sweep::snapshot(tabelas);
     });
     // Esc, and the window closed, with what the sweep left typed in it.
-    if (w && w->isVisible()) {
+    if (w && w->isVisible() && visto.gestures) {
         ++visto.escapes;
         sweep::pressEsc(w);
     }
@@ -523,6 +528,7 @@ QList<QStringList> chavesDe(const QList<TabelaChaves>& tabelas)
 // takes it.
 void digitaNoFoco(QWidget* janela, const QString& botao, Covered& visto)
 {
+    if (!visto.gestures) return;
     ++visto.typedAtFocus;
     const QString nome = janela->objectName();
     QApplication::setActiveWindow(janela);
@@ -540,6 +546,7 @@ void digitaNoFoco(QWidget* janela, const QString& botao, Covered& visto)
 // without a word. The keys stay as they were.
 void escEFecha(QWidget* janela, const QList<TabelaChaves>& tabelas, Covered& visto)
 {
+    if (!visto.gestures) return;
     QPointer<QWidget> w(janela);
     const QString nome = janela->objectName();
     const QList<QStringList> chaves = chavesDe(tabelas);
@@ -751,6 +758,7 @@ TEST_P(RecordSweepTest, ConsultarWritesNothingAndNoKeyChangesInAnyVariant)
         }
         visto = Covered{};
         visto.dialogs = &dialogs;
+        visto.gestures = !onDatabaseServer();
     }
 
     // Keys: every register's record altered, as a cautious user answers.
