@@ -421,6 +421,7 @@ protected:
         QWidget* foco = QApplication::focusWidget();
         Caixa caixa{foco && form.isAncestorOf(foco) && foco->isVisible() && ui::takesTyping(foco) ? foco : nullptr};
         QString aoAbrir = caixa.mostra();
+        bool doFoco = true;  // typed into the box the focus was in
         if (!caixa.w || !caixa.digitaAqui()) {
             const QString lacuna = "focus: " + form.objectName() + "/" + abriu;
             if (!knownGap(lacuna))
@@ -428,6 +429,7 @@ protected:
                               << (foco ? foco->objectName().toStdString() : std::string("nothing"))
                               << ", no box that takes it [" << lacuna.toStdString() << "]";
             caixa = caixaDa(d);
+            doFoco = false;
             aoAbrir = caixa.mostra();
             EXPECT_TRUE(caixa.digita()) << "no key went into " << caixa.w->objectName().toStdString();
         }
@@ -573,8 +575,8 @@ protected:
             d.cancel();
         EXPECT_FALSE(d.open()) << "its own Cancelar";
         EXPECT_EQ(linhasGuardadas(), antes) << "its own Cancelar";
-        // (A box of the edit's: a search box the focus went to keeps what was searched.)
-        if (alcancavel(form, caixa.w) && ui::shownField(caixa.w).dataset) {
+        // (A search box the focus went to, showing no field, keeps what was searched.)
+        if (alcancavel(form, caixa.w) && (!doFoco || ui::shownField(caixa.w).dataset)) {
             EXPECT_NE(caixa.mostra(), digitado) << "the box still shows what was given up";
             if (p.modo == Modo::Alterar) {
                 EXPECT_TRUE(caixa.mostra() == aoAbrir || caixa.mostra().isEmpty()) << caixa.mostra().toStdString();

@@ -92,7 +92,6 @@ protected:
         iniciaEmpresas();
         shell::MenuFilial->findChild<QPushButton*>("BotaoOK")->click();
         ASSERT_NE(shell::foMenuOS, nullptr);
-        pastas = {install.installDir(), db::aliases::resolve(db::aliases::kBrixel)};
     }
 
     // The runs on this demo install: on the server only its own, whose forms try the engine's
@@ -124,7 +123,6 @@ protected:
         core::contexto().NumeroClienteInstalacao = GetParam();
     }
 
-    QStringList pastas;
     Covered visto;
     UrlCatcher enderecos;  // no browser starts
 };
@@ -300,8 +298,8 @@ void consultaVisitando(QWidget* form, int profundidade, const Scope& escopo, Cov
     ASSERT_TRUE(consulta()) << form->objectName().toStdString() << ": " << visto.dialogs->texts.join('|').toStdString();
     visto.forms << form->objectName() + (escopo.whole() ? QString() : " [" + escopo.parts.join(", ") + "]");
     // The tables there are now: one made later, with rows, shows at the end.
-    const QStringList tabelas =
-        sweep::existingTables({os::Paths::installDir(), db::aliases::resolve(db::aliases::kBrixel)});
+    const QStringList pastas{os::Paths::installDir(), db::aliases::resolve(db::aliases::kBrixel)};
+    const QStringList tabelas = sweep::existingTables(pastas);
     const auto antes = sweep::snapshot(tabelas);
     const auto tenta = [&](QWidget* janela, int p) { tentaGravar(janela, p, visto, maxima, tabelas); };
     // What a user types on the record's pages: a worksheet's cells take typing.
@@ -327,9 +325,7 @@ void consultaVisitando(QWidget* form, int profundidade, const Scope& escopo, Cov
         pressionaVisitando(form, nome, profundidade, maxima, visto, tenta);
     }
     if (f && f->isVisible() && consulta()) escolheCadaAcao(form, profundidade, maxima, escopo, visto, tenta, {});
-    const QStringList escritas = sweep::differences(
-        antes,
-        sweep::snapshot(sweep::existingTables({os::Paths::installDir(), db::aliases::resolve(db::aliases::kBrixel)})));
+    const QStringList escritas = sweep::differences(antes, sweep::snapshot(sweep::existingTables(pastas)));
     const QString onde = form->objectName() + (escopo.whole() ? QString() : "/" + escopo.parts.join('+'));
     if (!escritas.isEmpty() && !knownGap("Consultar: " + onde))
         ADD_FAILURE() << onde.toStdString() << " in Consultar wrote " << escritas.join("\n").toStdString()
