@@ -415,7 +415,7 @@ void TFoCadastroCliFor::criaBotoesCampos()
                                                           ? 3
                                                           : core::contexto().FilialAtual;
                                    selecao(QStringLiteral(" SELECT Cod_Reduz as Codigo, Nome as Descricao FROM Contas "),
-                                           QStringLiteral("Filial = %1").arg(filial), QString(),
+                                           QStringLiteral(" Where Filial = %1").arg(filial), QString(),
                                            QStringLiteral("Cod_Reduz"), QStringLiteral("Nome"), conta, 1);
                                })});
     QLineEdit* carimbos = caixa("DbeCodCarimbosAdiNFE");

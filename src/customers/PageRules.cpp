@@ -17,14 +17,23 @@ bool mostraCredito(const QString& modo, const ContextoPaginas& c)
 
 }  // namespace
 
+const QList<core::InstallationRule>& RegrasDeInstalacaoCliFor()
+{
+    static const QList<core::InstallationRule> regras{
+        {QStringLiteral("TabSheet8"), {39}},    // "Civil": the customer's children and family
+        {QStringLiteral("TabSheet14"), {121}},  // "Grupo produto": a seller per product group
+    };
+    return regras;
+}
+
 QStringList PaginasDoModo(const QString& modo, const ContextoPaginas& c)
 {
     if (modo != QLatin1String("I") && modo != QLatin1String("A") && modo != QLatin1String("C")) return {};
     QStringList paginas{QStringLiteral("TabSheet2"), QStringLiteral("TabSheet3"), QStringLiteral("TabSheet15")};
     if (mostraCredito(modo, c)) paginas << QStringLiteral("TabSheet4");
     if (c.dadosPessoais) paginas << QStringLiteral("TabSheet6") << QStringLiteral("TabSheet7");
-    if (c.instalacao == 39) paginas << QStringLiteral("TabSheet8");
-    if (c.instalacao == 121) paginas << QStringLiteral("TabSheet14");
+    for (const core::InstallationRule& r : RegrasDeInstalacaoCliFor())
+        if (r.holdsAt(c.instalacao)) paginas << r.part;
     paginas << QStringLiteral("TabSheet16");
     return paginas;
 }

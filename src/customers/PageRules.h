@@ -1,6 +1,8 @@
 #pragma once
 // Which record pages of the customer register show while a record is included, altered or
 // consulted.
+#include "core/InstallationRules.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,9 @@ struct ContextoPaginas {
     bool controlaPermissoes = false;
     bool acessoGuiaCredito = false;
 };
+
+// What the register shows only at some installations: its pages of particular firms.
+const QList<core::InstallationRule>& RegrasDeInstalacaoCliFor();
 
 // Object names of the record pages shown in mode `modo` ("I", "A" or "C"), in page order;
 // nothing for any other mode. "Contabilidade" never shows.

@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/LeaveCheck.h"
 #include "products/CadProduto.h"
+#include "products/ProductPageRules.h"
 #include "products/ProductPriceRules.h"
 #include "products/ProductRegisterContext.h"
 
@@ -50,9 +51,10 @@ void TFoCadProduto::criaHandlersCampos()
             });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         QWidget* pagina = PageControl1->widget(i);
-        // Installation 193 shows "Lista de Preço" only while the user stays on it.
+        // Where "Lista de Preço" opens by its own button ("Preços"), it shows only while the user
+        // stays on it.
         if (paginaAnterior_ == TsListaPreco && pagina != TsListaPreco && !aplicandoEstado_ &&
-            contexto().NumeroClienteInstalacao == 193)
+            RegrasDeInstalacaoProduto().botaoPrecos.holds())
             PageControl1->setTabVisible(PageControl1->indexOf(TsListaPreco), false);
         paginaAnterior_ = pagina;
         if (pagina == TsListaPreco) runGuarded([this] { TsListaPrecoShow(); });
@@ -98,7 +100,7 @@ bool TFoCadProduto::DbeClasFiscEnter()
 
 void TFoCadProduto::BtnPrecosClick()
 {
-    if (contexto().NumeroClienteInstalacao != 193 || ModoDocumento != foundation::kAlterMode) return;
+    if (!RegrasDeInstalacaoProduto().botaoPrecos.holds() || ModoDocumento != foundation::kAlterMode) return;
     registraAcessoPrecoProduto(codigoAtual());
     if (!foundation::AutorizaSenha(196)) return;
     PageControl1->setTabVisible(PageControl1->indexOf(TsListaPreco), true);

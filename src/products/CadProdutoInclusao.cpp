@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBoxes.h"
 #include "products/CadProduto.h"
+#include "products/ProductPageRules.h"
 #include "products/ProductRegisterContext.h"
 #include "products/ProductReservation.h"
 #include "products/ProductStock.h"
@@ -115,7 +116,7 @@ void TFoCadProduto::BotaoAlterarClick()
     if (!TEstProma->active() || TEstProma->isEmpty()) return;
     if (!foundation::VerificaPermissaoUsuario(QStringLiteral("EditarProduto"), true)) return;
     preambuloComando();
-    BtnPrecos->setVisible(c.NumeroClienteInstalacao == 193);
+    BtnPrecos->setVisible(RegrasDeInstalacaoProduto().botaoPrecos.holds());
     if (instalacaoProduto({86, 95, 160, 239}) && SenhaAlterarPendente) {
         if (!foundation::AutorizaSenha(142)) return;
         SenhaAlterarPendente = false;

@@ -1,15 +1,11 @@
 // The list page of the product register: the grid, the search orders, the filters, the
 // information panel, the pop-up menus and the button bar below every page.
-#include "customers/ConsultaMovProduto.h"
 #include "core/Contexto.h"
+#include "customers/ConsultaMovProduto.h"
 #include "foundation/AutorizaSenha.h"
 #include "foundation/FormControls.h"
 #include "foundation/LayoutGrid.h"
 #include "foundation/Permissoes.h"
-#include "products/ConsSaldosPorProduto.h"
-#include "products/ConsultaEntradasProdutos.h"
-#include "products/ConsFichaEstoque2.h"
-#include "products/FichadeEstoque.h"
 #include "foundation/ReportColumns.h"
 #include "foundation/SelecaoMultipla.h"
 #include "platform/db/Query.h"
@@ -18,7 +14,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBlocks.h"
 #include "products/CadProduto.h"
+#include "products/ConsFichaEstoque2.h"
+#include "products/ConsSaldosPorProduto.h"
+#include "products/ConsultaEntradasProdutos.h"
+#include "products/FichadeEstoque.h"
 #include "products/ProductListFilter.h"
+#include "products/ProductPageRules.h"
 #include "products/ProductSearchOrders.h"
 
 #include <QComboBox>
@@ -259,28 +260,32 @@ void TFoCadProduto::criaMenus()
     PopupLista = new QMenu(this);
     PopupLista->setObjectName(QStringLiteral("PopupLista"));
     struct Item {
-        const char* nome;
+        QString nome;
         const char* texto;
         std::function<void()> acao;  // none: its form comes later, the item shows disabled
     };
-    // The installations that keep colours get the colour-and-size card.
-    const bool fichaPorCor = QList<int>{51, 132, 148, 277}.contains(contexto().NumeroClienteInstalacao);
     const Item itens[] = {
-        {"MnClonarProduto", "Clonar Produto", [this] { MnClonarProdutoClick(); }},
-        {"MnConsultaEntradasCustos", "Consulta Entradas e Custos", [this] { EntradasCustosClick(); }},
-        {"MnConsultaFichaEstoque", "Consulta Ficha de Estoque",
-         [this, fichaPorCor] { fichaPorCor ? AbreFichaEstoque2(codigoAtual()) : AbreFichaEstoque(codigoAtual()); }},
-        {"MnConsultaMovimentacao", "Consulta Movimentação do Produto", [this] { MovimentacaoClick(); }},
-        {"MnConsultaSaldo", "Consulta Saldo Produto", [this] { AbreConsSaldosPorProduto(codigoAtual()); }},
-        {"MnLogAlteracaoDescricao", "Consulta Log de Alteração de Descrição do Produto",
+        {QStringLiteral("MnClonarProduto"), "Clonar Produto", [this] { MnClonarProdutoClick(); }},
+        {QStringLiteral("MnConsultaEntradasCustos"), "Consulta Entradas e Custos", [this] { EntradasCustosClick(); }},
+        // The installations that keep colours get the colour-and-size card.
+        {kMenuFichaEstoque, "Consulta Ficha de Estoque",
+         [this] {
+             RegrasDeInstalacaoProduto().fichaPorCor.holds() ? AbreFichaEstoque2(codigoAtual())
+                                                             : AbreFichaEstoque(codigoAtual());
+         }},
+        {QStringLiteral("MnConsultaMovimentacao"), "Consulta Movimentação do Produto", [this] { MovimentacaoClick(); }},
+        {QStringLiteral("MnConsultaSaldo"), "Consulta Saldo Produto",
+         [this] { AbreConsSaldosPorProduto(codigoAtual()); }},
+        {QStringLiteral("MnLogAlteracaoDescricao"), "Consulta Log de Alteração de Descrição do Produto",
          [this] { LogAlteracaoDescricaoClick(); }},
-        {"MnAliquotasImportacao", "Cadastro de Alíquotas de Importação Por Origem", [this] { ImpImportacaoClick(); }},
-        {"MnRestauraColunasLista", ">> Colunas do Grid - Restaurar Padrão",
+        {QStringLiteral("MnAliquotasImportacao"), "Cadastro de Alíquotas de Importação Por Origem",
+         [this] { ImpImportacaoClick(); }},
+        {QStringLiteral("MnRestauraColunasLista"), ">> Colunas do Grid - Restaurar Padrão",
          [this] { RestauraColunasClick(DbGrid_FoCadProduto); }},
     };
     for (const Item& i : itens) {
         QAction* a = PopupLista->addAction(QString::fromUtf8(i.texto));
-        a->setObjectName(QLatin1String(i.nome));
+        a->setObjectName(i.nome);
         a->setEnabled(bool(i.acao));
         if (i.acao) connect(a, &QAction::triggered, this, [this, acao = i.acao] { runGuarded(acao); });
     }

@@ -207,7 +207,7 @@ void TFoCadProduto::aplicaInstalacaoPrecos()
     GbMargemListas->setVisible(margensDasListasVisiveis());
     for (QLineEdit* m : EdMargensListas) m->clear();
     carregaMarkups();
-    if (instalacaoProduto({86, 132, 239, 277})) {
+    if (RegrasDeInstalacaoProduto().precos.holds()) {
         PlanilhaPrecos->bloqueia(foundation::VerificaPermissaoUsuario(QStringLiteral("Bloqueia(o)AltListaPrCadProd"), false));
         PlanilhaPrecos->abreTabelas();
     }

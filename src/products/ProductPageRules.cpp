@@ -1,20 +1,15 @@
 #include "products/ProductPageRules.h"
 
 #include "foundation/Permissoes.h"
-
-#include <algorithm>
 #include "foundation/RegisterForm.h"
 
 namespace plexon::products {
 
-namespace {
-
-bool naLista(int instalacao, std::initializer_list<int> instalacoes)
+const RegrasInstalacaoProduto& RegrasDeInstalacaoProduto()
 {
-    return std::find(instalacoes.begin(), instalacoes.end(), instalacao) != instalacoes.end();
+    static const RegrasInstalacaoProduto regras;
+    return regras;
 }
-
-}  // namespace
 
 PaginasProduto PaginasDoModoProduto(const QString& modo, const ContextoPaginasProduto& c)
 {
@@ -25,14 +20,15 @@ PaginasProduto PaginasDoModoProduto(const QString& modo, const ContextoPaginasPr
     if (!inclui && !altera && !consulta) return r;
 
     r.paginas = QStringList{kPaginaPrincipal, kPaginaSecundario, kPaginaEstatisticos, kPaginaListaPreco};
-    if (naLista(c.instalacao, {86, 132, 239, 277})) r.paginas << kPaginaPrecos;
+    const RegrasInstalacaoProduto& regras = RegrasDeInstalacaoProduto();
+    if (regras.precos.holdsAt(c.instalacao)) r.paginas << kPaginaPrecos;
     r.paginas << kPaginaRegiaoFiscal << kPaginaTamanho << kPaginaObservacoes;
     auto esconde = [&r](std::initializer_list<QString> paginas) {
         for (const QString& p : paginas) r.paginas.removeAll(p);
     };
 
     if ((altera || (consulta && c.instalacao != 7)) && !c.acessoAltPreco) esconde({kPaginaListaPreco});
-    if (altera && naLista(c.instalacao, {177, 193})) esconde({kPaginaListaPreco});
+    if (altera && regras.listaForaDaAlteracao.holdsAt(c.instalacao)) esconde({kPaginaListaPreco});
     if (c.instalacao == 97 && c.loja == 4) {
         esconde({kPaginaSecundario, kPaginaEstatisticos, kPaginaListaPreco, kPaginaRegiaoFiscal, kPaginaTamanho,
                  kPaginaObservacoes});

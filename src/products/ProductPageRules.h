@@ -1,6 +1,8 @@
 #pragma once
 // Which record pages of the product register show while a product is included, altered or
 // consulted, and what the pages change on "Principal".
+#include "core/InstallationRules.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,22 @@ inline const QString kPaginaPrecos = QStringLiteral("TsPrecos");
 inline const QString kPaginaRegiaoFiscal = QStringLiteral("TsRegiaoFiscal");
 inline const QString kPaginaTamanho = QStringLiteral("TsTamanho");
 inline const QString kPaginaObservacoes = QStringLiteral("TsObservacoes");
+
+// Object names of what the register shows otherwise at some installations.
+inline const QString kBotaoPrecos = QStringLiteral("BtnPrecos");
+inline const QString kMenuFichaEstoque = QStringLiteral("MnConsultaFichaEstoque");
+
+// What the register shows only at some installations: the price worksheet's page, "Lista de
+// Preço" left out of an alteration (opened by its own button), and the stock card by colour and
+// size in place of the standard one.
+struct RegrasInstalacaoProduto {
+    core::InstallationRule precos{kPaginaPrecos, {86, 132, 239, 277}};
+    core::InstallationRule listaForaDaAlteracao{kPaginaListaPreco, {177, 193}, {}, true};
+    core::InstallationRule botaoPrecos{kBotaoPrecos, {193}};
+    core::InstallationRule fichaPorCor{kMenuFichaEstoque, {51, 132, 148, 277}, QStringLiteral("TfoConsFichaEstoque2")};
+    QList<core::InstallationRule> todas() const { return {precos, listaForaDaAlteracao, botaoPrecos, fichaPorCor}; }
+};
+const RegrasInstalacaoProduto& RegrasDeInstalacaoProduto();
 
 // What decides the pages besides the mode letter. The two permissions are the answers of the
 // quiet checks (allowed and not blocked when permissions do not apply).

@@ -59,7 +59,7 @@ TFoCadEquipamentos::TFoCadEquipamentos(QWidget* parent) : RegisterForm(parent)
     criaComponentesProduto();
     criaComponentesLivres();
     // A component being chosen or typed, on the page of the installation.
-    const auto livres = [] { return contexto().NumeroClienteInstalacao == kInstalacaoPatrimonio; };
+    const auto livres = [] { return kComponentesLivres.holds(); };
     addDetailEdit({QStringLiteral("Componentes"), DBGridProd, [=, this] { return !livres() && componenteEmEdicao(); },
                    [this] { BtCancelarCompClick(); }, {PanelEscolhaComp}});
     addDetailEdit({QStringLiteral("Componentes"), findChild<QWidget*>(QStringLiteral("DBEditDescrLivre")),
@@ -165,7 +165,7 @@ void TFoCadEquipamentos::criaCadastro()
 void TFoCadEquipamentos::FormShow()
 {
     abreTabelas();
-    PanelPatrimonio->setVisible(contexto().NumeroClienteInstalacao == kInstalacaoPatrimonio);
+    PanelPatrimonio->setVisible(kComponentesLivres.holds());
     OrdemLista = 0;
     OrdemProduto = 0;
     modeloLista_->setOrderColumn(0);

@@ -4,6 +4,7 @@
 // at installation 75, its asset data; the components of the equipment, products picked from the
 // product register or, at installation 75, typed freely; and the printed list of every branch.
 // Closing it only closes its datasets: the next opening shows the same form.
+#include "core/InstallationRules.h"
 #include "foundation/FieldBindings.h"
 #include "foundation/RegisterForm.h"
 #include "platform/db/RecordLock.h"
@@ -31,6 +32,9 @@ namespace plexon::services {
 
 // Installation that keeps the equipment as fixed assets with typed components.
 inline constexpr int kInstalacaoPatrimonio = 75;
+// There "Componentes" opens the page of typed components (TabSheet4) in place of the product
+// components, and the record shows the asset panel.
+inline const core::InstallationRule kComponentesLivres{QStringLiteral("TabSheet4"), {kInstalacaoPatrimonio}};
 
 class TFoCadEquipamentos : public foundation::RegisterForm {
     Q_OBJECT

@@ -189,7 +189,7 @@ void TFoCadEquipamentos::ligaComponentes()
 
 void TFoCadEquipamentos::BotaoComponentesClick()
 {
-    const bool livres = contexto().NumeroClienteInstalacao == kInstalacaoPatrimonio;
+    const bool livres = kComponentesLivres.holds();
     QWidget* pagina = livres ? TabSheet4 : TabSheet3;
     if (livres)
         ativaPainel(PanelListaLivre, PanelEdicaoLivre);
@@ -206,7 +206,7 @@ void TFoCadEquipamentos::BtFecharCompClick()
 
 foundation::FieldBindings& TFoCadEquipamentos::camposComponente()
 {
-    return contexto().NumeroClienteInstalacao == kInstalacaoPatrimonio ? camposLivre_ : camposComp_;
+    return kComponentesLivres.holds() ? camposLivre_ : camposComp_;
 }
 
 bool TFoCadEquipamentos::componenteEmEdicao() const

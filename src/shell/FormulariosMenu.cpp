@@ -2,10 +2,13 @@
 
 #include "core/NomesDocumento.h"
 #include "customers/CadastroCliFor.h"
+#include "customers/PageRules.h"
 #include "products/CadProduto.h"
+#include "products/ProductPageRules.h"
 #include "quotes/CadOrcamentos.h"
 #include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "quotes/CadOrcamentosPorNiveis.h"
+#include "quotes/EditorInstallationRules.h"
 #include "services/CadEquipamentos.h"
 #include "services/CadFichaMateriais.h"
 #include "services/MovAgendaServicos.h"
@@ -47,6 +50,19 @@ QHash<QString, AbreFormulario>& tabela()
     return formularios;
 }
 
+// The installation rules of the forms whose modules keep some.
+const QHash<QString, std::function<QList<core::InstallationRule>()>>& regras()
+{
+    static const QHash<QString, std::function<QList<core::InstallationRule>()>> tabela{
+        {kCadastroCliFor, [] { return customers::RegrasDeInstalacaoCliFor(); }},
+        {kCadProduto, [] { return products::RegrasDeInstalacaoProduto().todas(); }},
+        {kCadOrcamentos, quotes::RegrasDeInstalacaoOrcamentos},
+        {kCadOrcamentosPorNiveis, quotes::RegrasDeInstalacaoNiveis},
+        {kCadEquipamentos, [] { return QList<core::InstallationRule>{services::kComponentesLivres}; }},
+    };
+    return tabela;
+}
+
 AbreDocumentoPainel& editorDoPainel()
 {
     static AbreDocumentoPainel abre = quotes::AbreOSFervolinhoseCia;
@@ -72,6 +88,28 @@ AbreFormulario DefineFormularioMenu(const QString& classe, AbreFormulario abre)
     AbreFormulario anterior = tabela().take(classe);
     if (abre) tabela().insert(classe, std::move(abre));
     return anterior;
+}
+
+QList<core::InstallationRule> RegrasDoFormulario(const QString& classe)
+{
+    const auto regra = regras().value(classe);
+    return regra ? regra() : QList<core::InstallationRule>{};
+}
+
+QList<core::InstallationRule> RegrasDoMenu()
+{
+    return core::rulesOfChoice(QStringLiteral("OrdemServio1"), [](int n) { return ClasseEditorOrcamento(n, {}); }) +
+           core::rulesOfChoice(QStringLiteral("OrdemServio2"), ClasseRelatorioOS);
+}
+
+bool MenuAbreNaInstalacao(const QString& classe, int instalacao)
+{
+    // The windows among which the two service-order items choose.
+    if (QStringList{kCadOrcamentos, kCadOrcamentosPorNiveis, kCadOrcamentosFervolinhoseCia}.contains(classe))
+        return ClasseEditorOrcamento(instalacao, {}) == classe;
+    if (QStringList{kRelOS, kRelOSFervolinhosCia, kRelAgendaConsultas}.contains(classe))
+        return ClasseRelatorioOS(instalacao) == classe;
+    return true;
 }
 
 AbreDocumentoPainel EditorDoPainel()

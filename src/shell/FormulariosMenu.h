@@ -3,6 +3,8 @@
 // needed and shows it (modally where the module says so); a class whose module has no form yet
 // has no entry, and its menu item stays disabled. Modules are wired in the table of
 // FormulariosMenu.cpp as their forms land; tests put their own entries with DefineFormularioMenu.
+#include "core/InstallationRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,6 +56,14 @@ inline const QString kGravacaoPorNiveis = QStringLiteral("Por Níveis");
 QString ClasseEditorOrcamento(int instalacao, const QString& GravacaoItensOS);
 // The service-order report: the firm's at 163, the agenda report at 197, the standard otherwise.
 QString ClasseRelatorioOS(int instalacao);
+
+// What the menu's form of the class shows only at some installations (its pages, buttons and the
+// windows they open), from the rules its module keeps.
+QList<core::InstallationRule> RegrasDoFormulario(const QString& classe);
+// The menu's own: the window its service-order items open ("OrdemServio1", "OrdemServio2").
+QList<core::InstallationRule> RegrasDoMenu();
+// Whether the menu opens the form of the class at the installation (`GravacaoItensOS` unset).
+bool MenuAbreNaInstalacao(const QString& classe, int instalacao);
 
 // Creates the form into its variable when there is none, then shows it and brings it to the
 // front: the shape of most entries.

@@ -7,6 +7,7 @@
 
 #include "support/ControlledPermissions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
@@ -70,6 +71,52 @@ TEST_F(CustomerAlterTest, AfterAlterTheFirstBoxOfThePageTakesWhatIsTyped)
     EXPECT_EQ(foco->objectName(), "EdNome");
     QTest::keyClicks(foco, " ME");
     EXPECT_EQ(filho<QLineEdit>("EdNome")->text(), "BRUNO COSTA ME");
+}
+
+// The search beside the accounting code lists the accounts of the branch (of branch 3 at
+// installation 78); the account picked goes into the box and "Gravar" stores it.
+TEST_F(CustomerAlterTest, TheAccountSearchListsTheBranchsAccountsAndThePickIsStored)
+{
+    for (const auto& [filial, codigo, nome] : {std::tuple{1, 101, "CAIXA"}, {1, 102, "BANCOS"}, {3, 301, "FILIAL TRES"}})
+        insertRow("Brixel", "Contas", {{"Filial", filial}, {"Cod_Reduz", codigo}, {"NOME", nome}});
+    struct Caso {
+        int instalacao;
+        QStringList listadas;
+        QString escolhida;
+    };
+    for (const Caso& c : {Caso{0, {"101", "102"}, "102"}, Caso{78, {"301"}, "301"}}) {
+        SCOPED_TRACE(c.instalacao);
+        core::contexto().NumeroClienteInstalacao = c.instalacao;
+        QStringList listadas;
+        modal = [&](QDialog& d) {
+            auto* lista = d.findChild<QTableView*>("DbgLista");
+            if (!lista) return d.reject();
+            d.show();
+            for (int r = 0; r < lista->model()->rowCount(); ++r) {
+                listadas << lista->model()->index(r, 0).data().toString();
+                if (listadas.last() == c.escolhida)
+                    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                                      lista->visualRect(lista->model()->index(r, 0)).center());
+            }
+            QTest::mouseClick(d.findChild<QAbstractButton*>("BtnSel"), Qt::LeftButton);
+            QTest::mouseClick(d.findChild<QAbstractButton*>("Btn_sel"), Qt::LeftButton);
+        };
+        TFoCadastroCliFor& f = alteraPeloBotao(5);
+        f.PageControl1->setCurrentWidget(f.TabSheet3);
+        QTest::mouseClick(filho<QPushButton>("BtnPesqConta"), Qt::LeftButton);
+        EXPECT_EQ(listadas, c.listadas);
+        EXPECT_EQ(dialogos.texts, QStringList{});
+        EXPECT_EQ(filho<QLineEdit>("DbeCodContabil2")->text(), c.escolhida);
+        // What every save asks for besides: the country and the sex.
+        auto* pais = filho<QLineEdit>("edCodPais");
+        pais->clear();
+        QTest::keyClicks(pais, "1058");
+        QComboBox* sexo = filho<QComboBox>("DBRGSexo");
+        sexo->setCurrentIndex(sexo->findData("F"));
+        clica("BotaoGravar");
+        EXPECT_EQ(dialogos.texts, QStringList{});
+        EXPECT_EQ(valor("SELECT CODCONTABI FROM Clifor WHERE Filial = 1 AND Cod_Clifor = 5").toString(), c.escolhida);
+    }
 }
 
 TEST_F(CustomerAlterTest, AlterHoldsTheRecordAndAddsAMissingPersonalDataRow)

@@ -1,12 +1,15 @@
 // Sweeps of a record's edit life cycle over every form the main menu opens, on the demo install
-// run as the installations that together show every page and button of them. Each detail edit
-// a register declares is opened under a record taken for altering, a key is typed into it, and
-// every other page and button of the form is tried: the edit stays open as typed and within
-// reach (or the click is refused with a message and the edit brought forward), unless the
-// record itself was given up, which leaves no row behind; the edit's own "Cancelar" leaves no
-// row behind either. After "Incluir" and "Alterar" on every register the focus is in a box that
-// takes typing.
+// run as the installations that stand for every set of pages, buttons and windows a form shows
+// somewhere (FormVariants.h). Each detail edit a register declares is opened under a record
+// taken for altering, a key is typed where the focus then is, and every other page, button and
+// context-menu action of the form is tried, Esc pressed and the window closed: the edit stays
+// open as typed and within reach (or the click is refused with a message and the edit brought
+// forward), unless the record itself was given up, which leaves no row behind, and a close asks
+// first; the edit's own "Cancelar" leaves no row behind either. After "Incluir" and "Alterar" on
+// every register the focus is in a box that takes typing.
+#include "FormVariants.h"
 #include "ShellFixture.h"
+#include "SweepGaps.h"
 
 #include "data/DMClifor.h"
 #include "data/DMMovEst.h"
@@ -18,6 +21,7 @@
 #include "support/DatabaseServer.h"
 #include "support/GridInput.h"
 #include "support/PageTabs.h"
+#include "support/WindowSweep.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -129,6 +133,18 @@ struct Caixa {
         if (auto* e = qobject_cast<QLineEdit*>(w.data())) return e->text();
         if (auto* c = qobject_cast<QComboBox*>(w.data())) return QString::number(c->currentIndex());
         return {};
+    }
+    // A key typed into it where it is, the focus in it; false when it took nothing.
+    bool digitaAqui() const
+    {
+        const QString antes = mostra();
+        if (auto* c = qobject_cast<QComboBox*>(w.data())) {
+            if (c->count() < 2) return false;
+            QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+        } else {
+            QTest::keyClicks(w, QStringLiteral("7"));
+        }
+        return mostra() != antes;
     }
     // False when it takes nothing.
     bool digita() const
@@ -327,6 +343,8 @@ protected:
     enum class Resultado { Fora, SemLinha, Recusada, Varrida, Desistiu };
 
     struct Varredura {
+        sweep::Scope escopo;                     // what the run at the installation sweeps of the form
+        QSet<QString> fechados;                  // the forms closed with an edit open
         int botoes = 0;                          // clicks on buttons
         QSet<QString> paginas;                   // tabs shown, by form and caption
         QStringList varridas;                    // the edits swept at some installation
@@ -339,7 +357,7 @@ protected:
     // the page shown) by the first of its buttons of the mode's caption that opens it; by its
     // "Alterar", on the row `linha` of its list. An edit whose boxes came to take typing without
     // counting as open is said.
-    static Resultado abreEdicao(RegisterForm& form, const DetailEdit& d, Modo modo, int linha)
+    static Resultado abreEdicao(RegisterForm& form, const DetailEdit& d, Modo modo, int linha, QString& botao)
     {
         QWidget* pagina = paginaDe(form.PageControl1, d.box ? d.box : d.area.value(0));
         if (!pagina) return Resultado::Fora;
@@ -363,6 +381,7 @@ protected:
         for (QAbstractButton* b : botoesVisiveis(pagina)) {
             if (dentro(d.area, b) || !semAtalho(b->text()).startsWith(legenda)) continue;
             const bool vivaAntes = viva();
+            botao = b->objectName();
             QTest::mouseClick(b, Qt::LeftButton);
             if (d.open()) return Resultado::Varrida;
             EXPECT_FALSE(!vivaAntes && viva()) << "\"" << legenda.toStdString() << "\" opened the edit without its "
@@ -393,16 +412,33 @@ protected:
     Resultado varreUmaVez(RegisterForm& form, const QString& classe, const Pendente& p, Varredura& v, int linha)
     {
         QPointer<RegisterForm> vivo(&form);
+        const QString vivoNome = form.objectName();
         const DetailEdit& d = form.detailEdits().at(p.indice);
         const QString nome = QStringLiteral("%1/%2 #%3").arg(classe, d.caption).arg(p.indice);
         SCOPED_TRACE(nome.toStdString() + (p.modo == Modo::Alterar ? " by its Alterar, row " + std::to_string(linha) : " by its Incluir"));
         QSet<QString>& tentados = v.tentados[nome];
         const QStringList antes = linhasGuardadas();
-        const Resultado aberta = abreEdicao(form, d, p.modo, linha);
+        QString abriu;
+        const Resultado aberta = abreEdicao(form, d, p.modo, linha, abriu);
         if (aberta != Resultado::Varrida) return aberta;
-        const Caixa caixa = caixaDa(d);
-        const QString aoAbrir = caixa.mostra();
-        EXPECT_TRUE(caixa.digita()) << "no key went into " << caixa.w->objectName().toStdString();
+        // A key typed where the focus is, as a user goes on; where that is no box that takes it
+        // (said), into the edit's box.
+        QApplication::setActiveWindow(&form);
+        QWidget* foco = QApplication::focusWidget();
+        Caixa caixa{foco && form.isAncestorOf(foco) && foco->isVisible() && ui::takesTyping(foco) ? foco : nullptr};
+        QString aoAbrir = caixa.mostra();
+        bool doFoco = true;  // typed into the box the focus was in
+        if (!caixa.w || !caixa.digitaAqui()) {
+            const QString lacuna = "focus: " + form.objectName() + "/" + abriu;
+            if (!knownGap(lacuna))
+                ADD_FAILURE() << "after " << abriu.toStdString() << " what is typed goes to "
+                              << (foco ? foco->objectName().toStdString() : std::string("nothing"))
+                              << ", no box that takes it [" << lacuna.toStdString() << "]";
+            caixa = caixaDa(d);
+            doFoco = false;
+            aoAbrir = caixa.mostra();
+            EXPECT_TRUE(caixa.digita()) << "no key went into " << caixa.w->objectName().toStdString();
+        }
         QTest::keyClick(caixa.w, Qt::Key_Tab);  // left, as the user goes on: shown as its field shows it
         voltaPara(form, caixa.w);
         const QString digitado = caixa.mostra();
@@ -426,16 +462,24 @@ protected:
             perdida = !(aberta && comoDigitada && aoAlcance);
             return !perdida;
         };
-        const auto chaveDe = [](QAbstractButton* b, const QString& aba) {
-            return aba + QLatin1Char('/') + b->objectName() + QLatin1Char('/') + b->text();
+        // Where a run sweeps parts of the form, what the parts open differs there: tried again.
+        // An edit that lies in such a part is new there: the whole form is tried with it open.
+        const bool editNova = v.escopo.whole() || v.escopo.covers(d.box ? d.box : d.area.value(0));
+        const sweep::Scope escopo = editNova ? sweep::Scope{} : v.escopo;
+        const QString naInstalacao =
+            v.escopo.whole() ? QString() : QStringLiteral("@%1").arg(core::contexto().NumeroClienteInstalacao);
+        const auto chaveDe = [&](QAbstractButton* b, const QString& aba) {
+            return aba + QLatin1Char('/') + b->objectName() + QLatin1Char('/') + b->text() + naInstalacao;
         };
-        // A button of the page to try: not tried yet, neither the edit's own save or cancel nor
-        // the record's own "Cancelar" (which gives the edit up with the record: tried by the
-        // registers' own tests).
+        // A button to try (on a page the run covers, or beside the pages while such a page shows):
+        // not tried yet, neither the edit's own save or cancel nor the record's own "Cancelar"
+        // (which gives the edit up with the record: tried by the registers' own tests).
         const auto aTentar = [&](QAbstractButton* b, const QString& aba) {
+            const bool aoLado =
+                !form.PageControl1->isAncestorOf(b) && escopo.covers(form.PageControl1->currentWidget());
             return (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) && b->isEnabled() &&
-                   !tentados.contains(chaveDe(b, aba)) && !(dentro(d.area, b) && terminaEdicao(b)) &&
-                   (dentro(d.area, b) || form.openDetailEditOutside(b));
+                   (escopo.covers(b) || aoLado) && !tentados.contains(chaveDe(b, aba)) &&
+                   !(dentro(d.area, b) && terminaEdicao(b)) && (dentro(d.area, b) || form.openDetailEditOutside(b));
         };
         // The buttons shown under `raiz`, and beside the pages, not tried yet: each once.
         const auto tentaBotoes = [&](QWidget* raiz, const QString& aba) {
@@ -468,7 +512,8 @@ protected:
             const bool comBotoes = std::any_of(botoes.begin(), botoes.end(), [&](auto* b) {
                                        return b->isVisibleTo(pagina) && aTentar(b, aba);
                                    });
-            if (!abas->isTabVisible(i) || (tentados.contains(chave) && !comBotoes) || !clickTab(abas, pagina))
+            if (!abas->isTabVisible(i) || ((tentados.contains(chave) || !escopo.covers(pagina)) && !comBotoes) ||
+                !clickTab(abas, pagina))
                 return true;
             tentados.insert(chave);
             v.paginas.insert(classe + QLatin1Char('/') + aba);
@@ -484,6 +529,48 @@ protected:
                         return perdida ? Resultado::Varrida : Resultado::Desistiu;
             voltaPara(form, caixa.w);
         }
+        // Every action of the context menus shown now (each once): a window it opens is given up.
+        for (const sweep::MenuSpot& lugar : sweep::menuSpots(&form, escopo)) {
+            QStringList acoes;
+            sweep::withContextMenu(lugar, [&](QMenu& m) { acoes = sweep::menuActions(m); });
+            for (const QString& acao : acoes) {
+                const QString chave =
+                    QStringLiteral("menu/") + lugar.name + QStringLiteral(" > ") + acao + naInstalacao;
+                if (tentados.contains(chave) || !lugar.widget) continue;
+                tentados.insert(chave);
+                const QWidgetList janelas = QApplication::topLevelWidgets();
+                aceitaJanelas = false;
+                sweep::withContextMenu(lugar, [&](QMenu& m) { sweep::chooseAction(m, acao); });
+                aceitaJanelas = true;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (!janelas.contains(w) && w->isVisible() && w != vivo) w->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (!mantida(QStringLiteral("the context menu's ") + chave))
+                    return perdida ? Resultado::Varrida : Resultado::Desistiu;
+                voltaPara(form, caixa.w);
+            }
+        }
+        // Esc, and then (once a form) the window closed: either keeps the edit, or asks first.
+        for (const QString& gesto : {QStringLiteral("Esc"), QStringLiteral("close")}) {
+            if (tentados.contains(gesto) || (gesto == QLatin1String("close") && v.fechados.contains(classe))) continue;
+            tentados.insert(gesto);
+            if (gesto == QLatin1String("close")) v.fechados.insert(classe);
+            const qsizetype mensagensAntes = dialogs.messages.size();
+            if (gesto == QLatin1String("Esc"))
+                sweep::pressEsc(&form);
+            else
+                form.close();
+            bool perguntou = false;
+            for (qsizetype i = mensagensAntes; i < dialogs.messages.size(); ++i)
+                perguntou = perguntou || dialogs.messages[i].buttons != ui::Ok;
+            const bool desistiu = !vivo || !vivo->isVisible() || form.ModoDocumento.isEmpty();
+            const QString lacuna = gesto + QStringLiteral(": ") + vivoNome;
+            if (desistiu && !perguntou && !knownGap(lacuna))
+                ADD_FAILURE() << gesto.toStdString() << " with an edit open gave it up without a word ["
+                              << lacuna.toStdString() << "]";
+            if (!mantida(gesto)) return perdida ? Resultado::Varrida : Resultado::Desistiu;
+            voltaPara(form, caixa.w);
+        }
         // Its own "Cancelar": no row left behind, and the box as stored (or empty, a panel closed).
         QAbstractButton* cancelar = nullptr;
         for (QAbstractButton* b : botoesVisiveis(&form))
@@ -494,7 +581,8 @@ protected:
             d.cancel();
         EXPECT_FALSE(d.open()) << "its own Cancelar";
         EXPECT_EQ(linhasGuardadas(), antes) << "its own Cancelar";
-        if (alcancavel(form, caixa.w)) {
+        // (A search box the focus went to, showing no field, keeps what was searched.)
+        if (alcancavel(form, caixa.w) && (!doFoco || ui::shownField(caixa.w).dataset)) {
             EXPECT_NE(caixa.mostra(), digitado) << "the box still shows what was given up";
             if (p.modo == Modo::Alterar) {
                 EXPECT_TRUE(caixa.mostra() == aoAbrir || caixa.mostra().isEmpty()) << caixa.mostra().toStdString();
@@ -516,6 +604,10 @@ protected:
             bool outraVez = false;
             comFormulario(classe, [&](RegisterForm& form) {
                 if (primeira) {
+                    // The parts the run sweeps are the form's.
+                    for (const QString& parte : v.escopo.parts)
+                        EXPECT_TRUE(form.findChild<QObject*>(parte))
+                            << classe.toStdString() << " has no " << parte.toStdString();
                     for (int i = 0; i < form.detailEdits().size(); ++i) {
                         pendentes.append({i, Modo::Incluir});
                         if (!v.alteradas.contains(QStringLiteral("%1 #%2").arg(classe).arg(i)))
@@ -583,9 +675,10 @@ protected:
     bool fechando = false;  // the window closes: its question answered "Yes"
 };
 
-// (a) Every form the menu opens, every detail edit it declares, every other page and button,
-// at the installations that together offer every page and button: each edit swept wherever it
-// is offered, each button of it tried once.
+// (a) Every form the menu opens, every detail edit it declares, every other page, button and
+// context-menu action, Esc and the closing, at the installations that stand for every set of
+// pages, buttons and windows a form shows: each edit swept wherever it is offered, each button
+// of it tried once (again where a run sweeps the part that holds it).
 TEST_F(EditSweepTest, NoPageButtonOrWindowEndsAnOpenDetailEdit)
 {
     if (onDatabasePerFolder()) GTEST_SKIP() << "swept with the folders' schemas";
@@ -596,13 +689,20 @@ TEST_F(EditSweepTest, NoPageButtonOrWindowEndsAnOpenDetailEdit)
         for (const QString& classe : shell::FormulariosDoMenu())
             if (comFormulario(classe, [&](RegisterForm& form) { declaradas += int(form.detailEdits().size()); }))
                 formularios << classe;
-        for (const int instalacao : {0, 302, 39, 121, 75}) {
-            core::contexto().NumeroClienteInstalacao = instalacao;
+        for (const SweepRun& run : sweepPlan().runs) {
+            core::contexto().NumeroClienteInstalacao = run.installation;
             int varridas = 0;
-            for (const QString& classe : formularios) varridas += varreFormulario(classe, v);
-            porInstalacao << QStringLiteral("%1 at %2").arg(varridas).arg(instalacao);
+            for (const FormSweep& f : run.forms) {
+                if (!formularios.contains(f.form)) continue;
+                v.escopo = sweep::Scope{f.whole ? QStringList() : f.parts};
+                varridas += varreFormulario(f.form, v);
+            }
+            porInstalacao << QStringLiteral("%1 at %2").arg(varridas).arg(run.installation);
         }
     });
+    std::cout << "variants of the menu's forms, each swept at the installation standing for it:\n  "
+              << sweepPlan().variants.join(QStringLiteral("\n  ")).toStdString() << "\n";
+    printKnownGapsMet();
     std::cout << formularios.size() << " forms, " << declaradas << " detail edits, " << v.varridas.size()
               << " swept (" << porInstalacao.join(", ").toStdString() << "), " << v.alteradas.size()
               << " also opened by their Alterar, " << v.paginas.size() << " pages, " << v.botoes << " buttons\n";

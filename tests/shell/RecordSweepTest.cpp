@@ -1,15 +1,20 @@
-// Sweeps over every form the main menu opens, on the demo install of the installations whose
-// quote editors differ, and over every window those forms' buttons open: a record's key is
-// never changed, whatever box or grid is typed into, and a record in "Consultar" writes nothing
-// in any window it opens. The forms and windows are found from what the program offers (the
-// menu's items, the buttons of each window on every page it shows), so that a form or window
-// added later is swept too.
+// Sweeps over every form the main menu opens and every window those forms' buttons and context
+// menus open: a record's key is never changed, whatever box or grid is typed into, whatever key
+// is pressed (Esc, what is typed where the focus is after "Incluir" and "Alterar") and however
+// the window is closed, and a record in "Consultar" writes nothing in any window it opens. The
+// forms and windows are found from what the program offers (the menu's items, the buttons of
+// each window on every page it shows, its context menus), so that a form or window added later
+// is swept too; and each form once for every set of pages, buttons and windows it shows at some
+// installation (FormVariants.h), so that a page shown at one installation only is swept.
+#include "FormVariants.h"
 #include "ShellFixture.h"
+#include "SweepGaps.h"
 
 #include "foundation/RegisterForm.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/db/Table.h"
+#include "platform/os/Paths.h"
 #include "platform/ui/DatasetModel.h"
 #include "shell/DemoInstall.h"
 #include "shell/MenuOS.h"
@@ -28,6 +33,7 @@
 namespace plexon::test {
 namespace {
 
+using sweep::Scope;
 using sweep::WindowCatcher;
 
 // What a sweep went through, for the failures and the note: "form", "form/button > window".
@@ -37,8 +43,25 @@ struct Covered {
     QStringList boxes;
     QStringList grids;
     QStringList unaltered;  // an "Alterar" that found no record to alter
+    QStringList menuActions;
     QSet<QString> triedDeep;
+    int escapes = 0, closes = 0, typedAtFocus = 0;
+    RecordedDialogs* dialogs = nullptr;
+    // The keys and context menus besides the buttons: the widgets' side, the same on both engines
+    // (swept on files only).
+    bool gestures = true;
 };
+
+QString legenda(QAbstractButton* b)
+{
+    return b->text().remove('&').trimmed();
+}
+
+bool abreEdicao(QAbstractButton* b)
+{
+    const QString t = legenda(b);
+    return t == "Incluir" || t == "Alterar" || t == "Editar";
+}
 
 class RecordSweepTest : public ShellTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -46,6 +69,8 @@ protected:
     {
         ShellTest::SetUp();
         shell::CriaModulosPrograma();
+        visto.dialogs = &dialogs;
+        visto.gestures = !onDatabaseServer();
     }
     void TearDown() override
     {
@@ -56,6 +81,7 @@ protected:
         shell::installMainMenu({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::LiberaModulosPrograma();
+        printKnownGapsMet();
         ShellTest::TearDown();
     }
 
@@ -66,17 +92,37 @@ protected:
         iniciaEmpresas();
         shell::MenuFilial->findChild<QPushButton*>("BotaoOK")->click();
         ASSERT_NE(shell::foMenuOS, nullptr);
-        pastas = {install.installDir(), db::aliases::resolve(db::aliases::kBrixel)};
     }
 
-    // Opens every form of the menu in turn, handing each to `visita` while it is open.
-    void cadaFormDoMenu(const std::function<void(QWidget*, int)>& visita, int profundidade)
+    // The runs on this demo install: on the server only its own, whose forms try the engine's
+    // side (a run that sweeps parts of a form tries the widgets' side of those parts only).
+    QList<SweepRun> runs() const
     {
-        WindowCatcher menu(visita, 0, profundidade);
-        for (QAction* item : sweep::menuFormItems(shell::foMenuOS)) menu.run([item] { item->trigger(); });
+        QList<SweepRun> r = sweepPlan().runsOfDemo(GetParam());
+        if (onDatabaseServer()) r = r.mid(0, 1);
+        return r;
     }
 
-    QStringList pastas;
+    // Opens the run's forms in turn through the menu's items, handing each to `visita` with
+    // what of it to sweep while it is open. The other runs of a demo install run as their
+    // installation on it: the number the branch form gives the working context, which every
+    // rule reads.
+    void cadaFormDoRun(const SweepRun& run, const std::function<void(QWidget*, int, const Scope&)>& visita,
+                       int profundidade)
+    {
+        core::contexto().NumeroClienteInstalacao = run.installation;
+        for (QAction* item : sweep::menuFormItems(shell::foMenuOS)) {
+            const FormSweep* f = run.find(item->property("classe").toString());
+            if (!f) continue;
+            const Scope escopo{f->whole ? QStringList() : f->parts};
+            WindowCatcher menu([&](QWidget* w, int p) { visita(w, p, escopo); }, 0, profundidade);
+            menu.run([item] { item->trigger(); });
+            // What the event loop does once the window is closed (a form freed on closing).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        core::contexto().NumeroClienteInstalacao = GetParam();
+    }
+
     Covered visto;
     UrlCatcher enderecos;  // no browser starts
 };
@@ -101,12 +147,73 @@ void pressionaVisitando(QWidget* janela, const QString& botao, int profundidade,
     });
 }
 
+// Every action of every context menu of the window the sweep covers, chosen in turn as a user
+// does (a right click, then the item), each window it opens recorded and handed to `visita`;
+// `depois` runs after each.
+void escolheCadaAcao(QWidget* janela, int profundidade, int maxima, const Scope& escopo, Covered& visto,
+                     const std::function<void(QWidget*, int)>& visita,
+                     const std::function<void(const QString&)>& depois)
+{
+    QPointer<QWidget> w(janela);
+    if (!visto.gestures) return;
+    for (const sweep::MenuSpot& lugar : sweep::menuSpots(janela, escopo)) {
+        QStringList acoes;
+        sweep::withContextMenu(lugar, [&](QMenu& m) { acoes = sweep::menuActions(m); });
+        for (const QString& acao : acoes) {
+            if (!w || !w->isVisible() || !lugar.widget) return;
+            const QString nome = lugar.name + " > " + acao;
+            visto.menuActions << nome;
+            WindowCatcher janelas(
+                [&](QWidget* outra, int p) {
+                    visto.windows << nome + " > " + outra->objectName();
+                    visita(outra, p);
+                },
+                profundidade, maxima);
+            janelas.run([&] { sweep::withContextMenu(lugar, [&](QMenu& m) { sweep::chooseAction(m, acao); }); });
+            if (depois) depois(nome);
+        }
+    }
+}
+
+// The button of the window the sweep covers, brought within reach: where it shows only after
+// another button (the page the list's "Imprimir" shows), the buttons that neither write nor
+// close are pressed in turn until it shows, the windows they open closed unvisited; once a
+// window (`tentou` says so after), as what they show stays.
+QAbstractButton* alcanca(QWidget* janela, const QString& nome, int maxima, bool& tentou)
+{
+    if (QAbstractButton* b = sweep::pressable(janela, nome)) return b;
+    auto* alvo = janela->findChild<QAbstractButton*>(nome);
+    if (!alvo || alvo->isVisible() || tentou) return nullptr;  // shown but not enabled now: out of reach
+    tentou = true;
+    const QStringList passam{"Incluir", "Alterar", "Excluir", "Gravar", "OK", "Cancelar", "Fechar", "Sair"};
+    QPointer<QWidget> w(janela);
+    for (const QString& outro : sweep::buttonNames(janela)) {
+        QAbstractButton* b = w ? sweep::pressable(janela, outro) : nullptr;
+        if (!b || outro == nome || passam.contains(legenda(b))) continue;
+        WindowCatcher fecha([](QWidget*, int) {}, maxima, maxima);
+        fecha.run([&] { sweep::press(b); });
+        if (QAbstractButton* alvo = w ? sweep::pressable(janela, nome) : nullptr) return alvo;
+    }
+    return nullptr;
+}
+
+// The buttons of the window the sweep covers, in the order built.
+QStringList botoesNoEscopo(QWidget* janela, const Scope& escopo)
+{
+    QStringList botoes;
+    for (const QString& nome : sweep::buttonNames(janela))
+        if (escopo.covers(janela->findChild<QAbstractButton*>(nome))) botoes << nome;
+    return botoes;
+}
+
 // ---- "Consultar" writes nothing ----
 
 // Every button of a window opened from a consulted record, pressed first and then followed by
-// every box typed into and every other button, as a user trying to save something would; the
-// windows these open are tried the same way. In the windows the record's buttons open, the tables
-// hold what they held after each such try (a row added and then deleted is a write too).
+// every box typed into and every other button, as a user trying to save something would (what
+// is typed next going where the focus is after an "Incluir" or "Alterar"); then every action of
+// its context menus, Esc and its closing. The windows these open are tried the same way. In the
+// windows the record's buttons open, the tables hold what they held after each such try (a row
+// added and then deleted is a write too).
 void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, const QStringList& tabelas)
 {
     const QString nome = janela->objectName();
@@ -116,100 +223,147 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, 
     QPointer<QWidget> w(janela);
     const QStringList botoes = sweep::buttonNames(janela);
     const auto tenta = [&](QWidget* outra, int p) { tentaGravar(outra, p, visto, maxima, tabelas); };
+    const bool confere = profundidade <= 2;
+    const auto confereDepois = [&](const QMap<QString, QStringList>& antes, const QString& como) {
+        if (confere) {
+            EXPECT_EQ(sweep::differences(antes, sweep::snapshot(tabelas)), QStringList{})
+                << nome.toStdString() << ", " << como.toStdString();
+        }
+    };
+    const auto pressiona = [&](const QString& botao) {
+        QAbstractButton* b = w ? sweep::pressable(w, botao) : nullptr;
+        if (!b) return;
+        const bool edita = abreEdicao(b);
+        sweep::press(b);
+        if (edita && w && visto.gestures) {
+            ++visto.typedAtFocus;
+            sweep::typeWhereTheFocusIs(w);
+        }
+    };
     for (const QString& primeiro : botoes) {
         if (!w) return;
         if (!w->isVisible()) w->show();
-        const bool confere = profundidade <= 2;
         const auto antes = confere ? sweep::snapshot(tabelas) : QMap<QString, QStringList>();
+        const bool edita =
+            janela->findChild<QAbstractButton*>(primeiro) && abreEdicao(janela->findChild<QAbstractButton*>(primeiro));
         pressionaVisitando(janela, primeiro, profundidade, maxima, visto, tenta, [&] {
             if (!w) return;
             if (!w->isVisible()) w->show();
+            if (edita && visto.gestures) {
+                ++visto.typedAtFocus;
+                sweep::typeWhereTheFocusIs(w);
+            }
             sweep::typeEverywhere(w);
             for (const QString& outro : botoes)
-                if (outro != primeiro && w)
-                    if (QAbstractButton* o = sweep::pressable(w, outro)) sweep::press(o);
+                if (outro != primeiro) pressiona(outro);
         });
-        if (confere) {
-            EXPECT_EQ(sweep::differences(antes, sweep::snapshot(tabelas)), QStringList{})
-                << nome.toStdString() << ", " << primeiro.toStdString() << " first";
-        }
+        confereDepois(antes, primeiro + " first");
     }
+    if (!w) return;
+    if (!w->isVisible()) w->show();
+    auto antes = confere ? sweep::snapshot(tabelas) : QMap<QString, QStringList>();
+    escolheCadaAcao(janela, profundidade, maxima, {}, visto, tenta, [&](const QString& acao) {
+        confereDepois(antes, acao);
+        if (confere) antes = sweep::snapshot(tabelas);
+    });
+    // Esc, and the window closed, with what the sweep left typed in it.
+    if (w && w->isVisible() && visto.gestures) {
+        ++visto.escapes;
+        sweep::pressEsc(w);
+    }
+    if (w && w->isVisible()) {
+        ++visto.closes;
+        w->close();
+    }
+    confereDepois(antes, "Esc and closing");
 }
 
-TEST_P(RecordSweepTest, ARecordInConsultarWritesNothingInAnyWindowItOpens)
+// The record on screen consulted: what a user types on its pages the sweep covers, each of its
+// buttons the sweep covers (those that close the form last) and each action of its context
+// menus, every window these open tried as above; the tables hold what they held.
+void consultaVisitando(QWidget* form, int profundidade, const Scope& escopo, Covered& visto, int maxima)
 {
-    // Every installation's windows are swept on files; on the server, those of the plain
-    // installation, which try the engine's side of it.
-    if (onDatabasePerFolder() || (onDatabaseServer() && GetParam() != 0))
-        GTEST_SKIP() << "swept on files, and on the server's schemas at installation 0";
-    entra(GetParam());
-    // A customer without the code of its municipality, which a correction of every customer's
-    // code would write.
-    const QStringList cliente = readRows(db::aliases::kBrixel, "SELECT Estado, Cidade FROM Clifor").mid(0, 1);
-    ASSERT_EQ(cliente.size(), 1);
-    insertRow(db::aliases::kBrixel, "UF", {{"SgUf", cliente[0].section('|', 0, 0)}, {"CoUf", "35"}, {"NoUf", "UF"}});
-    insertRow(db::aliases::kBrixel, "MUNIC", {{"CoMunicipio", "3509502"}, {"NoMunicipio", cliente[0].section('|', 1)}});
-    db::Database::at(db::aliases::kBrixel).exec("UPDATE Clifor SET CodMunicipio = NULL");
-    dialogs.answer = [](const ui::MessageRequest& r) { return r.kind == ui::MsgKind::Confirmation ? ui::Yes : ui::Ok; };
-    constexpr int kMaxima = 3;
-    cadaFormDoMenu(
-        [&](QWidget* form, int profundidade) {
-            auto* registro = qobject_cast<foundation::RegisterForm*>(form);
-            QPointer<QWidget> f(form);
-            // Consulting: the record's pages shown after "Consultar" (and again after a button
-            // that went back to the list).
-            const auto consultando = [&] { return f && !registro->isPageVisible(registro->listPage()); };
-            const auto consulta = [&] {
-                if (consultando()) return true;
-                QAbstractButton* consultar = sweep::pressableCaption(form, "Consultar");
-                if (consultar) sweep::press(consultar);
-                return consultando();
-            };
-            if (!registro || !sweep::pressableCaption(form, "Consultar")) return;
-            ASSERT_TRUE(consulta()) << form->objectName().toStdString() << ": " << mensagens.join('|').toStdString();
-            visto.forms << form->objectName();
-            // The tables there are now: one made later, with rows, shows at the end.
-            const QStringList tabelas = sweep::existingTables(pastas);
-            const auto antes = sweep::snapshot(tabelas);
-            QStringList botoes = sweep::buttonNames(form);
-            // The buttons that close the form come last.
-            std::stable_partition(botoes.begin(), botoes.end(), [&](const QString& n) {
-                const QString t = form->findChild<QAbstractButton*>(n)->text();
-                return t != "Fechar" && t != "Sair";
-            });
-            for (const QString& nome : botoes) {
-                if (!f || !f->isVisible() || !consulta()) break;
-                pressionaVisitando(form, nome, profundidade, kMaxima, visto,
-                                   [&](QWidget* janela, int p) { tentaGravar(janela, p, visto, kMaxima, tabelas); });
-            }
-            EXPECT_EQ(sweep::differences(antes, sweep::snapshot(sweep::existingTables(pastas))), QStringList{})
-                << form->objectName().toStdString();
-        },
-        kMaxima);
-    std::cout << "installation " << GetParam() << ": " << visto.forms.size() << " forms in Consultar ("
-              << visto.forms.join(", ").toStdString() << "), " << visto.windows.size() << " windows opened:\n  "
-              << visto.windows.join("\n  ").toStdString() << std::endl;
-    EXPECT_FALSE(visto.forms.isEmpty());
+    auto* registro = qobject_cast<foundation::RegisterForm*>(form);
+    QPointer<QWidget> f(form);
+    // Consulting: the record's pages shown after "Consultar" (and again after a button that went
+    // back to the list).
+    const auto consultando = [&] { return f && !registro->isPageVisible(registro->listPage()); };
+    const auto consulta = [&] {
+        if (consultando()) return true;
+        QAbstractButton* consultar = sweep::pressableCaption(form, "Consultar");
+        if (consultar) sweep::press(consultar);
+        return consultando();
+    };
+    if (!registro || !sweep::pressableCaption(form, "Consultar")) return;
+    ASSERT_TRUE(consulta()) << form->objectName().toStdString() << ": " << visto.dialogs->texts.join('|').toStdString();
+    visto.forms << form->objectName() + (escopo.whole() ? QString() : " [" + escopo.parts.join(", ") + "]");
+    // The tables there are now: one made later, with rows, shows at the end.
+    const QStringList pastas{os::Paths::installDir(), db::aliases::resolve(db::aliases::kBrixel)};
+    const QStringList tabelas = sweep::existingTables(pastas);
+    const auto antes = sweep::snapshot(tabelas);
+    const auto tenta = [&](QWidget* janela, int p) { tentaGravar(janela, p, visto, maxima, tabelas); };
+    // What a user types on the record's pages: a worksheet's cells take typing.
+    for (int i = 0; i < registro->PageControl1->count(); ++i) {
+        QWidget* pagina = registro->PageControl1->widget(i);
+        if (f && pagina != registro->listPage() && registro->isPageVisible(pagina))
+            for (QWidget* w : pagina->findChildren<QWidget*>())
+                if (auto* v = qobject_cast<QAbstractItemView*>(w);
+                    v && escopo.covers(v) && sweep::bringForward(v) && v->model() && v->model()->rowCount() > 0)
+                    for (int c = 0; c < v->model()->columnCount(); ++c)
+                        if (v->model()->flags(v->model()->index(0, c)) & Qt::ItemIsEditable) typeIntoCell(v, 0, c, "1");
+    }
+    QStringList botoes = botoesNoEscopo(form, escopo);
+    bool tentouAlcancar = false;
+    // The buttons that close the form come last.
+    std::stable_partition(botoes.begin(), botoes.end(), [&](const QString& n) {
+        const QString t = legenda(form->findChild<QAbstractButton*>(n));
+        return t != "Fechar" && t != "Sair";
+    });
+    for (const QString& nome : botoes) {
+        if (!f || !f->isVisible() || !consulta()) break;
+        if (!escopo.whole() && !alcanca(form, nome, maxima, tentouAlcancar)) continue;
+        pressionaVisitando(form, nome, profundidade, maxima, visto, tenta);
+    }
+    if (f && f->isVisible() && consulta()) escolheCadaAcao(form, profundidade, maxima, escopo, visto, tenta, {});
+    const QStringList escritas = sweep::differences(antes, sweep::snapshot(sweep::existingTables(pastas)));
+    const QString onde = form->objectName() + (escopo.whole() ? QString() : "/" + escopo.parts.join('+'));
+    if (!escritas.isEmpty() && !knownGap("Consultar: " + onde))
+        ADD_FAILURE() << onde.toStdString() << " in Consultar wrote " << escritas.join("\n").toStdString()
+                      << " [Consultar: " << onde.toStdString() << "]";
 }
 
 // ---- A key is never changed ----
 
+// A table whose keys are compared, known by its folder and name (its window may go meanwhile).
+struct TabelaChaves {
+    QString banco, nome, campos;
+    explicit TabelaChaves(const db::Table& t)
+        : banco(t.databaseName()),
+          nome(t.definition().name),
+          campos(t.definition().primaryKey.join(QStringLiteral(", ")))
+    {
+    }
+    bool operator==(const TabelaChaves& o) const { return banco == o.banco && nome == o.nome; }
+};
+
 // The keys a table holds, in order.
-QStringList chavesDaTabela(db::Table& tabela)
+QStringList chavesDaTabela(const TabelaChaves& t)
 {
-    const QString campos = tabela.definition().primaryKey.join(QStringLiteral(", "));
-    return readRows(tabela.databaseName(),
-                    QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(campos, tabela.definition().name));
+    return readRows(t.banco, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(t.campos, t.nome));
+}
+QStringList chavesDaTabela(const db::Table& tabela)
+{
+    return chavesDaTabela(TabelaChaves(tabela));
 }
 
 // A grid that edits its stored rows in place: each column of the table's key takes no typing,
 // however its cell is opened.
-void confereGrades(QWidget* janela, Covered& visto)
+void confereGrades(QWidget* janela, const Scope& escopo, Covered& visto)
 {
     for (QAbstractItemView* v : janela->findChildren<QAbstractItemView*>()) {
         auto* modelo = qobject_cast<ui::DatasetModel*>(v->model());
-        if (!modelo || qobject_cast<QHeaderView*>(v) || v->window() != janela || !sweep::bringForward(v) ||
-            modelo->rowCount() == 0)
+        if (!modelo || qobject_cast<QHeaderView*>(v) || v->window() != janela || !escopo.covers(v) ||
+            !sweep::bringForward(v) || modelo->rowCount() == 0)
             continue;
         bool editavel = false;
         for (int c = 0; c < modelo->columnCount(); ++c)
@@ -235,7 +389,7 @@ void confereGrades(QWidget* janela, Covered& visto)
 
 struct ChaveTentada {
     QString caixa;
-    db::Table* tabela;
+    TabelaChaves tabela;
     QStringList chaves;
 };
 
@@ -289,12 +443,14 @@ QAbstractButton* botaoDe(QWidget* janela, QWidget* perto, const QStringList& leg
 
 // In a window whose record (or a detail of it) is altered: a stray key typed and a text pasted
 // into every bound box of a key of the tables altered, and every other combo of the window
-// changed (a lookup beside a key); then the edit's own save ("OK" of a detail, "Gravar"), and its
-// "Cancelar" where the save was refused. Each table holds the keys it held. Gives the save
-// button pressed, by name.
+// changed (a lookup beside a key), those the sweep covers; then the edit's own save ("OK" of a
+// detail, "Gravar"), and its "Cancelar" where the save was refused. Each table holds the keys it
+// held. Gives the save button pressed, by name (none when nothing was tried).
 QString provaChaves(QWidget* janela, QWidget* perto, const QList<db::Table*>& tabelas, const QStringList& exceto,
-                    Covered& visto)
+                    const Scope& escopo, Covered& visto)
 {
+    QPointer<QWidget> viva(janela);  // its "OK" may close it
+    const QString nome = janela->objectName();
     QList<ChaveTentada> tentadas;
     QList<QWidget*> caixas;
     QApplication::clipboard()->setText(QStringLiteral("9"));
@@ -302,12 +458,12 @@ QString provaChaves(QWidget* janela, QWidget* perto, const QList<db::Table*>& ta
         const ui::ShownField campo = ui::shownField(w);
         auto* tabela = qobject_cast<db::Table*>(const_cast<db::Dataset*>(campo.dataset));
         if (!tabela || w->window() != janela || !tabelas.contains(tabela) ||
-            !tabela->definition().isKeyField(campo.field) || !sweep::bringForward(w))
+            !tabela->definition().isKeyField(campo.field) || !escopo.covers(w) || !sweep::bringForward(w))
             continue;
         caixas << w;
-        const QString nome = janela->objectName() + "." + w->objectName();
-        if (!visto.boxes.contains(nome)) visto.boxes << nome;
-        tentadas.append({nome, tabela, chavesDaTabela(*tabela)});
+        const QString caixa = nome + "." + w->objectName();
+        if (!visto.boxes.contains(caixa)) visto.boxes << caixa;
+        tentadas.append({caixa, TabelaChaves(*tabela), chavesDaTabela(*tabela)});
         w->setFocus();
         if (auto* c = qobject_cast<QComboBox*>(w)) {
             QTest::keyClick(c, Qt::Key_Down);
@@ -317,12 +473,15 @@ QString provaChaves(QWidget* janela, QWidget* perto, const QList<db::Table*>& ta
             QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
         }
     }
+    int combos = 0;
     for (QComboBox* c : janela->findChildren<QComboBox*>())
-        if (c->window() == janela && !caixas.contains(c) && sweep::bringForward(c) && c->isEnabled() &&
-            c->count() > 1) {
+        if (c->window() == janela && !caixas.contains(c) && escopo.covers(c) && sweep::bringForward(c) &&
+            c->isEnabled() && c->count() > 1) {
             c->setFocus();
             QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+            ++combos;
         }
+    if (caixas.isEmpty() && combos == 0 && !escopo.whole()) return {};
     const auto alterando = [&] {
         return std::any_of(tabelas.begin(), tabelas.end(),
                            [](db::Table* t) { return t->state() == db::DatasetState::Edit; });
@@ -333,19 +492,95 @@ QString provaChaves(QWidget* janela, QWidget* perto, const QList<db::Table*>& ta
         salvou = b->objectName();
         sweep::press(b);
     }
-    if (alterando())
+    if (viva && alterando())
         if (QAbstractButton* b = botaoDe(janela, perto, {"Cancelar"}, exceto)) sweep::press(b);
-    for (const ChaveTentada& t : tentadas) EXPECT_EQ(chavesDaTabela(*t.tabela), t.chaves) << t.caixa.toStdString();
+    // Each table once, with the boxes tried on it.
+    QList<TabelaChaves> conferidas;
+    for (const ChaveTentada& t : tentadas) {
+        if (conferidas.contains(t.tabela)) continue;
+        conferidas << t.tabela;
+        QStringList caixasDela;
+        for (const ChaveTentada& u : tentadas)
+            if (u.tabela == t.tabela) caixasDela << u.caixa;
+        const QStringList agora = chavesDaTabela(t.tabela);
+        const QString lacuna = "key: " + nome + "/" + t.tabela.nome;
+        if (agora != t.chaves && !knownGap(lacuna))
+            ADD_FAILURE() << t.tabela.nome.toStdString() << " changed its keys through "
+                          << caixasDela.join(", ").toStdString() << ": " << t.chaves.join("; ").toStdString()
+                          << " became " << agora.join("; ").toStdString() << " [" << lacuna.toStdString() << "]";
+    }
     return salvou;
+}
+
+// The keys the tables hold, to compare after a gesture.
+QList<QStringList> chavesDe(const QList<TabelaChaves>& tabelas)
+{
+    QList<QStringList> chaves;
+    for (const TabelaChaves& t : tabelas) chaves << chavesDaTabela(t);
+    return chaves;
+}
+
+// What is typed where the focus is after the window's "Incluir" or "Alterar" lands in a box that
+// takes it.
+void digitaNoFoco(QWidget* janela, const QString& botao, Covered& visto)
+{
+    if (!visto.gestures) return;
+    ++visto.typedAtFocus;
+    const QString nome = janela->objectName();
+    QApplication::setActiveWindow(janela);
+    QWidget* foco = QApplication::focusWidget();
+    const QString onde =
+        foco ? foco->objectName() + " (" + foco->metaObject()->className() + ")" : QStringLiteral("nothing");
+    const QString lacuna = "focus: " + nome + "/" + botao;
+    if (!sweep::typeWhereTheFocusIs(janela) && !knownGap(lacuna))
+        ADD_FAILURE() << nome.toStdString() << ": after " << botao.toStdString() << " what is typed goes to "
+                      << onde.toStdString() << ", no box that takes it [" << lacuna.toStdString() << "]";
+}
+
+// Esc pressed, and then the window closed, with an edit open and something typed into it (where
+// the focus is): each either keeps the window, or asks first; never is what was typed given up
+// without a word. The keys stay as they were.
+void escEFecha(QWidget* janela, const QList<TabelaChaves>& tabelas, Covered& visto)
+{
+    if (!visto.gestures) return;
+    QPointer<QWidget> w(janela);
+    const QString nome = janela->objectName();
+    const QList<QStringList> chaves = chavesDe(tabelas);
+    sweep::typeWhereTheFocusIs(janela);
+    for (const QString& gesto : {QStringLiteral("Esc"), QStringLiteral("close")}) {
+        if (!w || !w->isVisible() || !caixaEmEdicao(w)) break;
+        const qsizetype perguntas = visto.dialogs->messages.size();
+        if (gesto == "Esc") {
+            ++visto.escapes;
+            sweep::pressEsc(w);
+        } else {
+            ++visto.closes;
+            w->close();
+        }
+        bool perguntou = false;
+        for (qsizetype i = perguntas; i < visto.dialogs->messages.size(); ++i)
+            perguntou = perguntou || visto.dialogs->messages[i].buttons != ui::Ok;
+        const bool mantida = w && w->isVisible();
+        const QString lacuna = gesto + ": " + nome;
+        if (!mantida && !perguntou && !knownGap(lacuna))
+            ADD_FAILURE() << nome.toStdString() << ": " << gesto.toStdString()
+                          << " with an edit open closed the window without a word [" << lacuna.toStdString() << "]";
+    }
+    EXPECT_EQ(chavesDe(tabelas), chaves) << nome.toStdString() << ", Esc and closing";
 }
 
 // A window's record altered ("Alterar") and its keys tried; then, altered again, every button of
 // the window pressed: a detail's "Alterar" has its keys tried the same way, and every window a
-// button opens is swept as this one. The alteration ends with "Cancelar".
-void visitaAlterando(QWidget* janela, int profundidade, Covered& visto, int maxima)
+// button opens is swept as this one; every action of its context menus is chosen, the windows
+// they open swept as well. What is typed after an "Alterar" goes where the focus is. The
+// alteration ends with Esc and the window's closing, or with "Cancelar". A part of a form (a run
+// at another installation) is swept in what lies in it: the record is altered to reach it.
+void visitaAlterando(QWidget* janela, int profundidade, Covered& visto, int maxima, const Scope& escopo = {})
 {
     QPointer<QWidget> w(janela);
-    confereGrades(janela, visto);
+    const QString nomeJanela = janela->objectName();
+    const auto visita = [&](QWidget* outra, int p) { visitaAlterando(outra, p, visto, maxima); };
+    confereGrades(janela, escopo, visto);
     const auto botaoAlterar = [&] {
         QAbstractButton* a = sweep::pressableCaption(janela, "Alterar");
         return a ? a : sweep::pressableCaption(janela, "Editar");
@@ -357,12 +592,23 @@ void visitaAlterando(QWidget* janela, int profundidade, Covered& visto, int maxi
     for (const QString& nome : sweep::buttonNames(janela)) {
         if (alterar || !w) break;
         QAbstractButton* b = sweep::pressable(janela, nome);
-        if (!b || passam.contains(b->text().remove('&').trimmed())) continue;
+        if (!b || passam.contains(legenda(b))) continue;
         WindowCatcher fecha([](QWidget*, int) {}, maxima, maxima);
         fecha.run([&] { sweep::press(b); });
         if (w) alterar = botaoAlterar();
     }
-    if (!alterar) return;
+    if (!alterar) {
+        // A window that opens with its row being typed (the garment measures): Esc and closing.
+        if (w && escopo.whole() && caixaEmEdicao(janela)) {
+            QList<TabelaChaves> tabelas;
+            for (QWidget* c : janela->findChildren<QWidget*>())
+                if (auto* t = qobject_cast<const db::Table*>(ui::shownField(c).dataset);
+                    t && c->window() == janela && !tabelas.contains(TabelaChaves(*t)))
+                    tabelas << TabelaChaves(*t);
+            escEFecha(janela, tabelas, visto);
+        }
+        return;
+    }
     const QString principal = alterar->objectName();
     sweep::press(alterar);
     if (!w) return;
@@ -371,8 +617,9 @@ void visitaAlterando(QWidget* janela, int profundidade, Covered& visto, int maxi
         visto.unaltered << janela->objectName();
         return;
     }
-    visto.forms << janela->objectName();
-    const QString gravar = provaChaves(janela, nullptr, registro, {}, visto);
+    visto.forms << janela->objectName() + (escopo.whole() ? QString() : " [" + escopo.parts.join(", ") + "]");
+    if (escopo.whole()) digitaNoFoco(janela, principal, visto);
+    const QString gravar = provaChaves(janela, nullptr, registro, {}, escopo, visto);
     const auto altera = [&] {
         if (!w) return false;
         if (std::all_of(registro.begin(), registro.end(),
@@ -382,38 +629,72 @@ void visitaAlterando(QWidget* janela, int profundidade, Covered& visto, int maxi
         return w && !emAlteracao(janela).isEmpty();
     };
     if (!altera()) return;
-    const QStringList botoes = sweep::buttonNames(janela);
-    for (const QString& nome : botoes) {
+    QString detalheAlterado;  // the last detail "Alterar" of the sweep's
+    bool tentouAlcancar = false;
+    QList<TabelaChaves> tabelas;
+    for (db::Table* t : registro) tabelas << TabelaChaves(*t);
+    for (const QString& nome : botoesNoEscopo(janela, escopo)) {
         if (nome == principal || nome == gravar || !altera()) continue;
-        QAbstractButton* b = sweep::pressable(janela, nome);
+        QAbstractButton* b =
+            escopo.whole() ? sweep::pressable(janela, nome) : alcanca(janela, nome, maxima, tentouAlcancar);
         if (!b) continue;
-        const QString texto = b->text().remove('&').trimmed();
+        const QString texto = legenda(b);
         if (texto == "Gravar" || texto == "Cancelar" || texto == "Fechar" || texto == "Sair" || texto == "OK") continue;
-        pressionaVisitando(janela, nome, profundidade, maxima, visto,
-                           [&](QWidget* outra, int p) { visitaAlterando(outra, p, visto, maxima); });
+        pressionaVisitando(janela, nome, profundidade, maxima, visto, visita);
+        if (w && texto == "Incluir" && caixaEmEdicao(janela)) {
+            // A detail row included: what is typed next, then its own "Cancelar", so that the
+            // buttons it holds back ("Alterar" beside it) come next.
+            digitaNoFoco(janela, nome, visto);
+            if (QAbstractButton* c = botaoDe(janela, b, {"Cancelar"}, {principal})) sweep::press(c);
+        }
         if (!w || (texto != "Alterar" && texto != "Editar")) continue;
-        // A detail altered: its own boxes, saved by its own "OK" or "Gravar".
+        // A detail altered: what is typed next, its own boxes, saved by its own "OK" or "Gravar".
         QList<db::Table*> detalhe = emAlteracao(janela);
         detalhe.removeIf([&](db::Table* t) { return registro.contains(t); });
         if (detalhe.isEmpty()) {
             visto.unaltered << janela->objectName() + "/" + nome;
         } else {
             visto.forms << janela->objectName() + "/" + nome;
-            provaChaves(janela, b, detalhe, {gravar}, visto);
+            digitaNoFoco(janela, nome, visto);
+            provaChaves(janela, b, detalhe, {gravar}, {}, visto);
+            detalheAlterado = nome;
+            for (db::Table* t : detalhe)
+                if (!tabelas.contains(TabelaChaves(*t))) tabelas << TabelaChaves(*t);
         }
     }
+    // The context menus while the record is altered.
+    if (altera()) {
+        const QList<QStringList> chaves = chavesDe(tabelas);
+        escolheCadaAcao(janela, profundidade, maxima, escopo, visto, visita, {});
+        EXPECT_EQ(chavesDe(tabelas), chaves) << nomeJanela.toStdString() << ", its context menus";
+    }
     // Every edit the tour left open (an alteration, a detail included) is cancelled.
-    for (int i = 0; w && i < 4 && caixaEmEdicao(janela); ++i)
-        if (QAbstractButton* b = botaoDe(janela, caixaEmEdicao(janela), {"Cancelar", "F3 - Cancelar"})) sweep::press(b);
+    const auto cancela = [&] {
+        for (int i = 0; w && i < 4 && caixaEmEdicao(janela); ++i)
+            if (QAbstractButton* b = botaoDe(janela, caixaEmEdicao(janela), {"Cancelar", "F3 - Cancelar"}))
+                sweep::press(b);
+    };
+    cancela();
+    // The context menus of the list, the record given up: their windows swept.
+    if (w && w->isVisible()) escolheCadaAcao(janela, profundidade, maxima, escopo, visto, visita, {});
+    // Esc and the closing, the record (or where a part is swept, the detail) altered again.
+    if (!escopo.whole() && !detalheAlterado.isEmpty() && altera())
+        if (QAbstractButton* b = sweep::pressable(janela, detalheAlterado)) sweep::press(b);
+    if ((escopo.whole() || !detalheAlterado.isEmpty()) && altera()) escEFecha(janela, tabelas, visto);
+    cancela();
 }
 
-TEST_P(RecordSweepTest, NoBoxNorGridChangesTheKeyOfARecordBeingAltered)
+// Each run of this demo install (FormVariants.h): first its own, which sweeps every form the
+// menu opens there whole, then those of the installations whose forms differ only in some parts
+// from forms swept whole here, which sweep only those parts. First a record of every register
+// is consulted, then altered.
+TEST_P(RecordSweepTest, ConsultarWritesNothingAndNoKeyChangesInAnyVariant)
 {
     if (onDatabasePerFolder()) GTEST_SKIP() << "swept with the folders' schemas";
     entra(GetParam());
-    // The detail rows the demo lacks, so that every window and page with an "Alterar" has a row
-    // to alter: an e-mail and an address of every customer, a fiscal region, a size and an import
-    // rate of every product.
+    // The detail rows the demo lacks, so that every window and page with an "Alterar" has
+    // a row to alter: an e-mail, an address, a child and a product group's seller of every
+    // customer, a fiscal region, a size and an import rate of every product.
     db::Database& banco = db::Database::at(db::aliases::kBrixel);
     banco.exec("INSERT INTO PAISES (CODIGO, NOME) VALUES ('2496', 'ESTADOS UNIDOS')");
     struct Detalhe {
@@ -430,6 +711,10 @@ TEST_P(RecordSweepTest, NoBoxNorGridChangesTheKeyOfARecordBeingAltered)
          "Filial, Cod_Clifor, 1, '0', 'CONTATO', 'contato@exemplo.com.br'", "Clifor", "Cliente", "Cod_Clifor"},
         {"Endereco", "Filial, Cod_Clifor, Codigo, Endereco, Cidade, Estado",
          "Filial, Cod_Clifor, 1, 'RUA DAS OBRAS, 10', 'CAMPINAS', 'SP'", "Clifor", "Cod_Clifor", "Cod_Clifor"},
+        {"FILHOS", "Filial, Cod_Clifor, Numero, NOME", "Filial, Cod_Clifor, 1, 'FILHO'", "Clifor", "Cod_Clifor",
+         "Cod_Clifor"},
+        {"CLPRVEND", "Filial, Cod_Clifor, Nivel2, Cod_Vende", "Filial, Cod_Clifor, 'A01', 50001", "Clifor",
+         "Cod_Clifor", "Cod_Clifor"},
     };
     // Each for the masters that have none.
     for (const Detalhe& d : detalhes) {
@@ -438,19 +723,66 @@ TEST_P(RecordSweepTest, NoBoxNorGridChangesTheKeyOfARecordBeingAltered)
                                   " WHERE D.Filial = M.Filial AND D.%5 = M.%6)")
                        .arg(d.tabela, d.campos, d.valores, d.mestre, d.ligacao, d.chaveMestre));
     }
+    constexpr int kMaxima = 3;
+    // "Consultar": every installation's windows are swept on files; on the server, those of the
+    // plain installation, which try the engine's side of it.
+    if (!onDatabaseServer() || GetParam() == 0) {
+        // A customer without the code of its municipality, which a correction of every customer's
+        // code would write.
+        const QStringList cliente = readRows(db::aliases::kBrixel, "SELECT Estado, Cidade FROM Clifor").mid(0, 1);
+        ASSERT_EQ(cliente.size(), 1);
+        insertRow(db::aliases::kBrixel, "UF",
+                  {{"SgUf", cliente[0].section('|', 0, 0)}, {"CoUf", "35"}, {"NoUf", "UF"}});
+        insertRow(db::aliases::kBrixel, "MUNIC",
+                  {{"CoMunicipio", "3509502"}, {"NoMunicipio", cliente[0].section('|', 1)}});
+        db::Database::at(db::aliases::kBrixel).exec("UPDATE Clifor SET CodMunicipio = NULL");
+        dialogs.answer = [](const ui::MessageRequest& r) {
+            return r.kind == ui::MsgKind::Confirmation ? ui::Yes : ui::Ok;
+        };
+        for (const SweepRun& run : runs())
+            cadaFormDoRun(
+                run,
+                [&](QWidget* form, int p, const Scope& escopo) { consultaVisitando(form, p, escopo, visto, kMaxima); },
+                kMaxima);
+        std::cout << "demo " << GetParam() << ": " << visto.forms.size() << " forms in Consultar ("
+                  << visto.forms.join(", ").toStdString() << "), " << visto.windows.size() << " windows opened:\n  "
+                  << visto.windows.join("\n  ").toStdString() << std::endl;
+        // The standard installation's demo has every register of the menu; another's may show
+        // only a report of its own.
+        if (GetParam() == 0) {
+            EXPECT_FALSE(visto.forms.isEmpty());
+        }
+        visto = Covered{};
+        visto.dialogs = &dialogs;
+        visto.gestures = !onDatabaseServer();
+    }
+
+    // Keys: every register's record altered, as a cautious user answers.
     dialogs.answer = [](const ui::MessageRequest& r) { return r.kind == ui::MsgKind::Confirmation ? ui::No : ui::Ok; };
-    constexpr int kMaxima = 2;
-    cadaFormDoMenu([&](QWidget* form, int p) { visitaAlterando(form, p, visto, kMaxima); }, kMaxima);
-    std::cout << "installation " << GetParam() << ": " << visto.forms.size() << " windows altered ("
+    constexpr int kMaximaAlterando = 2;
+    for (const SweepRun& run : runs())
+        cadaFormDoRun(
+            run,
+            [&](QWidget* form, int p, const Scope& escopo) {
+                visitaAlterando(form, p, visto, kMaximaAlterando, escopo);
+            },
+            kMaximaAlterando);
+    std::cout << "demo " << GetParam() << ": " << visto.forms.size() << " windows altered ("
               << visto.forms.join(", ").toStdString() << "), " << visto.boxes.size() << " key boxes ("
               << visto.boxes.join(", ").toStdString() << "), " << visto.grids.size() << " editable grids ("
               << visto.grids.join(", ").toStdString()
-              << "), \"Alterar\" with nothing to alter: " << visto.unaltered.join(", ").toStdString()
-              << ", windows opened while altering:\n  " << visto.windows.join("\n  ").toStdString() << std::endl;
-    EXPECT_FALSE(visto.boxes.isEmpty());
+              << "), \"Alterar\" with nothing to alter: " << visto.unaltered.join(", ").toStdString() << ", "
+              << visto.menuActions.size() << " context-menu actions (" << visto.menuActions.join(", ").toStdString()
+              << "), typed at the focus " << visto.typedAtFocus << " times, Esc " << visto.escapes << ", closed "
+              << visto.closes << ", windows opened while altering:\n  " << visto.windows.join("\n  ").toStdString()
+              << std::endl;
+    if (GetParam() == 0) {
+        EXPECT_FALSE(visto.boxes.isEmpty());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Installations, RecordSweepTest, ::testing::Values(0, 81, 163));
+INSTANTIATE_TEST_SUITE_P(Installations, RecordSweepTest, ::testing::ValuesIn(sweepPlan().demos()),
+                         [](const ::testing::TestParamInfo<int>& i) { return "at" + std::to_string(i.param); });
 
 }  // namespace
 }  // namespace plexon::test

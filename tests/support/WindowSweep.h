@@ -1,9 +1,11 @@
 #pragma once
 // A user's tour of the program's windows, for the tests that enumerate them from the code: the
-// forms the main menu opens, the buttons a window offers (on every page it shows) and the
-// windows those buttons open, modal (through the dialog seam, or with a loop of their own) or
-// modeless. Each window found is handed to the test while it is open, then closed. What the
-// database holds can be taken whole before and after, to show that nothing was written.
+// forms the main menu opens, the buttons a window offers (on every page it shows), the actions
+// of its context menus and the windows those open, modal (through the dialog seam, or with a
+// loop of their own) or modeless. Each window found is handed to the test while it is open,
+// then closed. The keys a user presses besides (Esc, what is typed where the focus is) are here
+// too. What the database holds can be taken whole before and after, to show that nothing was
+// written.
 #include "platform/db/Database.h"
 #include "platform/db/TableDef.h"
 #include "platform/ui/Dialogs.h"
@@ -14,10 +16,12 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMap>
@@ -34,6 +38,27 @@
 #include <functional>
 
 namespace plexon::test::sweep {
+
+// What of a form a sweep tries: all of it, or only the parts named (a page, a panel, a button, a
+// menu item) with what lies inside them.
+struct Scope {
+    QStringList parts;  // empty: the whole form
+    bool whole() const { return parts.isEmpty(); }
+    bool covers(const QObject* o) const
+    {
+        if (whole()) return true;
+        for (; o; o = o->parent())
+            if (parts.contains(o->objectName())) return true;
+        return false;
+    }
+};
+
+// Whether a context menu of the sweep's is open: the catchers leave it to the sweep.
+inline bool& choosingFromMenu()
+{
+    static bool escolhendo = false;
+    return escolhendo;
+}
 
 // Brings forward the tab pages that hold the widget, outermost first (pages the form hides stay
 // hidden); true when the widget is then shown.
@@ -132,7 +157,7 @@ public:
         vigia.setInterval(0);
         QObject::connect(&vigia, &QTimer::timeout, &vigia, [this, antes] {
             for (QWidget* t : QApplication::topLevelWidgets())
-                if (qobject_cast<QMenu*>(t) && t->isVisible()) t->close();
+                if (qobject_cast<QMenu*>(t) && t->isVisible() && !choosingFromMenu()) t->close();
             if (!visitando_) visitaNovas(antes);
         });
         vigia.start();
@@ -264,6 +289,143 @@ inline QList<QAction*> menuFormItems(QWidget* menu)
     for (QAction* a : menu->findChildren<QAction*>())
         if (!a->property("classe").toString().isEmpty() && a->isEnabled() && a->isVisible()) itens << a;
     return itens;
+}
+
+// ---- Keys ----
+
+// Types where the focus is, as a user goes on typing after a click: true when it landed in a box
+// of the window that took it.
+inline bool typeWhereTheFocusIs(QWidget* window, const QString& text = QStringLiteral("7"))
+{
+    QApplication::setActiveWindow(window);  // the window the user is working in
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || foco->window() != window) {
+        QTest::keyClicks(window, text);
+        return false;
+    }
+    auto* linha = qobject_cast<QLineEdit*>(foco);
+    auto* memo = qobject_cast<QPlainTextEdit*>(foco);
+    const QString antes = linha ? linha->text() : memo ? memo->toPlainText() : QString();
+    const bool toma = ui::takesTyping(foco);
+    QTest::keyClicks(foco, text);
+    if (linha) return linha->text() != antes;
+    if (memo) return memo->toPlainText() != antes;
+    return toma;  // a list box: the key picks an item
+}
+
+// Esc pressed where the focus is (on the window when it lies elsewhere).
+inline void pressEsc(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco && foco->window() == window ? foco : window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+}
+
+// ---- Context menus ----
+
+// Where the user right-clicks for a context menu: on a list's first row, or on the widget.
+struct MenuSpot {
+    QPointer<QWidget> widget;
+    QPoint pos;
+    QString name;  // window.widget, for the failures
+};
+
+// The widgets of the window that offer a context menu, shown now.
+inline QList<MenuSpot> menuSpots(QWidget* window, const Scope& scope = {})
+{
+    QList<MenuSpot> spots;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const Qt::ContextMenuPolicy p = w->contextMenuPolicy();
+        if ((p != Qt::CustomContextMenu && p != Qt::ActionsContextMenu) || w->window() != window || !scope.covers(w) ||
+            !bringForward(w))
+            continue;
+        const QString nome = window->objectName() + QLatin1Char('.') + w->objectName();
+        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model() && v->model()->rowCount() > 0)
+            spots.append({v->viewport(), cellCentre(v, 0, 0), nome});
+        else if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            spots.append({area->viewport(), area->viewport()->rect().center(), nome});
+        else
+            spots.append({w, w->rect().center(), nome});
+    }
+    return spots;
+}
+
+inline QMenu* shownMenu()
+{
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+// Right-clicks the spot and does `act` in the menu that opens, whether it runs a loop of its own
+// or not; the menu is closed after unless `act` chose from it. False when no menu opened.
+inline bool withContextMenu(const MenuSpot& spot, const std::function<void(QMenu&)>& act)
+{
+    if (!spot.widget) return false;
+    bool feito = false;
+    const QScopedValueRollback escolhendo(choosingFromMenu(), true);
+    QTimer vigia;
+    vigia.setInterval(0);
+    QObject::connect(&vigia, &QTimer::timeout, &vigia, [&] {
+        QMenu* m = shownMenu();
+        if (feito || !m) return;
+        feito = true;
+        vigia.stop();
+        QPointer<QMenu> menu(m);
+        act(*m);
+        if (menu && menu->isVisible()) menu->close();
+    });
+    vigia.start();
+    // A right click: the press, the context menu asked for (as the platform does on the press),
+    // the release.
+    QTest::mousePress(spot.widget, Qt::RightButton, {}, spot.pos);
+    if (spot.widget) {
+        QContextMenuEvent pedido(QContextMenuEvent::Mouse, spot.pos, spot.widget->mapToGlobal(spot.pos));
+        QApplication::sendEvent(spot.widget, &pedido);
+    }
+    if (spot.widget) QTest::mouseRelease(spot.widget, Qt::RightButton, {}, spot.pos);
+    for (int i = 0; i < 5 && !feito; ++i) QCoreApplication::processEvents();
+    vigia.stop();
+    return feito;
+}
+
+// Between a submenu's text and its action's in a path of menuActions.
+inline const QString kSubmenu = QStringLiteral(" \u25B8 ");
+
+// The texts of the actions a user can choose in the menu (submenus' included, as "menu ▸ action").
+inline QStringList menuActions(QMenu& menu, const QString& prefix = {})
+{
+    QStringList textos;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+        const QString texto = prefix + a->text().remove(QLatin1Char('&'));
+        if (a->menu())
+            textos << menuActions(*a->menu(), texto + kSubmenu);
+        else
+            textos << texto;
+    }
+    return textos;
+}
+
+// The action of the menu with that text (a path through its submenus), clicked as a user does.
+inline void chooseAction(QMenu& menu, const QString& path)
+{
+    QMenu* atual = &menu;
+    const QStringList passos = path.split(kSubmenu);
+    for (int i = 0; i < passos.size() && atual; ++i)
+        for (QAction* a : atual->actions()) {
+            if (a->isSeparator() || a->text().remove(QLatin1Char('&')) != passos[i]) continue;
+            if (i + 1 < passos.size() && a->menu()) {
+                atual->setActiveAction(a);
+                a->menu()->popup(atual->mapToGlobal(atual->actionGeometry(a).topRight()));
+                atual = a->menu();
+            } else {
+                QTest::mouseClick(atual, Qt::LeftButton, {}, atual->actionGeometry(a).center());
+                atual = nullptr;
+            }
+            break;
+        }
 }
 
 }  // namespace plexon::test::sweep
