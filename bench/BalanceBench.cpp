@@ -11,6 +11,7 @@
 // PLEXON_BENCH_RUNS (5).
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "Sizes.h"
 
 #include "core/Contexto.h"
 #include "data/DataTables.h"
@@ -46,17 +47,10 @@ using namespace plexon::bench;
 
 namespace {
 
-int tamanhoDoAmbiente(const char* nome, int padrao)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(nome, &ok);
-    return ok && v > 0 ? v : padrao;
-}
-
-const int kLojas = tamanhoDoAmbiente("PLEXON_BENCH_STORES", 8);
-const int kProdutos = tamanhoDoAmbiente("PLEXON_BENCH_PRODUCTS", 50000);
-const int kItens = tamanhoDoAmbiente("PLEXON_BENCH_ITEMS", 500000);
-const int kRepeticoes = tamanhoDoAmbiente("PLEXON_BENCH_RUNS", 5);
+const int kLojas = sizeOf("PLEXON_BENCH_STORES", 8, 2);
+const int kProdutos = sizeOf("PLEXON_BENCH_PRODUCTS", 50000, 500);
+const int kItens = sizeOf("PLEXON_BENCH_ITEMS", 500000, 5000);
+const int kRepeticoes = sizeOf("PLEXON_BENCH_RUNS", 5, 1);
 constexpr int kAno = 2026;
 constexpr int kCores = 2;
 constexpr int kItensPorNota = 5;
@@ -498,6 +492,7 @@ int main(int argc, char** argv)
     const int linhasPlain = ladoPlain();
     std::printf("program: %d grid rows; plain: %d rows read, %d of them the result's%s\n", linhasGrade, linhasPlain,
                 plain->resultRows(), plain->resultRows() == linhasGrade ? "" : " (NOT THE SAME NUMBER OF ROWS)");
+    if (plain->resultRows() != linhasGrade) return 1;
 
     for (int r = 0; r < kRepeticoes; ++r) {
         registraCaso("todas as lojas", "program", programa);
@@ -509,5 +504,5 @@ int main(int argc, char** argv)
     plain.reset();
     db::Database::closeAll();
     instalacao.reset();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

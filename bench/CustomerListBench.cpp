@@ -9,6 +9,7 @@
 // of each pair.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "Sizes.h"
 #include "WidgetFloor.h"
 #include "core/Contexto.h"
 #include "customers/CadastroCliFor.h"
@@ -34,10 +35,9 @@ using namespace plexon;
 
 namespace {
 
-const int kClientes =
-    qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 50000;
+const int kClientes = bench::sizeOf("PLEXON_BENCH_ROWS", 50000, 3000);
 constexpr int kFilial = 1;
-constexpr int kRepeticoes = 5;
+const int kRepeticoes = bench::runsOf(5);
 // A timed typing types its keys this many times, so that it lasts long enough to be timed.
 constexpr int kVezes = 50;
 const char* const kNomes[] = {"ANA", "BRUNO", "CARLA", "DANIEL", "ÉRICA", "FÁBIO", "GABRIELA", "HÉLIO", "IARA", "JOÃO"};
@@ -331,5 +331,5 @@ int main(int argc, char** argv)
     delete std::exchange(data::DMClifor, nullptr);
     db::Database::closeAll();
     delete fx;
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

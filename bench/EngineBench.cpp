@@ -6,6 +6,7 @@
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
 #include "ServerPlain.h"
+#include "Sizes.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/SqliteEngine.h"
@@ -26,14 +27,14 @@ using namespace plexon::bench;
 
 namespace {
 
-// Rows of the customer table; PLEXON_BENCH_ROWS sets fewer for a run under a profiler.
-const int kRows =
-    qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 100000;
+// Rows of the customer table; PLEXON_BENCH_ROWS sets fewer for a run under a profiler. A smoke
+// run posts one batch of a hundred rows.
+const int kRows = sizeOf("PLEXON_BENCH_ROWS", 100000, 3000);
 constexpr int kProbes = 2000;
 constexpr int kPrefixRanges = 40;
-constexpr int kPostBatches = 10;  // of 1,000 posts, engine and plain alternating, added up
-constexpr int kPostsPerBatch = 1000;
-constexpr int kRepetitions = 5;
+const int kPostBatches = sizeOf(nullptr, 10, 1);  // of 1,000 posts, engine and plain alternating, added up
+const int kPostsPerBatch = sizeOf(nullptr, 1000, 100);
+const int kRepetitions = runsOf(5);
 
 // Plain SQL in the shape that walks the same index without sorting. The engine's index leads
 // with IFNULL(Filial, ...) (nullable numbers sort first through a sentinel), so the plainer
@@ -429,7 +430,7 @@ bool checkEnginePlans()
 }
 
 // Both sides must see the same rows in the same order for the comparison to mean anything.
-void checkSameOrder()
+bool checkSameOrder()
 {
     auto t = openOnNames();
     sqlite3_stmt* st = fx->plain->prepare(fx->sql.walk);
@@ -438,13 +439,14 @@ void checkSameOrder()
         if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int64(st, 0) != t->bookmark()) {
             std::printf("Order check: the engine and plain SQL differ at row %d\n\n", n);
             sqlite3_reset(st);
-            return;
+            return false;
         }
     }
     const bool plainDone = sqlite3_step(st) != SQLITE_ROW;
     sqlite3_reset(st);
     std::printf("Order check: %s (%d rows)\n\n", plainDone ? "same rows in the same order" : "plain SQL has more rows",
                 n);
+    return plainDone;
 }
 
 // ---- ratios ------------------------------------------------------------------------------
@@ -490,8 +492,14 @@ void registerBenchmarks()
         {"range_prefix_40/plain", server ? prefixRangeServerBench : prefixRangePlainBench},
     };
     for (int rep = 0; rep < kRepetitions; ++rep)
-        for (const auto& [name, fn] : reads)
-            benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+        for (const auto& [name, fn] : reads) {
+            benchmark::internal::Benchmark* b =
+                benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (smokeRun())
+                b->Iterations(1);
+            else
+                b->MinTime(0.2);
+        }
     // Posts add rows, after the reads; batches alternate so that both sides meet the same disk.
     for (int batch = 0; batch < kPostBatches; ++batch) {
         benchmark::RegisterBenchmark("posts_10000/engine", postsEngineBench)
@@ -515,7 +523,7 @@ int main(int argc, char** argv)
     buildFixture();
     // The plans and the order are checked on the embedded engine, where both sides share a file.
     const bool plansOk = fx->server || checkEnginePlans();
-    if (!fx->server) checkSameOrder();
+    if (!fx->server && !checkSameOrder()) return 1;
     registerBenchmarks();
     // Reads count their fastest repetition, posts the sum of their batches.
     RatioReporter reporter("engine", "reads: fastest of " + std::to_string(kRepetitions) + "; posts: all batches",
@@ -527,5 +535,6 @@ int main(int argc, char** argv)
     fx->server.reset();
     db::Database::closeAll();
     delete fx;
+    if (reporter.failed()) return 1;
     return plansOk ? 0 : 2;
 }

@@ -5,6 +5,7 @@
 // times the opening alone, the part of the merge's time that is not the merge. Prints the
 // merge/plain time ratio at the end.
 #include "RatioReporter.h"
+#include "Sizes.h"
 #include "core/Contexto.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kLinhas = 2000;
 constexpr int kProdutos = 400;
-constexpr int kRepeticoes = 5;
+const int kRepeticoes = bench::runsOf(5);
 
 QTemporaryDir* pasta = nullptr;
 sqlite3* plano = nullptr;
@@ -133,5 +134,5 @@ int main(int argc, char** argv)
     sqlite3_close(plano);
     db::Database::closeAll();
     delete pasta;
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

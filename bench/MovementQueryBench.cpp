@@ -8,6 +8,7 @@
 // Prints, at the end, the window/plain time ratio of each case.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "Sizes.h"
 #include "core/Contexto.h"
 #include "core/Currency.h"
 #include "customers/ConsultaMovProduto.h"
@@ -32,13 +33,12 @@ using namespace plexon;
 
 namespace {
 
-const int kItens =
-    qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 500000;
+const int kItens = bench::sizeOf("PLEXON_BENCH_ROWS", 500000, 5000);
 constexpr int kItensPorNota = 5;
-constexpr int kClientes = 50000;
-constexpr int kProdutos = 20000;
+const int kClientes = bench::sizeOf(nullptr, 50000, 1000);
+const int kProdutos = bench::sizeOf(nullptr, 20000, 500);
 constexpr int kFilial = 1;
-constexpr int kRepeticoes = 5;
+const int kRepeticoes = bench::runsOf(5);
 const QDate kInicio(2024, 1, 1);
 const char* const kNomes[] = {"PARAFUSO", "PORCA", "ARRUELA", "CORREIA", "ROLAMENTO", "FILTRO", "ÓLEO", "VÁLVULA"};
 
@@ -204,5 +204,5 @@ int main(int argc, char** argv)
     fx->janela.reset();
     db::Database::closeAll();
     delete fx;
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

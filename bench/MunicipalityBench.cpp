@@ -4,6 +4,7 @@
 // Both sides write every customer's two codes; prints, at the end, the correction/plain ratio.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "Sizes.h"
 #include "customers/CodigosMunicipio.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -23,11 +24,10 @@ using namespace plexon;
 
 namespace {
 
-const int kClientesBench =
-    qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 50000;
+const int kClientesBench = bench::sizeOf("PLEXON_BENCH_ROWS", 50000, 3000);
 constexpr int kMunicipiosBench = 5570;
 constexpr int kEstadosBench = 27;
-constexpr int kRepeticoesBench = 5;
+const int kRepeticoesBench = bench::runsOf(5);
 
 struct MunicipalityFixture {
     QTemporaryDir dir;
@@ -168,5 +168,5 @@ int main(int argc, char** argv)
     mfx->plain.reset();
     db::Database::closeAll();
     delete mfx;
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 // time ratio at the end.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "Sizes.h"
 #include "core/Contexto.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -22,9 +23,8 @@ using namespace plexon;
 
 namespace {
 
-const int kLinhasPrecos =
-    qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 100000;
-constexpr int kRepeticoesPrecos = 5;
+const int kLinhasPrecos = bench::sizeOf("PLEXON_BENCH_ROWS", 100000, 3000);
+const int kRepeticoesPrecos = bench::runsOf(5);
 
 struct PriceFixture {
     QTemporaryDir dir;
@@ -103,5 +103,5 @@ int main(int argc, char** argv)
     pfx->margens.reset();
     db::Database::closeAll();
     delete pfx;
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

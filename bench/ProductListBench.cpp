@@ -15,6 +15,7 @@
 // register's widgets alone ("widgets only", see WidgetFloor.h) against the same plain seeks.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "Sizes.h"
 #include "WidgetFloor.h"
 #include "core/Contexto.h"
 #include "data/DataTables.h"
@@ -39,10 +40,9 @@ using namespace plexon;
 
 namespace {
 
-const int kProdutos =
-    qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 100000;
+const int kProdutos = bench::sizeOf("PLEXON_BENCH_ROWS", 100000, 3000);
 constexpr int kFilial = 1;
-constexpr int kRepeticoes = 5;
+const int kRepeticoes = bench::runsOf(5);
 // A timed search types its letters this many times, so that it lasts long enough to be timed.
 constexpr int kVezes = 50;
 const char* const kNomes[] = {"PARAFUSO", "PORCA", "ARRUELA", "CORREIA", "ROLAMENTO", "FILTRO", "ÓLEO", "VÁLVULA"};
@@ -335,5 +335,5 @@ int main(int argc, char** argv)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     db::Database::closeAll();
     delete fx;
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

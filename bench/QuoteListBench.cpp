@@ -3,6 +3,7 @@
 // query and the grid's rows), and a search keystroke that moves the list. Prints, at the end,
 // the editor/plain time ratio of each pair.
 #include "RatioReporter.h"
+#include "Sizes.h"
 #include "core/Contexto.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -24,11 +25,10 @@ using namespace plexon;
 
 namespace {
 
-const int kDocumentos =
-    qEnvironmentVariableIsSet("PLEXON_BENCH_ROWS") ? qEnvironmentVariableIntValue("PLEXON_BENCH_ROWS") : 100000;
+const int kDocumentos = bench::sizeOf("PLEXON_BENCH_ROWS", 100000, 3000);
 const int kClientes = kDocumentos / 5;
 constexpr int kFilial = 1;
-constexpr int kRepeticoes = 5;
+const int kRepeticoes = bench::runsOf(5);
 const QStringList kOrdens{"Código", "Data", "Cliente - Cad", "Cliente - Orç"};
 const char* const kNomes[] = {"ANA", "BRUNO", "CARLA", "DANIEL", "ÉRICA", "FÁBIO", "GABRIELA", "HÉLIO", "IARA", "JOÃO"};
 const char* const kSobrenomes[] = {"SILVA", "SOUZA", "COSTA", "OLIVEIRA", "PEREIRA", "ALMEIDA", "LIMA", "GOMES"};
@@ -197,5 +197,5 @@ int main(int argc, char** argv)
     fx->form.reset();
     db::Database::closeAll();
     delete fx;
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

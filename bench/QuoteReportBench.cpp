@@ -1,6 +1,7 @@
 // The branch-headed quote printout of a document with 2,000 item lines (parts and services,
 // every tenth with a discount), laid out and written to a PDF file; reports the pages and the
 // pages per second.
+#include "Sizes.h"
 #include "core/Contexto.h"
 #include "data/DataTables.h"
 #include "platform/db/Database.h"
@@ -21,7 +22,7 @@ using namespace plexon;
 namespace {
 
 constexpr int kFilial = 1;
-constexpr int kItens = 2000;
+const int kItens = bench::sizeOf(nullptr, 2000, 200);  // item lines; a smoke run prints a tenth
 
 void preenche(const QString& pasta)
 {
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
         const QString pdf = dir.filePath(QStringLiteral("orcamento.pdf"));
         benchmark::RegisterBenchmark("quote report 2000 lines to PDF", render, &dados, pdf)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(bench::runsOf(3));
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }

@@ -4,7 +4,8 @@
 // whatever else the machine runs), or the sum of its runs for the cases `somados` names, and
 // printRatios ends with a table of the case, both times and their ratio, marking the ratios above
 // the benchmark's goal; printLessWidgets, the ratio of a list's keystrokes less what its widgets
-// alone take.
+// alone take. A run that reports an error (a side that miscounted) makes failed() true, so that the
+// program ends with a failure.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            failed_ = failed_ || r.error_occurred;
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             const std::string& name = r.run_name.function_name;
             const size_t slash = name.rfind('/');
@@ -39,6 +41,8 @@ public:
                 total = total > 0 ? std::min(total, ms) : ms;
         }
     }
+
+    bool failed() const { return failed_; }
 
     void printRatios() const
     {
@@ -79,6 +83,7 @@ private:
     std::string lado_, nota_;
     std::function<bool(const std::string&)> somados_;
     double meta_;
+    bool failed_ = false;
     std::map<std::string, double> programa_, plain_;
 };
 

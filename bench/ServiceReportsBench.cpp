@@ -1,9 +1,11 @@
 // A branch's year of service work (20,000 orders with 100,000 items, 5,000 trips, 10,000
-// labour entries): the service-order report's rows with their discounts, and the lines of the
-// services per technician gathered in listing order,
-// each against the same figures from one SQL statement through the sqlite3 C library on the
-// same file. Prints the program/plain time ratios at the end.
+// labour entries): the service-order report's rows with each order's line (labour, parts,
+// discount, difference, total), and the lines of the services per technician gathered in listing
+// order, each against the same figures from one SQL statement through the sqlite3 C library on
+// the same file; both sides must reach the same orders and amounts. Prints the program/plain time
+// ratios at the end.
 #include "RatioReporter.h"
+#include "Sizes.h"
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "data/DataTables.h"
@@ -18,18 +20,20 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <cstdio>
 
 using namespace plexon;
 
 namespace {
 
-constexpr int kOrdens = 20000;
+// A smoke run makes a fiftieth of the year.
+const int kOrdens = bench::sizeOf(nullptr, 20000, 400);
 constexpr int kItensPorOrdem = 5;
-constexpr int kViagens = 5000;
-constexpr int kOperacoes = 10000;
-constexpr int kClientes = 500;
+const int kViagens = kOrdens / 4;  // on every fourth order
+const int kOperacoes = kOrdens / 2;
+const int kClientes = bench::sizeOf(nullptr, 500, 50);
 constexpr int kTecnicos = 20;
-constexpr int kRepeticoes = 5;
+const int kRepeticoes = bench::runsOf(5);
 const QDate kInicioAno(2024, 1, 1);
 
 QTemporaryDir* pasta = nullptr;
@@ -118,22 +122,85 @@ services::SelecaoRelOS selecaoOrdens()
     return s;
 }
 
-// The report's rows with each order's discount and total, as its order line computes them.
+// What a run of the report adds up: its rows and the sums of their amounts, which both sides must
+// reach alike.
+struct Somas {
+    int linhas = 0;
+    core::Currency mo, pecas, desconto, diferenca, total;
+    bool operator==(const Somas&) const = default;
+};
+
+// The report's rows with each order's line as its papers print it: labour and parts at gross
+// prices, discount, difference and total.
+Somas ordensDoRelatorio()
+{
+    db::Query q;
+    q.setDatabaseName(pasta->path());
+    services::AbreConsultaRelOS(q, selecaoOrdens());
+    services::LinhaRelOS linhas(pasta->path());
+    Somas s;
+    for (q.first(); !q.eof(); q.next()) {
+        const services::TotaisGrupo l = linhas.daOrdem(q);
+        ++s.linhas;
+        s.mo += l.mo;
+        s.pecas += l.pecas;
+        s.desconto += l.desconto;
+        s.diferenca += l.diferenca;
+        s.total += l.total;
+    }
+    return s;
+}
+
 void ordensPrograma(benchmark::State& state)
 {
-    const services::SelecaoRelOS s = selecaoOrdens();
-    for (auto _ : state) {
-        db::Query q;
-        q.setDatabaseName(pasta->path());
-        services::AbreConsultaRelOS(q, s);
-        core::Currency total;
-        for (q.first(); !q.eof(); q.next()) {
-            const core::Currency d = core::Currency::fromDouble(q.fieldByName(QStringLiteral("DESCONTO")).asFloat());
-            total += d + core::Currency::fromDouble(q.fieldByName(QStringLiteral("VALORMO")).asFloat()) +
-                     core::Currency::fromDouble(q.fieldByName(QStringLiteral("VALORPECAS")).asFloat());
-        }
-        benchmark::DoNotOptimize(total);
+    for (auto _ : state) benchmark::DoNotOptimize(ordensDoRelatorio());
+}
+
+// The same rows and amounts in one statement: the items of the branch's orders summed by order
+// (gross lines to the cent by kind, the discount where a line has one), joined to the orders.
+const char* const kOrdensPlano =
+    "SELECT O.FILIAL, O.TIPO, O.CODIGO, O.COD_CLIFOR, O.TIPOSERV, O.ORCAMENTISTA, O.NOMECONDUT, O.PRIORIDADE,"
+    " O.DATAENTRADA, O.HORAENTRADA, O.DATAFIMOS, O.DATAPREVSAI, O.VALORPECAS, O.VALORMO, O.VALORTOTAL, O.DATAORCA,"
+    " O.GARANTIA, O.SITUACAO, O.ORIGEM, O.SERVSOLIC, C.NOME, C.COD_VEND1, V.NOME_VENDE,"
+    " COALESCE(I.MO, 0), COALESCE(I.PECAS, 0), COALESCE(I.DESCONTO, 0),"
+    " ROUND(O.VALORTOTAL, 2) - COALESCE(I.MO + I.PECAS - I.DESCONTO, 0), ROUND(O.VALORTOTAL, 2)"
+    " FROM OrcaOfic O JOIN Clifor C ON C.FILIAL = O.FILIAL AND C.COD_CLIFOR = O.COD_CLIFOR"
+    " LEFT JOIN VENDEDOR V ON V.FILIAL = O.FILIAL AND V.COD_VENDE = C.COD_VEND1"
+    " LEFT JOIN (SELECT FILIAL, TIPO, NUMORCA,"
+    "   SUM(CASE WHEN TIPOITEM = 'Peca' THEN 0 ELSE ROUND(QUANTIDADE * PRECOUNIBRU, 2) END) AS MO,"
+    "   SUM(CASE WHEN TIPOITEM = 'Peca' THEN ROUND(QUANTIDADE * PRECOUNIBRU, 2) ELSE 0 END) AS PECAS,"
+    "   CASE WHEN MAX(PRECOUNILIQ <> PRECOUNIBRU)"
+    "     THEN SUM(ROUND(QUANTIDADE * PRECOUNIBRU, 2)) - ROUND(SUM(QUANTIDADE * PRECOUNILIQ), 2) ELSE 0 END"
+    "     AS DESCONTO"
+    "   FROM OrcaOfii WHERE FILIAL = 1 AND TIPO = 'Osv' AND COALESCE(NIVEL3, 0) < 1 GROUP BY FILIAL, TIPO, NUMORCA) I"
+    "   ON I.FILIAL = O.FILIAL AND I.TIPO = O.TIPO AND I.NUMORCA = O.CODIGO"
+    " WHERE O.FILIAL = 1 AND O.TIPO = 'Osv' AND O.DATAENTRADA BETWEEN '2024-01-01' AND '2024-12-31'"
+    " AND O.COD_CLIFOR BETWEEN 0 AND 999999"
+    " AND (O.DATAFIMOS BETWEEN '2024-01-01' AND '2025-01-31' OR O.DATAFIMOS IS NULL) ORDER BY O.CODIGO";
+constexpr int kColunasOrdens = 23;  // before the amounts
+
+Somas ordensDoPlano()
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(plano, kOrdensPlano, -1, &st, nullptr);
+    Somas s;
+    const auto valor = [st](int coluna) { return core::Currency::fromDouble(sqlite3_column_double(st, coluna)); };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < kColunasOrdens; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++s.linhas;
+        s.mo += valor(kColunasOrdens);
+        s.pecas += valor(kColunasOrdens + 1);
+        s.desconto += valor(kColunasOrdens + 2);
+        s.diferenca += valor(kColunasOrdens + 3);
+        s.total += valor(kColunasOrdens + 4);
     }
+    sqlite3_finalize(st);
+    return s;
+}
+
+void ordensPlano(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(ordensDoPlano());
 }
 
 void passa(benchmark::State& state, const char* sql, int colunas)
@@ -149,23 +216,6 @@ void passa(benchmark::State& state, const char* sql, int colunas)
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(linhas);
     }
-}
-
-void ordensPlano(benchmark::State& state)
-{
-    passa(
-        state,
-        "SELECT O.FILIAL, O.TIPO, O.CODIGO, O.COD_CLIFOR, O.TIPOSERV, O.ORCAMENTISTA, O.NOMECONDUT, O.PRIORIDADE,"
-        " O.DATAENTRADA, O.HORAENTRADA, O.DATAFIMOS, O.DATAPREVSAI, O.VALORPECAS, O.VALORMO, O.VALORTOTAL, O.DATAORCA,"
-        " O.GARANTIA, O.SITUACAO, O.ORIGEM, O.SERVSOLIC, C.NOME, C.COD_VEND1, V.NOME_VENDE,"
-        " (SELECT SUM(I.QUANTIDADE * (I.PRECOUNIBRU - I.PRECOUNILIQ)) FROM OrcaOfii I"
-        "   WHERE I.FILIAL = O.FILIAL AND I.TIPO = O.TIPO AND I.NUMORCA = O.CODIGO) AS DESCONTO"
-        " FROM OrcaOfic O JOIN Clifor C ON C.FILIAL = O.FILIAL AND C.COD_CLIFOR = O.COD_CLIFOR"
-        " LEFT JOIN VENDEDOR V ON V.FILIAL = O.FILIAL AND V.COD_VENDE = C.COD_VEND1"
-        " WHERE O.FILIAL = 1 AND O.TIPO = 'Osv' AND O.DATAENTRADA BETWEEN '2024-01-01' AND '2024-12-31'"
-        " AND O.COD_CLIFOR BETWEEN 0 AND 999999"
-        " AND (O.DATAFIMOS BETWEEN '2024-01-01' AND '2025-01-31' OR O.DATAFIMOS IS NULL) ORDER BY O.CODIGO",
-        24);
 }
 
 // The lines gathered in listing order, with each technician's share of the parts, as the
@@ -219,6 +269,10 @@ int main(int argc, char** argv)
     preenche();
     sqlite3_open_v2(QString(pasta->path() + "/" + db::Database::kFileName).toUtf8().constData(), &plano,
                     SQLITE_OPEN_READONLY, nullptr);
+    if (!(ordensDoRelatorio() == ordensDoPlano())) {
+        std::fprintf(stderr, "service orders: the plain side's rows or amounts differ from the report's\n");
+        return 1;
+    }
     for (int rep = 0; rep < kRepeticoes; ++rep) {
         using Caso = std::pair<const char*, void (*)(benchmark::State&)>;
         for (const Caso& c :
@@ -236,5 +290,5 @@ int main(int argc, char** argv)
     sqlite3_close(plano);
     db::Database::closeAll();
     delete pasta;
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

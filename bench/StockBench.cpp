@@ -6,6 +6,7 @@
 // month), and a full rebuild of every product and month in items per second. Ends with a
 // summary table of times and ratios.
 #include "CustomerFixture.h"
+#include "Sizes.h"
 #include "StockFixture.h"
 
 #include "core/Arredonda.h"
@@ -33,12 +34,13 @@ using namespace plexon::bench;
 
 namespace {
 
-constexpr int kMonths = 60;
-constexpr int kShortMonths = 6;
+// A smoke run takes half a year against two months (the "60_vs_6" cases keep their names).
+const int kMonths = sizeOf(nullptr, 60, 6);
+const int kShortMonths = sizeOf(nullptr, 6, 2);
 constexpr unsigned kSeed = 12;
-constexpr int kSaldoCalls = 1000;
-constexpr int kCustoCalls = 150;
-constexpr int kRepetitions = 5;
+const int kSaldoCalls = sizeOf(nullptr, 1000, 50);
+const int kCustoCalls = sizeOf(nullptr, 150, 15);
+const int kRepetitions = runsOf(5);
 
 // The caller's tables, open, as the stock screens pass them.
 struct EngineTables {
@@ -407,11 +409,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) failed_ = failed_ || r.error_occurred;
         for (const Run& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration)
                 keep(r.run_name.function_name, {r.real_accumulated_time * 1e3 / double(r.iterations),
                                                 r.cpu_accumulated_time * 1e3 / double(r.iterations)});
     }
+    bool failed() const { return failed_; }
     void printSummary(double itemsPerSecond) const
     {
         std::printf("\n%-26s %10s %12s %7s %11s   (fastest of %d; goal 1.5x, 60_vs_6 rows 1.3x)\n", "name", "engine ms",
@@ -442,6 +446,7 @@ private:
     }
 
     std::map<std::string, Time> engine_, baseline_;
+    bool failed_ = false;
 };
 
 void registerBenchmarks()
@@ -534,5 +539,6 @@ int main(int argc, char** argv)
     fx->brief.reset();
     db::Database::closeAll();
     delete fx;
+    if (reporter.failed()) return 1;
     return differences == 0 ? 0 : 2;
 }

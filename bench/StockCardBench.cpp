@@ -14,6 +14,7 @@
 // the plain side.
 #include "CustomerFixture.h"
 #include "RatioReporter.h"
+#include "Sizes.h"
 
 #include "core/Contexto.h"
 #include "data/DataTables.h"
@@ -43,15 +44,16 @@ using namespace plexon::bench;
 
 namespace {
 
-constexpr int kProdutos = 5000;
+// A smoke run: a tenth of the products and of the full product's items.
+const int kProdutos = sizeOf(nullptr, 5000, 500);
 constexpr int kProdutoCheio = 1;
-constexpr int kItensMesCheio = 2000;
+const int kItensMesCheio = sizeOf(nullptr, 2000, 200);
 constexpr int kItensMesOutros = 2;
 constexpr int kMeses = 12;
 constexpr int kAno = 2026;
 const char* const kTamanhos[] = {"P", "M", "G", "GG"};
 constexpr int kDepositos = 3;
-constexpr int kRepeticoes = 5;
+const int kRepeticoes = runsOf(5);
 
 struct Historico {
     int codigo, parametro;
@@ -391,7 +393,7 @@ int main(int argc, char** argv)
         registraCaso("entries", "program", entradas);
         registraCaso("entries", "plain", entradasPlain);
     }
-    RatioReporter reporter("program", "fastest of 5 runs");
+    RatioReporter reporter("program", "fastest of " + std::to_string(kRepeticoes) + " runs");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     reporter.printLessWidgets(1.5);
@@ -400,5 +402,5 @@ int main(int argc, char** argv)
     plain.reset();
     db::Database::closeAll();
     dados.reset();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

@@ -77,61 +77,11 @@ QString textoRelOS(db::Query& q, const char* campo)
     return q.fieldByName(QLatin1String(campo)).asString();
 }
 
-// The amounts of one order line, or of a group of them: labour and parts at their gross
-// prices, the discount, what else lies between them and the total, and the total. A line adds
-// up across: mo + pecas - desconto + diferenca = total.
-struct TotaisGrupo {
-    Currency mo, pecas, desconto, diferenca, total;
-    void soma(const TotaisGrupo& o)
-    {
-        mo += o.mo;
-        pecas += o.pecas;
-        desconto += o.desconto;
-        diferenca += o.diferenca;
-        total += o.total;
-    }
-};
 // Per-run totals: standard layouts use `geral`; the warranty one all three groups.
 struct TotaisRelOS {
     TotaisGrupo garantia, cobrado, geral;
     TotaisGrupo linha;  // of the row being printed
 };
-
-// The items that make an order's total (an item row under a level editor's subgroup details
-// it and does not count).
-const QString kItensRelOS = QStringLiteral(
-    "SELECT TIPOITEM, QUANTIDADE, PRECOUNIBRU, PRECOUNILIQ FROM OrcaOfii\n"
-    "WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND COALESCE(NIVEL3, 0) < 1");
-
-// An order's line as its own papers print it: the items' lines at gross prices to the cent
-// (parts under parts, every other item under labour: a service, or an item typed by hand
-// without a kind by an earlier version, which the papers list among the services), the discount the papers print, the
-// stored total, and what lies between them (a deductible, a total the items no longer make) as
-// the papers' difference line.
-TotaisGrupo linhaDaOrdem(db::Query& ordem, db::Query& itens)
-{
-    itens.close();
-    itens.clearBindings();
-    for (const char* campo : {"FILIAL", "TIPO", "CODIGO"})
-        itens.addBindValue(ordem.fieldByName(QLatin1String(campo)).value());
-    itens.open();
-    core::PrintedTotals mo, pecas, todos;
-    for (itens.first(); !itens.eof(); itens.next()) {
-        const Currency q = amountOf(itens, QStringLiteral("QUANTIDADE"));
-        const Currency bruto = amountOf(itens, QStringLiteral("PRECOUNIBRU"));
-        const Currency liquido = amountOf(itens, QStringLiteral("PRECOUNILIQ"));
-        (itens.fieldByName(QStringLiteral("TIPOITEM")).asString() == QLatin1String("Peca") ? pecas : mo)
-            .add(q, bruto, liquido);
-        todos.add(q, bruto, liquido);
-    }
-    TotaisGrupo l;
-    l.mo = mo.document().gross;
-    l.pecas = pecas.document().gross;
-    l.desconto = todos.document().discount();
-    l.total = core::Arredonda(amountOf(ordem, QStringLiteral("VALORTOTAL")), 2);
-    l.diferenca = todos.difference(l.total);
-    return l;
-}
 
 // A column of the order line: caption, position and width in millimetres, money or not.
 struct ColunaRelOS {
@@ -166,6 +116,56 @@ void titulosColunas(ReportBand& b, const std::vector<ColunaRelOS>& colunas, qrea
 }
 
 }  // namespace
+
+void TotaisGrupo::soma(const TotaisGrupo& o)
+{
+    mo += o.mo;
+    pecas += o.pecas;
+    desconto += o.desconto;
+    diferenca += o.diferenca;
+    total += o.total;
+}
+
+// The items that make an order's total (an item row under a level editor's subgroup details it
+// and does not count).
+LinhaRelOS::LinhaRelOS(const QString& banco)
+    : itens_(std::make_unique<db::Query>(
+          banco, QStringLiteral("SELECT TIPOITEM, QUANTIDADE, PRECOUNIBRU, PRECOUNILIQ FROM OrcaOfii\n"
+                                "WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND COALESCE(NIVEL3, 0) < 1")))
+{
+}
+
+LinhaRelOS::~LinhaRelOS() = default;
+
+// The items' lines at gross prices to the cent (parts under parts, every other item under labour:
+// a service, or an item typed by hand without a kind by an earlier version, which the papers list
+// among the services), the discount the papers print, the stored total, and what lies between
+// them (a deductible, a total the items no longer make) as the papers' difference line.
+TotaisGrupo LinhaRelOS::daOrdem(db::Query& ordem)
+{
+    db::Query& itens = *itens_;
+    itens.close();
+    itens.clearBindings();
+    for (const char* campo : {"FILIAL", "TIPO", "CODIGO"})
+        itens.addBindValue(ordem.fieldByName(QLatin1String(campo)).value());
+    itens.open();
+    core::PrintedTotals mo, pecas, todos;
+    for (itens.first(); !itens.eof(); itens.next()) {
+        const Currency q = amountOf(itens, QStringLiteral("QUANTIDADE"));
+        const Currency bruto = amountOf(itens, QStringLiteral("PRECOUNIBRU"));
+        const Currency liquido = amountOf(itens, QStringLiteral("PRECOUNILIQ"));
+        (itens.fieldByName(QStringLiteral("TIPOITEM")).asString() == QLatin1String("Peca") ? pecas : mo)
+            .add(q, bruto, liquido);
+        todos.add(q, bruto, liquido);
+    }
+    TotaisGrupo l;
+    l.mo = mo.document().gross;
+    l.pecas = pecas.document().gross;
+    l.desconto = todos.document().discount();
+    l.total = core::Arredonda(amountOf(ordem, QStringLiteral("VALORTOTAL")), 2);
+    l.diferenca = todos.difference(l.total);
+    return l;
+}
 
 void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao)
 {
@@ -277,9 +277,9 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
                                                         kLarguraCarta - 16, kPontosLinha);
         servicos.name = QStringLiteral("SERVSOLIC");
     }
-    auto itens = std::make_shared<db::Query>(qrImpr.databaseName(), kItensRelOS);
-    linha.beforePrint = [q, itens, totais, garantia](ReportBand& b) {
-        totais->linha = linhaDaOrdem(*q, *itens);
+    auto linhas = std::make_shared<LinhaRelOS>(qrImpr.databaseName());
+    linha.beforePrint = [q, linhas, totais, garantia](ReportBand& b) {
+        totais->linha = linhas->daOrdem(*q);
         totais->geral.soma(totais->linha);
         if (garantia) {
             TotaisGrupo& grupo =

@@ -45,6 +45,28 @@ struct SelecaoRelOS {
 // seller's name.
 void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao);
 
+// The amounts of one order line, or of a group of them: labour and parts at their gross prices,
+// the discount, what else lies between them and the total, and the total. A line adds up across:
+// mo + pecas - desconto + diferenca = total.
+struct TotaisGrupo {
+    core::Currency mo, pecas, desconto, diferenca, total;
+    void soma(const TotaisGrupo& o);
+};
+
+// An order's line as its own papers print it, for the order on which the report query stands:
+// its items are read through a query of their own, kept from one order to the next.
+class LinhaRelOS {
+public:
+    explicit LinhaRelOS(const QString& banco);
+    ~LinhaRelOS();
+    LinhaRelOS(const LinhaRelOS&) = delete;
+    LinhaRelOS& operator=(const LinhaRelOS&) = delete;
+    TotaisGrupo daOrdem(db::Query& ordem);
+
+private:
+    std::unique_ptr<db::Query> itens_;
+};
+
 // What a layout prints besides the query's rows.
 struct CabecalhoRelOS {
     QString nomeFilial;

@@ -12,6 +12,7 @@
 #include "support/BoundBoxes.h"
 #include "support/HeldWriteLock.h"
 #include "support/ModalSession.h"
+#include "support/NestedLoopOpening.h"
 #include "support/RefusedWrites.h"
 
 #include <QApplication>
@@ -673,6 +674,48 @@ TEST_F(CustomerSaveTest, EachSaveWaitsForAnotherWorkstationsWriteUpToTheLimit)
         EXPECT_EQ(logs(), QStringList{"E|Edição de Cliente | 5 |BRUNO C Cgc 11222333000181"});
         EXPECT_EQ(FoCadastroCliFor->ModoCadastroClifor(), "");
     });
+}
+
+// The register opened modally runs an event loop of its own: its "Gravar" is an action of its
+// own, with the whole wait, though the click that opened the register had spent two thirds of its
+// limit. Under another workstation's write that lasts half the limit, the save waits for it and
+// stores the customer with its log line.
+TEST_F(CustomerSaveTest, ASaveInTheModalRegisterHasTheWholeWaitWhateverItsOpenerSpent)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "the embedded engine's own wait";
+    constexpr int kLimite = 1500;
+    db::setWriteWaitMsForTests(kLimite);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
+    qint64 gravacao = -1;
+    const qint64 abertura = openFromAnActionThatSpentTwoThirds("Brixel", customers::AbreCadastroCliForModal, [&] {
+        TFoCadastroCliFor& f = *FoCadastroCliFor;
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        escolheOrdem(customers::kOrdemCodigo);
+        QTest::keyClicks(filho<QLineEdit>("EdClifor"), "5");
+        ASSERT_EQ(atual(), 5);
+        QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+        QTest::keyClicks(filho<QLineEdit>("EdNome"), " ME");
+        QTest::keyClicks(filho<QLineEdit>("edCodPais"), "1058");
+        {
+            const HeldWriteLock outra("Brixel", kLimite / 2);
+            QElapsedTimer relogio;
+            relogio.start();
+            QTest::mouseClick(filho<QPushButton>("BotaoGravar"), Qt::LeftButton);
+            gravacao = relogio.elapsed();
+        }
+    }, [&] {
+        const QStringList vistas = mensagens;
+        dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };  // an edit left open is given up
+        FoCadastroCliFor->close();
+        mensagens = vistas;
+    });
+    EXPECT_GE(abertura, kLimite * 2 / 3 - 20);
+    EXPECT_GE(gravacao, kLimite / 2 - 20);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO COSTA ME"});
+    EXPECT_EQ(logs(), QStringList{"E|Edição de Cliente | 5 |BRUNO COSTA ME Cgc 11222333000181"});
+    EXPECT_EQ(FoCadastroCliFor, nullptr);
 }
 
 // A save whose customer row is refused stores no log line either: one message, nothing saved,

@@ -8,8 +8,11 @@
 #include "support/Workers.h"
 #include "support/BoundBoxes.h"
 #include "support/GridInput.h"
+#include "support/DatabaseServer.h"
+#include "support/NestedLoopOpening.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -359,6 +362,42 @@ TEST_F(ServiceRegistersTest, TheBrandFormIsKeptAndShownModallyAgainWhileTheOther
         ASSERT_NE(depois, nullptr);
         EXPECT_TRUE(depois->isVisible());
     }
+}
+
+// The brand register, modal, runs an event loop of its own: its "Gravar" is an action of its own,
+// with the whole wait, though the click that opened the register had spent two thirds of its
+// limit. Under another workstation's write that lasts half the limit, the save waits for it and
+// stores the brand.
+TEST_F(ServiceRegistersTest, ASaveInTheModalBrandRegisterHasTheWholeWaitWhateverItsOpenerSpent)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "the embedded engine's own wait";
+    constexpr int kLimite = 1500;
+    db::setWriteWaitMsForTests(kLimite);
+    const std::shared_ptr<void> esperaPadrao(nullptr, [](void*) { db::setWriteWaitMsForTests(0); });
+    qint64 gravacao = -1;
+    const qint64 abertura = openFromAnActionThatSpentTwoThirds(pasta, services::AbreCadMarcas, [&] {
+        SimpleRegisterForm* f = services::foCadMarcas;
+        ASSERT_TRUE(f && f->isModal() && f->isVisible());
+        QTest::mouseClick(filho<QPushButton>(f, "BotaoIncluir"), Qt::LeftButton);
+        QTest::keyClicks(filho<QLineEdit>(f, "EdDescricao"), "WEG");
+        {
+            const HeldWriteLock outra(pasta, kLimite / 2);
+            QElapsedTimer relogio;
+            relogio.start();
+            QTest::mouseClick(filho<QPushButton>(f, "BotaoGravar"), Qt::LeftButton);
+            gravacao = relogio.elapsed();
+        }
+    }, [&] {
+        const QStringList vistas = mensagens;
+        confirmaTudo();  // an edit left open is given up
+        services::foCadMarcas->close();
+        mensagens = vistas;
+    });
+    EXPECT_GE(abertura, kLimite * 2 / 3 - 20);
+    EXPECT_GE(gravacao, kLimite / 2 - 20);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Codigo, Descricao FROM Marcas")), QStringList{"1|WEG"});
+    EXPECT_FALSE(services::foCadMarcas->isVisible());
 }
 
 TEST_F(ServiceRegistersTest, TheServiceTypeStartsWithoutPeriodAndItsMinimumValueIsEditedInPlaceOnTheList)

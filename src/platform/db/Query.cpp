@@ -8,6 +8,7 @@
 #include "platform/db/Values.h"
 
 #include <QRegularExpression>
+#include <cctype>
 
 namespace plexon::db {
 
@@ -100,16 +101,29 @@ QString Query::normalizedSql(const QString& sql)
 
 namespace {
 
+// Where `word` stands in `text` as a word of its own (no ASCII letter, digit or '_' touching it),
+// or -1. A plain search: a statement opened on a wide table asks this for each of its columns.
+qsizetype wordIn(QStringView text, QStringView word, Qt::CaseSensitivity cs)
+{
+    const auto namePart = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 128 && (std::isalnum(u) || u == u'_');
+    };
+    for (qsizetype at = text.indexOf(word, 0, cs); at >= 0; at = text.indexOf(word, at + 1, cs)) {
+        const qsizetype end = at + word.size();
+        if ((at == 0 || !namePart(text[at - 1])) && (end == text.size() || !namePart(text[end]))) return at;
+    }
+    return -1;
+}
+
 // A result column's name as the statement writes it: an engine that folds unquoted names gives
 // them back in lower case ("nome_vende" for "AS NOME_VENDE"), where the statement's own spelling
 // is the one to keep.
 QString spelledAsWritten(const QString& name, const QString& sql)
 {
-    if (name != name.toLower()) return name;
-    const QString word = QStringLiteral("(?<![A-Za-z0-9_])%1(?![A-Za-z0-9_])").arg(QRegularExpression::escape(name));
-    if (sql.contains(QRegularExpression(word))) return name;
-    const QRegularExpressionMatch m = QRegularExpression(word, QRegularExpression::CaseInsensitiveOption).match(sql);
-    return m.hasMatch() ? m.captured(0) : name;
+    if (name != name.toLower() || wordIn(sql, name, Qt::CaseSensitive) >= 0) return name;
+    const qsizetype at = wordIn(sql, name, Qt::CaseInsensitive);
+    return at >= 0 ? sql.mid(at, name.size()) : name;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
+#include "support/QStringPrint.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,31 @@ TEST_F(QueryTest, LikeIgnoresTheCaseOfLetters)
     QStringList found;
     for (; !q.eof(); q.next()) found << q.fieldByName("Likeness").asString();
     EXPECT_EQ(found, (QStringList{"Bia", "O'Neil"}));
+}
+
+// A result column is named as the statement writes it, on an engine that gives unquoted names
+// back in lower case too: the first whole word of that name, whatever its case, where a longer
+// name that holds it comes first; a name written in lower case stays so.
+TEST_F(QueryTest, ResultColumnsAreNamedAsTheStatementWritesThem)
+{
+    const struct {
+        const char* sql;
+        QStringList names;
+    } cases[] = {
+        {"SELECT Numero AS Num_Pedido, Cliente AS NUM_PEDIDO2, Valor AS valor_total FROM Pedido",
+         {"Num_Pedido", "NUM_PEDIDO2", "valor_total"}},
+        {"SELECT Cliente AS XCLIENTE_NOME, Numero AS Cliente_Nome FROM Pedido", {"XCLIENTE_NOME", "Cliente_Nome"}},
+        {"SELECT Cliente AS Nome_Cliente_1, Numero AS NOME_CLIENTE FROM Pedido", {"Nome_Cliente_1", "NOME_CLIENTE"}},
+        {"SELECT COUNT(*) AS Total FROM Pedido WHERE Situacao = 'A'", {"Total"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        Query q(dir.path(), QString::fromLatin1(c.sql));
+        q.open();
+        QStringList names;
+        for (int i = 0; i < q.fieldCount(); ++i) names << q.field(i).name();
+        EXPECT_EQ(names, c.names);
+    }
 }
 
 TEST_F(QueryTest, ResultFieldsKeepTheirColumnTypes)
