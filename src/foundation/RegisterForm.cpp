@@ -272,8 +272,22 @@ void RegisterForm::showEvent(QShowEvent* event)
     if (!event->spontaneous()) closeUnlessOpened(this, runGuarded([this] { FormShow(); }));
 }
 
+bool RegisterForm::confirmsClosing() const
+{
+    // The record being included or altered on its pages, else the first open detail edit.
+    const bool record = (ModoDocumento == kIncludeMode || ModoDocumento == kAlterMode) && !isPageVisible(listPage_);
+    if (record) return confirmsClosingEdit(ModoDocumento == kIncludeMode);
+    for (const DetailEdit& d : detailEdits_)
+        if (d.open() && (!d.typed || d.typed())) return confirmsClosingEdit(d.including && d.including());
+    return true;
+}
+
 void RegisterForm::closeEvent(QCloseEvent* event)
 {
+    if (!confirmsClosing()) {
+        event->ignore();
+        return;
+    }
     runGuarded([this] { cancelDetailEdits(); });
     runGuarded([this] { FormClose(); });
     event->accept();  // hidden; deleted later as well when it is freed on close

@@ -145,9 +145,13 @@ protected:
     // The mode letter of a record consulted: "C" unless the form has its own.
     virtual const QString& consultMode() const { return kConsultMode; }
     void showEvent(QShowEvent* event) override;
+    // Every close (the window's close box, "Fechar", the program ending) that would give up the
+    // record being included or altered, or an open detail edit, asks first (confirmsClosingEdit);
+    // "Não" keeps the window as typed. Then the open detail edits and the record are cancelled.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool confirmsClosing() const;
     // Whether a record is consulted (its mode letter, its pages shown): the form, and every window
     // opened from it, then writes nothing to the company's database (ui/ReadOnlyWindows.h).
     bool consulting() const { return ModoDocumento == consultMode() && !isPageVisible(listPage_); }

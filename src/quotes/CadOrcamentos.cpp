@@ -38,7 +38,6 @@
 #include "quotes/TripsPage.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -1149,15 +1148,6 @@ void TfoCadOrcamentos::DblDescEquipEletrClick()
 void TfoCadOrcamentos::Button4Click()
 {
     close();
-}
-
-void TfoCadOrcamentos::closeEvent(QCloseEvent* event)
-{
-    if (!deixaFecharEditor(*this)) {
-        event->ignore();
-        return;
-    }
-    RegisterForm::closeEvent(event);
 }
 
 void TfoCadOrcamentos::FormClose()

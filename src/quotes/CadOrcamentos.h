@@ -12,7 +12,6 @@
 #include <memory>
 
 class QCheckBox;
-class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -144,7 +143,6 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    void closeEvent(QCloseEvent* event) override;  // asks first on a document being typed
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

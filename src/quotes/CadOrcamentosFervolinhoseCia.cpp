@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -706,15 +705,6 @@ void TFoCadOrcamentosFervolinhoseCia::CalculaPrecoLiq()
 void TFoCadOrcamentosFervolinhoseCia::CalculaTotais()
 {
     Itens->CalculaTotais();
-}
-
-void TFoCadOrcamentosFervolinhoseCia::closeEvent(QCloseEvent* event)
-{
-    if (!deixaFecharEditor(*this)) {
-        event->ignore();
-        return;
-    }
-    RegisterForm::closeEvent(event);
 }
 
 void TFoCadOrcamentosFervolinhoseCia::FormClose()

@@ -10,7 +10,6 @@
 #include "quotes/LookupCombos.h"
 
 class QCheckBox;
-class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -131,7 +130,6 @@ protected:
     void FormShow() override;
     void FormClose() override;
     const QString& consultMode() const override { return kModoConsultaFirma; }
-    void closeEvent(QCloseEvent* event) override;  // asks first on a document being typed
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

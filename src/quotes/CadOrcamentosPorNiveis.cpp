@@ -34,7 +34,6 @@
 #include "quotes/QuoteDatasets.h"
 #include "quotes/RecebeDadosMargem.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -596,15 +595,6 @@ bool TfoCadOrcamentosPorNiveis::edPerDescExit()
 void TfoCadOrcamentosPorNiveis::Button4Click()
 {
     close();
-}
-
-void TfoCadOrcamentosPorNiveis::closeEvent(QCloseEvent* event)
-{
-    if (!deixaFecharEditor(*this)) {
-        event->ignore();
-        return;
-    }
-    RegisterForm::closeEvent(event);
 }
 
 void TfoCadOrcamentosPorNiveis::FormClose()

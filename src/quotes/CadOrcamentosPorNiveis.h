@@ -9,7 +9,6 @@
 #include "quotes/DocumentKey.h"
 #include "quotes/LookupCombos.h"
 
-class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -110,7 +109,6 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    void closeEvent(QCloseEvent* event) override;  // asks first on a document being typed
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

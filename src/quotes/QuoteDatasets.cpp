@@ -2,7 +2,6 @@
 
 #include "core/DatasetHelpers.h"
 #include "foundation/RegisterForm.h"
-#include "foundation/RowEditDialog.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -109,13 +108,6 @@ void cancelaCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, db::Tab
         atualizaLista();
     }
     form.ModoDocumento.clear();
-}
-
-bool deixaFecharEditor(const foundation::RegisterForm& form)
-{
-    const bool inclusao = form.ModoDocumento == foundation::kIncludeMode;
-    if (!inclusao && form.ModoDocumento != foundation::kAlterMode) return true;
-    return foundation::confirmsClosingEdit(inclusao);
 }
 
 }  // namespace plexon::quotes

@@ -57,9 +57,4 @@ bool incluiCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, int fili
 void cancelaCabecalho(foundation::RegisterForm& form, db::Table& tbOrca, db::Table& tbOrca2,
                       const std::function<void()>& atualizaLista);
 
-// Whether the editor's window may close: while a document is being included or altered the
-// user is asked first, and a Yes lets the close cancel it as "Cancelar" does. True when no
-// document is being typed.
-bool deixaFecharEditor(const foundation::RegisterForm& form);
-
 }  // namespace plexon::quotes

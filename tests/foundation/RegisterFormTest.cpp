@@ -67,7 +67,7 @@ protected:
         ui::DialogHandler h;
         h.message = [this](const ui::MessageRequest& r) {
             mensagens << r.text;
-            return ui::Ok;
+            return r.buttons == ui::Ok ? ui::Ok : resposta;
         };
         ui::setDialogHandler(h);
     }
@@ -77,6 +77,7 @@ protected:
         db::Database::closeAll();
     }
     QStringList mensagens;
+    ui::Button resposta = ui::No;  // to a question
 };
 
 TEST_F(RegisterFormTest, PagesEditableButtonsAndTheErrorBoundary)
@@ -488,7 +489,7 @@ TEST_P(DetailEditTest, ADetailEditBelongsToTheMasterOnScreen)
     mensagens.clear();
 
     // Coming back to the same master keeps the edit; the master's own "Cancelar" acts and takes
-    // it along; closing cancels it too.
+    // it along; closing asks first, and cancels it too once the user agrees.
     QTest::mouseClick(form.incluir, Qt::LeftButton);
     QTest::keyClicks(form.nome, "CAIO");
     ASSERT_TRUE(form.mestre.locate("Codigo", 2));
@@ -498,10 +499,16 @@ TEST_P(DetailEditTest, ADetailEditBelongsToTheMasterOnScreen)
     EXPECT_EQ(form.cancelamentos, 2);
     QTest::mouseClick(form.incluir, Qt::LeftButton);
     QTest::keyClicks(form.nome, "DORA");
-    form.close();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_FALSE(form.close()) << "Não keeps the window";
+    EXPECT_EQ(mensagens, QStringList{"Cancelar a alteração em andamento e fechar a janela?"});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.nome->text(), "DORA");
+    EXPECT_EQ(form.cancelamentos, 2);
+    resposta = ui::Yes;
+    EXPECT_TRUE(form.close());
     EXPECT_EQ(form.cancelamentos, 3);
     EXPECT_EQ(pessoas(), QStringList{"1|ANA"});
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
 // While a detail edit is open, nothing else on the form acts: a button (clicked, pressed by a key),
@@ -665,6 +672,15 @@ public:
     QWidget *page, *panel;
     QLineEdit *code, *name, *personKey, *personName;
     QPushButton *pick, *savePerson, *include, *alter, *save, *includePerson, *alterPerson;
+
+protected:
+    // Closing gives up the record being typed, as its "Cancelar" would.
+    void FormClose() override
+    {
+        record.cancel();
+        ModoDocumento.clear();
+        showList();
+    }
 };
 
 class TypingRegisterTest : public RegisterFormTest {
@@ -747,6 +763,45 @@ TEST_F(TypingRegisterTest, ADetailEditOpenedByItsButtonTakesTheFocusInItsFirstBo
         {"Alterar", &TypingRegister::alterPerson, &TypingRegister::personName, "BIA", {"17|BIA"}},
     };
     for (const Typed& c : cases) pressAndType(c, form->savePerson, "SELECT Numero, Nome FROM Pessoa ORDER BY Numero");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// Closing the window over a record being included or altered asks first: "Não" keeps the
+// window with what was typed, "Sim" gives the record up and nothing of it is stored.
+TEST_F(TypingRegisterTest, ClosingOverARecordBeingTypedAsksFirst)
+{
+    struct Case {
+        const char* action;
+        QPushButton* TypingRegister::*button;
+        const char* typed;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"Incluir", &TypingRegister::include, "2", "Cancelar a inclusão em andamento e fechar a janela?"},
+        {"Alterar", &TypingRegister::alter, " MARIA", "Cancelar a alteração em andamento e fechar a janela?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->record.first();
+        QTest::mouseClick(form.get()->*c.button, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        mensagens.clear();
+        resposta = ui::No;
+        EXPECT_FALSE(form->close());
+        EXPECT_EQ(mensagens, QStringList{c.question});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_NE(form->record.state(), db::DatasetState::Browse) << "the record still being typed";
+        resposta = ui::Yes;
+        EXPECT_TRUE(form->close());
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(rows("SELECT Codigo, Nome FROM Ficha ORDER BY Codigo"), QStringList{"1|ANA"});
+    }
+    // A window with nothing being typed closes without a word.
+    form->show();
+    mensagens.clear();
+    EXPECT_TRUE(form->close());
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 

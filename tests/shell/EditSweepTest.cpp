@@ -9,7 +9,6 @@
 // every register the focus is in a box that takes typing.
 #include "FormVariants.h"
 #include "ShellFixture.h"
-#include "SweepGaps.h"
 
 #include "data/DMClifor.h"
 #include "data/DMMovEst.h"
@@ -430,10 +429,9 @@ protected:
         bool doFoco = true;  // typed into the box the focus was in
         if (!caixa.w || !caixa.digitaAqui()) {
             const QString lacuna = "focus: " + form.objectName() + "/" + abriu;
-            if (!knownGap(lacuna))
-                ADD_FAILURE() << "after " << abriu.toStdString() << " what is typed goes to "
-                              << (foco ? foco->objectName().toStdString() : std::string("nothing"))
-                              << ", no box that takes it [" << lacuna.toStdString() << "]";
+            ADD_FAILURE() << "after " << abriu.toStdString() << " what is typed goes to "
+                          << (foco ? foco->objectName().toStdString() : std::string("nothing"))
+                          << ", no box that takes it [" << lacuna.toStdString() << "]";
             caixa = caixaDa(d);
             doFoco = false;
             aoAbrir = caixa.mostra();
@@ -565,7 +563,7 @@ protected:
                 perguntou = perguntou || dialogs.messages[i].buttons != ui::Ok;
             const bool desistiu = !vivo || !vivo->isVisible() || form.ModoDocumento.isEmpty();
             const QString lacuna = gesto + QStringLiteral(": ") + vivoNome;
-            if (desistiu && !perguntou && !knownGap(lacuna))
+            if (desistiu && !perguntou)
                 ADD_FAILURE() << gesto.toStdString() << " with an edit open gave it up without a word ["
                               << lacuna.toStdString() << "]";
             if (!mantida(gesto)) return perdida ? Resultado::Varrida : Resultado::Desistiu;
@@ -702,7 +700,6 @@ TEST_F(EditSweepTest, NoPageButtonOrWindowEndsAnOpenDetailEdit)
     });
     std::cout << "variants of the menu's forms, each swept at the installation standing for it:\n  "
               << sweepPlan().variants.join(QStringLiteral("\n  ")).toStdString() << "\n";
-    printKnownGapsMet();
     std::cout << formularios.size() << " forms, " << declaradas << " detail edits, " << v.varridas.size()
               << " swept (" << porInstalacao.join(", ").toStdString() << "), " << v.alteradas.size()
               << " also opened by their Alterar, " << v.paginas.size() << " pages, " << v.botoes << " buttons\n";

@@ -8,7 +8,6 @@
 // installation (FormVariants.h), so that a page shown at one installation only is swept.
 #include "FormVariants.h"
 #include "ShellFixture.h"
-#include "SweepGaps.h"
 
 #include "foundation/RegisterForm.h"
 #include "platform/db/Dataset.h"
@@ -81,7 +80,6 @@ protected:
         shell::installMainMenu({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::LiberaModulosPrograma();
-        printKnownGapsMet();
         ShellTest::TearDown();
     }
 
@@ -327,7 +325,7 @@ void consultaVisitando(QWidget* form, int profundidade, const Scope& escopo, Cov
     if (f && f->isVisible() && consulta()) escolheCadaAcao(form, profundidade, maxima, escopo, visto, tenta, {});
     const QStringList escritas = sweep::differences(antes, sweep::snapshot(sweep::existingTables(pastas)));
     const QString onde = form->objectName() + (escopo.whole() ? QString() : "/" + escopo.parts.join('+'));
-    if (!escritas.isEmpty() && !knownGap("Consultar: " + onde))
+    if (!escritas.isEmpty())
         ADD_FAILURE() << onde.toStdString() << " in Consultar wrote " << escritas.join("\n").toStdString()
                       << " [Consultar: " << onde.toStdString() << "]";
 }
@@ -504,7 +502,7 @@ QString provaChaves(QWidget* janela, QWidget* perto, const QList<db::Table*>& ta
             if (u.tabela == t.tabela) caixasDela << u.caixa;
         const QStringList agora = chavesDaTabela(t.tabela);
         const QString lacuna = "key: " + nome + "/" + t.tabela.nome;
-        if (agora != t.chaves && !knownGap(lacuna))
+        if (agora != t.chaves)
             ADD_FAILURE() << t.tabela.nome.toStdString() << " changed its keys through "
                           << caixasDela.join(", ").toStdString() << ": " << t.chaves.join("; ").toStdString()
                           << " became " << agora.join("; ").toStdString() << " [" << lacuna.toStdString() << "]";
@@ -532,7 +530,7 @@ void digitaNoFoco(QWidget* janela, const QString& botao, Covered& visto)
     const QString onde =
         foco ? foco->objectName() + " (" + foco->metaObject()->className() + ")" : QStringLiteral("nothing");
     const QString lacuna = "focus: " + nome + "/" + botao;
-    if (!sweep::typeWhereTheFocusIs(janela) && !knownGap(lacuna))
+    if (!sweep::typeWhereTheFocusIs(janela))
         ADD_FAILURE() << nome.toStdString() << ": after " << botao.toStdString() << " what is typed goes to "
                       << onde.toStdString() << ", no box that takes it [" << lacuna.toStdString() << "]";
 }
@@ -562,7 +560,7 @@ void escEFecha(QWidget* janela, const QList<TabelaChaves>& tabelas, Covered& vis
             perguntou = perguntou || visto.dialogs->messages[i].buttons != ui::Ok;
         const bool mantida = w && w->isVisible();
         const QString lacuna = gesto + ": " + nome;
-        if (!mantida && !perguntou && !knownGap(lacuna))
+        if (!mantida && !perguntou)
             ADD_FAILURE() << nome.toStdString() << ": " << gesto.toStdString()
                           << " with an edit open closed the window without a word [" << lacuna.toStdString() << "]";
     }

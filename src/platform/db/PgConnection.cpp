@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <QDeadlineTimer>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -98,11 +99,29 @@ DbError refusal(PGconn* conn, const ServerSettings& s)
     return cannotConnect(s, {}, why);
 }
 
-// The connections of this thread whose session the server has ended while they sat idle: its
-// last words (an error of severity FATAL) came on its own, outside any answer.
-QSet<pg_conn*>& endingSessions()
+// The connections whose session the server has ended while they sat idle: its last words (an
+// error of severity FATAL) came on its own, outside any answer. Kept for the whole process, as a
+// connection may be closed by the destructors of a thread's own objects as the program ends.
+struct EndingSessions {
+    QMutex mutex;
+    QSet<pg_conn*> connections;
+
+    void insert(pg_conn* conn)
+    {
+        const QMutexLocker lock(&mutex);
+        connections.insert(conn);
+    }
+    // Whether it was there.
+    bool remove(pg_conn* conn)
+    {
+        const QMutexLocker lock(&mutex);
+        return connections.remove(conn);
+    }
+};
+
+EndingSessions& endingSessions()
 {
-    thread_local QSet<pg_conn*> ending;
+    static EndingSessions ending;
     return ending;
 }
 
