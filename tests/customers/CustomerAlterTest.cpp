@@ -429,7 +429,7 @@ TEST_F(CustomerAlterTest, ClosingTheFormMidInsertCancelsIt)
     TFoCadastroCliFor& f = abre();
     inclui("451");
     ASSERT_EQ(ultimos(), "451;1000;20005;3000;940000;950");
-    f.close();
+    EXPECT_EQ(closeGivingUp(f, dialogos), QStringList{"Cancelar a inclusão em andamento e fechar a janela?"});
     EXPECT_EQ(ultimos(), "450;1000;20005;3000;940000;950");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor2").toInt(), 0);
 }

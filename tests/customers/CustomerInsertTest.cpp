@@ -68,7 +68,7 @@ TEST_F(CustomerInsertTest, ATypedCodeIsCheckedAgainstTheRangesAndTheCustomers)
         }
         EXPECT_EQ(ultimos(), c.ultimos);
         EXPECT_FALSE(foundation::LimiteCodigo && foundation::LimiteCodigo->isVisible());
-        FoCadastroCliFor->close();
+        closeGivingUp(*FoCadastroCliFor, dialogos);
         liberaExclusoes();
         db::Database::at("Brixel").exec("DELETE FROM Clifor2");
         db::Database::at("Brixel").exec(

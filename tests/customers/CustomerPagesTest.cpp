@@ -604,7 +604,8 @@ TEST_F(CustomerDetailEditTest, ClosingTheWindowCancelsTheContactAndTheChildBeing
     core::contexto().NumeroClienteInstalacao = 39;  // the installation that keeps children
     TFoCadastroCliFor& f = alteraPeloBotao(5);
     novaPessoa("JOANA");
-    f.close();
+    const QStringList alteracao{"Cancelar a alteração em andamento e fechar a janela?"};
+    EXPECT_EQ(closeGivingUp(f, dialogos), alteracao);
     liberaExclusoes();
     EXPECT_TRUE(pessoasDe(5).isEmpty());
 
@@ -616,7 +617,7 @@ TEST_F(CustomerDetailEditTest, ClosingTheWindowCancelsTheContactAndTheChildBeing
     abreAba(g.TabSheet8);
     clica(g.Secundarias->btnIncFilho);
     EXPECT_EQ(filhos(), QStringList{"1||| "});
-    g.close();
+    EXPECT_EQ(closeGivingUp(g, dialogos), alteracao);
     liberaExclusoes();
     EXPECT_TRUE(filhos().isEmpty());
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
@@ -812,7 +813,7 @@ TEST_P(NewCustomerGivenUpTest, LeavesNoRowUnderItsCode)
         << mensagens.join('|').toStdString();
 
     if (fechaJanela) {
-        f.close();
+        EXPECT_EQ(closeGivingUp(f, dialogos), QStringList{"Cancelar a inclusão em andamento e fechar a janela?"});
         liberaExclusoes();
     } else {
         clica("BotaoCancelar");

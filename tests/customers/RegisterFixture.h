@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        if (customers::FoCadastroCliFor) customers::FoCadastroCliFor->close();
+        if (customers::FoCadastroCliFor) closeGivingUp(*customers::FoCadastroCliFor, dialogos);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete customers::FoCadastroCliFor;
         delete std::exchange(data::DMClifor, nullptr);

@@ -110,7 +110,7 @@ TEST_F(ProductCommandsTest, IncluirPostsTheTypedCodeWithItsDefaultsOrRefusesIt)
                                          "Cod_Reduz = 120"),
                       QStringList{"0|1|1|0|000001|100|False|0|15/06/2026"});
         }
-        f.close();
+        closeGivingUp(f, dialogos);
         liberaExclusoes();
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE Cod_Reduz IN (12, 120)").toInt(), 0);
@@ -270,7 +270,7 @@ TEST_F(ProductCommandsTest, AnInactivationNeedsAProductWithoutStockOrMovement)
             EXPECT_EQ(mensagens.first(), "Produto com saldo não pode ser desativato");
             EXPECT_TRUE(logAcoes("E").isEmpty());
         }
-        f.close();
+        closeGivingUp(f, dialogos);
         liberaExclusoes();
         readRows("Brixel", "UPDATE Estproma SET SITUACAO = '1' WHERE Cod_Reduz = 102");
         for (const char* t : {"SLDPR", "Notai", "ParametrosEmpresa"}) readRows("Brixel", QString("DELETE FROM ") + t);
@@ -566,8 +566,8 @@ TEST_F(ProductCommandsTest, ACancelledNewProductLeavesNoRowUnderItsCode)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
-// The window's close box mid-edit is "Cancelar": a new product's row goes, an altered one is
-// left as stored.
+// The window's close box mid-edit asks first: "Não" keeps the product as typed, "Sim" is
+// "Cancelar": a new product's row goes, an altered one is left as stored.
 TEST_F(ProductCommandsTest, ClosingTheWindowMidEditIsCancelar)
 {
     for (const bool novo : {true, false}) {
@@ -578,7 +578,15 @@ TEST_F(ProductCommandsTest, ClosingTheWindowMidEditIsCancelar)
         else
             alteraProduto(102);
         QTest::keyClicks(filho<QLineEdit>("DbeNome1"), "NUNCA GRAVADO");
-        f.close();
+        const QString pergunta = novo ? "Cancelar a inclusão em andamento e fechar a janela?"
+                                      : "Cancelar a alteração em andamento e fechar a janela?";
+        mensagens.clear();
+        EXPECT_FALSE(f.close()) << "Não";
+        EXPECT_EQ(mensagens, QStringList{pergunta});
+        EXPECT_EQ(filho<QLineEdit>("DbeNome1")->text().contains("NUNCA GRAVADO"), true);
+        EXPECT_EQ(f.ModoDocumento, novo ? "I" : "A");
+        mensagens.clear();
+        EXPECT_EQ(closeGivingUp(f, dialogos), QStringList{pergunta});
         liberaExclusoes();
         EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE Cod_Reduz = 120").toInt(), 0);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM Estproma WHERE NOME1 LIKE '%NUNCA%'").toInt(), 0);

@@ -776,7 +776,7 @@ TEST_F(ProductDetailEditTest, ClosingTheWindowCancelsTheRegionBeingTyped)
     estados();
     TFoCadProduto& f = alteraPeloBotao(101);
     novaRegiao(f, "12");
-    f.close();
+    EXPECT_EQ(closeGivingUp(f, dialogos), QStringList{"Cancelar a alteração em andamento e fechar a janela?"});
     liberaExclusoes();
     EXPECT_TRUE(regioes(101).isEmpty());
     EXPECT_EQ(readRows("Brixel", "SELECT NOME1 FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 101"),

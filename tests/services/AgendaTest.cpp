@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        if (services::foMovAgendaServicos) services::foMovAgendaServicos->close();
+        if (services::foMovAgendaServicos) closeGivingUp(*services::foMovAgendaServicos, dialogos);
         ServiceFixture::TearDown();
     }
     TfoMovAgendaServicos& abre()

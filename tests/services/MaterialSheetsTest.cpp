@@ -158,7 +158,7 @@ TEST_F(MaterialSheetsTest, ClosingTheFormOnANewSheetRemovesIt)
     f.BotaoIncluirClick();
     f.BotaoMateriaisClick();
     adicionaItem(f, 101, "1");
-    f.close();
+    EXPECT_EQ(closeGivingUp(f, dialogos), QStringList{"Cancelar a inclusão em andamento e fechar a janela?"});
     EXPECT_TRUE(fichas().isEmpty());
     EXPECT_TRUE(linhas("SELECT Item FROM FichaMatItens").isEmpty());
 }
@@ -228,7 +228,7 @@ TEST_F(MaterialSheetsTest, ClosingTheFormCancelsTheItemBeingTyped)
     f.DBEditQtdInicial->selectAll();
     QTest::keyClicks(f.DBEditQtdInicial, "99");
     ASSERT_EQ(f.tbItens->state(), db::DatasetState::Edit);
-    f.close();
+    EXPECT_EQ(closeGivingUp(f, dialogos), QStringList{"Cancelar a alteração em andamento e fechar a janela?"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(itens(1, 1), QStringList{"1|101|10|0|0|10|3,5"});
 

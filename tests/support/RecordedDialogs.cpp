@@ -1,6 +1,7 @@
 #include "support/RecordedDialogs.h"
 
 #include <QDialog>
+#include <QWidget>
 
 namespace plexon::test {
 
@@ -27,6 +28,31 @@ RecordedDialogs::RecordedDialogs()
 RecordedDialogs::~RecordedDialogs()
 {
     ui::setDialogHandler(previous_);
+}
+
+QStringList closeGivingUp(QWidget& window, RecordedDialogs& dialogs)
+{
+    static const QString question = QStringLiteral("em andamento e fechar a janela?");
+    const qsizetype before = dialogs.messages.size();
+    auto answer = std::move(dialogs.answer);
+    dialogs.answer = [&answer](const ui::MessageRequest& r) {
+        if (r.text.endsWith(question)) return ui::Yes;
+        return answer ? answer(r) : ui::Ok;
+    };
+    window.close();
+    dialogs.answer = std::move(answer);
+    // The boxes shown by the close, at the end of each list (a test may have cleared some lists).
+    const qsizetype shown = dialogs.messages.size() - before;
+    QStringList questions;
+    for (qsizetype k = shown - 1; k >= 0; --k) {
+        const qsizetype m = before + k;
+        if (!dialogs.messages[m].text.endsWith(question)) continue;
+        questions.prepend(dialogs.messages[m].text);
+        dialogs.messages.removeAt(m);
+        dialogs.texts.removeAt(dialogs.texts.size() - shown + k);
+        dialogs.kinds.removeAt(dialogs.kinds.size() - shown + k);
+    }
+    return questions;
 }
 
 }  // namespace plexon::test

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 namespace plexon::test {
 
 class RecordedDialogs {
@@ -36,5 +38,11 @@ public:
 private:
     ui::DialogHandler previous_;
 };
+
+// Closes a window as a user who agrees to give up what is being typed there: the question a
+// register asks first ("Cancelar a inclusão/alteração em andamento e fechar a janela?") is
+// answered "Sim". Returns the questions asked (none when nothing was being typed), which are
+// taken off the recorded texts and messages.
+QStringList closeGivingUp(QWidget& window, RecordedDialogs& dialogs);
 
 }  // namespace plexon::test
