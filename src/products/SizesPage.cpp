@@ -231,7 +231,10 @@ void SizesPage::TamanhoBotaoCancelarClick()
 void SizesPage::BtnIncluirVariosClick()
 {
     const QString texto = EdTamanhos->text();
-    if (texto.isEmpty()) return;
+    if (texto.isEmpty()) {
+        EdTamanhos->setFocus();  // where the sizes to include are typed
+        return;
+    }
     db::Table& t = *form_.TTamanho;
     const int filial = core::contexto().FilialAtual;
     const int codigo = form_.TEstProma->value(QStringLiteral("Cod_Reduz")).toInt();

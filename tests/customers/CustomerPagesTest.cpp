@@ -295,6 +295,23 @@ TEST_F(CustomerPagesTest, ASellerTypedIntoAnAlteredGroupRowIsRefusedAndTheRowKep
     EXPECT_EQ(grupos(), QStringList{"A01|50001"});
 }
 
+// Where the branch has no product group to choose, the empty group list takes no key: a new row's
+// "Incluir" leaves the focus in the seller's code, and what is typed there is the row stored.
+TEST_F(CustomerPagesTest, WithNoGroupToChooseTheSellerTypedAfterIncluirIsTheRowStored)
+{
+    test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", 7}, {"NOME_VENDE", "DORA"}});
+    PaginasSecundarias& p = gruposEmAlteracao();
+    QTest::mouseClick(p.btnIncluir, Qt::LeftButton);
+    EXPECT_EQ(p.DBLookupNivel2->count(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), p.Edit2);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(p.DBLookupVende->currentText(), "DORA");
+    mensagens.clear();
+    QTest::mouseClick(p.btnGravarGrupo, Qt::LeftButton);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(grupos(), QStringList{"|7"});
+}
+
 struct CasoLimite {
     const char* nome;
     QString modo;

@@ -784,6 +784,22 @@ TEST_F(ProductDetailEditTest, ClosingTheWindowCancelsTheRegionBeingTyped)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
+// The bulk "Incluir" pressed before anything is typed puts the cursor in its box: the sizes typed
+// next are those it includes.
+TEST_F(ProductDetailEditTest, TheBulkIncluirWithNothingTypedTakesTheSizesTypedNext)
+{
+    TFoCadProduto& f = alteraPeloBotao(101);
+    abreAba(f.TsTamanho);
+    QApplication::setActiveWindow(&f);
+    clica(f.PaginaTamanho->BtnIncluirVarios);
+    EXPECT_TRUE(tamanhos(101).isEmpty());
+    ASSERT_EQ(QApplication::focusWidget(), f.PaginaTamanho->EdTamanhos);
+    QTest::keyClicks(QApplication::focusWidget(), "P,M");
+    clica(f.PaginaTamanho->BtnIncluirVarios);
+    EXPECT_EQ(tamanhos(101), (QStringList{"M", "P"}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
 class ProductSearchTest : public ProductDetailPagesTest {
 protected:
     void SetUp() override

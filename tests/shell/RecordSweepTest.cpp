@@ -402,6 +402,22 @@ QList<db::Table*> emAlteracao(QWidget* janela)
     return tabelas;
 }
 
+// What of the window is open for typing: the tables shown in its boxes that are being included
+// or altered, and the detail edits a register declares that are open.
+QList<const void*> abertasNaJanela(QWidget* janela)
+{
+    QList<const void*> abertas;
+    for (QWidget* w : janela->findChildren<QWidget*>())
+        if (auto* t = qobject_cast<const db::Table*>(ui::shownField(w).dataset);
+            t && w->window() == janela && !abertas.contains(t) &&
+            (t->state() == db::DatasetState::Edit || t->state() == db::DatasetState::Insert))
+            abertas << t;
+    if (auto* form = qobject_cast<foundation::RegisterForm*>(janela))
+        for (const foundation::DetailEdit& d : form->detailEdits())
+            if (d.open()) abertas << &d;
+    return abertas;
+}
+
 // A box of the window showing a field of a table being included or altered (null: none).
 QWidget* caixaEmEdicao(QWidget* janela)
 {
@@ -638,10 +654,16 @@ void visitaAlterando(QWidget* janela, int profundidade, Covered& visto, int maxi
         if (!b) continue;
         const QString texto = legenda(b);
         if (texto == "Gravar" || texto == "Cancelar" || texto == "Fechar" || texto == "Sair" || texto == "OK") continue;
+        const QList<const void*> abertas = abertasNaJanela(janela);
         pressionaVisitando(janela, nome, profundidade, maxima, visto, visita);
-        if (w && texto == "Incluir" && caixaEmEdicao(janela)) {
+        const auto abriuLinha = [&] {
+            const QList<const void*> agora = abertasNaJanela(janela);
+            return std::any_of(agora.begin(), agora.end(), [&](const void* a) { return !abertas.contains(a); });
+        };
+        if (w && texto == "Incluir" && abriuLinha()) {
             // A detail row included: what is typed next, then its own "Cancelar", so that the
-            // buttons it holds back ("Alterar" beside it) come next.
+            // buttons it holds back ("Alterar" beside it) come next. An "Incluir" that opened no
+            // row (its choice given up or refused, nothing to include) leaves nothing to type in.
             digitaNoFoco(janela, nome, visto);
             if (QAbstractButton* c = botaoDe(janela, b, {"Cancelar"}, {principal})) sweep::press(c);
         }

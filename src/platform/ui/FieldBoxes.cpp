@@ -132,8 +132,9 @@ bool takesTyping(const QWidget* w)
     const auto* p = qobject_cast<const QPlainTextEdit*>(w);
     const auto* t = qobject_cast<const QTextEdit*>(w);
     const auto* s = qobject_cast<const QAbstractSpinBox*>(w);
-    return (e && !e->isReadOnly()) || (p && !p->isReadOnly()) || (t && !t->isReadOnly()) ||
-           qobject_cast<const QComboBox*>(w) || (s && !s->isReadOnly());
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return c->isEditable() || c->count() > (c->currentIndex() >= 0 ? 1 : 0);
+    return (e && !e->isReadOnly()) || (p && !p->isReadOnly()) || (t && !t->isReadOnly()) || (s && !s->isReadOnly());
 }
 
 bool focusFirstBox(QWidget* page)

@@ -47,8 +47,9 @@ bool fillBox(QLineEdit* box, const QString& text, const QString& origin);
 // message about the box, so that the user types into it rather than into the button pressed.
 void focusBox(QWidget* box);
 
-// Whether the widget is a box that takes typing: an edit or memo that is not read-only, a combo or
-// a spin box, enabled.
+// Whether the widget is a box that takes typing: an edit or memo that is not read-only, a spin box,
+// an editable combo, or a list combo with an item a key can choose (one it does not show already:
+// an empty list takes no key), enabled.
 bool takesTyping(const QWidget* widget);
 
 // Puts the focus in the first box of the page, in Tab order, that takes typing (and is shown):
