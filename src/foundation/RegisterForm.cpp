@@ -272,10 +272,15 @@ void RegisterForm::showEvent(QShowEvent* event)
     if (!event->spontaneous()) closeUnlessOpened(this, runGuarded([this] { FormShow(); }));
 }
 
+bool RegisterForm::recordShown() const
+{
+    return PageControl1->count() == 1 || !isPageVisible(listPage_);
+}
+
 bool RegisterForm::confirmsClosing() const
 {
-    // The record being included or altered on its pages, else the first open detail edit.
-    const bool record = (ModoDocumento == kIncludeMode || ModoDocumento == kAlterMode) && !isPageVisible(listPage_);
+    // The record being included or altered on screen, else the first open detail edit.
+    const bool record = (ModoDocumento == kIncludeMode || ModoDocumento == kAlterMode) && recordShown();
     if (record) return confirmsClosingEdit(ModoDocumento == kIncludeMode);
     for (const DetailEdit& d : detailEdits_)
         if (d.open() && (!d.typed || d.typed())) return confirmsClosingEdit(d.including && d.including());

@@ -152,9 +152,12 @@ protected:
 
 private:
     bool confirmsClosing() const;
-    // Whether a record is consulted (its mode letter, its pages shown): the form, and every window
+    // Whether the record's boxes are on screen: its pages shown rather than the list, or the list
+    // page itself on a form of that one page (a register whose record is typed beside its list).
+    bool recordShown() const;
+    // Whether a record is consulted (its mode letter, its boxes shown): the form, and every window
     // opened from it, then writes nothing to the company's database (ui/ReadOnlyWindows.h).
-    bool consulting() const { return ModoDocumento == consultMode() && !isPageVisible(listPage_); }
+    bool consulting() const { return ModoDocumento == consultMode() && recordShown(); }
 
     QWidget* listPage_;
     QList<QPointer<QWidget>> editavelControls_;
