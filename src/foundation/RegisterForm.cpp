@@ -34,6 +34,8 @@ RegisterForm::RegisterForm(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
     ui::EnterMovesFocus::install(this);
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int i) { ui::runAsEventOf(this, [&] { emit pageChanged(i); }); });
     consultingWindow_ = std::make_unique<ui::ConsultingWindow>(this, [this] { return consulting(); }, db::aliases::kBrixel);
 }
 

@@ -138,6 +138,12 @@ public:
     }
     ~RegisterForm() override;
 
+signals:
+    // The page control's current page changed, by whatever route (a click on its tab, a form's
+    // own code, another window's action): what a page does on being shown runs as an event of
+    // the form, so that a page shown while a record is consulted writes nothing.
+    void pageChanged(int index);
+
 protected:
     // Called at every show and at every close.
     virtual void FormShow() {}
