@@ -141,13 +141,18 @@ public:
         if (const QList<DetailEdit>* edits = editsOf(window))
             for (const DetailEdit& d : *edits) before_ << d.open();
     }
-    // The focus goes to the first edit the action opened.
-    void focusOpened() const
+    // The focus goes to the first edit the action opened. In a pop-up window whose row is always
+    // open (a garment sheet), an action that leaves the focus on its button (a print) gives it
+    // back to the row, so that what the user types next goes into it.
+    void focusOpened(const QWidget* button) const
     {
         const QList<DetailEdit>* edits = window_ ? editsOf(window_) : nullptr;
         if (!edits) return;
         for (qsizetype i = 0; i < edits->size(); ++i)
             if (!before_.value(i) && edits->at(i).open()) return RegisterForm::focusEditBox(edits->at(i));
+        if (!qobject_cast<RowEditDialog*>(window_.data()) || window_->focusWidget() != button) return;
+        for (const DetailEdit& d : *edits)
+            if (d.typed && d.open()) return RegisterForm::focusEditBox(d);
     }
 
 private:
@@ -163,8 +168,9 @@ QPushButton* guardedButton(QWidget* parent, const QString& name, const QString& 
     b->setObjectName(name);
     QObject::connect(b, &QPushButton::clicked, b, [b, h = std::move(handler)] {
         const OpenEdits before(b->window());
+        const QPointer<QPushButton> pressed(b);
         RegisterForm::runGuarded(h);
-        before.focusOpened();
+        before.focusOpened(pressed.data());
     });
     return b;
 }
