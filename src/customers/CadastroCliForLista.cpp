@@ -167,7 +167,7 @@ void TFoCadastroCliFor::criaLista()
     layout->addWidget(DbGrid_FoCadastroCliFor, 1);
     layout->addLayout(busca);
     // Entering a page runs its handler.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(this, &foundation::RegisterForm::pageChanged, this, [this](int i) {
         if (!isVisible()) return;
         QWidget* pagina = PageControl1->widget(i);
         runGuarded([this, pagina] {

@@ -147,7 +147,7 @@ PaginasSecundarias::PaginasSecundarias(TFoCadastroCliFor& cadastro) : QObject(&c
     connect(f_.DBLookupCPag, &QComboBox::activated, this,
             [this] { foundation::RegisterForm::runGuarded([this] { DBLookupCPagClick(); }); });
     // Entering and leaving the pages.
-    connect(f_.PageControl1, &QTabWidget::currentChanged, this, [this, anterior = static_cast<QWidget*>(nullptr)](int i) mutable {
+    connect(&f_, &foundation::RegisterForm::pageChanged, this, [this, anterior = static_cast<QWidget*>(nullptr)](int i) mutable {
         QWidget* pagina = f_.PageControl1->widget(i);
         QWidget* saiu = std::exchange(anterior, pagina);
         if (!f_.isVisible()) return;

@@ -34,6 +34,8 @@ RegisterForm::RegisterForm(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
     ui::EnterMovesFocus::install(this);
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int i) { ui::runAsEventOf(this, [&] { emit pageChanged(i); }); });
     consultingWindow_ = std::make_unique<ui::ConsultingWindow>(this, [this] { return consulting(); }, db::aliases::kBrixel);
 }
 
@@ -139,13 +141,18 @@ public:
         if (const QList<DetailEdit>* edits = editsOf(window))
             for (const DetailEdit& d : *edits) before_ << d.open();
     }
-    // The focus goes to the first edit the action opened.
-    void focusOpened() const
+    // The focus goes to the first edit the action opened. In a pop-up window whose row is always
+    // open (a garment sheet), an action that leaves the focus on its button (a print) gives it
+    // back to the row, so that what the user types next goes into it.
+    void focusOpened(const QWidget* button) const
     {
         const QList<DetailEdit>* edits = window_ ? editsOf(window_) : nullptr;
         if (!edits) return;
         for (qsizetype i = 0; i < edits->size(); ++i)
             if (!before_.value(i) && edits->at(i).open()) return RegisterForm::focusEditBox(edits->at(i));
+        if (!qobject_cast<RowEditDialog*>(window_.data()) || window_->focusWidget() != button) return;
+        for (const DetailEdit& d : *edits)
+            if (d.typed && d.open()) return RegisterForm::focusEditBox(d);
     }
 
 private:
@@ -161,8 +168,9 @@ QPushButton* guardedButton(QWidget* parent, const QString& name, const QString& 
     b->setObjectName(name);
     QObject::connect(b, &QPushButton::clicked, b, [b, h = std::move(handler)] {
         const OpenEdits before(b->window());
+        const QPointer<QPushButton> pressed(b);
         RegisterForm::runGuarded(h);
-        before.focusOpened();
+        before.focusOpened(pressed.data());
     });
     return b;
 }
@@ -272,10 +280,15 @@ void RegisterForm::showEvent(QShowEvent* event)
     if (!event->spontaneous()) closeUnlessOpened(this, runGuarded([this] { FormShow(); }));
 }
 
+bool RegisterForm::recordShown() const
+{
+    return PageControl1->count() == 1 || !isPageVisible(listPage_);
+}
+
 bool RegisterForm::confirmsClosing() const
 {
-    // The record being included or altered on its pages, else the first open detail edit.
-    const bool record = (ModoDocumento == kIncludeMode || ModoDocumento == kAlterMode) && !isPageVisible(listPage_);
+    // The record being included or altered on screen, else the first open detail edit.
+    const bool record = (ModoDocumento == kIncludeMode || ModoDocumento == kAlterMode) && recordShown();
     if (record) return confirmsClosingEdit(ModoDocumento == kIncludeMode);
     for (const DetailEdit& d : detailEdits_)
         if (d.open() && (!d.typed || d.typed())) return confirmsClosingEdit(d.including && d.including());

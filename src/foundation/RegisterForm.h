@@ -138,6 +138,12 @@ public:
     }
     ~RegisterForm() override;
 
+signals:
+    // The page control's current page changed, by whatever route (a click on its tab, a form's
+    // own code, another window's action): what a page does on being shown runs as an event of
+    // the form, so that a page shown while a record is consulted writes nothing.
+    void pageChanged(int index);
+
 protected:
     // Called at every show and at every close.
     virtual void FormShow() {}
@@ -152,9 +158,12 @@ protected:
 
 private:
     bool confirmsClosing() const;
-    // Whether a record is consulted (its mode letter, its pages shown): the form, and every window
+    // Whether the record's boxes are on screen: its pages shown rather than the list, or the list
+    // page itself on a form of that one page (a register whose record is typed beside its list).
+    bool recordShown() const;
+    // Whether a record is consulted (its mode letter, its boxes shown): the form, and every window
     // opened from it, then writes nothing to the company's database (ui/ReadOnlyWindows.h).
-    bool consulting() const { return ModoDocumento == consultMode() && !isPageVisible(listPage_); }
+    bool consulting() const { return ModoDocumento == consultMode() && recordShown(); }
 
     QWidget* listPage_;
     QList<QPointer<QWidget>> editavelControls_;

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QShowEvent>
+
 namespace plexon::foundation {
 
 RowEditDialog::RowEditDialog(QWidget* parent) : QDialog(parent) {}
@@ -21,6 +23,14 @@ void RowEditDialog::reject()
         if (!RegisterForm::runGuarded(row.cancel)) return;
     }
     QDialog::reject();
+}
+
+void RowEditDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    for (const DetailEdit& row : std::as_const(rowEdits_))
+        if (row.open()) return RegisterForm::focusEditBox(row);
 }
 
 bool confirmsClosingEdit(bool including)

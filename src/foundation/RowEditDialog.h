@@ -23,6 +23,11 @@ public:
     // Esc, the close box and every close that rejects the window (see above).
     void reject() override;
 
+protected:
+    // A row open as the window shows (one always open) has the focus in its first box that takes
+    // typing, so that what the user types first goes into it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QList<DetailEdit> rowEdits_;
 };

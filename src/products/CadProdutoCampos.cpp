@@ -49,7 +49,7 @@ void TFoCadProduto::criaHandlersCampos()
                 runGuarded([this] { NivelCincoExit(); });
                 return true;
             });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(this, &foundation::RegisterForm::pageChanged, this, [this](int i) {
         QWidget* pagina = PageControl1->widget(i);
         // Where "Lista de Preço" opens by its own button ("Preços"), it shows only while the user
         // stays on it.

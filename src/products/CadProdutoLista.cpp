@@ -175,7 +175,7 @@ void TFoCadProduto::criaLista()
     criaInfoAdicional(pagina);
     layout->addWidget(PFiltrosAdd);
     layout->addWidget(PInfoAddItem);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(this, &foundation::RegisterForm::pageChanged, this, [this](int i) {
         if (isVisible() && PageControl1->widget(i) == listPage()) runGuarded([this] { TabListaShow(); });
     });
 }

@@ -195,7 +195,7 @@ void TFoCadProduto::criaPlanilhaPrecos()
     auto* layout = new QVBoxLayout(TsPrecos);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PlanilhaPrecos);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(this, &foundation::RegisterForm::pageChanged, this, [this](int i) {
         if (PageControl1->widget(i) == TsPrecos) runGuarded([this] { PlanilhaPrecos->TabSheet9Show(); });
     });
 }

@@ -78,7 +78,7 @@ FiscalRegionPage::FiscalRegionPage(TFoCadProduto& form) : QObject(&form), form_(
     connect(form_.TAliqBase, &db::Dataset::scrolled, this, [this] { carimboMudou(); });
     connect(form_.TAliqBase, &db::Dataset::dataChanged, this, [this] { carimboMudou(); });
     form_.TsRegiaoFiscal->installEventFilter(this);
-    connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(&form_, &foundation::RegisterForm::pageChanged, this, [this](int i) {
         if (form_.PageControl1->widget(i) == form_.TsRegiaoFiscal && form_.isVisible())
             form_.runGuarded([this] { TsRegiaoFiscalShow(); });
     });

@@ -42,7 +42,7 @@ ObservationsPage::ObservationsPage(TFoCadProduto& form) : QObject(&form), form_(
     form_.addDetailEdit({QStringLiteral("Observações"), DbeObservacao,
                          [this] { return editando_ || !PnlTexto->isHidden(); }, [this] { BtnVoltarClick(); },
                          {DbeObservacao, ObsBotaoGravar, ObsBotaoCancelar, PnlTexto}});
-    connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(&form_, &foundation::RegisterForm::pageChanged, this, [this](int i) {
         if (form_.PageControl1->widget(i) == form_.TsObservacoes && form_.isVisible())
             form_.runGuarded([this] { TsObservacoesShow(); });
     });

@@ -254,7 +254,7 @@ TfoCadOrcamentos::TfoCadOrcamentos(QWidget* parent) : RegisterForm(parent)
     connect(Impressao, &PrintPage::cancelado, this, [this] { Button21Click(); });
     TabServicosTecnico = addPage(QStringLiteral("TabServicosTecnico"), QStringLiteral("Serviços p/Técnico"));
     criaConversao();
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(this, &foundation::RegisterForm::pageChanged, this, [this](int i) {
         if (PageControl1->widget(i) == TabSheet2) runGuarded([this] { TabSheet2Enter(); });
         if (PageControl1->widget(i) == TabSheet8) runGuarded([this] { TabSheet8Enter(); });
         if (i == 0) setEditavel(true);  // the list page enables the buttons again

@@ -186,7 +186,7 @@ void LabourPage::criaPagina()
     layout->addWidget(pnOperacao);
     bloqueados_ = {DBGridServicos, DBGridOperacoes, btIncluir, btAlterar, btExcluir, btVoltar};
 
-    connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(&form_, &foundation::RegisterForm::pageChanged, this, [this](int i) {
         if (form_.PageControl1->widget(i) == setup_.pagina) form_.runGuarded([this] { TabServicosTecnicoEnter(); });
     });
 }

@@ -224,7 +224,7 @@ void TripsPage::criaPagina()
     layout->addWidget(pnDesloc);
     pnDesloc->setEnabled(false);
 
-    connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(&form_, &foundation::RegisterForm::pageChanged, this, [this](int i) {
         if (form_.PageControl1->widget(i) == form_.TabDeslocamentos) form_.runGuarded([this] { TabDeslocamentosShow(); });
     });
 }

@@ -144,6 +144,57 @@ TEST_F(MedidasConfecTest, ASheetWithoutItsNumberIsRefusedNamingTheBox)
     EXPECT_EQ(test::readRows("Brixel", "SELECT Numero FROM Clifor_MedidasConfec"), QStringList{"8"});
 }
 
+// The window opens with the focus in the sheet's first box that takes typing (its number, which a
+// stored sheet keeps, then its date), whether the sheet is a stored one (in edit) or a new one,
+// and a button that leaves the sheet open (a colour taken off) gives the focus back to it: what
+// the user types goes into the sheet, and Esc then asks before giving it up; "Não" keeps the
+// window as typed, "Sim" closes it storing nothing.
+TEST_F(MedidasConfecTest, WhatIsTypedFirstGoesIntoTheSheetAndEscAsksBeforeGivingItUp)
+{
+    struct Caso {
+        const char* nome;
+        bool guardada;
+        QLineEdit* TFoCadastroCliFor_MedidasConfec::*caixa;
+        const char* pergunta;
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {"a stored sheet", true, &TFoCadastroCliFor_MedidasConfec::DbeData, "Cancelar a alteração em andamento e fechar a janela?", {"1|"}},
+        {"a new sheet", false, &TFoCadastroCliFor_MedidasConfec::DbeNumero, "Cancelar a inclusão em andamento e fechar a janela?", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::readRows("Brixel", "DELETE FROM Clifor_MedidasConfec");
+        if (c.guardada) folha(1, QVariant(), QString());
+        abre();
+        posiciona(5);
+        TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+        test::showActive(&f);
+        QLineEdit* caixa = f.*c.caixa;
+        ASSERT_EQ(QApplication::focusWidget(), caixa)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        const QString antes = caixa->text();
+        QTest::keyClicks(caixa, "7");
+        ASSERT_NE(caixa->text(), antes);
+        QTest::mouseClick(f.BtnCorMenos, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), caixa) << "back into the sheet";
+        QTest::keyClicks(QApplication::focusWidget(), "8");
+        EXPECT_TRUE(caixa->text().contains('8'));
+        const QString digitado = caixa->text();
+        mensagens.clear();
+        dialogos.answer = [](const ui::MessageRequest&) { return ui::No; };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(mensagens, QStringList{c.pergunta});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(caixa->text(), digitado);
+        dialogos.answer = [](const ui::MessageRequest&) { return ui::Yes; };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(test::readRows("Brixel", "SELECT Numero, Feira FROM Clifor_MedidasConfec"), c.linhas);
+        dialogos.answer = {};
+    }
+}
+
 TEST_F(MedidasConfecTest, DelAsksAndRemovesTheSheetAndCancelKeepsTheOld)
 {
     folha(1, 3, "S");

@@ -243,12 +243,13 @@ TEST_F(PriceSheetTest, AnotherProductsRowWritesThatProductOnly)
 
 TEST_F(PriceSheetTest, TheRegistersOwnRowOutsideAnEditChangesNothing)
 {
+    // The consulted product's row as stored: its page shown writes nothing into it.
+    insertRow("Brixel", "Precos", {{"Filial", 1}, {"Cod_Reduz", 101}, {"Descricao", "P101"}});
     mostra(101, false);
     mostra(101, false);
     FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsPrincipal);
     FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsPrecos);
-    EXPECT_EQ(readRows("Brixel", "SELECT Descricao, Marca FROM Precos WHERE Cod_Reduz = 101"),
-              QStringList{"FILTRO DE OLEO|MANN"});
+    EXPECT_EQ(readRows("Brixel", "SELECT Descricao, Marca FROM Precos WHERE Cod_Reduz = 101"), QStringList{"P101|"});
     vaiPara(101);
     mensagens.clear();
     planilha().AlteraCampo("PrecoVarejo", 15);
@@ -326,6 +327,35 @@ TEST_F(PriceSheetTest, SearchesMoveTheGrid)
     FoCadProduto->runGuarded([&] { planilha().EdPesquisaChange(1, "x1"); });
     EXPECT_EQ(mensagens, QStringList{"'x1' não é um valor inteiro válido."});
     EXPECT_EQ(planilha().tbPrecos->value("Cod_Reduz").toInt(), 103);
+}
+
+// The worksheet of a consulted product writes nothing however its page is turned to: by another
+// window's action (a button of another window that turns the register's page) or by code that
+// runs in no event of the register, as by a click on its tab.
+TEST_F(PriceSheetTest, AConsultedProductsWorksheetTurnedToByAnyRouteWritesNothing)
+{
+    const QString precos = readRows("Brixel", "SELECT * FROM Precos ORDER BY Cod_Reduz").join('\n');
+    abre();
+    showActive(FoCadProduto);
+    ASSERT_TRUE(FoCadProduto->TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 102}));
+    QTest::mouseClick(filho<QPushButton>("BotaoConsultar"), Qt::LeftButton);
+    ASSERT_EQ(FoCadProduto->ModoDocumento, "C");
+    mensagens.clear();
+    QPushButton outra("Preços");
+    QObject::connect(&outra, &QPushButton::clicked,
+                     [] { FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsPrecos); });
+    outra.show();
+    QTest::mouseClick(&outra, Qt::LeftButton);
+    EXPECT_EQ(FoCadProduto->PageControl1->currentWidget(), FoCadProduto->TsPrecos);
+    EXPECT_EQ(readRows("Brixel", "SELECT * FROM Precos ORDER BY Cod_Reduz").join('\n'), precos);
+    FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsPrincipal);
+    FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsPrecos);
+    EXPECT_EQ(readRows("Brixel", "SELECT * FROM Precos ORDER BY Cod_Reduz").join('\n'), precos);
+    ASSERT_TRUE(clickTab(FoCadProduto->PageControl1, FoCadProduto->TsPrincipal));
+    ASSERT_TRUE(clickTab(FoCadProduto->PageControl1, FoCadProduto->TsPrecos));
+    EXPECT_EQ(readRows("Brixel", "SELECT * FROM Precos ORDER BY Cod_Reduz").join('\n'), precos);
+    EXPECT_EQ(mensagens, QStringList{});
+    EXPECT_EQ(planilha().EdDescricao->text(), "P102") << "the worksheet on the product's row as stored";
 }
 
 // The installations whose consulted product shows the worksheet, as the page rules tell them.

@@ -46,6 +46,7 @@ class ServiceRegistersTest : public ServiceFixture {
 protected:
     void TearDown() override
     {
+        confirmaTudo();  // a record a test left being typed is given up with its window
         for (QWidget* w : std::initializer_list<QWidget*>{services::foCadResptec, services::FoCadQualificacao,
                                                           services::FoCadTipoServico})
             if (w) w->close();
@@ -228,6 +229,47 @@ TEST_F(ServiceRegistersTest, CancelarAfterAlterarKeepsTheTechnicianAsItWas)
     digita(f, "EdNome", QStringLiteral("OUTRO"));
     clica(f, "BotaoCancelar");
     EXPECT_EQ(linhas("SELECT Codigo, Nome, Fone1 FROM Resptec"), QStringList{"3|JOAO|5133334444"});
+}
+
+// Each register asks before its window's close gives up the record being included or altered,
+// whether its boxes lie beside the list (technicians, qualifications) or on a page of their own:
+// "Não" keeps the window with what was typed, "Sim" closes it and nothing typed is stored.
+TEST_F(ServiceRegistersTest, ClosingOverARecordBeingTypedAsksFirstInEveryRegister)
+{
+    QList<RegisterCase> cases(std::begin(kRegistrosNumerados), std::end(kRegistrosNumerados));
+    cases.insert(1, {Registro::Qualificacao, "qualificacao", "Qualific", "Descricao", "EdDescricao"});
+    struct Gesture {
+        const char* botao;
+        const char* pergunta;
+    };
+    const Gesture gestos[] = {
+        {"BotaoAlterar", "Cancelar a alteração em andamento e fechar a janela?"},
+        {"BotaoIncluir", "Cancelar a inclusão em andamento e fechar a janela?"},
+    };
+    for (const RegisterCase& c : cases) {
+        insertRow("Brixel", c.tabela, {{"Codigo", 4}, {c.campo, "QUARTO"}});
+        const QString guardado = QStringLiteral("SELECT Codigo, %1 FROM %2 ORDER BY Codigo").arg(c.campo, c.tabela);
+        for (const Gesture& g : gestos) {
+            SCOPED_TRACE(std::string(c.tabela) + " " + g.botao);
+            SimpleRegisterForm* f = abre(c.registro);
+            QApplication::setActiveWindow(f);
+            QTest::mouseClick(filho<QPushButton>(f, g.botao), Qt::LeftButton);
+            ASSERT_TRUE(f->editing());
+            QTest::keyClicks(filho<QLineEdit>(f, c.caixa), "X");
+            mensagens.clear();
+            dialogos.answer = [](const ui::MessageRequest&) { return ui::No; };
+            EXPECT_FALSE(f->close());
+            EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(g.pergunta)});
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_TRUE(f->editing());
+            EXPECT_TRUE(filho<QLineEdit>(f, c.caixa)->text().contains('X')) << "kept as typed";
+            confirmaTudo();
+            EXPECT_TRUE(f->close());
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(linhas(guardado), QStringList{"4|QUARTO"});
+            dialogos.answer = {};
+        }
+    }
 }
 
 TEST_F(ServiceRegistersTest, TheTechnicianKeepsTheQualificationTextWhenTheQualificationIsRenamed)
@@ -547,7 +589,10 @@ TEST_F(ServiceRegistersTest, ClosingWhileIncludingATechnicianRemovesTheRecordInc
 {
     SimpleRegisterForm* f = abre(Registro::Tecnico);
     clica(f, "BotaoIncluir");
+    confirmaTudo();
+    mensagens.clear();
     f->close();
+    EXPECT_EQ(mensagens, QStringList{"Cancelar a inclusão em andamento e fechar a janela?"});
     EXPECT_TRUE(codigos("Resptec").isEmpty());
 }
 

@@ -158,6 +158,13 @@ ReadOnlyModal::~ReadOnlyModal()
     if (tied_) untie(tied_);
 }
 
+void runAsEventOf(QWidget* window, const std::function<void()>& action)
+{
+    QEvent event(QEvent::None);
+    const ReadOnlyEvent scope(window, &event);
+    action();
+}
+
 bool consultRefusalTold()
 {
     std::vector<Action>& a = actions();

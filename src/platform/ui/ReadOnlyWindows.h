@@ -65,6 +65,11 @@ private:
     QWidget* tied_ = nullptr;
 };
 
+// Runs `action` as an event of `window` runs: inside the window's read-only scope while it
+// consults or was opened from a window that did. For what a window does on a change made to it
+// by code outside its own events (a page of it turned to by another window's action).
+void runAsEventOf(QWidget* window, const std::function<void()>& action);
+
 // For the message seam: whether the refusal of a write in "Consultar" was told already in the
 // action under way; the first asking marks it told. A refusal is told once an action, however
 // many of its writes were refused.
