@@ -103,8 +103,8 @@ QPushButton* RegisterForm::makeButton(QWidget* parent, const QString& name, cons
 
 void RegisterForm::focusRecordBox()
 {
-    const QWidget* current = focusWidget();
-    if (current && current->isVisible() && ui::takesTyping(current)) return;
+    QWidget* current = focusWidget();
+    if (current && current->isVisible() && ui::takesTyping(current)) return ui::cursorToEndUnlessSelected(current);
     ui::focusFirstBox(PageControl1->currentWidget());
 }
 
@@ -116,8 +116,9 @@ void RegisterForm::focusEditBox(const DetailEdit& edit)
         return false;
     };
     const QWidget* own = edit.box ? edit.box : edit.area.value(0);
-    const QWidget* current = own ? own->window()->focusWidget() : nullptr;
-    if (current && current->isVisible() && ui::takesTyping(current) && ofTheEdit(current)) return;
+    QWidget* current = own ? own->window()->focusWidget() : nullptr;
+    if (current && current->isVisible() && ui::takesTyping(current) && ofTheEdit(current))
+        return ui::cursorToEndUnlessSelected(current);
     for (QWidget* a : edit.area)
         if (a && a->isVisible() && ui::focusFirstBox(a)) return;
     if (edit.box && edit.box->isVisible()) ui::focusFirstBox(edit.box);

@@ -94,8 +94,9 @@ public:
     FieldBindings& fields() { return fields_; }
 
     // For a record just included or taken for altering: the focus stays where the form put it
-    // when that is a box that takes typing, and goes otherwise to the first such box of the
-    // page shown, so that what the user types next lands in the record.
+    // when that is a box that takes typing (its cursor at the end of its text, unless the form
+    // selected some), and goes otherwise to the first such box of the page shown, so that what
+    // the user types next lands in the record.
     void focusRecordBox();
     // For a detail edit or a pop-up window's row just opened: the focus stays where the form put
     // it when that is one of the edit's boxes that takes typing, and goes otherwise to the first

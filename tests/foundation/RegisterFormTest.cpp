@@ -634,6 +634,15 @@ public:
             ModoDocumento = foundation::kAlterMode;
             showPages({page}, page);
         });
+        // An "Alterar" that puts the focus itself, the cursor at the start of the box.
+        alterHere = button("alterHere", "Alterar Aqui", [this] {
+            record.edit();
+            fields().load();
+            ModoDocumento = foundation::kAlterMode;
+            showPages({page}, page);
+            name->setFocus();
+            name->setCursorPosition(0);
+        });
         save = button("save", "Gravar", [this] {
             fields().store(&record);
             record.post();
@@ -671,7 +680,7 @@ public:
     db::Table record, person;
     QWidget *page, *panel;
     QLineEdit *code, *name, *personKey, *personName;
-    QPushButton *pick, *savePerson, *include, *alter, *save, *includePerson, *alterPerson;
+    QPushButton *pick, *savePerson, *include, *alter, *alterHere, *save, *includePerson, *alterPerson;
 
 protected:
     // Closing gives up the record being typed, as its "Cancelar" would.
@@ -738,12 +747,15 @@ protected:
 
 // The register's own rule, whichever button puts the record in "I" or "A": the focus goes to the
 // first box of the page that takes typing, which is the key for a new record and the box after
-// it for an altered one (the key is locked); the cursor at the end of what the box holds.
+// it for an altered one (the key is locked); the cursor at the end of what the box holds, also
+// in a box the form put the focus in itself.
 TEST_F(TypingRegisterTest, AfterIncluirAndAlterarOfARecordTheFocusIsInItsFirstBoxThatTakesTyping)
 {
     const Typed cases[] = {
         {"Incluir", &TypingRegister::include, &TypingRegister::code, "2", {"1|ANA", "2|"}},
         {"Alterar", &TypingRegister::alter, &TypingRegister::name, " MARIA", {"1|ANA MARIA", "2|"}},
+        {"Alterar, the focus put by the form", &TypingRegister::alterHere, &TypingRegister::name, " SILVA",
+         {"1|ANA MARIA SILVA", "2|"}},
     };
     for (const Typed& c : cases) {
         form->record.first();

@@ -153,15 +153,20 @@ bool focusFirstBox(QWidget* page)
     // Not as a Tab would (which selects the whole text, so the first key replaces it): the
     // cursor waits at the end of what the box holds.
     w->setFocus(Qt::OtherFocusReason);
-    if (auto* linha = qobject_cast<QLineEdit*>(w)) {
-        linha->deselect();
-        linha->end(false);
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-        memo->moveCursor(QTextCursor::End);
-    } else if (auto* texto = qobject_cast<QTextEdit*>(w)) {
-        texto->moveCursor(QTextCursor::End);
-    }
+    if (auto* linha = qobject_cast<QLineEdit*>(w)) linha->deselect();
+    cursorToEndUnlessSelected(w);
     return true;
+}
+
+void cursorToEndUnlessSelected(QWidget* box)
+{
+    if (auto* linha = qobject_cast<QLineEdit*>(box)) {
+        if (!linha->hasSelectedText()) linha->end(false);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(box)) {
+        if (!memo->textCursor().hasSelection()) memo->moveCursor(QTextCursor::End);
+    } else if (auto* texto = qobject_cast<QTextEdit*>(box)) {
+        if (!texto->textCursor().hasSelection()) texto->moveCursor(QTextCursor::End);
+    }
 }
 
 }  // namespace plexon::ui

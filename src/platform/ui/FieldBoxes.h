@@ -57,5 +57,9 @@ bool takesTyping(const QWidget* widget);
 // The cursor goes to the end of the box's text, nothing selected: the first key typed adds to
 // what the box holds. False when the page holds no such box.
 bool focusFirstBox(QWidget* page);
+// For a box the focus was put in by a form (which did not choose what to select): the cursor
+// waits at the end of what it holds, as after focusFirstBox, so that what is typed next adds to
+// it. A box with text selected is left as it is (the first key replaces the selection).
+void cursorToEndUnlessSelected(QWidget* box);
 
 }  // namespace plexon::ui
