@@ -153,15 +153,21 @@ bool focusFirstBox(QWidget* page)
     // Not as a Tab would (which selects the whole text, so the first key replaces it): the
     // cursor waits at the end of what the box holds.
     w->setFocus(Qt::OtherFocusReason);
-    if (auto* linha = qobject_cast<QLineEdit*>(w)) linha->deselect();
-    cursorToEndUnlessSelected(w);
+    if (auto* linha = qobject_cast<QLineEdit*>(w)) {
+        linha->deselect();
+        linha->end(false);
+    } else {
+        cursorToEndUnlessSelected(w);
+    }
     return true;
 }
 
 void cursorToEndUnlessSelected(QWidget* box)
 {
     if (auto* linha = qobject_cast<QLineEdit*>(box)) {
-        if (!linha->hasSelectedText()) linha->end(false);
+        // A masked box (a date) takes what is typed over its places from where the form left
+        // the cursor: at its end a full mask would take no key.
+        if (!linha->hasSelectedText() && linha->inputMask().isEmpty()) linha->end(false);
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(box)) {
         if (!memo->textCursor().hasSelection()) memo->moveCursor(QTextCursor::End);
     } else if (auto* texto = qobject_cast<QTextEdit*>(box)) {

@@ -59,7 +59,7 @@ bool takesTyping(const QWidget* widget);
 bool focusFirstBox(QWidget* page);
 // For a box the focus was put in by a form (which did not choose what to select): the cursor
 // waits at the end of what it holds, as after focusFirstBox, so that what is typed next adds to
-// it. A box with text selected is left as it is (the first key replaces the selection).
+// it. A box with text selected, or a masked box, is left as it is.
 void cursorToEndUnlessSelected(QWidget* box);
 
 }  // namespace plexon::ui
