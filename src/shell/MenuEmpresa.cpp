@@ -385,6 +385,11 @@ void TfoMenuEmpresa::LocalizaEmpresa1Click()
 
 void TfoMenuEmpresa::closeEvent(QCloseEvent* event)
 {
+    // A window where the user chose to keep a record being typed keeps the program open.
+    if (!closeOtherForms({objectName(), QStringLiteral("MenuFilial")})) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
     quitProgram();

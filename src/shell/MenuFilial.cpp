@@ -191,6 +191,11 @@ void TMenuFilial::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A window where the user chose to keep a record being typed keeps the program open.
+    if (!closeOtherForms({QStringLiteral("foMenuEmpresa"), objectName()})) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

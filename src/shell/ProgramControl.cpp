@@ -146,14 +146,16 @@ bool startAsOnlyProgram(os::SingleInstance& instancia)
     return false;
 }
 
-void closeOtherForms(const QStringList& excecoes)
+bool closeOtherForms(const QStringList& excecoes)
 {
     // Hidden forms kept for reuse count as open once they have been shown: their close handlers
     // release what they hold on the company's data. Forms never shown are left alone.
+    bool todas = true;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         const bool aberto = w->isVisible() || w->testAttribute(Qt::WA_WState_ExplicitShowHide);
-        if (aberto && w->isWindow() && !excecoes.contains(w->objectName())) w->close();
+        if (aberto && w->isWindow() && !excecoes.contains(w->objectName()) && !w->close()) todas = false;
     }
+    return todas;
 }
 
 void installMainMenu(MainMenuOpener abre)

@@ -36,8 +36,9 @@ bool bringToFront();
 void followWindowInUse();
 
 // Closes every open top-level window, visible or hidden for reuse, whose object name is not
-// among `excecoes`.
-void closeOtherForms(const QStringList& excecoes);
+// among `excecoes`. False when one of them stays open: the user kept a record being typed there
+// (RegisterForm asks first), so what is closing (the branch, the program) stays too.
+bool closeOtherForms(const QStringList& excecoes);
 
 // The main menu: shown when a branch is accepted. The action creates the menu when needed,
 // shows it and returns its window, which releases itself when closed; the branch form waits

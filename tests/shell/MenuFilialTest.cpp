@@ -5,6 +5,7 @@
 #include "foundation/TipoImpr.h"
 #include "platform/db/WriteTransaction.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -182,6 +183,43 @@ TEST_F(MenuFilialTest, LeavingClosesItsTablesAndBringsTheCompanyFormBack)
     EXPECT_FALSE(data::DMFilial->TAcesso->active());
     EXPECT_TRUE(shell::foMenuEmpresa->isVisible());
     EXPECT_EQ(encerramentos, 0);
+}
+
+// A register whose user answered "Não" to giving up the record being typed keeps its window:
+// leaving the branch then leaves nothing closed, its tables open, and the record on screen.
+TEST_F(MenuFilialTest, AWindowThatKeepsARecordBeingTypedKeepsTheBranchOpen)
+{
+    empresa({1, "Alfa", "Plexon\\Alfa"});
+    empresa({2, "Beta", "Plexon\\Beta"});
+    filial("Plexon\\Alfa", 1, "ALFA");
+    iniciaEmpresas().Button1Click();
+    ASSERT_NE(shell::MenuFilial, nullptr);
+    struct KeepsItsRecord : QWidget {
+        bool keep = true;
+        void closeEvent(QCloseEvent* e) override { keep ? e->ignore() : e->accept(); }
+    } registro;
+    registro.setObjectName("foCadastroCliFor");
+    registro.show();
+    QWidget outro;
+    outro.setObjectName("foCadMarcas");
+    outro.show();
+
+    shell::MenuFilial->findChild<QPushButton*>("BotaoSair")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mensagens, QStringList{"Deseja encerrar do programa?"});
+    ASSERT_NE(shell::MenuFilial, nullptr);
+    EXPECT_TRUE(shell::MenuFilial->isVisible());
+    EXPECT_TRUE(registro.isVisible());
+    EXPECT_TRUE(data::DMFilial->TFilial->active());
+    EXPECT_TRUE(data::DMFilial->TAcesso->active());
+
+    registro.keep = false;  // the record saved or given up: now the branch closes
+    shell::MenuFilial->findChild<QPushButton*>("BotaoSair")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell::MenuFilial, nullptr);
+    EXPECT_FALSE(registro.isVisible());
+    EXPECT_FALSE(data::DMFilial->TFilial->active());
 }
 
 TEST_F(MenuFilialTest, AtParentProgramStartSairEndsWithoutAsking)
