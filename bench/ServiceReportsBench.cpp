@@ -1,9 +1,9 @@
 // A branch's year of service work (20,000 orders with 100,000 items, 5,000 trips, 10,000
 // labour entries): the service-order report's rows with each order's line (labour, parts,
-// discount, difference, total), and the lines of the services per technician gathered in listing
-// order, each against the same figures from one SQL statement through the sqlite3 C library on
-// the same file; both sides must reach the same orders and amounts. Prints the program/plain time
-// ratios at the end.
+// discount, difference, total), sorted by number and by entry date, and the lines of the services
+// per technician gathered in listing order, each against the same figures from one SQL statement
+// through the sqlite3 C library on the same file; both sides must reach the same orders and
+// amounts. Prints the program/plain time ratios at the end.
 #include "RatioReporter.h"
 #include "Sizes.h"
 #include "core/Contexto.h"
@@ -109,9 +109,10 @@ void preenche()
     transacao.commit();
 }
 
-services::SelecaoRelOS selecaoOrdens()
+services::SelecaoRelOS selecaoOrdens(services::OrdemRelOS ordem)
 {
     services::SelecaoRelOS s;
+    s.ordem = ordem;
     s.filial = 1;
     s.entradaInicial = kInicioAno;
     s.entradaFinal = QDate(2024, 12, 31);
@@ -132,12 +133,13 @@ struct Somas {
 
 // The report's rows with each order's line as its papers print it: labour and parts at gross
 // prices, discount, difference and total.
-Somas ordensDoRelatorio()
+Somas ordensDoRelatorio(services::OrdemRelOS ordem)
 {
     db::Query q;
     q.setDatabaseName(pasta->path());
-    services::AbreConsultaRelOS(q, selecaoOrdens());
-    services::LinhaRelOS linhas(pasta->path());
+    const services::SelecaoRelOS selecao = selecaoOrdens(ordem);
+    services::AbreConsultaRelOS(q, selecao);
+    const services::LinhaRelOS linhas(pasta->path(), selecao);
     Somas s;
     for (q.first(); !q.eof(); q.next()) {
         const services::TotaisGrupo l = linhas.daOrdem(q);
@@ -151,20 +153,22 @@ Somas ordensDoRelatorio()
     return s;
 }
 
-void ordensPrograma(benchmark::State& state)
+void ordensPrograma(benchmark::State& state, services::OrdemRelOS ordem)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(ordensDoRelatorio());
+    for (auto _ : state) benchmark::DoNotOptimize(ordensDoRelatorio(ordem));
 }
 
 // The same rows and amounts in one statement: the items of the branch's orders summed by order
-// (gross lines to the cent by kind, the discount where a line has one), joined to the orders.
-const char* const kOrdensPlano =
+// (gross lines to the cent by kind, the discount where a line has one), joined to the orders, which
+// lead the read as the report's own do (a plain join had SQLite walk the orders again for each
+// customer of the code range when sorting by a date).
+const QByteArray kOrdensPlano = QByteArrayLiteral(
     "SELECT O.FILIAL, O.TIPO, O.CODIGO, O.COD_CLIFOR, O.TIPOSERV, O.ORCAMENTISTA, O.NOMECONDUT, O.PRIORIDADE,"
     " O.DATAENTRADA, O.HORAENTRADA, O.DATAFIMOS, O.DATAPREVSAI, O.VALORPECAS, O.VALORMO, O.VALORTOTAL, O.DATAORCA,"
     " O.GARANTIA, O.SITUACAO, O.ORIGEM, O.SERVSOLIC, C.NOME, C.COD_VEND1, V.NOME_VENDE,"
     " COALESCE(I.MO, 0), COALESCE(I.PECAS, 0), COALESCE(I.DESCONTO, 0),"
     " ROUND(O.VALORTOTAL, 2) - COALESCE(I.MO + I.PECAS - I.DESCONTO, 0), ROUND(O.VALORTOTAL, 2)"
-    " FROM OrcaOfic O JOIN Clifor C ON C.FILIAL = O.FILIAL AND C.COD_CLIFOR = O.COD_CLIFOR"
+    " FROM OrcaOfic O CROSS JOIN Clifor C"
     " LEFT JOIN VENDEDOR V ON V.FILIAL = O.FILIAL AND V.COD_VENDE = C.COD_VEND1"
     " LEFT JOIN (SELECT FILIAL, TIPO, NUMORCA,"
     "   SUM(CASE WHEN TIPOITEM = 'Peca' THEN 0 ELSE ROUND(QUANTIDADE * PRECOUNIBRU, 2) END) AS MO,"
@@ -174,15 +178,16 @@ const char* const kOrdensPlano =
     "     AS DESCONTO"
     "   FROM OrcaOfii WHERE FILIAL = 1 AND TIPO = 'Osv' AND COALESCE(NIVEL3, 0) < 1 GROUP BY FILIAL, TIPO, NUMORCA) I"
     "   ON I.FILIAL = O.FILIAL AND I.TIPO = O.TIPO AND I.NUMORCA = O.CODIGO"
-    " WHERE O.FILIAL = 1 AND O.TIPO = 'Osv' AND O.DATAENTRADA BETWEEN '2024-01-01' AND '2024-12-31'"
-    " AND O.COD_CLIFOR BETWEEN 0 AND 999999"
-    " AND (O.DATAFIMOS BETWEEN '2024-01-01' AND '2025-01-31' OR O.DATAFIMOS IS NULL) ORDER BY O.CODIGO";
+    " WHERE C.FILIAL = O.FILIAL AND C.COD_CLIFOR = O.COD_CLIFOR AND O.FILIAL = 1 AND O.TIPO = 'Osv'"
+    " AND O.DATAENTRADA BETWEEN '2024-01-01' AND '2024-12-31' AND O.COD_CLIFOR BETWEEN 0 AND 999999"
+    " AND (O.DATAFIMOS BETWEEN '2024-01-01' AND '2025-01-31' OR O.DATAFIMOS IS NULL) ORDER BY ");
 constexpr int kColunasOrdens = 23;  // before the amounts
 
-Somas ordensDoPlano()
+Somas ordensDoPlano(services::OrdemRelOS ordem)
 {
+    const QByteArray sql = kOrdensPlano + (ordem == services::OrdemRelOS::Numero ? "O.CODIGO" : "O.DATAENTRADA");
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(plano, kOrdensPlano, -1, &st, nullptr);
+    sqlite3_prepare_v2(plano, sql.constData(), -1, &st, nullptr);
     Somas s;
     const auto valor = [st](int coluna) { return core::Currency::fromDouble(sqlite3_column_double(st, coluna)); };
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -198,9 +203,9 @@ Somas ordensDoPlano()
     return s;
 }
 
-void ordensPlano(benchmark::State& state)
+void ordensPlano(benchmark::State& state, services::OrdemRelOS ordem)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(ordensDoPlano());
+    for (auto _ : state) benchmark::DoNotOptimize(ordensDoPlano(ordem));
 }
 
 void passa(benchmark::State& state, const char* sql, int colunas)
@@ -269,14 +274,22 @@ int main(int argc, char** argv)
     preenche();
     sqlite3_open_v2(QString(pasta->path() + "/" + db::Database::kFileName).toUtf8().constData(), &plano,
                     SQLITE_OPEN_READONLY, nullptr);
-    if (!(ordensDoRelatorio() == ordensDoPlano())) {
-        std::fprintf(stderr, "service orders: the plain side's rows or amounts differ from the report's\n");
-        return 1;
-    }
+    using services::OrdemRelOS;
+    for (const OrdemRelOS ordem : {OrdemRelOS::Numero, OrdemRelOS::DataEntrada})
+        if (!(ordensDoRelatorio(ordem) == ordensDoPlano(ordem))) {
+            std::fprintf(stderr, "service orders: the plain side's rows or amounts differ from the report's\n");
+            return 1;
+        }
+    const auto porNumero = [](benchmark::State& s) { ordensPrograma(s, OrdemRelOS::Numero); };
+    const auto porNumeroPlano = [](benchmark::State& s) { ordensPlano(s, OrdemRelOS::Numero); };
+    const auto porEntrada = [](benchmark::State& s) { ordensPrograma(s, OrdemRelOS::DataEntrada); };
+    const auto porEntradaPlano = [](benchmark::State& s) { ordensPlano(s, OrdemRelOS::DataEntrada); };
     for (int rep = 0; rep < kRepeticoes; ++rep) {
         using Caso = std::pair<const char*, void (*)(benchmark::State&)>;
         for (const Caso& c :
-             {Caso{"service orders/report", ordensPrograma}, Caso{"service orders/plain", ordensPlano},
+             {Caso{"service orders/report", porNumero}, Caso{"service orders/plain", porNumeroPlano},
+              Caso{"service orders by entry date/report", porEntrada},
+              Caso{"service orders by entry date/plain", porEntradaPlano},
               Caso{"per technician/report", tecnicosPrograma}, Caso{"per technician/plain", tecnicosPlano}})
             benchmark::RegisterBenchmark(c.first, c.second)
                 ->Iterations(1)

@@ -184,7 +184,7 @@ void TfoRelOS::Button3Click()
     cabecalho.linhaSelecao = rgSituacao->itemText(rgSituacao->itemIndex()) + QStringLiteral(" de ") +
                              MaskEdit1->text() + QStringLiteral(" a ") + MaskEdit2->text();
     cabecalho.vendedorEOrigem = !garantia_ && instalacao == kInstalacaoVendedorOrigem;
-    auto relatorio = RelatorioOS(layout, *qrImpr, cabecalho);
+    auto relatorio = RelatorioOS(layout, *qrImpr, *selecao, cabecalho);
     print::previewReport(*relatorio);
 }
 

@@ -3,11 +3,15 @@
 #include "core/Arredonda.h"
 #include "core/PrintedTotals.h"
 #include "platform/db/Collation.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 #include "platform/os/Clock.h"
 #include "platform/print/BandedReport.h"
 #include "platform/print/ReportFormat.h"
 #include "services/ReportWindow.h"
+
+#include <QScopeGuard>
 
 namespace plexon::services {
 
@@ -17,14 +21,16 @@ using print::ReportBand;
 
 namespace {
 
-// The joins and conditions both queries share, with their parameters bound.
-QString condicoesRelOS(const SelecaoRelOS& s)
+// The orders a selection lists with their customers, and the tables `juncoes` joins to them, under
+// the selection's conditions: what the report query and the read of the orders' items share. The
+// orders lead the read (the embedded engine keeps the left side of a CROSS JOIN as the outer
+// loop): left to itself, it took the customers of the code range first and walked the branch's
+// orders again for each one, seconds for a report sorted by a date.
+QString condicoesRelOS(const SelecaoRelOS& s, const QString& juncoes)
 {
     const QString fold = QLatin1String(db::kFoldFunction);
-    QString w = QStringLiteral(
-        "FROM OrcaOfic O\n"
-        "JOIN Clifor C ON C.FILIAL = O.FILIAL AND C.COD_CLIFOR = O.COD_CLIFOR\n"
-        "WHERE O.FILIAL = :Filial\n");
+    QString w = QStringLiteral("FROM OrcaOfic O\nCROSS JOIN Clifor C\n") + juncoes +
+                QStringLiteral("WHERE C.FILIAL = O.FILIAL AND C.COD_CLIFOR = O.COD_CLIFOR\nAND O.FILIAL = :Filial\n");
     if (s.somenteOrdens) w += QStringLiteral("AND O.TIPO = 'Osv'\n");
     if (!s.origem.isEmpty()) w += QStringLiteral("AND O.ORIGEM = :Origem\n");
     w += QStringLiteral("AND O.DATAENTRADA BETWEEN :DatIni AND :DatFim\n");
@@ -44,17 +50,19 @@ QString condicoesRelOS(const SelecaoRelOS& s)
     return w;
 }
 
-void vinculaRelOS(db::Query& q, const SelecaoRelOS& s)
+// The selection's values under the names the conditions give them, through `vincula(name, value)`.
+template <typename Vincula>
+void vinculaRelOS(const SelecaoRelOS& s, Vincula vincula)
 {
-    q.bindValue(QStringLiteral("Filial"), s.filial);
-    if (!s.origem.isEmpty()) q.bindValue(QStringLiteral("Origem"), s.origem);
-    q.bindValue(QStringLiteral("DatIni"), s.entradaInicial);
-    q.bindValue(QStringLiteral("DatFim"), s.entradaFinal);
-    q.bindValue(QStringLiteral("CliIni"), s.porNome ? QVariant(s.nomeInicial) : QVariant(s.codigoInicial));
-    q.bindValue(QStringLiteral("CliFim"), s.porNome ? QVariant(s.nomeFinal) : QVariant(s.codigoFinal));
+    vincula(QStringLiteral("Filial"), s.filial);
+    if (!s.origem.isEmpty()) vincula(QStringLiteral("Origem"), s.origem);
+    vincula(QStringLiteral("DatIni"), s.entradaInicial);
+    vincula(QStringLiteral("DatFim"), s.entradaFinal);
+    vincula(QStringLiteral("CliIni"), s.porNome ? QVariant(s.nomeInicial) : QVariant(s.codigoInicial));
+    vincula(QStringLiteral("CliFim"), s.porNome ? QVariant(s.nomeFinal) : QVariant(s.codigoFinal));
     if (s.situacao != SituacaoOS::EmAberto) {
-        q.bindValue(QStringLiteral("SaiIni"), s.saidaInicial);
-        q.bindValue(QStringLiteral("SaiFim"), s.saidaFinal);
+        vincula(QStringLiteral("SaiIni"), s.saidaInicial);
+        vincula(QStringLiteral("SaiFim"), s.saidaFinal);
     }
 }
 
@@ -126,44 +134,48 @@ void TotaisGrupo::soma(const TotaisGrupo& o)
     total += o.total;
 }
 
-// The items that make an order's total (an item row under a level editor's subgroup details it
-// and does not count).
-LinhaRelOS::LinhaRelOS(const QString& banco)
-    : itens_(std::make_unique<db::Query>(
-          banco, QStringLiteral("SELECT TIPOITEM, QUANTIDADE, PRECOUNIBRU, PRECOUNILIQ FROM OrcaOfii\n"
-                                "WHERE FILIAL = ? AND TIPO = ? AND NUMORCA = ? AND COALESCE(NIVEL3, 0) < 1")))
+// The items that make the orders' totals (an item row under a level editor's subgroup details it
+// and does not count), each line at gross prices to the cent under parts or labour (a service, or
+// an item typed by hand without a kind by an earlier version, which the papers list among the
+// services) and under all. The sums do not depend on the order of the lines.
+LinhaRelOS::LinhaRelOS(const QString& banco, const SelecaoRelOS& selecao)
 {
+    const QString sql = QStringLiteral(
+                            "SELECT O.TIPO, O.CODIGO, CASE WHEN I.TIPOITEM = 'Peca' THEN 1 ELSE 0 END,"
+                            " I.QUANTIDADE, I.PRECOUNIBRU, I.PRECOUNILIQ\n") +
+                        condicoesRelOS(selecao, QStringLiteral("CROSS JOIN OrcaOfii I\n")) +
+                        QStringLiteral(
+                            "AND I.FILIAL = O.FILIAL AND I.TIPO = O.TIPO AND I.NUMORCA = O.CODIGO\n"
+                            "AND COALESCE(I.NIVEL3, 0) < 1");
+    db::Database& database = db::Database::at(banco);
+    database.ensureTablesOf(sql);
+    db::Statement& st = database.prepare(sql);
+    const auto libera = qScopeGuard([&] { st.reset(); });
+    vinculaRelOS(selecao, [&st](const QString& nome, const QVariant& valor) { st.bind(nome, valor); });
+    const auto valor = [&st](int coluna) { return Currency::fromDouble(st.value(coluna).toDouble()); };
+    while (st.step()) {
+        Itens& itens = itens_[{st.value(0, db::FieldType::Text).toString(), st.value(1).toLongLong()}];
+        const Currency q = valor(3), bruto = valor(4), liquido = valor(5);
+        (st.value(2).toInt() == 1 ? itens.pecas : itens.mo).add(q, bruto, liquido);
+        itens.todos.add(q, bruto, liquido);
+    }
 }
 
-LinhaRelOS::~LinhaRelOS() = default;
-
-// The items' lines at gross prices to the cent (parts under parts, every other item under labour:
-// a service, or an item typed by hand without a kind by an earlier version, which the papers list
-// among the services), the discount the papers print, the stored total, and what lies between
-// them (a deductible, a total the items no longer make) as the papers' difference line.
-TotaisGrupo LinhaRelOS::daOrdem(db::Query& ordem)
+// The discount the papers print, the stored total, and what lies between them (a deductible, a
+// total the items no longer make) as the papers' difference line. An order without items has
+// none to add.
+TotaisGrupo LinhaRelOS::daOrdem(db::Dataset& ordem) const
 {
-    db::Query& itens = *itens_;
-    itens.close();
-    itens.clearBindings();
-    for (const char* campo : {"FILIAL", "TIPO", "CODIGO"})
-        itens.addBindValue(ordem.fieldByName(QLatin1String(campo)).value());
-    itens.open();
-    core::PrintedTotals mo, pecas, todos;
-    for (itens.first(); !itens.eof(); itens.next()) {
-        const Currency q = amountOf(itens, QStringLiteral("QUANTIDADE"));
-        const Currency bruto = amountOf(itens, QStringLiteral("PRECOUNIBRU"));
-        const Currency liquido = amountOf(itens, QStringLiteral("PRECOUNILIQ"));
-        (itens.fieldByName(QStringLiteral("TIPOITEM")).asString() == QLatin1String("Peca") ? pecas : mo)
-            .add(q, bruto, liquido);
-        todos.add(q, bruto, liquido);
-    }
+    static const Itens semItens;
+    const Itens& itens = itens_.value({ordem.fieldByName(QStringLiteral("TIPO")).asString(),
+                                       ordem.fieldByName(QStringLiteral("CODIGO")).asLargeInt()},
+                                      semItens);
     TotaisGrupo l;
-    l.mo = mo.document().gross;
-    l.pecas = pecas.document().gross;
-    l.desconto = todos.document().discount();
+    l.mo = itens.mo.document().gross;
+    l.pecas = itens.pecas.document().gross;
+    l.desconto = itens.todos.document().discount();
     l.total = core::Arredonda(amountOf(ordem, QStringLiteral("VALORTOTAL")), 2);
-    l.diferenca = todos.difference(l.total);
+    l.diferenca = itens.todos.difference(l.total);
     return l;
 }
 
@@ -176,15 +188,15 @@ void AbreConsultaRelOS(db::Query& qrImpr, const SelecaoRelOS& selecao)
                        "O.PRIORIDADE, O.DATAENTRADA, O.HORAENTRADA, O.DATAFIMOS, O.DATAPREVSAI, O.VALORPECAS,\n"
                        "O.VALORMO, O.VALORTOTAL, O.DATAORCA, O.GARANTIA, O.SITUACAO, O.ORIGEM, O.SERVSOLIC,\n"
                        "C.NOME, C.COD_VEND1, V.NOME_VENDE\n") +
-        condicoesRelOS(selecao).replace(
-            QStringLiteral("WHERE"),
-            QStringLiteral("LEFT JOIN VENDEDOR V ON V.FILIAL = O.FILIAL AND V.COD_VENDE = C.COD_VEND1\nWHERE")) +
+        condicoesRelOS(selecao,
+                       QStringLiteral("LEFT JOIN VENDEDOR V ON V.FILIAL = O.FILIAL AND V.COD_VENDE = C.COD_VEND1\n")) +
         ordemRelOS(selecao));
-    vinculaRelOS(qrImpr, selecao);
+    vinculaRelOS(selecao, [&qrImpr](const QString& nome, const QVariant& valor) { qrImpr.bindValue(nome, valor); });
     qrImpr.open();
 }
 
-std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& qrImpr, const CabecalhoRelOS& cabecalho)
+std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& qrImpr, const SelecaoRelOS& selecao,
+                                                 const CabecalhoRelOS& cabecalho)
 {
     const bool garantia = layout == LayoutRelOS::Garantia;
     auto rel = std::make_unique<print::BandedReport>(cabecalho.titulo);
@@ -277,7 +289,7 @@ std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& 
                                                         kLarguraCarta - 16, kPontosLinha);
         servicos.name = QStringLiteral("SERVSOLIC");
     }
-    auto linhas = std::make_shared<LinhaRelOS>(qrImpr.databaseName());
+    auto linhas = std::make_shared<const LinhaRelOS>(qrImpr.databaseName(), selecao);
     linha.beforePrint = [q, linhas, totais, garantia](ReportBand& b) {
         totais->linha = linhas->daOrdem(*q);
         totais->geral.soma(totais->linha);

@@ -9,14 +9,17 @@
 // them and the order's stored total (a deductible, a total its items no longer make), printed
 // only where there is one; and the total is the stored total. The report's totals add the lines.
 #include "core/Currency.h"
+#include "core/PrintedTotals.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <memory>
 
 namespace plexon::db {
+class Dataset;
 class Query;
-}
+}  // namespace plexon::db
 namespace plexon::print {
 class BandedReport;
 }
@@ -53,18 +56,21 @@ struct TotaisGrupo {
     void soma(const TotaisGrupo& o);
 };
 
-// An order's line as its own papers print it, for the order on which the report query stands:
-// its items are read through a query of their own, kept from one order to the next.
+// The lines of the orders a selection lists, as their own papers print them: the items of every
+// order are read at once, in one statement under the report query's own conditions, and summed
+// by order, so that the report does not read each order's items on its own.
 class LinhaRelOS {
 public:
-    explicit LinhaRelOS(const QString& banco);
-    ~LinhaRelOS();
-    LinhaRelOS(const LinhaRelOS&) = delete;
-    LinhaRelOS& operator=(const LinhaRelOS&) = delete;
-    TotaisGrupo daOrdem(db::Query& ordem);
+    LinhaRelOS(const QString& banco, const SelecaoRelOS& selecao);
+    // The line of the order on which the report query stands.
+    TotaisGrupo daOrdem(db::Dataset& ordem) const;
 
 private:
-    std::unique_ptr<db::Query> itens_;
+    // An order's items added up as its papers add them: parts, labour (every other kind) and all.
+    struct Itens {
+        core::PrintedTotals mo, pecas, todos;
+    };
+    QHash<std::pair<QString, qint64>, Itens> itens_;  // by the order's type and number
 };
 
 // What a layout prints besides the query's rows.
@@ -75,8 +81,8 @@ struct CabecalhoRelOS {
     bool vendedorEOrigem = false;  // "Vendedor" for "Prioridade", "Origem" for "Tipo Serv."
 };
 
-// The layout over the open query.
-std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& qrImpr,
+// The layout over the query opened on the selection.
+std::unique_ptr<print::BandedReport> RelatorioOS(LayoutRelOS layout, db::Query& qrImpr, const SelecaoRelOS& selecao,
                                                  const CabecalhoRelOS& cabecalho);
 
 // Designed title of the forecast layout.

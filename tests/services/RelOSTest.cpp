@@ -360,6 +360,24 @@ TEST_F(RelOSTest, AnItemWithoutAKindCountsUnderLabourAsItsPapersListIt)
     EXPECT_TRUE(linha.endsWith(QStringLiteral("55,01 0,00 0,00 55,01"))) << qPrintable(linha);
 }
 
+// The warranty report lists quotes beside orders, and a quote may carry an order's number: each
+// line adds up its own document's items, not the other's.
+TEST_F(RelOSTest, AQuoteWithAnOrdersNumberAddsUpItsOwnItems)
+{
+    documento({101, 6, QDate(2024, 3, 6), {}, 40, 15, "Orc", {{"ValorTotal", 50.0}}});
+    item("Orc", 101, 1, 1, 40, 40, QStringLiteral("Serv"));
+    item("Orc", 101, 2, 3, 5, 5);
+    TfoRelOS& f = abre(163);
+    QStringList linhas;
+    for (const QString& l : imprime(f).split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral(" 101 "))) linhas << l.simplified();
+    linhas.sort();
+    // The quote's difference is its stored total below its items.
+    EXPECT_EQ(linhas.join(QLatin1Char('\n')),
+              QStringLiteral("101 05/03/2024 08:15 10/03/2024 ANA SILVA PAULO SIM 200,00 30,00 6,00 224,00 04/03/2024\n"
+                             "101 06/03/2024 08:15 D'ÁVILA COMÉRCIO 40,00 15,00 0,00 -5,00 50,00"));
+}
+
 TEST_F(RelOSTest, ABoundThatIsNotADateOrANumberIsNamedAndNothingIsPrinted)
 {
     struct Case {
