@@ -46,7 +46,7 @@ protected:
     }
     QStringList grupos()
     {
-        return test::readRows("Brixel", "SELECT Nivel2, Cod_Vende FROM CLPRVEND WHERE Cod_Clifor = 5 ORDER BY Nivel2");
+        return test::readRows("Brixel", "SELECT Nivel2, Cod_Vende FROM CLPRVEND WHERE Cod_Clifor = 5 ORDER BY Nivel2, Cod_Vende");
     }
     bool editandoFilho(PaginasSecundarias& p) { return p.PageControlFilhos->currentWidget() == p.TabCadastroFilho; }
     // At installation 121, the installation with the page: the register shown, the customer taken
@@ -286,7 +286,7 @@ TEST_F(CustomerPagesTest, AnAlteredGroupRowTakesTheSellerTypedOrChosenAndMovesTo
         QTest::mouseClick(p.btnAlterar, Qt::LeftButton);
     };
     const auto guardadas = [] {
-        return test::readRows("Brixel", "SELECT Filial, Cod_Clifor, Nivel2, Cod_Vende FROM CLPRVEND ORDER BY Nivel2");
+        return test::readRows("Brixel", "SELECT Filial, Cod_Clifor, Nivel2, Cod_Vende FROM CLPRVEND ORDER BY Nivel2, Cod_Vende");
     };
 
     // The seller typed in its box.
