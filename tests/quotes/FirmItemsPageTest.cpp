@@ -225,9 +225,13 @@ TEST_F(FirmItemsPageTest, AnItemsKindChangedUnderAlterarMovesWithItsReservation)
     item("Osv", 1, 1, "Peca", 20, 3, 10);
     item("Osv", 1, 2, "Serv", 21, 1, 50);
     insere("OperMeca", {{"Filial", 1}, {"NumOS", 1}, {"TipoItem", "Serv"}, {"Item", 2}, {"Seq", 1}});
+    // Sizes typed where another installation keeps them: this editor shows none, they go along.
+    insere("GradeOS", {{"Filial", 1}, {"Tipo", "Osv"}, {"NumOrca", 1}, {"TipoItem", "Peca"}, {"Item", 1},
+                       {"Tamanho", "G"}, {"Quantidade", 3}});
     altera("Osv", 1);
     QApplication::setActiveWindow(form);
     quotes::FirmItemsPage& p = itens();
+    const auto tamanhos = [] { return readRows("Brixel", "SELECT TipoItem, Item, Tamanho FROM GradeOS"); };
     const auto itensGuardados = [this] {
         return readRows("Brixel", "SELECT TipoItem, Item, Cod_Reduz, Quantidade FROM OrcaOfii ORDER BY Item");
     };
@@ -237,6 +241,7 @@ TEST_F(FirmItemsPageTest, AnItemsKindChangedUnderAlterarMovesWithItsReservation)
     clica(p.BtnGravarItem);
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
     EXPECT_EQ(itensGuardados(), QStringList({"Serv|1|21|3", "Serv|2|21|1"}));
+    EXPECT_EQ(tamanhos(), QStringList{"Serv|1|G"});
     EXPECT_EQ(reservado(20), 0);
     EXPECT_EQ(cabecalho("ValorMO", "Osv", 1), "200");
 
@@ -245,6 +250,7 @@ TEST_F(FirmItemsPageTest, AnItemsKindChangedUnderAlterarMovesWithItsReservation)
     escolheNoSeletor(p.BtnPecasServicos, 20);
     clica(p.BtnGravarItem);
     EXPECT_EQ(itensGuardados(), QStringList({"Peca|1|20|3", "Serv|2|21|1"}));
+    EXPECT_EQ(tamanhos(), QStringList{"Peca|1|G"});
     EXPECT_EQ(reservado(20), 3);
 
     naLinha(2);
