@@ -444,6 +444,10 @@ void PaginasSecundarias::criaGrupos()
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaximumWidth(80);
     connect(Edit2, &QLineEdit::textEdited, this, [this] { foundation::RegisterForm::runGuarded([this] { Edit2Change(); }); });
+    // A seller chosen in the list shows its code in the box, which the save reads.
+    connect(DBLookupVende, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0) Edit2->setText(DBLookupVende->itemData(i).toString());
+    });
     auto* painel = new QHBoxLayout(PanelGrupo);
     painel->addWidget(ui::fieldLabel(PanelGrupo, {}, QStringLiteral("Grupo"), DBLookupNivel2));
     painel->addWidget(DBLookupNivel2, 1);

@@ -18,7 +18,8 @@ TableDef nfeEmailClientes()
         .text("Nome", 60)
         .text("Email", 255)
         .date("Dt_manutencao")
-        .key({"Filial", "Cliente", "Ordem"});
+        .key({"Filial", "Cliente", "Ordem"})
+        .movesRecord("Ordem");  // the user may renumber an address under "Alterar"
 }
 
 // Garment measurement sheets of a customer, one per order, keyed by the sheet number the user
@@ -44,7 +45,8 @@ TableDef cliforMedidasConfec()
     t.number("Peso").number("Altura").text("Aces_BotaNro", 10);
     for (const char* f : {"Aces_Luva", "Aces_Protetor", "Aces_MalaTanque", "Aces_Alforge"}) t.text(QLatin1String(f), 20);
     t.memo("ObsCalca").memo("ObsJaqueta").memo("Cores");
-    return t.key({"Filial", "Cod_clifor", "Numero"});
+    // The sheet on screen is in edit, and the number typed over it renumbers it.
+    return t.key({"Filial", "Cod_clifor", "Numero"}).movesRecord("Numero");
 }
 
 }  // namespace

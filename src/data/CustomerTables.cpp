@@ -296,7 +296,10 @@ TableDef clprvend()
         .longInt("Cod_Clifor")
         .text("Nivel2", 3)  // as `ESTNIV2.Nivel2`
         .longInt("Cod_Vende")
-        .key({"Filial", "Cod_Clifor", "Nivel2", "Cod_Vende"});
+        .key({"Filial", "Cod_Clifor", "Nivel2", "Cod_Vende"})
+        // A row's "Alterar" gives the customer's group another seller, or the seller another group.
+        .movesRecord("Nivel2")
+        .movesRecord("Cod_Vende");
 }
 
 TableDef transpor()

@@ -244,7 +244,8 @@ TableDef aliqBaseImportacao()
         .text("CodPais", 4)
         .text("Operacao", 1)
         .number("PercImpImportacao")
-        .key({"Filial", "Cod_Reduz", "CodPais", "Operacao"});
+        .key({"Filial", "Cod_Reduz", "CodPais", "Operacao"})
+        .movesRecord("CodPais");  // a rate's "Alterar" may give it another country
 }
 
 TableDef codListaServicos()

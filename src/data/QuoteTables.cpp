@@ -272,6 +272,22 @@ TableDef orcaOfii()
         .text("Origem", 1)
         .longInt("Aplicacao")
         .key({"Filial", "Tipo", "NumOrca", "TipoItem", "Item"})
+        // A part picked for a service under "Alterar" (or a service for a part) keeps the item's
+        // number: its sizes go with it; a service order's service with labour entries, which
+        // only a service has, stays a service.
+        .movesRecord("TipoItem",
+                     {{.table = QStringLiteral("GradeOS"),
+                       .fields = {"Filial", "Tipo", "NumOrca", "TipoItem", "Item"},
+                       .recordFields = {"Filial", "Tipo", "NumOrca", "TipoItem", "Item"}},
+                      {.table = QStringLiteral("OperMeca"),
+                       .fields = {"Filial", "NumOS", "TipoItem", "Item"},
+                       .recordFields = {"Filial", "NumOrca", "TipoItem", "Item"},
+                       .whenField = QStringLiteral("Tipo"),
+                       .whenValue = QStringLiteral("Osv"),
+                       .refusal = QStringLiteral(
+                           "Este serviço tem horas de técnicos lançadas em \"Serviços p/Técnico\", que só um serviço "
+                           "tem, e por isso não passa a peça. Nada foi gravado: exclua antes esses lançamentos, ou "
+                           "inclua a peça como um item novo.")}})
         .index("DescrProd", {"Filial", "Tipo", "NumOrca", "Descr_Prod"}, true)
         .index("NivelAgrupa", {"Filial", "Tipo", "NumOrca", "Nivel1", "Nivel2", "Nivel3"});
 }

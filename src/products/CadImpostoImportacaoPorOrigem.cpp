@@ -177,6 +177,9 @@ void TFoCadImpostoImportacaoPorOrigem::BtnAlterarClick()
     mostraLinha();
     mostraEdicao(true);
     ModoImportacao = QStringLiteral("A");
+    // As for a new rate, the country first: typed, its code replaces the one shown.
+    DbeCodPais->setFocus();
+    DbeCodPais->selectAll();
 }
 
 void TFoCadImpostoImportacaoPorOrigem::DbcNomePaisChange()

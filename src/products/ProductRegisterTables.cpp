@@ -117,7 +117,15 @@ TableDef markup()
     for (const char* campo :
          {"IcmsEntrada", "Ipi", "Subst_Trib", "Dif_Icms", "Pis", "Cofins", "IcmsDebito", "Frete", "Comissoes", "MargemLucro"})
         t.number(QLatin1String(campo));
-    return t.date("DtCadastro").date("DtManutencao").longInt("ModeloCalculo").key({"Filial", "Codigo_Markup"});
+    // A model's code may be typed over under "Editar": the branch's products that point to it
+    // follow it.
+    return t.date("DtCadastro")
+        .date("DtManutencao")
+        .longInt("ModeloCalculo")
+        .key({"Filial", "Codigo_Markup"})
+        .movesRecord("Codigo_Markup", {{.table = QStringLiteral("Estproma"),
+                                         .fields = {"Filial", "Codigo_Markup"},
+                                         .recordFields = {"Filial", "Codigo_Markup"}}});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "SatelliteFixture.h"
 
 #include "customers/CadEmailsClifor.h"
+#include "platform/db/Errors.h"
 #include "customers/CadastroCliForSatelites.h"
 #include "support/BoundBoxes.h"
 #include "support/GridInput.h"
@@ -131,6 +132,35 @@ TEST_F(CadEmailsCliforTest, ASaveWithoutKindIsRefusedAndAlterDatesTheRow)
     os::Clock::reset();
     EXPECT_EQ(test::readRows("Brixel", "SELECT Nome, Dt_manutencao FROM Nfe_email_clientes WHERE Cliente = 5"),
               QStringList{"VENDEDOR JOSE|15/04/2026"});
+}
+
+// An address's "Alterar" opens its number ("Ordem") for typing, as "Incluir" does: the number typed
+// renumbers the row; one another address of the customer has is refused by the database, with
+// the row as stored and the page open.
+TEST_F(CadEmailsCliforTest, ANumberTypedUnderAlterarRenumbersTheAddress)
+{
+    email(1, "1", "contador@bc.com.br");
+    email(2, "2", "vendas@bc.com.br");
+    auto f = janela(5);
+    test::showActive(f.get());
+    const auto altera = [&](int linha, const QString& ordem) {
+        QTest::mouseClick(f->DBGrid1->viewport(), Qt::LeftButton, {}, test::cellCentre(f->DBGrid1, linha, 1));
+        QTest::mouseClick(f->BtnAlterar, Qt::LeftButton);
+        ASSERT_FALSE(f->DbeOrdem->isReadOnly());
+        f->DbeOrdem->setFocus();
+        f->DbeOrdem->selectAll();
+        QTest::keyClicks(f->DbeOrdem, ordem);
+        QTest::mouseClick(f->BtnGravar, Qt::LeftButton);
+    };
+    altera(1, "5");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(emails(), QStringList({"1|1|contador@bc.com.br", "5|2|vendas@bc.com.br"}));
+    altera(1, "1");
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith(db::kKeyViolation)) << mensagens[0].toStdString();
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabCadastro);
+    QTest::mouseClick(f->BtnCancelar, Qt::LeftButton);
+    EXPECT_EQ(emails(), QStringList({"1|1|contador@bc.com.br", "5|2|vendas@bc.com.br"}));
 }
 
 // Every box of an address row, typed on "Alterar" and saved by "Gravar", is in the stored row.

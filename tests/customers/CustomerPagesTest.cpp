@@ -46,7 +46,7 @@ protected:
     }
     QStringList grupos()
     {
-        return test::readRows("Brixel", "SELECT Nivel2, Cod_Vende FROM CLPRVEND WHERE Cod_Clifor = 5 ORDER BY Nivel2");
+        return test::readRows("Brixel", "SELECT Nivel2, Cod_Vende FROM CLPRVEND WHERE Cod_Clifor = 5 ORDER BY Nivel2, Cod_Vende");
     }
     bool editandoFilho(PaginasSecundarias& p) { return p.PageControlFilhos->currentWidget() == p.TabCadastroFilho; }
     // At installation 121, the installation with the page: the register shown, the customer taken
@@ -266,33 +266,66 @@ TEST_F(CustomerPagesTest, GroupRowsWithoutRegisteredNamesAreListedAndOneWithoutS
     EXPECT_EQ(grupos(), QStringList({"A01|3", "A01|9"}));
 }
 
-// A group row taken for altering keeps its seller: the seller list beside it is locked, and a
-// seller typed in the box where sellers are typed is refused when the row is saved, whatever put
-// it into the row; the stored row stays as it was.
-TEST_F(CustomerPagesTest, ASellerTypedIntoAnAlteredGroupRowIsRefusedAndTheRowKept)
+// A group row's "Alterar" changes the seller who serves the customer in that group, typed in the
+// box "Vendedor" or chosen in the list, and the group itself: the row is stored under its new key.
+// One that another row of the customer already has is refused as "Registro ja existe - ", the panel
+// open and the rows as stored.
+TEST_F(CustomerPagesTest, AnAlteredGroupRowTakesTheSellerTypedOrChosenAndMovesToIt)
 {
     test::insertRow("Brixel", "ESTNIV2", {{"Filial", 1}, {"Nivel2", "A01"}, {"Descric2", "FERRAGENS"}});
-    for (const auto& [codigo, nome] : {std::pair{50001, "CARLOS"}, {50007, "DORA"}})
+    test::insertRow("Brixel", "ESTNIV2", {{"Filial", 1}, {"Nivel2", "B02"}, {"Descric2", "TINTAS"}});
+    for (const auto& [codigo, nome] : {std::pair{3, "CARLOS"}, {7, "DORA"}, {9, "EDU"}})
         test::insertRow("Brixel", "VENDEDOR", {{"Filial", 1}, {"Cod_Vende", codigo}, {"NOME_VENDE", nome}});
-    test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", "A01"}, {"Cod_Vende", 50001}});
+    test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", "A01"}, {"Cod_Vende", 3}});
+    test::insertRow("Brixel", "CLPRVEND", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Nivel2", "B02"}, {"Cod_Vende", 9}});
     PaginasSecundarias& p = gruposEmAlteracao();
     ASSERT_TRUE(p.DBGridGrupos->isVisible());
-    const QModelIndex linha = p.DBGridGrupos->model()->index(0, 0);
-    QTest::mouseClick(p.DBGridGrupos->viewport(), Qt::LeftButton, {}, p.DBGridGrupos->visualRect(linha).center());
-    QTest::mouseClick(p.btnAlterar, Qt::LeftButton);
-    EXPECT_FALSE(p.DBLookupVende->isEnabled()) << "the seller list is locked";
-    ASSERT_TRUE(p.Edit2->isEnabled());
+    const auto altera = [&p](int linha) {
+        const QModelIndex celula = p.DBGridGrupos->model()->index(linha, 0);
+        QTest::mouseClick(p.DBGridGrupos->viewport(), Qt::LeftButton, {}, p.DBGridGrupos->visualRect(celula).center());
+        QTest::mouseClick(p.btnAlterar, Qt::LeftButton);
+    };
+    const auto guardadas = [] {
+        return test::readRows("Brixel", "SELECT Filial, Cod_Clifor, Nivel2, Cod_Vende FROM CLPRVEND ORDER BY Nivel2, Cod_Vende");
+    };
+
+    // The seller typed in its box.
+    altera(0);
+    EXPECT_TRUE(p.DBLookupVende->isEnabled());
+    EXPECT_TRUE(p.DBLookupNivel2->isEnabled());
+    ASSERT_EQ(p.Edit2->text(), "3");
     p.Edit2->setFocus();
     p.Edit2->selectAll();
-    QTest::keyClicks(p.Edit2, "50007");
+    QTest::keyClicks(p.Edit2, "7");
+    EXPECT_EQ(p.DBLookupVende->currentText(), "DORA");
     mensagens.clear();
     QTest::mouseClick(p.btnGravarGrupo, Qt::LeftButton);
-    EXPECT_EQ(mensagens, QStringList{"Vendedor: identifica o registro e não muda numa alteração. Nada foi gravado: "
-                                     "cancele a alteração e, para outro valor, inclua um registro novo."});
-    EXPECT_EQ(test::readRows("Brixel", "SELECT Filial, Cod_Clifor, Nivel2, Cod_Vende FROM CLPRVEND"),
-              QStringList{"1|5|A01|50001"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(guardadas(), QStringList({"1|5|A01|7", "1|5|B02|9"}));
+    EXPECT_FALSE(p.PanelGrupo->isVisible());
+
+    // The seller chosen in the list, and the group.
+    altera(0);
+    p.DBLookupVende->setFocus();
+    QTest::keyClick(p.DBLookupVende, Qt::Key_Home);  // CARLOS, the first by name
+    ASSERT_EQ(p.DBLookupVende->currentText(), "CARLOS");
+    p.DBLookupNivel2->setFocus();
+    QTest::keyClick(p.DBLookupNivel2, Qt::Key_End);  // TINTAS
+    ASSERT_EQ(p.DBLookupNivel2->currentText(), "TINTAS");
+    QTest::mouseClick(p.btnGravarGrupo, Qt::LeftButton);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(guardadas(), QStringList({"1|5|B02|3", "1|5|B02|9"}));
+
+    // Onto the other row's key: refused, nothing stored.
+    altera(0);
+    p.Edit2->setFocus();
+    p.Edit2->selectAll();
+    QTest::keyClicks(p.Edit2, p.DBGridGrupos->model()->index(1, 2).data().toString());
+    QTest::mouseClick(p.btnGravarGrupo, Qt::LeftButton);
+    EXPECT_EQ(mensagens, QStringList{"Registro ja existe - Key violation.\nTabela : CLPRVEND"});
+    EXPECT_TRUE(p.PanelGrupo->isVisible());
     QTest::mouseClick(p.btnCancelarGrupo, Qt::LeftButton);
-    EXPECT_EQ(grupos(), QStringList{"A01|50001"});
+    EXPECT_EQ(guardadas(), QStringList({"1|5|B02|3", "1|5|B02|9"}));
 }
 
 // Where the branch has no product group to choose, the empty group list takes no key: a new row's

@@ -12,6 +12,7 @@
 #include "platform/os/Paths.h"
 #include "platform/print/PagedDocument.h"
 #include "platform/print/ReportOutput.h"
+#include "platform/db/Errors.h"
 #include "support/BoundBoxes.h"
 #include "support/GridInput.h"
 #include "support/TempDir.h"
@@ -144,8 +145,8 @@ TEST_F(MedidasConfecTest, ASheetWithoutItsNumberIsRefusedNamingTheBox)
     EXPECT_EQ(test::readRows("Brixel", "SELECT Numero FROM Clifor_MedidasConfec"), QStringList{"8"});
 }
 
-// The window opens with the focus in the sheet's first box that takes typing (its number, which a
-// stored sheet keeps, then its date), whether the sheet is a stored one (in edit) or a new one,
+// The window opens with the focus in the sheet's first box that takes typing (its number),
+// whether the sheet is a stored one (in edit) or a new one,
 // and a button that leaves the sheet open (a colour taken off) gives the focus back to it: what
 // the user types goes into the sheet, and Esc then asks before giving it up; "Não" keeps the
 // window as typed, "Sim" closes it storing nothing.
@@ -159,7 +160,7 @@ TEST_F(MedidasConfecTest, WhatIsTypedFirstGoesIntoTheSheetAndEscAsksBeforeGiving
         QStringList linhas;
     };
     const Caso casos[] = {
-        {"a stored sheet", true, &TFoCadastroCliFor_MedidasConfec::DbeData, "Cancelar a alteração em andamento e fechar a janela?", {"1|"}},
+        {"a stored sheet", true, &TFoCadastroCliFor_MedidasConfec::DbeNumero, "Cancelar a alteração em andamento e fechar a janela?", {"1|"}},
         {"a new sheet", false, &TFoCadastroCliFor_MedidasConfec::DbeNumero, "Cancelar a inclusão em andamento e fechar a janela?", {}},
     };
     for (const Caso& c : casos) {
@@ -192,6 +193,38 @@ TEST_F(MedidasConfecTest, WhatIsTypedFirstGoesIntoTheSheetAndEscAsksBeforeGiving
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(test::readRows("Brixel", "SELECT Numero, Feira FROM Clifor_MedidasConfec"), c.linhas);
         dialogos.answer = {};
+    }
+}
+
+// The stored sheet on screen is in edit: a number typed over its own renumbers it when saved; one
+// another sheet of the customer has is refused by the database, the window open, nothing stored.
+TEST_F(MedidasConfecTest, ANumberTypedOverAStoredSheetRenumbersIt)
+{
+    folha(1, 3, "S");
+    folha(2, 3, "S");
+    abre();
+    posiciona(5);
+    const auto numeros = [] { return test::readRows("Brixel", "SELECT Numero FROM Clifor_MedidasConfec ORDER BY Numero"); };
+    for (const auto& [numero, guardados, recusa] :
+         {std::tuple{"7", QStringList({"2", "7"}), false}, {"7", QStringList({"2", "7"}), true}}) {
+        SCOPED_TRACE(numero);
+        mensagens.clear();
+        TFoCadastroCliFor_MedidasConfec f(data::DMClifor->TClifor);
+        test::showActive(&f);
+        ASSERT_EQ(QApplication::focusWidget(), f.DbeNumero);
+        ASSERT_EQ(f.DbeNumero->text(), recusa ? "2" : "1");
+        f.DbeNumero->selectAll();
+        QTest::keyClicks(f.DbeNumero, numero);
+        QTest::mouseClick(f.BtnGravar, Qt::LeftButton);
+        if (recusa) {
+            ASSERT_EQ(mensagens.size(), 1);
+            EXPECT_TRUE(mensagens[0].contains(db::kKeyViolation)) << mensagens[0].toStdString();
+            EXPECT_TRUE(f.isVisible());
+            f.BtnCancelarClick();
+        } else {
+            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        }
+        EXPECT_EQ(numeros(), guardados);
     }
 }
 

@@ -1,11 +1,13 @@
 // The mark-up models: the next code of the branch, what an edit changes, the delete with its
 // confirmation, and the action log of each.
 #include "ProductFixture.h"
+#include "platform/db/Errors.h"
 #include "products/CadMarkup.h"
 #include "support/BoundBoxes.h"
 #include "support/GridInput.h"
 
 #include <QRadioButton>
+#include <QTest>
 
 namespace plexon::test {
 namespace {
@@ -86,6 +88,50 @@ TEST_F(CadMarkupTest, EditingChangesTheMaintenanceDateOnly)
     form->DbeMargemLucro->setText("99");
     form->BtnCancelarClick();
     EXPECT_EQ(modelos(), QStringList{"1|1|VAREJO||12.5|10/01/2026|15/06/2026|"});
+}
+
+// A model's code may be typed over under "Editar", as under "Incluir": the model moves to it with
+// the branch's products that point to it (another branch's stay); a code the branch has already
+// is refused by the database, and nothing moves.
+TEST_F(CadMarkupTest, ACodeTypedUnderEditarMovesTheModelWithItsProducts)
+{
+    modelo(1, 3, "VAREJO");
+    modelo(1, 5, "ATACADO");
+    modelo(2, 3, "OUTRA");
+    for (const auto& [filial, codigo] : {std::pair{1, 901}, {1, 902}, {2, 901}})
+        insertRow("Brixel", "Estproma", {{"Filial", filial}, {"Cod_Reduz", codigo}, {"Codigo_Markup", codigo == 902 ? 5 : 3}});
+    reabre();
+    showActive(form);
+    const auto edita = [this](const QString& codigo) {
+        QTest::mouseClick(form->BtnEditar, Qt::LeftButton);
+        ASSERT_EQ(form->Modo, "A");
+        ASSERT_FALSE(form->DbeCodigo_Markup->isReadOnly());
+        form->DbeCodigo_Markup->setFocus();
+        form->DbeCodigo_Markup->selectAll();
+        QTest::keyClicks(form->DbeCodigo_Markup, codigo);
+        QTest::mouseClick(form->BtnGravar, Qt::LeftButton);
+    };
+    const auto produtos = [] {
+        return readRows("Brixel", "SELECT Filial, Cod_Reduz, Codigo_Markup FROM Estproma WHERE Cod_Reduz > 900 "
+                                  "ORDER BY Filial, Cod_Reduz");
+    };
+    ASSERT_EQ(form->DbeCodigo_Markup->text(), "3");
+    edita("8");
+    EXPECT_EQ(form->Modo, "") << mensagens.join('|').toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT Filial, Codigo_Markup, Descricao FROM Markup ORDER BY Filial, Codigo_Markup"),
+              QStringList({"1|5|ATACADO", "1|8|VAREJO", "2|3|OUTRA"}));
+    EXPECT_EQ(produtos(), QStringList({"1|901|8", "1|902|5", "2|901|3"}));
+    EXPECT_EQ(logAcoes("E"), QStringList{"E|Edição de Markup  |Codigo 8 |Descrição VAREJO"});
+
+    ASSERT_EQ(form->DbeCodigo_Markup->text(), "8");
+    edita("5");
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains(db::kKeyViolation)) << mensagens[0].toStdString();
+    EXPECT_EQ(form->Modo, "A");
+    QTest::mouseClick(form->BtnCancelar, Qt::LeftButton);
+    EXPECT_EQ(readRows("Brixel", "SELECT Filial, Codigo_Markup FROM Markup ORDER BY Filial, Codigo_Markup"),
+              QStringList({"1|5", "1|8", "2|3"}));
+    EXPECT_EQ(produtos(), QStringList({"1|901|8", "1|902|5", "2|901|3"}));
 }
 
 // Every box of a model, typed on "Editar" and saved by "Gravar", is in the stored row.

@@ -371,55 +371,52 @@ TEST_F(ProductDetailPagesTest, EveryBoundBoxOfAnImportRateTypedReachesTheStoredR
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
-// An import rate's country is its key: altered, its code box takes no typing nor a paste, the
-// country's name beside it chooses no other, the focus is in the rate, and "Gravar" stores the
-// new rate under the country it had, the log line naming that country.
-TEST_F(ProductDetailPagesTest, AnAlteredImportRateKeepsItsCountryWhicheverBoxIsTried)
+// An import rate's "Alterar" opens its country for typing, as "Incluir" does, the focus in its
+// code: the country typed, or chosen by its name, moves the rate to it, the log line naming it;
+// a country the product has a rate for already is refused by the database, nothing stored.
+TEST_F(ProductDetailPagesTest, AnAlteredImportRateMovesToTheCountryTypedOrChosen)
 {
     for (const auto& [codigo, nome] : {std::pair{"1058", "BRASIL"}, {"1600", "CHINA"}, {"2496", "ESTADOS UNIDOS"}})
         insertRow("Brixel", "PAISES", {{"CODIGO", codigo}, {"NOME", nome}});
-    insertRow("Brixel", "ALIQBASE_Importacao",
-              {{"Filial", 1}, {"Cod_Reduz", 101}, {"CodPais", "1600"}, {"Operacao", "I"}, {"PercImpImportacao", 14}});
+    for (const auto& [pais, taxa] : {std::pair{"1600", 14}, {"1058", 2}})
+        insertRow("Brixel", "ALIQBASE_Importacao",
+                  {{"Filial", 1}, {"Cod_Reduz", 101}, {"CodPais", pais}, {"Operacao", "I"}, {"PercImpImportacao", taxa}});
     products::TFoCadImpostoImportacaoPorOrigem d(1, 101, "FILTRO DE OLEO", "FO-2210");
     showActive(&d);
-    QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, cellCentre(d.DBGrid1, 0, 1));
-    QTest::mouseClick(d.BtnAlterar, Qt::LeftButton);
-    ASSERT_EQ(d.ModoImportacao, "A");
-    EXPECT_EQ(QApplication::focusWidget(), d.DbePercImpImportacao);
+    const auto altera = [&d](const QString& pais) {
+        for (int linha = 0; linha < d.DBGrid1->model()->rowCount(); ++linha) {
+            QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, cellCentre(d.DBGrid1, linha, 1));
+            if (d.TbImpostoImp->value("CodPais").toString() == pais) break;
+        }
+        QTest::mouseClick(d.BtnAlterar, Qt::LeftButton);
+        ASSERT_EQ(d.ModoImportacao, "A");
+    };
+    const auto taxas = [] {
+        return readRows("Brixel", "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao ORDER BY CodPais");
+    };
+    altera("1600");
+    ASSERT_EQ(QApplication::focusWidget(), d.DbeCodPais);
+    QTest::keyClick(d.DbeCodPais, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.DbeCodPais, "2496");
+    EXPECT_EQ(d.DbcNomePais->currentText(), "ESTADOS UNIDOS");
     QTest::keyClick(d.DbePercImpImportacao, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(d.DbePercImpImportacao, "15");
-
-    QApplication::clipboard()->setText("2496");
-    d.DbeCodPais->setFocus();
-    QTest::keyClick(d.DbeCodPais, Qt::Key_End);
-    QTest::keyClicks(d.DbeCodPais, "2496");
-    QTest::keyClick(d.DbeCodPais, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(d.DbeCodPais->text(), "1600");
-    EXPECT_FALSE(d.DbcNomePais->isEnabled());
-    d.DbcNomePais->setFocus();
-    QTest::keyClick(d.DbcNomePais, Qt::Key_Down);
-    QTest::keyClick(d.DbcNomePais, Qt::Key_Up);
-    EXPECT_EQ(d.DbcNomePais->currentText(), "CHINA");
-    EXPECT_EQ(d.DbeCodPais->text(), "1600");
-
     QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
     EXPECT_EQ(d.ModoImportacao, "") << mensagens.join('|').toStdString();
-    EXPECT_EQ(readRows("Brixel", "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao"), QStringList{"1600|15"});
-    EXPECT_EQ(logAcoes("E"), QStringList{"E|Alteração de Aliquota de Imp de Importação  |Pais 1600"});
-    EXPECT_EQ(d.DbeCodPais->text(), "1600");
-    EXPECT_EQ(d.DbcNomePais->currentText(), "CHINA");
+    EXPECT_EQ(taxas(), QStringList({"1058|2", "2496|15"}));
+    EXPECT_EQ(logAcoes("E"), QStringList{"E|Alteração de Aliquota de Imp de Importação  |Pais 2496"});
 
-    // A new rate still takes its country from the name chosen.
-    QTest::mouseClick(d.BtnIncluir, Qt::LeftButton);
-    ASSERT_TRUE(d.DbcNomePais->isEnabled());
+    // By the country's name, onto one the product has: refused.
+    altera("2496");
     d.DbcNomePais->setFocus();
-    QTest::keyClicks(d.DbcNomePais, "ESTADOS");
-    EXPECT_EQ(d.DbeCodPais->text(), "2496");
-    QTest::keyClicks(d.DbePercImpImportacao, "9");
+    QTest::keyClicks(d.DbcNomePais, "BRASIL");
+    EXPECT_EQ(d.DbeCodPais->text(), "1058");
     QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
-    EXPECT_EQ(readRows("Brixel", "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao ORDER BY CodPais"),
-              (QStringList{"1600|15", "2496|9"}));
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains(db::kKeyViolation)) << mensagens[0].toStdString();
+    EXPECT_EQ(d.ModoImportacao, "A");
+    QTest::mouseClick(d.BtnCancelar, Qt::LeftButton);
+    EXPECT_EQ(taxas(), QStringList({"1058|2", "2496|15"}));
 }
 
 // Opened from a consulted product, the import rates only show: "Incluir", "Alterar" and

@@ -5,6 +5,7 @@
 #include "core/PrintedTotals.h"
 #include "platform/db/Errors.h"
 #include "quotes/ItemPricing.h"
+#include "support/Rows.h"
 
 #include <QTest>
 
@@ -211,6 +212,58 @@ TEST_F(FirmItemsPageTest, AlteringAServiceOrderPartFrom3To5ReservesTwoMoreAndCan
     itens().CancelarClick();
     EXPECT_EQ(reservado(20), 5);
     EXPECT_EQ(campoItem("Quantidade", "Osv", 1, 1), 5);
+}
+
+// A service picked for a part under "Alterar" (and a part for a service) keeps the item's number
+// and moves its reservation with the save; a service with labour entries stays one, said once.
+TEST_F(FirmItemsPageTest, AnItemsKindChangedUnderAlterarMovesWithItsReservation)
+{
+    produto(20, 3);
+    banco().exec("UPDATE Estproma SET LISTA1 = 10 WHERE Cod_Reduz = 20");
+    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 21}, {"NOME1", "REGULAGEM"}, {"Nivel1", "90"}, {"LISTA1", 50}});
+    documento("Osv", 1);
+    item("Osv", 1, 1, "Peca", 20, 3, 10);
+    item("Osv", 1, 2, "Serv", 21, 1, 50);
+    insere("OperMeca", {{"Filial", 1}, {"NumOS", 1}, {"TipoItem", "Serv"}, {"Item", 2}, {"Seq", 1}});
+    // Sizes typed where another installation keeps them: this editor shows none, they go along.
+    insere("GradeOS", {{"Filial", 1}, {"Tipo", "Osv"}, {"NumOrca", 1}, {"TipoItem", "Peca"}, {"Item", 1},
+                       {"Tamanho", "G"}, {"Quantidade", 3}});
+    altera("Osv", 1);
+    QApplication::setActiveWindow(form);
+    quotes::FirmItemsPage& p = itens();
+    const auto tamanhos = [] { return readRows("Brixel", "SELECT TipoItem, Item, Tamanho FROM GradeOS"); };
+    const auto itensGuardados = [this] {
+        return readRows("Brixel", "SELECT TipoItem, Item, Cod_Reduz, Quantidade FROM OrcaOfii ORDER BY Item");
+    };
+    naLinha(1);
+    clica(p.BtnAltItem);
+    escolheNoSeletor(p.BtnPecasServicos, 21, true);
+    clica(p.BtnGravarItem);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(itensGuardados(), QStringList({"Serv|1|21|3", "Serv|2|21|1"}));
+    EXPECT_EQ(tamanhos(), QStringList{"Serv|1|G"});
+    EXPECT_EQ(reservado(20), 0);
+    EXPECT_EQ(cabecalho("ValorMO", "Osv", 1), "200");
+
+    naLinha(1);
+    clica(p.BtnAltItem);
+    escolheNoSeletor(p.BtnPecasServicos, 20);
+    clica(p.BtnGravarItem);
+    EXPECT_EQ(itensGuardados(), QStringList({"Peca|1|20|3", "Serv|2|21|1"}));
+    EXPECT_EQ(tamanhos(), QStringList{"Peca|1|G"});
+    EXPECT_EQ(reservado(20), 3);
+
+    naLinha(2);
+    clica(p.BtnAltItem);
+    escolheNoSeletor(p.BtnPecasServicos, 20);
+    clica(p.BtnGravarItem);
+    EXPECT_EQ(mensagens, QStringList{"Este serviço tem horas de técnicos lançadas em \"Serviços p/Técnico\", que só "
+                                     "um serviço tem, e por isso não passa a peça. Nada foi gravado: exclua antes "
+                                     "esses lançamentos, ou inclua a peça como um item novo."});
+    clica(p.BtnCancelarItem);
+    EXPECT_EQ(itensGuardados(), QStringList({"Peca|1|20|3", "Serv|2|21|1"}));
+    EXPECT_EQ(reservado(20), 3);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca WHERE TipoItem = 'Serv' AND Item = 2"), 1);
 }
 
 TEST_F(FirmItemsPageTest, DeletingAServiceItemRemovesItsLabourEntriesAndStoresTheTotals)

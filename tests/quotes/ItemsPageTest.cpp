@@ -6,6 +6,7 @@
 #include "platform/db/Errors.h"
 #include "support/GridInput.h"
 #include "support/RefusedWrites.h"
+#include "support/Rows.h"
 #include "platform/os/Clock.h"
 #include "quotes/AlteraQuantidades.h"
 #include "quotes/BuscaComponEquip.h"
@@ -1067,6 +1068,131 @@ TEST_F(ItemsByHandTest, TheClosedPanelShowsNoItem)
     ASSERT_EQ(form->tbOrca->value("Tipo").toString(), "Osv");
     EXPECT_EQ(&outro, &p);
     vazio("another document");
+}
+
+// Changing an item's kind under "Alterar": "Peças / Serviços" picks a service for a part (or a
+// part for a service) and "Gravar" stores the item under its number with the new kind, its sizes
+// with it, its reservation released or taken with the balance check a part's save makes, in one
+// unit; what cannot follow refuses it once, with nothing stored.
+class ItemKindTest : public ItemsByHandTest {
+protected:
+    void SetUp() override
+    {
+        ItemsByHandTest::SetUp();
+        banco().exec("UPDATE Filial SET BLOQSLDNEG = 'S'");
+        insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 900}, {"NOME1", "MAO DE OBRA"}, {"Nivel1", "90"},
+                            {"LISTA1", 40}, {"UNID_PAD", "HR"}});
+        cabecalho("Osv", 1);
+    }
+    void guardaItem(const QString& tipoItem, int item, int codReduz, double quantidade, double preco)
+    {
+        insere("OrcaOfii", {{"Filial", 1}, {"Tipo", "Osv"}, {"NumOrca", 1}, {"TipoItem", tipoItem}, {"Item", item},
+                            {"Cod_Reduz", codReduz}, {"Quantidade", quantidade}, {"PrecoUniBru", preco},
+                            {"PrecoUniLiq", preco}, {"TotalItem", quantidade * preco}});
+    }
+    // The grid's row of the item clicked.
+    void clicaItem(const QString& tipoItem, int item)
+    {
+        QTableView* grid = form->itens->DBGrid2;
+        for (int linha = 0; linha < grid->model()->rowCount(); ++linha) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, linha, 3));
+            if (form->tbOrcai->value("TipoItem").toString() == tipoItem && form->tbOrcai->value("Item").toInt() == item)
+                return;
+        }
+        FAIL() << "no row of item " << tipoItem.toStdString() << " " << item;
+    }
+    // The item's row of the grid, "Alterar", the kind picked in "Peças / Serviços".
+    ItemsPage& trocaTipo(const QString& tipoItem, int item, int codigo, bool servico)
+    {
+        abreEditor();
+        ItemsPage& p = altera(1);
+        clicaItem(tipoItem, item);
+        clica(p.btnAltItem);
+        escolheNoSeletor(p.btnPecasServicos, codigo, servico);
+        return p;
+    }
+    QStringList itensDoDocumento()
+    {
+        return readRows("Brixel", "SELECT TipoItem, Item, Cod_Reduz, Quantidade FROM OrcaOfii ORDER BY Item, TipoItem");
+    }
+    QStringList gradeGuardada()
+    {
+        return readRows("Brixel", "SELECT TipoItem, Item, Tamanho, Quantidade FROM GradeOS ORDER BY TipoItem, Item");
+    }
+};
+
+TEST_F(ItemKindTest, APartBecomingAServiceKeepsItsNumberAndSizesAndFreesItsStock)
+{
+    guardaItem("Peca", 1, 100, 2, 12.5);
+    insere("GradeOS", {{"Filial", 1}, {"Tipo", "Osv"}, {"NumOrca", 1}, {"TipoItem", "Peca"}, {"Item", 1},
+                       {"Tamanho", "P"}, {"Quantidade", 2}});
+    banco().exec("UPDATE Estproma SET QTD_EMP1 = 9 WHERE Cod_Reduz = 100");  // 7 of others, 2 of the item
+    ItemsPage& p = trocaTipo("Peca", 1, 900, true);
+    EXPECT_EQ(p.DBEditDescrProd->text(), "MAO DE OBRA");
+    clica(p.btnGravarItem);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(itensDoDocumento(), QStringList{"Serv|1|900|2"});
+    EXPECT_EQ(gradeGuardada(), QStringList{"Serv|1|P|2"});
+    EXPECT_DOUBLE_EQ(reservado(), 7);
+    EXPECT_EQ(totaisGuardados("Osv", 1), (QList<double>{0, 80, 80}));
+    EXPECT_FALSE(p.painelAberto());
+    clica(form->btCancelar);  // the header's cancel keeps what the item's save stored
+    EXPECT_EQ(itensDoDocumento(), QStringList{"Serv|1|900|2"});
+}
+
+TEST_F(ItemKindTest, AServiceBecomingAPartIsCheckedAndReservedAsAPartsSave)
+{
+    guardaItem("Serv", 1, 900, 4, 40);
+    ItemsPage& p = trocaTipo("Serv", 1, 100, false);
+    grade(0, "", "4");
+    clica(p.btnGravarItem);
+    // Free 10 - 7 = 3: refused as a new part of 4 would be, nothing stored.
+    EXPECT_EQ(mensagens, QStringList{"Saldo insuficiente:         3,00"});
+    EXPECT_EQ(itensDoDocumento(), QStringList{"Serv|1|900|4"});
+    EXPECT_DOUBLE_EQ(reservado(), 7);
+    EXPECT_TRUE(p.painelAberto());
+    mensagens.clear();
+    digita(p.DBEditQuantidade, "3");
+    QTest::keyClick(p.DBEditQuantidade, Qt::Key_Tab);
+    grade(0, "", "3");
+    clica(p.btnGravarItem);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(itensDoDocumento(), QStringList{"Peca|1|100|3"});
+    EXPECT_EQ(gradeGuardada(), QStringList{"Peca|1||3"});
+    EXPECT_DOUBLE_EQ(reservado(), 10);
+    EXPECT_EQ(totaisGuardados("Osv", 1), (QList<double>{37.5, 0, 37.5}));
+}
+
+// A service with labour entries cannot become a part (only a service has them), and a kind whose
+// number another item of that kind already holds (two workstations adding at once) is refused by
+// the database: each is said once, and the item, its sizes, labour and stock stay as stored.
+TEST_F(ItemKindTest, AKindThatCannotCarryItsRowsOrMeetsAStoredItemIsRefusedOnce)
+{
+    guardaItem("Serv", 1, 900, 1, 40);
+    insere("OperMeca", {{"Filial", 1}, {"NumOS", 1}, {"TipoItem", "Serv"}, {"Item", 1}, {"Seq", 1}});
+    guardaItem("Peca", 2, 100, 1, 12.5);
+    guardaItem("Serv", 2, 900, 1, 40);
+    banco().exec("UPDATE Estproma SET QTD_EMP1 = 8 WHERE Cod_Reduz = 100");
+    ItemsPage& p = trocaTipo("Serv", 1, 100, false);
+    grade(0, "", "1");
+    clica(p.btnGravarItem);
+    EXPECT_EQ(mensagens, QStringList{"Este serviço tem horas de técnicos lançadas em \"Serviços p/Técnico\", que só "
+                                     "um serviço tem, e por isso não passa a peça. Nada foi gravado: exclua antes "
+                                     "esses lançamentos, ou inclua a peça como um item novo."});
+    EXPECT_TRUE(p.painelAberto());
+    clica(p.btnCancelarItem);
+
+    mensagens.clear();
+    clicaItem("Peca", 2);
+    clica(p.btnAltItem);
+    escolheNoSeletor(p.btnPecasServicos, 900, true);
+    clica(p.btnGravarItem);
+    EXPECT_EQ(mensagens, QStringList{db::kKeyViolation + "\nNada foi gravado: o item e os totais do documento ficaram "
+                                                         "como estavam."});
+    clica(p.btnCancelarItem);
+    EXPECT_EQ(itensDoDocumento(), QStringList({"Serv|1|900|1", "Peca|2|100|1", "Serv|2|900|1"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OperMeca WHERE TipoItem = 'Serv' AND Item = 1"), 1);
+    EXPECT_DOUBLE_EQ(reservado(), 8);
 }
 
 }  // namespace

@@ -333,13 +333,16 @@ void consultaVisitando(QWidget* form, int profundidade, const Scope& escopo, Cov
 // ---- A key is never changed ----
 
 // A table whose keys are compared, known by its folder and name (its window may go meanwhile).
+// The key fields that name a table's records: those through which a record moves (a key the
+// program moves on purpose, the rows filed under it going along) are left out.
 struct TabelaChaves {
     QString banco, nome, campos;
-    explicit TabelaChaves(const db::Table& t)
-        : banco(t.databaseName()),
-          nome(t.definition().name),
-          campos(t.definition().primaryKey.join(QStringLiteral(", ")))
+    explicit TabelaChaves(const db::Table& t) : banco(t.databaseName()), nome(t.definition().name)
     {
+        QStringList fixos;
+        for (const QString& f : t.definition().primaryKey)
+            if (!t.definition().keyMovesRecord(f)) fixos << f;
+        campos = fixos.join(QStringLiteral(", "));
     }
     bool operator==(const TabelaChaves& o) const { return banco == o.banco && nome == o.nome; }
 };
@@ -472,7 +475,8 @@ QString provaChaves(QWidget* janela, QWidget* perto, const QList<db::Table*>& ta
         const ui::ShownField campo = ui::shownField(w);
         auto* tabela = qobject_cast<db::Table*>(const_cast<db::Dataset*>(campo.dataset));
         if (!tabela || w->window() != janela || !tabelas.contains(tabela) ||
-            !tabela->definition().isKeyField(campo.field) || !escopo.covers(w) || !sweep::bringForward(w))
+            !tabela->definition().isKeyField(campo.field) || tabela->definition().keyMovesRecord(campo.field) ||
+            !escopo.covers(w) || !sweep::bringForward(w))
             continue;
         caixas << w;
         const QString caixa = nome + "." + w->objectName();

@@ -348,7 +348,9 @@ protected:
 std::function<void(RegisterForm&)> altered(const char* list, int row = 0, const char* button = "BotaoAlterar")
 {
     return [list, row, button](RegisterForm& form) {
-        if (pickRow(&form, list, row) && press(&form, button)) EXPECT_EQ(form.ModoDocumento, foundation::kAlterMode);
+        if (pickRow(&form, list, row) && press(&form, button)) {
+            EXPECT_EQ(form.ModoDocumento, foundation::kAlterMode);
+        }
     };
 }
 
@@ -390,7 +392,7 @@ const Case kCases[] = {
        "SELECT Ordem, Tipo, Nome, Email FROM Nfe_email_clientes",
        {"1|4|ANA|ana@oficina.com"}},
       {{"BtnAlterar"},
-       {"V", "ANA LIMA"},
+       {"1", "V", "ANA LIMA"},
        "BtnGravar",
        "SELECT Ordem, Tipo, Nome, Email FROM Nfe_email_clientes",
        {"1|2|ANA LIMA|ana@oficina.com"}}}},
@@ -481,7 +483,8 @@ const Case kCases[] = {
        "BtnGravar",
        "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao",
        {"1058|3"}},
-      {{"BtnAlterar"}, {"5"}, "BtnGravar", "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao", {"1058|5"}}}},
+      {{"BtnAlterar"}, {"1058", "", "5"}, "BtnGravar", "SELECT CodPais, PercImpImportacao FROM ALIQBASE_Importacao",
+       {"1058|5"}}}},
     {"the mark-up models",
      0,
      shell::kCadProduto,

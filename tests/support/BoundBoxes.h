@@ -213,7 +213,9 @@ inline QList<Kept> typeIntoKeptBoxes(const foundation::FieldBindings& fields)
     for (const foundation::FieldBindings::Bound& b : fields.bound()) {
         auto* tabela = qobject_cast<db::Table*>(b.dataset);
         if (!tabela || tabela->state() != db::DatasetState::Edit) continue;
-        if (!b.keptReadOnly && !tabela->definition().isKeyField(b.field)) continue;
+        if (!b.keptReadOnly &&
+            (!tabela->definition().isKeyField(b.field) || tabela->definition().keyMovesRecord(b.field)))
+            continue;
         QVariantList chave;
         for (const QString& k : tabela->definition().primaryKey) chave << tabela->value(k);
         Typed t{b.control->objectName(), tabela, b.field, chave, {}};

@@ -118,8 +118,13 @@ public:
     const QString& field() const { return field_; }
     DbError withCaption(const QString& caption) const
     {
-        return field_.isEmpty() ? *this : fieldValue(table_, field_, detail_, caption);
+        if (field_.isEmpty()) return *this;
+        DbError e = fieldValue(table_, field_, detail_, caption);
+        e.nothingSavedSaid_ = nothingSavedSaid_;
+        return e;
     }
+    // Whether the message says already that nothing was saved (see saysNothingSaved).
+    bool saysNothingSaved() const { return nothingSavedSaid_; }
 
     // A connection to the database server lost: what happened (`cause`, a sentence), then what it
     // means for the work under way (`consequence`), and the client library's own words.
@@ -167,9 +172,19 @@ public:
     // A key field of an edited row changed: the record is filed under its key.
     static DbError keyChanged(const QString& table, const QString& field)
     {
-        return fieldValue(table, field,
-                          QStringLiteral("identifica o registro e não muda numa alteração. Nada foi gravado: cancele a "
-                                         "alteração e, para outro valor, inclua um registro novo."));
+        DbError e = fieldValue(table, field,
+                               QStringLiteral("identifica o registro e não muda numa alteração. Nada foi gravado: "
+                                              "cancele a alteração e, para outro valor, inclua um registro novo."));
+        e.nothingSavedSaid_ = true;
+        return e;
+    }
+    // A record that may move, refused because rows filed under it cannot follow: `message` says
+    // which, that nothing was saved and what to do.
+    static DbError moveRefused(const QString& message)
+    {
+        DbError e(message, Kind::InvalidValue);
+        e.nothingSavedSaid_ = true;
+        return e;
     }
     // A write inside a read-only scope.
     static DbError consulting() { return DbError(kConsultRefusal, Kind::Consulting); }
@@ -178,6 +193,7 @@ private:
     QString message_;
     Kind kind_;
     QString table_, field_, detail_, engineText_;
+    bool nothingSavedSaid_ = false;
 
     static DbError fieldValue(const QString& table, const QString& field, const QString& detail,
                               const QString& caption)
@@ -217,7 +233,7 @@ inline bool saysNothingSaved(DbError::Kind kind)
 // engine's "Detalhe:" line.
 inline DbError withNothingSaved(const DbError& error, const QString& consequence)
 {
-    if (saysNothingSaved(error.kind())) return error;
+    if (saysNothingSaved(error.kind()) || error.saysNothingSaved()) return error;
     const auto [sentence, detail] = splitDetail(error.message());
     return DbError(withDetail(sentence + QLatin1Char('\n') + consequence, detail), error.kind());
 }

@@ -759,6 +759,40 @@ QVariantList Table::storedValues(const Row& row, const QStringList& fields) cons
     return values;
 }
 
+void Table::carryRows(const Row& before, const Row& after)
+{
+    for (const CarriedRows& c : definition_.carriedRows) {
+        if (!c.whenField.isEmpty() && storedValues(before, {c.whenField}).constFirst().toString() != c.whenValue)
+            continue;
+        if (!db_->tableExists(c.table)) continue;
+        const QVariantList from = storedValues(before, c.recordFields), to = storedValues(after, c.recordFields);
+        if (from == to) continue;
+        QStringList where, sets;
+        QVariantList values;
+        for (int i = 0; i < c.fields.size(); ++i) {
+            where << quoteName(c.fields[i]) + QLatin1String(" = ?");
+            if (from[i] != to[i]) {
+                sets << quoteName(c.fields[i]) + QLatin1String(" = ?");
+                values << to[i];
+            }
+        }
+        const QString table = quoteName(bareTableName(c.table)), condition = where.join(QLatin1String(" AND "));
+        if (!c.refusal.isEmpty()) {
+            Statement& st = db_->prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, condition));
+            st.bindAll(from);
+            st.step();
+            const bool has = st.value(0).toLongLong() > 0;
+            st.reset();
+            if (has) throw DbError::moveRefused(c.refusal);
+            continue;
+        }
+        Statement& st = db_->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QLatin1String(", ")), condition));
+        st.bindAll(values + from);
+        st.step();
+        st.reset();
+    }
+}
+
 void Table::unmarkRow(const Row& row)
 {
     if (provisional_) unmarkProvisional(*db_, *provisional_, storedValues(row, provisional_->key));
@@ -889,7 +923,8 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
     }
     // An edited row keeps the key it was read with, whoever set its fields: the record's other
     // rows are filed under it. A new value of a field declared to move its record gives it a
-    // whole key anew.
+    // whole key anew, and the rows filed under the old one go with it (carryRows).
+    bool moves = false;
     if (!inserting) {
         QString keyChanged;
         bool moved = false;
@@ -903,6 +938,7 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
                 keyChanged = f.name;
         }
         if (!moved && !keyChanged.isEmpty()) throw DbError::keyChanged(definition_.name, keyChanged);
+        moves = moved;
     }
     const QString table = quoteName(definition_.name);
     qint64 id = after.id;
@@ -963,6 +999,7 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
     }
     // An update reads back before the commit: the same row, without a read transaction after it.
     if (!inserting && !fetchById(id, stored)) throw DbError::recordDeleted();
+    if (moves) carryRows(before, toWrite);
     if (!inserting && !postHeld_) unmarkRow(before);
     post.commit();
     db_->releaseRecord(lock_);

@@ -206,6 +206,9 @@ private:
     QVariantList lockKey(const Row& row) const;
     // The values of `fields` in a row, as stored.
     QVariantList storedValues(const Row& row, const QStringList& fields) const;
+    // Moves the rows filed under a moved record's key (`before`) to its new one, or refuses the
+    // move where they cannot follow; inside the post's unit.
+    void carryRows(const Row& before, const Row& after);
     // Removes the provisional mark of a row posted or deleted, in the open unit.
     void unmarkRow(const Row& row);
     // Edits the record just posted in the open unit again: if the unit rolls back, that edit ends

@@ -128,10 +128,19 @@ bool TableDef::isKeyField(const QString& f) const
     return primaryKey.contains(f, Qt::CaseInsensitive);
 }
 
-TableDef& TableDef::movesRecord(const QString& keyField)
+TableDef& TableDef::movesRecord(const QString& keyField, const QList<CarriedRows>& carried)
 {
-    if (!isKeyField(keyField))
-        throw std::logic_error(("Definição de tabela errada: " + keyField + " não é campo da chave de " + name).toStdString());
+    const auto wrong = [this](const QString& what) {
+        return std::logic_error(("Definição de tabela errada: " + what + " em " + name).toStdString());
+    };
+    if (!isKeyField(keyField)) throw wrong(keyField + " não é campo da chave");
+    for (const CarriedRows& c : carried) {
+        if (c.fields.isEmpty() || c.fields.size() != c.recordFields.size())
+            throw wrong("as linhas de " + c.table + " não dizem com que campos seguem o registro");
+        for (const QString& f : c.recordFields)
+            if (!isKeyField(f)) throw wrong(f + " (das linhas de " + c.table + ") não é campo da chave");
+        if (!carriedRows.contains(c)) carriedRows << c;
+    }
     movingKeyFields << keyField;
     return *this;
 }

@@ -47,13 +47,32 @@ struct IndexDef {
     bool operator==(const IndexDef&) const = default;
 };
 
+// Rows of another table filed under a record's key (an item's sizes, a service's labour entries):
+// when the record moves (TableDef::movesRecord) they go with it in the same write, or, where they
+// cannot stand under the new key, the move is refused and nothing is written.
+struct CarriedRows {
+    QString table;
+    QStringList fields;        // the rows' fields that hold the record's `recordFields`, in that order
+    QStringList recordFields;  // key fields of the record
+    // The rows are the record's only while its field `whenField` holds `whenValue` (empty: always);
+    // otherwise the same key values name another record's rows, which stay.
+    QString whenField = {};
+    QString whenValue = {};
+    // Not empty: the rows cannot follow the record, and a move of a record that has any is refused
+    // with this text (it says that nothing was saved and what to do).
+    QString refusal = {};
+    bool operator==(const CarriedRows&) const = default;
+};
+
 struct TableDef {
     QString name;             // stored name, without ".DB"
     QList<FieldDef> fields;   // in stored order
     QStringList primaryKey;   // in the key's own order (may differ from the column order)
     QList<IndexDef> indexes;  // secondary indexes
-    // Key fields through which the program itself moves a record (see movesRecord).
+    // Key fields through which the program itself moves a record, and the rows that move with it
+    // (see movesRecord).
     QStringList movingKeyFields;
+    QList<CarriedRows> carriedRows;
 
     explicit TableDef(QString tableName = {}) : name(std::move(tableName)) {}
 
@@ -75,10 +94,12 @@ struct TableDef {
     TableDef& index(const QString& indexName, const QStringList& fields, bool caseInsensitive = false,
                     bool unique = false, const QStringList& exactFields = {});
     // A key field through which the program moves its record (an agenda entry written under its
-    // day, moved by a new date): a post of an edited row that changes it gives the record its
-    // whole key anew (the new day's sequence). Otherwise the key of an edited row is what the
-    // record is filed under, and a post that changes any of its fields is refused.
-    TableDef& movesRecord(const QString& keyField);
+    // day, moved by a new date; an item whose kind the user changes; a customer's group row given
+    // another seller): a post of an edited row that changes it gives the record its whole key anew,
+    // and the rows filed under the old key (`carried`) move with it in the post's write.
+    // Otherwise the key of an edited row is what the record is filed under, and a post that
+    // changes any of its fields is refused.
+    TableDef& movesRecord(const QString& keyField, const QList<CarriedRows>& carried = {});
 
     const FieldDef* findField(const QString& field) const;      // case-insensitive
     const IndexDef* findIndex(const QString& indexName) const;  // exact name, then case-insensitive

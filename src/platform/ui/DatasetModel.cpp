@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
+#include "platform/ui/FieldBoxes.h"
 #include "platform/ui/Logging.h"
 
 #include <QEvent>
@@ -362,6 +363,11 @@ void DatasetModel::datasetScrolled()
 void bindTableView(QTableView* view, DatasetModel* model)
 {
     view->setModel(model);
+    // A field the list alone shows is named by its column's title.
+    QList<std::pair<QString, QString>> titles;
+    for (const GridColumn& c : model->columns())
+        if (!c.title.isEmpty()) titles.append({c.field, c.title});
+    showsInColumns(view, model->dataset(), titles);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(model->editsInPlace() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -65,6 +65,7 @@ public:
     bool isKeyColumn(int column) const;
 
     const QList<GridColumn>& columns() const { return columns_; }
+    db::Dataset* dataset() const { return dataset_; }
     // Reads the list again (the rows shown are read anew as the view asks for them), leaving the
     // dataset on the record it was on.
     void reload();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractSpinBox>
@@ -35,7 +36,45 @@ QList<FieldBox>& fieldBoxes()
 
 const char* const kCaptionProperty = "plexonCaption";
 
+struct FieldColumn {
+    QPointer<QWidget> list;
+    QPointer<const db::Dataset> dataset;
+    QString field;
+    QString title;
+};
+
+QList<FieldColumn>& fieldColumns()
+{
+    static QList<FieldColumn> columns;
+    return columns;
+}
+
+// The list and column title that show the field of the table an error is about (one on screen
+// first), where no box shows it.
+const FieldColumn* columnOfError(const db::DbError& error)
+{
+    if (error.field().isEmpty()) return nullptr;
+    const FieldColumn* hidden = nullptr;
+    const QList<FieldColumn>& columns = fieldColumns();
+    for (auto c = columns.crbegin(); c != columns.crend(); ++c) {
+        const auto* table = qobject_cast<const db::Table*>(c->dataset.data());
+        if (!c->list || !table || table->definition().name.compare(error.table(), Qt::CaseInsensitive) != 0 ||
+            c->field.compare(error.field(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (c->list->window()->isVisible()) return &*c;
+        if (!hidden) hidden = &*c;
+    }
+    return hidden;
+}
+
 }  // namespace
+
+void showsInColumns(QWidget* list, const db::Dataset* dataset, const QList<std::pair<QString, QString>>& fieldTitles)
+{
+    QList<FieldColumn>& columns = fieldColumns();
+    columns.removeIf([list](const FieldColumn& c) { return !c.list || c.list == list; });
+    for (const auto& [field, title] : fieldTitles) columns.append({list, dataset, field, title});
+}
 
 void showsField(QWidget* box, const db::Dataset* dataset, const QString& field, const QString& caption)
 {
@@ -82,14 +121,15 @@ QWidget* boxOfError(const db::DbError& error)
 
 db::DbError namingTheBox(const db::DbError& error)
 {
-    QWidget* box = boxOfError(error);
-    return box ? error.withCaption(captionOf(box)) : error;
+    if (QWidget* box = boxOfError(error)) return error.withCaption(captionOf(box));
+    const FieldColumn* column = columnOfError(error);
+    return column ? error.withCaption(column->title) : error;
 }
 
 void showError(const db::DbError& error)
 {
     QPointer<QWidget> box = boxOfError(error);
-    ui::error(box ? error.withCaption(captionOf(box)).message() : error.message());
+    ui::error(namingTheBox(error).message());
     if (box) focusBox(box);
 }
 

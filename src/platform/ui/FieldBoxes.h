@@ -2,7 +2,9 @@
 // Which box shows which field of a dataset, so that an error about a field's value names the box
 // as the user reads it ("Número de cobrança: 99999 não é um número inteiro válido.") and the
 // focus goes to it, whichever handler catches the error.
+#include <QList>
 #include <QString>
+#include <utility>
 
 class QLineEdit;
 class QWidget;
@@ -16,6 +18,10 @@ namespace plexon::ui {
 
 // The box shows the field of the dataset; `caption` names it (empty: its label's text).
 void showsField(QWidget* box, const db::Dataset* dataset, const QString& field, const QString& caption = {});
+
+// The list shows fields of the dataset in columns, each field with its column's title (in place
+// of what it was said to show before): an error about a field that no box shows names it so.
+void showsInColumns(QWidget* list, const db::Dataset* dataset, const QList<std::pair<QString, QString>>& fieldTitles);
 
 // The dataset and field a box was last said to show (dataset null: none).
 struct ShownField {
@@ -31,7 +37,7 @@ QString captionOf(QWidget* box);
 // The box that shows the field an error is about (one on screen first), or null.
 QWidget* boxOfError(const db::DbError& error);
 
-// The error with its message naming the box that shows its field.
+// The error with its message naming the box that shows its field (or, with none, the list's column).
 db::DbError namingTheBox(const db::DbError& error);
 
 // Shows an error in an error box (OK); one about a field's value names the field's box and puts

@@ -1364,6 +1364,105 @@ TEST_F(TableTest, AKeyFieldDeclaredToMoveItsRecordMovesItWithTheRestOfItsKey)
     EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Data, Sequencia FROM Agenda"), QStringList{"05/05/2026|3"});
 }
 
+// A record moved through its declared key field takes the rows filed under its old key along in
+// the post's write (and only its own: rows of another record of the same values stay); rows that
+// cannot follow refuse the move with their own words, which say that nothing was saved; a move
+// onto a stored key is a key violation; either way item and rows stay as stored, and the rest of
+// the key still does not change.
+TEST_F(TableTest, AMovedRecordCarriesTheRowsFiledUnderItsKeyOrIsRefusedWhereTheyCannotFollow)
+{
+    const QString recusa = QStringLiteral("Horas lançadas: não muda. Nada foi gravado.");
+    registerTable(TableDef("Tamanhos").text("Tipo", 3).longInt("Num").text("Kind", 4).shortInt("Item").text("Tam", 4)
+                      .key({"Tipo", "Num", "Kind", "Item", "Tam"}));
+    registerTable(TableDef("Horas").longInt("NumOS").text("Kind", 4).shortInt("Item").shortInt("Seq")
+                      .key({"NumOS", "Kind", "Item", "Seq"}));
+    registerTable(TableDef("Itens")
+                      .text("Tipo", 3)
+                      .longInt("Num")
+                      .text("Kind", 4)
+                      .shortInt("Item")
+                      .text("Obs", 10)
+                      .key({"Tipo", "Num", "Kind", "Item"})
+                      .movesRecord("Kind", {{.table = "Tamanhos",
+                                             .fields = {"Tipo", "Num", "Kind", "Item"},
+                                             .recordFields = {"Tipo", "Num", "Kind", "Item"}},
+                                            {.table = "Horas",
+                                             .fields = {"NumOS", "Kind", "Item"},
+                                             .recordFields = {"Num", "Kind", "Item"},
+                                             .whenField = "Tipo",
+                                             .whenValue = "Osv",
+                                             .refusal = recusa}}));
+    EXPECT_THROW(TableDef("X").longInt("A").longInt("B").key({"A", "B"}).movesRecord("B", {{.table = "Y",
+                                                                                           .fields = {"A"},
+                                                                                           .recordFields = {"A", "B"}}}),
+                 std::logic_error);
+    Table itens(dir.path(), "Itens"), tamanhos(dir.path(), "Tamanhos"), horas(dir.path(), "Horas");
+    for (Table* t : {&itens, &tamanhos, &horas}) t->open();
+    const auto linha = [](Table& t, const QVariantList& valores) {
+        t.insert();
+        for (int i = 0; i < valores.size(); ++i) t.field(i).setValue(valores[i]);
+        t.post();
+    };
+    for (const QVariantList& v : {QVariantList{"Osv", 1, "Peca", 1}, {"Osv", 1, "Serv", 2}, {"Orc", 1, "Serv", 2},
+                                  {"Osv", 1, "Serv", 3}, {"Osv", 1, "Peca", 3}})
+        linha(itens, v);
+    for (const QVariantList& v : {QVariantList{"Osv", 1, "Peca", 1, "P"}, {"Osv", 1, "Peca", 1, "M"},
+                                  {"Orc", 1, "Peca", 1, "G"}})
+        linha(tamanhos, v);
+    linha(horas, {1, "Serv", 2, 1});
+    const auto move = [&itens](const QVariantList& chave, const QString& campo, const QVariant& valor) {
+        EXPECT_TRUE(itens.findKey(chave));
+        itens.edit();
+        itens.setValue("Obs", "MUDOU");
+        itens.setValue(campo, valor);
+        itens.post();
+    };
+    const auto guardado = [this] {
+        return plexon::test::readRows(dir.path(), "SELECT Tipo, Num, Kind, Item, Obs FROM Itens ORDER BY Tipo, Kind, Item") +
+               plexon::test::readRows(dir.path(), "SELECT Tipo, Kind, Item, Tam FROM Tamanhos ORDER BY Tipo, Tam") +
+               plexon::test::readRows(dir.path(), "SELECT NumOS, Kind, Item FROM Horas");
+    };
+
+    move({"Osv", 1, "Peca", 1}, "Kind", "Serv");
+    move({"Orc", 1, "Serv", 2}, "Kind", "Peca");  // the labour of service order 1 is not the quote's
+    const QStringList movidos{"Orc|1|Peca|2|MUDOU", "Osv|1|Peca|3|", "Osv|1|Serv|1|MUDOU", "Osv|1|Serv|2|",
+                              "Osv|1|Serv|3|",      "Orc|Peca|1|G",  "Osv|Serv|1|M",       "Osv|Serv|1|P",
+                              "1|Serv|2"};
+    EXPECT_EQ(guardado(), movidos);
+
+    const struct {
+        const char* nome;
+        QVariantList chave;
+        const char* campo;
+        QVariant valor;
+        DbError::Kind tipo;
+        QString mensagem;
+    } recusados[] = {
+        {"rows that cannot follow", {"Osv", 1, "Serv", 2}, "Kind", "Peca", DbError::Kind::InvalidValue, recusa},
+        {"a stored key", {"Osv", 1, "Serv", 3}, "Kind", "Peca", DbError::Kind::KeyViolation, kKeyViolation},
+        {"a key that does not move", {"Osv", 1, "Serv", 3}, "Item", 4, DbError::Kind::InvalidValue, {}},
+    };
+    for (const auto& r : recusados) {
+        SCOPED_TRACE(r.nome);
+        ASSERT_TRUE(itens.findKey(r.chave));
+        itens.edit();
+        itens.setValue(r.campo, r.valor);
+        try {
+            itens.post();
+            ADD_FAILURE() << "posted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), r.tipo);
+            if (!r.mensagem.isEmpty()) {
+                EXPECT_EQ(e.message(), r.mensagem);
+            }
+            EXPECT_EQ(withNothingSaved(e, "Nada foi gravado.").message().count("Nada foi gravado"), 1);
+        }
+        EXPECT_EQ(itens.state(), DatasetState::Edit);
+        itens.cancel();
+        EXPECT_EQ(guardado(), movidos);
+    }
+}
+
 TEST_F(TableTest, EditOfARecordDeletedMeanwhileFailsClearly)
 {
     Table a(dir.path(), "Cliente");

@@ -3,13 +3,16 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Errors.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/FieldBoxes.h"
 #include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -629,6 +632,24 @@ TEST_F(DatasetModelTest, ARecordFoundInTheListIsWholeForWhatFollows)
         EXPECT_EQ(tabela.value("Data").isNull() ? QVariant() : tabela.value("Data"), c.data);
         EXPECT_EQ(gravado(), c.linhas);
     }
+}
+
+// A field the list alone shows (an item's kind, titled "Tipo") is named in an error about its
+// value by its column's title, not by the stored name; a box showing the field names it first.
+TEST_F(DatasetModelTest, AFieldTheListAloneShowsIsNamedByItsColumnTitle)
+{
+    QTableView lista;
+    ui::bindTableView(&lista, new ui::DatasetModel(&tabela, {{"Codigo", 40, "Código"}, {"Nome", 100}}, &lista));
+    lista.show();
+    const db::DbError recusa = db::DbError::keyChanged("GradeTeste", "Codigo");
+    const QString detalhe = QStringLiteral(": identifica o registro e não muda numa alteração. Nada foi gravado: "
+                                           "cancele a alteração e, para outro valor, inclua um registro novo.");
+    EXPECT_EQ(ui::namingTheBox(recusa).message(), "Código" + detalhe);
+    EXPECT_TRUE(ui::namingTheBox(recusa).saysNothingSaved());
+    QLineEdit caixa;
+    ui::showsField(&caixa, &tabela, "Codigo", "Código do item");
+    caixa.show();
+    EXPECT_EQ(ui::namingTheBox(recusa).message(), "Código do item" + detalhe);
 }
 
 }  // namespace
