@@ -627,6 +627,7 @@ bool TFoCadOrcamentosFervolinhoseCia::gravaCabecalho()
     fields().store();
     if (tbOrca->fieldByName(QStringLiteral("Vistoriador")).isNull())
         tbOrca->setValue(QStringLiteral("Vistoriador"), 0);  // the customer's own address
+    const db::Table::RecordSave gravar(*tbOrca);  // a document being included is one from now on
     tbOrca->post();
     return true;
 }

@@ -296,8 +296,9 @@ void SimpleRegisterForm::BotaoGravarClick()
     if (ModoDocumento == foundation::kIncludeMode && shape_.newCode == NewCode::TakenAtSave) {
         // The code shown at Incluir is read again in the transaction that posts the record.
         core::postWithNextSequence(*tabela, kCodigo, QString(), {});
-    } else if (!core::GravaRegistroChave(*tabela)) {
-        return;
+    } else {
+        const db::Table::RecordSave gravar(*tabela);  // a record Incluir posted is one from now on
+        if (!core::GravaRegistroChave(*tabela)) return;
     }
     setEditing(QString());
 }

@@ -123,7 +123,10 @@ TEST_F(LevelRowSaveTest, ARowsSaveLeavesADocumentBeingIncludedProvisionalAndHeld
     EXPECT_THROW(outra.edit(), db::DbError);
 
     cab->setValue("Cod_Clifor", 5);
-    cab->post();  // its "Gravar"
+    {
+        const db::Table::RecordSave gravar(*cab);  // its "Gravar"
+        cab->post();
+    }
     EXPECT_FALSE(db::isProvisional(banco(), quotes::documentosEmInclusao(), chave));
 }
 

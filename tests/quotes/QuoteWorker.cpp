@@ -139,7 +139,8 @@ void operacoes(const QString& pasta, int vezes, int ordem)
     for (int i = 0; i < vezes; ++i) {
         std::printf("%d\n",
                     plexon::quotes::incluiOperacao(t, {1, QStringLiteral("Osv"), ordem, QStringLiteral("Serv"), 1}));
-        t.post();  // its "Gravar"
+        const plexon::db::Table::RecordSave gravar(t);  // its "Gravar"
+        t.post();
     }
 }
 

@@ -64,7 +64,8 @@ void agenda(const QString& pasta, const QDate& dia)
     t.setValue(QStringLiteral("Filial"), 1);
     t.setValue(QStringLiteral("Data"), dia);
     std::printf("%d\n", services::postWithDaySequence(t));
-    t.post();  // its Gravar
+    const db::Table::RecordSave gravar(t);  // its Gravar
+    t.post();
 }
 
 int comCodigoNovo(const QString& pasta, const QString& tabela, const QString& campo, const QString& texto)
@@ -189,7 +190,8 @@ void fichas(const QString& pasta, int quantas)
         t.setValue(QStringLiteral("Filial"), 1);
         t.setValue(QStringLiteral("Cod_Clifor"), 10);
         std::printf("%d\n", services::postNewSheet(t));
-        t.post();  // its Gravar: the sheet has its customer
+        const db::Table::RecordSave gravar(t);  // its Gravar: the sheet has its customer
+        t.post();
     }
 }
 

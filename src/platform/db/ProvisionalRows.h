@@ -3,7 +3,8 @@
 // a new customer's code, a new equipment's components, a detail row posted at its "Incluir": a
 // child, a fiscal region, a size, a labour entry, an agenda entry holding its day's sequence): each
 // carries a provisional mark, written in the unit of work that posts it and removed by its
-// "Gravar" (the row is a record from then on) or with the row by its "Cancelar", in their units.
+// "Gravar" (the row is a record from then on; Table::RecordSave) or with the row by its
+// "Cancelar", in their units: whatever else posts the row meanwhile keeps it provisional.
 // Its workstation holds it under its record lock from that same unit, so no other workstation
 // ever sees a marked row unheld while its holder lives. A marked row nobody holds was left by a
 // workstation that died (killed, crashed, or, on a server, cut off from it for longer than the lease

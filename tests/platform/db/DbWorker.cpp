@@ -207,6 +207,7 @@ int provisional(const QString& folder, int code)
         if (command == "save") {
             t.setValue("Origem", "gravado");
             try {
+                const Table::RecordSave gravar(t);
                 t.post();
                 say("saved");
             } catch (const DbError& e) {
@@ -221,6 +222,7 @@ int provisional(const QString& folder, int code)
             try {
                 WriteTransaction unit(folder);
                 t.setValue("Origem", "falhou");
+                const Table::RecordSave gravar(t);
                 t.post();
                 throw DbError("falhou");
             } catch (const DbError&) {
