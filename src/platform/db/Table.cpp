@@ -313,6 +313,7 @@ std::vector<FieldDef> Table::doOpen()
                       DbError::Kind::InvalidValue);
     db_ = &Database::at(databaseName_);
     definition_ = db_->table(tableName_);
+    sweepBeforeReading(*db_, {definition_.name});
     rowId_ = db_->engine().rowIdentity();
     resolveOrder();
     QStringList cols;
