@@ -340,9 +340,9 @@ void FiscalRegionPage::RegiaoBotaoOKClick()
             const db::Table::RecordSave ok(t);  // a region being included is one from now on
             t.post();
         },
-        c.FilialAtual, kJanelaProduto,
-        inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
-        (inclusao ? QStringLiteral("Inclusão região fiscal Produto: ") : QStringLiteral("Edição de região fiscal Produto: ")) +
+        c.FilialAtual, kJanelaProduto, inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
+        (inclusao ? QStringLiteral("Inclusão região fiscal Produto: ")
+                  : QStringLiteral("Edição de região fiscal Produto: ")) +
             descricaoLog());
     ModoRegiao.clear();
     incluida_.clear();

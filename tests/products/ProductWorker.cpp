@@ -244,9 +244,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    std::fprintf(stderr, "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
-                         "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos> | margens <pasta> | "
-                         "obsforn <pasta> <programa> <codigo> <texto> | abandona <pasta> <programa> <codigo> [<nome> [<tamanhos>]] | "
-                         "detalhe <pasta> <programa> <codigo> <regiao|tamanho> <valor>\n");
+    std::fprintf(
+        stderr,
+        "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
+        "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos> | margens <pasta> | "
+        "obsforn <pasta> <programa> <codigo> <texto> | abandona <pasta> <programa> <codigo> [<nome> [<tamanhos>]] | "
+        "detalhe <pasta> <programa> <codigo> <regiao|tamanho> <valor>\n");
     return 2;
 }

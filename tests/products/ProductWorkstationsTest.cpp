@@ -1,11 +1,11 @@
 // Several workstations on one company folder: two including the same code, a store holding the
 // product that the head office copies, and a reservation made while the product is altered.
 #include "ProductFixture.h"
-#include "support/OwnServer.h"
-#include "support/Workers.h"
 #include "platform/db/Table.h"
 #include "quotes/EscolheProdServ.h"
 #include "quotes/ProductSources.h"
+#include "support/OwnServer.h"
+#include "support/Workers.h"
 
 #include <QProcess>
 #include <functional>
@@ -206,8 +206,9 @@ TEST_F(ProductWorkstationsTest, AProductOfAWorkstationKilledInIncluirIsListedNow
     ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
     ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "pronto") << outra.readAllStandardError().toStdString();
     const auto rowsOf300 = [] {
-        return readRows("Brixel", "SELECT 'P', NOME1 FROM Estproma WHERE Cod_Reduz = 300 UNION ALL "
-                                  "SELECT 'T', TAMANHO FROM Tamanho WHERE Cod_Reduz = 300 ORDER BY 1, 2");
+        return readRows("Brixel",
+                        "SELECT 'P', NOME1 FROM Estproma WHERE Cod_Reduz = 300 UNION ALL "
+                        "SELECT 'T', TAMANHO FROM Tamanho WHERE Cod_Reduz = 300 ORDER BY 1, 2");
     };
     EXPECT_EQ(rowsOf300(), QStringList({"P|", "T|M", "T|P"})) << "the name is still being typed";
     EXPECT_EQ(readRows("Brixel", "SELECT Kind, RowKey FROM ProvisionalMark"), QStringList{"ESTPROMA|[1,300]"});

@@ -147,8 +147,9 @@ TEST_F(LevelRowSaveTest, AQuoteOfAWorkstationKilledAfterARowsSaveIsSweptWithItsR
     EXPECT_EQ(readRows("Brixel", "SELECT Kind, RowKey FROM ProvisionalMark"), QStringList{"ORCAOFIC|[1,\"Orc\",2]"});
 
     ASSERT_TRUE(killHolder(outra, "Brixel", "OrcaOfic", {1, "Orc", 2}));
-    EXPECT_EQ(readRows("Brixel", "SELECT A.Codigo FROM OrcaOfic A LEFT OUTER JOIN Clifor B ON B.Cod_Clifor = A.Cod_Clifor"),
-              QStringList{"1"});
+    EXPECT_EQ(
+        readRows("Brixel", "SELECT A.Codigo FROM OrcaOfic A LEFT OUTER JOIN Clifor B ON B.Cod_Clifor = A.Cod_Clifor"),
+        QStringList{"1"});
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM ProvisionalMark"), 0);
     cab = std::make_unique<db::Table>(QStringLiteral("Brixel"), QStringLiteral("OrcaOfic"));

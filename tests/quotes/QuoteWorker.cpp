@@ -44,8 +44,8 @@
 #include "quotes/DocumentNumbering.h"
 #include "quotes/DocumentRemoval.h"
 #include "quotes/FirmItemsPage.h"
-#include "quotes/LevelEditorTables.h"
 #include "quotes/LabourHours.h"
+#include "quotes/LevelEditorTables.h"
 #include "quotes/LevelRowSave.h"
 #include "quotes/StockReservation.h"
 #include "quotes/TechnicalSheet.h"
@@ -60,9 +60,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTabWidget>
 #include <QThread>
 #include <cstdio>
 #include <memory>
@@ -245,8 +245,7 @@ void esperaMorte(int numero)
     std::printf("%d\n", numero);
     std::fflush(stdout);
     char linha[16];
-    while (std::fgets(linha, sizeof linha, stdin)) {
-    }
+    while (std::fgets(linha, sizeof linha, stdin)) {}
 }
 
 // A workstation of branch 1 at the installation whose messages go to the error output and whose

@@ -246,11 +246,12 @@ int main(int argc, char* argv[])
         else if (args.size() >= 3 && args[0] == QLatin1String("agendaabandonada"))
             agendaAbandonada(args[1], args.mid(2));
         else {
-            std::fprintf(stderr,
-                         "uso: agenda <pasta> <dia> | registers <pasta> <marca> | codigo <pasta> <tabela> <campo> <texto>"
-                         " | servicos <pasta> <de> <ate>"
-                         " | ficha <pasta> <n> | pedidoficha <pasta> <n> | componente <pasta> <texto>"
-                         " | tecnico <pasta> <instalacao> | agendaabandonada <pasta> <dia> [<dia>]\n");
+            std::fprintf(
+                stderr,
+                "uso: agenda <pasta> <dia> | registers <pasta> <marca> | codigo <pasta> <tabela> <campo> <texto>"
+                " | servicos <pasta> <de> <ate>"
+                " | ficha <pasta> <n> | pedidoficha <pasta> <n> | componente <pasta> <texto>"
+                " | tecnico <pasta> <instalacao> | agendaabandonada <pasta> <dia> [<dia>]\n");
             return 2;
         }
     } catch (const db::DbError& e) {

@@ -3,16 +3,16 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
-#include "platform/db/RecordLock.h"
 #include "platform/db/ReadOnlyScope.h"
+#include "platform/db/RecordLock.h"
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
 #include "platform/db/WriteWait.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <algorithm>
@@ -41,13 +41,22 @@ QString kindOf(const ProvisionalRows& rows)
     return rows.lockName().toUpper();
 }
 
+// The kind in the database's folder, as what this program keeps of it is filed.
+QString kindIn(const Database& database, const ProvisionalRows& rows)
+{
+    return database.folder() + QLatin1Char('\n') + kindOf(rows);
+}
+
 // The marks this program wrote and has not seen removed, by folder, kind and key: its own rows,
 // which a sweep before reading never takes for abandoned.
 struct OwnMarks {
     QMutex mutex;
     QSet<QString> marks;
 
-    static QString entry(const Database& database, const ProvisionalRows& rows, const QString& text);
+    static QString entry(const Database& database, const ProvisionalRows& rows, const QString& text)
+    {
+        return kindIn(database, rows) + QLatin1Char('\n') + text;
+    }
     void add(const QString& e)
     {
         const QMutexLocker locker(&mutex);
@@ -71,12 +80,7 @@ OwnMarks& ownMarks()
     return own;
 }
 
-QString OwnMarks::entry(const Database& database, const ProvisionalRows& rows, const QString& text)
-{
-    return database.folder() + QLatin1Char('\n') + kindOf(rows) + QLatin1Char('\n') + text;
-}
-
-// The rows this program took over, by folder and kind (OwnMarks::entry without a key).
+// The rows this program took over, by kind and folder (kindIn).
 struct Freed {
     QMutex mutex;
     QHash<QString, QList<QVariantList>> keys;
@@ -372,7 +376,7 @@ bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QV
     if (abandoned) {
         removeMarked(database, rows, key, text);
         // Said and kept once stored: a caller's unit it joined may still fail.
-        database.afterCommit([table = rows.table, key, kind = OwnMarks::entry(database, rows, {})] {
+        database.afterCommit([table = rows.table, key, kind = kindIn(database, rows)] {
             qCInfo(lcDb) << "abandoned new row of" << table << key << "taken over";
             Freed& f = freed();
             const QMutexLocker locker(&f.mutex);
@@ -390,7 +394,7 @@ QList<QVariantList> freedRows(Database& database, const ProvisionalRows& rows)
     {
         Freed& f = freed();
         const QMutexLocker locker(&f.mutex);
-        keys = f.keys.value(OwnMarks::entry(database, rows, {}));
+        keys = f.keys.value(kindIn(database, rows));
     }
     QList<QVariantList> free;
     for (const QVariantList& key : keys)
@@ -400,9 +404,10 @@ QList<QVariantList> freedRows(Database& database, const ProvisionalRows& rows)
         // Those written again are no longer to offer.
         Freed& f = freed();
         const QMutexLocker locker(&f.mutex);
-        QList<QVariantList>& kept = f.keys[OwnMarks::entry(database, rows, {})];
-        kept.erase(std::remove_if(kept.begin(), kept.end(), [&free](const QVariantList& k) { return !free.contains(k); }),
-                   kept.end());
+        QList<QVariantList>& kept = f.keys[kindIn(database, rows)];
+        kept.erase(
+            std::remove_if(kept.begin(), kept.end(), [&free](const QVariantList& k) { return !free.contains(k); }),
+            kept.end());
     }
     return free;
 }
@@ -466,7 +471,7 @@ void sweepBeforeReading(Database& database, const QStringList& tables)
     thread_local QHash<QString, quint64> sweptIn;
     const quint64 action = currentActionId();
     for (const ProvisionalRows* rows : kept) {
-        const QString key = database.folder() + QLatin1Char('\n') + kindOf(*rows);
+        const QString key = kindIn(database, *rows);
         if (action != 0 && sweptIn.value(key) == action) continue;
         try {
             sweep(database, *rows, {}, {}, true);

@@ -787,8 +787,9 @@ void Table::holdProvisional(const ProvisionalRows& rows)
     // Posted again while held (under a new key): its post kept it provisional and in edit.
     if (active() && db_->inTransaction() && provisional_ && holdsProvisionalRow()) return;
     if (!active() || !db_->inTransaction() || state() != DatasetState::Browse || currentRow().id == 0)
-        throw DbError(QStringLiteral("Um registro em inclusão de %1 é marcado no trabalho que o grava.").arg(tableName_),
-                      DbError::Kind::State);
+        throw DbError(
+            QStringLiteral("Um registro em inclusão de %1 é marcado no trabalho que o grava.").arg(tableName_),
+            DbError::Kind::State);
     provisional_ = rows;
     markProvisional(*db_, rows, storedValues(currentRow(), rows.key));
     editAgainInUnit();
@@ -993,8 +994,10 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
     }
     // An update reads back before the commit: the same row, without a read transaction after it.
     if (!inserting && !fetchById(id, stored)) throw DbError::recordDeleted();
-    if (!inserting && postHeld_) moveMark(before, stored);
-    else if (!inserting && savingRecord_) unmarkRow(before);
+    if (!inserting && postHeld_)
+        moveMark(before, stored);
+    else if (!inserting && savingRecord_)
+        unmarkRow(before);
     post.commit();
     db_->releaseRecord(lock_);
     return stored;

@@ -39,7 +39,8 @@ inline bool postIndexedRow(plexon::db::Table& t, int codigo, const char* nome, c
 // it; what is written under one meanwhile is its "Carga" row of that number.
 inline plexon::db::ProvisionalRows numberedWithTheirLoads(const char* table)
 {
-    return {table, {"Filial", "Codigo"},
+    return {table,
+            {"Filial", "Codigo"},
             [](plexon::db::Database& database, const QVariantList& key) {
                 database.exec("DELETE FROM Carga WHERE Numero = ?", {key[1]});
             },
