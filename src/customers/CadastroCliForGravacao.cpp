@@ -305,6 +305,7 @@ void TFoCadastroCliFor::gravaRegistro(const QString& modo, int codigo)
                                         QString(), linha);
         if (c.NumeroClienteInstalacao == 51 && modo == foundation::kAlterMode) gravaRenovacao(codigo);
         if (c2.state() == db::DatasetState::Edit || c2.state() == db::DatasetState::Insert) {
+            const db::Table::RecordSave gravar(c2);
             core::GravaRegistroChave(c2);
             clifor2Gravado = true;
         }

@@ -378,7 +378,10 @@ void PaginasSecundarias::btnGravarClick()
     db::Table& t = *data::DMClifor->TFilhos;
     if (!datasetEditando(t)) return;
     filho_.store();
-    t.post();
+    {
+        const db::Table::RecordSave gravar(t);  // a child being included is one from now on
+        t.post();
+    }
     filhoIncluido_.clear();
     ModoFilho = QChar();
     mostraAbasFilho(false);

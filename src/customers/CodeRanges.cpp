@@ -95,6 +95,8 @@ std::optional<qint64> lowestAbandonedReservation(db::Database& database, int fil
 
 }  // namespace
 
+// No list shows a reservation (the customer lists read `Clifor`, where it has no row yet): it is
+// left to the "Incluir" that offers its code again, not swept before reading.
 const db::ProvisionalRows& reservasDeCodigo()
 {
     static const db::ProvisionalRows linhas{

@@ -39,6 +39,11 @@ const db::ProvisionalRows& filhosEmInclusao()
     return linhas;
 }
 
+namespace {
+// Swept before a list of their table is read (db/ProvisionalRows).
+[[maybe_unused]] const bool kFilhosEmInclusaoKind = db::registerProvisionalKind(&filhosEmInclusao);
+}  // namespace
+
 int RemoveFilhosAbandonados(db::Database& banco, int filial)
 {
     return db::sweepAbandoned(banco, filhosEmInclusao(), QStringLiteral("Filial = ?"), {filial});

@@ -174,6 +174,7 @@ bool TFoCadProduto::gravaProduto(const QString& modo)
     if (tbComiss->state() == db::DatasetState::Insert || tbComiss->state() == db::DatasetState::Edit)
         tbComiss->post();
     gravaPrecosClientes();
+    const db::Table::RecordSave gravar(p);  // a product being included is one from now on
     p.post();
     unidade.commit();
     return true;

@@ -335,9 +335,14 @@ void FiscalRegionPage::RegiaoBotaoOKClick()
     const core::Contexto& c = core::contexto();
     // The region and its log line are written together; a failure leaves the region in edit.
     foundation::GravaComLogSistema(
-        t.database(), [&t] { t.post(); }, c.FilialAtual, kJanelaProduto,
-        inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
-        (inclusao ? QStringLiteral("Inclusão região fiscal Produto: ") : QStringLiteral("Edição de região fiscal Produto: ")) +
+        t.database(),
+        [&t] {
+            const db::Table::RecordSave ok(t);  // a region being included is one from now on
+            t.post();
+        },
+        c.FilialAtual, kJanelaProduto, inclusao ? QStringLiteral("I") : QStringLiteral("E"), c.CodUsuario,
+        (inclusao ? QStringLiteral("Inclusão região fiscal Produto: ")
+                  : QStringLiteral("Edição de região fiscal Produto: ")) +
             descricaoLog());
     ModoRegiao.clear();
     incluida_.clear();

@@ -44,6 +44,13 @@ const db::ProvisionalRows& tamanhosEmInclusao()
     return linhas;
 }
 
+namespace {
+// Swept before a list of their table is read (db/ProvisionalRows).
+[[maybe_unused]] const bool kNovosProdutosKind = db::registerProvisionalKind(&novosProdutos);
+[[maybe_unused]] const bool kRegioesEmInclusaoKind = db::registerProvisionalKind(&regioesEmInclusao);
+[[maybe_unused]] const bool kTamanhosEmInclusaoKind = db::registerProvisionalKind(&tamanhosEmInclusao);
+}  // namespace
+
 void ExcluiDetalhesProduto(db::Database& banco, int filial, int codigo)
 {
     for (const char* tabela : kDetalhesDoProduto)
@@ -67,10 +74,18 @@ int RemoveDetalhesAbandonados(db::Database& banco, int filial, int codigo)
 
 std::optional<int> MenorReservaAbandonada(db::Database& banco, int filial, int abaixoDe)
 {
-    const auto chave =
-        db::firstAbandonedRow(banco, novosProdutos(), QStringLiteral("Filial = ? AND Cod_Reduz < ?"), {filial, abaixoDe});
-    if (!chave) return std::nullopt;
-    return chave->at(1).toInt();
+    std::optional<int> menor;
+    if (const auto chave = db::firstAbandonedRow(banco, novosProdutos(), QStringLiteral("Filial = ? AND Cod_Reduz < ?"),
+                                                 {filial, abaixoDe}))
+        menor = chave->at(1).toInt();
+    // Or one this program took over already, as it read the products since: its row held the code
+    // until then.
+    for (const QVariantList& chave : db::freedRows(banco, novosProdutos()))
+        if (chave.at(0).toInt() == filial) {
+            if (!menor || chave.at(1).toInt() < *menor) menor = chave.at(1).toInt();
+            break;
+        }
+    return menor;
 }
 
 bool RetomaReservaAbandonada(db::Database& banco, int filial, int codigo)

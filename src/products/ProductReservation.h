@@ -28,7 +28,8 @@ void ExcluiDetalhesProduto(db::Database& banco, int filial, int codigo);
 int RemoveDetalhesAbandonados(db::Database& banco, int filial, int codigo = 0);
 
 // The lowest code below `abaixoDe` whose row is one left by an "Incluir" whose workstation is
-// gone (or whose session ended with a restart of the server); none when there is none.
+// gone (or whose session ended with a restart of the server), or any code whose row was one until
+// this program took it over and that is free still: no code is lost; none when there is none.
 std::optional<int> MenorReservaAbandonada(db::Database& banco, int filial, int abaixoDe);
 
 // Removes such a row with its details, in one unit of work; true when there was one.

@@ -193,7 +193,10 @@ void SizesPage::TamanhoBotaoOKClick()
     GradeTamanho grade;
     try {
         db::WriteTransaction unidade(t.database());
-        t.post();
+        {
+            const db::Table::RecordSave ok(t);  // a size being included is one from now on
+            t.post();
+        }
         grade = RegistraGradeTamanho(t.value(kCampoTamanho).toString());
         unidade.commit();
     } catch (const db::DbError&) {

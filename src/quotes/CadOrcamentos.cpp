@@ -1045,6 +1045,7 @@ void TfoCadOrcamentos::btGravarClick()
                          marca.isEmpty() ? QVariant() : QVariant(brandCode(tbOrca->database(), marca)));
         if (perfil_->servicoDeslocamento) itens->adicionaServicoDeslocamento();
         tbOrca2->post();
+        const db::Table::RecordSave gravar(*tbOrca);  // a document being included is one from now on
         tbOrca->post();
         transacao.commit();
     } catch (const db::DbError&) {

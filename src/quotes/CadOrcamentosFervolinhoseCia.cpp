@@ -627,6 +627,8 @@ bool TFoCadOrcamentosFervolinhoseCia::gravaCabecalho()
     fields().store();
     if (tbOrca->fieldByName(QStringLiteral("Vistoriador")).isNull())
         tbOrca->setValue(QStringLiteral("Vistoriador"), 0);  // the customer's own address
+    // A document being included is one from now on.
+    const db::Table::RecordSave gravar(*tbOrca);
     tbOrca->post();
     return true;
 }

@@ -108,6 +108,11 @@ const db::ProvisionalRows& documentosEmInclusao()
     return linhas;
 }
 
+namespace {
+// Swept before a list of their table is read (db/ProvisionalRows).
+[[maybe_unused]] const bool kDocumentosEmInclusaoKind = db::registerProvisionalKind(&documentosEmInclusao);
+}  // namespace
+
 int removeDocumentosAbandonados(db::Database& banco, int filial)
 {
     return db::sweepAbandoned(banco, documentosEmInclusao(), QStringLiteral("Filial = ?"), {filial});

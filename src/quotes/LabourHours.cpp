@@ -165,6 +165,11 @@ const db::ProvisionalRows& entradasEmInclusao()
     return linhas;
 }
 
+namespace {
+// Swept before a list of their table is read (db/ProvisionalRows).
+[[maybe_unused]] const bool kEntradasEmInclusaoKind = db::registerProvisionalKind(&entradasEmInclusao);
+}  // namespace
+
 int removeEntradasAbandonadas(db::Database& banco, int filial)
 {
     return db::sweepAbandoned(banco, entradasEmInclusao(), QStringLiteral("Filial = ?"), {filial});

@@ -406,7 +406,10 @@ void LabourPage::btGravarClick()
     // The entry and the item's hours together or not at all: a failure leaves the entry open as
     // typed.
     db::WriteTransaction unidade(tbOper->database());
-    tbOper->post();
+    {
+        const db::Table::RecordSave gravar(*tbOper);  // an entry being included is one from now on
+        tbOper->post();
+    }
     atualizaHoras();
     unidade.commit();
     fechaPainel();

@@ -84,10 +84,12 @@ TotaisNiveis precificaCabecalho(db::Table& cabecalho, PostagemCabecalho postagem
         EspalhaDescontoCabecalho(cabecalho.database(), documentoDe(cabecalho), valorCabecalho(cabecalho, "ValDesc"),
                                  valorCabecalho(cabecalho, "PerDesc"));
     cabecalho.setValue(QStringLiteral("ValorTotal"), t.total().toDouble());
-    if (postagem == PostagemCabecalho::Gravar)
+    if (postagem == PostagemCabecalho::Gravar) {
+        const db::Table::RecordSave gravar(cabecalho);
         cabecalho.post();
-    else
+    } else {
         cabecalho.postHeld();
+    }
     return t;
 }
 

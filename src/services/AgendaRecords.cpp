@@ -16,6 +16,11 @@ const db::ProvisionalRows& agendamentosEmInclusao()
     return linhas;
 }
 
+namespace {
+// Swept before a list of their table is read (db/ProvisionalRows).
+[[maybe_unused]] const bool kAgendamentosEmInclusaoKind = db::registerProvisionalKind(&agendamentosEmInclusao);
+}  // namespace
+
 int postWithDaySequence(db::Table& agenda)
 {
     const QVariant dia = agenda.value(QStringLiteral("Data"));

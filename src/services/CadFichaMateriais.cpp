@@ -332,6 +332,7 @@ void TFoCadFichaMateriais::BotaoGravarClick()
     if (!fichaEmEdicao() && !core::EditaRegistro(*tbFicha)) return;
     fields().store(tbFicha);
     tbFicha->setValue(QStringLiteral("Cod_Clifor"), cliente);
+    const db::Table::RecordSave gravar(*tbFicha);  // a sheet being included is one from now on
     tbFicha->post();
     ModoDocumento.clear();
     mostraLista();

@@ -34,6 +34,8 @@ const db::ProvisionalRows& componentesProvisorios()
                                             kReservaComponentes};
     return linhas;
 }
+// Swept before a list of their table is read (db/ProvisionalRows).
+[[maybe_unused]] const bool kComponentesProvisoriosKind = db::registerProvisionalKind(&componentesProvisorios);
 
 }  // namespace
 

@@ -56,6 +56,11 @@ const db::ProvisionalRows& fichasEmInclusao()
     return linhas;
 }
 
+namespace {
+// Swept before a list of their table is read (db/ProvisionalRows).
+[[maybe_unused]] const bool kFichasEmInclusaoKind = db::registerProvisionalKind(&fichasEmInclusao);
+}  // namespace
+
 Currency CalculaSaldoItem(double inicial, double complemento, double retorno)
 {
     return (Currency::fromDouble(inicial) + Currency::fromDouble(complemento)) - Currency::fromDouble(retorno);

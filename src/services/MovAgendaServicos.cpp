@@ -300,6 +300,7 @@ void TfoMovAgendaServicos::BotaoGravarClick()
         }
     }
     fields().store(tbAgenda);
+    const db::Table::RecordSave gravar(*tbAgenda);  // an entry being included is one from now on
     tbAgenda->post();
     ModoDocumento.clear();
     AbreLista();

@@ -1,5 +1,7 @@
 #include "services/ServiceRegisters.h"
 
+#include "platform/db/ProvisionalRows.h"
+
 #include <QEventLoop>
 #include <QPointer>
 
@@ -8,6 +10,15 @@ namespace plexon::services {
 namespace {
 
 const QString kConfirmaEliminacao = QStringLiteral("Confirma eliminação deste registro ?");
+
+// A technician "Incluir" posted has its code only until its "Gravar".
+const db::ProvisionalRows& tecnicosEmInclusao()
+{
+    static const db::ProvisionalRows linhas{QStringLiteral("Resptec"), {QStringLiteral("Codigo")}, {}, {}};
+    return linhas;
+}
+// Swept before a list of their table is read (db/ProvisionalRows).
+[[maybe_unused]] const bool kTecnicosEmInclusaoKind = db::registerProvisionalKind(&tecnicosEmInclusao);
 
 SimpleRegisterShape tecnicos()
 {
@@ -22,6 +33,7 @@ SimpleRegisterShape tecnicos()
                 {QStringLiteral("Fone2"), QStringLiteral("Fone 2:"), QStringLiteral("EdFone2")},
                 {QStringLiteral("Fone3"), QStringLiteral("Fone 3:"), QStringLiteral("EdFone3")}};
     s.newCode = NewCode::PostedAtInclude;
+    s.provisional = &tecnicosEmInclusao;
     s.editWaitsForLock = true;
     s.deleteQuestion = kConfirmaEliminacao;
     return s;

@@ -204,12 +204,6 @@ void SimpleRegisterForm::removeAbandonados()
     if (db::sweepAbandoned(tabela->database(), novos()) > 0 && tabela->active()) tabela->refresh();
 }
 
-db::ProvisionalRows SimpleRegisterForm::novos() const
-{
-    // A record Incluir posted has its code only until its Gravar.
-    return {shape_.table, {kCodigo}, {}, {}};
-}
-
 int SimpleRegisterForm::nextCodePreview() const
 {
     db::Query q(QStringLiteral("Brixel"), QStringLiteral("SELECT MAX(Codigo) AS ULTIMO FROM %1").arg(shape_.table));
@@ -229,8 +223,7 @@ void SimpleRegisterForm::BotaoIncluirClick()
             // posts it, so two workstations including together get distinct codes, and the record
             // is marked provisional and held from there until its Gravar or Cancelar.
             try {
-                const db::ProvisionalRows provisorias = novos();
-                core::postWithNextSequence(*tabela, kCodigo, QString(), {}, &provisorias);
+                core::postWithNextSequence(*tabela, kCodigo, QString(), {}, &novos());
             } catch (const db::DbError&) {
                 tabela->cancel();
                 throw;
@@ -296,8 +289,9 @@ void SimpleRegisterForm::BotaoGravarClick()
     if (ModoDocumento == foundation::kIncludeMode && shape_.newCode == NewCode::TakenAtSave) {
         // The code shown at Incluir is read again in the transaction that posts the record.
         core::postWithNextSequence(*tabela, kCodigo, QString(), {});
-    } else if (!core::GravaRegistroChave(*tabela)) {
-        return;
+    } else {
+        const db::Table::RecordSave gravar(*tabela);  // a record Incluir posted is one from now on
+        if (!core::GravaRegistroChave(*tabela)) return;
     }
     setEditing(QString());
 }

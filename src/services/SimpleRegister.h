@@ -44,6 +44,9 @@ struct SimpleRegisterShape {
     QList<ui::GridColumn> columns;
     QList<RegisterField> fields;  // shown after the code
     NewCode newCode = NewCode::TakenAtSave;
+    // NewCode::PostedAtInclude: the kind of the records "Incluir" posts, provisional until their
+    // "Gravar" (registered with db/ProvisionalRows by the register that has them).
+    const db::ProvisionalRows& (*provisional)() = nullptr;
     bool editWaitsForLock = false;  // Alterar offers to retry while another user holds the record
     QString deleteQuestion;
     bool searchByCodeAndDescription = false;
@@ -98,7 +101,7 @@ private:
     // Takes over the records Incluir posted at workstations that died before their Gravar.
     void removeAbandonados();
     // The records "Incluir" posts (NewCode::PostedAtInclude), provisional until their "Gravar".
-    db::ProvisionalRows novos() const;
+    const db::ProvisionalRows& novos() const { return shape_.provisional(); }
     int nextCodePreview() const;
     bool camposPreenchidos();
     // The same for a record typed in the list grid, read from the record.

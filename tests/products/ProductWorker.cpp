@@ -1,8 +1,9 @@
 // A second workstation for the product register's multi-process tests:
 // - "inclui <folder> <program folder> <code>" includes a product of branch 1 with that code in
 //   the register and saves it; prints "gravado", or the messages shown.
-// - "abandona <folder> <program folder> <code>" includes a product of branch 1 with that code in
-//   the register, prints "pronto" (or the messages shown) and stays in the insert until killed (a
+// - "abandona <folder> <program folder> <code> [<name> [<sizes>]]" includes a product of branch 1
+//   with that code in the register (and types the name, and adds the sizes, "P,M", with "Incluir
+//   vários"), prints "pronto" (or the messages shown) and stays in the insert until killed (a
 //   workstation that dies before "Gravar").
 // - "segura <folder> <code>" holds branch 1's product in edit, prints "pronto", and lets it go
 //   when its input closes.
@@ -91,11 +92,17 @@ int inclui(const QString& pasta, const QString& programa, const QString& codigo)
     return 0;
 }
 
-int abandona(const QString& pasta, const QString& programa, const QString& codigo)
+int abandona(const QString& pasta, const QString& programa, const QString& codigo, const QString& nome,
+             const QString& tamanhos)
 {
     QStringList mensagens;
     products::TFoCadProduto& f = abreCadastro(pasta, programa, mensagens, codigo);
     f.BotaoIncluirClick();
+    if (!nome.isEmpty()) f.DbeNome1->setText(nome);
+    if (!tamanhos.isEmpty()) {
+        f.PaginaTamanho->EdTamanhos->setText(tamanhos);
+        f.PaginaTamanho->BtnIncluirVariosClick();
+    }
     std::printf("%s\n", qPrintable(f.ModoDocumento == foundation::kIncludeMode ? QStringLiteral("pronto")
                                                                               : mensagens.join(u'|')));
     std::fflush(stdout);
@@ -222,7 +229,8 @@ int main(int argc, char* argv[])
     try {
         if (args.size() == 4 && args[0] == QLatin1String("inclui")) return inclui(args[1], args[2], args[3]);
         if (args.size() == 3 && args[0] == QLatin1String("segura")) return segura(args[1], args[2].toInt());
-        if (args.size() == 4 && args[0] == QLatin1String("abandona")) return abandona(args[1], args[2], args[3]);
+        if (args.size() >= 4 && args.size() <= 6 && args[0] == QLatin1String("abandona"))
+            return abandona(args[1], args[2], args[3], args.value(4), args.value(5));
         if (args.size() == 4 && args[0] == QLatin1String("reserva"))
             return reserva(args[1], args[2].toInt(), args[3].toDouble());
         if (args.size() == 5 && args[0] == QLatin1String("tamanhos"))
@@ -236,9 +244,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    std::fprintf(stderr, "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
-                         "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos> | margens <pasta> | "
-                         "obsforn <pasta> <programa> <codigo> <texto> | abandona <pasta> <programa> <codigo> | "
-                         "detalhe <pasta> <programa> <codigo> <regiao|tamanho> <valor>\n");
+    std::fprintf(
+        stderr,
+        "uso: inclui <pasta> <programa> <codigo> | segura <pasta> <codigo> | reserva <pasta> "
+        "<codigo> <quantidade> | tamanhos <pasta> <programa> <codigo> <tamanhos> | margens <pasta> | "
+        "obsforn <pasta> <programa> <codigo> <texto> | abandona <pasta> <programa> <codigo> [<nome> [<tamanhos>]] | "
+        "detalhe <pasta> <programa> <codigo> <regiao|tamanho> <valor>\n");
     return 2;
 }

@@ -1,6 +1,9 @@
 // Several workstations on one company folder: two including the same code, a store holding the
 // product that the head office copies, and a reservation made while the product is altered.
 #include "ProductFixture.h"
+#include "platform/db/Table.h"
+#include "quotes/EscolheProdServ.h"
+#include "quotes/ProductSources.h"
 #include "support/OwnServer.h"
 #include "support/Workers.h"
 
@@ -189,6 +192,51 @@ TEST_F(ProductServerRestartTest, TheCodeHeldWhenTheServerRestartedImmediatelyIsO
         server->restart("immediate");
         runOutLeases("Brixel");
     });
+}
+
+// A workstation killed in "Incluir" after OK on the proposed code, its name typed and two sizes
+// added by "Incluir vários": while it lives the product is its own; once it is gone the next
+// workstation's part picker and "Produtos" list nothing of it (taken over with its sizes as the
+// first of them reads the products), and "Incluir" offers its code again.
+TEST_F(ProductWorkstationsTest, AProductOfAWorkstationKilledInIncluirIsListedNowhere)
+{
+    QProcess outra;
+    outra.start(QStringLiteral(PRODUCT_WORKER_PATH),
+                {"abandona", pasta(), install.programDir(), "300", "PRODUTO ABANDONADO", "P,M"});
+    ASSERT_TRUE(outra.waitForReadyRead(30000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "pronto") << outra.readAllStandardError().toStdString();
+    const auto rowsOf300 = [] {
+        return readRows("Brixel",
+                        "SELECT 'P', NOME1 FROM Estproma WHERE Cod_Reduz = 300 UNION ALL "
+                        "SELECT 'T', TAMANHO FROM Tamanho WHERE Cod_Reduz = 300 ORDER BY 1, 2");
+    };
+    EXPECT_EQ(rowsOf300(), QStringList({"P|", "T|M", "T|P"})) << "the name is still being typed";
+    EXPECT_EQ(readRows("Brixel", "SELECT Kind, RowKey FROM ProvisionalMark"), QStringList{"ESTPROMA|[1,300]"});
+    ASSERT_TRUE(killHolder(outra, "Brixel", "Estproma", {1, 300}));
+
+    // The main editor's part picker, as its "Peças / Serviços" opens it.
+    QObject editor;
+    const quotes::ProductSources fontes = quotes::criaFontesProdutos(&editor, quotes::EditorServido::Principal);
+    db::Table item(QStringLiteral("Brixel"), QStringLiteral("OrcaOfii"));
+    item.open();
+    item.append();
+    QList<int> pecas;
+    modal = [&pecas](QDialog& d) {
+        QAbstractItemModel* m = d.findChild<QTableView*>(QStringLiteral("DBGridPec"))->model();
+        for (int r = 0; r < m->rowCount(); ++r) pecas << m->index(r, 0).data().toInt();
+    };
+    quotes::mostraEscolheProdServ(fontes.tbPec, fontes.qrServ, item, quotes::EditorServido::Principal);
+    item.cancel();
+    std::sort(pecas.begin(), pecas.end());
+    EXPECT_EQ(pecas, QList<int>({101, 102, 103, 104, 105, 110}));
+    EXPECT_TRUE(rowsOf300().isEmpty());
+    EXPECT_TRUE(readRows("Brixel", "SELECT Kind FROM ProvisionalMark").isEmpty());
+
+    abre();
+    clica("BtnSemFiltro");
+    EXPECT_EQ(listadosEmOrdem(), QList<int>({101, 102, 103, 104, 105, 110}));
+    EXPECT_EQ(ofertado(), "300") << "its code is free again, and offered";
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 TEST_F(ProductWorkstationsTest, WorkstationsOpeningTheWorksheetAtOnceGiveTheMarginFactorsOneRow)

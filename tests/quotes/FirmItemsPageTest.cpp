@@ -7,6 +7,7 @@
 #include "quotes/ItemPricing.h"
 #include "support/Rows.h"
 
+#include <QProcess>
 #include <QTest>
 
 namespace plexon::test {
@@ -459,6 +460,39 @@ TEST_F(FirmItemsPageTest, TheHeadersSaveAndClosingWaitForTheItemBeingEntered)
     clica(form->BtnGravar);
     EXPECT_EQ(form->ModoDocumento, "");
     EXPECT_DOUBLE_EQ(campoItem("TotalItem", "Con", 1, 1), 20);
+}
+
+// A workstation killed in "Incluir" after an item's "Gravar", which posts the header with its
+// totals: the work order stays provisional and held while it lives (the next "Incluir" takes the
+// next number); once it is gone the editor's opening sweeps it with its item, no mark stays, and
+// its number is given again.
+TEST_F(FirmItemsPageTest, AWorkOrderOfAWorkstationKilledAfterAnItemsGravarIsSweptWithItsItem)
+{
+    insere("Estproma", {{"Filial", 1}, {"Cod_Reduz", 20}, {"NOME1", "CORREIA"}, {"LISTA1", 12.5}, {"QTD_FIS", 100}});
+    documento("Con", 1);
+    QProcess outra;
+    outra.start(QStringLiteral(QUOTE_WORKER_PATH), {"abandonfirm", db::aliases::resolve("Brixel"), "20"});
+    ASSERT_TRUE(outra.waitForReadyRead(60000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "2") << outra.readAllStandardError().toStdString();
+    EXPECT_EQ(readRows("Brixel", "SELECT NumOrca, Item, Cod_Reduz, Quantidade FROM OrcaOfii"), QStringList{"2|1|20|2"});
+    EXPECT_DOUBLE_EQ(valor("SELECT ValorTotal FROM OrcaOfic WHERE Codigo = 2").toDouble(), 25)
+        << "the item's save posted the header";
+    EXPECT_EQ(readRows("Brixel", "SELECT Kind, RowKey FROM ProvisionalMark"), QStringList{"ORCAOFIC|[1,\"Con\",2]"});
+    abre();
+    clica(form->BtnIncluir);
+    EXPECT_EQ(form->EdNumero->text(), "3") << "its number is its own while it lives";
+    clica(form->BtnCancelar);
+    delete form.data();
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", "OrcaOfic", {1, "Con", 2}));
+    abre();
+    EXPECT_EQ(readRows("Brixel", "SELECT Tipo, Codigo FROM OrcaOfic"), QStringList{"Con|1"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ProvisionalMark"), 0);
+    clica(form->BtnIncluir);
+    EXPECT_EQ(form->EdNumero->text(), "2");
+    clica(form->BtnCancelar);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ TEST_F(LabourItemTest, IncluirPostsTheNextSeqOfTheItemWithTheStartNow)
     const auto inclui = [&](const ItemKey& i) {
         const int seq = incluiOperacao(operacoes, i);
         EXPECT_EQ(operacoes.state(), db::DatasetState::Edit);
+        const db::Table::RecordSave gravar(operacoes);
         operacoes.post();
         return seq;
     };
@@ -194,6 +195,7 @@ TEST_F(LabourItemTest, TheEntryOfAWorkstationKilledBeforeItsGravarGivesItsSeqBac
 
     ASSERT_TRUE(killHolder(outra, "Brixel", "OperMeca", {1, 9, "Serv", 1, 1}));
     EXPECT_EQ(incluiOperacao(operacoes, primeiro), 1);
+    const db::Table::RecordSave gravar(operacoes);
     operacoes.post();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM OperMeca").toInt(), 1);
     EXPECT_TRUE(marcas().isEmpty());

@@ -11,7 +11,9 @@
 #include "quotes/LevelRowSave.h"
 #include "quotes/TechnicalSheet.h"
 #include "support/RefusedWrites.h"
+#include "support/Rows.h"
 
+#include <QProcess>
 #include <QSet>
 
 namespace plexon::test {
@@ -123,8 +125,39 @@ TEST_F(LevelRowSaveTest, ARowsSaveLeavesADocumentBeingIncludedProvisionalAndHeld
     EXPECT_THROW(outra.edit(), db::DbError);
 
     cab->setValue("Cod_Clifor", 5);
-    cab->post();  // its "Gravar"
+    {
+        const db::Table::RecordSave gravar(*cab);  // its "Gravar"
+        cab->post();
+    }
     EXPECT_FALSE(db::isProvisional(banco(), quotes::documentosEmInclusao(), chave));
+}
+
+// The same across workstations: one killed in "Incluir" after a row's save left the quote, posted
+// with that row's total, and the row. Once it is gone the next workstation's list of the
+// documents leaves out both, swept as the list is read, and its number is taken again.
+TEST_F(LevelRowSaveTest, AQuoteOfAWorkstationKilledAfterARowsSaveIsSweptWithItsRows)
+{
+    insere("OrcaOfic", {{"Filial", 1}, {"Tipo", "Orc"}, {"Codigo", 1}, {"Cod_Clifor", 5}});
+    QProcess outra;
+    outra.start(QStringLiteral(QUOTE_WORKER_PATH), {"levelabandon", db::aliases::resolve("Brixel")});
+    ASSERT_TRUE(outra.waitForReadyRead(60000)) << outra.readAllStandardError().toStdString();
+    ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "2") << outra.readAllStandardError().toStdString();
+    doc = {1, "Orc", 2};
+    EXPECT_DOUBLE_EQ(totalGravado(), 10) << "the row's save posted the header";
+    EXPECT_EQ(readRows("Brixel", "SELECT Kind, RowKey FROM ProvisionalMark"), QStringList{"ORCAOFIC|[1,\"Orc\",2]"});
+
+    ASSERT_TRUE(killHolder(outra, "Brixel", "OrcaOfic", {1, "Orc", 2}));
+    EXPECT_EQ(
+        readRows("Brixel", "SELECT A.Codigo FROM OrcaOfic A LEFT OUTER JOIN Clifor B ON B.Cod_Clifor = A.Cod_Clifor"),
+        QStringList{"1"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OrcaOfii"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ProvisionalMark"), 0);
+    cab = std::make_unique<db::Table>(QStringLiteral("Brixel"), QStringLiteral("OrcaOfic"));
+    cab->open();
+    cab->append();
+    cab->setValue("Filial", 1);
+    cab->setValue("Tipo", "Orc");
+    EXPECT_EQ(quotes::postWithNewNumber(*cab, 0, &quotes::documentosEmInclusao()), 2);
 }
 
 TEST_F(LevelRowSaveTest, SavingAPartGroupExpandsItsSheetExceptAtInstallation81)

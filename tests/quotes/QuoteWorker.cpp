@@ -23,6 +23,13 @@
 //   editor of that installation, enters a trip leaving at that km with its "Gravar", prints the
 //   order's number and stays in the insert until killed (a workstation that dies before the
 //   order's "Gravar"); any message shown goes to the error output.
+// - "abandonfirm <folder> <product>" includes a "Conserto" of branch 1 in installation 163's
+//   editor for customer 5, enters an item of that part on the closing page with its "Gravar",
+//   prints the document's number and stays in the insert until killed; any message shown goes
+//   to the error output.
+// - "levelabandon <folder>" includes a quote of branch 1 as the level editor's "Incluir" does,
+//   saves a group row into it as its item panel does, prints the quote's number and stays in the
+//   insert until killed.
 #include "core/Contexto.h"
 #include "core/Currency.h"
 #include "data/DataTables.h"
@@ -31,10 +38,14 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/CadOrcamentos.h"
+#include "quotes/CadOrcamentosFervolinhoseCia.h"
 #include "quotes/DocumentConversion.h"
 #include "quotes/DocumentItems.h"
 #include "quotes/DocumentNumbering.h"
+#include "quotes/DocumentRemoval.h"
+#include "quotes/FirmItemsPage.h"
 #include "quotes/LabourHours.h"
+#include "quotes/LevelEditorTables.h"
 #include "quotes/LevelRowSave.h"
 #include "quotes/StockReservation.h"
 #include "quotes/TechnicalSheet.h"
@@ -42,15 +53,16 @@
 #include "quotes/TripsPage.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTabWidget>
 #include <QThread>
 #include <cstdio>
 #include <memory>
@@ -139,7 +151,8 @@ void operacoes(const QString& pasta, int vezes, int ordem)
     for (int i = 0; i < vezes; ++i) {
         std::printf("%d\n",
                     plexon::quotes::incluiOperacao(t, {1, QStringLiteral("Osv"), ordem, QStringLiteral("Serv"), 1}));
-        t.post();  // its "Gravar"
+        const plexon::db::Table::RecordSave gravar(t);  // its "Gravar"
+        t.post();
     }
 }
 
@@ -226,7 +239,20 @@ void linhasNivel(const QString& pasta, int vezes, const QString& tipoItem)
     }
 }
 
-void abandona(const QString& pasta, int instalacao, const QString& km)
+// Prints the number of what the workstation began and stays as it is until killed.
+void esperaMorte(int numero)
+{
+    std::printf("%d\n", numero);
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {}
+}
+
+// A workstation of branch 1 at the installation whose messages go to the error output and whose
+// modal windows `responde` answers: it clicks the radio button and then the button it names of
+// the window that has them (the document-type chooser), or types the part's code into the picker
+// and takes it.
+void estacao(const QString& pasta, int instalacao, const char* tipo, const char* botaoTipo, int peca = 0)
 {
     using namespace plexon;
     db::aliases::set(db::aliases::kBrixel, pasta);
@@ -238,17 +264,26 @@ void abandona(const QString& pasta, int instalacao, const QString& km)
         std::fprintf(stderr, "%s\n", qPrintable(r.text));
         return ui::Ok;
     };
-    h.modal = [](QDialog& d) {  // the document-type chooser: a service order
+    h.modal = [tipo, botaoTipo, peca](QDialog& d) {
         d.setResult(QDialog::Rejected);
         d.show();
-        if (auto* ordem = d.findChild<QRadioButton*>(QStringLiteral("rbOrdemServico"))) {
-            ordem->setChecked(true);
-            d.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        if (auto* escolha = d.findChild<QRadioButton*>(QLatin1String(tipo))) {
+            escolha->setChecked(true);
+            d.findChild<QPushButton*>(QLatin1String(botaoTipo))->click();
+        } else if (auto* codigo = d.findChild<QLineEdit*>(QStringLiteral("EdCodPec"))) {
+            codigo->setText(QString::number(peca));
+            d.findChild<QPushButton*>(QStringLiteral("BtOkPec"))->click();
         }
         if (d.isVisible()) d.reject();
         return d.result();
     };
     ui::setDialogHandler(h);
+}
+
+void abandona(const QString& pasta, int instalacao, const QString& km)
+{
+    using namespace plexon;
+    estacao(pasta, instalacao, "rbOrdemServico", "BitBtn1");  // the document-type chooser: a service order
     auto* form = new quotes::TfoCadOrcamentos;
     form->show();
     form->btnIncOrca->click();
@@ -258,11 +293,53 @@ void abandona(const QString& pasta, int instalacao, const QString& km)
     viagens.campo(QStringLiteral("KmSaiEmp"))->setText(km);
     viagens.KmExit();
     viagens.btGravar->click();
-    std::printf("%d\n", form->tbOrca->value(QStringLiteral("Codigo")).toInt());
-    std::fflush(stdout);
-    char linha[16];
-    while (std::fgets(linha, sizeof linha, stdin)) {
-    }
+    esperaMorte(form->tbOrca->value(QStringLiteral("Codigo")).toInt());
+}
+
+void abandonaNaFirma(const QString& pasta, int peca)
+{
+    using namespace plexon;
+    estacao(pasta, 163, "RbConserto", "BtnOk", peca);
+    auto* form = new quotes::TFoCadOrcamentosFervolinhoseCia;
+    form->show();
+    form->BtnIncluir->click();
+    form->CbxCliente->setCurrentIndex(form->CbxCliente->findData(5));
+    form->PageControl1->setCurrentWidget(form->TsEncerramento);
+    quotes::FirmItemsPage& itens = *form->Itens;
+    itens.BtnIncItem->click();
+    itens.BtnPecasServicos->click();
+    itens.EdQuantidade->setText(QStringLiteral("2"));
+    itens.BtnGravarItem->click();
+    esperaMorte(form->tbOrca->value(QStringLiteral("Codigo")).toInt());
+}
+
+void abandonaNiveis(const QString& pasta)
+{
+    using namespace plexon::quotes;
+    registerLevelEditorTables();
+    plexon::db::Table cab(pasta, QStringLiteral("OrcaOfic"));
+    cab.open();
+    cab.append();
+    cab.setValue(QStringLiteral("Filial"), 1);
+    cab.setValue(QStringLiteral("Tipo"), kTipoOrcamento);
+    const int numero = postWithNewNumber(cab, 0, &documentosEmInclusao());
+    const DocumentKey doc{1, kTipoOrcamento, numero};
+    plexon::db::Table itens(pasta, QStringLiteral("OrcaOfii"));
+    itens.setIndexName(QStringLiteral("NivelAgrupa"));
+    itens.open();
+    itens.setRange({doc.filial, doc.tipo, doc.codigo});
+    itens.append();
+    itens.setValue(QStringLiteral("Filial"), doc.filial);
+    itens.setValue(QStringLiteral("Tipo"), doc.tipo);
+    itens.setValue(QStringLiteral("NumOrca"), doc.codigo);
+    itens.setValue(QStringLiteral("Nivel2"), 0);
+    itens.setValue(QStringLiteral("Nivel3"), 0);
+    itens.setValue(QStringLiteral("TipoItem"), QStringLiteral("Serv"));
+    itens.setValue(QStringLiteral("Quantidade"), 1.0);
+    itens.setValue(QStringLiteral("PrecoUniBru"), 10.0);
+    itens.setValue(QStringLiteral("TotalItem"), 10.0);
+    gravaLinhaNivel(itens, cab, std::nullopt, kModoNovoGrupo, 0);
+    esperaMorte(numero);
 }
 
 }  // namespace
@@ -270,34 +347,38 @@ void abandona(const QString& pasta, int instalacao, const QString& km)
 int main(int argc, char** argv)
 {
     // Only the workstation that works a form needs the widgets.
-    const bool formulario = argc > 1 && QByteArray(argv[1]) == "abandon";
+    const bool formulario = argc > 1 && (QByteArray(argv[1]) == "abandon" || QByteArray(argv[1]) == "abandonfirm");
     std::unique_ptr<QCoreApplication> app(formulario ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     const QStringList args = app->arguments();
-    if (args.size() < 5) return 2;
+    if (args.size() < 3) return 2;
     plexon::data::registerDataTables();
     try {
         if (args[1] == QLatin1String("include"))
-            inclui(args[2], args[3].toInt(), args[4], args.value(5).toInt());
+            inclui(args[2], args.value(3).toInt(), args.value(4), args.value(5).toInt());
         else if (args[1] == QLatin1String("levelrows"))
-            linhasNivel(args[2], args[3].toInt(), args[4]);
+            linhasNivel(args[2], args.value(3).toInt(), args.value(4));
         else if (args[1] == QLatin1String("include-branch"))
-            incluiNaFilial(args[2], args[3].toInt());
+            incluiNaFilial(args[2], args.value(3).toInt());
         else if (args[1] == QLatin1String("expand"))
-            expande(args[2], args[3].toInt(), args[4].toInt());
+            expande(args[2], args.value(3).toInt(), args.value(4).toInt());
         else if (args[1] == QLatin1String("reserve"))
-            reserva(args[2], args[3].toInt(), args[4].toInt());
+            reserva(args[2], args.value(3).toInt(), args.value(4).toInt());
         else if (args[1] == QLatin1String("items") && args.size() > 5)
-            itens(args[2], args[3].toInt(), args[4].toInt(), args[5].toInt());
+            itens(args[2], args.value(3).toInt(), args.value(4).toInt(), args.value(5).toInt());
         else if (args[1] == QLatin1String("labour"))
-            operacoes(args[2], args[3].toInt(), args[4].toInt());
+            operacoes(args[2], args.value(3).toInt(), args.value(4).toInt());
         else if (args[1] == QLatin1String("labourabandon"))
-            operacaoAbandonada(args[2], args[3].toInt(), args[4].toInt());
+            operacaoAbandonada(args[2], args.value(3).toInt(), args.value(4).toInt());
         else if (args[1] == QLatin1String("trip"))
-            viagens(args[2], args[3].toInt(), args[4].toInt());
+            viagens(args[2], args.value(3).toInt(), args.value(4).toInt());
         else if (args[1] == QLatin1String("convert"))
-            converte(args[2], args[3].toInt(), args[4].toInt());
-        else if (args[1] == QLatin1String("abandon"))
+            converte(args[2], args.value(3).toInt(), args.value(4).toInt());
+        else if (args[1] == QLatin1String("abandon") && args.size() > 4)
             abandona(args[2], args[3].toInt(), args[4]);
+        else if (args[1] == QLatin1String("abandonfirm") && args.size() > 3)
+            abandonaNaFirma(args[2], args[3].toInt());
+        else if (args[1] == QLatin1String("levelabandon"))
+            abandonaNiveis(args[2]);
         else
             return 2;
     } catch (const std::exception& e) {

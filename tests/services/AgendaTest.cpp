@@ -127,17 +127,19 @@ TEST_F(AgendaTest, CancelarOfANewEntryRemovesItEvenAfterItsDateWasLeft)
     EXPECT_EQ(agendados().size(), 1);
 }
 
-// A new entry another workstation was typing when it was killed held sequence 1 of its day: while
-// it lives the place is its own; once it is gone, the agenda's opening lists nothing of it and the
-// next "Incluir" on that day takes sequence 1 again.
+// A new entry another workstation was typing when it was killed held sequence 1 of its day (typed
+// on the 14th, then moved to the 15th by the date box's handler, which posts it before its
+// "Gravar"): while it lives the place is its own; once it is gone, the agenda's opening lists
+// nothing of it and the next "Incluir" on that day takes sequence 1 again.
 TEST_F(AgendaTest, AnEntryOfAWorkstationKilledBeforeGravarGivesItsPlaceInTheDayBack)
 {
     QProcess outra;
-    outra.start(QStringLiteral(SERVICE_WORKER_PATH),
-                {"agendaabandonada", db::aliases::resolve("Brixel"), QStringLiteral("15/12/2026")});
+    outra.start(QStringLiteral(SERVICE_WORKER_PATH), {"agendaabandonada", db::aliases::resolve("Brixel"),
+                                                      QStringLiteral("14/12/2026"), QStringLiteral("15/12/2026")});
     ASSERT_TRUE(outra.waitForReadyRead(60000)) << outra.readAllStandardError().toStdString();
     ASSERT_EQ(outra.readAllStandardOutput().trimmed(), "1") << outra.readAllStandardError().toStdString();
     EXPECT_EQ(linhas("SELECT Kind, RowKey FROM ProvisionalMark"), QStringList{"AGENDASERVICOS|[1,\"2026-12-15\",1]"});
+    EXPECT_EQ(linhas("SELECT Data, Sequencia FROM AgendaServicos"), QStringList{"15/12/2026|1"});
     TfoMovAgendaServicos& f = abre();
     clica(&f, "BotaoIncluir");
     digita(&f, "DBEditData", QStringLiteral("15/12/2026"));

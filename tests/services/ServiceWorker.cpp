@@ -18,9 +18,10 @@
 // - "tecnico <folder> <installation>" includes a technician in the technicians' register of that
 //   installation, prints its code and stays in the insert until killed (a workstation that dies
 //   before "Gravar"); any message shown goes to the error output.
-// - "agendaabandonada <folder> <dd/MM/yyyy>" includes an entry of branch 1 in the agenda, types
-//   the day and leaves its box, prints the sequence the entry took and stays in the insert until
-//   killed; any message shown goes to the error output.
+// - "agendaabandonada <folder> <dd/MM/yyyy> [<dd/MM/yyyy>]" includes an entry of branch 1 in the
+//   agenda, types the day and leaves its box (and, given a second day, types that one over it and
+//   leaves the box again, which moves the entry there), prints the sequence the entry took and
+//   stays in the insert until killed; any message shown goes to the error output.
 #include "core/Contexto.h"
 #include "core/DatasetHelpers.h"
 #include "core/SequenceNumbering.h"
@@ -64,7 +65,8 @@ void agenda(const QString& pasta, const QDate& dia)
     t.setValue(QStringLiteral("Filial"), 1);
     t.setValue(QStringLiteral("Data"), dia);
     std::printf("%d\n", services::postWithDaySequence(t));
-    t.post();  // its Gravar
+    const db::Table::RecordSave gravar(t);  // its Gravar
+    t.post();
 }
 
 int comCodigoNovo(const QString& pasta, const QString& tabela, const QString& campo, const QString& texto)
@@ -144,14 +146,16 @@ void tecnicoAbandonado(const QString& pasta, int instalacao)
     });
 }
 
-void agendaAbandonada(const QString& pasta, const QString& dia)
+void agendaAbandonada(const QString& pasta, const QStringList& dias)
 {
-    abandonaNoFormulario(pasta, 0, [&dia] {
+    abandonaNoFormulario(pasta, 0, [&dias] {
         auto* agenda = new services::TfoMovAgendaServicos;
         agenda->show();
         agenda->BotaoIncluir->click();
-        agenda->DBEditData->setText(dia);
-        agenda->DBEditDataExit();
+        for (const QString& dia : dias) {
+            agenda->DBEditData->setText(dia);
+            agenda->DBEditDataExit();
+        }
         return agenda->DBEditSequencia->text();
     });
 }
@@ -189,7 +193,8 @@ void fichas(const QString& pasta, int quantas)
         t.setValue(QStringLiteral("Filial"), 1);
         t.setValue(QStringLiteral("Cod_Clifor"), 10);
         std::printf("%d\n", services::postNewSheet(t));
-        t.post();  // its Gravar: the sheet has its customer
+        const db::Table::RecordSave gravar(t);  // its Gravar: the sheet has its customer
+        t.post();
     }
 }
 
@@ -238,14 +243,15 @@ int main(int argc, char* argv[])
             componenteAbandonado(args[1], args[2]);
         else if (args.size() == 3 && args[0] == QLatin1String("tecnico"))
             tecnicoAbandonado(args[1], args[2].toInt());
-        else if (args.size() == 3 && args[0] == QLatin1String("agendaabandonada"))
-            agendaAbandonada(args[1], args[2]);
+        else if (args.size() >= 3 && args[0] == QLatin1String("agendaabandonada"))
+            agendaAbandonada(args[1], args.mid(2));
         else {
-            std::fprintf(stderr,
-                         "uso: agenda <pasta> <dia> | registers <pasta> <marca> | codigo <pasta> <tabela> <campo> <texto>"
-                         " | servicos <pasta> <de> <ate>"
-                         " | ficha <pasta> <n> | pedidoficha <pasta> <n> | componente <pasta> <texto>"
-                         " | tecnico <pasta> <instalacao> | agendaabandonada <pasta> <dia>\n");
+            std::fprintf(
+                stderr,
+                "uso: agenda <pasta> <dia> | registers <pasta> <marca> | codigo <pasta> <tabela> <campo> <texto>"
+                " | servicos <pasta> <de> <ate>"
+                " | ficha <pasta> <n> | pedidoficha <pasta> <n> | componente <pasta> <texto>"
+                " | tecnico <pasta> <instalacao> | agendaabandonada <pasta> <dia> [<dia>]\n");
             return 2;
         }
     } catch (const db::DbError& e) {

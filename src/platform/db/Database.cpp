@@ -442,7 +442,7 @@ QStringList tablesNamedIn(const QString& sql)
 
 }  // namespace
 
-void Database::ensureTablesOf(const QString& sql)
+QStringList Database::ensureTablesOf(const QString& sql)
 {
     // The names a text gives are found once: a query reopened runs the same text again.
     auto named = namedTables_.constFind(sql);
@@ -450,10 +450,12 @@ void Database::ensureTablesOf(const QString& sql)
         if (namedTables_.size() > 200) namedTables_.clear();
         named = namedTables_.insert(sql, tablesNamedIn(sql));
     }
-    for (const QString& name : *named) {
+    const QStringList names = *named;
+    for (const QString& name : names) {
         const QString key = name.toUpper();
         if (!tables_.contains(key) && findTableDef(key)) table(key);
     }
+    return names;
 }
 
 }  // namespace plexon::db

@@ -98,8 +98,8 @@ public:
     void ensureTable(const TableDef& def);
     bool tableExists(const QString& name);
     void dropTable(const QString& name);
-    // Makes sure every registered table that an SQL text names exists.
-    void ensureTablesOf(const QString& sql);
+    // Makes sure every registered table that an SQL text names exists; returns the names.
+    QStringList ensureTablesOf(const QString& sql);
 
 private:
     friend class WriteTransaction;

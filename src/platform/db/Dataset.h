@@ -120,7 +120,9 @@ public:
         appending_ = true;
     }
     void edit();
-    void post();
+    // Ends the insert or edit by writing the record (a table may keep the record in edit: a row
+    // posted before its record's "Gravar", Table::post).
+    virtual void post();
     void cancel();
     void deleteRecord();
     bool modified() const { return modified_; }
@@ -243,6 +245,8 @@ protected:
         current_.decode();
         return current_;
     }
+    // The record as it was read when the open insert or edit began.
+    const Row& rowAsRead() const { return saved_; }
     bool readingPending() const { return readingPending_; }
 
 private:

@@ -3,15 +3,20 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Log.h"
-#include "platform/db/RecordLock.h"
 #include "platform/db/ReadOnlyScope.h"
+#include "platform/db/RecordLock.h"
 #include "platform/db/Values.h"
 #include "platform/db/WriteTransaction.h"
+#include "platform/db/WriteWait.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QMutex>
+#include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace plexon::db {
 
@@ -34,6 +39,68 @@ TableDef markTable()
 QString kindOf(const ProvisionalRows& rows)
 {
     return rows.lockName().toUpper();
+}
+
+// The kind in the database's folder, as what this program keeps of it is filed.
+QString kindIn(const Database& database, const ProvisionalRows& rows)
+{
+    return database.folder() + QLatin1Char('\n') + kindOf(rows);
+}
+
+// The marks this program wrote and has not seen removed, by folder, kind and key: its own rows,
+// which a sweep before reading never takes for abandoned.
+struct OwnMarks {
+    QMutex mutex;
+    QSet<QString> marks;
+
+    static QString entry(const Database& database, const ProvisionalRows& rows, const QString& text)
+    {
+        return kindIn(database, rows) + QLatin1Char('\n') + text;
+    }
+    void add(const QString& e)
+    {
+        const QMutexLocker locker(&mutex);
+        marks.insert(e);
+    }
+    void remove(const QString& e)
+    {
+        const QMutexLocker locker(&mutex);
+        marks.remove(e);
+    }
+    bool contains(const QString& e)
+    {
+        const QMutexLocker locker(&mutex);
+        return marks.contains(e);
+    }
+};
+
+OwnMarks& ownMarks()
+{
+    static OwnMarks own;
+    return own;
+}
+
+// The rows this program took over, by kind and folder (kindIn).
+struct Freed {
+    QMutex mutex;
+    QHash<QString, QList<QVariantList>> keys;
+};
+
+Freed& freed()
+{
+    static Freed f;
+    return f;
+}
+
+struct Kinds {
+    QMutex mutex;
+    std::vector<const ProvisionalRows& (*)()> kinds;
+};
+
+Kinds& registeredKinds()
+{
+    static Kinds k;
+    return k;
 }
 
 // The kind's key fields as its table defines them; the mark table made when the folder has none.
@@ -142,6 +209,7 @@ void dropMark(Database& database, const ProvisionalRows& rows, const QString& te
     st.bindAll({kindOf(rows), text});
     st.step();
     st.reset();
+    database.afterCommit([e = OwnMarks::entry(database, rows, text)] { ownMarks().remove(e); });
 }
 
 QString keyCondition(const ProvisionalRows& rows)
@@ -205,7 +273,8 @@ struct Unheld {
     QList<Mark> gone;
 };
 
-Unheld unheldMarks(Database& database, const ProvisionalRows& rows, const QString& scope, const QVariantList& values)
+Unheld unheldMarks(Database& database, const ProvisionalRows& rows, const QString& scope, const QVariantList& values,
+                   bool othersOnly = false)
 {
     const QList<FieldDef> fields = keyFields(database, rows);
     const QList<Mark> marks = marksOf(database, rows, fields);
@@ -216,6 +285,7 @@ Unheld unheldMarks(Database& database, const ProvisionalRows& rows, const QStrin
     Unheld found;
     for (const Mark& m : marks) {
         if (held.contains(RecordLock::recordOf(rows.lockName(), m.key))) continue;
+        if (othersOnly && ownMarks().contains(OwnMarks::entry(database, rows, m.text))) continue;
         // A row saved or given back meanwhile by the workstation that held it is no longer one.
         if (!marked(database, rows, m.text)) continue;
         if (hasRows(database, rows, m.key, scope, values))
@@ -238,6 +308,8 @@ void markProvisional(Database& database, const ProvisionalRows& rows, const QVar
     st.bindAll({kindOf(rows), text, rows.table});
     st.step();
     st.reset();
+    // Known as this program's once stored (after the stale mark's drop is).
+    database.afterCommit([own = OwnMarks::entry(database, rows, text)] { ownMarks().add(own); });
     unit.commit();
 }
 
@@ -303,9 +375,12 @@ bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QV
     const bool abandoned = marked(database, rows, text);
     if (abandoned) {
         removeMarked(database, rows, key, text);
-        // Said once stored: a caller's unit it joined may still fail.
-        database.afterCommit([table = rows.table, key] {
+        // Said and kept once stored: a caller's unit it joined may still fail.
+        database.afterCommit([table = rows.table, key, kind = kindIn(database, rows)] {
             qCInfo(lcDb) << "abandoned new row of" << table << key << "taken over";
+            Freed& f = freed();
+            const QMutexLocker locker(&f.mutex);
+            f.keys[kind].append(key);
         });
     }
     unit.commit();
@@ -313,10 +388,37 @@ bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QV
     return abandoned;
 }
 
-int sweepAbandoned(Database& database, const ProvisionalRows& rows, const QString& scope, const QVariantList& values)
+QList<QVariantList> freedRows(Database& database, const ProvisionalRows& rows)
+{
+    QList<QVariantList> keys;
+    {
+        Freed& f = freed();
+        const QMutexLocker locker(&f.mutex);
+        keys = f.keys.value(kindIn(database, rows));
+    }
+    QList<QVariantList> free;
+    for (const QVariantList& key : keys)
+        if (!hasRows(database, rows, key)) free << key;
+    std::sort(free.begin(), free.end(), keyLess);
+    {
+        // Those written again are no longer to offer.
+        Freed& f = freed();
+        const QMutexLocker locker(&f.mutex);
+        QList<QVariantList>& kept = f.keys[kindIn(database, rows)];
+        kept.erase(
+            std::remove_if(kept.begin(), kept.end(), [&free](const QVariantList& k) { return !free.contains(k); }),
+            kept.end());
+    }
+    return free;
+}
+
+namespace {
+
+int sweep(Database& database, const ProvisionalRows& rows, const QString& scope, const QVariantList& values,
+          bool othersOnly)
 {
     if (readOnlyNow(database)) return 0;
-    const Unheld found = unheldMarks(database, rows, scope, values);
+    const Unheld found = unheldMarks(database, rows, scope, values, othersOnly);
     int removed = 0;
     for (const Mark& m : found.inScope)
         if (takeOverAbandoned(database, rows, m.key)) ++removed;
@@ -331,6 +433,54 @@ int sweepAbandoned(Database& database, const ProvisionalRows& rows, const QStrin
         database.releaseRecord(lock);
     }
     return removed;
+}
+
+}  // namespace
+
+int sweepAbandoned(Database& database, const ProvisionalRows& rows, const QString& scope, const QVariantList& values)
+{
+    return sweep(database, rows, scope, values, false);
+}
+
+bool registerProvisionalKind(const ProvisionalRows& (*kind)())
+{
+    Kinds& k = registeredKinds();
+    const QMutexLocker locker(&k.mutex);
+    if (std::find(k.kinds.begin(), k.kinds.end(), kind) == k.kinds.end()) k.kinds.push_back(kind);
+    return true;
+}
+
+void sweepBeforeReading(Database& database, const QStringList& tables)
+{
+    if (database.inTransaction() || readOnlyNow(database)) return;
+    std::vector<const ProvisionalRows*> kept;
+    {
+        Kinds& k = registeredKinds();
+        const QMutexLocker locker(&k.mutex);
+        for (const auto& kind : k.kinds) {
+            const ProvisionalRows& rows = kind();
+            for (const QString& t : tables)
+                if (t.compare(rows.table, Qt::CaseInsensitive) == 0) {
+                    kept.push_back(&rows);
+                    break;
+                }
+        }
+    }
+    if (kept.empty()) return;
+    // What this action swept already: a list read again in one action reads the rows it left.
+    thread_local QHash<QString, quint64> sweptIn;
+    const quint64 action = currentActionId();
+    for (const ProvisionalRows* rows : kept) {
+        const QString key = kindIn(database, *rows);
+        if (action != 0 && sweptIn.value(key) == action) continue;
+        try {
+            sweep(database, *rows, {}, {}, true);
+            if (action != 0) sweptIn.insert(key, action);
+        } catch (const DbError& e) {
+            // The rows wait for the next reading or "Incluir": the list is read as it stands.
+            qCWarning(lcDb) << "abandoned new rows of" << rows->table << "not taken over before reading:" << e.what();
+        }
+    }
 }
 
 }  // namespace plexon::db

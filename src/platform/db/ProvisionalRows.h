@@ -3,12 +3,13 @@
 // a new customer's code, a new equipment's components, a detail row posted at its "Incluir": a
 // child, a fiscal region, a size, a labour entry, an agenda entry holding its day's sequence): each
 // carries a provisional mark, written in the unit of work that posts it and removed by its
-// "Gravar" (the row is a record from then on) or with the row by its "Cancelar", in their units.
+// "Gravar" (the row is a record from then on; Table::RecordSave) or with the row by its
+// "Cancelar", in their units: whatever else posts the row meanwhile keeps it provisional.
 // Its workstation holds it under its record lock from that same unit, so no other workstation
 // ever sees a marked row unheld while its holder lives. A marked row nobody holds was left by a
 // workstation that died (killed, crashed, or, on a server, cut off from it for longer than the lease
-// of its locks: PgRecordLocks.h): the next workstation
-// takes it over, removing it with what was written under its key, in one unit of work.
+// of its locks: PgRecordLocks.h): the next workstation that includes one of its kind, or reads its
+// table, takes it over, removing it with what was written under its key, in one unit of work.
 //
 // The marks are rows of one table of the folder (kMarkTable), keyed by the kind's lock name and
 // the row's key, so that finding a kind's marks is one look at an index, whatever the size of the
@@ -73,9 +74,26 @@ std::optional<QVariantList> firstAbandonedRow(Database& database, const Provisio
 // unit of work. True when it was; false when it carries no mark or a workstation holds it.
 bool takeOverAbandoned(Database& database, const ProvisionalRows& rows, const QVariantList& key);
 
+// The keys, in key order, of the kind's rows this program took over in the database's folder
+// whose rows have not been written again since: codes an "Incluir" may offer again, so that a
+// code a sweep before reading freed is not lost (for the kinds that offer their codes).
+QList<QVariantList> freedRows(Database& database, const ProvisionalRows& rows);
+
 // Takes over every abandoned row that matches `scope`, and drops the marks nobody holds whose rows
 // are gone; returns how many rows went.
 int sweepAbandoned(Database& database, const ProvisionalRows& rows, const QString& scope = {},
                    const QVariantList& values = {});
+
+// The kinds the program posts before their "Gravar", each given by the function that names it and
+// registered by the module that posts them (as its tables are), so that what reads their table
+// sweeps them first.
+bool registerProvisionalKind(const ProvisionalRows& (*kind)());
+
+// Before a list, a picker or a report reads rows of `tables` (Table and Query open on them): the
+// abandoned rows of the registered kinds kept there are taken over, so that none is shown as a
+// record. Once a user action for each kind and folder (db/WriteWait), never inside a unit of
+// work nor where nothing may be written, and never a row this program marked (it lives: the row
+// is held, or being given back); a failure is logged and the read goes on.
+void sweepBeforeReading(Database& database, const QStringList& tables);
 
 }  // namespace plexon::db

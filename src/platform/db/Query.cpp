@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/OpenDatasets.h"
+#include "platform/db/ProvisionalRows.h"
 #include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Values.h"
@@ -198,7 +199,7 @@ std::vector<FieldDef> Query::doOpen()
         layout_.folder = db.folder();
         layout_.text = db.engine().nullsFirst(normalizedSql(source));
     }
-    db.ensureTablesOf(layout_.text);
+    sweepBeforeReading(db, db.ensureTablesOf(layout_.text));
     Statement& st = db.prepare(layout_.text);
     try {
         bindInto(st);

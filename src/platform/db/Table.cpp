@@ -313,6 +313,7 @@ std::vector<FieldDef> Table::doOpen()
                       DbError::Kind::InvalidValue);
     db_ = &Database::at(databaseName_);
     definition_ = db_->table(tableName_);
+    sweepBeforeReading(*db_, {definition_.name});
     rowId_ = db_->engine().rowIdentity();
     resolveOrder();
     QStringList cols;
@@ -798,11 +799,14 @@ void Table::unmarkRow(const Row& row)
     if (provisional_) unmarkProvisional(*db_, *provisional_, storedValues(row, provisional_->key));
 }
 
+bool Table::holdsProvisionalRow()
+{
+    return provisional_ && state() == DatasetState::Edit &&
+           isProvisional(*db_, *provisional_, storedValues(rowAsRead(), provisional_->key));
+}
+
 void Table::holdProvisional(const ProvisionalRows& rows)
 {
-    if (!active() || !db_->inTransaction() || state() != DatasetState::Browse || currentRow().id == 0)
-        throw DbError(QStringLiteral("Um registro em inclusão de %1 é marcado no trabalho que o grava.").arg(tableName_),
-                      DbError::Kind::State);
     // The mark is found held by the lock an edit of the row takes.
     const auto sameNames = [](const QStringList& a, const QStringList& b) {
         if (a.size() != b.size()) return false;
@@ -810,9 +814,16 @@ void Table::holdProvisional(const ProvisionalRows& rows)
             if (a[i].compare(b[i], Qt::CaseInsensitive) != 0) return false;
         return true;
     };
-    if (rows.lockName().compare(definition_.name, Qt::CaseInsensitive) != 0 || !sameNames(rows.key, definition_.primaryKey))
+    if (active() && (rows.lockName().compare(definition_.name, Qt::CaseInsensitive) != 0 ||
+                     !sameNames(rows.key, definition_.primaryKey)))
         throw DbError(QStringLiteral("Os registros em inclusão de %1 são marcados pela chave da tabela.").arg(tableName_),
                       DbError::Kind::State);
+    // Posted again while held (under a new key): its post kept it provisional and in edit.
+    if (active() && db_->inTransaction() && provisional_ && holdsProvisionalRow()) return;
+    if (!active() || !db_->inTransaction() || state() != DatasetState::Browse || currentRow().id == 0)
+        throw DbError(
+            QStringLiteral("Um registro em inclusão de %1 é marcado no trabalho que o grava.").arg(tableName_),
+            DbError::Kind::State);
     provisional_ = rows;
     markProvisional(*db_, rows, storedValues(currentRow(), rows.key));
     editAgainInUnit();
@@ -844,16 +855,36 @@ void Table::editAgainInUnit()
 void Table::postHeld()
 {
     if (state() != DatasetState::Edit) {
-        post();
+        Dataset::post();
         return;
     }
     WriteTransaction unit(database());
     {
         const QScopedValueRollback<bool> held(postHeld_, true);
-        post();
+        Dataset::post();
     }
     editAgainInUnit();
     unit.commit();
+}
+
+void Table::post()
+{
+    // Whatever route posts it, a row posted before its record's "Gravar" stays provisional and
+    // held until that "Gravar".
+    if (!savingRecord_ && holdsProvisionalRow())
+        postHeld();
+    else
+        Dataset::post();
+}
+
+void Table::moveMark(const Row& before, const Row& after)
+{
+    if (!provisional_) return;
+    const QVariantList from = storedValues(before, provisional_->key);
+    const QVariantList to = storedValues(after, provisional_->key);
+    if (from == to || !isProvisional(*db_, *provisional_, from)) return;
+    unmarkProvisional(*db_, *provisional_, from);
+    markProvisional(*db_, *provisional_, to);
 }
 
 void Table::doEdit(Row& current)
@@ -1000,7 +1031,10 @@ Row Table::doPost(bool inserting, const Row& before, const Row& after, const QVe
     // An update reads back before the commit: the same row, without a read transaction after it.
     if (!inserting && !fetchById(id, stored)) throw DbError::recordDeleted();
     if (moves) carryRows(before, toWrite);
-    if (!inserting && !postHeld_) unmarkRow(before);
+    if (!inserting && postHeld_)
+        moveMark(before, stored);
+    else if (!inserting && savingRecord_)
+        unmarkRow(before);
     post.commit();
     db_->releaseRecord(lock_);
     return stored;

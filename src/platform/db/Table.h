@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <optional>
+#include <utility>
 
 namespace plexon::db {
 
@@ -46,17 +47,38 @@ public:
     // A row posted before its record is typed (an "Incluir" that writes at once, db/ProvisionalRows):
     // the record in insert (or in edit, moved to another key) is posted with its provisional mark in
     // one unit of work and left in edit under its record lock, so that no workstation sees it
-    // unmarked or unheld while this one lives. From then on every post of an edited row through
-    // this table (its "Gravar") and every delete (its "Cancelar") removes the row's mark in its
-    // own unit: the mark never outlives its row, and a unit that rolls back keeps it.
-    // `rows` names the table's key and locks under the table's name.
+    // unmarked or unheld while this one lives. From then on the row stays provisional and held
+    // whatever posts it (a detail's save, a total, a page's handler: a post of part of the record,
+    // as postHeld), until its own "Gravar" posts it inside a RecordSave, which removes the mark in
+    // the post's unit, or a delete (its "Cancelar") removes the mark with the row; a unit that
+    // rolls back keeps the mark as it was. `rows` names the table's key and locks under the
+    // table's name.
     void postProvisional(const ProvisionalRows& rows);
-    // The same for the record just posted in the open unit of work (a post that numbers it).
+    // The same for the record just posted in the open unit of work (a post that numbers it); a
+    // row this table holds provisional already (posted again under a new key) stays so.
     void holdProvisional(const ProvisionalRows& rows);
     // Posts the record in edit and goes on editing it, held under its lock from the same unit: a
     // save of part of a record still being typed (a row of the level editor totalled into its
-    // header), no "Gravar" of it. A provisional row stays provisional.
+    // header), no "Gravar" of it. A provisional row stays provisional, under its key as posted.
     void postHeld();
+    // Posts the record in edit; the provisional row this table holds is posted as by postHeld,
+    // unless a RecordSave of the table is under way.
+    void post() override;
+
+    // The record's own "Gravar" (or "OK") on a table, for as long as it lives: a post of the
+    // provisional row the table holds makes it a record, its mark removed in the post's unit.
+    // Declared by the handler of that button alone, around the posts of its save.
+    class RecordSave {
+    public:
+        explicit RecordSave(Table& table) : table_(table), outer_(std::exchange(table.savingRecord_, true)) {}
+        ~RecordSave() { table_.savingRecord_ = outer_; }
+        RecordSave(const RecordSave&) = delete;
+        RecordSave& operator=(const RecordSave&) = delete;
+
+    private:
+        Table& table_;
+        bool outer_;
+    };
 
     // Active index by name; empty is the primary key. Changing it on an open table keeps the
     // current record.
@@ -211,10 +233,16 @@ private:
     void carryRows(const Row& before, const Row& after);
     // Removes the provisional mark of a row posted or deleted, in the open unit.
     void unmarkRow(const Row& row);
+    // Whether the record in edit is a row this table holds provisional.
+    bool holdsProvisionalRow();
+    // A held post that moved its row to another key (a field that moves its record) moves its
+    // mark with it, in the post's unit.
+    void moveMark(const Row& before, const Row& after);
     // Edits the record just posted in the open unit again: if the unit rolls back, that edit ends
     // first, and the post's own undo puts the record back as it was typed.
     void editAgainInUnit();
-    bool postHeld_ = false;  // within postHeld: the post is no "Gravar"
+    bool postHeld_ = false;      // within postHeld: the post is no "Gravar"
+    bool savingRecord_ = false;  // within a RecordSave
     void positionAndShow(const Row& row);
     void masterMoved();
     // The master's values of the linking fields; empty when it is closed or has no record.
@@ -258,7 +286,7 @@ private:
     // bookmarks are those of the rows held.
     bool wholeOffered_ = false;
     RecordLock lock_;
-    // The provisional rows this table posts (holdProvisional), whose marks its posts and deletes remove.
+    // The provisional rows this table posts (holdProvisional), whose marks its "Gravar" and deletes remove.
     std::optional<ProvisionalRows> provisional_;
     // The unit of work the open insert or edit began in (Database::unit); 0 outside one. An edit
     // begun in a unit that committed (a row "Incluir" posts and holds) goes on outside it.

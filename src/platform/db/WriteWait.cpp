@@ -18,11 +18,18 @@ struct Action {
     int loopLevel = 0;
     qint64 leftMs = 0;
     qint64 waitedMs = 0;
+    quint64 id = 0;
 };
 Action& action()
 {
     thread_local Action a;
     return a;
+}
+
+quint64 nextActionId()
+{
+    thread_local quint64 last = 0;
+    return ++last;
 }
 
 int currentLoopLevel()
@@ -62,11 +69,12 @@ WriteWaitScope::WriteWaitScope(Start start)
     const int level = currentLoopLevel();
     if (start == Start::JoinOpen && a.active && a.loopLevel == level) return;
     installed_ = true;
-    saved_ = {a.active, a.loopLevel, a.leftMs, a.waitedMs};
+    saved_ = {a.active, a.loopLevel, a.leftMs, a.waitedMs, a.id};
     a.active = start == Start::JoinOpen;
     a.loopLevel = level;
     a.leftMs = writeWaitMs();
     a.waitedMs = 0;
+    a.id = a.active ? nextActionId() : 0;
 }
 
 WriteWaitScope::~WriteWaitScope()
@@ -77,6 +85,13 @@ WriteWaitScope::~WriteWaitScope()
     a.loopLevel = saved_.loopLevel;
     a.leftMs = saved_.leftMs;
     a.waitedMs = saved_.waitedMs;
+    a.id = saved_.id;
+}
+
+quint64 currentActionId()
+{
+    const Action& a = action();
+    return a.active ? a.id : 0;
 }
 
 qint64 writeWaitLeftMs()

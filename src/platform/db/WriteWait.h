@@ -37,8 +37,13 @@ private:
         bool active;
         int loopLevel;
         qint64 leftMs, waitedMs;
+        quint64 id;
     } saved_{};
 };
+
+// The action under way on this thread, a number no earlier action of the thread had; 0 outside
+// every action. What need be done once an action (a sweep before reading) is remembered by it.
+quint64 currentActionId();
 
 // For the engines: what a wait starting now may last; the time a wait took, charged to the
 // action under way; and what the action has waited so far, all told (the wait just ended, when

@@ -25,6 +25,12 @@
 //                                       stays in edit; a refused "Gravar" says the refusal,
 //                                       its lines joined by " | ", and cancels); ends with its
 //                                       input
+//   db_worker listed <folder> <count>   includes rows 1 to <count> of "Listado" as an "Incluir"
+//                                       that writes at once does, each with its "Carga" row and
+//                                       held by a table of its own, says "held", then lets go of
+//                                       one more row for each line of its input (the row stays,
+//                                       marked, as a workstation that died leaves it), saying
+//                                       "released <code>"; ends with its input
 //   db_worker reserve <folder> <code>   holds the reservation of "Carga" <code>, writes that row
 //                                       with its mark, says "held", waits forever
 //   db_worker work <folder> <name>      makes the folder its own, creates the work table
@@ -43,6 +49,8 @@
 #include <QCryptographicHash>
 #include <QThread>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace plexon::db;
 
@@ -207,6 +215,7 @@ int provisional(const QString& folder, int code)
         if (command == "save") {
             t.setValue("Origem", "gravado");
             try {
+                const Table::RecordSave gravar(t);
                 t.post();
                 say("saved");
             } catch (const DbError& e) {
@@ -221,12 +230,42 @@ int provisional(const QString& folder, int code)
             try {
                 WriteTransaction unit(folder);
                 t.setValue("Origem", "falhou");
+                const Table::RecordSave gravar(t);
                 t.post();
                 throw DbError("falhou");
             } catch (const DbError&) {
             }
             say(t.state() == DatasetState::Edit ? "kept" : "lost");
         }
+    }
+    return 0;
+}
+
+int listed(const QString& folder, int count)
+{
+    std::vector<std::unique_ptr<Table>> held;
+    Table loads(folder, "Carga");
+    loads.open();
+    for (int code = 1; code <= count; ++code) {
+        auto t = std::make_unique<Table>(folder, "Listado");
+        t->open();
+        WriteTransaction unit(folder);
+        t->insert();
+        t->setValue("Filial", 1);
+        t->setValue("Codigo", code);
+        t->postProvisional(listedRows());
+        loads.insert();
+        loads.setValue("Numero", code);
+        loads.post();
+        unit.commit();
+        held.push_back(std::move(t));
+    }
+    say("held");
+    char line[32];
+    for (int next = 0; std::fgets(line, sizeof line, stdin) && next < count; ++next) {
+        held[size_t(next)]->cancel();
+        std::printf("released %d\n", next + 1);
+        std::fflush(stdout);
     }
     return 0;
 }
@@ -285,6 +324,7 @@ int main(int argc, char** argv)
         if (args[1] == "indexed") return indexed(args[2], args.value(3).toInt());
         if (args[1] == "provisional") return provisional(args[2], args.value(3).toInt());
         if (args[1] == "reserve") return reserve(args[2], args.value(3).toInt());
+        if (args[1] == "listed") return listed(args[2], args.value(3).toInt());
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -5,9 +5,11 @@
 #include "platform/db/Errors.h"
 #include "platform/db/ProvisionalRows.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "platform/db/WriteWait.h"
 #include "support/DatabaseServer.h"
 #include "support/LogLines.h"
 #include "support/Rows.h"
@@ -436,6 +438,91 @@ TEST_F(MultiProcessTest, ARowItsHolderSavedIsARecordAndOneItGaveUpOrFailedToSave
         sweepAbandoned(banco, rows);
         EXPECT_EQ(everything(), c.afterDeath);
     }
+}
+
+// Before a list, a picker or a report reads a table, the abandoned rows of the kinds kept there are
+// taken over with what was written under them, whatever reads it: a table opened, a query naming
+// it in its FROM or in a JOIN. Never inside a unit of work (the reader's writes go on as they
+// are), nor where nothing may be written ("Consultar"), nor a row whose holder lives, nor one of
+// this program's own; once an action for each kind.
+TEST_F(MultiProcessTest, ReadingATableTakesOverItsAbandonedRowsFirst)
+{
+    registerProvisionalKind(&listedRows);
+    Database& banco = Database::at(dir.path());
+    auto holder = start({"listed", dir.path(), "7"});
+    waitForLine(*holder, "held");
+    // What is stored, read without a list: "L" rows of "Listado", "C" their "Carga" rows.
+    const auto stored = [&] {
+        QStringList rows;
+        Statement& st = banco.prepare("SELECT 'L', Codigo FROM Listado UNION ALL SELECT 'C', Numero FROM Carga");
+        while (st.step()) rows << st.value(0).toString() + st.value(1).toString();
+        st.reset();
+        rows.sort();
+        return rows.join(' ');
+    };
+    const auto release = [&](int code) {
+        holder->write("release\n");
+        waitForLine(*holder, "released " + QByteArray::number(code));
+    };
+    const auto list = [&](const QString& sql) {
+        Query q(dir.path(), sql);
+        q.open();
+        return q.recordCount();
+    };
+    const QString plain = "SELECT Codigo FROM Listado";
+    EXPECT_EQ(list(plain), 7) << "held by their workstation";
+
+    release(1);
+    {
+        Table t(dir.path(), "Listado");
+        t.open();
+        EXPECT_EQ(t.recordCount(), 6) << "a table opened";
+    }
+    release(2);
+    EXPECT_EQ(list(plain), 5) << "a query";
+    release(3);
+    EXPECT_EQ(list("SELECT C.Numero FROM Carga C JOIN Listado L ON L.Codigo = C.Numero"), 4) << "a query's join";
+    EXPECT_EQ(stored(), "C4 C5 C6 C7 L4 L5 L6 L7");
+
+    release(4);
+    {
+        WriteTransaction unidade(banco);
+        EXPECT_EQ(list(plain), 4) << "inside a unit of work";
+        unidade.commit();
+    }
+    {
+        const ReadOnlyScope consulta(banco);
+        EXPECT_EQ(list(plain), 4) << "where nothing may be written";
+    }
+    EXPECT_EQ(list(plain), 3);
+    {
+        const WriteWaitScope acao;
+        release(5);
+        EXPECT_EQ(list(plain), 2);
+        release(6);
+        EXPECT_EQ(list(plain), 2) << "swept once an action";
+    }
+    {
+        const WriteWaitScope acao;
+        EXPECT_EQ(list(plain), 1);
+    }
+    {
+        Table propria(dir.path(), "Listado");
+        propria.open();
+        propria.insert();
+        propria.setValue("Filial", 1);
+        propria.setValue("Codigo", 50);
+        propria.postProvisional(listedRows());
+        propria.cancel();  // this program's own row, given up and not removed
+        EXPECT_EQ(list(plain), 2) << "a row of this program";
+        EXPECT_EQ(sweepAbandoned(banco, listedRows()), 1) << "taken over when asked";
+    }
+    EXPECT_EQ(stored(), "C7 L7");
+
+    ASSERT_TRUE(plexon::test::killHolder(*holder, dir.path(), "Listado", {1, 7}));
+    EXPECT_EQ(list(plain), 0);
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(plexon::test::readRows(dir.path(), "SELECT Kind FROM ProvisionalMark"), QStringList());
 }
 
 // A workstation typing a new record is paused (stopped by the system, a machine asleep) for

@@ -90,9 +90,9 @@ TEST_F(ProvisionalRowsTest, TheRowAndItsMarkAreWrittenInOneUnitAndGoWithItWhenIt
     EXPECT_TRUE(isProvisional(banco(), entries, {1, QDate(2026, 3, 10), "GG"}));
 }
 
-// Its "Gravar" (the post of the held edit) makes the row a record; a "Gravar" whose unit fails
-// leaves it provisional; giving up the edit leaves the row provisional until it is deleted, and
-// its delete, by the table or by "Cancelar", takes the mark.
+// Its "Gravar" (the post of the held edit inside its RecordSave) makes the row a record; a
+// "Gravar" whose unit fails leaves it provisional; giving up the edit leaves the row provisional
+// until it is deleted, and its delete, by the table or by "Cancelar", takes the mark.
 TEST_F(ProvisionalRowsTest, TheRowsSaveOrDeleteRemovesItsMarkAndNothingElseDoes)
 {
     Table t(dir.path(), "Entrada");
@@ -104,13 +104,18 @@ TEST_F(ProvisionalRowsTest, TheRowsSaveOrDeleteRemovesItsMarkAndNothingElseDoes)
     try {
         WriteTransaction unidade(banco());
         t.setValue("Nota", "sem preço");
+        const Table::RecordSave gravar(t);
         t.post();
         throw DbError("interrompido");
     } catch (const DbError&) {
     }
     EXPECT_EQ(t.state(), DatasetState::Edit);
     EXPECT_EQ(marks().size(), 2) << "a save that failed saved nothing";
-    t.post();
+    {
+        const Table::RecordSave gravar(t);
+        t.post();
+    }
+    EXPECT_EQ(t.state(), DatasetState::Browse);
     EXPECT_EQ(marks(), QStringList{"ENTRADA|[1,\"2026-03-10\",\"GG\"]"});
     ASSERT_TRUE(t.findKey({1, QDate(2026, 3, 10), "GG"}));
     t.deleteRecord();
@@ -122,6 +127,56 @@ TEST_F(ProvisionalRowsTest, TheRowsSaveOrDeleteRemovesItsMarkAndNothingElseDoes)
     removeProvisional(banco(), entries, {1, QDate(2026, 3, 11), "M"});
     EXPECT_EQ(marks(), QStringList{});
     EXPECT_EQ(rows("SELECT Marca FROM Entrada"), QStringList{"P"});
+}
+
+// Every other post of the row (a detail's save that writes its master, a total, a page's handler)
+// saves part of a record still being typed: the row stays provisional, in edit under its lock
+// (another cursor cannot take it), its mark following it to a new key when a field moves it; the
+// same post of a row that is no longer provisional simply saves it.
+TEST_F(ProvisionalRowsTest, APostOutsideItsGravarKeepsTheRowProvisionalAndHeld)
+{
+    TableDef movida = entryDef();
+    movida.name = "Remarcada";
+    movida.movesRecord("Dia");
+    registerTable(movida);
+    const ProvisionalRows remarcadas{"Remarcada", {"Filial", "Dia", "Marca"}, {}, {}};
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "a post that moves its row" : "a post in place");
+        const ProvisionalRows& kind = move ? remarcadas : entries;
+        Table t(dir.path(), kind.table);
+        t.open();
+        t.insert();
+        t.setValue("Filial", 1);
+        t.setValue("Dia", QDate(2026, 3, 10));
+        t.setValue("Marca", "GG");
+        t.postProvisional(kind);
+        t.setValue("Nota", "parte");
+        if (move) t.setValue("Dia", QDate(2026, 3, 12));
+        const QVariantList chave{1, move ? QDate(2026, 3, 12) : QDate(2026, 3, 10), "GG"};
+        t.post();
+        EXPECT_EQ(t.state(), DatasetState::Edit);
+        EXPECT_TRUE(isProvisional(banco(), kind, chave));
+        EXPECT_EQ(rows("SELECT Dia, Nota FROM " + kind.table),
+                  QStringList{chave[1].toDate().toString("dd/MM/yyyy") + "|parte"});
+        Table outra(dir.path(), kind.table);
+        outra.open();
+        ASSERT_TRUE(outra.findKey(chave));
+        EXPECT_THROW(outra.edit(), DbError) << "still held";
+        EXPECT_EQ(sweepAbandoned(banco(), kind), 0);
+        t.postHeld();
+        EXPECT_TRUE(isProvisional(banco(), kind, chave)) << "a save of part of it, said so";
+        {
+            const Table::RecordSave gravar(t);
+            t.post();
+        }
+        EXPECT_EQ(t.state(), DatasetState::Browse);
+        EXPECT_FALSE(isProvisional(banco(), kind, chave));
+        t.edit();
+        t.setValue("Nota", "alterada");
+        t.post();
+        EXPECT_EQ(t.state(), DatasetState::Browse) << "a record is saved by any post";
+        EXPECT_TRUE(marks().isEmpty());
+    }
 }
 
 // The sweep reads the marks back as the table's own keys, whatever their types (a date, a text

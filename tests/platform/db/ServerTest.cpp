@@ -419,8 +419,10 @@ TEST_F(ServerCopyTest, AProvisionalRowOfTheFileIsTakenOverOnTheServer)
             t.postProvisional(reservas);
             if (codigo == 1)
                 t.cancel();  // left unsaved, as a workstation that died leaves it
-            else
-                t.post();  // saved
+            else {
+                const Table::RecordSave gravar(t);  // saved
+                t.post();
+            }
         }
         t.close();
         Database::closeAll();

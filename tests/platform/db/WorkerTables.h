@@ -35,16 +35,22 @@ inline bool postIndexedRow(plexon::db::Table& t, int codigo, const char* nome, c
     }
 }
 
-// Documents of "Numerado" posted at "Incluir", held by the table that posts them; what is written
-// under one meanwhile is its "Carga" row of that number.
+// Rows of `table` (keyed by branch and code) posted at "Incluir", each held by the table that posts
+// it; what is written under one meanwhile is its "Carga" row of that number.
+inline plexon::db::ProvisionalRows numberedWithTheirLoads(const char* table)
+{
+    return {table,
+            {"Filial", "Codigo"},
+            [](plexon::db::Database& database, const QVariantList& key) {
+                database.exec("DELETE FROM Carga WHERE Numero = ?", {key[1]});
+            },
+            {}};
+}
+
+// Documents of "Numerado".
 inline const plexon::db::ProvisionalRows& provisionalDocuments()
 {
-    static const plexon::db::ProvisionalRows rows{
-        "Numerado", {"Filial", "Codigo"},
-        [](plexon::db::Database& database, const QVariantList& key) {
-            database.exec("DELETE FROM Carga WHERE Numero = ?", {key[1]});
-        },
-        {}};
+    static const plexon::db::ProvisionalRows rows = numberedWithTheirLoads("Numerado");
     return rows;
 }
 
@@ -56,6 +62,13 @@ inline const plexon::db::ProvisionalRows& reservedLoads()
     return rows;
 }
 
+// New rows of "Listado", swept before the table is read (registered by the test that reads it).
+inline const plexon::db::ProvisionalRows& listedRows()
+{
+    static const plexon::db::ProvisionalRows rows = numberedWithTheirLoads("Listado");
+    return rows;
+}
+
 inline void registerWorkerTables()
 {
     using plexon::db::TableDef;
@@ -63,6 +76,8 @@ inline void registerWorkerTables()
         TableDef("Numerado").shortInt("Filial").longInt("Codigo").text("Origem", 20).key({"Filial", "Codigo"}));
     plexon::db::registerTable(
         TableDef("Carga").longInt("Numero").longInt("Tamanho").text("Resumo", 40).memo("Conteudo").key({"Numero"}));
+    plexon::db::registerTable(
+        TableDef("Listado").shortInt("Filial").longInt("Codigo").text("Nome", 20).key({"Filial", "Codigo"}));
     plexon::db::registerTable(TableDef("Sequencia").autoInc("Numero").text("Origem", 20).key({"Numero"}));
     plexon::db::registerTable(indexedTable(false));
 }
