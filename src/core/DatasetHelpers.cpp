@@ -34,6 +34,13 @@ bool EditaRegistro(db::Dataset& dataSet)
             dataSet.edit();
             return true;
         } catch (const db::DbError& e) {
+            // Inside a unit of work nothing waits for the user: the unit fails whole, and its owner
+            // tells, once it rolled back, why and that nothing was saved.
+            if (db::Database::openUnit()) {
+                dataSet.failEnclosingUnit();
+                throw db::withNothingSaved(e.isRecordLocked() ? db::DbError(kRegistroBloqueado, e.kind()) : e,
+                                           db::rolledBackMessage());
+            }
             if (!e.isRecordLocked()) {
                 ui::message(e.message(), MsgKind::Error, ui::Ok);
             } else if (ui::message(kRegistroBloqueado, MsgKind::Plain, ui::Ok | ui::Cancel, kTituloBloqueado) ==
@@ -53,7 +60,8 @@ bool RepeteEnquantoBloqueado(const std::function<void()>& acao)
             acao();
             return true;
         } catch (const db::DbError& e) {
-            if (!e.isRecordLocked()) throw;
+            // Asked only outside a unit of work: one open around `acao` is its owner's to end first.
+            if (!e.isRecordLocked() || db::Database::openUnit()) throw;
             if (ui::message(kRegistroBloqueado, MsgKind::Plain, ui::Ok | ui::Cancel, kTituloBloqueado) != ui::Ok)
                 return false;
         }

@@ -21,12 +21,14 @@ inline const QString kRegistroBloqueado = QStringLiteral("Existe outro usuário 
 // Puts the dataset in edit mode. While another user holds the record, asks
 // "Existe outro usuário alterando este registro" (OK retries, Cancel gives up). Any other
 // failure (the record was deleted, the table is broken) is shown with its text and gives
-// up at once. True when the dataset is in edit (or insert) mode on return. Given up inside a
-// unit of work, the unit rolls back whole.
+// up at once. True when the dataset is in edit (or insert) mode on return. Inside a unit of work
+// nothing is asked or shown: the unit is to roll back whole, and DbError goes to its owner, saying
+// why ("Existe outro usuário alterando este registro") and that nothing was saved.
 bool EditaRegistro(db::Dataset& dataSet);
 
-// Runs `acao`; while it fails because another user holds a record, asks as EditaRegistro does
-// (OK runs it again, Cancel gives up). Other errors go to the caller. True when it ran.
+// Runs `acao`, which opens and ends its own unit of work; while it fails because another user
+// holds a record, asks as EditaRegistro does (OK runs it again, Cancel gives up). Other errors, and
+// every error inside a unit open around it, go to the caller. True when it ran.
 bool RepeteEnquantoBloqueado(const std::function<void()>& acao);
 
 // Posts the record (on disk and visible to every workstation when it returns). A duplicate

@@ -227,6 +227,7 @@ private:
 
     // Insert: the new customer's defaults, and the code taken with its personal-data row.
     void preencheNovoCliente(int codigo);
+    // False, with nothing kept and nothing shown, when another workstation took the code meanwhile.
     bool reservaCodigo(int codigo);
     // At installation 51: whether the name, fantasy name, observations, CPF/CNPJ, documents and
     // birth date can be typed (a new customer always; an alteration by ADM or SUP only).

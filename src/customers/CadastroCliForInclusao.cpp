@@ -88,7 +88,10 @@ void TFoCadastroCliFor::BotaoIncluirClick()
         throw;
     }
     if (!reservado) {
+        // Told once its unit rolled back: nothing is held while the user reads it, and another
+        // code may be typed.
         dm.TClifor->cancel();
+        ui::information(kCodigoJaExiste);
         return;
     }
     try {
@@ -160,10 +163,7 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
     // A reservation left by a workstation that died is taken over in this same unit: if the new
     // one fails, the old one stays and the code is offered again.
     db::WriteTransaction unidade(clientes);
-    if (!takesCode(clientes, contexto().FilialAtual, codigo)) {
-        ui::information(kCodigoJaExiste);
-        return false;
-    }
+    if (!takesCode(clientes, contexto().FilialAtual, codigo)) return false;
     if (mesmaPasta) ValidaCodigoIntervalo(codigo, kModoElevacao);
     acrescentaClifor2(codigo);
     try {
@@ -177,7 +177,6 @@ bool TFoCadastroCliFor::reservaCodigo(int codigo)
         // Taken meanwhile, or still held by a workstation that has just given it back and not
         // yet let go of its lock: taken either way, for now.
         if (!e.isKeyViolation() && !e.isRecordLocked()) throw;
-        ui::information(kCodigoJaExiste);
         return false;
     }
     return true;

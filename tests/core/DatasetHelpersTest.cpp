@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSysInfo>
+#include <memory>
 
 using namespace plexon::core;
 
@@ -142,8 +143,8 @@ TEST_F(DatasetHelpersTest, GravaRegistroChaveShowsOtherErrorsAlone)
 // Inside a unit of work, a helper that fails leaves the unit to commit nothing, whatever its caller
 // does next, and the user is told once: a post refused by its checks, by the engine or by a
 // duplicate key throws its error to the unit's owner (the duplicate saying that nothing was
-// saved); an edit given up while another user holds the record, which the user was asked about,
-// returns false.
+// saved), and so does an edit of a record another user holds: nobody is asked while the unit is
+// open.
 TEST_F(DatasetHelpersTest, AHelperThatFailsInsideAUnitLeavesItToCommitNothing)
 {
     test::refuseWrites(table.database(), {"recusa", "Cadastro", "INSERT", "disco cheio", "NEW.Codigo = 9"});
@@ -177,17 +178,16 @@ TEST_F(DatasetHelpersTest, AHelperThatFailsInsideAUnitLeavesItToCommitNothing)
          refusedMessage("disco cheio"), true},
         {"a duplicate key", [&] { return grava(table, {{"Filial", 1}, {"Codigo", 1}}); },
          "Registro ja existe - Key violation.\nTabela : Cadastro.DB\n" + rolledBackMessage(), true},
-        {"an edit given up",
+        // Nobody is asked inside a unit: the owner tells, after the rollback.
+        {"an edit of a record another user holds",
          [&] {
              other.first();
              other.edit();
              table.first();
-             answers << [](const ui::MessageRequest&) { return ui::Cancel; };
-             const bool ok = EditaRegistro(table);
-             other.cancel();
-             return ok;
+             const std::shared_ptr<void> letGo(nullptr, [&](void*) { other.cancel(); });
+             return EditaRegistro(table);
          },
-         "Existe outro usuário alterando este registro", false},
+         "Existe outro usuário alterando este registro\n" + rolledBackMessage(), true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

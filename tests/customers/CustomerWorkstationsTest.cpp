@@ -8,7 +8,9 @@
 #include "support/Workers.h"
 
 #include "foundation/LogSistema.h"
+#include "platform/db/PgConnection.h"
 #include "platform/db/PgEngine.h"
+#include "platform/db/ServerSettings.h"
 #include "platform/os/Clock.h"
 
 #include <QProcess>
@@ -162,6 +164,9 @@ protected:
 };
 // On a server of the test's own, which it restarts.
 class CustomerServerRestartTest : public OwnServerFirst, public CustomerWorkstationsTest {};
+// On the suite's server with short waits: a save waits 2 seconds for another's write lock, a
+// session idle inside a unit of work is ended after 3.
+class CustomerShortWaitsTest : public ShortStatementLimitFirst, public CustomerWorkstationsTest {};
 
 TEST_F(CustomerWorkstationsTest, WorkstationsTakingTheNextCodeAtOnceEachSaveTheirOwn)
 {
@@ -429,6 +434,76 @@ TEST_F(CustomerWorkstationsTest, ACustomerHeldByAnotherWorkstationIsNeitherAlter
     EXPECT_EQ(mensagens.size(), 1);  // the question only
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor WHERE Cod_Clifor = 5").toInt(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Clifor2 WHERE Cod_Clifor = 5").toInt(), 0);
+}
+
+// Another workstation takes the typed code between the check of "Incluir" and its reservation.
+// "Codigo ja existe" is told once the reservation's unit rolled back, so nothing of the company
+// is held while the box stays open: another workstation saves a customer within its wait, and the
+// record this workstation keeps in edit in another window stays its own past the server's idle
+// limit and the lease of its lock, renewed meanwhile. After the box the record is saved, and no
+// other box (a connection said to have failed) is shown.
+TEST_F(CustomerShortWaitsTest, ACodeTakenBetweenTheCheckAndTheReservationIsToldWithNothingHeld)
+{
+    limites();
+    const QString pasta = install.companyFolder("Plexon\\Emp1");
+    const auto outraGrava = [&] {
+        return runWorkers(QStringLiteral(CUSTOMER_WORKER_PATH), 1, {"grava", pasta, install.programDir(), "1"})
+            .value(0)
+            .trimmed();
+    };
+    db::Table outraJanela("Brixel", "Clifor");
+    outraJanela.open();
+    ASSERT_TRUE(outraJanela.locate(QStringList{"Filial", "Cod_Clifor"}, QVariantList{1, 5}));
+    outraJanela.edit();
+    outraJanela.setValue("FANTASIA", "GUARDADO");
+
+    abre();
+    db::Table& cli = *data::DMClifor->TClifor;
+    QMetaObject::Connection tomada;
+    tomada = QObject::connect(&cli, &db::Dataset::stateChanged, [&] {
+        if (cli.state() != db::DatasetState::Insert) return;
+        QObject::disconnect(tomada);
+        EXPECT_EQ(outraGrava(), "451") << "the other workstation takes the code after this one's check";
+    });
+    // Past the server's idle limit and a lease of the record lock, from the box's opening.
+    const int caixaAberta =
+        onDatabaseServer()
+            ? db::pg::idleTransactionLimitMs(db::ServerSettings::read(qEnvironmentVariable("PLEXON_SERVER_SETTINGS"))) +
+                  kTestLease.lastsMs() + 500
+            : 0;
+    int seguraOutra = -1;
+    dialogos.answer = [&](const ui::MessageRequest& r) {
+        if (r.text != "Codigo ja existe") return ui::Ok;
+        EXPECT_EQ(outraGrava(), "452") << "a save of the company waits for nobody while the box is open";
+        QTest::qWait(caixaAberta);
+        QProcess outra;
+        outra.start(QStringLiteral(CUSTOMER_WORKER_PATH), {"segura", pasta, "5"});
+        outra.closeWriteChannel();
+        EXPECT_TRUE(outra.waitForFinished(30000));
+        seguraOutra = outra.exitCode();
+        return ui::Ok;
+    };
+    inclui("451");
+    EXPECT_EQ(mensagens, QStringList{"Codigo ja existe"});
+    EXPECT_NE(seguraOutra, 0) << "another workstation edited the record held here";
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Browse);
+    EXPECT_TRUE(filho<QPushButton>("BotaoIncluir")->isEnabled()) << "another code may be typed";
+
+    outraJanela.post();
+    EXPECT_EQ(mensagens, QStringList{"Codigo ja existe"});
+    EXPECT_EQ(readRows("Brixel", "SELECT FANTASIA FROM Clifor WHERE Filial = 1 AND Cod_Clifor = 5"),
+              QStringList{"GUARDADO"});
+    EXPECT_EQ(readRows("Brixel",
+                       "SELECT Cod_Clifor, NOME FROM Clifor WHERE Cod_Clifor > 450 AND Cod_Clifor < 1000 "
+                       "ORDER BY Cod_Clifor"),
+              QStringList({"451|CLIENTE 451", "452|CLIENTE 452"}));
+    EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor2 ORDER BY Cod_Clifor"), QStringList({"451", "452"}));
+    EXPECT_EQ(valor("SELECT UltCod_Cli FROM LIMITCOD WHERE Filial = 1").toInt(), 452);
+
+    mensagens.clear();
+    inclui("453");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(estadoClifor(), db::DatasetState::Insert);
 }
 
 }  // namespace

@@ -60,4 +60,22 @@ void OwnServer::script(const QStringList& args)
         << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
 }
 
+ShortStatementLimitFirst::ShortStatementLimitFirst() : previous_(qgetenv(kVariable))
+{
+    if (!onDatabaseServer()) return;
+    db::Database::closeAll();
+    db::ServerSettings s = db::ServerSettings::read(QString::fromLocal8Bit(previous_));
+    s.statementTimeout = kStatementLimitSeconds;
+    const QString path = dir_.file("limite.ini");
+    EXPECT_TRUE(s.write(path));
+    qputenv(kVariable, path.toLocal8Bit());
+}
+
+ShortStatementLimitFirst::~ShortStatementLimitFirst()
+{
+    if (previous_.isEmpty()) return;
+    db::Database::closeAll();
+    qputenv(kVariable, previous_);
+}
+
 }  // namespace plexon::test

@@ -2,7 +2,7 @@
 // A database server of one test's own, started by the suite's script in a temporary folder, so
 // that the test can restart or freeze it without disturbing the tests that run beside it. While
 // it lives, the program's settings point at it, in the layout of this run's server and with a
-// short statement limit.
+// short statement limit. Or the suite's server with a short statement limit of the test's own.
 #include "support/DatabaseServer.h"
 #include "support/TempDir.h"
 
@@ -44,6 +44,23 @@ protected:
         if (onDatabaseServer()) server.emplace();
     }
     std::optional<OwnServer> server;
+};
+
+// Listed as a fixture's first base: on a run against the server, the program's settings give a
+// statement `kStatementLimitSeconds` (so a wait for another workstation's write lock lasts 2
+// seconds and a session idle inside a unit of work is ended after 3) for as long as the test
+// lives, on the suite's server; the workers it starts inherit them. Elsewhere it does nothing.
+class ShortStatementLimitFirst {
+protected:
+    static constexpr int kStatementLimitSeconds = 4;
+    ShortStatementLimitFirst();
+    ~ShortStatementLimitFirst();
+    ShortStatementLimitFirst(const ShortStatementLimitFirst&) = delete;
+    ShortStatementLimitFirst& operator=(const ShortStatementLimitFirst&) = delete;
+
+private:
+    TempDir dir_;
+    QByteArray previous_;
 };
 
 }  // namespace plexon::test

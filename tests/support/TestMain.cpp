@@ -4,6 +4,7 @@
 #include "platform/db/PgRecordLocks.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "support/DatabaseServer.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();  // ctest's listing of the names: no application
     const QTemporaryDir settingsDir(QDir::tempPath() + "/plexon-server-XXXXXX");
     plexon::ui::Application app(argc, argv);
+    // Nothing is asked or told while a unit of work is open: a test that meets it fails, naming
+    // the box and where the unit began.
+    plexon::ui::setUnitOpenReport([](const QString& fault) { ADD_FAILURE() << fault.toStdString(); });
     const QString shared = qEnvironmentVariable("PLEXON_SERVER_SETTINGS");
     const auto server = useOwnDatabase(settingsDir);
     if (server) ::testing::UnitTest::GetInstance()->listeners().Append(new FreshServerEachCase(*server));

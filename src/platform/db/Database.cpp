@@ -113,6 +113,25 @@ Database& Database::at(const QString& aliasOrFolder)
     return *it->second;
 }
 
+std::optional<Database::OpenUnit> Database::openUnit()
+{
+    for (const auto& [folder, database] : cache())
+        if (database->depth_ > 0) return OpenUnit{folder, database->unitBegan_};
+    return std::nullopt;
+}
+
+QString Database::OpenUnit::where() const
+{
+    QString file = QString::fromUtf8(began.file_name());
+    // The path from the top of the source tree, as a reader finds it.
+    for (const QLatin1String top : {QLatin1String("/src/"), QLatin1String("/tests/")})
+        if (const qsizetype at = file.lastIndexOf(top); at >= 0) {
+            file = file.mid(at + 1);
+            break;
+        }
+    return QStringLiteral("%1:%2 (%3)").arg(file).arg(began.line()).arg(QString::fromUtf8(began.function_name()));
+}
+
 void Database::closeAll()
 {
     byNamedFolder().clear();
@@ -245,13 +264,14 @@ int Database::exec(const QString& sql, const QVariantList& params)
     return engine_->changedRows();
 }
 
-void Database::beginWrite()
+void Database::beginWrite(const std::source_location& where)
 {
     checkWritable(*this);
     if (depth_ == 0) {
         engine_->beginWrite();
         rollbackOnly_ = false;
         ++unit_;
+        unitBegan_ = where;
     }
     ++depth_;
 }

@@ -15,8 +15,10 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <optional>
+#include <source_location>
 #include <unordered_map>
+#include <vector>
 
 namespace plexon::db {
 
@@ -52,6 +54,19 @@ public:
     // Runs a statement to its end, the registered tables it names made first, as a query does
     // (not for CREATE, ALTER or DROP); returns the number of rows it changed.
     int exec(const QString& sql, const QVariantList& params = {});
+
+    // A unit of work open on one of this thread's connections: its folder and the code that began it.
+    struct OpenUnit {
+        QString folder;
+        std::source_location began;
+        // "<file>:<line> (<function>)", the file from the source tree's top.
+        QString where() const;
+    };
+    // The unit of work open on any of this thread's connections (the company's, another company's
+    // or the head office's folder, the install folder, the work tables), if any. Nothing may wait
+    // for the user while one is: it holds the folder's write lock, and on a server the session ends
+    // once it sits idle.
+    static std::optional<OpenUnit> openUnit();
 
     bool inTransaction() const { return depth_ > 0; }
     // The open unit of work, a number no earlier unit of this connection had; 0 outside one.
@@ -110,7 +125,7 @@ private:
     // Write transactions, through WriteTransaction only: the write lock is taken at once, so a
     // numbering read inside it cannot race another process. Nested ones join the
     // outer transaction; one that ends without committing leaves it to be rolled back.
-    void beginWrite();
+    void beginWrite(const std::source_location& where);
     void commitWrite();
     void rollbackWrite();
     void forgetTablesOfEndedSession();
@@ -125,6 +140,7 @@ private:
     std::shared_ptr<RecordLocks> locks_;
     int depth_ = 0;
     quint64 unit_ = 0;  // the number of the open or last unit of work
+    std::source_location unitBegan_;  // where the open or last unit of work began
     bool rollbackOnly_ = false;
     std::vector<std::function<void()>> rollbackUndos_;  // of the open unit of work
     std::vector<std::function<void()>> commitActions_;  // of the open unit of work

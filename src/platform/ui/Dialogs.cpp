@@ -1,7 +1,9 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/WriteWait.h"
+#include "platform/ui/Logging.h"
 #include "platform/ui/ReadOnlyWindows.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <utility>
 
 namespace plexon::ui {
 
@@ -70,12 +73,32 @@ QString defaultTitle(MsgKind kind)
     return QApplication::applicationName();
 }
 
+UnitOpenReport& unitOpenReport()
+{
+    static UnitOpenReport r;
+    return r;
+}
+
+// Reports a dialog asked for while a unit of work is open; `what` names it as the user would see it.
+void checkNoUnitOpen(const QString& what)
+{
+    const std::optional<db::Database::OpenUnit> unit = db::Database::openUnit();
+    if (!unit) return;
+    const QString fault = QStringLiteral("%1 shown while a unit of work is open on %2, begun at %3")
+                              .arg(what, unit->folder, unit->where());
+    if (unitOpenReport())
+        unitOpenReport()(fault);
+    else
+        qCWarning(lcUi).noquote() << fault;
+}
+
 }  // namespace
 
 Button showMessage(const MessageRequest& request)
 {
     // Every write of a consulted record is refused: the user reads why once an action.
     if (request.text.contains(db::kConsultRefusal) && consultRefusalTold()) return firstButton(request.buttons);
+    checkNoUnitOpen(QStringLiteral("message box \"%1\"").arg(request.text));
     if (handler().message) return handler().message(request);
     if (handler().input || handler().modal) return firstButton(request.buttons);
 
@@ -128,6 +151,7 @@ bool confirm(const QString& text)
 InputAnswer inputBox(const QString& title, const QString& prompt, const QString& defaultValue, bool password)
 {
     InputRequest request{title, prompt, defaultValue, password};
+    checkNoUnitOpen(QStringLiteral("input box \"%1/%2\"").arg(title, prompt));
     if (handler().input) return handler().input(request);
     if (handler().message || handler().modal) return {true, defaultValue};
 
@@ -144,9 +168,16 @@ int execModal(QDialog& dialog)
     const db::WriteWaitScope window(db::WriteWaitScope::Start::Apart);
     // Run from a window that writes nothing, it writes nothing either.
     const ReadOnlyModal readOnly(&dialog);
+    checkNoUnitOpen(
+        QStringLiteral("modal window %1 \"%2\"").arg(dialog.metaObject()->className(), dialog.windowTitle()));
     if (handler().modal) return handler().modal(dialog);
     if (handler().message || handler().input) return QDialog::Rejected;
     return dialog.exec();
+}
+
+UnitOpenReport setUnitOpenReport(UnitOpenReport report)
+{
+    return std::exchange(unitOpenReport(), std::move(report));
 }
 
 DialogHandler setDialogHandler(DialogHandler h)

@@ -66,6 +66,16 @@ InputAnswer inputBox(const QString& title, const QString& prompt, const QString&
 // Runs a dialog modally through the seam and returns its result code.
 int execModal(QDialog& dialog);
 
+// No dialog while a unit of work is open (db::Database::openUnit): the unit holds its folder's
+// write lock, so every other workstation's save waits for the user, and on a server the session
+// is ended once it sits idle inside it. The unit ends (commits or rolls back) before the user is
+// asked or told anything. A dialog asked for all the same is reported, naming its text and where
+// the unit began: by default logged under plexon.ui and still shown (what the user decides is not
+// lost, and the server's idle limit bounds the wait of the others); the tests install a report
+// that fails the test. Returns the report in place before; {} puts the default back.
+using UnitOpenReport = std::function<void(const QString& fault)>;
+UnitOpenReport setUnitOpenReport(UnitOpenReport report);
+
 // Installs a handler for tests; returns the previous one. Pass {} to restore real dialogs.
 DialogHandler setDialogHandler(DialogHandler handler);
 bool hasDialogHandler();
