@@ -5,6 +5,7 @@
 #include "platform/db/OpenDatasets.h"
 #include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Schema.h"
+#include "platform/db/SqliteEngine.h"
 #include "platform/os/Paths.h"
 
 #include <QDir>
@@ -189,6 +190,11 @@ bool Database::hasDatabase(const QString& aliasOrFolder)
         return QFileInfo(known->folder()).isDir() && Engine::hasDatabase(known->folder());
     const QString folder = os::Paths::existingSpelling(QDir(named).absolutePath());
     return QFileInfo(folder).isDir() && Engine::hasDatabase(QFileInfo(folder).canonicalFilePath());
+}
+
+QStringList Database::filesOf(const QString& folder)
+{
+    return SqliteEngine::filesOf(folder);
 }
 
 void Database::release()

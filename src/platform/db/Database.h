@@ -29,6 +29,9 @@ public:
     static Database& at(const QString& aliasOrFolder);
     // Whether a data folder or alias holds a database already; creates nothing.
     static bool hasDatabase(const QString& aliasOrFolder);
+    // The files that keep a data folder's database when the data is kept in files (no server),
+    // those there now: the database file, its log and the log's index.
+    static QStringList filesOf(const QString& folder);
     // Closes every connection of this thread, the last opened first, after the tables and
     // queries open on them (an edit left open is given up): the program's end (ui::Application),
     // a folder going away. A data file then holds every row by itself; a server's sessions end.

@@ -152,6 +152,14 @@ bool SqliteEngine::hasFile(const QString& folder)
     return QFileInfo::exists(fileOf(folder));
 }
 
+QStringList SqliteEngine::filesOf(const QString& folder)
+{
+    QStringList files;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (const QString f = fileOf(folder) + QLatin1String(suffix); QFileInfo::exists(f)) files << f;
+    return files;
+}
+
 SqliteEngine::SqliteEngine(const QString& connectionName, const QString& file, bool processPrivate)
     : connectionName_(connectionName), file_(file)
 {
