@@ -4,9 +4,11 @@
 #include "data/DMFilial.h"
 #include "data/DataTables.h"
 #include "foundation/Parametros.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/ServerCopy.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTranslations.h"
@@ -51,6 +53,9 @@ int runProgram(ui::Application& app)
 
     os::SingleInstance instancia;
     if (!startAsOnlyProgram(instancia)) return 0;
+    // Asked to end by the system (a shutdown, the session gone): every connection closes after
+    // the last write, and the signal ends the program; a record being typed is given up unsaved.
+    os::endOnTerminationSignals([] { db::Database::closeAll(); });
 
     // "--demo" or "--demo=<installation number>" (the demo script) is this program's own
     // option; the rest is the parent program's command line.

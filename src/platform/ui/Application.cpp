@@ -2,7 +2,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/WriteWait.h"
-#include "platform/os/TerminationSignals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerErrors.h"
 #include "platform/ui/Logging.h"
@@ -59,11 +58,10 @@ void keepTypingInMask(QObject* receiver)
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // However the program ends, its loop left (the company form's close, a quit) or a signal of
-    // the system, every connection to the data closes after the last write: a data file then
-    // holds every row by itself, a server's sessions end.
+    // As the program's loop ends (the company form's close, a quit), every connection to the data
+    // closes after the last write, before the program lets a later start take its place: a data
+    // file then holds every row by itself, a server's sessions end.
     connect(this, &QCoreApplication::aboutToQuit, this, [] { db::Database::closeAll(); });
-    os::endOnTerminationSignals([] { db::Database::closeAll(); });
 }
 
 Application::~Application()
