@@ -299,9 +299,9 @@ void TfoMenuEmpresa::Button1Click()
 
     if (ofertadas_ < 2) Tag = 1;
     preencheContextoEmpresa();
-    // Folders this user cannot write are said once, here, rather than by every window that
-    // fails to write in them.
-    avisaPastasSemGravacao(pastasGravadas(c.NomeEmpresa, pasta.folder));
+    // Folders and data files this user cannot write are said once, here, rather than by every
+    // window that fails to write in them.
+    avisaLugaresSemGravacao(lugaresGravados(c.NomeEmpresa, pasta.folder));
     c.DirEmpresa = pasta.windowsFolder;
     c.EmpresaMatriz = c.DirEmpresa.toUpper().contains(QLatin1String("MATRIZ"));
 

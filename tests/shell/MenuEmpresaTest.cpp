@@ -4,6 +4,8 @@
 
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
+#include "support/DatabaseServer.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
 
 #include <QTableView>
@@ -458,6 +460,79 @@ TEST_F(ShellTest, AFolderThisUserCannotWriteIsSaidOnceAsTheCompanyOpens)
     form.findChild<QPushButton*>("Button1")->click();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
     EXPECT_EQ(formsModais, 2);
+}
+
+constexpr QFileDevice::Permissions kReadOnly =
+    QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kReadOnlyFolder =
+    kReadOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// The message that names one place this user cannot write.
+QString semGravacao(const QString& lugar, const QString& caminho, bool arquivo = false)
+{
+    return (arquivo ? QStringLiteral("Este usuário não pode gravar no arquivo abaixo, e nada do que o programa guarda "
+                                     "nele será gravado:\n")
+                    : QStringLiteral("Este usuário não pode gravar na pasta abaixo, e nada do que o programa guarda "
+                                     "nela será gravado:\n")) +
+           lugar + ": " + QDir::toNativeSeparators(caminho) + "\nPeça permissão de gravação " +
+           (arquivo ? "nele" : "nela") + " a quem cuida desta estação e abra o programa de novo.";
+}
+
+// With the data in files, the company's folder is one the program writes to: one this user cannot
+// write is named as the company's as it opens. On a database server the company's data is not
+// in its folder, which is then not looked at.
+TEST_F(ShellTest, ACompanyFolderThisUserCannotWriteIsNamedWhileTheDataIsInFiles)
+{
+    empresa({1, "Alfa", "Plexon\\Alfa"});
+    empresa({2, "Beta", "Plexon\\Beta"});
+    filial("Plexon\\Alfa", 1, "ALFA");
+    const QString pasta = install.companyFolder("Plexon\\Alfa");
+    auto& form = iniciaEmpresas();
+    {
+        const OrdinaryUser usuario(QFileInfo(install.installDir()).path());
+        ASSERT_TRUE(QFile::setPermissions(pasta, kReadOnlyFolder));
+        form.findChild<QPushButton*>("Button1")->click();
+        QFile::setPermissions(pasta, kReadOnlyFolder | QFileDevice::WriteOwner);
+    }
+    EXPECT_EQ(mensagens, onDatabaseServer() ? QStringList() : QStringList{semGravacao("pasta da empresa ALFA", pasta)});
+    EXPECT_EQ(formsModais, 1);  // the company opens all the same
+}
+
+// A data file this user cannot write in a folder it can (another user's, or made read-only) is
+// named as the company opens: each file the program writes, the database file of the install
+// folder and of the company's, with the log and the log's index their open connections keep
+// beside them.
+TEST_F(ShellTest, ADataFileThisUserCannotWriteIsNamedAsTheCompanyOpens)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "the data is on the server, in no file of the folders";
+    empresa({1, "Alfa", "Plexon\\Alfa"});
+    empresa({2, "Beta", "Plexon\\Beta"});
+    filial("Plexon\\Alfa", 1, "ALFA");
+    const QString daEmpresa = install.companyFolder("Plexon\\Alfa") + "/plexon.sqlite";
+    const QString daInstalacao = install.installDir() + "/plexon.sqlite";
+    const struct {
+        QString arquivo, descricao;
+    } casos[] = {
+        {daEmpresa, "arquivo de dados da pasta da empresa ALFA"},
+        {daEmpresa + "-wal", "arquivo de dados da pasta da empresa ALFA"},
+        {daEmpresa + "-shm", "arquivo de dados da pasta da empresa ALFA"},
+        {daInstalacao, "arquivo de dados da pasta de instalação"},
+        {daInstalacao + "-wal", "arquivo de dados da pasta de instalação"},
+        {daInstalacao + "-shm", "arquivo de dados da pasta de instalação"},
+    };
+    auto& form = iniciaEmpresas();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.arquivo.toStdString());
+        mensagens.clear();
+        {
+            const OrdinaryUser usuario(QFileInfo(install.installDir()).path());
+            ASSERT_TRUE(QFile::setPermissions(caso.arquivo, kReadOnly));
+            form.findChild<QPushButton*>("Button1")->click();
+            QFile::setPermissions(caso.arquivo, kReadOnly | QFileDevice::WriteOwner);
+        }
+        EXPECT_EQ(mensagens, QStringList{semGravacao(caso.descricao, caso.arquivo, true)});
+        fechaFilial();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/OpenDatasets.h"
 #include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Schema.h"
+#include "platform/db/SqliteEngine.h"
 #include "platform/os/Paths.h"
 
 #include <QDir>
@@ -43,7 +44,20 @@ QString resolve(const QString& aliasOrFolder)
 
 namespace {
 
-using Cache = std::map<QString, std::unique_ptr<Database>>;
+// The connections of a thread, by canonical folder, in the order they were opened. They close the
+// last opened first, at closeAll and as the thread ends (the program's exit too), each writing
+// what it holds into its data file.
+struct Cache {
+    std::map<QString, std::unique_ptr<Database>> byFolder;
+    std::vector<QString> opened;
+
+    ~Cache() { close(); }
+    void close()
+    {
+        for (; !opened.empty(); opened.pop_back()) byFolder.erase(opened.back());
+        byFolder.clear();
+    }
+};
 Cache& cache()
 {
     thread_local Cache c;
@@ -106,9 +120,12 @@ Database& Database::at(const QString& aliasOrFolder)
     const QString named = aliases::resolve(aliasOrFolder);
     if (Database* known = byNamedFolder().value(named)) return *known;
     const QString folder = canonicalFolder(named);
-    auto& c = cache();
-    auto it = c.find(folder);
-    if (it == c.end()) it = c.emplace(folder, std::unique_ptr<Database>(new Database(folder))).first;
+    Cache& c = cache();
+    auto it = c.byFolder.find(folder);
+    if (it == c.byFolder.end()) {
+        it = c.byFolder.emplace(folder, std::unique_ptr<Database>(new Database(folder))).first;
+        c.opened.push_back(folder);
+    }
     byNamedFolder().insert(named, it->second.get());
     return *it->second;
 }
@@ -134,8 +151,9 @@ QString Database::OpenUnit::where() const
 
 void Database::closeAll()
 {
+    openDatasets::closeAllOfThisThread();
     byNamedFolder().clear();
-    cache().clear();
+    cache().close();
 }
 
 void Database::markProcessPrivate(const QString& folder)
@@ -191,6 +209,11 @@ bool Database::hasDatabase(const QString& aliasOrFolder)
         return QFileInfo(known->folder()).isDir() && Engine::hasDatabase(known->folder());
     const QString folder = os::Paths::existingSpelling(QDir(named).absolutePath());
     return QFileInfo(folder).isDir() && Engine::hasDatabase(QFileInfo(folder).canonicalFilePath());
+}
+
+QStringList Database::filesOf(const QString& folder)
+{
+    return SqliteEngine::filesOf(folder);
 }
 
 void Database::release()

@@ -31,7 +31,13 @@ public:
     static Database& at(const QString& aliasOrFolder);
     // Whether a data folder or alias holds a database already; creates nothing.
     static bool hasDatabase(const QString& aliasOrFolder);
-    // Closes every cached connection of this thread (a test's folder going away).
+    // The files that keep a data folder's database when the data is kept in files (no server),
+    // those there now: the database file, its log and the log's index.
+    static QStringList filesOf(const QString& folder);
+    // Closes every connection of this thread, the last opened first, after the tables and
+    // queries open on them (an edit left open is given up): the program's end (ui::Application),
+    // a folder going away. A data file then holds every row by itself; a server's sessions end.
+    // A later use opens a connection again.
     static void closeAll();
     // Names a data folder as the user knows it, for the messages that say what was not saved
     // there (" na empresa DEMO, filial 0001 - MATRIZ"); an empty name forgets it.

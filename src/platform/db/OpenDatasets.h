@@ -14,6 +14,10 @@ void closed(Dataset* dataset);
 // Reopens the datasets open on `alias`. One that cannot be reopened stays closed; the first
 // such error is thrown once all have been tried.
 void reopenOn(const QString& alias);
+// Closes every dataset open in the calling thread (an edit left open is given up, as its cancel
+// gives it up), also those that the closing of another opens: before the thread's connections
+// close, so that none of them keeps a connection that is gone. A failure is logged.
+void closeAllOfThisThread();
 }  // namespace openDatasets
 
 }  // namespace plexon::db

@@ -152,6 +152,14 @@ bool SqliteEngine::hasFile(const QString& folder)
     return QFileInfo::exists(fileOf(folder));
 }
 
+QStringList SqliteEngine::filesOf(const QString& folder)
+{
+    QStringList files;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (const QString f = fileOf(folder) + QLatin1String(suffix); QFileInfo::exists(f)) files << f;
+    return files;
+}
+
 SqliteEngine::SqliteEngine(const QString& connectionName, const QString& file, bool processPrivate)
     : connectionName_(connectionName), file_(file)
 {
@@ -195,6 +203,9 @@ QString SqliteEngine::failureReason(const DbError& error) const
 
 SqliteEngine::~SqliteEngine()
 {
+    // What the log holds goes into the data file now, as far as other programs' reads allow; the
+    // last connection to the file writes the rest as it closes, and removes the log.
+    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     release();
 }
 
@@ -274,6 +285,10 @@ void SqliteEngine::release()
 {
     begin_.reset();  // finalized before the connection closes
     commit_.reset();
+    // A statement still prepared keeps the connection open, its log unwritten into the file.
+    if (db_)
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
+            qCWarning(lcDb).noquote() << "closing" << file_ << "with a statement still prepared:" << sqlite3_sql(st);
     db_ = nullptr;
     {
         QSqlDatabase qdb = QSqlDatabase::database(connectionName_, false);

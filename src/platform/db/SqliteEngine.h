@@ -13,6 +13,9 @@ class SqliteEngine final : public Engine {
 public:
     static QString fileOf(const QString& folder);
     static bool hasFile(const QString& folder);
+    // The files of a folder's database that are there now: the database file, and while a
+    // connection is open its log ("-wal") and the log's index ("-shm").
+    static QStringList filesOf(const QString& folder);
 
     // A process's own folder (its work tables, remade at each use and gone with the program)
     // waits for no disk flush at a commit; every other folder's commits are on disk when they

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace plexon::os {
 
 namespace {
@@ -229,6 +232,12 @@ bool Paths::canWriteIn(const QString& folder)
     }
     QTemporaryFile prova(pasta + QStringLiteral("/.plexon-gravacao-XXXXXX"));
     return prova.open();
+}
+
+bool Paths::canWriteFile(const QString& file)
+{
+    // The process's effective identity, as an open for writing checks it, not the login's.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0;
 }
 
 bool Paths::isSafeChildName(const QString& name)

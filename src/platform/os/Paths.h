@@ -60,6 +60,9 @@ public:
     // removed again. A folder still to be made counts as the first folder above it that exists;
     // a path through a file cannot be written.
     static bool canWriteIn(const QString& folder);
+    // Whether this user may write an existing file, as opening it for writing would find (its
+    // permissions, its owner, a read-only disk); false for a file that is not there.
+    static bool canWriteFile(const QString& file);
 
     // A single file or folder name taken from data: not empty, not "." or "..", no separator,
     // drive colon or control character.

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/WriteWait.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerErrors.h"
@@ -55,7 +56,21 @@ void keepTypingInMask(QObject* receiver)
 }
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // As the program's loop ends (the company form's close, a quit), every connection to the data
+    // closes after the last write, before the program lets a later start take its place: a data
+    // file then holds every row by itself, a server's sessions end.
+    connect(this, &QCoreApplication::aboutToQuit, this, [] { db::Database::closeAll(); });
+}
+
+Application::~Application()
+{
+    // A return from main by another way than the loop (a second start, a demo that could not be
+    // made) closes them too, before the application's end releases the engine's connections
+    // under them: a connection whose statements are still prepared would stay open unwritten.
+    db::Database::closeAll();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

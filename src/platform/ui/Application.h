@@ -4,7 +4,8 @@
 // an error that escapes a handler stops there: it is logged, shown in the standard error box
 // (HandlerErrors.h), and the program goes on with the next event. It also keeps two looks of every
 // box alike: a read-only box shows the window's colour, and a click in a masked box past its
-// typed part leaves the cursor where typing goes on.
+// typed part leaves the cursor where typing goes on. As its loop ends, and as it goes, every
+// connection to the data is closed (db::Database::closeAll).
 #include <QApplication>
 
 namespace plexon::ui {
@@ -13,6 +14,7 @@ class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <future>
+#include <thread>
 
 using namespace plexon::db;
 
@@ -85,6 +87,66 @@ TEST_F(DatabaseTest, OnlyAProcesssOwnFolderCommitsWithoutWaitingForTheDisk)
     };
     EXPECT_EQ(synchronous(own), 0);                   // OFF
     EXPECT_EQ(synchronous(dir.mkdir("empresa")), 2);  // FULL
+}
+
+// Closing every connection (the program's end) closes the tables open on them first: a record
+// left in edit is given up, unsaved, and its lock with it, so another holder takes it; a table
+// opened afterwards works on a connection of its own again.
+TEST_F(DatabaseTest, ClosingEveryConnectionClosesTheTablesOpenOnThemFirst)
+{
+    registerTable(TableDef("Fechamento").longInt("Numero").text("Nome", 20).key({"Numero"}));
+    const QString folder = dir.mkdir("empresa");
+    Table aberta(folder, "Fechamento");
+    aberta.open();
+    aberta.insert();
+    aberta.setValue("Numero", 1);
+    aberta.setValue("Nome", "GRAVADO");
+    aberta.post();
+    aberta.edit();
+    aberta.setValue("Nome", "DIGITADO");
+
+    Database::closeAll();
+    EXPECT_FALSE(aberta.active());
+    Table outra(folder, "Fechamento");
+    outra.open();
+    ASSERT_TRUE(outra.findKey({1}));
+    outra.edit();  // the lock is free
+    EXPECT_EQ(outra.fieldByName("Nome").asString(), "GRAVADO");
+    outra.cancel();
+    aberta.open();
+    EXPECT_EQ(aberta.recordCount(), 1);
+}
+
+// A connection that closes writes its rows into the data file even while another program keeps
+// the file open (and so its log, which the last one to close removes): the file copied alone
+// then holds them.
+TEST_F(DatabaseTest, AConnectionThatClosesLeavesItsRowsInTheFileWhileAnotherKeepsItOpen)
+{
+    if (plexon::test::onDatabaseServer()) GTEST_SKIP() << "the data is on the server, not in a file";
+    const QString folder = dir.mkdir("empresa");
+    Database::at(folder).exec("CREATE TABLE Linhas (Numero INTEGER)");
+    std::promise<void> aberta, fim;
+    std::thread outra([&] {  // another workstation: a connection of its own, idle
+        Query q(folder, "SELECT COUNT(*) FROM Linhas");
+        q.open();
+        q.close();
+        aberta.set_value();
+        fim.get_future().wait();
+        Database::closeAll();
+    });
+    aberta.get_future().wait();
+    for (int i = 1; i <= 50; ++i) Database::at(folder).exec("INSERT INTO Linhas VALUES (?)", {i});
+    Database::closeAll();
+
+    const QString arquivo = folder + "/" + Database::kFileName;
+    EXPECT_TRUE(QFile::exists(arquivo + "-wal")) << "the other connection keeps the log";
+    const QString copia = dir.mkdir("copia") + "/" + Database::kFileName;
+    ASSERT_TRUE(QFile::copy(arquivo, copia));
+    fim.set_value();
+    outra.join();
+    Query q(QFileInfo(copia).path(), "SELECT COUNT(*) FROM Linhas");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 50);
 }
 
 TEST_F(DatabaseTest, AFolderThatOpenedIsCachedAndWorks)
