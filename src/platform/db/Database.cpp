@@ -132,7 +132,7 @@ Database& Database::at(const QString& aliasOrFolder)
 
 std::optional<Database::OpenUnit> Database::openUnit()
 {
-    for (const auto& [folder, database] : cache())
+    for (const auto& [folder, database] : cache().byFolder)
         if (database->depth_ > 0) return OpenUnit{folder, database->unitBegan_};
     return std::nullopt;
 }
