@@ -348,7 +348,9 @@ protected:
 std::function<void(RegisterForm&)> altered(const char* list, int row = 0, const char* button = "BotaoAlterar")
 {
     return [list, row, button](RegisterForm& form) {
-        if (pickRow(&form, list, row) && press(&form, button)) EXPECT_EQ(form.ModoDocumento, foundation::kAlterMode);
+        if (pickRow(&form, list, row) && press(&form, button)) {
+            EXPECT_EQ(form.ModoDocumento, foundation::kAlterMode);
+        }
     };
 }
 

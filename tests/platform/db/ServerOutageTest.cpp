@@ -488,7 +488,9 @@ TEST_F(ServerOutageTest, AnEditAcrossARestartIsPostedOnlyWhenNobodyChangedOrTook
         std::thread other;
         // Its first action connects again and takes the lock again before anything else: the
         // record stays its own past the lease.
-        if (c.meanwhile == std::string("a read of its own")) EXPECT_EQ(names(), QStringList{"antes"});
+        if (c.meanwhile == std::string("a read of its own")) {
+            EXPECT_EQ(names(), QStringList{"antes"});
+        }
         // Asked of another connection: this workstation's own next action would take its lock again.
         if (c.leaseRunsOut) elsewhere([this] { plexon::test::runOutLeases(folder); });
         if (c.meanwhile == std::string("a read of its own")) {
