@@ -25,7 +25,11 @@ case "$action" in
 start)
   mkdir -p "$state"
   if [ -f "$state/folder" ]; then "$0" stop "$state" || true; fi
-  folder=$(mktemp -d /tmp/plexon-pg-XXXXXX)
+  # In memory where the machine has a tmpfs: the tests make and drop thousands of tables, and each
+  # is a few files made and removed, which a journalled file system makes dear.
+  base=/tmp
+  [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm)" = tmpfs ] && base=/dev/shm
+  folder=$(mktemp -d "$base/plexon-pg-XXXXXX")
   [ "$(id -u)" -eq 0 ] && chown nobody "$folder"
   echo "$folder" >"$state/folder"
   # A cluster is made once a run: the suite's server keeps a copy of its fresh cluster, which the
@@ -40,9 +44,10 @@ start)
       rm -rf "$template.new" && cp -a "$folder/data" "$template.new" && mv "$template.new" "$template"
     fi
   fi
-  # A throwaway cluster: no flushes to disk, room for the parallel tests' connections.
+  # A throwaway cluster: no flushes to disk, room for the parallel tests' connections, its write-ahead
+  # log kept small (it lies in memory).
   "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-    -o "-k $folder -p $port -c listen_addresses='' -c max_connections=400 -c fsync=off -c full_page_writes=off" \
+    -o "-k $folder -p $port -c listen_addresses='' -c max_connections=400 -c fsync=off -c full_page_writes=off -c max_wal_size=256MB" \
     start >/dev/null
   # Copying the template's files is the quicker way on a fresh cluster (version 15 on).
   strategy=()

@@ -507,12 +507,14 @@ void PgEngine::configure()
     // With the search path, in one round trip: when this session started (with its process
     // number, it tells this session from a later one that got the same number), the server's
     // clock, and whether the user may take record locks (it has the rights on their leases).
+    // The session's own activity row alone: the view of every session would read them all, and
+    // join their databases and users, at every connection.
     const PgResult r(conn_, run("SET search_path TO " + quoted(schema_) +
                                 ", public; SELECT backend_start, (extract(epoch FROM clock_timestamp()) * 1000)::bigint, "
                                 "has_table_privilege('public.plx_leases', 'SELECT'), has_table_privilege("
                                 "'public.plx_leases', 'INSERT'), has_table_privilege('public.plx_leases', 'UPDATE'), "
-                                "has_table_privilege('public.plx_leases', 'DELETE') FROM pg_stat_activity WHERE pid = "
-                                "pg_backend_pid()"));
+                                "has_table_privilege('public.plx_leases', 'DELETE') FROM "
+                                "pg_stat_get_activity(pg_backend_pid())"));
     sessionStart_ = r.text(0, 0).toUtf8();
     serverMsAtConnect_ = r.text(0, 1).toLongLong();
     sinceConnect_.start();
