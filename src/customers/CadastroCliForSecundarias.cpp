@@ -411,7 +411,7 @@ void PaginasSecundarias::btnExcFilhoClick()
 
 void PaginasSecundarias::DataSacramentoEnter(QLineEdit* data)
 {
-    if (!data->text().trimmed().isEmpty() || !datasetEditando(*data::DMClifor->TFilhos)) return;
+    if (!ui::typedText(data).trimmed().isEmpty() || !datasetEditando(*data::DMClifor->TFilhos)) return;
     // "DbeBtData" beside "DbeBtLocal" and "DbeBtIgreja", and so on.
     const QString prefixo = data->objectName().chopped(4);
     QWidget* aba = data->parentWidget();

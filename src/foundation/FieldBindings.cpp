@@ -7,19 +7,19 @@
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "platform/os/DateText.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DigitsBox.h"
 #include "platform/ui/FieldBoxes.h"
 #include "platform/ui/LeaveCheck.h"
 
 #include <QCheckBox>
-#include <algorithm>
-#include <optional>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <optional>
 
 namespace plexon::foundation {
 
@@ -40,14 +40,6 @@ QString textOfField(db::Field& f)
         default:
             return f.asString();
     }
-}
-
-// The text the user typed: a masked box that holds only its separators ("  /  /    ") is empty.
-QString typedText(const QLineEdit* e)
-{
-    const QString t = e->text();
-    if (e->inputMask().isEmpty()) return t;
-    return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); }) ? t : QString();
 }
 
 QVariant valueOfText(const QString& text, db::Field& f, QWidget* control)
@@ -128,6 +120,15 @@ void lock(QWidget* control, bool readOnly)
         control->setEnabled(!readOnly);
 }
 
+// The box of a date field is the program's one date box, which takes the date as digits too
+// (a box the form gave a mask of its own keeps it).
+void dateBoxOfDateField(QWidget* control, db::FieldType type)
+{
+    auto* e = qobject_cast<QLineEdit*>(control);
+    if (!e || type != db::FieldType::Date || !e->inputMask().isEmpty()) return;
+    ui::makeDateBox(e);
+}
+
 }  // namespace
 
 void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& field)
@@ -141,6 +142,9 @@ void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& 
                 QObject::connect(e, &QLineEdit::textChanged, outra, &QLineEdit::setText);
                 QObject::connect(outra, &QLineEdit::textChanged, e, &QLineEdit::setText);
             }
+    if (auto* tabela = qobject_cast<db::Table*>(dataset))
+        if (const db::TableDef* def = db::findTableDef(tabela->tableName()))
+            if (const db::FieldDef* f = def->findField(field)) dateBoxOfDateField(control, f->type);
     auto chave = std::make_shared<KeyLock>();
     bindings_.append({control, dataset, field, readOnlyBox(control), chave, -2, {}});
     // The table's key is known once it is open: it is looked up as the state changes.
@@ -163,7 +167,7 @@ void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& 
             db::Field* f = dataset->findField(field);
             if (!f || f->type() == db::FieldType::Text || f->type() == db::FieldType::Memo) return true;
             try {
-                valueOfText(typedText(e), *f, e);
+                valueOfText(ui::typedText(e), *f, e);
                 return true;
             } catch (const db::DbError& error) {
                 ui::error(error.message());
@@ -179,9 +183,11 @@ void FieldBindings::load()
         db::Field* f = v.dataset->active() && !v.dataset->isEmpty() ? v.dataset->findField(v.field) : nullptr;
         if (auto* e = qobject_cast<QLineEdit*>(v.control)) {
             // The box takes no more than its field holds.
-            if (db::Field* def = v.dataset->active() ? v.dataset->findField(v.field) : nullptr;
-                def && def->type() == db::FieldType::Text && def->size() > 0 && !ui::keepsDigits(e))
-                e->setMaxLength(def->size());
+            if (db::Field* def = v.dataset->active() ? v.dataset->findField(v.field) : nullptr) {
+                if (def->type() == db::FieldType::Text && def->size() > 0 && !ui::keepsDigits(e))
+                    e->setMaxLength(def->size());
+                dateBoxOfDateField(e, def->type());
+            }
             e->setText(f ? textOfField(*f) : QString());
             e->setCursorPosition(0);
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(v.control)) {
@@ -222,8 +228,7 @@ std::optional<QVariant> FieldBindings::typedValue(const Binding& v)
     // its box put there.
     if (v.keyLock->locked) return std::nullopt;
     db::Field& f = v.dataset->fieldByName(v.field);
-    if (auto* e = qobject_cast<QLineEdit*>(v.control))
-        return valueOfText(typedText(e), f, e);
+    if (auto* e = qobject_cast<QLineEdit*>(v.control)) return valueOfText(ui::typedText(e), f, e);
     if (auto* m = qobject_cast<QPlainTextEdit*>(v.control)) return m->toPlainText();
     if (auto* c = qobject_cast<QCheckBox*>(v.control)) return c->isChecked();
     if (auto* c = qobject_cast<QComboBox*>(v.control)) {

@@ -101,10 +101,21 @@ QPushButton* RegisterForm::makeButton(QWidget* parent, const QString& name, cons
     return b;
 }
 
+namespace {
+
+// A box a handler put the focus in, which keeps it: one that takes typing, or a list the form
+// chose to have the user choose in first.
+bool chosenByTheForm(const QWidget* box)
+{
+    return ui::takesTyping(box) || ui::takesChoice(box);
+}
+
+}  // namespace
+
 void RegisterForm::focusRecordBox()
 {
     QWidget* current = focusWidget();
-    if (current && current->isVisible() && ui::takesTyping(current)) return ui::cursorToEndUnlessSelected(current);
+    if (current && current->isVisible() && chosenByTheForm(current)) return ui::cursorToEndUnlessSelected(current);
     ui::focusFirstBox(PageControl1->currentWidget());
 }
 
@@ -117,7 +128,7 @@ void RegisterForm::focusEditBox(const DetailEdit& edit)
     };
     const QWidget* own = edit.box ? edit.box : edit.area.value(0);
     QWidget* current = own ? own->window()->focusWidget() : nullptr;
-    if (current && current->isVisible() && ui::takesTyping(current) && ofTheEdit(current))
+    if (current && current->isVisible() && chosenByTheForm(current) && ofTheEdit(current))
         return ui::cursorToEndUnlessSelected(current);
     for (QWidget* a : edit.area)
         if (a && a->isVisible() && ui::focusFirstBox(a)) return;

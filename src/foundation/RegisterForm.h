@@ -95,12 +95,13 @@ public:
 
     // For a record just included or taken for altering: the focus stays where the form put it
     // when that is a box that takes typing (its cursor at the end of its text, unless the form
-    // selected some), and goes otherwise to the first such box of the page shown, so that what
-    // the user types next lands in the record.
+    // selected some) or a list the form has the user choose in first, and goes otherwise to the
+    // first box of the page shown that takes typing (ui::focusFirstBox: past a list that shows
+    // its choice already), so that what the user types next lands in the record.
     void focusRecordBox();
     // For a detail edit or a pop-up window's row just opened: the focus stays where the form put
-    // it when that is one of the edit's boxes that takes typing, and goes otherwise to the first
-    // such box of its widgets, in Tab order.
+    // it when that is one of the edit's boxes, as above, and goes otherwise to the first box of
+    // its widgets that takes typing, in Tab order.
     static void focusEditBox(const DetailEdit& edit);
 
     // The detail tables edited inside the register (see DetailEdit).

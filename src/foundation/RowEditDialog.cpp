@@ -35,8 +35,9 @@ void RowEditDialog::showEvent(QShowEvent* event)
 
 bool confirmsClosingEdit(bool including)
 {
-    return ui::confirm(including ? QStringLiteral("Cancelar a inclusão em andamento e fechar a janela?")
-                                 : QStringLiteral("Cancelar a alteração em andamento e fechar a janela?"));
+    return ui::confirmGivingUpTyping(including
+                                         ? QStringLiteral("Cancelar a inclusão em andamento e fechar a janela?")
+                                         : QStringLiteral("Cancelar a alteração em andamento e fechar a janela?"));
 }
 
 }  // namespace plexon::foundation

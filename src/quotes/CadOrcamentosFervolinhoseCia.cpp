@@ -658,7 +658,7 @@ void TFoCadOrcamentosFervolinhoseCia::BtnEncerrarClick()
     const QString situacao = tbOrca->value(QStringLiteral("Situacao")).toString();
     const QString fim = EdDataFimOS->text();
     tbOrca->setValue(QStringLiteral("Situacao"), kSituacaoEncerrada);
-    if (fim.trimmed().isEmpty()) EdDataFimOS->setText(os::Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    if (SoMascara(fim)) EdDataFimOS->setText(os::Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
     if (!saveOrUndo([this] { return gravaCabecalho(); },
                     [&] {
                         tbOrca->setValue(QStringLiteral("Situacao"), situacao);

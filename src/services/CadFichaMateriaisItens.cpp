@@ -322,7 +322,7 @@ void TFoCadFichaMateriais::BtCancelarItemClick()
 
 void TFoCadFichaMateriais::BtCancelarItensClick()
 {
-    if (!ui::confirm(QStringLiteral("Confirma o cancelamento de todas alterações feitas?"))) return;
+    if (!ui::confirmGivingUpTyping(QStringLiteral("Confirma o cancelamento de todas alterações feitas?"))) return;
     if (itemEmEdicao()) tbItens->cancel();
     restoreItems(db::aliases::kBrixel, tbFicha->value(QStringLiteral("Filial")).toInt(), codigoFicha(), Desfazer);
     tbItens->refresh();

@@ -9,8 +9,10 @@
 #include "customers/CadEmailsClifor.h"
 #include "customers/CadastroCliForSecundarias.h"
 #include "customers/SearchOrders.h"
-#include "foundation/PesquisaCliFor.h"
+#include "foundation/ConfigFiles.h"
 #include "foundation/FormControls.h"
+#include "foundation/PesquisaCliFor.h"
+#include "platform/ui/FieldBoxes.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -123,6 +125,35 @@ TEST_F(CustomerPagesTest, ASacramentPlaceWithoutItsDateIsNotStored)
     local->setText("MATRIZ");
     p.btnGravarClick();
     EXPECT_EQ(filhos(), QStringList{"1||MATRIZ|S"});
+}
+
+// Entering a sacrament's date box (a date box, its mask showing) while it holds no date fills the
+// place and the church from the settings; one holding a date leaves what they hold.
+TEST_F(CustomerPagesTest, EnteringAnEmptySacramentDateFillsItsPlaceAndChurchFromTheSettings)
+{
+    for (const auto& [chave, valor] :
+         {std::pair{kChaveLocalSacramento, "MATRIZ"}, std::pair{kChaveIgrejaSacramento, "SAO JOSE"}})
+        foundation::GravaIni(valor, kSecaoCadastroClientes, chave, install.programDir(), foundation::kConfigBrixelIni);
+    PaginasSecundarias& p = paginas();
+    TFoCadastroCliFor& f = abre();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    p.TabSheet8Show();
+    p.btnIncFilhoClick();
+    for (QLineEdit* data : {p.DbeBtData, p.DbePcData}) {
+        const QString prefixo = data->objectName().chopped(4);
+        auto* local = f.findChild<QLineEdit*>(prefixo + "Local");
+        auto* igreja = f.findChild<QLineEdit*>(prefixo + "Igreja");
+        ASSERT_TRUE(local && igreja) << prefixo.toStdString();
+        EXPECT_FALSE(data->inputMask().isEmpty()) << "a date box";
+        if (data == p.DbePcData) data->setText("10/05/2020");
+        ui::focusBox(data);  // its pages brought forward, the cursor put in it
+        ASSERT_EQ(QApplication::focusWidget(), data);
+        const bool vazia = data == p.DbeBtData;
+        EXPECT_EQ(local->text(), vazia ? "MATRIZ" : "") << prefixo.toStdString();
+        EXPECT_EQ(igreja->text(), vazia ? "SAO JOSE" : "") << prefixo.toStdString();
+    }
 }
 
 TEST_F(CustomerPagesTest, ConsultingDisablesTheChildSaveAndTheListEnablesItAgain)

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "support/RecordedDialogs.h"
+#include "support/Rows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,31 @@ TEST_F(FieldBindingsTest, TheBoxesDifferFromTheRecordOnlyOnceSomethingIsTyped)
     digita(total, "13");
     tabela->cancel();
     EXPECT_FALSE(campos.differs()) << "no record in edit";
+}
+
+// A box bound to a date field is the program's one date box, whatever form made it (a plain line
+// edit): the date is typed as digits, as in every other date box, and stored.
+TEST_F(FieldBindingsTest, ABoxOfADateFieldTakesTheDateTypedAsDigits)
+{
+    db::Database::at(dir.path()).ensureTable(db::TableDef("Ficha").longInt("Numero").date("Data").key({"Numero"}));
+    db::Table fichas(dir.path(), "Ficha");
+    fichas.open();
+    fichas.insert();
+    fichas.setValue("Numero", 7);
+    auto* data = caixa<QLineEdit>("data");
+    foundation::FieldBindings campos;
+    campos.bind(data, &fichas, "Data");
+    mostra();
+    campos.load();
+    data->setFocus();
+    QTest::keyClick(data, Qt::Key_Home);
+    QTest::keyClicks(data, "17122026");
+    EXPECT_EQ(data->text(), "17/12/2026");
+    QTest::keyClick(data, Qt::Key_Tab);  // checked as the user leaves it
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    campos.store();
+    fichas.post();
+    EXPECT_EQ(readRows(dir.path(), "SELECT Numero, Data FROM Ficha"), QStringList{"7|17/12/2026"});
 }
 
 }  // namespace

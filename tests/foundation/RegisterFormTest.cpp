@@ -9,6 +9,7 @@
 #include "platform/os/QtPrint.h"  // readable texts in failures
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
 #include "support/Rows.h"
 #include "support/TempDir.h"
 
@@ -588,10 +589,11 @@ TEST_F(RegisterFormTest, AnOpenDetailEditRefusesWhatWouldEndIt)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
-// A register of records typed on one page, with a detail table of their people typed in a panel
-// of its own. The buttons sit beside the pages, and the handlers leave the focus where the user
-// cannot type: the register's on the button pressed, the detail's "Incluir" on a button of its
-// panel, its "Alterar" on the person's key, which is locked while the person is altered.
+// A register of records typed on one page (a code, a kind chosen from a list, a name), with a
+// detail table of their people typed in a panel of its own. The buttons sit beside the pages, and
+// the handlers leave the focus where the user cannot type: the register's on the button pressed,
+// the detail's "Incluir" on a button of its panel, its "Alterar" on the person's key, which is
+// locked while the person is altered.
 class TypingRegister : public RegisterForm {
 public:
     explicit TypingRegister(const QString& folder) : record(folder, "Ficha"), person(folder, "Pessoa")
@@ -599,6 +601,11 @@ public:
         person.setMasterSource(&record, "Codigo", "Ficha");
         page = addPage("TabFicha", "Ficha");
         code = box(page, "code", &record, "Codigo");
+        kind = new QComboBox(page);
+        kind->setObjectName("kind");
+        kind->addItem("CLIENTE", "C");
+        kind->addItem("FORNECEDOR", "F");
+        fields().bind(kind, &record, "Tipo");
         name = box(page, "name", &record, "Nome");
         panel = new QWidget(page);
         pick = new QPushButton("Escolher", panel);
@@ -612,7 +619,7 @@ public:
         auto* panelLayout = new QVBoxLayout(panel);
         for (QWidget* w : QList<QWidget*>{pick, personKey, personName, savePerson}) panelLayout->addWidget(w);
         auto* pageLayout = new QVBoxLayout(page);
-        for (QWidget* w : QList<QWidget*>{code, name, panel}) pageLayout->addWidget(w);
+        for (QWidget* w : QList<QWidget*>{code, kind, name, panel}) pageLayout->addWidget(w);
 
         auto* bar = new QWidget(this);
         layout()->addWidget(bar);
@@ -642,6 +649,14 @@ public:
             showPages({page}, page);
             name->setFocus();
             name->setCursorPosition(0);
+        });
+        // An "Alterar" that has the user choose the kind first.
+        alterKind = button("alterKind", "Alterar Tipo", [this] {
+            record.edit();
+            fields().load();
+            ModoDocumento = foundation::kAlterMode;
+            showPages({page}, page);
+            kind->setFocus();
         });
         save = button("save", "Gravar", [this] {
             fields().store(&record);
@@ -680,7 +695,8 @@ public:
     db::Table record, person;
     QWidget *page, *panel;
     QLineEdit *code, *name, *personKey, *personName;
-    QPushButton *pick, *savePerson, *include, *alter, *alterHere, *save, *includePerson, *alterPerson;
+    QComboBox* kind;
+    QPushButton *pick, *savePerson, *include, *alter, *alterHere, *alterKind, *save, *includePerson, *alterPerson;
 
 protected:
     // Closing gives up the record being typed, as its "Cancelar" would.
@@ -698,10 +714,10 @@ protected:
     {
         RegisterFormTest::SetUp();
         db::Database& database = db::Database::at(dir.path());
-        database.ensureTable(db::TableDef("Ficha").longInt("Codigo").text("Nome", 20).key({"Codigo"}));
+        database.ensureTable(db::TableDef("Ficha").longInt("Codigo").text("Tipo", 1).text("Nome", 20).key({"Codigo"}));
         database.ensureTable(
             db::TableDef("Pessoa").longInt("Ficha").longInt("Numero").text("Nome", 20).key({"Ficha", "Numero"}));
-        database.exec("INSERT INTO Ficha (Codigo, Nome) VALUES (1, 'ANA')");
+        database.exec("INSERT INTO Ficha (Codigo, Tipo, Nome) VALUES (1, 'C', 'ANA')");
         form = std::make_unique<TypingRegister>(dir.path());
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -746,9 +762,10 @@ protected:
 };
 
 // The register's own rule, whichever button puts the record in "I" or "A": the focus goes to the
-// first box of the page that takes typing, which is the key for a new record and the box after
-// it for an altered one (the key is locked); the cursor at the end of what the box holds, also
-// in a box the form put the focus in itself.
+// first box of the page that takes typing, which is the key for a new record and, for an altered
+// one, the name (the key is locked, and the kind's list shows its choice: a letter typed there
+// would pick another kind); the cursor at the end of what the box holds, also in a box the form
+// put the focus in itself. A list the form has the user choose in first keeps the focus.
 TEST_F(TypingRegisterTest, AfterIncluirAndAlterarOfARecordTheFocusIsInItsFirstBoxThatTakesTyping)
 {
     const Typed cases[] = {
@@ -761,6 +778,12 @@ TEST_F(TypingRegisterTest, AfterIncluirAndAlterarOfARecordTheFocusIsInItsFirstBo
         form->record.first();
         pressAndType(c, form->save, "SELECT Codigo, Nome FROM Ficha ORDER BY Codigo");
     }
+    form->record.first();
+    QTest::mouseClick(form->alterKind, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), form->kind);
+    QTest::keyClick(form->kind, Qt::Key_Down);
+    QTest::mouseClick(form->save, Qt::LeftButton);
+    EXPECT_EQ(rows("SELECT Codigo, Tipo FROM Ficha ORDER BY Codigo"), (QStringList{"1|F", "2|"}));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
@@ -814,6 +837,22 @@ TEST_F(TypingRegisterTest, ClosingOverARecordBeingTypedAsksFirst)
     form->show();
     mensagens.clear();
     EXPECT_TRUE(form->close());
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+// Closing the window over a record being altered and pressing Enter on the question, as a user
+// does on any box: the program's real box answers "Não", and the window stays with the record as
+// typed, which its "Gravar" stores.
+TEST_F(TypingRegisterTest, EnterOnTheClosingQuestionKeepsTheRecordAsTyped)
+{
+    QTest::mouseClick(form->alter, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), " MARIA");
+    const QStringList asked = pressingOnRealBoxes(Qt::Key_Return, [&] { EXPECT_FALSE(form->close()); });
+    EXPECT_EQ(asked, QStringList{"Cancelar a alteração em andamento e fechar a janela?"});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->name->text(), "ANA MARIA");
+    QTest::mouseClick(form->save, Qt::LeftButton);
+    EXPECT_EQ(rows("SELECT Codigo, Nome FROM Ficha ORDER BY Codigo"), QStringList{"1|ANA MARIA"});
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 

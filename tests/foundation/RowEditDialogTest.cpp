@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/os/QtPrint.h"  // readable texts in failures
 #include "platform/ui/Dialogs.h"
+#include "support/RecordedDialogs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,63 @@ TEST_F(RowEditDialogTest, ClosingOverARowBeingTypedAsksAndNoKeepsItAsTyped)
         EXPECT_TRUE(questions.isEmpty());
         EXPECT_FALSE(window.isVisible());
     }
+}
+
+// A user who presses Esc over a line being typed, and then Enter (or Esc again) on the box that
+// asks, as on any box, keeps the line as typed: the program's real box answers "Não" to Enter
+// there. "Gravar" then stores what was typed.
+TEST_F(RowEditDialogTest, EscThenEnterOnTheQuestionKeepsTheRowAsTyped)
+{
+    struct Case {
+        const char* what;
+        QPushButton* LinesWindow::*opens;
+        const char* typed;
+        Qt::Key answer;
+        const char* question;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"a new line, Enter",
+         &LinesWindow::include,
+         "BIA",
+         Qt::Key_Return,
+         "Cancelar a inclusão em andamento e fechar a janela?",
+         {"1|ANA", "2|BIA"}},
+        {"an altered line, Enter",
+         &LinesWindow::alter,
+         " MARIA",
+         Qt::Key_Return,
+         "Cancelar a alteração em andamento e fechar a janela?",
+         {"1|ANA MARIA", "2|BIA"}},
+        {"an altered line, Esc",
+         &LinesWindow::alter,
+         " LIMA",
+         Qt::Key_Escape,
+         "Cancelar a alteração em andamento e fechar a janela?",
+         {"1|ANA MARIA LIMA", "2|BIA"}},
+    };
+    LinesWindow window(dir.path());
+    show(window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.lines.first();
+        QTest::mouseClick(window.*c.opens, Qt::LeftButton);
+        typeWhereTheFocusIs(c.typed);
+        QWidget* typedIn = QApplication::focusWidget();
+        const QString typed = window.text->text();
+        const QStringList asked =
+            pressingOnRealBoxes(c.answer, [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+        EXPECT_EQ(asked, QStringList{c.question});
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_NE(window.lines.state(), db::DatasetState::Browse) << "the line still being typed";
+        EXPECT_EQ(window.text->text(), typed);
+        EXPECT_EQ(window.cancels, 0);
+        QApplication::setActiveWindow(&window);
+        EXPECT_EQ(QApplication::focusWidget(), typedIn);
+        QTest::mouseClick(window.save, Qt::LeftButton);
+        EXPECT_EQ(rows(), c.stored);
+    }
+    EXPECT_TRUE(questions.isEmpty()) << "every question went to the real box";
 }
 
 // After "Incluir" and "Alterar" the focus is in the line's first box that takes typing, past its

@@ -2,11 +2,12 @@
 // every branch with its filters, the header checks, the CPF/CNPJ requirement, cancel, close,
 // alter and delete with their passwords, a document of another branch, and the panel's opening.
 #include "FirmFixture.h"
-#include "support/BoundBoxes.h"
 #include "customers/CadastroCliFor.h"
 #include "data/DMClifor.h"
 #include "platform/db/Errors.h"
 #include "platform/print/ReportOutput.h"
+#include "quotes/FirmHeaderChecks.h"
+#include "support/BoundBoxes.h"
 #include "support/RefusedWrites.h"
 
 #include <QApplication>
@@ -308,7 +309,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ClosingNeedsTheExecutedServicesAndSaves
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(pagina(), form->TsAbertura);
     EXPECT_EQ(form->tbOrca->value("Situacao").toString(), "A");
-    EXPECT_EQ(form->EdDataFimOS->text(), "");
+    EXPECT_TRUE(quotes::SoMascara(form->EdDataFimOS->text())) << form->EdDataFimOS->text().toStdString();
 
     mensagens.clear();
     form->EdModelo->setText("X2");
@@ -341,7 +342,7 @@ TEST_F(CadOrcamentosFervolinhoseCiaTest, ARefusedClosingLeavesTheDocumentOpen)
     EXPECT_EQ(db::splitDetail(mensagens[0]).second, "disco cheio");
     EXPECT_EQ(form->tbOrca->state(), db::DatasetState::Edit);
     EXPECT_EQ(form->tbOrca->value("Situacao").toString(), "A");
-    EXPECT_EQ(form->EdDataFimOS->text(), "");
+    EXPECT_TRUE(quotes::SoMascara(form->EdDataFimOS->text())) << form->EdDataFimOS->text().toStdString();
     EXPECT_EQ(form->MmServExec->toPlainText(), "TROCA DO COMPRESSOR");
     EXPECT_EQ(cabecalho("Situacao", "Con", 1), "A");
 

@@ -10,6 +10,7 @@
 #include "services/RepricingPassword.h"
 #include "support/BoundBoxes.h"
 #include "support/GridInput.h"
+#include "support/RecordedDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,6 +213,24 @@ TEST_F(MaterialSheetsTest, ItemCancelarPutsBackTheChangedItemsSkipsTheDeletedAnd
     f.BtCancelarItensClick();
     EXPECT_EQ(itens(1, 1), QStringList({"1|101|10|0|0|10|3,5", "2|102|5|1|0|6|12,34", "3|104|7|0|0|7|0,35"}));
     EXPECT_EQ(mensagens.filter("Confirma o cancelamento").size(), 1);
+}
+
+// The items panel's "Cancelar" asks before it throws the changes away: Enter on the question, as a
+// user presses it on any box, answers "Não" on the program's real box and keeps every change.
+TEST_F(MaterialSheetsTest, EnterOnTheItemsCancelarQuestionKeepsTheChanges)
+{
+    ficha(1, 1, 10, "OBRA");
+    item(1, 1, {.item = 1, .produto = 101, .inicial = 10, .unitario = 3.5});
+    TFoCadFichaMateriais& f = abre();
+    escolheFicha(f, 1);
+    f.BotaoAlterarClick();
+    f.BotaoMateriaisClick();
+    ASSERT_TRUE(typeIntoCell(f.DBGridItens, 0, 5, "20"));
+    const QStringList asked =
+        pressingOnRealBoxes(Qt::Key_Return, [&] { QTest::mouseClick(f.BtCancelarItens, Qt::LeftButton); });
+    EXPECT_EQ(asked, QStringList{"Confirma o cancelamento de todas alterações feitas?"});
+    EXPECT_EQ(itens(1, 1), QStringList{"1|101|20|0|0|20|3,5"});
+    EXPECT_TRUE(f.BtCancelarItens->isVisible()) << "the items panel still open";
 }
 
 // An item being typed belongs to the sheet on screen: closing the window cancels it, and the

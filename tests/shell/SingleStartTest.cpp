@@ -1,6 +1,6 @@
 // Starting the program on the program folder of one that already runs: the running one, started
-// as the program starts, really comes forward (its minimised window shown and active), and the
-// user of the second start is told what happened.
+// as the program starts, really comes forward (its minimised window shown and active, or the
+// window its user worked in last), and the user of the second start is told what happened.
 #include "ShellFixture.h"
 
 #include "platform/os/Paths.h"
@@ -73,6 +73,22 @@ TEST_F(ShellTest, AFirstProgramBusyWhenASecondStartsComesForwardOnceFreeAndTheSe
                                      " e está ocupado: use a janela já aberta, que vem à frente assim que ele "
                                      "terminar o que está fazendo."});
     EXPECT_EQ(answerOf(primeiro), "forward 1 0 1");
+    primeiro.kill();
+    ASSERT_TRUE(primeiro.waitForFinished(30000));
+}
+
+// The first program, started as the program starts, follows the window the user works in: a
+// second start brings forward the editor the user activated last, minimised with the menu, and not
+// the menu behind it.
+TEST_F(ShellTest, ASecondStartBringsForwardTheWindowTheFirstProgramsUserWorkedIn)
+{
+    if (onDatabaseServer()) GTEST_SKIP() << "stores no data: runs once, on the files";
+    QProcess primeiro;
+    startFirst(primeiro, {"editor"});
+
+    os::SingleInstance segundo;
+    EXPECT_FALSE(shell::startAsOnlyProgram(segundo));
+    EXPECT_EQ(answerOf(primeiro), "forward foCadOrcamentos 0");
     primeiro.kill();
     ASSERT_TRUE(primeiro.waitForFinished(30000));
 }

@@ -1,11 +1,13 @@
 // Nothing typed is lost by a key or the focus, on the demo install: in every pop-up window whose
 // rows are typed in it, and under every detail "Incluir" and "Alterar" of the registers and
 // editors, what the user types right after pressing the button (where the focus is, Enter
-// between the boxes) is the row stored by its "Gravar"; in the pop-up windows Esc and the close
-// box over a row being typed ask first, and "Não" keeps the row as typed.
+// between the boxes, a date as digits) is the row stored by its "Gravar"; in the pop-up windows
+// Esc and the close box over a row being typed ask first, and Enter on the question ("Não", its
+// default) keeps the row as typed.
 #include "ShellFixture.h"
 
 #include "foundation/RegisterForm.h"
+#include "foundation/RowEditDialog.h"
 #include "platform/ui/FieldBoxes.h"
 #include "shell/DemoInstall.h"
 #include "shell/FormulariosMenu.h"
@@ -19,10 +21,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <functional>
@@ -150,10 +156,10 @@ protected:
     {
         ShellTest::SetUp();
         if (onDatabasePerFolder()) GTEST_SKIP() << "tried with the folders' schemas";
-        // "Não" to giving up a row being typed (but "Sim" when the test closes the form), "Sim" to
+        // Enter to giving up a row being typed (but "Sim" when the test closes the form), "Sim" to
         // other questions, "Cancelar" to a wait for a record held elsewhere.
         dialogs.answer = [this](const ui::MessageRequest& r) {
-            if (r.text == kIncluding || r.text == kAltering) return closingForm ? ui::Yes : ui::No;
+            if (r.text == kIncluding || r.text == kAltering) return closingForm ? ui::Yes : enterPresses(r);
             if (r.buttons & ui::Yes) return ui::Yes;
             return r.buttons & ui::Cancel ? ui::Cancel : ui::Ok;
         };
@@ -318,6 +324,8 @@ protected:
                     typed = typeRow(&form, row, false);
                 } else {
                     popUp = [&](QDialog& d) {
+                        if (qobject_cast<foundation::RowEditDialog*>(&d))
+                            popUpsTyped << QString::fromLatin1(d.metaObject()->className()).section(u':', -1);
                         typed = typeRow(&d, row, true);
                         if (!typed || !d.isVisible()) return;
                         // Nothing open now: closed without a question.
@@ -338,6 +346,7 @@ protected:
     }
 
     std::function<void()> inBranch;
+    QSet<QString> popUpsTyped;  // the pop-up windows of rows the cases typed in, by class
     bool closingForm = false;
     int rowsChecked = 0;
     std::function<void(QDialog&)> popUp;    // the pop-up window under test, when it opens
@@ -391,6 +400,7 @@ const Case kCases[] = {
        "BtnGravar",
        "SELECT Ordem, Tipo, Nome, Email FROM Nfe_email_clientes",
        {"1|4|ANA|ana@oficina.com"}},
+      // Altered, the focus is in the number (it may move the address), then the kind's list.
       {{"BtnAlterar"},
        {"1", "V", "ANA LIMA"},
        "BtnGravar",
@@ -418,11 +428,7 @@ const Case kCases[] = {
      {},
      {},
      [](RegisterForm& form) { form.findChild<QAction*>("MnMedidasConfeccao")->trigger(); },
-     {{{"BtnAdd"},
-       {"7", "01/01/2027"},
-       "BtnGravar",
-       "SELECT Numero, Data FROM Clifor_MedidasConfec",
-       {"7|01/01/2027"}}}},
+     {{{"BtnAdd"}, {"7", "17122026"}, "BtnGravar", "SELECT Numero, Data FROM Clifor_MedidasConfec", {"7|17/12/2026"}}}},
     {"a customer's children",
      39,
      shell::kCadastroCliFor,
@@ -681,6 +687,24 @@ const Case kCases[] = {
        {"Duplicata gravada"}}}},
 };
 
+// The program's pop-up windows of rows, as its sources declare them (classes deriving from
+// foundation::RowEditDialog): each one must be a case of the table.
+QSet<QString> popUpWindowsOfRows()
+{
+    static const QRegularExpression declared(
+        QStringLiteral("class\\s+(\\w+)\\s*:\\s*public\\s+foundation::RowEditDialog\\b"));
+    QSet<QString> classes;
+    QDirIterator files(QStringLiteral(PLEXON_SOURCE_DIR), {QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile header(files.next());
+        if (!header.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(header.readAll());
+        for (auto m = declared.globalMatch(text); m.hasNext();) classes << m.next().captured(1);
+    }
+    return classes;
+}
+
 TEST_F(TypedRowsTest, WhatIsTypedAfterIncluirOrAlterarIsTheRowStoredAndEscAsksFirst)
 {
     qsizetype rows = 0;
@@ -691,6 +715,9 @@ TEST_F(TypedRowsTest, WhatIsTypedAfterIncluirOrAlterarIsTheRowStoredAndEscAsksFi
         }
     });
     EXPECT_EQ(rowsChecked, rows);
+    const QSet<QString> declared = popUpWindowsOfRows();
+    EXPECT_GE(declared.size(), 7) << "the sources were read";
+    EXPECT_EQ(declared - popUpsTyped, QSet<QString>{}) << "pop-up windows of rows the table does not type in";
     std::cout << std::size(kCases) << " windows, " << rowsChecked << " rows typed and stored\n";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every box a form binds to a field, typed as a user types it and read back from the stored row
 // after the form's own save: a line edit takes a text, number, date or time of its field's type
-// (digits alone in a box that keeps digits), a memo a line of text, a check box a click, a combo
+// (digits alone in a box that keeps digits, and in a date box), a memo a line of text, a check box a click, a combo
 // box the next item (an arrow key). Boxes bound to one field are typed one per round, each round
 // an edit and a save of its own, so that every box of a field reaches the row by itself.
 // Boxes the user cannot type into (disabled, read-only, on a page or panel not shown) and the
@@ -72,10 +72,8 @@ inline QString textFor(QLineEdit* e, const db::Field& f, int round, int n)
             return QString::number(seed);
         case db::FieldType::Number:
             return local.toString(seed + 0.25, 'f', 2);
-        case db::FieldType::Date: {
-            const QString d = QDate(2024, 1 + n % 12, 1 + round).toString(QStringLiteral("dd/MM/yyyy"));
-            return e->inputMask().isEmpty() ? d : QString(d).remove(u'/');
-        }
+        case db::FieldType::Date:  // as digits, as every date box takes it
+            return QDate(2024, 1 + n % 12, 1 + round).toString(QStringLiteral("ddMMyyyy"));
         case db::FieldType::Time: {
             const QString t = QTime(8 + round, n % 60).toString(QStringLiteral("hh:mm"));
             return e->inputMask().isEmpty() ? t : QString(t).remove(u':');

@@ -1,6 +1,10 @@
 #include "support/RecordedDialogs.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace plexon::test {
@@ -53,6 +57,34 @@ QStringList closeGivingUp(QWidget& window, RecordedDialogs& dialogs)
         dialogs.kinds.removeAt(dialogs.kinds.size() - shown + k);
     }
     return questions;
+}
+
+ui::Button enterPresses(const ui::MessageRequest& request)
+{
+    if (request.defaultButton != ui::NoButton) return request.defaultButton;
+    for (ui::Button b : {ui::Ok, ui::Yes})
+        if (request.buttons & b) return b;
+    return ui::NoButton;
+}
+
+QStringList pressingOnRealBoxes(Qt::Key key, const std::function<void()>& action)
+{
+    QStringList shown;
+    const ui::DialogHandler previous = ui::setDialogHandler({});
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&shown, key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        shown << box->text();
+        // Where the user's key goes: the box's button that has the focus.
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == box ? focus : box, key);
+    });
+    user.start(20);
+    action();
+    user.stop();
+    ui::setDialogHandler(previous);
+    return shown;
 }
 
 }  // namespace plexon::test

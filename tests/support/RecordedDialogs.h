@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <Qt>
 #include <functional>
 
 class QWidget;
@@ -44,5 +45,13 @@ private:
 // answered "Sim". Returns the questions asked (none when nothing was being typed), which are
 // taken off the recorded texts and messages.
 QStringList closeGivingUp(QWidget& window, RecordedDialogs& dialogs);
+
+// The button a user's Enter presses in the box: the one it offers as its default, else the first
+// that agrees (OK, Yes), as the program's real box does.
+ui::Button enterPresses(const ui::MessageRequest& request);
+
+// Runs `action` with the program's real message boxes (no test handler in the way), a user
+// pressing `key` on each box as it shows; returns the texts of the boxes shown.
+QStringList pressingOnRealBoxes(Qt::Key key, const std::function<void()>& action);
 
 }  // namespace plexon::test

@@ -33,7 +33,9 @@ private:
 
 void makeDateBox(QLineEdit* box)
 {
-    box->setInputMask(QStringLiteral("99/99/9999;_"));
+    const QString mask = QStringLiteral("99/99/9999;_");
+    if (box->inputMask() == mask) return;  // one already
+    box->setInputMask(mask);
     box->setPlaceholderText({});
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     box->installEventFilter(new KeysHeldDuringCheck(box));

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace plexon::ui {
 
-// Makes `box` a date box.
+// Makes `box` a date box (a date box stays as it is). A box bound to a date field is made one by
+// its binding (foundation::FieldBindings).
 void makeDateBox(QLineEdit* box);
 
 // A new date box named `name`.

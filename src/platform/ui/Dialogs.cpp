@@ -122,6 +122,8 @@ Button showMessage(const MessageRequest& request)
             break;
     }
     box.setStandardButtons(toQt(request.buttons));
+    if (request.defaultButton != NoButton)
+        box.setDefaultButton(QMessageBox::StandardButton(int(toQt(request.defaultButton))));
     return fromQt(box.exec());
 }
 
@@ -146,6 +148,11 @@ void error(const QString& text)
 bool confirm(const QString& text)
 {
     return message(text, MsgKind::Confirmation, Yes | No) == Yes;
+}
+
+bool confirmGivingUpTyping(const QString& text)
+{
+    return showMessage({text, {}, MsgKind::Confirmation, Yes | No, No}) == Yes;
 }
 
 InputAnswer inputBox(const QString& title, const QString& prompt, const QString& defaultValue, bool password)

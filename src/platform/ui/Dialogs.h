@@ -21,12 +21,14 @@ enum Button : int {
     No = 1 << 3,
 };
 
-// What a message box asks: its text, title (empty = the application's title), kind and buttons.
+// What a message box asks: its text, title (empty = the application's title), kind, buttons
+// and the one Enter presses (NoButton: the first of them that agrees, OK or Yes).
 struct MessageRequest {
     QString text;
     QString title;
     MsgKind kind = MsgKind::Plain;
     int buttons = Ok;
+    Button defaultButton = NoButton;
 };
 
 struct InputRequest {
@@ -58,6 +60,10 @@ void information(const QString& text);
 void warning(const QString& text);
 void error(const QString& text);
 bool confirm(const QString& text);  // Yes/No confirmation; true for Yes
+// A Yes/No question whose "Sim" throws away what the user typed (closing over a record being
+// typed, cancelling the changes made): Enter answers "Não", so that a key pressed by habit keeps
+// the typing. True for Yes.
+bool confirmGivingUpTyping(const QString& text);
 
 // Input box; accepted=false when the user cancels.
 InputAnswer inputBox(const QString& title, const QString& prompt, const QString& defaultValue = {},

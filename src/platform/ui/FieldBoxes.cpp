@@ -7,15 +7,16 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <algorithm>
 
 namespace plexon::ui {
 
@@ -151,6 +152,13 @@ bool fillBox(QLineEdit* box, const QString& text, const QString& origin)
     return true;
 }
 
+QString typedText(const QLineEdit* box)
+{
+    const QString t = box->text();
+    if (box->inputMask().isEmpty()) return t;
+    return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); }) ? t : QString();
+}
+
 void focusBox(QWidget* box)
 {
     if (!box) return;
@@ -173,23 +181,32 @@ bool takesTyping(const QWidget* w)
     const auto* t = qobject_cast<const QTextEdit*>(w);
     const auto* s = qobject_cast<const QAbstractSpinBox*>(w);
     if (const auto* c = qobject_cast<const QComboBox*>(w))
-        return c->isEditable() || c->count() > (c->currentIndex() >= 0 ? 1 : 0);
+        return c->isEditable() || (c->currentIndex() < 0 && c->count() > 0);
     return (e && !e->isReadOnly()) || (p && !p->isReadOnly()) || (t && !t->isReadOnly()) || (s && !s->isReadOnly());
+}
+
+bool takesChoice(const QWidget* w)
+{
+    const auto* c = qobject_cast<const QComboBox*>(w);
+    return c && c->isEnabled() && !c->isEditable() && c->count() > (c->currentIndex() >= 0 ? 1 : 0);
 }
 
 bool focusFirstBox(QWidget* page)
 {
     if (!page) return false;
     // The page itself when it is a box, else its boxes in Tab order.
-    const auto serves = [page](QWidget* w) {
-        return (w == page || (page->isAncestorOf(w) && w->isVisibleTo(page))) && (w->focusPolicy() & Qt::TabFocus) &&
-               takesTyping(w);
+    const auto first = [page](bool (*takes)(const QWidget*)) -> QWidget* {
+        QWidget* w = page;
+        while (!((w == page || (page->isAncestorOf(w) && w->isVisibleTo(page))) && (w->focusPolicy() & Qt::TabFocus) &&
+                 takes(w))) {
+            w = w->nextInFocusChain();
+            if (!w || w == page) return nullptr;
+        }
+        return w;
     };
-    QWidget* w = page;
-    while (!serves(w)) {
-        w = w->nextInFocusChain();
-        if (!w || w == page) return false;
-    }
+    QWidget* w = first(&takesTyping);
+    if (!w) w = first(&takesChoice);
+    if (!w) return false;
     // Not as a Tab would (which selects the whole text, so the first key replaces it): the
     // cursor waits at the end of what the box holds.
     w->setFocus(Qt::OtherFocusReason);

@@ -44,6 +44,10 @@ db::DbError namingTheBox(const db::DbError& error);
 // the focus in it afterwards.
 void showError(const db::DbError& error);
 
+// The text typed in a box: a masked box (a date, a time) that shows only its separators
+// ("  /  /    ") holds none.
+QString typedText(const QLineEdit* box);
+
 // Puts a text that the program brings (a setting, a default) into a box: one longer than the box
 // holds is not cut but left out, with a message naming the box and where the text comes from
 // (`origin`, e.g. "a linha LocalSacramento= do arquivo /x/Brixel.ini"). False when left out.
@@ -53,13 +57,18 @@ bool fillBox(QLineEdit* box, const QString& text, const QString& origin);
 // message about the box, so that the user types into it rather than into the button pressed.
 void focusBox(QWidget* box);
 
-// Whether the widget is a box that takes typing: an edit or memo that is not read-only, a spin box,
-// an editable combo, or a list combo with an item a key can choose (one it does not show already:
-// an empty list takes no key), enabled.
+// Whether the widget, enabled, is a box that takes typing: what is typed goes into it (an edit or
+// memo that is not read-only, a spin box, an editable combo), or it waits for a choice a key makes
+// (a list combo that shows no item yet and has one to choose). A list combo that shows its choice
+// takes none: a letter typed there picks another item instead of going into a box after it.
 bool takesTyping(const QWidget* widget);
+// Whether the widget, enabled, is a list combo with an item a key can choose (one it does not
+// show already: an empty list, or one showing its only item, takes no key).
+bool takesChoice(const QWidget* widget);
 
 // Puts the focus in the first box of the page, in Tab order, that takes typing (and is shown):
-// the page itself when it is such a box; for a record that has just become editable.
+// the page itself when it is such a box; for a record that has just become editable. A page
+// whose boxes are all lists showing a choice has the focus in the first that takes a choice.
 // The cursor goes to the end of the box's text, nothing selected: the first key typed adds to
 // what the box holds. False when the page holds no such box.
 bool focusFirstBox(QWidget* page);

@@ -10,6 +10,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Table.h"
 #include "platform/db/WriteTransaction.h"
+#include "support/DatabaseServer.h"
 #include "support/Rows.h"
 #include "support/TempDir.h"
 
@@ -160,6 +161,41 @@ TEST_F(ReadOnlyScopeTest, ReadsAndRecordLocksGoOnInsideTheScope)
         EXPECT_TRUE(e.isRecordLocked());
     }
     table.cancel();
+}
+
+// A read as the program's pickers write it, after a blank or a line break, or a compound read
+// whose first part is in brackets, is a read: let through inside the scope (on every engine), and
+// run where the engine takes it (SQLite takes no statement that begins with a bracket).
+TEST_F(ReadOnlyScopeTest, AReadThatBeginsWithABlankOrABracketIsLetThroughInsideTheScope)
+{
+    struct Read {
+        const char* sql;
+        bool bracket;
+        QStringList rows;
+    };
+    const Read reads[] = {
+        {" SELECT Codigo as Codigo, Nome as Descricao FROM Produto ORDER BY Codigo", false, {"101|P101", "102|P102"}},
+        {"\n  select COUNT(*) FROM Produto", false, {"2"}},
+        {"(SELECT Codigo FROM Produto WHERE Codigo = 101) UNION (SELECT Codigo FROM Produto WHERE Codigo = 102) "
+         "ORDER BY 1",
+         true,
+         {"101", "102"}},
+        {" ( SELECT Nome FROM Produto WHERE Codigo = 102 )", true, {"P102"}},
+    };
+    const QStringList before = stored();
+    const ReadOnlyScope consulting(database());
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.sql);
+        EXPECT_NO_THROW(checkWritable(database(), r.sql));
+        if (r.bracket && !plexon::test::onDatabaseServer()) continue;
+        try {
+            EXPECT_EQ(readRows(dir.path(), r.sql), r.rows);
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(database().inTransaction());
+    EXPECT_EQ(stored(), before);
 }
 
 // The scope is on its database, while its condition holds and while it is the innermost one: the

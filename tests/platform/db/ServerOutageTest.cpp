@@ -241,6 +241,21 @@ protected:
         pg::disconnect(conn);
         return r.text(0, 0).toInt();
     }
+    // A company folder whose "Indexado" an earlier version made, Ana of Rio in it; the program now
+    // defines its index anew (one name in each city), so that an opening makes it again.
+    QString companyWithAnEarlierIndex(const QString& name)
+    {
+        const QString company = dir.mkdir(name);
+        registerTable(indexedTable(true));
+        {
+            Table t(company, "Indexado");
+            t.open();
+            EXPECT_TRUE(postIndexedRow(t, 1, "Ana", "Rio"));
+        }
+        Database::closeAll();
+        registerTable(indexedTable(false));
+        return company;
+    }
     // Moves the notes that put off the remake of a folder's indexes back by `seconds`, as if that
     // time had passed on the server since the remakes were put off.
     static void agePutOffNotes(const QString& company, int seconds)
@@ -555,6 +570,50 @@ TEST_F(ServerOutageTest, AnIdleWorkstationConnectsAgainAndTakesItsRecordBackAsIt
     EXPECT_EQ(names(), QStringList{"minha"});
 }
 
+// A workstation cut off from the server keeps the record it is typing for the whole of the lease
+// the program gives it, its renewal period and the margin after it, not for the renewal period
+// alone: its last renewal 45 s back (and 80 s), another workstation is still refused; once the
+// lease has run out, the other takes the record, and the cut-off workstation's post says so.
+TEST_F(ServerOutageTest, ACutOffWorkstationKeepsItsRecordForTheRenewalAndTheMarginAfterIt)
+{
+    const plexon::test::ScopedLeaseTimes program;
+    ASSERT_EQ(leaseTimes().renewalMs, 30000);
+    ASSERT_EQ(leaseTimes().lastsMs(), 90000);
+    const QString takenOver = DbError::takenOver(waitText(leaseTimes().marginMs)).message();
+    insert(1, "antes");
+    Table t(folder, "Conta");
+    t.open();
+    ASSERT_TRUE(t.findKey({1}));
+    t.edit();
+    t.setValue("Nome", "minha");
+    EXPECT_EQ(failureOf([this] { Database::at(folder).exec("SELECT pg_terminate_backend(pg_backend_pid())"); }).kind(),
+              DbError::Kind::ConnectionLost);
+    // As if that long had passed on the server since the lease's last renewal.
+    const auto renewedAgo = [this](int seconds) {
+        elsewhere([this, seconds] {
+            Database::at(folder).exec(
+                QStringLiteral("UPDATE public.plx_leases SET renewed = clock_timestamp() - %1 * interval '1 second' "
+                               "WHERE NOT released")
+                    .arg(seconds));
+        });
+    };
+    for (int seconds : {45, 80}) {
+        renewedAgo(seconds);
+        EXPECT_EQ(editElsewhere(folder, 1), kRecordLocked) << "renewed " << seconds << " s ago";
+    }
+    renewedAgo(95);
+    EXPECT_EQ(editElsewhere(folder, 1,
+                            [](Table& o) {
+                                o.setValue("Nome", "outra");
+                                o.post();
+                            }),
+              QString())
+        << "once its lease ran out";
+    EXPECT_EQ(failureOf([&] { t.post(); }).message(), takenOver);
+    t.cancel();
+    EXPECT_EQ(names(), QStringList{"outra"});
+}
+
 // Another workstation posted a row at "Incluir" and types its record, its row held under its
 // record lock (db_worker provisional). Its connection is cut (its session ended by the server), or
 // the server restarts: while its lease runs, nothing of it is taken over here (a sweep, a takeover
@@ -824,15 +883,7 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
     for (int i = 0; i < 2; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.holder);
-        const QString company = dir.mkdir(QString::fromLatin1(c.holder).replace(' ', '_'));
-        registerTable(indexedTable(true));
-        {
-            Table t(company, "Indexado");
-            t.open();
-            EXPECT_TRUE(postIndexedRow(t, 1, "Ana", "Rio"));
-        }
-        Database::closeAll();
-        registerTable(indexedTable(false));
+        const QString company = companyWithAnEarlierIndex(QString::fromLatin1(c.holder).replace(' ', '_'));
         {
             OtherSession holder(company);
             holder.exec(c.sql);
@@ -883,6 +934,34 @@ TEST_F(ServerOutageTest, AnIndexThatCannotBeMadeAgainNowLeavesItsTableOpenWithTh
         }
         Database::at(folder).exec("DELETE FROM Conta");
     }
+}
+
+// A workstation whose opening put an index's remake off (a report held the table) and that stays
+// open holds no turn of the remake: once the pause is over (an hour on the server's clock), another
+// workstation's opening makes the index again as now defined, without waiting for a turn.
+TEST_F(ServerOutageTest, AWorkstationThatPutARemakeOffAndStaysOpenLeavesTheNextRemakeToAnother)
+{
+    const QString company = companyWithAnEarlierIndex("Adiada");
+    const plexon::test::LogLines log;
+    Table first(company, "Indexado");
+    {
+        OtherSession report(company);
+        report.exec("BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT count(*) FROM Indexado");
+        first.open();
+        report.exec("ROLLBACK");
+    }
+    ASSERT_TRUE(log.text().contains("the remake is put off")) << log.text().toStdString();
+    agePutOffNotes(company, 3601);
+    bool remade = false;
+    elsewhere([&] {
+        Table other(company, "Indexado");
+        other.open();
+        remade = postIndexedRow(other, 2, "ANA", "Lima");
+    });
+    EXPECT_TRUE(remade) << "made again: one Ana in each city";
+    EXPECT_FALSE(log.text().contains("are being made again elsewhere")) << log.text().toStdString();
+    EXPECT_TRUE(first.active()) << "the first workstation stayed open all along";
+    EXPECT_EQ(sparesAndInvalidIndexes(company), QStringList());
 }
 
 // A table whose five indexes an earlier version made, opened behind a report that lasts: the
