@@ -289,6 +289,19 @@ void FieldBindings::setReadOnly(bool readOnly)
         else
             lock(v.control, modo);
     }
+    followBoxes();
+}
+
+void FieldBindings::fills(QWidget* helper, QWidget* box)
+{
+    helpers_.append(qMakePair(QPointer<QWidget>(helper), QPointer<QWidget>(box)));
+    followBoxes();
+}
+
+void FieldBindings::followBoxes()
+{
+    for (const auto& [helper, box] : std::as_const(helpers_))
+        if (helper && box) helper->setEnabled(!locked(box));
 }
 
 QWidget* FieldBindings::control(db::Dataset* dataset, const QString& field) const

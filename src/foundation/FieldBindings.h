@@ -51,6 +51,10 @@ public:
     bool differs(db::Dataset* dataset = nullptr) const;
     // Read-only controls while consulting; editable ones otherwise, but for those kept read-only.
     void setReadOnly(bool readOnly);
+    // A button beside a bound box that puts a value into it (a search that picks the customer):
+    // it acts only while the box takes input, so that a record consulted keeps showing what is
+    // stored.
+    void fills(QWidget* helper, QWidget* box);
 
     // Empties a bound control as the user's own change: a combo box so cleared writes NULL even
     // where its stored code had no item to show.
@@ -88,6 +92,8 @@ private:
     // box still showing what load() gave it, a locked key). DbError for a text the field cannot take.
     static std::optional<QVariant> typedValue(const Binding& binding);
     QList<Binding> bindings_;
+    QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> helpers_;  // a helper and the box it fills
+    void followBoxes();
 };
 
 }  // namespace plexon::foundation

@@ -398,6 +398,7 @@ void TfoCadOrcamentos::criaGenerica()
     auto* lc = new QHBoxLayout(cliente);
     lc->setContentsMargins(0, 0, 0, 0);
     Button2 = makeButton(cliente, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
+    v.fills(Button2, DBLookupComboBox2);
     lbFone_ = new QLabel;
     lbFone_->setObjectName(QStringLiteral("lbTelefone1"));
     lc->addWidget(Button2);
