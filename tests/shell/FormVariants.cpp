@@ -12,12 +12,6 @@ namespace {
 
 using core::InstallationRule;
 
-// A rule's identity: its part and what it opens.
-QString identidade(const InstallationRule& r)
-{
-    return r.opens.isEmpty() ? r.part : r.part + QStringLiteral(" > ") + r.opens;
-}
-
 struct Formulario {
     QString classe;
     QList<InstallationRule> regras;
@@ -86,12 +80,13 @@ SweepPlan planeja()
                                                 [&](const Formulario& x) { return x.classe == k.first; });
             QStringList partes, descricao;
             for (int i : k.second) {
-                descricao << identidade(f.regras[i]) + (f.regras[i].hides ? QStringLiteral(" (hidden)") : QString());
-                if (!f.regras[i].hides && !partesVarridas.contains(f.classe + identidade(f.regras[i])))
+                descricao << ruleIdentity(f.regras[i]) + (f.regras[i].hides ? QStringLiteral(" (hidden)") : QString());
+                if (!f.regras[i].hides && !partesVarridas.contains(f.classe + ruleIdentity(f.regras[i])))
                     partes << f.regras[i].part;
-                partesVarridas << f.classe + identidade(f.regras[i]);
+                partesVarridas << f.classe + ruleIdentity(f.regras[i]);
             }
             const bool inteiro = !inteiros.contains(f.classe);
+            plano.sweptAt[f.classe] << n;
             plano.variants << QStringLiteral("%1 at %2: %3%4")
                                   .arg(f.classe)
                                   .arg(n)
@@ -123,6 +118,11 @@ SweepPlan planeja()
 }
 
 }  // namespace
+
+QString ruleIdentity(const core::InstallationRule& r)
+{
+    return r.opens.isEmpty() ? r.part : r.part + QStringLiteral(" > ") + r.opens;
+}
 
 const FormSweep* SweepRun::find(const QString& form) const
 {

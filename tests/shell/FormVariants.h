@@ -6,7 +6,10 @@
 // first time; where a later variant differs from those swept already only in some parts, only
 // those parts are swept there. An installation added to a rule later is swept without a word
 // here.
+#include "core/InstallationRules.h"
+
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +36,8 @@ struct SweepPlan {
     QList<SweepRun> runs;  // in order; the standard installation 0 first
     // For the note: each form's variants, the installation standing for each and what it shows.
     QStringList variants;
+    // Each form's variants by the installation standing for each.
+    QMap<QString, QList<int>> sweptAt;
     // The runs of one demo install, its own first.
     QList<SweepRun> runsOfDemo(int demo) const;
     // The installations with a demo install of their own.
@@ -41,5 +46,8 @@ struct SweepPlan {
 
 // The plan for the menu's forms (shell::FormulariosDoMenu()).
 const SweepPlan& sweepPlan();
+
+// A rule's identity: its part and what it opens.
+QString ruleIdentity(const core::InstallationRule& rule);
 
 }  // namespace plexon::test
