@@ -1,5 +1,7 @@
 #include "FormVariants.h"
 
+#include "CodeInstallations.h"
+
 #include "shell/FormulariosMenu.h"
 
 #include <QMap>
@@ -14,7 +16,11 @@ using core::InstallationRule;
 
 struct Formulario {
     QString classe;
+    // Its rules, and after them its code's tests of the installation as rules holding there
+    // (`part` naming where the test is), from `primeiroTeste` on.
     QList<InstallationRule> regras;
+    qsizetype primeiroTeste = 0;
+    bool ehTeste(int i) const { return i >= primeiroTeste; }
     // The rules holding at the installation, by index; empty list and false: not opened there.
     QList<int> variante(int instalacao, bool* aberto) const
     {
@@ -33,7 +39,10 @@ SweepPlan planeja()
     for (const InstallationRule& r : shell::RegrasDoMenu())
         for (int n : r.installations) nomeadas << n;
     for (const QString& classe : shell::FormulariosDoMenu()) {
-        formularios.append({classe, shell::RegrasDoFormulario(classe)});
+        Formulario f{classe, shell::RegrasDoFormulario(classe)};
+        f.primeiroTeste = f.regras.size();
+        for (const CodeInstallationTest& t : installationTestsOf(classe)) f.regras.append({t.where, t.installations});
+        formularios.append(f);
         for (const InstallationRule& r : formularios.last().regras)
             for (int n : r.installations) nomeadas << n;
     }
@@ -79,11 +88,17 @@ SweepPlan planeja()
             const Formulario& f = *std::find_if(formularios.begin(), formularios.end(),
                                                 [&](const Formulario& x) { return x.classe == k.first; });
             QStringList partes, descricao;
+            bool testeNovo = false;
             for (int i : k.second) {
-                descricao << ruleIdentity(f.regras[i]) + (f.regras[i].hides ? QStringLiteral(" (hidden)") : QString());
-                if (!f.regras[i].hides && !partesVarridas.contains(f.classe + ruleIdentity(f.regras[i])))
-                    partes << f.regras[i].part;
-                partesVarridas << f.classe + ruleIdentity(f.regras[i]);
+                const QString id = f.classe + ruleIdentity(f.regras[i]);
+                if (f.ehTeste(i)) {
+                    descricao << QStringLiteral("code at ") + f.regras[i].part;
+                    testeNovo = testeNovo || !partesVarridas.contains(id);
+                } else {
+                    descricao << ruleIdentity(f.regras[i]) + (f.regras[i].hides ? QStringLiteral(" (hidden)") : QString());
+                    if (!f.regras[i].hides && !partesVarridas.contains(id)) partes << f.regras[i].part;
+                }
+                partesVarridas << id;
             }
             const bool inteiro = !inteiros.contains(f.classe);
             plano.sweptAt[f.classe] << n;
@@ -93,18 +108,21 @@ SweepPlan planeja()
                                   .arg(descricao.isEmpty() ? QStringLiteral("standard")
                                                            : descricao.join(QStringLiteral(", ")),
                                        inteiro ? QStringLiteral(", swept whole")
-                                       : partes.isEmpty()
+                                       : partes.isEmpty() && !testeNovo
                                            ? QStringLiteral(", nothing new to sweep")
-                                           : QStringLiteral(", swept in ") + partes.join(QStringLiteral(", ")));
+                                           : (testeNovo ? QStringLiteral(", consulted whole") : QString()) +
+                                                 (partes.isEmpty() ? QString()
+                                                                   : QStringLiteral(", swept in ") +
+                                                                         partes.join(QStringLiteral(", "))));
             if (inteiro) {
                 inteiros << f.classe;
                 demoDoFormulario[f.classe] = n;
                 run.forms.append({f.classe, true, {}});
-            } else if (!partes.isEmpty()) {
+            } else if (!partes.isEmpty() || testeNovo) {
                 const int demo = demoDoFormulario.value(f.classe);
                 porDemo[demo].installation = n;
                 porDemo[demo].demo = demo;
-                porDemo[demo].forms.append({f.classe, false, partes});
+                porDemo[demo].forms.append({f.classe, false, partes, testeNovo});
             }
         }
         if (!run.forms.isEmpty()) {

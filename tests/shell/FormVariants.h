@@ -5,7 +5,8 @@
 // somewhere is swept once, at one installation that stands for it. A form is swept whole the
 // first time; where a later variant differs from those swept already only in some parts, only
 // those parts are swept there. An installation added to a rule later is swept without a word
-// here.
+// here. The installations the form's own code tests (CodeInstallations.h) are variants too:
+// where one of those tests is met for the first time, the form is consulted whole.
 #include "core/InstallationRules.h"
 
 #include <QList>
@@ -20,6 +21,12 @@ struct FormSweep {
     QString form;       // the menu's form class
     bool whole = true;  // all of it; else only `parts` (object names, and what lies inside them)
     QStringList parts;
+    // Its code tests the installation (CodeInstallations.h) where no part of its own differs:
+    // consulted whole there.
+    bool consultedWhole = false;
+    bool consultedWholly() const { return whole || consultedWhole; }
+    // What the sweeps that include and alter try (empty when only "Consultar" is swept).
+    bool edited() const { return whole || !parts.isEmpty(); }
 };
 
 // An installation to run as, and the forms to sweep there. `demo` is the installation whose

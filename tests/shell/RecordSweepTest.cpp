@@ -107,24 +107,44 @@ protected:
     }
 
     // Opens the run's forms in turn through the menu's items, handing each to `visita` with
-    // what of it to sweep while it is open. The other runs of a demo install run as their
-    // installation on it: the number the branch form gives the working context, which every
-    // rule reads.
-    void cadaFormDoRun(const SweepRun& run, const std::function<void(QWidget*, int, const Scope&)>& visita,
-                       int profundidade)
+    // what of it to sweep while it is open, in "Consultar" (`consultando`) or altering. The other
+    // runs of a demo install run as their installation on it: the number the branch form gives
+    // the working context, which every rule reads.
+    // A form consulted whole where only its code goes otherwise is swept with the windows it
+    // opens, not what those open in turn (their own code).
+    void cadaFormDoRun(const SweepRun& run, bool consultando,
+                       const std::function<void(QWidget*, int, const Scope&, int)>& visita, int profundidade)
     {
-        core::contexto().NumeroClienteInstalacao = run.installation;
+        core::Contexto& c = core::contexto();
+        c.NumeroClienteInstalacao = run.installation;
+        // The demo company stands for its own head office, where an installation keeps a
+        // register there.
+        const QString matriz = c.DirMatriz;
+        if (matriz.trimmed().isEmpty()) c.DirMatriz = c.TabelaEmpresas[0].Diretorio;
         for (QAction* item : sweep::menuFormItems(shell::foMenuOS)) {
-            const FormSweep* f = run.find(item->property("classe").toString());
-            if (!f) continue;
-            const Scope escopo{f->whole ? QStringList() : f->parts};
-            WindowCatcher menu([&](QWidget* w, int p) { visita(w, p, escopo); }, 0, profundidade);
+            const QString classe = item->property("classe").toString();
+            const FormSweep* f = run.find(classe);
+            if (!f || !(consultando || f->edited())) continue;
+            const qsizetype consultados = visto.forms.size();
+            const Scope escopo{(consultando ? f->consultedWholly() : f->whole) ? QStringList() : f->parts};
+            const int maxima = consultando && !f->edited() ? std::min(profundidade, 2) : profundidade;
+            WindowCatcher menu([&](QWidget* w, int p) { visita(w, p, escopo, maxima); }, 0, profundidade);
             menu.run([item] { item->trigger(); });
             // What the event loop does once the window is closed (a form freed on closing).
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // A register consulted on this demo install is consulted at every installation the
+            // plan sweeps it at.
+            if (consultando && visto.forms.size() > consultados)
+                consultaveis_ << classe;
+            else if (consultando && consultaveis_.contains(classe))
+                ADD_FAILURE() << classe.toStdString() << " was not consulted at " << run.installation << ": "
+                              << dialogs.texts.join('|').toStdString();
         }
-        core::contexto().NumeroClienteInstalacao = GetParam();
+        c.NumeroClienteInstalacao = GetParam();
+        c.DirMatriz = matriz;
     }
+
+    QSet<QString> consultaveis_;
 
     Covered visto;
     UrlCatcher enderecos;  // no browser starts
@@ -909,8 +929,10 @@ TEST_P(RecordSweepTest, ConsultarWritesNothingAndNoKeyChangesInAnyVariant)
         };
         for (const SweepRun& run : runs())
             cadaFormDoRun(
-                run,
-                [&](QWidget* form, int p, const Scope& escopo) { consultaVisitando(form, p, escopo, visto, kMaxima); },
+                run, true,
+                [&](QWidget* form, int p, const Scope& escopo, int maxima) {
+                    consultaVisitando(form, p, escopo, visto, maxima);
+                },
                 kMaxima);
         std::cout << "demo " << GetParam() << ": " << visto.forms.size() << " forms in Consultar ("
                   << visto.forms.join(", ").toStdString() << "), " << visto.doubleClicks << " double-clicks, "
@@ -931,9 +953,9 @@ TEST_P(RecordSweepTest, ConsultarWritesNothingAndNoKeyChangesInAnyVariant)
     constexpr int kMaximaAlterando = 2;
     for (const SweepRun& run : runs())
         cadaFormDoRun(
-            run,
-            [&](QWidget* form, int p, const Scope& escopo) {
-                visitaAlterando(form, p, visto, kMaximaAlterando, escopo);
+            run, false,
+            [&](QWidget* form, int p, const Scope& escopo, int maxima) {
+                visitaAlterando(form, p, visto, maxima, escopo);
             },
             kMaximaAlterando);
     std::cout << "demo " << GetParam() << ": " << visto.forms.size() << " windows altered ("

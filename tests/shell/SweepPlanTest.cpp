@@ -2,6 +2,7 @@
 // some installations: the rule tables the modules keep are each the rules of their form in
 // shell::RegrasDoFormulario, every header that declares such a table is one of them, and each
 // rule holds at an installation where the plan sweeps that form.
+#include "CodeInstallations.h"
 #include "FormVariants.h"
 
 #include "customers/PageRules.h"
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace plexon::test {
 namespace {
@@ -85,6 +87,94 @@ TEST(SweepPlanTest, EveryFormKeepingInstallationRulesHasItsVariantsInThePlan)
         if (declara.match(QString::fromUtf8(f.readAll())).hasMatch()) {
             EXPECT_TRUE(cabecalhos.contains(caminho)) << caminho.toStdString() << " declares installation rules of a form";
         }
+    }
+}
+
+
+// How the installation tests are read from a form's code: each statement one test, with every
+// form of comparison the code uses.
+TEST(SweepPlanTest, TheInstallationTestsOfTheCodeAreReadStatementByStatement)
+{
+    const QHash<QString, int> constantes{{"kInstalacaoFirma", 163}, {"kInstalacaoOutra", 5}};
+    struct Caso {
+        const char* codigo;
+        QList<QList<int>> testes;
+    } casos[] = {
+        {"if (c.NumeroClienteInstalacao == 7) move(0, 50);", {{7}}},
+        {"if (contexto().NumeroClienteInstalacao != 123) return pgto;", {{123}}},
+        {"const int instalacao = c.NumeroClienteInstalacao;\nif (instalacao == 51 && inclusao) {", {{51}}},
+        {"if (c.instalacao == 97 && c.loja == 4) {", {{97}}},
+        {"const bool isento = c.NumeroClienteInstalacao == 78 || c.NumeroClienteInstalacao == 212 ||\n"
+         "    c.NumeroClienteInstalacao == 260;",
+         {{78, 212, 260}}},
+        {"if (naInstalacao({102, 147, 180})) {\n x = 1;\n}\nif (instalacaoProduto({8, 150})) y();", {{102, 147, 180}, {8, 150}}},
+        {"return instalacao == kInstalacaoFirma ? a : b;", {{163}}},
+        {"if (instalacao == core::kInstalacaoOutra) return;", {{5}}},
+        {"if (instalacao == 7) a(); else if (instalacao == 123) b();", {{7}, {123}}},
+        {"const int kInstalacaoFirma = 163; LojaAtual == 2; instalacaoAtual();", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        QList<QList<int>> lidos;
+        for (const CodeInstallationTest& t : installationTestsIn("f.cpp", c.codigo, constantes)) lidos << t.installations;
+        EXPECT_EQ(lidos, c.testes);
+    }
+    const QList<CodeInstallationTest> linhas = installationTestsIn("f.cpp", "a();\nb();\nif (instalacao == 9) c();", {});
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas[0].where, "f.cpp:3");
+}
+
+// Every installation the code of a menu form tests on the way of "Consultar", where the menu
+// opens the form, is swept at an installation standing for the same variant: the same rules and
+// the same tests of its code holding. Every form's code is known, and every line of it that
+// compares the installation is one the reading takes.
+TEST(SweepPlanTest, EveryInstallationAFormsCodeTestsIsSweptInItsVariant)
+{
+    const SweepPlan& plano = sweepPlan();
+    static const QRegularExpression comparaInstalacao(
+        QStringLiteral("(NumeroClienteInstalacao|\\binstalacao\\w*)\\s*(==|!=|<|>)|(naInstalacao|instalacaoProduto)\\((?!std::)"));
+    for (const QString& form : shell::FormulariosDoMenu()) {
+        SCOPED_TRACE(form.toStdString());
+        const QStringList arquivos = sourceFiles(formSources().value(form));
+        ASSERT_FALSE(arquivos.isEmpty()) << "the form's source files are not known";
+        const QList<CodeInstallationTest> testes = installationTestsOf(form);
+        QSet<QString> lidos;
+        for (const CodeInstallationTest& t : testes) lidos << t.where;
+        for (const QString& arquivo : arquivos) {
+            if (isEditStep(arquivo)) continue;
+            QFile f(QDir(QStringLiteral(PLEXON_SOURCE_DIR)).filePath(arquivo));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+            for (int i = 0; i < linhas.size(); ++i) {
+                const QString l = linhas[i].section(QStringLiteral("//"), 0, 0);
+                if (!comparaInstalacao.match(l).hasMatch() || l.contains(QLatin1String("NumeroClienteInstalacao)")))
+                    continue;
+                // A statement read may begin on an earlier line.
+                bool lido = false;
+                for (int j = i; j >= 0 && j >= i - 2 && !lido; --j)
+                    lido = lidos.contains(QStringLiteral("%1:%2").arg(arquivo).arg(j + 1));
+                EXPECT_TRUE(lido) << arquivo.toStdString() << ":" << i + 1 << " compares the installation in a way "
+                                  << "the reading of the code does not take: " << linhas[i].trimmed().toStdString();
+            }
+        }
+        QList<InstallationRule> regras = shell::RegrasDoFormulario(form);
+        for (const CodeInstallationTest& t : testes) regras.append({t.where, t.installations});
+        const auto variante = [&](int n) {
+            QList<int> v;
+            for (int i = 0; i < regras.size(); ++i)
+                if (regras[i].holdsAt(n)) v << i;
+            return v;
+        };
+        const QList<int> varridas = plano.sweptAt.value(form);
+        for (const CodeInstallationTest& t : testes)
+            for (int n : t.installations) {
+                if (!shell::MenuAbreNaInstalacao(form, n)) continue;
+                const bool varrida = std::any_of(varridas.begin(), varridas.end(),
+                                                 [&](int m) { return variante(m) == variante(n); });
+                EXPECT_TRUE(varrida) << t.where.toStdString() << " tests installation " << n
+                                     << ", at which the form is not swept in its variant (swept at "
+                                     << numeros(varridas).toStdString() << ")";
+            }
     }
 }
 
