@@ -907,9 +907,9 @@ void TfoCadOrcamentos::mostraDocumento()
 
 void TfoCadOrcamentos::habilitaCliente(bool habilita)
 {
-    Button2->setEnabled(habilita);
-    DBLookupComboBox2->setEnabled(habilita);
-    cbClienteEle_->setEnabled(habilita);
+    // Kept through the pages' loads and the modes; "Pesquisa" follows the lookup.
+    generica_.keepAsStored(DBLookupComboBox2, !habilita);
+    eletronica_.keepAsStored(cbClienteEle_, !habilita);
 }
 
 void TfoCadOrcamentos::btnIncOrcaClick()
