@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -19,15 +20,20 @@ QString leFonte(const QString& arquivo)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The named installation constants of the whole source tree.
+// The named installation constants of a source text.
+void defineConstantes(const QString& texto, QHash<QString, int>& c)
+{
+    static const QRegularExpression define(QStringLiteral("constexpr int (kInstalacao\\w*)\\s*=\\s*(\\d+)"));
+    for (const QRegularExpressionMatch& m : define.globalMatch(texto)) c.insert(m.captured(1), m.captured(2).toInt());
+}
+
+// Those the headers declare, which any source file may use.
 const QHash<QString, int>& constantes()
 {
     static const QHash<QString, int> c = [] {
         QHash<QString, int> r;
-        static const QRegularExpression define(QStringLiteral("constexpr int (kInstalacao\\w*)\\s*=\\s*(\\d+)"));
         for (const QString& arquivo : sourceFiles({}))
-            for (const QRegularExpressionMatch& m : define.globalMatch(leFonte(arquivo)))
-                r.insert(m.captured(1), m.captured(2).toInt());
+            if (arquivo.endsWith(QLatin1String(".h"))) defineConstantes(leFonte(arquivo), r);
         return r;
     }();
     return c;
@@ -45,29 +51,28 @@ QList<CodeInstallationTest> installationTestsIn(const QString& file, const QStri
     static const QRegularExpression lista(QStringLiteral("\\b(?:naInstalacao|instalacaoProduto)\\(\\{([\\d,\\s]+)\\}\\)"));
     // A statement ends at a semicolon or a brace, but for the braces of a list handed over.
     static const QRegularExpression fimDeComando(QStringLiteral(";|(?<!\\()\\{|\\}(?!\\))"));
+    QList<qsizetype> fins;
+    for (const QRegularExpressionMatch& m : fimDeComando.globalMatch(text)) fins << m.capturedEnd();
+    // Each comparison and list where it stands, with what it names.
+    QMap<qsizetype, QList<int>> achados;
+    for (const QRegularExpressionMatch& m : comparacao.globalMatch(text)) {
+        const int n = m.captured(1).isEmpty() ? constants.value(m.captured(2), -1) : m.captured(1).toInt();
+        if (n >= 0) achados[m.capturedStart()] << n;
+    }
+    for (const QRegularExpressionMatch& m : lista.globalMatch(text))
+        for (const QString& n : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            achados[m.capturedStart()] << n.trimmed().toInt();
+    // Gathered by statement, the test standing where its first comparison does.
     QList<CodeInstallationTest> testes;
-    int inicio = 0;
-    while (inicio < text.size()) {
-        const QRegularExpressionMatch fim = fimDeComando.match(text, inicio);
-        const int ate = fim.hasMatch() ? fim.capturedEnd() : int(text.size());
-        const QString comando = text.mid(inicio, ate - inicio);
-        CodeInstallationTest t;
-        int primeiro = -1;
-        for (const QRegularExpressionMatch& m : comparacao.globalMatch(comando)) {
-            const int n = m.captured(1).isEmpty() ? constants.value(m.captured(2), -1) : m.captured(1).toInt();
-            if (n >= 0 && !t.installations.contains(n)) t.installations << n;
-            if (primeiro < 0) primeiro = int(m.capturedStart());
+    qsizetype ultimoComando = -1;
+    for (auto a = achados.cbegin(); a != achados.cend(); ++a) {
+        const qsizetype comando = std::upper_bound(fins.cbegin(), fins.cend(), a.key()) - fins.cbegin();
+        if (comando != ultimoComando) {
+            testes.append({QStringLiteral("%1:%2").arg(file).arg(text.left(a.key()).count(QLatin1Char('\n')) + 1), {}});
+            ultimoComando = comando;
         }
-        for (const QRegularExpressionMatch& m : lista.globalMatch(comando)) {
-            for (const QString& n : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                if (!t.installations.contains(n.trimmed().toInt())) t.installations << n.trimmed().toInt();
-            if (primeiro < 0 || m.capturedStart() < primeiro) primeiro = int(m.capturedStart());
-        }
-        if (!t.installations.isEmpty()) {
-            t.where = QStringLiteral("%1:%2").arg(file).arg(text.left(inicio + primeiro).count(QLatin1Char('\n')) + 1);
-            testes << t;
-        }
-        inicio = ate;
+        for (int n : a.value())
+            if (!testes.last().installations.contains(n)) testes.last().installations << n;
     }
     return testes;
 }
@@ -112,13 +117,15 @@ bool isEditStep(const QString& file)
 QStringList sourceFiles(const QStringList& patterns)
 {
     const QDir fonte(QStringLiteral(PLEXON_SOURCE_DIR));
+    QList<QRegularExpression> padroes;
+    for (const QString& p : patterns) padroes << QRegularExpression::fromWildcard(p, Qt::CaseSensitive);
     QStringList arquivos;
     QDirIterator i(fonte.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                    QDirIterator::Subdirectories);
     while (i.hasNext()) {
         const QString caminho = fonte.relativeFilePath(i.next());
-        const bool casa = patterns.isEmpty() || std::any_of(patterns.begin(), patterns.end(), [&](const QString& p) {
-            return QRegularExpression::fromWildcard(p, Qt::CaseSensitive).match(caminho).hasMatch();
+        const bool casa = padroes.isEmpty() || std::any_of(padroes.cbegin(), padroes.cend(), [&](const auto& p) {
+            return p.match(caminho).hasMatch();
         });
         if (casa) arquivos << caminho;
     }
@@ -131,8 +138,13 @@ QList<CodeInstallationTest> installationTestsOf(const QString& form)
     static QHash<QString, QList<CodeInstallationTest>> lidos;
     if (!lidos.contains(form)) {
         QList<CodeInstallationTest> testes;
-        for (const QString& arquivo : sourceFiles(formSources().value(form)))
-            if (!isEditStep(arquivo)) testes << installationTestsIn(arquivo, leFonte(arquivo), constantes());
+        for (const QString& arquivo : sourceFiles(formSources().value(form))) {
+            if (isEditStep(arquivo)) continue;
+            const QString texto = leFonte(arquivo);
+            QHash<QString, int> c = constantes();
+            defineConstantes(texto, c);  // and the file's own
+            testes << installationTestsIn(arquivo, texto, c);
+        }
         lidos.insert(form, testes);
     }
     return lidos.value(form);
