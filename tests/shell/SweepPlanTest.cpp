@@ -124,11 +124,11 @@ TEST(SweepPlanTest, TheInstallationTestsOfTheCodeAreReadStatementByStatement)
     EXPECT_EQ(linhas[0].where, "f.cpp:3");
 }
 
-// Every installation the code of a menu form tests on the way of "Consultar", where the menu
-// opens the form, is swept at an installation standing for the same variant: the same rules and
-// the same tests of its code holding. Every form's code is known, and every line of it that
-// compares the installation is one the reading takes.
-TEST(SweepPlanTest, EveryInstallationAFormsCodeTestsIsSweptInItsVariant)
+// Every test of the installation in the code of a menu form on the way of "Consultar" is met
+// where the plan consults the form whole: at one of the installations it names at which the menu
+// opens the form. Every form's code is known, and every line of it that compares the
+// installation is one the reading takes.
+TEST(SweepPlanTest, EveryInstallationTestOfAFormsCodeIsMetWhereTheFormIsConsultedWhole)
 {
     const SweepPlan& plano = sweepPlan();
     static const QRegularExpression comparaInstalacao(
@@ -157,24 +157,20 @@ TEST(SweepPlanTest, EveryInstallationAFormsCodeTestsIsSweptInItsVariant)
                                   << "the reading of the code does not take: " << linhas[i].trimmed().toStdString();
             }
         }
-        QList<InstallationRule> regras = shell::RegrasDoFormulario(form);
-        for (const CodeInstallationTest& t : testes) regras.append({t.where, t.installations});
-        const auto variante = [&](int n) {
-            QList<int> v;
-            for (int i = 0; i < regras.size(); ++i)
-                if (regras[i].holdsAt(n)) v << i;
-            return v;
-        };
-        const QList<int> varridas = plano.sweptAt.value(form);
-        for (const CodeInstallationTest& t : testes)
-            for (int n : t.installations) {
-                if (!shell::MenuAbreNaInstalacao(form, n)) continue;
-                const bool varrida = std::any_of(varridas.begin(), varridas.end(),
-                                                 [&](int m) { return variante(m) == variante(n); });
-                EXPECT_TRUE(varrida) << t.where.toStdString() << " tests installation " << n
-                                     << ", at which the form is not swept in its variant (swept at "
-                                     << numeros(varridas).toStdString() << ")";
-            }
+        // Where the plan consults the form whole.
+        QList<int> consultado;
+        for (const SweepRun& r : plano.runs)
+            if (const FormSweep* f = r.find(form); f && f->consultedWholly()) consultado << r.installation;
+        for (const CodeInstallationTest& t : testes) {
+            QList<int> abertas;
+            for (int n : t.installations)
+                if (shell::MenuAbreNaInstalacao(form, n)) abertas << n;
+            if (abertas.isEmpty()) continue;
+            const bool varrido = std::any_of(abertas.begin(), abertas.end(), [&](int n) { return consultado.contains(n); });
+            EXPECT_TRUE(varrido) << t.where.toStdString() << " tests installations " << numeros(abertas).toStdString()
+                                 << ", at none of which the form is consulted whole (it is at "
+                                 << numeros(consultado).toStdString() << ")";
+        }
     }
 }
 
