@@ -125,7 +125,7 @@ protected:
             const QString classe = item->property("classe").toString();
             const FormSweep* f = run.find(classe);
             if (!f || !(consultando || f->edited())) continue;
-            const qsizetype consultados = visto.forms.size();
+            const qsizetype consultados = visto.forms.size(), ditos = dialogs.texts.size();
             const Scope escopo{(consultando ? f->consultedWholly() : f->whole) ? QStringList() : f->parts};
             const int maxima = consultando && !f->edited() ? std::min(profundidade, 2) : profundidade;
             WindowCatcher menu([&](QWidget* w, int p) { visita(w, p, escopo, maxima); }, 0, profundidade);
@@ -138,7 +138,7 @@ protected:
                 consultaveis_ << classe;
             else if (consultando && consultaveis_.contains(classe))
                 ADD_FAILURE() << classe.toStdString() << " was not consulted at " << run.installation << ": "
-                              << dialogs.texts.join('|').toStdString();
+                              << dialogs.texts.mid(ditos).join('|').toStdString();
         }
         c.NumeroClienteInstalacao = GetParam();
         c.DirMatriz = matriz;
