@@ -146,7 +146,7 @@ void FieldBindings::bind(QWidget* control, db::Dataset* dataset, const QString& 
         if (const db::TableDef* def = db::findTableDef(tabela->tableName()))
             if (const db::FieldDef* f = def->findField(field)) dateBoxOfDateField(control, f->type);
     auto chave = std::make_shared<KeyLock>();
-    bindings_.append({control, dataset, field, readOnlyBox(control), chave, -2, {}});
+    bindings_.append({control, dataset, field, readOnlyBox(control), false, chave, -2, {}});
     // The table's key is known once it is open: it is looked up as the state changes.
     if (auto* tabela = qobject_cast<db::Table*>(dataset))
         QObject::connect(tabela, &db::Dataset::stateChanged, control, [control, tabela, field, chave] {
@@ -282,18 +282,46 @@ void FieldBindings::keepReadOnly(QWidget* control)
     lock(control, true);
 }
 
+void FieldBindings::keepAsStored(QWidget* control, bool keep)
+{
+    for (Binding& v : bindings_)
+        if (v.control == control) {
+            v.keptAsStored = keep;
+            applyMode(v);
+        }
+    followBoxes();
+}
+
+void FieldBindings::applyMode(const Binding& v)
+{
+    // A box kept read-only is so by what it shows (a key, a computed figure), and one kept as
+    // stored by the user's rights, not by the mode; a key locked while its record is altered
+    // takes the mode when the alteration ends.
+    const bool modo = readOnly_ || v.keptReadOnly || v.keptAsStored;
+    if (v.keyLock->locked)
+        v.keyLock->before = modo;
+    else
+        lock(v.control, modo);
+}
+
 void FieldBindings::setReadOnly(bool readOnly)
 {
-    // A box kept read-only is so by what it shows (a key, a computed figure), not by the mode; a
-    // key locked while its record is altered takes the mode when the alteration ends.
-    for (const Binding& v : bindings_) {
-        if (!v.control) continue;
-        const bool modo = readOnly || v.keptReadOnly;
-        if (v.keyLock->locked)
-            v.keyLock->before = modo;
-        else
-            lock(v.control, modo);
-    }
+    readOnly_ = readOnly;
+    for (const Binding& v : bindings_)
+        if (v.control) applyMode(v);
+    followBoxes();
+}
+
+void FieldBindings::fills(QWidget* helper, QWidget* box)
+{
+    helpers_.append(qMakePair(QPointer<QWidget>(helper), QPointer<QWidget>(box)));
+    followBoxes();
+}
+
+void FieldBindings::followBoxes()
+{
+    for (const auto& [helper, box] : std::as_const(helpers_))
+        if (helper && box) helper->setEnabled(!locked(box));
 }
 
 QWidget* FieldBindings::control(db::Dataset* dataset, const QString& field) const

@@ -32,6 +32,10 @@ public:
     // computed or display-only figure. A line edit or memo becomes read-only, another control
     // disabled; setReadOnly(false) leaves it so.
     void keepReadOnly(QWidget* control);
+    // The bound control takes no input in any mode while `keep` holds, until it is released: a
+    // box the user's rights keep as stored (the customer of a document the user may not move to
+    // another customer). A button that fills it follows it.
+    void keepAsStored(QWidget* control, bool keep);
 
     // Shows the current records (empty controls for a closed or empty dataset).
     void load();
@@ -51,6 +55,10 @@ public:
     bool differs(db::Dataset* dataset = nullptr) const;
     // Read-only controls while consulting; editable ones otherwise, but for those kept read-only.
     void setReadOnly(bool readOnly);
+    // A button beside a bound box that puts a value into it (a search that picks the customer):
+    // it acts only while the box takes input, so that a record consulted keeps showing what is
+    // stored.
+    void fills(QWidget* helper, QWidget* box);
 
     // Empties a bound control as the user's own change: a combo box so cleared writes NULL even
     // where its stored code had no item to show.
@@ -79,6 +87,7 @@ private:
         db::Dataset* dataset;
         QString field;
         bool keptReadOnly = false;
+        bool keptAsStored = false;
         std::shared_ptr<KeyLock> keyLock{};  // on a table's field
         // A combo box's item index and text as load() left them (index -2: never loaded).
         int loadedIndex = -2;
@@ -88,6 +97,10 @@ private:
     // box still showing what load() gave it, a locked key). DbError for a text the field cannot take.
     static std::optional<QVariant> typedValue(const Binding& binding);
     QList<Binding> bindings_;
+    bool readOnly_ = false;  // as setReadOnly() left the controls
+    void applyMode(const Binding& binding);
+    QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> helpers_;  // a helper and the box it fills
+    void followBoxes();
 };
 
 }  // namespace plexon::foundation

@@ -36,7 +36,7 @@ RegisterForm::RegisterForm(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::EnterMovesFocus::install(this);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int i) { ui::runAsEventOf(this, [&] { emit pageChanged(i); }); });
-    consultingWindow_ = std::make_unique<ui::ConsultingWindow>(this, [this] { return consulting(); }, db::aliases::kBrixel);
+    consultingWindow_ = std::make_unique<ui::ConsultingWindow>(this, [this] { return consulting(); });
 }
 
 RegisterForm::~RegisterForm()

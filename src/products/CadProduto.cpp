@@ -12,6 +12,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/LeaveCheck.h"
 #include "products/ProductListFilter.h"
+#include "products/ProductPageRules.h"
 #include "products/ProductRegisterContext.h"
 #include "products/ProductRegisterTables.h"
 #include "products/ProductSearchOrders.h"
@@ -160,9 +161,10 @@ void TFoCadProduto::aplicaInstalacao()
     if (instalacao == 51) LblLocaliza->setText(QStringLiteral("Modelo"));
     if (instalacao == 86 || instalacao == 239) LblLocaliza->setText(QStringLiteral("Cod. Barras"));
     if (instalacao == 8) DbeNome1->setMaxLength(35);
-    PnlComissao->setVisible(instalacao == 7);
-    PnlGradeSecundaria->setVisible(instalacao == 130);
-    PnlMarkUp2->setVisible(instalacao == 160);
+    const RegrasInstalacaoProduto& regras = RegrasDeInstalacaoProduto();
+    PnlComissao->setVisible(regras.comissao.holds());
+    PnlGradeSecundaria->setVisible(regras.gradeSecundaria.holds());
+    PnlMarkUp2->setVisible(regras.markUp2.holds());
     if (instalacao == 224) LblComprimento->setText(QStringLiteral("Altura"));
     if (instalacao == 121) LblLargura->setText(QStringLiteral("M2"));
     EdReferencia->setEnabled(instalacao != 51);
@@ -175,7 +177,7 @@ void TFoCadProduto::abreTabelas()
 {
     const core::Contexto& c = contexto();
     for (db::Table* t : {TestpromaFCI}) t->open();
-    if (c.NumeroClienteInstalacao == 95) TObsFornProd->open();
+    if (RegrasDeInstalacaoProduto().obsFornecedores.holds()) TObsFornProd->open();
     CarregaListas();
     carregaNiveis3();
     {

@@ -202,8 +202,7 @@ void TFoCadProduto::criaPlanilhaPrecos()
 
 void TFoCadProduto::aplicaInstalacaoPrecos()
 {
-    const int instalacao = contexto().NumeroClienteInstalacao;
-    PnlCusto121->setVisible(instalacao == 121);
+    PnlCusto121->setVisible(RegrasDeInstalacaoProduto().custo121.holds());
     GbMargemListas->setVisible(margensDasListasVisiveis());
     for (QLineEdit* m : EdMargensListas) m->clear();
     carregaMarkups();
@@ -247,6 +246,7 @@ void TFoCadProduto::aplicaEstadoPrecos(const QString& modo)
         for (QLineEdit* m : EdMargensListas) m->clear();
         listasNaEdicao_.clear();
     }
+    PlanilhaPrecos->consulta(modo == foundation::kConsultMode);
 }
 
 void TFoCadProduto::aplicaRegraPreco(const std::function<void(ProductPrices&, int)>& regra, bool soEmEdicao)

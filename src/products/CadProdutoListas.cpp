@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DropDownComboBox.h"
 #include "products/CadProduto.h"
+#include "products/ProductPageRules.h"
 #include "products/RecebeObsFornProd.h"
 
 #include <QAbstractItemView>
@@ -101,7 +102,7 @@ void TFoCadProduto::criaEancomFerramenta(foundation::FieldGrid& grade)
 
 void TFoCadProduto::aplicaInstalacaoListas()
 {
-    for (QWidget* w : EancomControles) w->setVisible(contexto().NumeroClienteInstalacao == 90);
+    for (QWidget* w : EancomControles) w->setVisible(RegrasDeInstalacaoProduto().eancom.holds());
     for (QWidget* w : FerramentaControles) w->setVisible(ferramentasDaFilial());
 }
 
@@ -119,7 +120,7 @@ void TFoCadProduto::CbxUnidadeEancomChange()
 
 void TFoCadProduto::DbeCod_ForDblClick()
 {
-    if (contexto().NumeroClienteInstalacao != 95 || !TObsFornProd->active() || !codigoAtual()) return;
+    if (!RegrasDeInstalacaoProduto().obsFornecedores.holds() || !TObsFornProd->active() || !codigoAtual()) return;
     EditaObsFornProd(*TObsFornProd, contexto().FilialAtual, codigoAtual(), this);
 }
 

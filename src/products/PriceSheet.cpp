@@ -247,9 +247,22 @@ void PriceSheet::fechaTabelas()
 void PriceSheet::bloqueia(bool bloqueado)
 {
     bloqueado_ = bloqueado;
-    static_cast<PriceSheetModel*>(modelo_)->bloqueado = bloqueado;
-    GbMargens->setEnabled(!bloqueado);
-    PnlInferior->setEnabled(!bloqueado);
+    aplicaBloqueio();
+}
+
+void PriceSheet::consulta(bool consultando)
+{
+    consultando_ = consultando;
+    aplicaBloqueio();
+}
+
+void PriceSheet::aplicaBloqueio()
+{
+    static_cast<PriceSheetModel*>(modelo_)->bloqueado = !escreve();
+    GbMargens->setEnabled(escreve());
+    PnlInferior->setEnabled(!bloqueado_);
+    CbIndices->setEnabled(escreve());
+    BtnGravarPrecos->setEnabled(escreve());
 }
 
 void PriceSheet::carregaIndices()
@@ -511,7 +524,7 @@ bool PriceSheet::gravaLinha(Gravacoes& g)
 void PriceSheet::TeclaMargem(bool varejo)
 {
     const QModelIndex atual = DbgAlteraListaPrecos->currentIndex();
-    if (!atual.isValid() || bloqueado_) return;
+    if (!atual.isValid() || !escreve()) return;
     const QString campo = modelo_->columns().at(atual.column()).field;
     if (!campo.startsWith(QLatin1String("Margem"))) return;
     modelo_->moveTo(atual.row());

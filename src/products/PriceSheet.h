@@ -47,6 +47,9 @@ public:
     void fechaTabelas();
     // Price lists blocked for the user: margins, grid and lower panel closed.
     void bloqueia(bool bloqueado);
+    // The register's product consulted: the worksheet is read and searched, but takes no typing
+    // (its grid, margins, wholesale index, F11/F12 and "Gravar" are off).
+    void consulta(bool consultando);
 
     // Handlers, callable directly.
     void TabSheet9Show();
@@ -99,6 +102,10 @@ private:
     ui::DatasetModel* modelo_ = nullptr;
     int ordem_ = 0;  // 1 code, 2 description, 3 brand
     bool bloqueado_ = false;
+    bool consultando_ = false;
+    // Whether what the user types is taken: neither blocked nor consulting.
+    bool escreve() const { return !bloqueado_ && !consultando_; }
+    void aplicaBloqueio();
 };
 
 // Posts margin factor n into the margin row, which the caller holds in edit, and rewrites that

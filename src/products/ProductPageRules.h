@@ -21,16 +21,29 @@ inline const QString kPaginaObservacoes = QStringLiteral("TsObservacoes");
 // Object names of what the register shows otherwise at some installations.
 inline const QString kBotaoPrecos = QStringLiteral("BtnPrecos");
 inline const QString kMenuFichaEstoque = QStringLiteral("MnConsultaFichaEstoque");
+inline const QString kGrupoFornecedores = QStringLiteral("GbFornecedores");
 
 // What the register shows only at some installations: the price worksheet's page, "Lista de
-// Preço" left out of an alteration (opened by its own button), and the stock card by colour and
-// size in place of the standard one.
+// Preço" left out of an alteration (opened by its own button), the stock card by colour and
+// size in place of the standard one, the suppliers' observations a double-click on a supplier's
+// code opens, and the panels of boxes of some firms' own fields (commission, second grade,
+// second mark-up, the costs of 121, the EANCOM unit).
 struct RegrasInstalacaoProduto {
     core::InstallationRule precos{kPaginaPrecos, {86, 132, 239, 277}};
     core::InstallationRule listaForaDaAlteracao{kPaginaListaPreco, {177, 193}, {}, true};
     core::InstallationRule botaoPrecos{kBotaoPrecos, {193}};
     core::InstallationRule fichaPorCor{kMenuFichaEstoque, {51, 132, 148, 277}, QStringLiteral("TfoConsFichaEstoque2")};
-    QList<core::InstallationRule> todas() const { return {precos, listaForaDaAlteracao, botaoPrecos, fichaPorCor}; }
+    core::InstallationRule obsFornecedores{kGrupoFornecedores, {95}, QStringLiteral("TfoRecebeObsFornProd")};
+    core::InstallationRule comissao{QStringLiteral("PnlComissao"), {7}};
+    core::InstallationRule gradeSecundaria{QStringLiteral("PnlGradeSecundaria"), {130}};
+    core::InstallationRule markUp2{QStringLiteral("PnlMarkUp2"), {160}};
+    core::InstallationRule custo121{QStringLiteral("PnlCusto121"), {121}};
+    core::InstallationRule eancom{QStringLiteral("CbxUnidadeEancom"), {90}};
+    QList<core::InstallationRule> todas() const
+    {
+        return {precos, listaForaDaAlteracao, botaoPrecos, fichaPorCor, obsFornecedores,
+                comissao, gradeSecundaria, markUp2, custo121, eancom};
+    }
 };
 const RegrasInstalacaoProduto& RegrasDeInstalacaoProduto();
 

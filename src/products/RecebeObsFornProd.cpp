@@ -2,6 +2,7 @@
 
 #include "core/DatasetHelpers.h"
 #include "platform/db/Errors.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterMovesFocus.h"
@@ -17,6 +18,23 @@ namespace plexon::products {
 
 TfoRecebeObsFornProd::TfoRecebeObsFornProd(db::Table* obsFornProd, QWidget* parent)
     : RowEditDialog(parent), tabela_(obsFornProd)
+{
+    criaCampos();
+    campos_.load();
+    addRowEdit({QStringLiteral("Fornecedores"), DbeObsForn.first(), [this] { return emEdicao(); },
+                [this] { tabela_->cancel(); }, {this}, {}, [this] { return campos_.differs(); }});
+}
+
+TfoRecebeObsFornProd::TfoRecebeObsFornProd(db::Table* obsFornProd, bool linha, QWidget* parent)
+    : RowEditDialog(parent), tabela_(obsFornProd)
+{
+    criaCampos();
+    if (linha) campos_.load();
+    campos_.setReadOnly(true);
+    BtnGravar->setEnabled(false);
+}
+
+void TfoRecebeObsFornProd::criaCampos()
 {
     setObjectName(QStringLiteral("foRecebeObsFornProd"));
     setWindowTitle(QStringLiteral("Observações dos Fornecedores do Produto"));
@@ -37,10 +55,7 @@ TfoRecebeObsFornProd::TfoRecebeObsFornProd(db::Table* obsFornProd, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grade);
     layout->addLayout(ui::buttonRow({BtnGravar, BtnCancelar}));
-    campos_.load();
     ui::EnterMovesFocus::install(this);
-    addRowEdit({QStringLiteral("Fornecedores"), DbeObsForn.first(), [this] { return emEdicao(); },
-                [this] { tabela_->cancel(); }, {this}, {}, [this] { return campos_.differs(); }});
 }
 
 bool TfoRecebeObsFornProd::emEdicao() const
@@ -75,6 +90,11 @@ void TfoRecebeObsFornProd::done(int resultado)
 void EditaObsFornProd(db::Table& obsFornProd, int filial, int codigo, QWidget* parent)
 {
     const QVariantList chave{filial, codigo};
+    if (db::readOnlyNow(obsFornProd.database())) {
+        TfoRecebeObsFornProd dialogo(&obsFornProd, obsFornProd.findKey(chave), parent);
+        ui::execModal(dialogo);
+        return;
+    }
     if (!obsFornProd.findKey(chave)) {
         obsFornProd.append();
         obsFornProd.setValue(QStringLiteral("Filial"), filial);

@@ -398,6 +398,7 @@ void TfoCadOrcamentos::criaGenerica()
     auto* lc = new QHBoxLayout(cliente);
     lc->setContentsMargins(0, 0, 0, 0);
     Button2 = makeButton(cliente, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
+    v.fills(Button2, DBLookupComboBox2);
     lbFone_ = new QLabel;
     lbFone_->setObjectName(QStringLiteral("lbTelefone1"));
     lc->addWidget(Button2);
@@ -906,9 +907,9 @@ void TfoCadOrcamentos::mostraDocumento()
 
 void TfoCadOrcamentos::habilitaCliente(bool habilita)
 {
-    Button2->setEnabled(habilita);
-    DBLookupComboBox2->setEnabled(habilita);
-    cbClienteEle_->setEnabled(habilita);
+    // Kept through the pages' loads and the modes; "Pesquisa" follows the lookup.
+    generica_.keepAsStored(DBLookupComboBox2, !habilita);
+    eletronica_.keepAsStored(cbClienteEle_, !habilita);
 }
 
 void TfoCadOrcamentos::btnIncOrcaClick()

@@ -229,6 +229,7 @@ void TfoCadOrcamentosPorNiveis::criaGeral()
     DBLookupComboBox2 = comboDeConsulta(QStringLiteral("DBLookupComboBox2"), kSqlClientesNiveis);
     liga(campo(QStringLiteral("Cliente"), DBLookupComboBox2, 0, 2), tbOrca, "Cod_Clifor");
     Button2 = makeButton(TabSheet2, QStringLiteral("Button2"), QStringLiteral("Pesquisa"), [this] { Button2Click(); });
+    fields().fills(Button2, DBLookupComboBox2);
     grade->addWidget(Button2, linha, 5);
     ++linha;
     liga(campo(QStringLiteral("Vendedor"), comboDeConsulta(QStringLiteral("DBLookupComboBox3"), kSqlVendedoresNiveis)),

@@ -92,6 +92,19 @@ protected:
         grava();
     }
     QString emp1() const { return install.companyFolder("Plexon\\Emp1"); }
+    // Installation 172, its customer register in the head office's folder (given back), which
+    // holds customer 5 and the code ranges.
+    QString registroNaMatriz172()
+    {
+        core::Contexto& c = core::contexto();
+        c.NumeroClienteInstalacao = 172;
+        const QString matriz = empresa("00", "Plexon\\Matriz", "MATRIZ");
+        c.DirMatriz = "Plexon\\Matriz";
+        insertRow(matriz, "Clifor",
+                  {{"Filial", 1}, {"Cod_Clifor", 5}, {"Sistema", "0"}, {"NOME", "BRUNO COSTA"}, {"ESTADO", "RS"}, {"Tipo", 1}});
+        insertRow(matriz, "LIMITCOD", {{"Filial", 1}, {"Cod_IniCli", 1}, {"Cod_FimCli", 999}, {"UltCod_Cli", 450}});
+        return matriz;
+    }
     // The customer gone from the four tables of a folder, and the code back to the range.
     void apagaCliente(const QString& pasta, int codigo)
     {
@@ -272,19 +285,42 @@ TEST_F(CustomerCopyTest, Installation78CopiesBranch1IntoBranch3)
     EXPECT_EQ(readRows("Brixel", "SELECT Cod_Clifor FROM Clifor WHERE Filial = 3"), QStringList{"460"});
 }
 
+// At 172 the customer consulted is read from the head office's folder: nothing the register does
+// while it is consulted writes there (nor in the company's folder), and the refusal is told once;
+// given up, the same action writes.
+TEST_F(CustomerCopyTest, Installation172ConsultedCustomerWritesNothingInTheHeadOffice)
+{
+    const QString matriz = registroNaMatriz172();
+    abre();
+    posiciona(5);
+    // An action of the register's window that writes the customer through the register's table.
+    auto* escreve = new QPushButton(FoCadastroCliFor);
+    QObject::connect(escreve, &QPushButton::clicked, [] {
+        try {
+            db::Database::at(data::DMClifor->TClifor->databaseName())
+                .exec("UPDATE Clifor SET NOME = 'ESCRITO' WHERE Cod_Clifor = 5");
+        } catch (const db::DbError& e) {
+            ui::error(e.message());
+        }
+    });
+    filho<QPushButton>("BotaoConsultar")->click();
+    ASSERT_EQ(FoCadastroCliFor->ModoDocumento, "C");
+    mensagens.clear();
+    QTest::mouseClick(escreve, Qt::LeftButton);
+    EXPECT_EQ(mensagens, QStringList{db::kConsultRefusal});
+    EXPECT_EQ(readRows(matriz, "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"BRUNO COSTA"});
+    filho<QPushButton>("BotaoCancelar")->click();
+    QTest::mouseClick(escreve, Qt::LeftButton);
+    EXPECT_EQ(readRows(matriz, "SELECT NOME FROM Clifor WHERE Cod_Clifor = 5"), QStringList{"ESCRITO"});
+    FoCadastroCliFor->close();
+}
+
 TEST_F(CustomerCopyTest, Installation172CopiesFromTheHeadOfficeOnce)
 {
-    core::Contexto& c = core::contexto();
-    c.NumeroClienteInstalacao = 172;
-    const QString matriz = empresa("00", "Plexon\\Matriz", "MATRIZ");
-    const QString emp2 = empresa("02", "Plexon\\Emp2", "BETA");
-    c.DirMatriz = "Plexon\\Matriz";
     // The register lives in the head office; company 01 keeps a stale copy of customer 5 and
     // its own contacts.
-    insertRow(
-        matriz, "Clifor",
-        {{"Filial", 1}, {"Cod_Clifor", 5}, {"Sistema", "0"}, {"NOME", "BRUNO COSTA"}, {"ESTADO", "RS"}, {"Tipo", 1}});
-    insertRow(matriz, "LIMITCOD", {{"Filial", 1}, {"Cod_IniCli", 1}, {"Cod_FimCli", 999}, {"UltCod_Cli", 450}});
+    const QString matriz = registroNaMatriz172();
+    const QString emp2 = empresa("02", "Plexon\\Emp2", "BETA");
     contato("Brixel", 5, 1, "CONTATO DA ALFA");
     alteraNome(5, "BRUNO ALTERADO");
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();

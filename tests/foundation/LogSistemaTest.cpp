@@ -140,7 +140,7 @@ TEST_F(LogSistemaTest, ALineOfItsOwnIsWrittenWhileARecordIsConsultedAndOneInAUni
 {
     db::Database& banco = db::Database::at(QStringLiteral("Brixel"));
     {
-        const db::ReadOnlyScope consultando(banco);
+        const db::ReadOnlyScope consultando(db::ReadOnlyScope::always());
         EXPECT_TRUE(GravaLogSistema(1, "FoCadProduto", "R", "ANA", "Estproma", "Relatório"));
         EXPECT_THROW(db::WriteTransaction unidade(banco), db::DbError);
         EXPECT_THROW(foundation::GravaComLogSistema(

@@ -373,8 +373,9 @@ std::vector<int> instalacoesComPlanilha()
 
 class PriceSheetConsultTest : public PriceSheetTest, public ::testing::WithParamInterface<int> {
 protected:
-    // Double-clicks the cell of the product's row under the title and types the text, then Enter.
-    void digitaNaGrade(int codigo, const QString& titulo, const QString& texto)
+    // Double-clicks the cell of the product's row under the title and types the text, then Enter,
+    // wherever the focus then is; `editor` tells whether a cell editor opened.
+    void digitaNaGrade(int codigo, const QString& titulo, const QString& texto, bool* editor)
     {
         QTableView* grade = planilha().DbgAlteraListaPrecos;
         QAbstractItemModel* m = grade->model();
@@ -391,18 +392,19 @@ protected:
         const QPoint ponto = grade->visualRect(celula).center();
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
         QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(grade->isAncestorOf(editor)) << "no cell editor";
-        QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        *editor = qobject_cast<QLineEdit*>(foco) && grade->isAncestorOf(foco);
+        QTest::keyClicks(foco, texto);
+        QTest::keyClick(foco, Qt::Key_Return);
         QCoreApplication::processEvents();  // the cell's editor hands its text over once the key is done
     }
 };
 
-// A consulted product's worksheet stores nothing typed in it, at every installation that shows it,
-// and says why once a change.
-TEST_P(PriceSheetConsultTest, TypingInAConsultedProductsWorksheetStoresNothingAndSaysWhy)
+// A consulted product's worksheet is read and searched but takes no typing, at every installation
+// that shows it: no cell editor opens, its margins, wholesale index and "Gravar" are off, nothing
+// is stored and no refusal is met.
+TEST_P(PriceSheetConsultTest, AConsultedProductsWorksheetTakesNoTypingAndStoresNothing)
 {
     core::contexto().NumeroClienteInstalacao = GetParam();
     db::Database::at("Brixel").exec("UPDATE Estproma SET LISTA1 = 42.75 WHERE Filial = 1 AND Cod_Reduz = 103");
@@ -418,14 +420,25 @@ TEST_P(PriceSheetConsultTest, TypingInAConsultedProductsWorksheetStoresNothingAn
     ASSERT_EQ(FoCadProduto->ModoDocumento, "C");
     ASSERT_TRUE(clickTab(FoCadProduto->PageControl1, FoCadProduto->TsPrecos));
     EXPECT_EQ(mensagens, QStringList{});
-    digitaNaGrade(103, "$ Varejo", "50");
-    EXPECT_EQ(mensagens, QStringList{db::kConsultRefusal});
+    bool editor = true;
+    digitaNaGrade(103, "$ Varejo", "50", &editor);
+    EXPECT_FALSE(editor);
+    digitaNaGrade(102, "$ Compra", "90", &editor);
+    EXPECT_FALSE(editor);
+    EXPECT_FALSE(planilha().GbMargens->isEnabled());
+    EXPECT_FALSE(planilha().CbIndices->isEnabled());
+    EXPECT_FALSE(planilha().BtnGravarPrecos->isEnabled());
+    EXPECT_TRUE(planilha().EdPesquisaCodigo->isEnabled());
+    EXPECT_EQ(mensagens, QStringList{});
     EXPECT_EQ(produto(103, "LISTA1"), "42.75");
-    digitaNaGrade(102, "$ Compra", "90");
-    EXPECT_EQ(mensagens, QStringList({db::kConsultRefusal, db::kConsultRefusal}));
     EXPECT_EQ(readRows("Brixel", "SELECT * FROM Precos ORDER BY Cod_Reduz").join('\n'), precos);
     EXPECT_EQ(readRows("Brixel", "SELECT * FROM Estproma ORDER BY Filial, Cod_Reduz").join('\n'), produtos);
     EXPECT_EQ(planilha().tbPrecos->state(), db::DatasetState::Browse);
+    // Given up, the product altered: the worksheet takes typing again.
+    QTest::mouseClick(filho<QPushButton>("BotaoCancelar"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>("BotaoAlterar"), Qt::LeftButton);
+    ASSERT_EQ(FoCadProduto->ModoDocumento, "A");
+    EXPECT_TRUE(planilha().BtnGravarPrecos->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Installations, PriceSheetConsultTest, ::testing::ValuesIn(instalacoesComPlanilha()),

@@ -331,6 +331,50 @@ TEST_F(ProductListsTest, ADoubleClickOnASupplierKeepsTheSuppliersObservationsAt9
     }
 }
 
+// A consulted product at 95: the double-click opens the observations as stored (empty boxes for a
+// product without them), which take no typing, "Gravar" off; no row is made, no refusal is met,
+// and the window's "Cancelar" closes it.
+TEST_F(ProductListsTest, AConsultedProductShowsTheSuppliersObservationsAsStoredAndWritesNothing)
+{
+    core::contexto().NumeroClienteInstalacao = 95;
+    insertRow("Brixel", "ObsFornProd", {{"Filial", 1}, {"Cod_Reduz", 101}, {"ObsForn3", "PEDIDO MÍNIMO 10"}});
+    const QStringList antes = readRows("Brixel", "SELECT * FROM ObsFornProd");
+    struct Caso {
+        int produto;
+        QStringList textos;
+    };
+    for (const Caso& c : {Caso{101, {"", "", "PEDIDO MÍNIMO 10", "", "", ""}}, Caso{102, QStringList(6, QString())}}) {
+        SCOPED_TRACE(c.produto);
+        QStringList mostrados, titulos;
+        bool gravarLigado = true, digitou = true;
+        modal = [&](QDialog& d) {
+            titulos << d.windowTitle();
+            for (int n = 1; n <= 6; ++n) {
+                auto* e = d.findChild<QLineEdit*>(QStringLiteral("DbeObsForn%1").arg(n));
+                mostrados << e->text();
+                QTest::keyClicks(e, "X");
+                digitou = digitou && e->text() != mostrados.last();
+            }
+            gravarLigado = d.findChild<QPushButton*>("BtnGravar")->isEnabled();
+            d.findChild<QPushButton*>("BtnCancelar")->click();
+        };
+        TFoCadProduto& f = abre();
+        posiciona(c.produto);
+        clica("BotaoConsultar");
+        ASSERT_EQ(f.ModoDocumento, "C");
+        f.PageControl1->setCurrentWidget(f.TsSecundario);
+        QTest::mouseDClick(filho<QLineEdit>("DbeCod_For3"), Qt::LeftButton);
+        EXPECT_EQ(titulos, QStringList{"Observações dos Fornecedores do Produto"});
+        EXPECT_EQ(mostrados, c.textos);
+        EXPECT_FALSE(digitou);
+        EXPECT_FALSE(gravarLigado);
+        EXPECT_EQ(readRows("Brixel", "SELECT * FROM ObsFornProd"), antes);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+        clica("BotaoCancelar");
+        f.close();
+    }
+}
+
 // Every supplier's observation typed in the window is in the stored row after its "Gravar".
 TEST_F(ProductListsTest, EveryBoundBoxOfTheSuppliersObservationsTypedReachesTheStoredRow)
 {

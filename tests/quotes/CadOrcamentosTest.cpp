@@ -2,6 +2,7 @@
 // cancel, alter and consult, delete, and what another workstation can do meanwhile.
 #include "EditorFixture.h"
 #include "support/BoundBoxes.h"
+#include "support/ControlledPermissions.h"
 #include "foundation/ParametrosEmpresa.h"
 #include "foundation/PesquisaCliFor.h"
 #include "foundation/TabelasAcesso.h"
@@ -732,6 +733,57 @@ TEST_F(InstallationProfileTest, AppointmentsInstallationNamesItsKindsAndShowsThe
 
 namespace plexon::test {
 namespace {
+
+// At 7 and 8, started by the parent program controlling permissions, a user without
+// "AlteraClienteOS" alters a document with its customer as stored: the customer lookup and its
+// "Pesquisa" take nothing for the whole alteration (the pages loaded as it opens included), and
+// "Gravar" keeps the stored customer; with the permission both pick. A later "Incluir" enables
+// them again at 8, and leaves them as they were at 7.
+TEST_F(InstallationProfileTest, WithoutAlteraClienteOSTheCustomerStaysAsStoredThroughTheAlteration)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 8}, {"NOME", "CARLA NOVA"}, {"SISTEMA", "0"}});
+    const struct {
+        int instalacao;
+        bool permitido;
+        bool naInclusao;
+    } casos[] = {{7, false, false}, {8, false, true}, {7, true, true}, {8, true, true}};
+    LoginBase base = controlledPermissions({"EditarPlexon", "IncPlexon"});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.instalacao) + (c.permitido ? " with" : " without") + " AlteraClienteOS");
+        if (c.permitido && c.instalacao == 7) {
+            base.permissao(1, "AlteraClienteOS");
+            foundation::FechaCachePermissoes();
+        }
+        instalacao(c.instalacao);
+        test::showActive(form.get());
+        posicionaNaLista(1);
+        clica(form->btnAltOrca);
+        ASSERT_EQ(form->ModoDocumento, "A");
+        EXPECT_EQ(form->DBLookupComboBox2->isEnabled(), c.permitido);
+        EXPECT_EQ(form->Button2->isEnabled(), c.permitido);
+        // "Pesquisa" pressed, CARLA searched and chosen.
+        modal = [](QDialog& d) {
+            auto& f = static_cast<foundation::TfoPesquisaCliFor&>(d);
+            f.Edit1->setText("CARLA");
+            f.Button1->click();
+        };
+        clica(form->Button2);
+        modal = {};
+        EXPECT_EQ(form->DBLookupComboBox2->currentData().toInt(), c.permitido ? 8 : 5);
+        clica(form->btGravar);
+        EXPECT_EQ(valor("SELECT Cod_Clifor FROM OrcaOfic WHERE Codigo = 1").toInt(), c.permitido ? 8 : 5);
+        banco().exec("UPDATE OrcaOfic SET Cod_Clifor = 5");
+        // A new document.
+        escolheTipo("rbOrcamento");
+        clica(form->btnIncOrca);
+        ASSERT_EQ(form->ModoDocumento, "I");
+        EXPECT_EQ(form->DBLookupComboBox2->isEnabled(), c.naInclusao);
+        EXPECT_EQ(form->Button2->isEnabled(), c.naInclusao);
+        clica(form->btCancelar);
+        form.reset();
+    }
+}
 
 class SaveRulesTest : public CadOrcamentosTest {};
 

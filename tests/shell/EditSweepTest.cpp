@@ -691,7 +691,7 @@ TEST_F(EditSweepTest, NoPageButtonOrWindowEndsAnOpenDetailEdit)
             core::contexto().NumeroClienteInstalacao = run.installation;
             int varridas = 0;
             for (const FormSweep& f : run.forms) {
-                if (!formularios.contains(f.form)) continue;
+                if (!formularios.contains(f.form) || !f.edited()) continue;
                 v.escopo = sweep::Scope{f.whole ? QStringList() : f.parts};
                 varridas += varreFormulario(f.form, v);
             }

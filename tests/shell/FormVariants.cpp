@@ -1,5 +1,7 @@
 #include "FormVariants.h"
 
+#include "CodeInstallations.h"
+
 #include "shell/FormulariosMenu.h"
 
 #include <QMap>
@@ -12,15 +14,13 @@ namespace {
 
 using core::InstallationRule;
 
-// A rule's identity: its part and what it opens.
-QString identidade(const InstallationRule& r)
-{
-    return r.opens.isEmpty() ? r.part : r.part + QStringLiteral(" > ") + r.opens;
-}
-
 struct Formulario {
     QString classe;
+    // Its rules, and after them its code's tests of the installation as rules holding there
+    // (`part` naming where the test is), from `primeiroTeste` on.
     QList<InstallationRule> regras;
+    qsizetype primeiroTeste = 0;
+    bool ehTeste(int i) const { return i >= primeiroTeste; }
     // The rules holding at the installation, by index; empty list and false: not opened there.
     QList<int> variante(int instalacao, bool* aberto) const
     {
@@ -39,7 +39,10 @@ SweepPlan planeja()
     for (const InstallationRule& r : shell::RegrasDoMenu())
         for (int n : r.installations) nomeadas << n;
     for (const QString& classe : shell::FormulariosDoMenu()) {
-        formularios.append({classe, shell::RegrasDoFormulario(classe)});
+        Formulario f{classe, shell::RegrasDoFormulario(classe)};
+        f.primeiroTeste = f.regras.size();
+        for (const CodeInstallationTest& t : installationTestsOf(classe)) f.regras.append({t.where, t.installations});
+        formularios.append(f);
         for (const InstallationRule& r : formularios.last().regras)
             for (int n : r.installations) nomeadas << n;
     }
@@ -85,31 +88,41 @@ SweepPlan planeja()
             const Formulario& f = *std::find_if(formularios.begin(), formularios.end(),
                                                 [&](const Formulario& x) { return x.classe == k.first; });
             QStringList partes, descricao;
+            bool testeNovo = false;
             for (int i : k.second) {
-                descricao << identidade(f.regras[i]) + (f.regras[i].hides ? QStringLiteral(" (hidden)") : QString());
-                if (!f.regras[i].hides && !partesVarridas.contains(f.classe + identidade(f.regras[i])))
-                    partes << f.regras[i].part;
-                partesVarridas << f.classe + identidade(f.regras[i]);
+                const QString id = f.classe + ruleIdentity(f.regras[i]);
+                if (f.ehTeste(i)) {
+                    descricao << QStringLiteral("code at ") + f.regras[i].part;
+                    testeNovo = testeNovo || !partesVarridas.contains(id);
+                } else {
+                    descricao << ruleIdentity(f.regras[i]) + (f.regras[i].hides ? QStringLiteral(" (hidden)") : QString());
+                    if (!f.regras[i].hides && !partesVarridas.contains(id)) partes << f.regras[i].part;
+                }
+                partesVarridas << id;
             }
             const bool inteiro = !inteiros.contains(f.classe);
+            plano.sweptAt[f.classe] << n;
             plano.variants << QStringLiteral("%1 at %2: %3%4")
                                   .arg(f.classe)
                                   .arg(n)
                                   .arg(descricao.isEmpty() ? QStringLiteral("standard")
                                                            : descricao.join(QStringLiteral(", ")),
                                        inteiro ? QStringLiteral(", swept whole")
-                                       : partes.isEmpty()
+                                       : partes.isEmpty() && !testeNovo
                                            ? QStringLiteral(", nothing new to sweep")
-                                           : QStringLiteral(", swept in ") + partes.join(QStringLiteral(", ")));
+                                           : (testeNovo ? QStringLiteral(", consulted whole") : QString()) +
+                                                 (partes.isEmpty() ? QString()
+                                                                   : QStringLiteral(", swept in ") +
+                                                                         partes.join(QStringLiteral(", "))));
             if (inteiro) {
                 inteiros << f.classe;
                 demoDoFormulario[f.classe] = n;
                 run.forms.append({f.classe, true, {}});
-            } else if (!partes.isEmpty()) {
+            } else if (!partes.isEmpty() || testeNovo) {
                 const int demo = demoDoFormulario.value(f.classe);
                 porDemo[demo].installation = n;
                 porDemo[demo].demo = demo;
-                porDemo[demo].forms.append({f.classe, false, partes});
+                porDemo[demo].forms.append({f.classe, false, partes, testeNovo});
             }
         }
         if (!run.forms.isEmpty()) {
@@ -123,6 +136,11 @@ SweepPlan planeja()
 }
 
 }  // namespace
+
+QString ruleIdentity(const core::InstallationRule& r)
+{
+    return r.opens.isEmpty() ? r.part : r.part + QStringLiteral(" > ") + r.opens;
+}
 
 const FormSweep* SweepRun::find(const QString& form) const
 {

@@ -5,8 +5,12 @@
 // somewhere is swept once, at one installation that stands for it. A form is swept whole the
 // first time; where a later variant differs from those swept already only in some parts, only
 // those parts are swept there. An installation added to a rule later is swept without a word
-// here.
+// here. The installations the form's own code tests (CodeInstallations.h) are variants too:
+// where one of those tests is met for the first time, the form is consulted whole.
+#include "core/InstallationRules.h"
+
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +21,12 @@ struct FormSweep {
     QString form;       // the menu's form class
     bool whole = true;  // all of it; else only `parts` (object names, and what lies inside them)
     QStringList parts;
+    // Its code tests the installation (CodeInstallations.h) where no part of its own differs:
+    // consulted whole there.
+    bool consultedWhole = false;
+    bool consultedWholly() const { return whole || consultedWhole; }
+    // What the sweeps that include and alter try (empty when only "Consultar" is swept).
+    bool edited() const { return whole || !parts.isEmpty(); }
 };
 
 // An installation to run as, and the forms to sweep there. `demo` is the installation whose
@@ -33,6 +43,8 @@ struct SweepPlan {
     QList<SweepRun> runs;  // in order; the standard installation 0 first
     // For the note: each form's variants, the installation standing for each and what it shows.
     QStringList variants;
+    // Each form's variants by the installation standing for each.
+    QMap<QString, QList<int>> sweptAt;
     // The runs of one demo install, its own first.
     QList<SweepRun> runsOfDemo(int demo) const;
     // The installations with a demo install of their own.
@@ -41,5 +53,8 @@ struct SweepPlan {
 
 // The plan for the menu's forms (shell::FormulariosDoMenu()).
 const SweepPlan& sweepPlan();
+
+// A rule's identity: its part and what it opens.
+QString ruleIdentity(const core::InstallationRule& rule);
 
 }  // namespace plexon::test

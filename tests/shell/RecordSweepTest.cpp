@@ -11,6 +11,7 @@
 
 #include "foundation/RegisterForm.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
 #include "platform/db/ServerSettings.h"
 #include "platform/db/Table.h"
 #include "platform/os/Paths.h"
@@ -25,6 +26,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSet>
@@ -44,8 +48,9 @@ struct Covered {
     QStringList unaltered;  // an "Alterar" that found no record to alter
     QStringList menuActions;
     QSet<QString> triedDeep;
-    int escapes = 0, closes = 0, typedAtFocus = 0;
+    int escapes = 0, closes = 0, typedAtFocus = 0, doubleClicks = 0;
     RecordedDialogs* dialogs = nullptr;
+    qsizetype textsRead = 0;  // of dialogs->texts, those a check of refusals went through
     // The keys and context menus besides the buttons: the widgets' side, the same on both engines
     // (swept on files only).
     bool gestures = true;
@@ -102,24 +107,44 @@ protected:
     }
 
     // Opens the run's forms in turn through the menu's items, handing each to `visita` with
-    // what of it to sweep while it is open. The other runs of a demo install run as their
-    // installation on it: the number the branch form gives the working context, which every
-    // rule reads.
-    void cadaFormDoRun(const SweepRun& run, const std::function<void(QWidget*, int, const Scope&)>& visita,
-                       int profundidade)
+    // what of it to sweep while it is open, in "Consultar" (`consultando`) or altering. The other
+    // runs of a demo install run as their installation on it: the number the branch form gives
+    // the working context, which every rule reads.
+    // A form consulted whole where only its code goes otherwise is swept with the windows it
+    // opens, not what those open in turn (their own code).
+    void cadaFormDoRun(const SweepRun& run, bool consultando,
+                       const std::function<void(QWidget*, int, const Scope&, int)>& visita, int profundidade)
     {
-        core::contexto().NumeroClienteInstalacao = run.installation;
+        core::Contexto& c = core::contexto();
+        c.NumeroClienteInstalacao = run.installation;
+        // The demo company stands for its own head office, where an installation keeps a
+        // register there.
+        const QString matriz = c.DirMatriz;
+        if (matriz.trimmed().isEmpty()) c.DirMatriz = c.TabelaEmpresas[0].Diretorio;
         for (QAction* item : sweep::menuFormItems(shell::foMenuOS)) {
-            const FormSweep* f = run.find(item->property("classe").toString());
-            if (!f) continue;
-            const Scope escopo{f->whole ? QStringList() : f->parts};
-            WindowCatcher menu([&](QWidget* w, int p) { visita(w, p, escopo); }, 0, profundidade);
+            const QString classe = item->property("classe").toString();
+            const FormSweep* f = run.find(classe);
+            if (!f || !(consultando || f->edited())) continue;
+            const qsizetype consultados = visto.forms.size(), ditos = dialogs.texts.size();
+            const Scope escopo{(consultando ? f->consultedWholly() : f->whole) ? QStringList() : f->parts};
+            const int maxima = consultando && !f->edited() ? std::min(profundidade, 2) : profundidade;
+            WindowCatcher menu([&](QWidget* w, int p) { visita(w, p, escopo, maxima); }, 0, profundidade);
             menu.run([item] { item->trigger(); });
             // What the event loop does once the window is closed (a form freed on closing).
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // A register consulted on this demo install is consulted at every installation the
+            // plan sweeps it at.
+            if (consultando && visto.forms.size() > consultados)
+                consultaveis_ << classe;
+            else if (consultando && consultaveis_.contains(classe))
+                ADD_FAILURE() << classe.toStdString() << " was not consulted at " << run.installation << ": "
+                              << dialogs.texts.mid(ditos).join('|').toStdString();
         }
-        core::contexto().NumeroClienteInstalacao = GetParam();
+        c.NumeroClienteInstalacao = GetParam();
+        c.DirMatriz = matriz;
     }
+
+    QSet<QString> consultaveis_;
 
     Covered visto;
     UrlCatcher enderecos;  // no browser starts
@@ -206,6 +231,91 @@ QStringList botoesNoEscopo(QWidget* janela, const Scope& escopo)
 
 // ---- "Consultar" writes nothing ----
 
+// What the boxes on screen of the window that show a field of a dataset show, by box: the screen
+// of a record, to compare after a gesture with what it showed as the record was read.
+QMap<QString, QString> tela(QWidget* janela)
+{
+    QMap<QString, QString> t;
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (w->window() != janela || !w->isVisible() || !ui::shownField(w).dataset) continue;
+        QString v;
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            v = e->text();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            v = m->toPlainText();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            v = c->currentText() + " [" + c->currentData().toString() + "]";
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            v = b->isChecked() ? "checked" : "unchecked";
+        else
+            continue;
+        t.insert(w->objectName() + " (" + ui::shownField(w).field + ")", v);
+    }
+    return t;
+}
+
+// The boxes whose text differs from what they showed first, as "box: before -> after"; a box
+// shown for the first time (its page turned to) is taken as it shows the record.
+QStringList mudancas(QMap<QString, QString>& lida, const QMap<QString, QString>& agora)
+{
+    QStringList d;
+    for (auto i = agora.cbegin(); i != agora.cend(); ++i)
+        if (!lida.contains(i.key()))
+            lida.insert(i.key(), i.value());
+        else if (lida.value(i.key()) != i.value())
+            d << i.key() + ": " + lida.value(i.key()) + " -> " + i.value();
+    return d;
+}
+
+// No gesture since the last check met the refusal of a write in "Consultar": a read never writes,
+// and what would write is off.
+void semRecusa(Covered& visto, const QString& onde)
+{
+    const QStringList& textos = visto.dialogs->texts;
+    for (; visto.textsRead < textos.size(); ++visto.textsRead)
+        if (textos[visto.textsRead].contains(db::kConsultRefusal))
+            ADD_FAILURE() << onde.toStdString() << " in Consultar met \"" << textos[visto.textsRead].toStdString()
+                          << "\" [refused: " << onde.toStdString() << "]";
+}
+
+// A double-click on each box and on the first row of each list of the window that the sweep
+// covers (a supplier's code opens its observations, a list row picks what it shows); each window
+// it opens handed to `visita`, and `depois` run after each.
+void clicaDuasVezes(QWidget* janela, int profundidade, int maxima, const Scope& escopo, Covered& visto,
+                    const std::function<void(QWidget*, int)>& visita, const std::function<void(const QString&)>& depois)
+{
+    if (!visto.gestures) return;
+    QPointer<QWidget> w(janela);
+    QList<QPointer<QWidget>> alvos;
+    for (QWidget* c : janela->findChildren<QWidget*>())
+        if (c->window() == janela && escopo.covers(c) &&
+            (qobject_cast<QLineEdit*>(c) ? !qobject_cast<QComboBox*>(c->parentWidget())
+                                         : qobject_cast<QAbstractItemView*>(c) && !qobject_cast<QHeaderView*>(c) &&
+                                               !qobject_cast<QComboBox*>(c->parentWidget()) &&
+                                               !(c->parentWidget() && c->parentWidget()->inherits("QComboBoxPrivateContainer"))))
+            alvos << c;
+    for (const QPointer<QWidget>& c : alvos) {
+        if (!w || !w->isVisible() || !c || !sweep::bringForward(c) || !c->isEnabled()) continue;
+        auto* lista = qobject_cast<QAbstractItemView*>(c.data());
+        if (lista && (!lista->model() || lista->model()->rowCount() == 0)) continue;
+        const QString nome = janela->objectName() + "." + c->objectName() + " double-click";
+        ++visto.doubleClicks;
+        WindowCatcher janelas(
+            [&](QWidget* outra, int p) {
+                visto.windows << nome + " > " + outra->objectName();
+                visita(outra, p);
+            },
+            profundidade, maxima);
+        janelas.run([&] {
+            if (lista)
+                QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, cellCentre(lista, 0, 0));
+            else
+                QTest::mouseDClick(c, Qt::LeftButton, {}, c->rect().center());
+        });
+        if (depois) depois(nome);
+    }
+}
+
 // Every button of a window opened from a consulted record, pressed first and then followed by
 // every box typed into and every other button, as a user trying to save something would (what
 // is typed next going where the focus is after an "Incluir" or "Alterar"); then every action of
@@ -223,6 +333,7 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, 
     const auto tenta = [&](QWidget* outra, int p) { tentaGravar(outra, p, visto, maxima, tabelas); };
     const bool confere = profundidade <= 2;
     const auto confereDepois = [&](const QMap<QString, QStringList>& antes, const QString& como) {
+        semRecusa(visto, nome + "/" + como);
         if (confere) {
             EXPECT_EQ(sweep::differences(antes, sweep::snapshot(tabelas)), QStringList{})
                 << nome.toStdString() << ", " << como.toStdString();
@@ -260,10 +371,14 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, 
     if (!w) return;
     if (!w->isVisible()) w->show();
     auto antes = confere ? sweep::snapshot(tabelas) : QMap<QString, QStringList>();
-    escolheCadaAcao(janela, profundidade, maxima, {}, visto, tenta, [&](const QString& acao) {
-        confereDepois(antes, acao);
+    const auto confereEAvanca = [&](const QString& como) {
+        confereDepois(antes, como);
         if (confere) antes = sweep::snapshot(tabelas);
-    });
+    };
+    clicaDuasVezes(janela, profundidade, maxima, {}, visto, tenta, confereEAvanca);
+    if (!w) return;
+    if (!w->isVisible()) w->show();
+    escolheCadaAcao(janela, profundidade, maxima, {}, visto, tenta, confereEAvanca);
     // Esc, and the window closed, with what the sweep left typed in it.
     if (w && w->isVisible() && visto.gestures) {
         ++visto.escapes;
@@ -274,6 +389,23 @@ void tentaGravar(QWidget* janela, int profundidade, Covered& visto, int maxima, 
         w->close();
     }
     confereDepois(antes, "Esc and closing");
+}
+
+// A window opened from the consulted record, used as a lookup is: its first row chosen with a
+// double-click, or else clicked and the window's "OK" pressed; it then closes as it does.
+void escolhe(QWidget* janela)
+{
+    QPointer<QWidget> w(janela);
+    for (QAbstractItemView* v : janela->findChildren<QAbstractItemView*>()) {
+        if (v->window() != janela || qobject_cast<QHeaderView*>(v) || !sweep::bringForward(v) || !v->model() ||
+            v->model()->rowCount() == 0)
+            continue;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellCentre(v, 0, 0));
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cellCentre(v, 0, 0));
+        break;
+    }
+    if (w && w->isVisible())
+        if (QAbstractButton* ok = sweep::pressableCaption(w, "OK")) sweep::press(ok);
 }
 
 // The record on screen consulted: what a user types on its pages the sweep covers, each of its
@@ -293,6 +425,7 @@ void consultaVisitando(QWidget* form, int profundidade, const Scope& escopo, Cov
         return consultando();
     };
     if (!registro || !sweep::pressableCaption(form, "Consultar")) return;
+    semRecusa(visto, form->objectName() + " before Consultar");
     ASSERT_TRUE(consulta()) << form->objectName().toStdString() << ": " << visto.dialogs->texts.join('|').toStdString();
     visto.forms << form->objectName() + (escopo.whole() ? QString() : " [" + escopo.parts.join(", ") + "]");
     // The tables there are now: one made later, with rows, shows at the end.
@@ -300,6 +433,22 @@ void consultaVisitando(QWidget* form, int profundidade, const Scope& escopo, Cov
     const QStringList tabelas = sweep::existingTables(pastas);
     const auto antes = sweep::snapshot(tabelas);
     const auto tenta = [&](QWidget* janela, int p) { tentaGravar(janela, p, visto, maxima, tabelas); };
+    // The screen of the record as read, and after each gesture: the same, with no refusal met.
+    // A gesture that went back to the list consults the record again, whose screen is read anew.
+    QMap<QString, QString> lida = tela(form);
+    const auto confereTela = [&](const QString& gesto) {
+        const QString onde = form->objectName() + "/" + gesto;
+        semRecusa(visto, onde);
+        if (!f) return;
+        if (!consultando()) {
+            if (consulta()) lida = tela(form);
+            return;
+        }
+        const QStringList mudou = mudancas(lida, tela(form));
+        if (!mudou.isEmpty())
+            ADD_FAILURE() << onde.toStdString() << " in Consultar changed the screen of the stored record: "
+                          << mudou.join("; ").toStdString() << " [screen: " << onde.toStdString() << "]";
+    };
     // What a user types on the record's pages: a worksheet's cells take typing.
     for (int i = 0; i < registro->PageControl1->count(); ++i) {
         QWidget* pagina = registro->PageControl1->widget(i);
@@ -310,6 +459,12 @@ void consultaVisitando(QWidget* form, int profundidade, const Scope& escopo, Cov
                     for (int c = 0; c < v->model()->columnCount(); ++c)
                         if (v->model()->flags(v->model()->index(0, c)) & Qt::ItemIsEditable) typeIntoCell(v, 0, c, "1");
     }
+    confereTela("typing in a worksheet");
+    // A double-click on each box and list of the record's pages.
+    clicaDuasVezes(form, profundidade, maxima, escopo, visto, tenta, [&](const QString& gesto) {
+        confereTela(gesto);
+        consulta();
+    });
     QStringList botoes = botoesNoEscopo(form, escopo);
     bool tentouAlcancar = false;
     // The buttons that close the form come last.
@@ -321,8 +476,21 @@ void consultaVisitando(QWidget* form, int profundidade, const Scope& escopo, Cov
         if (!f || !f->isVisible() || !consulta()) break;
         if (!escopo.whole() && !alcanca(form, nome, maxima, tentouAlcancar)) continue;
         pressionaVisitando(form, nome, profundidade, maxima, visto, tenta);
+        confereTela(nome);
+        // Pressed again, what it opens used as a lookup: what a lookup returns is no change of
+        // the consulted record either.
+        if (!f || !f->isVisible() || !consulta()) break;
+        if (QAbstractButton* b = sweep::pressable(form, nome)) {
+            WindowCatcher escolha([](QWidget* janela, int) { escolhe(janela); }, profundidade, profundidade + 1);
+            escolha.run([b] { sweep::press(b); });
+            confereTela(nome + " with a choice");
+        }
     }
-    if (f && f->isVisible() && consulta()) escolheCadaAcao(form, profundidade, maxima, escopo, visto, tenta, {});
+    if (f && f->isVisible() && consulta())
+        escolheCadaAcao(form, profundidade, maxima, escopo, visto, tenta, [&](const QString& acao) {
+            confereTela(acao);
+            consulta();
+        });
     const QStringList escritas = sweep::differences(antes, sweep::snapshot(sweep::existingTables(pastas)));
     const QString onde = form->objectName() + (escopo.whole() ? QString() : "/" + escopo.parts.join('+'));
     if (!escritas.isEmpty())
@@ -765,11 +933,14 @@ TEST_P(RecordSweepTest, ConsultarWritesNothingAndNoKeyChangesInAnyVariant)
         };
         for (const SweepRun& run : runs())
             cadaFormDoRun(
-                run,
-                [&](QWidget* form, int p, const Scope& escopo) { consultaVisitando(form, p, escopo, visto, kMaxima); },
+                run, true,
+                [&](QWidget* form, int p, const Scope& escopo, int maxima) {
+                    consultaVisitando(form, p, escopo, visto, maxima);
+                },
                 kMaxima);
         std::cout << "demo " << GetParam() << ": " << visto.forms.size() << " forms in Consultar ("
-                  << visto.forms.join(", ").toStdString() << "), " << visto.windows.size() << " windows opened:\n  "
+                  << visto.forms.join(", ").toStdString() << "), " << visto.doubleClicks << " double-clicks, "
+                  << visto.windows.size() << " windows opened:\n  "
                   << visto.windows.join("\n  ").toStdString() << std::endl;
         // The standard installation's demo has every register of the menu; another's may show
         // only a report of its own.
@@ -786,9 +957,9 @@ TEST_P(RecordSweepTest, ConsultarWritesNothingAndNoKeyChangesInAnyVariant)
     constexpr int kMaximaAlterando = 2;
     for (const SweepRun& run : runs())
         cadaFormDoRun(
-            run,
-            [&](QWidget* form, int p, const Scope& escopo) {
-                visitaAlterando(form, p, visto, kMaximaAlterando, escopo);
+            run, false,
+            [&](QWidget* form, int p, const Scope& escopo, int maxima) {
+                visitaAlterando(form, p, visto, maxima, escopo);
             },
             kMaximaAlterando);
     std::cout << "demo " << GetParam() << ": " << visto.forms.size() << " windows altered ("

@@ -195,7 +195,8 @@ Database::Database(const QString& folder) : folder_(folder)
 
 void Database::open()
 {
-    engine_ = Engine::open(connectionName_, folder_, isProcessPrivate(folder_));
+    processPrivate_ = isProcessPrivate(folder_);
+    engine_ = Engine::open(connectionName_, folder_, processPrivate_);
     locks_ = engine_->recordLocks();
 }
 

@@ -51,6 +51,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& folder() const { return folder_; }
+    // Whether the folder is this process's own (markProcessPrivate): its work tables, which no
+    // other program reads.
+    bool processPrivate() const { return processPrivate_; }
     // The record locks of this folder.
     const std::shared_ptr<RecordLocks>& recordLocks() const { return locks_; }
     Engine& engine() const { return *engine_; }
@@ -142,6 +145,7 @@ private:
 
     QString folder_;
     QString connectionName_;
+    bool processPrivate_ = false;
     std::unique_ptr<Engine> engine_;
     std::shared_ptr<RecordLocks> locks_;
     int depth_ = 0;

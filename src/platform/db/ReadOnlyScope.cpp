@@ -42,13 +42,18 @@ StatementWrite statementWrite(const QString& sql)
 
 }  // namespace
 
-ReadOnlyScope::ReadOnlyScope(Database& database, std::function<bool()> inForce)
-    : outer_(innermostReadOnly), database_(&database), inForce_(std::move(inForce))
+ReadOnlyScope::ReadOnlyScope(std::function<bool()> inForce)
+    : outer_(innermostReadOnly), readOnly_(true), inForce_(std::move(inForce))
 {
     innermostReadOnly = this;
 }
 
-ReadOnlyScope::ReadOnlyScope() : outer_(innermostReadOnly), database_(nullptr)
+ReadOnlyScope ReadOnlyScope::always()
+{
+    return ReadOnlyScope([] { return true; });
+}
+
+ReadOnlyScope::ReadOnlyScope() : outer_(innermostReadOnly), readOnly_(false)
 {
     innermostReadOnly = this;
 }
@@ -58,15 +63,15 @@ ReadOnlyScope::~ReadOnlyScope()
     innermostReadOnly = outer_;
 }
 
-Database* ReadOnlyScope::current()
+bool ReadOnlyScope::inForceNow()
 {
     const ReadOnlyScope* s = innermostReadOnly;
-    return s && s->database_ && (!s->inForce_ || s->inForce_()) ? s->database_ : nullptr;
+    return s && s->readOnly_ && (!s->inForce_ || s->inForce_());
 }
 
 bool readOnlyNow(const Database& database)
 {
-    return innermostReadOnly && ReadOnlyScope::current() == &database;
+    return innermostReadOnly && !database.processPrivate() && ReadOnlyScope::inForceNow();
 }
 
 BookkeepingWrites::BookkeepingWrites(Database& database, QStringList tables)

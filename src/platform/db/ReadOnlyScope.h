@@ -1,11 +1,13 @@
 #pragma once
 // What the action under way may not write. A record opened in "Consultar" writes nothing, in any
-// window opened from it: the events of those windows run inside a ReadOnlyScope on the company's
-// database (ui/ReadOnlyWindows.h). While a scope is in force on a database, every write through it
-// is refused with kConsultRefusal (DbError kind Consulting): a unit of work as it begins (a post
-// and a delete are one each), and a statement that changes rows or tables, prepared or run at
-// once (Database::prepare, Database::exec, Query::execSql). Reads and record locks go on; other
-// databases (the work tables') are not in it.
+// window opened from it: the events of those windows run inside a ReadOnlyScope
+// (ui/ReadOnlyWindows.h). While a scope is in force, every write to a database the program shares
+// with the other workstations (the company's, the head office's where the customers live, another
+// company's or store's, the install folder's) is refused with kConsultRefusal (DbError kind
+// Consulting): a unit of work as it begins (a post and a delete are one each), and a statement
+// that changes rows or tables, prepared or run at once (Database::prepare, Database::exec,
+// Query::execSql). Reads and record locks go on; the process's own work tables
+// (Database::processPrivate) are not in it.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,9 +18,11 @@ class Database;
 
 class ReadOnlyScope {
 public:
-    // Refuses writes to `database` while this is the innermost scope of the thread and `inForce`
-    // (when given; asked at each write) says so.
-    explicit ReadOnlyScope(Database& database, std::function<bool()> inForce = {});
+    // Refuses writes to every shared database while this is the innermost scope of the thread and
+    // `inForce` (asked at each write) says so.
+    explicit ReadOnlyScope(std::function<bool()> inForce);
+    // Refuses them while this is the innermost scope.
+    static ReadOnlyScope always();
     // No database read-only while this is the innermost scope: an action of its own inside a
     // read-only one (another window's event in a nested event loop).
     ReadOnlyScope();
@@ -26,12 +30,12 @@ public:
     ReadOnlyScope(const ReadOnlyScope&) = delete;
     ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
 
-    // The database the innermost scope makes read-only now; null when none.
-    static Database* current();
+    // Whether the innermost scope refuses writes now.
+    static bool inForceNow();
 
 private:
     ReadOnlyScope* outer_;
-    Database* database_;
+    bool readOnly_;
     std::function<bool()> inForce_;
 };
 

@@ -15,20 +15,15 @@ namespace plexon::ui {
 
 namespace {
 
-// A window that consults while its condition holds.
-struct Consulting {
-    std::function<bool()> consulting;
-    QString aliasOrFolder;
-};
-// A window opened from a read-only one: read-only on that database until it is hidden.
+// A window opened from a read-only one: read-only until it is hidden.
 struct Opened {
-    QString folder;
     QMetaObject::Connection destroyed;
 };
 
-QHash<QWidget*, Consulting>& consultingWindows()
+// The windows that consult, each while its condition holds.
+QHash<QWidget*, std::function<bool()>>& consultingWindows()
 {
-    static QHash<QWidget*, Consulting> windows;
+    static QHash<QWidget*, std::function<bool()>> windows;
     return windows;
 }
 
@@ -64,15 +59,14 @@ QWidget* windowOf(QObject* receiver)
     return o ? static_cast<QWidget*>(o)->window() : nullptr;
 }
 
-// Makes `window` read-only on the database in force now; false when there is none, or the window
-// is so already.
+// Makes `window` read-only when the action under way is; false when it is not, or the window is
+// so already.
 bool tieToCurrent(QWidget* window)
 {
-    const db::Database* database = db::ReadOnlyScope::current();
-    if (!database || openedWindows().contains(window)) return false;
+    if (!db::ReadOnlyScope::inForceNow() || openedWindows().contains(window)) return false;
     QMetaObject::Connection gone =
         QObject::connect(window, &QObject::destroyed, [window] { openedWindows().remove(window); });
-    openedWindows().insert(window, {database->folder(), gone});
+    openedWindows().insert(window, {gone});
     return true;
 }
 
@@ -86,10 +80,9 @@ void untie(QWidget* window)
 
 }  // namespace
 
-ConsultingWindow::ConsultingWindow(QWidget* window, std::function<bool()> consulting, const QString& aliasOrFolder)
-    : window_(window)
+ConsultingWindow::ConsultingWindow(QWidget* window, std::function<bool()> consulting) : window_(window)
 {
-    consultingWindows().insert(window, {std::move(consulting), aliasOrFolder});
+    consultingWindows().insert(window, std::move(consulting));
 }
 
 ConsultingWindow::~ConsultingWindow()
@@ -101,7 +94,7 @@ bool readOnlyWindow(QWidget* window)
 {
     if (openedWindows().contains(window)) return true;
     const auto it = consultingWindows().constFind(window);
-    return it != consultingWindows().constEnd() && it->consulting();
+    return it != consultingWindows().constEnd() && (*it)();
 }
 
 ReadOnlyEvent::ReadOnlyEvent(QObject* receiver, QEvent* event)
@@ -122,17 +115,13 @@ ReadOnlyEvent::ReadOnlyEvent(QObject* receiver, QEvent* event)
     if (window && event->type() == QEvent::Hide && !event->spontaneous()) hidden_ = static_cast<QWidget*>(receiver);
 
     QWidget* own = windowOf(receiver);
-    try {
-        if (const auto opened = openedWindows().constFind(own); own && opened != openedWindows().constEnd()) {
-            scope_.emplace(db::Database::at(opened->folder));
-            return;
-        }
-        if (const auto c = consultingWindows().constFind(own); own && c != consultingWindows().constEnd() && c->consulting()) {
-            scope_.emplace(db::Database::at(c->aliasOrFolder), c->consulting);
-            return;
-        }
-    } catch (const std::exception& e) {
-        qCWarning(lcUi) << "the database of a consulting window cannot be opened:" << e.what();
+    if (own && openedWindows().contains(own)) {
+        scope_.emplace([] { return true; });
+        return;
+    }
+    if (const auto c = consultingWindows().constFind(own); own && c != consultingWindows().constEnd() && (*c)()) {
+        scope_.emplace(*c);
+        return;
     }
     // Not read-only itself: an action of its own writes as it may, one sent on the spot is part of
     // the action that sent it.

@@ -1,7 +1,8 @@
 #pragma once
 // Windows that write nothing: a window consulting a record, and every window opened from it. While
 // a window consults, each event it handles (its widgets', timers' and queued calls' too) runs
-// inside a db::ReadOnlyScope on the database it consults. A window shown, or run through
+// inside a db::ReadOnlyScope: no database the workstations share is written, whichever folder
+// the window reads its record from. A window shown, or run through
 // execModal, from such an event is read-only as well until it is hidden or destroyed, whatever
 // the consulting window does meanwhile; and so are the windows opened from it in turn.
 // An event is one action with the event whose handler sent it on the spot; an event that a nested
@@ -20,13 +21,13 @@ class QWidget;
 
 namespace plexon::ui {
 
-// While it lives, `window` consults, on the database of `aliasOrFolder`, during each event that
-// begins while `consulting()` is true; asked again at each write, so that an event that ends the
-// consultation (its "Cancelar") may write once it has. A member of the window's class, so that it
-// goes before what `consulting` reads.
+// While it lives, `window` consults during each event that begins while `consulting()` is true;
+// asked again at each write, so that an event that ends the consultation (its "Cancelar") may
+// write once it has. A member of the window's class, so that it goes before what `consulting`
+// reads.
 class ConsultingWindow {
 public:
-    ConsultingWindow(QWidget* window, std::function<bool()> consulting, const QString& aliasOrFolder);
+    ConsultingWindow(QWidget* window, std::function<bool()> consulting);
     ~ConsultingWindow();
     ConsultingWindow(const ConsultingWindow&) = delete;
     ConsultingWindow& operator=(const ConsultingWindow&) = delete;

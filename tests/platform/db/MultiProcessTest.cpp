@@ -491,7 +491,7 @@ TEST_F(MultiProcessTest, ReadingATableTakesOverItsAbandonedRowsFirst)
         unidade.commit();
     }
     {
-        const ReadOnlyScope consulta(banco);
+        const ReadOnlyScope consulta(ReadOnlyScope::always());
         EXPECT_EQ(list(plain), 4) << "where nothing may be written";
     }
     EXPECT_EQ(list(plain), 3);

@@ -1,6 +1,6 @@
 // The read-only scope of a record in "Consultar": every write through the database is refused
-// (a unit of work, a post, a delete, a statement), reads and record locks go on, other databases
-// and the actions of their own are not in it, the bookkeeping let through writes its own tables
+// (a unit of work, a post, a delete, a statement) on every database the workstations share, reads
+// and record locks go on, the process's own work tables and the actions of their own are not in it, the bookkeeping let through writes its own tables
 // only, and writes resume once the scope ends.
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -126,7 +126,7 @@ TEST_F(ReadOnlyScopeTest, EveryWriteInsideTheScopeIsRefusedAndWritesResumeOnceIt
     for (const ConsultWrite& w : consultWrites()) {
         SCOPED_TRACE(w.name);
         {
-            const ReadOnlyScope consulting(database());
+            const ReadOnlyScope consulting(ReadOnlyScope::always());
             expectRefused([&] { w.run(table, database()); });
         }
         EXPECT_EQ(stored(), before);
@@ -144,7 +144,7 @@ TEST_F(ReadOnlyScopeTest, EveryWriteInsideTheScopeIsRefusedAndWritesResumeOnceIt
 // still sees it held while it is taken for editing.
 TEST_F(ReadOnlyScopeTest, ReadsAndRecordLocksGoOnInsideTheScope)
 {
-    const ReadOnlyScope consulting(database());
+    const ReadOnlyScope consulting(ReadOnlyScope::always());
     Query q(dir.path(), "WITH v AS (SELECT Codigo FROM Produto) SELECT COUNT(*) AS N FROM v");
     q.open();
     EXPECT_EQ(q.fieldByName("N").asInteger(), 2);
@@ -183,7 +183,7 @@ TEST_F(ReadOnlyScopeTest, AReadThatBeginsWithABlankOrABracketIsLetThroughInsideT
         {" ( SELECT Nome FROM Produto WHERE Codigo = 102 )", true, {"P102"}},
     };
     const QStringList before = stored();
-    const ReadOnlyScope consulting(database());
+    const auto consulting = ReadOnlyScope::always();
     for (const Read& r : reads) {
         SCOPED_TRACE(r.sql);
         EXPECT_NO_THROW(checkWritable(database(), r.sql));
@@ -198,29 +198,38 @@ TEST_F(ReadOnlyScopeTest, AReadThatBeginsWithABlankOrABracketIsLetThroughInsideT
     EXPECT_EQ(stored(), before);
 }
 
-// The scope is on its database, while its condition holds and while it is the innermost one: the
-// work tables' folder is written, an action of its own inside it writes, and a condition that no
-// longer holds (the consultation ended by its "Cancelar") lets the rest of that action write.
-TEST_F(ReadOnlyScopeTest, TheScopeIsOnItsDatabaseWhileInForceAndInnermost)
+// The scope covers every database the workstations share (the company's, and another folder's:
+// the head office's customer register, another company's) while its condition holds and while it
+// is the innermost one: the process's own work tables are written, an action of its own inside
+// it writes, and a condition that no longer holds (the consultation ended by its "Cancelar") lets
+// the rest of that action write.
+TEST_F(ReadOnlyScopeTest, TheScopeCoversEverySharedDatabaseWhileInForceAndInnermost)
 {
-    plexon::test::TempDir work;
-    bool consulting = true;
-    const ReadOnlyScope scope(database(), [&consulting] { return consulting; });
-    EXPECT_EQ(ReadOnlyScope::current(), &database());
+    plexon::test::TempDir work, headOffice;
+    Database::markProcessPrivate(work.path());
     registerTable(TableDef("Trabalho").longInt("Codigo").key({"Codigo"}));
+    plexon::test::insertRow(headOffice.path(), "Trabalho", {{"Codigo", 1}});
+    bool consulting = true;
+    const ReadOnlyScope scope([&consulting] { return consulting; });
+    EXPECT_TRUE(ReadOnlyScope::inForceNow());
     EXPECT_NO_THROW(plexon::test::insertRow(work.path(), "Trabalho", {{"Codigo", 1}}));
     EXPECT_EQ(readRows(work.path(), "SELECT Codigo FROM Trabalho"), QStringList{"1"});
+    EXPECT_FALSE(readOnlyNow(Database::at(work.path())));
+    EXPECT_TRUE(readOnlyNow(Database::at(headOffice.path())));
+    expectRefused([&] { plexon::test::insertRow(headOffice.path(), "Trabalho", {{"Codigo", 2}}); });
+    expectRefused([&] { Database::at(headOffice.path()).exec("DELETE FROM Trabalho"); });
     expectRefused([&] { database().exec("UPDATE Produto SET Preco = 1"); });
     {
         const ReadOnlyScope apart;
-        EXPECT_EQ(ReadOnlyScope::current(), nullptr);
+        EXPECT_FALSE(ReadOnlyScope::inForceNow());
         database().exec("UPDATE Produto SET Preco = 2 WHERE Codigo = 101");
     }
     expectRefused([&] { database().exec("UPDATE Produto SET Preco = 3"); });
     consulting = false;
-    EXPECT_EQ(ReadOnlyScope::current(), nullptr);
+    EXPECT_FALSE(ReadOnlyScope::inForceNow());
     database().exec("UPDATE Produto SET Preco = 4 WHERE Codigo = 102");
     EXPECT_EQ(readRows(dir.path(), "SELECT Preco FROM Produto ORDER BY Codigo"), QStringList({"2", "4"}));
+    EXPECT_EQ(readRows(headOffice.path(), "SELECT Codigo FROM Trabalho"), QStringList{"1"});
 }
 
 // What the program writes for itself passes on its own tables only: a unit of the bookkeeping
@@ -228,7 +237,7 @@ TEST_F(ReadOnlyScopeTest, TheScopeIsOnItsDatabaseWhileInForceAndInnermost)
 // unit back even when caught; a table a read needs is made, its rows untouched.
 TEST_F(ReadOnlyScopeTest, BookkeepingWritesItsOwnTablesOnlyAndATableAReadNeedsIsMade)
 {
-    const ReadOnlyScope consulting(database());
+    const ReadOnlyScope consulting(ReadOnlyScope::always());
     {
         const BookkeepingWrites log(database(), {"Registro"});
         WriteTransaction unit(database());
@@ -277,7 +286,7 @@ TEST_F(ReadOnlyScopeTest, AnAbandonedRowWaitsForAnActionThatMayWrite)
         unit.commit();
     }
     {
-        const ReadOnlyScope consulting(database());
+        const ReadOnlyScope consulting(ReadOnlyScope::always());
         EXPECT_EQ(sweepAbandoned(database(), novos), 0);
     }
     EXPECT_EQ(readRows(dir.path(), "SELECT COUNT(*) FROM Produto WHERE Codigo = 900"), QStringList{"1"});

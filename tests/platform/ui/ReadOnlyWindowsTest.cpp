@@ -69,7 +69,7 @@ protected:
     QPushButton* grava = nullptr;
     QPushButton* abre = nullptr;
     bool consultando = false;
-    ui::ConsultingWindow consulta{&form, [this] { return consultando; }, dir.path()};
+    ui::ConsultingWindow consulta{&form, [this] { return consultando; }};
 };
 
 TEST_F(ReadOnlyWindowsTest, AConsultingWindowWritesNothingAndSaysSoOnceAnAction)
