@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -72,10 +73,16 @@ QStringList pressingOnRealBoxes(Qt::Key key, const std::function<void()>& action
     QStringList shown;
     const ui::DialogHandler previous = ui::setDialogHandler({});
     QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&shown, key] {
+    // A button pressed by Enter clicks a moment later (its animation): the box is still up at the
+    // next tick, and is counted once.
+    QList<QPointer<QMessageBox>> seen;
+    QObject::connect(&user, &QTimer::timeout, [&shown, &seen, key] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
-        shown << box->text();
+        if (!seen.contains(box)) {
+            seen << box;
+            shown << box->text();
+        }
         // Where the user's key goes: the box's button that has the focus.
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == box ? focus : box, key);
