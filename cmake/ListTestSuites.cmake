@@ -1,6 +1,6 @@
 # Run after a test program is linked: writes the names of its test suites and the number of
 # cases of each to SUITES_FILE, as `set(suites ...)` and `set(suite_cases ...)`, for the program's
-# entries in ctest (one entry a suite and a server mode; the larger suites start first).
+# entries in ctest (one entry a suite and a server mode).
 #   cmake -DTEST_EXECUTABLE=<program> -DSUITES_FILE=<file> -P ListTestSuites.cmake
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE errors TIMEOUT 60)
