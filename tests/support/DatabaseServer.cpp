@@ -27,9 +27,55 @@ QSqlDatabase addConnection(const db::ServerSettings& settings, const QString& na
     return server;
 }
 
-// Runs `work` on a connection to the database of `settings`.
+// The suite's server, where the harness keeps its connections (set by keepConnectionsOn).
+std::optional<db::ServerSettings> suiteServer;
+
+bool onSuiteServer(const db::ServerSettings& settings)
+{
+    return suiteServer && settings.host == suiteServer->host && settings.port == suiteServer->port &&
+           settings.user == suiteServer->user;
+}
+
+// The name of the connection the harness keeps to a database of the suite's server.
+QString keptConnection(const QString& database)
+{
+    return QStringLiteral("plexon-test-kept-") + database;
+}
+
+// The connection kept to the database of `settings`, opened now if it is not yet; a failure to
+// open it is the caller's test's failure.
+QSqlDatabase kept(const db::ServerSettings& settings)
+{
+    const QString name = keptConnection(settings.database);
+    QSqlDatabase server = QSqlDatabase::database(name, false);
+    if (!server.isValid()) server = addConnection(settings, name);
+    if (!server.isOpen()) {
+        if (!server.open()) {
+            ADD_FAILURE() << server.lastError().text().toStdString();
+            return server;
+        }
+        QSqlQuery(server).exec(QStringLiteral("SET lock_timeout = '30s'"));
+    }
+    return server;
+}
+
+void closeConnection(const QString& name)
+{
+    if (!QSqlDatabase::contains(name)) return;
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Runs `work` on a connection to the database of `settings`: on the suite's server the one the
+// harness keeps to that database (each backend a connection starts costs the server more than
+// most statements of a case), elsewhere (a test's own server) one of the call's own.
 void onServer(const db::ServerSettings& settings, const std::function<void(QSqlDatabase&)>& work)
 {
+    if (onSuiteServer(settings)) {
+        QSqlDatabase server = kept(settings);
+        if (server.isOpen()) work(server);
+        return;
+    }
     const QString name = QStringLiteral("plexon-test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     {
         QSqlDatabase server = addConnection(settings, name);
@@ -40,9 +86,6 @@ void onServer(const db::ServerSettings& settings, const std::function<void(QSqlD
     }
     QSqlDatabase::removeDatabase(name);
 }
-
-// The cleanup between cases keeps one connection to the process's own database.
-const QString kCleanupConnection = QStringLiteral("plexon-test-cleanup");
 
 }  // namespace
 
@@ -86,22 +129,21 @@ void dropDatabasesOf(const db::ServerSettings& base, const QStringList& names)
             if (own.exec())
                 while (own.next()) found << own.value(0).toString();
         }
-        for (const QString& db : found)  // letters, digits and '_' only
+        for (const QString& db : found) {  // letters, digits and '_' only
+            closeConnection(keptConnection(db));
             QSqlQuery(server).exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(db));
+        }
     });
 }
 
 void dropFoldersOf(const db::ServerSettings& own)
 {
-    QSqlDatabase server = QSqlDatabase::database(kCleanupConnection, false);
-    if (!server.isValid()) server = addConnection(own, kCleanupConnection);
-    if (!server.isOpen()) {
-        if (!server.open()) {
-            ADD_FAILURE() << server.lastError().text().toStdString();
-            return;
-        }
-        QSqlQuery(server).exec(QStringLiteral("SET lock_timeout = '30s'"));
+    if (!onSuiteServer(own)) {
+        ADD_FAILURE() << "the process's own database is not on the suite's server";
+        return;
     }
+    QSqlDatabase server = kept(own);
+    if (!server.isOpen()) return;
     QSqlQuery found(server);
     found.prepare(QStringLiteral(
         "SELECT 'SCHEMA', nspname FROM pg_namespace WHERE nspname <> 'public' AND nspname <> 'information_schema' "
@@ -155,10 +197,15 @@ bool takeProcessDatabase(const db::ServerSettings& current)
     return true;
 }
 
-void closeCleanupConnection()
+void keepConnectionsOn(const db::ServerSettings& suite)
 {
-    QSqlDatabase::database(kCleanupConnection, false).close();
-    QSqlDatabase::removeDatabase(kCleanupConnection);
+    suiteServer = suite;
+}
+
+void closeKeptConnections()
+{
+    for (const QString& name : QSqlDatabase::connectionNames())
+        if (name.startsWith(keptConnection(QString()))) closeConnection(name);
 }
 
 }  // namespace plexon::test

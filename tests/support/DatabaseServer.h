@@ -53,9 +53,13 @@ void dropDatabasesOf(const db::ServerSettings& base, const QStringList& names);
 // Drops what the folders of a process with the database `own` (from withOwnDatabase) left on the
 // server: the schemas in that database and the folders' own databases. The next test case of
 // the process then starts on an empty server, as the first one did.
-// It keeps its connection open between calls: closeCleanupConnection closes it.
 void dropFoldersOf(const db::ServerSettings& own);
-void closeCleanupConnection();
+// The harness's own statements on the suite's server (`suite`: its host, port and user) go
+// through one connection per database, kept for the whole process (to the suite's database,
+// where the process's own is made and dropped, and to the process's own), instead of one per
+// call; closeKeptConnections closes them. On another server (a test's own) each call has its own.
+void keepConnectionsOn(const db::ServerSettings& suite);
+void closeKeptConnections();
 
 // The process's own database is lent to the first install of each test case (the main offers it
 // as a case starts and takes it back as it ends): making and setting up a database of its own

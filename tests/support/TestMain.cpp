@@ -26,6 +26,7 @@ std::optional<plexon::db::ServerSettings> useOwnDatabase(const QTemporaryDir& di
     // settings (scripts/pg-test-server.sh).
     if (!qEnvironmentVariableIsSet("PLEXON_PG_TEMPLATE"))
         qputenv("PLEXON_PG_TEMPLATE", QFile::encodeName(QFileInfo(shared).dir().filePath(QStringLiteral("template"))));
+    plexon::test::keepConnectionsOn(plexon::db::ServerSettings::read(shared));
     const plexon::db::ServerSettings settings = plexon::test::withOwnDatabase(
         plexon::db::ServerSettings::read(shared), QUuid::createUuid().toString(QUuid::Id128).left(8));
     const QString own = dir.filePath(QLatin1String(plexon::db::ServerSettings::kFileName));
@@ -74,10 +75,10 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     if (server) {
         plexon::db::Database::closeAll();
-        plexon::test::closeCleanupConnection();
         // The databases of this process and of the programs it started, or a run of the suite
         // would fill the server's disk.
         plexon::test::dropDatabasesOf(plexon::db::ServerSettings::read(shared), {server->database, server->prefix});
+        plexon::test::closeKeptConnections();
     }
     return result;
 }
