@@ -111,7 +111,8 @@ void chargeWriteWait(qint64 ms)
 qint64 writeWaitSpentMs(qint64 lastWaitMs)
 {
     const Action& a = action();
-    return a.active ? a.waitedMs : lastWaitMs;
+    // A last sleep the system woke late is not a longer wait: the user is told the limit at most.
+    return qMin<qint64>(a.active ? a.waitedMs : lastWaitMs, writeWaitMs());
 }
 
 }  // namespace plexon::db

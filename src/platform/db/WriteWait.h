@@ -47,7 +47,7 @@ quint64 currentActionId();
 
 // For the engines: what a wait starting now may last; the time a wait took, charged to the
 // action under way; and what the action has waited so far, all told (the wait just ended, when
-// no action is under way).
+// no action is under way), never more than the limit.
 qint64 writeWaitLeftMs();
 void chargeWriteWait(qint64 ms);
 qint64 writeWaitSpentMs(qint64 lastWaitMs);
