@@ -22,11 +22,9 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -254,14 +252,8 @@ void AbreCadastroCliFor()
 
 void AbreCadastroCliForModal()
 {
-    auto* form = new TFoCadastroCliFor;
-    FoCadastroCliFor = form;
-    QPointer<TFoCadastroCliFor> vivo(form);
-    form->setWindowModality(Qt::ApplicationModal);
-    QEventLoop laco;
-    QObject::connect(form, &QObject::destroyed, &laco, &QEventLoop::quit);
-    form->show();
-    if (vivo) laco.exec();
+    FoCadastroCliFor = new TFoCadastroCliFor;
+    ui::execModalWindow(FoCadastroCliFor);
 }
 
 }  // namespace plexon::customers

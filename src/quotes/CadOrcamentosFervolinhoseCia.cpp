@@ -29,14 +29,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -90,17 +88,6 @@ void escolheCliente(QLineEdit* destino)
         db::aliases::kBrixel, QStringLiteral("SELECT Cod_Clifor AS Codigo, Nome AS Descricao FROM Clifor"),
         QStringLiteral(" WHERE Filial = %1").arg(contexto().FilialAtual), QString(), QStringLiteral("Cod_Clifor"),
         QStringLiteral("Nome"), QStringLiteral("Codigo"), QString(), destino, 1);
-}
-
-// Shows the editor as a modal window and returns when it is gone.
-void executaModal(TFoCadOrcamentosFervolinhoseCia* form)
-{
-    QPointer<TFoCadOrcamentosFervolinhoseCia> vivo(form);
-    form->setWindowModality(Qt::ApplicationModal);
-    QEventLoop laco;
-    QObject::connect(form, &QObject::destroyed, &laco, &QEventLoop::quit);
-    form->show();
-    if (vivo) laco.exec();
 }
 
 }  // namespace
@@ -752,7 +739,7 @@ QString EscolheTipoOSFirma()
 void AbreCadOrcamentosFervolinhoseCia()
 {
     FoCadOrcamentosFervolinhoseCia = new TFoCadOrcamentosFervolinhoseCia;
-    executaModal(FoCadOrcamentosFervolinhoseCia);
+    ui::execModalWindow(FoCadOrcamentosFervolinhoseCia);
 }
 
 TFoCadOrcamentosFervolinhoseCia* CriaEditorFirmaNoDocumento(int codigo, int codClifor)
@@ -769,7 +756,7 @@ TFoCadOrcamentosFervolinhoseCia* CriaEditorFirmaNoDocumento(int codigo, int codC
 
 void AbreOSFervolinhoseCia(int codigo, int codClifor)
 {
-    executaModal(CriaEditorFirmaNoDocumento(codigo, codClifor));
+    ui::execModalWindow(CriaEditorFirmaNoDocumento(codigo, codClifor));
 }
 
 }  // namespace plexon::quotes

@@ -1,9 +1,9 @@
 #include "services/ServiceRegisters.h"
 
 #include "platform/db/ProvisionalRows.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QEventLoop>
-#include <QPointer>
 
 namespace plexon::services {
 
@@ -114,12 +114,9 @@ TFoCadTipoServico::TFoCadTipoServico(QWidget* parent) : SimpleRegisterForm(tipos
 void AbreCadMarcas()
 {
     if (!foCadMarcas) foCadMarcas = new TfoCadMarcas;
-    QPointer<TfoCadMarcas> form(foCadMarcas);
-    form->setWindowModality(Qt::ApplicationModal);
-    QEventLoop laco;
-    QObject::connect(form.data(), &SimpleRegisterForm::closed, &laco, &QEventLoop::quit);
-    form->show();
-    if (form && form->isVisible()) laco.exec();
+    ui::execModalWindow(foCadMarcas, [form = foCadMarcas](QEventLoop& laco) {
+        QObject::connect(form, &SimpleRegisterForm::closed, &laco, &QEventLoop::quit);
+    });
 }
 
 }  // namespace plexon::services

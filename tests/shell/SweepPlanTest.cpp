@@ -90,6 +90,20 @@ TEST(SweepPlanTest, EveryFormKeepingInstallationRulesHasItsVariantsInThePlan)
     }
 }
 
+// The product register keeps its rules as members of one struct, which todas() lists again for the
+// plan and the sweeps: a member left out of that list (the price worksheet at 86, the stock card by
+// colour at 51, the prices button at 193) would be swept nowhere, and nothing above would see it.
+// The struct holds rules only, so its size counts them.
+TEST(SweepPlanTest, EveryRuleTheProductRegisterDeclaresIsInTheListThePlanReads)
+{
+    constexpr std::size_t declaradas = sizeof(products::RegrasInstalacaoProduto) / sizeof(InstallationRule);
+    static_assert(sizeof(products::RegrasInstalacaoProduto) % sizeof(InstallationRule) == 0,
+                  "the product register's rule struct holds rules only");
+    QSet<QString> listadas;
+    for (const InstallationRule& r : products::RegrasDeInstalacaoProduto().todas()) listadas << ruleIdentity(r);
+    EXPECT_EQ(std::size_t(listadas.size()), declaradas)
+        << "a rule of products::RegrasInstalacaoProduto is missing from todas() (or listed twice)";
+}
 
 // How the installation tests are read from a form's code: each statement one test, with every
 // form of comparison the code uses.

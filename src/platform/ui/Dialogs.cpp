@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <utility>
 
 namespace plexon::ui {
@@ -180,6 +182,19 @@ int execModal(QDialog& dialog)
     if (handler().modal) return handler().modal(dialog);
     if (handler().message || handler().input) return QDialog::Rejected;
     return dialog.exec();
+}
+
+void execModalWindow(QWidget* window, const std::function<void(QEventLoop&)>& endsLoop)
+{
+    checkNoUnitOpen(
+        QStringLiteral("modal window %1 \"%2\"").arg(window->metaObject()->className(), window->windowTitle()));
+    const QPointer<QWidget> alive(window);
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (endsLoop) endsLoop(loop);
+    window->show();
+    if (alive && (!endsLoop || alive->isVisible())) loop.exec();
 }
 
 UnitOpenReport setUnitOpenReport(UnitOpenReport report)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QEventLoop;
 class QWidget;
 
 namespace plexon::ui {
@@ -71,6 +72,12 @@ InputAnswer inputBox(const QString& title, const QString& prompt, const QString&
 
 // Runs a dialog modally through the seam and returns its result code.
 int execModal(QDialog& dialog);
+
+// Shows a form that is not a dialog (a register opened from an editor) application-modal and
+// returns once it is destroyed, or, when `endsLoop` is given, once what it connects to the loop's
+// quit is emitted (a form kept for reuse, which only closes; the loop then runs only while the
+// form is shown). The user drives the form itself: no test handler answers it.
+void execModalWindow(QWidget* window, const std::function<void(QEventLoop&)>& endsLoop = {});
 
 // No dialog while a unit of work is open (db::Database::openUnit): the unit holds its folder's
 // write lock, so every other workstation's save waits for the user, and on a server the session

@@ -1,5 +1,5 @@
 // Nothing is asked or told while a unit of work is open: a message box, an input box or a modal
-// window asked for inside one is reported, naming it and where the unit began (the tests fail on
+// window (a dialog, or a form run modal in a loop of its own) asked for inside one is reported, naming it and where the unit began (the tests fail on
 // it; the program logs it and still shows it). Once the unit ended, by commit or rollback, the
 // dialog is shown as any other.
 #include "platform/db/Database.h"
@@ -12,6 +12,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QTimer>
+#include <QWidget>
 #include <functional>
 
 namespace plexon::test {
@@ -57,6 +59,16 @@ const struct {
          QDialog janela;
          janela.setWindowTitle(QStringLiteral("Limites"));
          ui::execModal(janela);
+     }},
+    // A form that is not a dialog, run modal through a loop of its own (a register opened from an
+    // editor), here closed by the user at once.
+    {"modal window QWidget \"Marcas\"",
+     [] {
+         auto* janela = new QWidget;
+         janela->setWindowTitle(QStringLiteral("Marcas"));
+         janela->setAttribute(Qt::WA_DeleteOnClose);
+         QTimer::singleShot(0, janela, &QWidget::close);
+         ui::execModalWindow(janela);
      }},
 };
 
