@@ -139,6 +139,9 @@ TEST(SweepPlanTest, EveryInstallationTestOfAFormsCodeIsMetWhereTheFormIsConsulte
     static const QRegularExpression comparaInstalacao(QStringLiteral(
         "(NumeroClienteInstalacao|\\binstalacao\\w*)\\s*(==|!=|<|>)|(==|!=|<|(?<!-)>)\\s*[\\w.>()-]*"
         "(NumeroClienteInstalacao|\\binstalacao\\w*)|(naInstalacao|instalacaoProduto)\\((?!std::)"));
+    // The installation kept under a name the reading does not follow.
+    static const QRegularExpression copiaInstalacao(
+        QStringLiteral("\\b(?!instalacao)(\\w+)\\s*=\\s*(?:\\w+::|\\w+(?:\\(\\))?(?:\\.|->))*NumeroClienteInstalacao\\s*;"));
     static const QRegularExpression escolheInstalacao(
         QStringLiteral("\\bswitch\\s*\\(\\s*[\\w.>()-]*?(NumeroClienteInstalacao|\\binstalacao\\w*)\\s*\\)"));
     for (const QString& form : shell::FormulariosDoMenu()) {
@@ -155,6 +158,9 @@ TEST(SweepPlanTest, EveryInstallationTestOfAFormsCodeIsMetWhereTheFormIsConsulte
             const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
             for (int i = 0; i < linhas.size(); ++i) {
                 const QString l = linhas[i].section(QStringLiteral("//"), 0, 0);
+                EXPECT_FALSE(copiaInstalacao.match(l).hasMatch())
+                    << arquivo.toStdString() << ":" << i + 1 << " keeps the installation under a name the reading of "
+                    << "the code does not follow: " << linhas[i].trimmed().toStdString();
                 const bool escolha = escolheInstalacao.match(l).hasMatch();
                 if (!escolha &&
                     (!comparaInstalacao.match(l).hasMatch() || l.contains(QLatin1String("NumeroClienteInstalacao)"))))
