@@ -236,6 +236,8 @@ void TFoCadEmailsClifor::BtnAlterarClick()
     campos_.load();
     mostraPagina(TabCadastro);
     liberaCampos(true);
+    // The number first: an address may be moved to another one.
+    DbeOrdem->setFocus();
 }
 
 void TFoCadEmailsClifor::BtnGravarClick()

@@ -219,9 +219,9 @@ private:
     void carregaMarkups();
     void aplicaInstalacaoPrecos();
     void aplicaEstadoPrecos(const QString& modo);
-    // Runs a price rule on the record's prices and writes the lists it changed; `soEmEdicao`:
-    // only while the product is in edit or insert.
-    void aplicaRegraPreco(const std::function<void(ProductPrices&, int)>& regra, bool soEmEdicao);
+    // Runs a price rule on the prices of the record being included or altered and writes the
+    // lists it changed into it; on any other record it does nothing.
+    void aplicaRegraPreco(const std::function<void(ProductPrices&, int)>& regra);
     // Lists 1 to 6 when the edit began, and the customer price lists of those that changed.
     void registraListasNaEdicao();
     void gravaPrecosClientes();

@@ -118,7 +118,7 @@ void TFoCadProduto::TsEstatisticosEnter()
 {
     // The mark-up of list 1 over the cost, in percent, as the product stands in the boxes.
     if (!instalacaoProduto({8, 150})) return;
-    aplicaRegraPreco(MarkupFromPrice, true);
+    aplicaRegraPreco(MarkupFromPrice);
 }
 
 void TFoCadProduto::NivelCincoExit()

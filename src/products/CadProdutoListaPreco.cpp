@@ -154,7 +154,7 @@ void TFoCadProduto::criaRegrasPreco()
             if (margensDasListasVisiveis()) CalculaMargensListas();
         });
     const auto regra = [this](std::function<void(ProductPrices&, int)> r) {
-        return [this, r] { aplicaRegraPreco(r, true); };
+        return [this, r] { aplicaRegraPreco(r); };
     };
     aoSair(TsEstatisticos, "DbeEstLISTA1", regra(MarkupFromPrice));
     aoSair(TsEstatisticos, "DbeEstLISTA6", regra(PriceFromMarkup));
@@ -165,7 +165,7 @@ void TFoCadProduto::criaRegrasPreco()
         aoSair(TsEstatisticos, "DbeLista2Venda", regra([](ProductPrices& p, int) { Markup2FromList2(p); }));
     }
     if (contexto().NumeroClienteInstalacao == 121) {
-        const auto f = [this] { aplicaRegraPreco([](ProductPrices& p, int) { List2FromPricePerKilo(p); }, false); };
+        const auto f = [this] { aplicaRegraPreco([](ProductPrices& p, int) { List2FromPricePerKilo(p); }); };
         aoSair(TsListaPreco, "DbeCT121", f);
         aoSair(TsListaPreco, "DbeDensidade121", f);
     }
@@ -249,16 +249,15 @@ void TFoCadProduto::aplicaEstadoPrecos(const QString& modo)
     PlanilhaPrecos->consulta(modo == foundation::kConsultMode);
 }
 
-void TFoCadProduto::aplicaRegraPreco(const std::function<void(ProductPrices&, int)>& regra, bool soEmEdicao)
+void TFoCadProduto::aplicaRegraPreco(const std::function<void(ProductPrices&, int)>& regra)
 {
+    // A record not being included or altered (a consulted one) keeps its prices as stored.
     db::Table& p = *TEstProma;
-    const bool editando = p.state() == db::DatasetState::Edit || p.state() == db::DatasetState::Insert;
-    if (soEmEdicao && !editando) return;
-    if (editando) fields().store(TEstProma);
+    if (p.state() != db::DatasetState::Edit && p.state() != db::DatasetState::Insert) return;
+    fields().store(TEstProma);
     const ProductPrices antes = lePrecos(p);
     ProductPrices depois = antes;
     regra(depois, contexto().NumeroClienteInstalacao);
-    // Outside an edit the record refuses the write with its own error, which is shown.
     gravaListasAlteradas(p, antes, depois);
     fields().load();
 }
@@ -267,9 +266,9 @@ void TFoCadProduto::Lista1Exit()
 {
     if (TEstProma->state() != db::DatasetState::Edit && TEstProma->state() != db::DatasetState::Insert) return;
     const ListPercentages percentuais = percentuaisDaFilial();
-    aplicaRegraPreco([&](ProductPrices& p, int instalacao) { ListsFromList1(p, percentuais, instalacao); }, true);
+    aplicaRegraPreco([&](ProductPrices& p, int instalacao) { ListsFromList1(p, percentuais, instalacao); });
     if (margensDasListasVisiveis()) CalculaMargensListas();
-    aplicaRegraPreco(MarkupFromPrice, true);
+    aplicaRegraPreco(MarkupFromPrice);
 }
 
 void TFoCadProduto::CalculaMargensListas()

@@ -9,6 +9,7 @@
 #include "support/GridInput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,9 +135,9 @@ TEST_F(CadEmailsCliforTest, ASaveWithoutKindIsRefusedAndAlterDatesTheRow)
               QStringList{"VENDEDOR JOSE|15/04/2026"});
 }
 
-// An address's "Alterar" opens its number ("Ordem") for typing, as "Incluir" does: the number typed
-// renumbers the row; one another address of the customer has is refused by the database, with
-// the row as stored and the page open.
+// An address's "Alterar" opens its number ("Ordem") for typing with the cursor in it, as "Incluir"
+// opens it: the number typed renumbers the row; one another address of the customer has is
+// refused by the database, with the row as stored and the page open.
 TEST_F(CadEmailsCliforTest, ANumberTypedUnderAlterarRenumbersTheAddress)
 {
     email(1, "1", "contador@bc.com.br");
@@ -147,7 +148,8 @@ TEST_F(CadEmailsCliforTest, ANumberTypedUnderAlterarRenumbersTheAddress)
         QTest::mouseClick(f->DBGrid1->viewport(), Qt::LeftButton, {}, test::cellCentre(f->DBGrid1, linha, 1));
         QTest::mouseClick(f->BtnAlterar, Qt::LeftButton);
         ASSERT_FALSE(f->DbeOrdem->isReadOnly());
-        f->DbeOrdem->setFocus();
+        // "Alterar" puts the cursor in the number, not in the kind's list.
+        ASSERT_EQ(QApplication::focusWidget(), f->DbeOrdem);
         f->DbeOrdem->selectAll();
         QTest::keyClicks(f->DbeOrdem, ordem);
         QTest::mouseClick(f->BtnGravar, Qt::LeftButton);

@@ -100,6 +100,28 @@ TEST_F(PriceListsTest, LeavingAPriceBoxRunsTheInstallationsRule)
     }
 }
 
+// A consulted product keeps its prices as stored: leaving the price per kilogram at 121, whose
+// rule sets list 2 even outside an alteration, changes and writes nothing, and tells nothing.
+TEST_F(PriceListsTest, LeavingThePricePerKiloOfAConsultedProductChangesNothing)
+{
+    instalacao(121);
+    precos(101, {{"CT", 1.25}, {"Densidade", 1.3}, {"LISTA2", 4.0}});
+    abre();
+    ASSERT_TRUE(FoCadProduto->TEstProma->locate(QStringList{"Filial", "Cod_Reduz"}, QVariantList{1, 101}));
+    clica("BotaoConsultar");
+    ASSERT_EQ(FoCadProduto->ModoDocumento, "C");
+    FoCadProduto->PageControl1->setCurrentWidget(FoCadProduto->TsListaPreco);
+    QApplication::setActiveWindow(FoCadProduto);
+    auto* ct = filho<QLineEdit>("DbeCT121");
+    ASSERT_NE(ct, nullptr);
+    ct->setFocus();
+    QTest::keyClick(ct, Qt::Key_Tab);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(campo("LISTA2"), 4.0);
+    EXPECT_EQ(valor("SELECT LISTA2 FROM Estproma WHERE Filial = 1 AND Cod_Reduz = 101").toDouble(), 4.0);
+    clica("BotaoCancelar");
+}
+
 TEST_F(PriceListsTest, AlterarAndGravarRecomputeTheMarkupAt8)
 {
     instalacao(8);

@@ -375,6 +375,37 @@ TEST_F(CadOrcamentosTest, PesquisaChoosesACustomerRegisteredAfterTheEditorOpened
     EXPECT_EQ(form->DBLookupComboBox2->currentText(), "CARLA NOVA");
 }
 
+// A consulted document shows its customer as stored: "Pesquisa" beside the phone is off, and a
+// click on it picks nobody, on the screen or in the stored row.
+TEST_F(CadOrcamentosTest, PesquisaIsOffWhileConsultingAndTheScreenKeepsTheStoredCustomer)
+{
+    documento("Orc", 1, 5, QDate(2026, 3, 5));
+    insere("Clifor", {{"Filial", 1}, {"Cod_Clifor", 8}, {"NOME", "CARLA NOVA"}, {"SISTEMA", "0"}});
+    abre();
+    test::showActive(form.get());
+    posicionaNaLista(1);
+    clica(form->Button28);
+    ASSERT_EQ(form->ModoDocumento, "C");
+    const QString nome = form->DBLookupComboBox2->currentText();
+    const QString fone = form->findChild<QLabel*>("lbTelefone1")->text();
+    EXPECT_FALSE(form->Button2->isEnabled());
+    bool abriu = false;
+    modal = [&](QDialog& d) {
+        abriu = true;
+        auto& f = static_cast<foundation::TfoPesquisaCliFor&>(d);
+        f.Edit1->setText("CARLA");
+        f.Button1->click();
+    };
+    clica(form->Button2);
+    modal = {};
+    EXPECT_FALSE(abriu);
+    EXPECT_EQ(form->DBLookupComboBox2->currentData().toInt(), 5);
+    EXPECT_EQ(form->DBLookupComboBox2->currentText(), nome);
+    EXPECT_EQ(form->findChild<QLabel*>("lbTelefone1")->text(), fone);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('|').toStdString();
+    EXPECT_EQ(valor("SELECT Cod_Clifor FROM OrcaOfic WHERE Codigo = 1").toInt(), 5);
+}
+
 TEST_F(CadOrcamentosTest, TheJobSitesAreThoseOfTheDocumentsCustomer)
 {
     insere("Endereco", {{"Filial", 1}, {"Cod_Clifor", 5}, {"Codigo", 1}, {"Obra", "OBRA DA ANA"}});

@@ -44,10 +44,13 @@ const QHash<QString, int>& constantes()
 QList<CodeInstallationTest> installationTestsIn(const QString& file, const QString& text,
                                                 const QHash<QString, int>& constants)
 {
-    // A comparison of the installation with a number or a named constant, and a list handed to a
-    // helper that asks whether the installation is among those.
+    // A comparison of the installation with a number or a named constant (either side first), a
+    // list handed to a helper that asks whether the installation is among those, and the cases of
+    // a switch on the installation.
     static const QRegularExpression comparacao(QStringLiteral(
-        "(?:NumeroClienteInstalacao|\\binstalacao\\w*)\\s*[=!]=\\s*(?:(\\d+)\\b|(?:\\w+::)*(kInstalacao\\w+))"));
+        "(?:NumeroClienteInstalacao|\\binstalacao\\w*)\\s*[=!]=\\s*(?:(\\d+)\\b|(?:\\w+::)*(kInstalacao\\w+))"
+        "|(?<![\\w.])(?:(\\d+)|(?:\\w+::)*(kInstalacao\\w+))\\s*[=!]=\\s*(?:\\w+(?:\\(\\))?(?:\\.|->))*"
+        "(?:NumeroClienteInstalacao|instalacao\\w*)\\b"));
     static const QRegularExpression lista(QStringLiteral("\\b(?:naInstalacao|instalacaoProduto)\\(\\{([\\d,\\s]+)\\}\\)"));
     // A statement ends at a semicolon or a brace, but for the braces of a list handed over.
     static const QRegularExpression fimDeComando(QStringLiteral(";|(?<!\\()\\{|\\}(?!\\))"));
@@ -56,8 +59,24 @@ QList<CodeInstallationTest> installationTestsIn(const QString& file, const QStri
     // Each comparison and list where it stands, with what it names.
     QMap<qsizetype, QList<int>> achados;
     for (const QRegularExpressionMatch& m : comparacao.globalMatch(text)) {
-        const int n = m.captured(1).isEmpty() ? constants.value(m.captured(2), -1) : m.captured(1).toInt();
+        const QString numero = m.captured(1) + m.captured(3), constante = m.captured(2) + m.captured(4);
+        const int n = numero.isEmpty() ? constants.value(constante, -1) : numero.toInt();
         if (n >= 0) achados[m.capturedStart()] << n;
+    }
+    // The cases of a switch on the installation, up to the brace that closes it: cases that share
+    // their statements are one test.
+    static const QRegularExpression escolha(
+        QStringLiteral("\\bswitch\\s*\\(\\s*(?:\\w+(?:\\(\\))?(?:\\.|->))*(?:NumeroClienteInstalacao|instalacao\\w*)\\s*\\)\\s*\\{"));
+    static const QRegularExpression caso(QStringLiteral("\\bcase\\s+(?:(\\d+)|(?:\\w+::)*(kInstalacao\\w+))\\s*:"));
+    for (const QRegularExpressionMatch& m : escolha.globalMatch(text)) {
+        qsizetype fim = m.capturedEnd();
+        for (int nivel = 1; fim < text.size() && nivel > 0; ++fim)
+            nivel += text[fim] == QLatin1Char('{') ? 1 : text[fim] == QLatin1Char('}') ? -1 : 0;
+        const QString corpo = text.mid(m.capturedEnd(), fim - m.capturedEnd());
+        for (const QRegularExpressionMatch& c : caso.globalMatch(corpo)) {
+            const int n = c.captured(1).isEmpty() ? constants.value(c.captured(2), -1) : c.captured(1).toInt();
+            if (n >= 0) achados[m.capturedEnd() + c.capturedStart()] << n;
+        }
     }
     for (const QRegularExpressionMatch& m : lista.globalMatch(text))
         for (const QString& n : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))

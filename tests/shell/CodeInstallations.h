@@ -1,7 +1,8 @@
 #pragma once
 // The installations a menu form's own code tests on the way of "Consultar": the comparisons of
-// the installation number (`NumeroClienteInstalacao`, a variable or member `instalacao`, a named
-// `kInstalacao…` constant) and the lists handed to the forms' helpers (`naInstalacao({…})`,
+// the installation number (`NumeroClienteInstalacao`, a variable or member `instalacao`) with a
+// number or a named `kInstalacao…` constant, whichever side stands first, the cases of a switch
+// on it, and the lists handed to the forms' helpers (`naInstalacao({…})`,
 // `instalacaoProduto({…})`) in the source files of the form, read from the sources under src/.
 // Each statement that tests the installation is one test: the installations it names behave
 // alike there. The sweeps' plan reads them so that a form is consulted at every installation at

@@ -126,6 +126,11 @@ TEST(SweepPlanTest, TheInstallationTestsOfTheCodeAreReadStatementByStatement)
         {"if (instalacao == core::kInstalacaoOutra) return;", {{5}}},
         {"if (instalacao == 7) a(); else if (instalacao == 123) b();", {{7}, {123}}},
         {"const int kInstalacaoFirma = 163; LojaAtual == 2; instalacaoAtual();", {}},
+        {"if (7 == contexto().NumeroClienteInstalacao || kInstalacaoFirma == c.instalacao) a();", {{7, 163}}},
+        {"switch (c.NumeroClienteInstalacao) {\n    case 171:\n    case 113:\n        return a;\n"
+         "    case kInstalacaoFirma: {\n        b();\n        return c;\n    }\n    default:\n        return d;\n}\n"
+         "switch (tipo) {\n    case 8:\n        return e;\n}",
+         {{171, 113}, {163}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -145,8 +150,14 @@ TEST(SweepPlanTest, TheInstallationTestsOfTheCodeAreReadStatementByStatement)
 TEST(SweepPlanTest, EveryInstallationTestOfAFormsCodeIsMetWhereTheFormIsConsultedWhole)
 {
     const SweepPlan& plano = sweepPlan();
-    static const QRegularExpression comparaInstalacao(
-        QStringLiteral("(NumeroClienteInstalacao|\\binstalacao\\w*)\\s*(==|!=|<|>)|(naInstalacao|instalacaoProduto)\\((?!std::)"));
+    static const QRegularExpression comparaInstalacao(QStringLiteral(
+        "(NumeroClienteInstalacao|\\binstalacao\\w*)\\s*(==|!=|<|>)|(==|!=|<|(?<!-)>)\\s*[\\w.>()-]*"
+        "(NumeroClienteInstalacao|\\binstalacao\\w*)|(naInstalacao|instalacaoProduto)\\((?!std::)"));
+    // The installation kept under a name the reading does not follow.
+    static const QRegularExpression copiaInstalacao(
+        QStringLiteral("\\b(?!instalacao)(\\w+)\\s*=\\s*(?:\\w+::|\\w+(?:\\(\\))?(?:\\.|->))*NumeroClienteInstalacao\\s*;"));
+    static const QRegularExpression escolheInstalacao(
+        QStringLiteral("\\bswitch\\s*\\(\\s*[\\w.>()-]*?(NumeroClienteInstalacao|\\binstalacao\\w*)\\s*\\)"));
     for (const QString& form : shell::FormulariosDoMenu()) {
         SCOPED_TRACE(form.toStdString());
         const QStringList arquivos = sourceFiles(formSources().value(form));
@@ -161,11 +172,17 @@ TEST(SweepPlanTest, EveryInstallationTestOfAFormsCodeIsMetWhereTheFormIsConsulte
             const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
             for (int i = 0; i < linhas.size(); ++i) {
                 const QString l = linhas[i].section(QStringLiteral("//"), 0, 0);
-                if (!comparaInstalacao.match(l).hasMatch() || l.contains(QLatin1String("NumeroClienteInstalacao)")))
+                EXPECT_FALSE(copiaInstalacao.match(l).hasMatch())
+                    << arquivo.toStdString() << ":" << i + 1 << " keeps the installation under a name the reading of "
+                    << "the code does not follow: " << linhas[i].trimmed().toStdString();
+                const bool escolha = escolheInstalacao.match(l).hasMatch();
+                if (!escolha &&
+                    (!comparaInstalacao.match(l).hasMatch() || l.contains(QLatin1String("NumeroClienteInstalacao)"))))
                     continue;
-                // A statement read may begin on an earlier line.
+                // A statement read may begin on an earlier line; a switch's tests are its cases,
+                // the first on a line after it.
                 bool lido = false;
-                for (int j = i; j >= 0 && j >= i - 2 && !lido; --j)
+                for (int j = escolha ? i + 3 : i; j >= 0 && j >= i - 2 && !lido; --j)
                     lido = lidos.contains(QStringLiteral("%1:%2").arg(arquivo).arg(j + 1));
                 EXPECT_TRUE(lido) << arquivo.toStdString() << ":" << i + 1 << " compares the installation in a way "
                                   << "the reading of the code does not take: " << linhas[i].trimmed().toStdString();
